@@ -1,0 +1,29 @@
+# Compiler settings shared by every target of the project.
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
+endif()
+
+# ccache, when present. Precompiled headers need the sloppiness below and
+# -fpch-preprocess for GCC, or every PCH user would miss the cache.
+find_program(DRAVIK_CCACHE ccache)
+if(DRAVIK_CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+      ${CMAKE_COMMAND} -E env
+      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+      "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}"
+      ${DRAVIK_CCACHE})
+  add_compile_options(-fpch-preprocess)
+endif()
+
+# Reproducible floating point: no fused multiply-add contraction, no fast-math.
+add_compile_options(-ffp-contract=off -fno-fast-math)
+
+if(DRAVIK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Our own code builds warning-free; third-party headers come in as system headers.
+add_library(dravik_warnings INTERFACE)
+target_compile_options(dravik_warnings INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)

@@ -1,0 +1,387 @@
+#include "model/json_util.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace dravik {
+
+JsonFormatError::JsonFormatError(std::string path, std::string reason)
+    : std::runtime_error(""), path_(std::move(path)), reason_(std::move(reason)) {
+  rebuild();
+}
+
+void JsonFormatError::prepend(std::string_view segment) {
+  if (path_.empty()) {
+    path_ = std::string(segment);
+  } else if (path_.front() == '[') {
+    path_ = std::string(segment) + path_;
+  } else {
+    path_ = std::string(segment) + "." + path_;
+  }
+  rebuild();
+}
+
+void JsonFormatError::rebuild() { message_ = path_.empty() ? reason_ : path_ + ": " + reason_; }
+
+// ---- values --------------------------------------------------------------------------------
+
+namespace {
+
+const char* kindName(const json::value& v) {
+  switch (v.kind()) {
+    case json::kind::null: return "null";
+    case json::kind::bool_: return "a boolean";
+    case json::kind::int64:
+    case json::kind::uint64:
+    case json::kind::double_: return "a number";
+    case json::kind::string: return "a text";
+    case json::kind::array: return "a list";
+    case json::kind::object: return "an object";
+  }
+  return "a value";
+}
+
+[[noreturn]] void wrongKind(const char* expected, const json::value& v) {
+  throw JsonFormatError("", std::string("expected ") + expected + ", found " + kindName(v));
+}
+
+const json::array& emptyArray() {
+  static const json::array empty;
+  return empty;
+}
+
+}  // namespace
+
+bool isJsonNumber(const json::value& v) {
+  return v.is_int64() || v.is_uint64() || v.is_double();
+}
+
+std::int64_t jsonInt(const json::value& v) {
+  switch (v.kind()) {
+    case json::kind::int64: return v.get_int64();
+    case json::kind::uint64:
+      if (v.get_uint64() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        throw JsonFormatError("", "integer out of range");
+      }
+      return static_cast<std::int64_t>(v.get_uint64());
+    case json::kind::double_: {
+      double d = std::trunc(v.get_double());
+      // [-2^63, 2^63): both bounds are exact doubles.
+      if (!std::isfinite(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0) {
+        throw JsonFormatError("", "integer out of range");
+      }
+      return static_cast<std::int64_t>(d);
+    }
+    default: wrongKind("a number", v);
+  }
+}
+
+double jsonReal(const json::value& v) {
+  switch (v.kind()) {
+    case json::kind::int64: return static_cast<double>(v.get_int64());
+    case json::kind::uint64: return static_cast<double>(v.get_uint64());
+    case json::kind::double_: return v.get_double();
+    default: wrongKind("a number", v);
+  }
+}
+
+// ---- JsonIn --------------------------------------------------------------------------------
+
+JsonIn::JsonIn(const json::value& v) {
+  if (!v.is_object()) wrongKind("an object", v);
+  obj_ = &v.get_object();
+}
+
+const json::value* JsonIn::find(std::string_view key) const {
+  const json::value* v = obj_->if_contains(key);
+  return (v && !v->is_null()) ? v : nullptr;
+}
+
+const json::value& JsonIn::need(std::string_view key) const {
+  const json::value* v = find(key);
+  if (!v) throw JsonFormatError("", "missing");
+  return *v;
+}
+
+const json::value& JsonIn::value(std::string_view key) const {
+  const json::value* v = find(key);
+  if (!v) throw JsonFormatError(std::string(key), "missing");
+  return *v;
+}
+
+std::int64_t JsonIn::integer(std::string_view key) const {
+  return withPath(key, [&] { return jsonInt(need(key)); });
+}
+
+std::int64_t JsonIn::integer(std::string_view key, std::int64_t fallback) const {
+  const json::value* v = find(key);
+  return v ? withPath(key, [&] { return jsonInt(*v); }) : fallback;
+}
+
+namespace {
+int narrow(std::int64_t x) {
+  if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) {
+    throw JsonFormatError("", "integer out of range");
+  }
+  return static_cast<int>(x);
+}
+}  // namespace
+
+int JsonIn::int32(std::string_view key) const {
+  return withPath(key, [&] { return narrow(jsonInt(need(key))); });
+}
+
+int JsonIn::int32(std::string_view key, int fallback) const {
+  const json::value* v = find(key);
+  return v ? withPath(key, [&] { return narrow(jsonInt(*v)); }) : fallback;
+}
+
+double JsonIn::real(std::string_view key) const {
+  return withPath(key, [&] { return jsonReal(need(key)); });
+}
+
+double JsonIn::real(std::string_view key, double fallback) const {
+  const json::value* v = find(key);
+  return v ? withPath(key, [&] { return jsonReal(*v); }) : fallback;
+}
+
+bool JsonIn::boolean(std::string_view key) const {
+  return withPath(key, [&] {
+    const json::value& v = need(key);
+    if (!v.is_bool()) wrongKind("a boolean", v);
+    return v.get_bool();
+  });
+}
+
+bool JsonIn::boolean(std::string_view key, bool fallback) const {
+  return has(key) ? boolean(key) : fallback;
+}
+
+bool JsonIn::flag(std::string_view key) const {
+  const json::value* v = find(key);
+  return v && v->is_bool() && v->get_bool();
+}
+
+std::string_view JsonIn::asText(const json::value& v) {
+  if (!v.is_string()) wrongKind("a text", v);
+  return v.get_string();
+}
+
+const json::array& JsonIn::asList(const json::value& v) {
+  if (!v.is_array()) wrongKind("a list", v);
+  return v.get_array();
+}
+
+std::string JsonIn::unknownName(std::string_view type, std::string_view name) {
+  return "unknown " + std::string(type) + " \"" + std::string(name) + "\"";
+}
+
+std::string JsonIn::text(std::string_view key) const {
+  return withPath(key, [&] { return std::string(asText(need(key))); });
+}
+
+std::string JsonIn::text(std::string_view key, std::string_view fallback) const {
+  const json::value* v = find(key);
+  return v ? withPath(key, [&] { return std::string(asText(*v)); }) : std::string(fallback);
+}
+
+std::optional<std::string> JsonIn::optText(std::string_view key) const {
+  const json::value* v = find(key);
+  if (!v) return std::nullopt;
+  return withPath(key, [&] { return std::string(asText(*v)); });
+}
+
+const json::array& JsonIn::list(std::string_view key) const {
+  return withPath(key, [&]() -> const json::array& { return asList(need(key)); });
+}
+
+const json::array& JsonIn::listOrEmpty(std::string_view key) const {
+  const json::value* v = find(key);
+  if (!v) return emptyArray();
+  return withPath(key, [&]() -> const json::array& { return asList(*v); });
+}
+
+const json::object& JsonIn::obj(std::string_view key) const {
+  return withPath(key, [&]() -> const json::object& {
+    const json::value& v = need(key);
+    if (!v.is_object()) wrongKind("an object", v);
+    return v.get_object();
+  });
+}
+
+// ---- rounding ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Exact path through the full decimal expansion of the stored value (glibc
+// prints doubles exactly). Used where the fast path could lose exactness.
+double roundExact(double x, int decimals) {
+  char digits[1200];
+  std::snprintf(digits, sizeof digits, "%.1100f", std::fabs(x));
+  std::string text(digits);
+  std::size_t dot = text.find('.');
+  std::string kept = text.substr(0, dot + 1 + static_cast<std::size_t>(decimals));
+  char next = text[dot + 1 + static_cast<std::size_t>(decimals)];
+  bool up = next >= '5';  // a 5 followed by anything (zeros included) rounds away from zero
+  if (up) {
+    // Add one unit in the last kept place.
+    int i = static_cast<int>(kept.size()) - 1;
+    for (; i >= 0; --i) {
+      if (kept[static_cast<std::size_t>(i)] == '.') continue;
+      if (kept[static_cast<std::size_t>(i)] == '9') {
+        kept[static_cast<std::size_t>(i)] = '0';
+      } else {
+        ++kept[static_cast<std::size_t>(i)];
+        break;
+      }
+    }
+    if (i < 0) kept.insert(kept.begin(), '1');
+  }
+  double r = std::strtod(kept.c_str(), nullptr);
+  return x < 0 ? -r : r;
+}
+
+}  // namespace
+
+double roundTo(double x, int decimals) {
+  if (!std::isfinite(x)) return 0.0;
+  if (std::fabs(x) >= 1e21) return x;
+  if (decimals < 0) decimals = 0;
+  if (decimals > 15) decimals = 15;
+  const double scale = kPow10[decimals];
+  const double a = std::fabs(x);
+  // a * scale exactly equals p + err (fma gives the exact residue).
+  const double p = a * scale;
+  if (!(p < 4503599627370496.0)) return roundExact(x, decimals);  // 2^52: integer spacing reached
+  const double err = std::fma(a, scale, -p);
+  double whole = std::floor(p);
+  double frac = p - whole;  // exact below 2^52
+  if (frac == 0 && err < 0) {
+    whole -= 1;
+    frac = 1;
+  }
+  // Sign of (frac + err - 0.5), decided without rounding error: frac - 0.5 is exact,
+  // and the rounded sum of two reals keeps the sign of the exact sum.
+  const double s = (frac - 0.5) + err;
+  const double k = s >= 0 ? whole + 1 : whole;
+  const double r = k / scale;  // correctly rounded: the real nearest to k / 10^decimals
+  return x < 0 ? -r : r;
+}
+
+double roundHalfAway(double x) {
+  if (!std::isfinite(x)) return 0.0;
+  return std::round(x);  // std::round rounds halves away from zero, on the exact value
+}
+
+// ---- text ----------------------------------------------------------------------------------
+
+json::value parseJson(std::string_view text) {
+  boost::system::error_code ec;
+  json::value v = json::parse(text, ec);
+  if (ec) throw JsonFormatError("", "invalid JSON: " + ec.message());
+  return v;
+}
+
+std::string writeJson(const json::value& v) { return json::serialize(v); }
+
+// ---- converters ----------------------------------------------------------------------------
+
+namespace {
+
+std::int64_t parseIntKey(std::string_view key) {
+  std::int64_t out = 0;
+  const char* first = key.data();
+  const char* last = key.data() + key.size();
+  auto [ptr, ec] = std::from_chars(first, last, out);
+  if (ec != std::errc() || ptr != last || key.empty()) {
+    throw JsonFormatError("", "key \"" + std::string(key) + "\" is not an integer");
+  }
+  return out;
+}
+
+template <class Map, class Convert>
+Map intKeyedFromJson(const json::value& v, Convert convert) {
+  Map out;
+  if (!v.is_object()) return out;
+  for (const auto& kv : v.get_object()) {
+    std::int64_t key = parseIntKey(kv.key());
+    out.insertOrAssign(key, withPath(kv.key(), [&] { return convert(kv.value()); }));
+  }
+  return out;
+}
+
+}  // namespace
+
+json::object intIntMapToJson(const IntIntMap& map) {
+  json::object out;
+  out.reserve(map.size());
+  for (const auto& [k, v] : map) out.emplace(std::to_string(k), v);
+  return out;
+}
+
+json::object intDoubleMapToJson(const IntDoubleMap& map) {
+  json::object out;
+  out.reserve(map.size());
+  for (const auto& [k, v] : map) out.emplace(std::to_string(k), finiteOr0(v));
+  return out;
+}
+
+json::object unitMapToJson(const UnitMap& map) {
+  json::object out;
+  out.reserve(map.size());
+  for (const auto& [k, v] : map) out.emplace(toName(k), v);
+  return out;
+}
+
+IntIntMap intIntMapFromJson(const json::value& v) {
+  return intKeyedFromJson<IntIntMap>(v, [](const json::value& x) { return jsonInt(x); });
+}
+
+IntDoubleMap intDoubleMapFromJson(const json::value& v) {
+  return intKeyedFromJson<IntDoubleMap>(v, [](const json::value& x) { return jsonReal(x); });
+}
+
+UnitMap unitMapFromJson(const json::value& v) {
+  UnitMap out;
+  if (!v.is_object()) return out;
+  for (const auto& kv : v.get_object()) {
+    auto type = fromName<UnitType>(kv.key());
+    if (!type) throw JsonFormatError("", "unknown UnitType \"" + std::string(kv.key()) + "\"");
+    out.insertOrAssign(*type, withPath(kv.key(), [&] { return jsonInt(kv.value()); }));
+  }
+  return out;
+}
+
+std::vector<std::int64_t> readInts(const json::value& v) {
+  if (!v.is_array()) return {};
+  return readList<std::int64_t>(v.get_array(), [](const json::value& x) { return jsonInt(x); });
+}
+
+void readDoubles(const json::value& v, std::span<double> target) {
+  if (!v.is_array()) return;
+  const json::array& list = v.get_array();
+  std::size_t n = std::min(list.size(), target.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    try {
+      target[i] = jsonReal(list[i]);
+    } catch (JsonFormatError& e) {
+      e.prepend("[" + std::to_string(i) + "]");
+      throw;
+    }
+  }
+}
+
+json::array doublesToJson(std::span<const double> list) {
+  json::array out;
+  out.reserve(list.size());
+  for (double x : list) out.emplace_back(finiteOr0(x));
+  return out;
+}
+
+}  // namespace dravik

@@ -1,0 +1,221 @@
+#pragma once
+// The JSON layer shared by every record, save, state message and server reply:
+// a reading view with typed getters that fail with the key's path, the rounding
+// rule of the saved forms, and the converters for integer-keyed maps, unit maps
+// and number lists. Include this from implementation files only; headers use
+// "model/json_fwd.h".
+
+#include <boost/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/enums.h"
+#include "model/json_fwd.h"
+#include "model/ordered_map.h"
+
+namespace dravik {
+
+/// A saved form that cannot be read: names the key path ("countries[3].tr") and the reason.
+class JsonFormatError : public std::runtime_error {
+ public:
+  JsonFormatError(std::string path, std::string reason);
+
+  const std::string& path() const { return path_; }
+  const std::string& reason() const { return reason_; }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+  /// Puts an enclosing key ("countries") or list position ("[3]") in front of the path.
+  void prepend(std::string_view segment);
+
+ private:
+  void rebuild();
+  std::string path_;
+  std::string reason_;
+  std::string message_;
+};
+
+// ---- values --------------------------------------------------------------------------------
+
+/// A JSON number made an integer: the fraction dropped toward zero. Refuses
+/// non-numbers, non-finite reals and anything outside the 64-bit signed range.
+std::int64_t jsonInt(const json::value& v);
+/// A JSON number made a real.
+double jsonReal(const json::value& v);
+bool isJsonNumber(const json::value& v);
+
+/// Runs read() and, if it fails, puts segment in front of the failure's path.
+template <class F>
+auto withPath(std::string_view segment, F&& read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (JsonFormatError& e) {
+    e.prepend(segment);
+    throw;
+  }
+}
+
+/// Reads each element of a list with read(element), failures naming "[i]".
+template <class T, class F>
+std::vector<T> readList(const json::array& list, F&& read) {
+  std::vector<T> out;
+  out.reserve(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    try {
+      out.push_back(read(list[i]));
+    } catch (JsonFormatError& e) {
+      e.prepend("[" + std::to_string(i) + "]");
+      throw;
+    }
+  }
+  return out;
+}
+
+/// A read-only view of one JSON object being read into a record. Absent and
+/// null keys are the same; every failure throws JsonFormatError naming the key.
+class JsonIn {
+ public:
+  explicit JsonIn(const json::value& v);  // fails unless v is an object
+  explicit JsonIn(const json::object& o) : obj_(&o) {}
+  // A view must not outlive its value: refuse temporaries.
+  explicit JsonIn(json::value&&) = delete;
+  explicit JsonIn(json::object&&) = delete;
+
+  const json::object& object() const { return *obj_; }
+
+  /// The value under key, or nullptr when it is absent or null.
+  const json::value* find(std::string_view key) const;
+  bool has(std::string_view key) const { return find(key) != nullptr; }
+  /// The value under key; fails when absent or null.
+  const json::value& value(std::string_view key) const;
+
+  std::int64_t integer(std::string_view key) const;
+  std::int64_t integer(std::string_view key, std::int64_t fallback) const;
+  /// An integer that must also fit in int (indexes, counts, days).
+  int int32(std::string_view key) const;
+  int int32(std::string_view key, int fallback) const;
+  double real(std::string_view key) const;
+  double real(std::string_view key, double fallback) const;
+  bool boolean(std::string_view key) const;
+  bool boolean(std::string_view key, bool fallback) const;
+  /// A flag written only when true: true exactly when the key holds true.
+  bool flag(std::string_view key) const;
+  std::string text(std::string_view key) const;
+  std::string text(std::string_view key, std::string_view fallback) const;
+  std::optional<std::string> optText(std::string_view key) const;
+  const json::array& list(std::string_view key) const;
+  /// The list under key, or an empty list when absent or null.
+  const json::array& listOrEmpty(std::string_view key) const;
+  const json::object& obj(std::string_view key) const;
+
+  template <class E>
+  E enumeration(std::string_view key) const {
+    return withPath(key, [&] { return enumFromJson<E>(need(key)); });
+  }
+  template <class E>
+  E enumeration(std::string_view key, E fallback) const {
+    const json::value* v = find(key);
+    if (!v) return fallback;
+    return withPath(key, [&] { return enumFromJson<E>(*v); });
+  }
+
+  /// A nested record under key, read by T::fromJson.
+  template <class T>
+  T record(std::string_view key) const {
+    return withPath(key, [&] { return T::fromJson(need(key)); });
+  }
+  template <class T>
+  std::optional<T> optRecord(std::string_view key) const {
+    const json::value* v = find(key);
+    if (!v) return std::nullopt;
+    return withPath(key, [&] { return T::fromJson(*v); });
+  }
+  /// A required list of records, each read by T::fromJson.
+  template <class T>
+  std::vector<T> records(std::string_view key) const {
+    return withPath(key, [&] {
+      return readList<T>(asList(need(key)), [](const json::value& e) { return T::fromJson(e); });
+    });
+  }
+  /// A list of records that may be absent (an empty list).
+  template <class T>
+  std::vector<T> optRecords(std::string_view key) const {
+    const json::value* v = find(key);
+    if (!v) return {};
+    return withPath(key, [&] {
+      return readList<T>(asList(*v), [](const json::value& e) { return T::fromJson(e); });
+    });
+  }
+  /// Any conversion of the value under key (absent reads as null), with the key in failures.
+  template <class F>
+  auto read(std::string_view key, F&& convert) const {
+    const json::value* v = find(key);
+    static const json::value null;
+    return withPath(key, [&] { return convert(v ? *v : null); });
+  }
+
+  template <class E>
+  static E enumFromJson(const json::value& v) {
+    auto e = fromName<E>(asText(v));
+    if (!e) throw JsonFormatError("", unknownName(EnumInfo<E>::typeName, asText(v)));
+    return *e;
+  }
+
+ private:
+  const json::value& need(std::string_view key) const;  // like value(), the key left to the caller
+  static std::string_view asText(const json::value& v);
+  static const json::array& asList(const json::value& v);
+  static std::string unknownName(std::string_view type, std::string_view name);
+  const json::object* obj_;
+};
+
+// ---- writing -------------------------------------------------------------------------------
+
+/// Rounds to `decimals` places (0 to 15) the way the saved forms do: the exact
+/// binary value is rounded, exact halves away from zero, and the nearest real
+/// to the result is returned. |x| >= 1e21 comes back unchanged; a non-finite
+/// value becomes 0, which JSON can hold.
+double roundTo(double x, int decimals);
+/// Rounds to a whole number, halves away from zero (non-finite becomes 0).
+double roundHalfAway(double x);
+/// A real as JSON can hold it: non-finite values become 0.
+inline double finiteOr0(double x) { return (x - x == 0) ? x : 0.0; }
+
+/// Parses JSON text; a syntax error throws JsonFormatError with the reason.
+json::value parseJson(std::string_view text);
+/// Compact JSON text.
+std::string writeJson(const json::value& v);
+
+// ---- converters of the saved forms ---------------------------------------------------------
+
+using IntIntMap = OrderedMap<std::int64_t, std::int64_t>;
+using IntDoubleMap = OrderedMap<std::int64_t, double>;
+using UnitMap = OrderedMap<UnitType, std::int64_t>;
+
+json::object intIntMapToJson(const IntIntMap& map);
+json::object intDoubleMapToJson(const IntDoubleMap& map);
+json::object unitMapToJson(const UnitMap& map);
+IntIntMap intIntMapFromJson(const json::value& v);
+IntDoubleMap intDoubleMapFromJson(const json::value& v);
+UnitMap unitMapFromJson(const json::value& v);
+std::vector<std::int64_t> readInts(const json::value& v);
+/// Fills target[i] from element i for every i below both lengths; a non-list leaves it unchanged.
+void readDoubles(const json::value& v, std::span<double> target);
+
+/// A list of integers as JSON.
+template <class Int>
+json::array intsToJson(const std::vector<Int>& list) {
+  json::array out;
+  out.reserve(list.size());
+  for (Int x : list) out.emplace_back(static_cast<std::int64_t>(x));
+  return out;
+}
+/// A list of reals as JSON (non-finite entries become 0).
+json::array doublesToJson(std::span<const double> list);
+
+}  // namespace dravik

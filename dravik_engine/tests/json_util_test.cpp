@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "model/json_util.h"
+
+namespace dravik {
+namespace {
+
+json::value parse(const char* text) { return parseJson(text); }
+
+TEST(JsonConverters, IntIntMapKeepsOrderAndRoundTrips) {
+  IntIntMap map;
+  map[3] = 10;
+  map[-1] = 2;
+  json::object o = intIntMapToJson(map);
+  EXPECT_EQ(writeJson(o), R"({"3":10,"-1":2})");
+  EXPECT_EQ(intIntMapFromJson(o), map);
+}
+
+TEST(JsonConverters, IntIntMapFromJson) {
+  struct Case {
+    const char* json;
+    bool fails;
+    IntIntMap expected;
+  };
+  const Case cases[] = {
+      {"null", false, {}},
+      {"[1,2]", false, {}},
+      {R"("x")", false, {}},
+      {R"({"x":1})", true, {}},
+      {R"({"4":2.9})", false, {{4, 2}}},
+      {R"({"-7":-2.9})", false, {{-7, -2}}},
+      {R"({"4":"2"})", true, {}},
+      {R"({"4 ":1})", true, {}},
+      {R"({"":1})", true, {}},
+      {R"({"4":null})", true, {}},
+  };
+  for (const Case& c : cases) {
+    if (c.fails) {
+      EXPECT_THROW(intIntMapFromJson(parse(c.json)), JsonFormatError) << c.json;
+    } else {
+      EXPECT_EQ(intIntMapFromJson(parse(c.json)), c.expected) << c.json;
+    }
+  }
+}
+
+TEST(JsonConverters, DoubleAndUnitMaps) {
+  IntDoubleMap d;
+  d[5] = 0.125;
+  d[2] = 1e300;
+  EXPECT_EQ(intDoubleMapFromJson(intDoubleMapToJson(d)), d);
+  EXPECT_EQ(intDoubleMapFromJson(parse(R"({"1":3})")), (IntDoubleMap{{1, 3.0}}));
+
+  EXPECT_EQ(unitMapFromJson(parse(R"({"infantry":5})")), (UnitMap{{UnitType::infantry, 5}}));
+  EXPECT_THROW(unitMapFromJson(parse(R"({"Infantry":5})")), JsonFormatError);
+  EXPECT_TRUE(unitMapFromJson(parse("[]")).empty());
+  UnitMap u{{UnitType::icbm, 3}, {UnitType::infantry, 1}};
+  EXPECT_EQ(writeJson(unitMapToJson(u)), R"({"icbm":3,"infantry":1})");
+}
+
+TEST(JsonConverters, ReadIntsAndDoubles) {
+  EXPECT_EQ(readInts(parse("[1, 2.7, -3.2]")), (std::vector<std::int64_t>{1, 2, -3}));
+  EXPECT_TRUE(readInts(parse("null")).empty());
+  EXPECT_THROW(readInts(parse(R"([1, "2"])")), JsonFormatError);
+
+  std::array<double, 25> target;
+  target.fill(-1);
+  json::array thirty;
+  for (int i = 0; i < 30; ++i) thirty.emplace_back(i);
+  readDoubles(thirty, target);
+  EXPECT_EQ(target[24], 24.0);
+
+  target.fill(-1);
+  readDoubles(parse("[1, 2, 3.5]"), target);
+  EXPECT_EQ(target[2], 3.5);
+  EXPECT_EQ(target[3], -1.0);
+  EXPECT_EQ(target[24], -1.0);
+
+  target.fill(-1);
+  readDoubles(parse("null"), target);
+  EXPECT_EQ(target[0], -1.0);
+}
+
+TEST(JsonRounding, HalvesAwayFromZeroOnTheExactValue) {
+  struct Case {
+    double x;
+    int decimals;
+    double expected;
+  };
+  const Case cases[] = {
+      {33.33, 1, 33.3},          {0.25, 1, 0.3},    {-0.25, 1, -0.3},  {0.35, 1, 0.3},  // 0.35 is stored below
+      {0.030049999, 4, 0.03},    {1234.5678, 2, 1234.57},              {0.9996, 3, 1.0},
+      {2.5, 0, 3.0},             {-2.5, 0, -3.0},   {0.0004, 3, 0.0},  {-0.0004, 3, -0.0},
+      {1e21, 2, 1e21},           {-3e22, 1, -3e22}, {123456789012.345, 2, 123456789012.35},
+      {9.995, 2, 9.99},  // stored just below the half
+      {1.005, 2, 1.0},   // likewise
+      {0.125, 2, 0.13},  // an exact half
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(roundTo(c.x, c.decimals), c.expected) << c.x << " to " << c.decimals;
+  }
+  EXPECT_EQ(roundTo(std::numeric_limits<double>::quiet_NaN(), 2), 0.0);
+  EXPECT_EQ(roundTo(std::numeric_limits<double>::infinity(), 2), 0.0);
+  EXPECT_EQ(roundHalfAway(-0.5), -1.0);
+  EXPECT_EQ(finiteOr0(-std::numeric_limits<double>::infinity()), 0.0);
+}
+
+TEST(JsonRounding, FastPathAgreesWithTheFullDecimalExpansion) {
+  // Values near rounding midpoints over a wide range of magnitudes.
+  std::uint64_t s = 42;
+  auto next = [&] {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    return s;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    int decimals = static_cast<int>(next() % 5);
+    double scale = std::pow(10.0, static_cast<double>(next() % 14));
+    double mid = (static_cast<double>(next() % 1000000) + 0.5) / std::pow(10.0, decimals);
+    double x = mid * scale / scale;
+    if (next() % 2) x = std::nextafter(x, next() % 2 ? 1e300 : -1e300);
+    if (next() % 2) x = -x;
+    char exact[1200];
+    std::snprintf(exact, sizeof exact, "%.1100f", std::fabs(x));
+    std::string t(exact);
+    std::size_t dot = t.find('.');
+    // Reference: decide by the digit after the last kept one.
+    std::string kept = t.substr(0, dot + 1 + static_cast<std::size_t>(decimals));
+    double base = std::strtod(kept.c_str(), nullptr);
+    double step = 1 / std::pow(10.0, decimals);
+    bool up = t[dot + 1 + static_cast<std::size_t>(decimals)] >= '5';
+    double ref;
+    if (up) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%.*f", decimals, base + step);  // exact enough below 1e15
+      ref = std::strtod(buf, nullptr);
+    } else {
+      ref = base;
+    }
+    if (x < 0) ref = -ref;
+    ASSERT_EQ(roundTo(x, decimals), ref) << std::hexfloat << x << " to " << decimals;
+  }
+}
+
+TEST(JsonIntegers, AnyNumberWithinInt64) {
+  struct Case {
+    const char* json;
+    bool fails;
+    std::int64_t expected;
+  };
+  const Case cases[] = {
+      {"7", false, 7},
+      {"-7.9", false, -7},
+      {"7.9", false, 7},
+      {"9007199254740993", false, 9007199254740993LL},  // above 2^53, exact
+      {"-9223372036854775808", false, std::numeric_limits<std::int64_t>::min()},
+      {"9223372036854775807", false, std::numeric_limits<std::int64_t>::max()},
+      {"9223372036854775808", true, 0},
+      {"1e300", true, 0},
+      {"-1e19", true, 0},
+      {"true", true, 0},
+      {R"("7")", true, 0},
+  };
+  for (const Case& c : cases) {
+    if (c.fails) {
+      EXPECT_THROW(jsonInt(parse(c.json)), JsonFormatError) << c.json;
+    } else {
+      EXPECT_EQ(jsonInt(parse(c.json)), c.expected) << c.json;
+    }
+  }
+  json::value nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_THROW(jsonInt(nan), JsonFormatError);
+  // Large and negative 64-bit values survive text.
+  json::object o;
+  o["a"] = std::int64_t{-7046029254386353131};
+  o["b"] = std::int64_t{1} << 62;
+  json::value back = parse(writeJson(o).c_str());
+  JsonIn in(back);
+  EXPECT_EQ(in.integer("a"), -7046029254386353131LL);
+  EXPECT_EQ(in.integer("b"), std::int64_t{1} << 62);
+}
+
+struct Inner {
+  std::int64_t tr;
+  static Inner fromJson(const json::value& v) { return {JsonIn(v).integer("tr")}; }
+};
+
+TEST(JsonIn, FailuresNameTheKeyPath) {
+  json::value doc = parse(R"({"countries":[{"tr":1},{"tr":2},{"tr":3},{"tr":"x"}],"n":null,"f":1,"e":"Infantry"})");
+  JsonIn in(doc);
+  try {
+    in.records<Inner>("countries");
+    FAIL() << "expected a failure";
+  } catch (const JsonFormatError& e) {
+    EXPECT_EQ(e.path(), "countries[3].tr");
+    EXPECT_STREQ(e.what(), "countries[3].tr: expected a number, found a text");
+  }
+  struct Case {
+    const char* what;
+    void (*read)(const JsonIn&);
+    const char* path;
+  };
+  const Case cases[] = {
+      {"missing", [](const JsonIn& i) { i.integer("zz"); }, "zz"},
+      {"null is missing", [](const JsonIn& i) { i.text("n"); }, "n"},
+      {"wrong kind", [](const JsonIn& i) { i.boolean("f"); }, "f"},
+      {"unknown name", [](const JsonIn& i) { i.enumeration<UnitType>("e"); }, "e"},
+      {"list of a number", [](const JsonIn& i) { i.list("f"); }, "f"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.read(in);
+      ADD_FAILURE() << c.what;
+    } catch (const JsonFormatError& e) {
+      EXPECT_EQ(e.path(), c.path) << c.what;
+    }
+  }
+  json::value list = parse("[1]");
+  EXPECT_THROW(JsonIn{list}, JsonFormatError);
+}
+
+TEST(JsonIn, OptionalKeysAndFlags) {
+  json::value doc = parse(R"({"t":true,"one":1,"n":null,"s":"x","l":[1],"big":3000000000})");
+  JsonIn in(doc);
+  EXPECT_TRUE(in.flag("t"));
+  EXPECT_FALSE(in.flag("one"));  // only true itself counts
+  EXPECT_FALSE(in.flag("absent"));
+  EXPECT_EQ(in.integer("n", 5), 5);
+  EXPECT_EQ(in.text("n", "d"), "d");
+  EXPECT_EQ(in.text("s", "d"), "x");
+  EXPECT_FALSE(in.optText("n").has_value());
+  EXPECT_TRUE(in.listOrEmpty("absent").empty());
+  EXPECT_EQ(in.listOrEmpty("l").size(), 1u);
+  EXPECT_EQ(in.enumeration<Good>("absent", Good::gold), Good::gold);
+  EXPECT_THROW(in.int32("big"), JsonFormatError);
+  EXPECT_THROW(in.integer("s", 0), JsonFormatError);  // present but the wrong kind
+  EXPECT_THROW(parseJson("{"), JsonFormatError);
+}
+
+}  // namespace
+}  // namespace dravik
