@@ -130,6 +130,8 @@ int narrow(std::int64_t x) {
 }
 }  // namespace
 
+int jsonInt32(const json::value& v) { return narrow(jsonInt(v)); }
+
 int JsonIn::int32(std::string_view key) const {
   return withPath(key, [&] { return narrow(jsonInt(need(key))); });
 }

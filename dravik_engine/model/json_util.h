@@ -45,6 +45,8 @@ class JsonFormatError : public std::runtime_error {
 /// A JSON number made an integer: the fraction dropped toward zero. Refuses
 /// non-numbers, non-finite reals and anything outside the 64-bit signed range.
 std::int64_t jsonInt(const json::value& v);
+/// jsonInt that must also fit in int (indexes, counts, days).
+int jsonInt32(const json::value& v);
 /// A JSON number made a real.
 double jsonReal(const json::value& v);
 bool isJsonNumber(const json::value& v);
