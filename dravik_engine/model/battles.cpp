@@ -122,8 +122,7 @@ StrikeReport StrikeReport::fromJson(const json::value& v) {
 
 // ---- ForeignBase ---------------------------------------------------------------------------
 
-ForeignBase::ForeignBase(std::int64_t id, int owner, int host, int province, BaseKind kind,
-                         int readyDay)
+ForeignBase::ForeignBase(std::int64_t id, int owner, int host, int province, BaseKind kind, int readyDay)
     : id(id), owner(owner), host(host), province(province), kind(kind), readyDay(readyDay) {}
 
 json::object ForeignBase::toJson() const {
@@ -143,8 +142,8 @@ json::object ForeignBase::toJson() const {
 
 ForeignBase ForeignBase::fromJson(const json::value& v) {
   JsonIn in(v);
-  ForeignBase b(in.integer("id"), in.int32("o"), in.int32("h"), in.int32("p"),
-                in.enumeration<BaseKind>("k"), in.int32("r"));
+  ForeignBase b(in.integer("id"), in.int32("o"), in.int32("h"), in.int32("p"), in.enumeration<BaseKind>("k"),
+                in.int32("r"));
   b.missiles = in.read("mi", unitMapFromJson);
   b.banned = in.boolean("ban", false);
   b.violations = in.int32("vio", 0);

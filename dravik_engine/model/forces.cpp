@@ -66,9 +66,15 @@ std::optional<std::int64_t> optInteger(const JsonIn& in, std::string_view key) {
 Army::Army(std::int64_t id, int owner, std::string name, int province, UnitMap units)
     : id(id), owner(owner), name(std::move(name)), province(province), units(std::move(units)) {}
 
-void Army::add(UnitType type, std::int64_t n) { addUnits(units, type, n); }
-std::int64_t Army::count(UnitType type) const { return units.valueOr(type, 0); }
-std::int64_t Army::soldiers() const { return count(UnitType::infantry); }
+void Army::add(UnitType type, std::int64_t n) {
+  addUnits(units, type, n);
+}
+std::int64_t Army::count(UnitType type) const {
+  return units.valueOr(type, 0);
+}
+std::int64_t Army::soldiers() const {
+  return count(UnitType::infantry);
+}
 
 bool Army::isEmpty() const {
   for (const auto& [type, n] : units) {
@@ -77,7 +83,9 @@ bool Army::isEmpty() const {
   return true;
 }
 
-bool Army::moving() const { return !path.empty() || seaTarget >= 0; }
+bool Army::moving() const {
+  return !path.empty() || seaTarget >= 0;
+}
 
 json::object Army::toJson() const {
   json::object o;
@@ -142,9 +150,15 @@ Army Army::fromJson(const json::value& v) {
 Fleet::Fleet(std::int64_t id, int owner, int base, FleetMission mission, UnitMap units)
     : id(id), owner(owner), base(base), units(std::move(units)), mission(mission) {}
 
-void Fleet::add(UnitType type, std::int64_t n) { addUnits(units, type, n); }
-std::int64_t Fleet::count(UnitType type) const { return units.valueOr(type, 0); }
-std::int64_t Fleet::total() const { return totalUnits(units); }
+void Fleet::add(UnitType type, std::int64_t n) {
+  addUnits(units, type, n);
+}
+std::int64_t Fleet::count(UnitType type) const {
+  return units.valueOr(type, 0);
+}
+std::int64_t Fleet::total() const {
+  return totalUnits(units);
+}
 
 json::object Fleet::toJson() const {
   json::object o;
@@ -188,10 +202,18 @@ Fleet Fleet::fromJson(const json::value& v) {
 AirWing::AirWing(std::int64_t id, int owner, int base, AirMission mission, UnitMap units)
     : id(id), owner(owner), base(base), units(std::move(units)), mission(mission) {}
 
-void AirWing::add(UnitType type, std::int64_t n) { addUnits(units, type, n); }
-std::int64_t AirWing::count(UnitType type) const { return units.valueOr(type, 0); }
-std::int64_t AirWing::total() const { return totalUnits(units); }
-bool AirWing::flying() const { return arrivalDay >= 0; }
+void AirWing::add(UnitType type, std::int64_t n) {
+  addUnits(units, type, n);
+}
+std::int64_t AirWing::count(UnitType type) const {
+  return units.valueOr(type, 0);
+}
+std::int64_t AirWing::total() const {
+  return totalUnits(units);
+}
+bool AirWing::flying() const {
+  return arrivalDay >= 0;
+}
 
 json::object AirWing::toJson() const {
   json::object o;

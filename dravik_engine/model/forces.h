@@ -99,8 +99,7 @@ struct AirWing {
   int arrivalDay = -1;
   std::optional<std::int64_t> toFleet;
 
-  AirWing(std::int64_t id, int owner, int base, AirMission mission = AirMission::support,
-          UnitMap units = {});
+  AirWing(std::int64_t id, int owner, int base, AirMission mission = AirMission::support, UnitMap units = {});
 
   void add(UnitType type, std::int64_t n);
   std::int64_t count(UnitType type) const;

@@ -49,8 +49,20 @@ Battle fullBattle() {
 }
 
 BattleRecord fullRecord() {
-  return BattleRecord{{{UnitType::infantry, 20}}, {{UnitType::infantry, 14}}, {{UnitType::infantry, 2}},
-                      {{UnitType::infantry, 6}}, 45, 140, 3, 7, 3, 2000, 6000, 812, 96, 16};
+  return BattleRecord{{{UnitType::infantry, 20}},
+                      {{UnitType::infantry, 14}},
+                      {{UnitType::infantry, 2}},
+                      {{UnitType::infantry, 6}},
+                      45,
+                      140,
+                      3,
+                      7,
+                      3,
+                      2000,
+                      6000,
+                      812,
+                      96,
+                      16};
 }
 
 TEST(BattleJson, BeforeAnyFightingAndFull) {
@@ -62,8 +74,8 @@ TEST(BattleJson, BeforeAnyFightingAndFull) {
   json::object o = fresh.toJson();
   EXPECT_EQ(keysOf(o), (std::vector<std::string>{"p", "a", "d", "s", "al", "dl", "as", "ds", "b", "l"}));
   Battle back = Battle::fromJson(o);
-  EXPECT_TRUE(back.attackerForces.empty() && back.defenderForces.empty() &&
-              back.attackerLostUnits.empty() && back.defenderLostUnits.empty());
+  EXPECT_TRUE(back.attackerForces.empty() && back.defenderForces.empty() && back.attackerLostUnits.empty() &&
+              back.defenderLostUnits.empty());
   EXPECT_EQ(back.attackerLoss, 0.0);
   EXPECT_EQ(back.defenderCasualties, 0);
   EXPECT_EQ(back.lastDay, 0);

@@ -70,11 +70,7 @@ TEST(ForcesUnits, AddAndCount) {
   };
   const Case cases[] = {
       {3, -5, 0, false},  // a removal larger than the count leaves the type out
-      {3, -3, 0, false},
-      {3, 2, 5, true},
-      {0, 4, 4, true},
-      {0, 0, 0, false},
-      {0, -2, 0, false},
+      {3, -3, 0, false}, {3, 2, 5, true}, {0, 4, 4, true}, {0, 0, 0, false}, {0, -2, 0, false},
   };
   for (const Case& c : cases) {
     Army a(1, 0, "a", 0, {});
@@ -127,9 +123,8 @@ TEST(ArmyState, EmptyAndMoving) {
 TEST(ArmyJson, NewArmyWritesOnlyTheAlwaysKeys) {
   Army a(5, 2, "جيش", 8, {{UnitType::infantry, 4}});
   json::object o = a.toJson();
-  EXPECT_EQ(keysOf(o), (std::vector<std::string>{"id", "o", "n", "p", "u", "org", "mor", "sup", "xp",
-                                                 "st", "path", "mp", "mn", "sea", "sdl", "amph", "op",
-                                                 "ret"}));
+  EXPECT_EQ(keysOf(o), (std::vector<std::string>{"id", "o", "n", "p", "u", "org", "mor", "sup", "xp", "st",
+                                                 "path", "mp", "mn", "sea", "sdl", "amph", "op", "ret"}));
   EXPECT_TRUE(o.at("op").is_null());
   EXPECT_EQ(o.at("ret"), json::value(false));
   EXPECT_EQ(o.at("st"), json::value("balanced"));
@@ -151,10 +146,10 @@ TEST(ArmyJson, NewArmyWritesOnlyTheAlwaysKeys) {
 
 TEST(ArmyJson, FullArmyRoundTripsAndKeepsKeyOrder) {
   json::object o = fullArmy().toJson();
-  EXPECT_EQ(keysOf(o), (std::vector<std::string>{"id", "o", "n", "p", "u", "org", "mor", "sup", "xp",
-                                                 "st", "ag", "path", "mp", "mn", "sea", "sdl", "amph",
-                                                 "op", "ret", "pv", "as", "sail", "fin", "air", "td",
-                                                 "tf"}));
+  EXPECT_EQ(keysOf(o),
+            (std::vector<std::string>{"id",  "o",  "n",    "p",    "u",   "org", "mor", "sup",  "xp",
+                                      "st",  "ag", "path", "mp",   "mn",  "sea", "sdl", "amph", "op",
+                                      "ret", "pv", "as",   "sail", "fin", "air", "td",  "tf"}));
   Army back = Army::fromJson(parseJson(writeJson(o)));
   EXPECT_EQ(back.id, 9007199254740993);
   EXPECT_EQ(back.operation, 77);
@@ -205,8 +200,8 @@ TEST(ArmyJson, ReaderDefaultsAndConversions) {
 
 TEST(ArmyJson, ReaderFailures) {
   const json::object base = fullArmy().toJson();
-  for (const char* key : {"id", "o", "n", "p", "org", "mor", "sup", "xp", "st", "mp", "mn", "sea", "sdl",
-                          "amph"}) {
+  for (const char* key :
+       {"id", "o", "n", "p", "org", "mor", "sup", "xp", "st", "mp", "mn", "sea", "sdl", "amph"}) {
     expectReadFails([&] { Army::fromJson(without(base, key)); }, key);
     expectReadFails([&] { Army::fromJson(with(base, key, nullptr)); }, key);
   }
