@@ -1,0 +1,243 @@
+#include "model/forces.h"
+
+#include <limits>
+
+#include "model/json_util.h"
+
+namespace dravik {
+
+namespace {
+
+// Counts come from saves too, so sums saturate instead of overflowing.
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
+  std::int64_t out = 0;
+  if (__builtin_add_overflow(a, b, &out)) {
+    return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+  }
+  return out;
+}
+
+void addUnits(UnitMap& units, UnitType type, std::int64_t n) {
+  std::int64_t now = saturatingAdd(units.valueOr(type, 0), n);
+  if (now > 0) {
+    units.insertOrAssign(type, now);
+  } else {
+    units.erase(type);
+  }
+}
+
+std::int64_t totalUnits(const UnitMap& units) {
+  std::int64_t sum = 0;
+  for (const auto& [type, n] : units) sum = saturatingAdd(sum, n);
+  return sum;
+}
+
+std::vector<int> readIndexes(const json::value& v) {
+  if (!v.is_array()) return {};
+  return readList<int>(v.get_array(), [](const json::value& x) {
+    std::int64_t n = jsonInt(x);
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+      throw JsonFormatError("", "integer out of range");
+    }
+    return static_cast<int>(n);
+  });
+}
+
+template <class T>
+json::value optionalToJson(const std::optional<T>& x) {
+  if (!x) return nullptr;
+  return json::value(*x);
+}
+
+std::optional<int> optInt32(const JsonIn& in, std::string_view key) {
+  if (!in.has(key)) return std::nullopt;
+  return in.int32(key);
+}
+
+std::optional<std::int64_t> optInteger(const JsonIn& in, std::string_view key) {
+  if (!in.has(key)) return std::nullopt;
+  return in.integer(key);
+}
+
+}  // namespace
+
+// ---- Army ----------------------------------------------------------------------------------
+
+Army::Army(std::int64_t id, int owner, std::string name, int province, UnitMap units)
+    : id(id), owner(owner), name(std::move(name)), province(province), units(std::move(units)) {}
+
+void Army::add(UnitType type, std::int64_t n) {
+  addUnits(units, type, n);
+}
+std::int64_t Army::count(UnitType type) const {
+  return units.valueOr(type, 0);
+}
+std::int64_t Army::soldiers() const {
+  return count(UnitType::infantry);
+}
+
+bool Army::isEmpty() const {
+  for (const auto& [type, n] : units) {
+    if (n >= 1) return false;
+  }
+  return true;
+}
+
+bool Army::moving() const {
+  return !path.empty() || seaTarget >= 0;
+}
+
+json::object Army::toJson() const {
+  json::object o;
+  o.emplace("id", id);
+  o.emplace("o", owner);
+  o.emplace("n", name);
+  o.emplace("p", province);
+  o.emplace("u", unitMapToJson(units));
+  o.emplace("org", finiteOr0(organization));
+  o.emplace("mor", finiteOr0(morale));
+  o.emplace("sup", finiteOr0(supply));
+  o.emplace("xp", finiteOr0(experience));
+  o.emplace("st", toName(stance));
+  if (allyGuard) o.emplace("ag", true);
+  o.emplace("path", intsToJson(path));
+  o.emplace("mp", finiteOr0(moveProgress));
+  o.emplace("mn", finiteOr0(legDays));
+  o.emplace("sea", seaTarget);
+  o.emplace("sdl", finiteOr0(seaDaysLeft));
+  o.emplace("amph", amphibious);
+  o.emplace("op", optionalToJson(operation));
+  o.emplace("ret", retreating);
+  if (provisions > kProvisionsUncounted) o.emplace("pv", finiteOr0(provisions));
+  if (autoSupply) o.emplace("as", true);
+  if (embarkAt >= 0) o.emplace("sail", embarkAt);
+  if (landingGoal >= 0) o.emplace("fin", landingGoal);
+  if (airlift) o.emplace("air", true);
+  if (transitDays > 0) o.emplace("td", finiteOr0(transitDays));
+  if (transitFrom >= 0) o.emplace("tf", transitFrom);
+  return o;
+}
+
+Army Army::fromJson(const json::value& v) {
+  JsonIn in(v);
+  Army a(in.integer("id"), in.int32("o"), in.text("n"), in.int32("p"), in.read("u", unitMapFromJson));
+  a.organization = in.real("org");
+  a.morale = in.real("mor");
+  a.supply = in.real("sup");
+  a.experience = in.real("xp");
+  a.stance = in.enumeration<ArmyStance>("st");
+  a.allyGuard = in.flag("ag");
+  a.path = in.read("path", readIndexes);
+  a.moveProgress = in.real("mp");
+  a.legDays = in.real("mn");
+  a.seaTarget = in.int32("sea");
+  a.seaDaysLeft = in.real("sdl");
+  a.amphibious = in.boolean("amph");
+  a.operation = optInteger(in, "op");
+  a.retreating = in.boolean("ret", false);
+  a.provisions = in.real("pv", kProvisionsUncounted);
+  a.autoSupply = in.flag("as");
+  a.embarkAt = in.int32("sail", -1);
+  a.landingGoal = in.int32("fin", -1);
+  a.airlift = in.boolean("air", false);
+  a.transitDays = in.real("td", 0);
+  a.transitFrom = in.int32("tf", -1);
+  return a;
+}
+
+// ---- Fleet ---------------------------------------------------------------------------------
+
+Fleet::Fleet(std::int64_t id, int owner, int base, FleetMission mission, UnitMap units)
+    : id(id), owner(owner), base(base), units(std::move(units)), mission(mission) {}
+
+void Fleet::add(UnitType type, std::int64_t n) {
+  addUnits(units, type, n);
+}
+std::int64_t Fleet::count(UnitType type) const {
+  return units.valueOr(type, 0);
+}
+std::int64_t Fleet::total() const {
+  return totalUnits(units);
+}
+
+json::object Fleet::toJson() const {
+  json::object o;
+  o.emplace("id", id);
+  o.emplace("o", owner);
+  o.emplace("b", base);
+  o.emplace("u", unitMapToJson(units));
+  o.emplace("m", toName(mission));
+  o.emplace("tc", optionalToJson(targetCountry));
+  o.emplace("ts", optionalToJson(targetStrait));
+  o.emplace("r", finiteOr0(readiness));
+  if (sailTo >= 0) {
+    o.emplace("to", sailTo);
+    o.emplace("sf", sailFrom);
+    o.emplace("sd", finiteOr0(sailDays));
+    o.emplace("sl", finiteOr0(sailLeft));
+  }
+  if (!aircraft.empty()) o.emplace("air", unitMapToJson(aircraft));
+  if (lastAttack >= 0) o.emplace("la", lastAttack);
+  return o;
+}
+
+Fleet Fleet::fromJson(const json::value& v) {
+  JsonIn in(v);
+  Fleet f(in.integer("id"), in.int32("o"), in.int32("b"), in.enumeration<FleetMission>("m"),
+          in.read("u", unitMapFromJson));
+  f.targetCountry = optInt32(in, "tc");
+  f.targetStrait = in.optText("ts");
+  f.readiness = in.real("r");
+  f.sailTo = in.int32("to", -1);
+  f.sailFrom = in.int32("sf", -1);
+  f.sailDays = in.real("sd", 0);
+  f.sailLeft = in.real("sl", 0);
+  f.aircraft = in.read("air", unitMapFromJson);
+  f.lastAttack = in.int32("la", -1);
+  return f;
+}
+
+// ---- AirWing -------------------------------------------------------------------------------
+
+AirWing::AirWing(std::int64_t id, int owner, int base, AirMission mission, UnitMap units)
+    : id(id), owner(owner), base(base), units(std::move(units)), mission(mission) {}
+
+void AirWing::add(UnitType type, std::int64_t n) {
+  addUnits(units, type, n);
+}
+std::int64_t AirWing::count(UnitType type) const {
+  return units.valueOr(type, 0);
+}
+std::int64_t AirWing::total() const {
+  return totalUnits(units);
+}
+bool AirWing::flying() const {
+  return arrivalDay >= 0;
+}
+
+json::object AirWing::toJson() const {
+  json::object o;
+  o.emplace("id", id);
+  o.emplace("o", owner);
+  o.emplace("b", base);
+  o.emplace("u", unitMapToJson(units));
+  o.emplace("m", toName(mission));
+  o.emplace("t", optionalToJson(target));
+  o.emplace("r", finiteOr0(readiness));
+  if (arrivalDay >= 0) o.emplace("arr", arrivalDay);
+  if (toFleet) o.emplace("tf", *toFleet);
+  return o;
+}
+
+AirWing AirWing::fromJson(const json::value& v) {
+  JsonIn in(v);
+  AirWing w(in.integer("id"), in.int32("o"), in.int32("b"), in.enumeration<AirMission>("m"),
+            in.read("u", unitMapFromJson));
+  w.target = optInt32(in, "t");
+  w.readiness = in.real("r");
+  w.arrivalDay = in.int32("arr", -1);
+  w.toFleet = optInteger(in, "tf");
+  return w;
+}
+
+}  // namespace dravik

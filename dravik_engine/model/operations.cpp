@@ -1,0 +1,186 @@
+#include "model/operations.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "model/json_util.h"
+
+namespace dravik {
+
+namespace {
+
+std::vector<int> readIndexes(const json::value& v) {
+  if (!v.is_array()) return {};
+  return readList<int>(v.get_array(), [](const json::value& x) {
+    std::int64_t n = jsonInt(x);
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+      throw JsonFormatError("", "integer out of range");
+    }
+    return static_cast<int>(n);
+  });
+}
+
+// A saved set: its order kept, a repeated element read once.
+std::vector<std::int64_t> readIdSet(const json::value& v) {
+  std::vector<std::int64_t> out;
+  for (std::int64_t id : readInts(v)) {
+    if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
+  }
+  return out;
+}
+
+std::vector<std::string> readTexts(const json::array& list) {
+  return readList<std::string>(list, [](const json::value& x) {
+    if (!x.is_string()) throw JsonFormatError("", "expected a text");
+    return std::string(x.get_string());
+  });
+}
+
+json::array textsToJson(const std::vector<std::string>& list) {
+  json::array out;
+  out.reserve(list.size());
+  for (const std::string& s : list) out.emplace_back(s);
+  return out;
+}
+
+}  // namespace
+
+// ---- MilitaryOperation ---------------------------------------------------------------------
+
+MilitaryOperation::MilitaryOperation(std::int64_t id, int owner, int defender, int target, Doctrine doctrine,
+                                     std::string name, int startDay, std::vector<std::int64_t> armies,
+                                     std::vector<std::int64_t> wings, std::vector<std::int64_t> fleets,
+                                     UnitMap missiles)
+    : id(id),
+      owner(owner),
+      defender(defender),
+      target(target),
+      doctrine(doctrine),
+      name(std::move(name)),
+      startDay(startDay),
+      armies(std::move(armies)),
+      wings(std::move(wings)),
+      fleets(std::move(fleets)),
+      missiles(std::move(missiles)) {}
+
+void MilitaryOperation::note(int day, std::string_view text) {
+  std::int64_t dayNumber = static_cast<std::int64_t>(day) - startDay + 1;
+  std::string entry = "اليوم ";
+  entry += std::to_string(dayNumber);
+  entry += ": ";
+  entry += text;
+  log.push_back(std::move(entry));
+  // A loaded log may already be longer than the limit; trim it to the limit all the same.
+  if (log.size() > kLogLimit) log.erase(log.begin(), log.end() - kLogLimit);
+}
+
+json::object MilitaryOperation::toJson() const {
+  json::object o;
+  o.emplace("id", id);
+  o.emplace("o", owner);
+  o.emplace("d", defender);
+  o.emplace("t", target);
+  o.emplace("doc", toName(doctrine));
+  o.emplace("n", name);
+  o.emplace("sd", startDay);
+  o.emplace("ar", intsToJson(armies));
+  o.emplace("w", intsToJson(wings));
+  o.emplace("f", intsToJson(fleets));
+  o.emplace("m", unitMapToJson(missiles));
+  o.emplace("ph", phase);
+  o.emplace("pd", phaseDay);
+  o.emplace("st", toName(status));
+  o.emplace("ed", endDay ? json::value(*endDay) : json::value(nullptr));
+  o.emplace("sup", finiteOr0(suppression));
+  o.emplace("fb", finiteOr0(fortBreak));
+  o.emplace("ac", finiteOr0(airControl));
+  o.emplace("so", sorties);
+  o.emplace("pl", planesLost);
+  o.emplace("mf", missilesFired);
+  o.emplace("mh", missilesHit);
+  o.emplace("log", textsToJson(log));
+  return o;
+}
+
+MilitaryOperation MilitaryOperation::fromJson(const json::value& v) {
+  JsonIn in(v);
+  MilitaryOperation op(in.integer("id"), in.int32("o"), in.int32("d"), in.int32("t"),
+                       in.enumeration<Doctrine>("doc"), in.text("n"), in.int32("sd"), in.read("ar", readInts),
+                       in.read("w", readInts), in.read("f", readInts), in.read("m", unitMapFromJson));
+  op.phase = in.int32("ph");
+  op.phaseDay = in.int32("pd");
+  op.status = in.enumeration<OpStatus>("st");
+  if (in.has("ed")) op.endDay = in.int32("ed");
+  op.suppression = in.real("sup");
+  op.fortBreak = in.real("fb");
+  op.airControl = in.real("ac");
+  op.sorties = in.int32("so");
+  op.planesLost = in.int32("pl");
+  op.missilesFired = in.int32("mf");
+  op.missilesHit = in.int32("mh");
+  const json::array& log = in.listOrEmpty("log");
+  op.log = withPath("log", [&] { return readTexts(log); });
+  return op;
+}
+
+// ---- IntelOp -------------------------------------------------------------------------------
+
+json::object IntelOp::toJson() const {
+  json::object o;
+  o.emplace("id", id);
+  o.emplace("o", owner);
+  o.emplace("t", target);
+  o.emplace("ty", toName(type));
+  o.emplace("d", finiteOr0(daysLeft));
+  return o;
+}
+
+IntelOp IntelOp::fromJson(const json::value& v) {
+  JsonIn in(v);
+  IntelOp op;
+  op.id = in.integer("id");
+  op.owner = in.int32("o");
+  op.target = in.int32("t");
+  op.type = in.enumeration<IntelOpType>("ty");
+  op.daysLeft = in.real("d");
+  return op;
+}
+
+// ---- CoalitionOperation --------------------------------------------------------------------
+
+CoalitionOperation::CoalitionOperation(std::int64_t id, std::int64_t war, int organizer, int target,
+                                       int launchDay, std::vector<int> participants)
+    : id(id),
+      war(war),
+      organizer(organizer),
+      target(target),
+      launchDay(launchDay),
+      participants(std::move(participants)) {}
+
+json::object CoalitionOperation::toJson() const {
+  json::object o;
+  o.emplace("id", id);
+  o.emplace("w", war);
+  o.emplace("o", organizer);
+  o.emplace("t", target);
+  o.emplace("l", launchDay);
+  o.emplace("p", intsToJson(participants));
+  o.emplace("d", done);
+  if (!armies.empty()) o.emplace("a", intIntMapToJson(armies));
+  if (!departed.empty()) o.emplace("dp", intsToJson(departed));
+  if (!invited.empty()) o.emplace("i", intsToJson(invited));
+  return o;
+}
+
+CoalitionOperation CoalitionOperation::fromJson(const json::value& v) {
+  JsonIn in(v);
+  CoalitionOperation op(in.integer("id"), in.integer("w"), in.int32("o"), in.int32("t"), in.int32("l"),
+                        in.read("p", readIndexes));
+  op.done = in.boolean("d");
+  op.armies = in.read("a", intIntMapFromJson);
+  op.departed = in.read("dp", readIdSet);
+  op.invited = in.read("i", readIndexes);
+  return op;
+}
+
+}  // namespace dravik
