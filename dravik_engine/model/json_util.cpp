@@ -141,6 +141,18 @@ int JsonIn::int32(std::string_view key, int fallback) const {
   return v ? withPath(key, [&] { return narrow(jsonInt(*v)); }) : fallback;
 }
 
+std::optional<std::int64_t> JsonIn::optInteger(std::string_view key) const {
+  const json::value* v = find(key);
+  if (!v) return std::nullopt;
+  return withPath(key, [&] { return jsonInt(*v); });
+}
+
+std::optional<int> JsonIn::optInt32(std::string_view key) const {
+  const json::value* v = find(key);
+  if (!v) return std::nullopt;
+  return withPath(key, [&] { return narrow(jsonInt(*v)); });
+}
+
 double JsonIn::real(std::string_view key) const {
   return withPath(key, [&] { return jsonReal(need(key)); });
 }
@@ -363,6 +375,11 @@ UnitMap unitMapFromJson(const json::value& v) {
 std::vector<std::int64_t> readInts(const json::value& v) {
   if (!v.is_array()) return {};
   return readList<std::int64_t>(v.get_array(), [](const json::value& x) { return jsonInt(x); });
+}
+
+std::vector<int> readInt32s(const json::value& v) {
+  if (!v.is_array()) return {};
+  return readList<int>(v.get_array(), [](const json::value& x) { return jsonInt32(x); });
 }
 
 void readDoubles(const json::value& v, std::span<double> target) {

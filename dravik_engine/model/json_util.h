@@ -17,6 +17,7 @@
 
 #include "model/enums.h"
 #include "model/json_fwd.h"
+#include "model/map_types.h"
 #include "model/ordered_map.h"
 
 namespace dravik {
@@ -101,6 +102,9 @@ class JsonIn {
   /// An integer that must also fit in int (indexes, counts, days).
   int int32(std::string_view key) const;
   int int32(std::string_view key, int fallback) const;
+  /// Optional integers: none when the key is absent or null.
+  std::optional<std::int64_t> optInteger(std::string_view key) const;
+  std::optional<int> optInt32(std::string_view key) const;
   double real(std::string_view key) const;
   double real(std::string_view key, double fallback) const;
   bool boolean(std::string_view key) const;
@@ -195,10 +199,6 @@ std::string writeJson(const json::value& v);
 
 // ---- converters of the saved forms ---------------------------------------------------------
 
-using IntIntMap = OrderedMap<std::int64_t, std::int64_t>;
-using IntDoubleMap = OrderedMap<std::int64_t, double>;
-using UnitMap = OrderedMap<UnitType, std::int64_t>;
-
 json::object intIntMapToJson(const IntIntMap& map);
 json::object intDoubleMapToJson(const IntDoubleMap& map);
 json::object unitMapToJson(const UnitMap& map);
@@ -206,6 +206,8 @@ IntIntMap intIntMapFromJson(const json::value& v);
 IntDoubleMap intDoubleMapFromJson(const json::value& v);
 UnitMap unitMapFromJson(const json::value& v);
 std::vector<std::int64_t> readInts(const json::value& v);
+/// readInts for lists of int (indexes): an element outside int fails.
+std::vector<int> readInt32s(const json::value& v);
 /// Fills target[i] from element i for every i below both lengths; a non-list leaves it unchanged.
 void readDoubles(const json::value& v, std::span<double> target);
 

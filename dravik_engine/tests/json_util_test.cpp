@@ -65,6 +65,8 @@ TEST(JsonConverters, ReadIntsAndDoubles) {
   EXPECT_EQ(readInts(parse("[1, 2.7, -3.2]")), (std::vector<std::int64_t>{1, 2, -3}));
   EXPECT_TRUE(readInts(parse("null")).empty());
   EXPECT_THROW(readInts(parse(R"([1, "2"])")), JsonFormatError);
+  EXPECT_EQ(readInt32s(parse("[4, -1.5]")), (std::vector<int>{4, -1}));
+  EXPECT_THROW(readInt32s(parse("[3000000000]")), JsonFormatError);
 
   std::array<double, 25> target;
   target.fill(-1);
@@ -235,6 +237,9 @@ TEST(JsonIn, OptionalKeysAndFlags) {
   EXPECT_EQ(in.listOrEmpty("l").size(), 1u);
   EXPECT_EQ(in.enumeration<Good>("absent", Good::gold), Good::gold);
   EXPECT_THROW(in.int32("big"), JsonFormatError);
+  EXPECT_FALSE(in.optInteger("n").has_value());
+  EXPECT_EQ(in.optInteger("big"), 3000000000LL);
+  EXPECT_THROW(in.optInt32("big"), JsonFormatError);
   EXPECT_THROW(in.integer("s", 0), JsonFormatError);  // present but the wrong kind
   EXPECT_THROW(parseJson("{"), JsonFormatError);
 }
