@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <stdexcept>
 
 #include "rules/era.h"
@@ -12,38 +13,44 @@ namespace dravik {
 namespace {
 
 // Columns: good, name, unit, price, category, icon, deposit.
-const GoodDef kModernGoods[] = {
-    {Good::oil, "نفط خام", "ألف برميل", 0.08, GoodCategory::raw, "oil_barrel", "oil"},
-    {Good::gas, "غاز طبيعي", "مليون م³", 0.3, GoodCategory::raw, "local_fire_department", "gas"},
-    {Good::coal, "فحم", "ألف طن", 0.12, GoodCategory::raw, "landscape", "coal"},
-    {Good::iron, "خام الحديد", "ألف طن", 0.11, GoodCategory::raw, "hardware", "iron"},
-    {Good::bauxite, "بوكسيت", "ألف طن", 0.05, GoodCategory::raw, "terrain", "bauxite"},
-    {Good::copper, "نحاس", "طن", 0.009, GoodCategory::raw, "cable", "copper"},
-    {Good::lithium, "ليثيوم", "طن", 0.015, GoodCategory::raw, "battery_charging_full", "lithium"},
-    {Good::rareEarths, "عناصر نادرة", "طن", 0.05, GoodCategory::raw, "diamond", "rare_earths"},
-    {Good::uranium, "يورانيوم", "طن", 0.13, GoodCategory::raw, "science", "uranium"},
-    {Good::gold, "ذهب", "طن", 70, GoodCategory::raw, "savings", "gold"},
-    {Good::phosphate, "فوسفات وبوتاس", "ألف طن", 0.15, GoodCategory::raw, "grain", "phosphate"},
-    {Good::timber, "أخشاب", "ألف م³", 0.1, GoodCategory::raw, "forest", "timber"},
-    {Good::fish, "ثروة سمكية", "ألف طن", 2, GoodCategory::consumer, "set_meal", "fish"},
-    {Good::food, "غذاء", "ألف طن", 0.5, GoodCategory::consumer, "restaurant", std::nullopt},
-    {Good::fuel, "وقود ومشتقات", "ألف برميل", 0.11, GoodCategory::energy, "local_gas_station", std::nullopt},
-    {Good::steel, "فولاذ", "ألف طن", 0.7, GoodCategory::industrial, "construction", std::nullopt},
-    {Good::aluminum, "ألمنيوم", "ألف طن", 2.4, GoodCategory::industrial, "layers", std::nullopt},
-    {Good::chemicals, "كيماويات وبلاستيك", "ألف طن", 1, GoodCategory::industrial, "science", std::nullopt},
-    {Good::fertilizer, "أسمدة", "ألف طن", 0.4, GoodCategory::industrial, "eco", std::nullopt},
-    {Good::cement, "إسمنت ومواد بناء", "ألف طن", 0.1, GoodCategory::industrial, "foundation", std::nullopt},
-    {Good::electronics, "إلكترونيات", "ألف وحدة", 0.3, GoodCategory::industrial, "memory", std::nullopt},
-    {Good::chips, "رقائق إلكترونية", "ألف رقاقة", 1, GoodCategory::industrial, "developer_board", std::nullopt},
-    {Good::batteries, "بطاريات", "ميغاواط ساعة", 0.15, GoodCategory::industrial, "battery_full", std::nullopt},
-    {Good::munitions, "ذخائر", "ألف قذيفة", 3, GoodCategory::military, "track_changes", std::nullopt},
-    {Good::medicine, "أدوية", "ألف عبوة", 0.1, GoodCategory::consumer, "medication", std::nullopt},
-};
+// clang-format off
+std::span<const GoodDef> modernGoodRows() {
+  static const GoodDef rows[] = {
+      {Good::oil, "نفط خام", "ألف برميل", 0.08, GoodCategory::raw, "oil_barrel", "oil"},
+      {Good::gas, "غاز طبيعي", "مليون م³", 0.3, GoodCategory::raw, "local_fire_department", "gas"},
+      {Good::coal, "فحم", "ألف طن", 0.12, GoodCategory::raw, "landscape", "coal"},
+      {Good::iron, "خام الحديد", "ألف طن", 0.11, GoodCategory::raw, "hardware", "iron"},
+      {Good::bauxite, "بوكسيت", "ألف طن", 0.05, GoodCategory::raw, "terrain", "bauxite"},
+      {Good::copper, "نحاس", "طن", 0.009, GoodCategory::raw, "cable", "copper"},
+      {Good::lithium, "ليثيوم", "طن", 0.015, GoodCategory::raw, "battery_charging_full", "lithium"},
+      {Good::rareEarths, "عناصر نادرة", "طن", 0.05, GoodCategory::raw, "diamond", "rare_earths"},
+      {Good::uranium, "يورانيوم", "طن", 0.13, GoodCategory::raw, "science", "uranium"},
+      {Good::gold, "ذهب", "طن", 70, GoodCategory::raw, "savings", "gold"},
+      {Good::phosphate, "فوسفات وبوتاس", "ألف طن", 0.15, GoodCategory::raw, "grain", "phosphate"},
+      {Good::timber, "أخشاب", "ألف م³", 0.1, GoodCategory::raw, "forest", "timber"},
+      {Good::fish, "ثروة سمكية", "ألف طن", 2, GoodCategory::consumer, "set_meal", "fish"},
+      {Good::food, "غذاء", "ألف طن", 0.5, GoodCategory::consumer, "restaurant", std::nullopt},
+      {Good::fuel, "وقود ومشتقات", "ألف برميل", 0.11, GoodCategory::energy, "local_gas_station", std::nullopt},
+      {Good::steel, "فولاذ", "ألف طن", 0.7, GoodCategory::industrial, "construction", std::nullopt},
+      {Good::aluminum, "ألمنيوم", "ألف طن", 2.4, GoodCategory::industrial, "layers", std::nullopt},
+      {Good::chemicals, "كيماويات وبلاستيك", "ألف طن", 1, GoodCategory::industrial, "science", std::nullopt},
+      {Good::fertilizer, "أسمدة", "ألف طن", 0.4, GoodCategory::industrial, "eco", std::nullopt},
+      {Good::cement, "إسمنت ومواد بناء", "ألف طن", 0.1, GoodCategory::industrial, "foundation", std::nullopt},
+      {Good::electronics, "إلكترونيات", "ألف وحدة", 0.3, GoodCategory::industrial, "memory", std::nullopt},
+      {Good::chips, "رقائق إلكترونية", "ألف رقاقة", 1, GoodCategory::industrial, "developer_board", std::nullopt},
+      {Good::batteries, "بطاريات", "ميغاواط ساعة", 0.15, GoodCategory::industrial, "battery_full", std::nullopt},
+      {Good::munitions, "ذخائر", "ألف قذيفة", 3, GoodCategory::military, "track_changes", std::nullopt},
+      {Good::medicine, "أدوية", "ألف عبوة", 0.1, GoodCategory::consumer, "medication", std::nullopt},
+  };
+  static_assert(std::size(rows) == enumCount<Good>);
+  return rows;
+}
+// clang-format on
 
 const GoodDefMap& modernGoodDefs() {
   static const GoodDefMap map = [] {
     GoodDefMap m;
-    for (const GoodDef& row : kModernGoods) m.insertOrAssign(row.good, row);
+    for (const GoodDef& row : modernGoodRows()) m.insertOrAssign(row.good, row);
     return m;
   }();
   return map;
@@ -78,7 +85,9 @@ std::string fixedHalfAway(double v, int decimals) {
   return formatFixed(v < 0 ? -a : a, decimals);
 }
 
-std::string wholeNumber(double v) { return formatFixed(std::round(v), 0); }
+std::string wholeNumber(double v) {
+  return formatFixed(std::round(v), 0);
+}
 
 std::string shortForm(double v) {
   if (v >= 100) return wholeNumber(v);
@@ -102,9 +111,13 @@ std::string _scaled(double x) {
 
 }  // namespace
 
-const GoodDefMap& goodDefsOf(Era era) { return era == Era::medieval ? medievalGoodDefs() : modernGoodDefs(); }
+const GoodDefMap& goodDefsOf(Era era) {
+  return era == Era::medieval ? medievalGoodDefs() : modernGoodDefs();
+}
 
-const GoodDefMap& goodDefs() { return goodDefsOf(currentEra()); }
+const GoodDefMap& goodDefs() {
+  return goodDefsOf(currentEra());
+}
 
 const GoodDef& goodDef(Good good) {
   // Both eras hold every good at its enumeration index.
