@@ -93,7 +93,7 @@ OrderedMap<E, std::string> nameTable(const Row (&rows)[N], E Row::*key, std::str
   return out;
 }
 
-// ---- JSON helpers --------------------------------------------------------------------------
+// ---- helpers -------------------------------------------------------------------------------
 
 bool contains(const std::vector<std::int64_t>& list, std::int64_t x) {
   return std::find(list.begin(), list.end(), x) != list.end();
