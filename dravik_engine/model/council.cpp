@@ -8,23 +8,6 @@ namespace dravik {
 
 namespace {
 
-std::optional<std::int64_t> optInteger(const JsonIn& in, std::string_view key) {
-  if (!in.has(key)) return std::nullopt;
-  return in.integer(key);
-}
-
-template <class T>
-json::value orNull(const std::optional<T>& v) {
-  return v ? json::value(*v) : json::value(nullptr);
-}
-
-std::vector<std::string> readTexts(const json::array& list) {
-  return readList<std::string>(list, [](const json::value& e) {
-    if (!e.is_string()) throw JsonFormatError("", "expected a text");
-    return std::string(e.get_string());
-  });
-}
-
 // A ballot map that may be left out; when present it must be an object.
 OrderedMap<std::int64_t, std::int64_t> optBallots(const JsonIn& in, std::string_view key) {
   if (!in.has(key)) return {};
@@ -79,18 +62,18 @@ Resolution Resolution::fromJson(const json::value& v) {
   r.target = in.integer("tg");
   r.proposer = in.integer("p");
   r.day = in.integer("d");
-  r.warId = optInteger(in, "w");
-  r.loanId = optInteger(in, "ln");
+  r.warId = in.optInteger("w");
+  r.loanId = in.optInteger("ln");
   r.remedy = in.optText("rm");
   const json::array& measures = in.listOrEmpty("m");
   r.measures = withPath("m", [&] { return readTexts(measures); });
   r.amount = in.real("a", 0);
-  r.ref = optInteger(in, "rf");
-  r.violation = optInteger(in, "vi");
+  r.ref = in.optInteger("rf");
+  r.violation = in.optInteger("vi");
   r.votes = in.read("v", intIntMapFromJson);
   r.state = in.text("s");
-  r.until = optInteger(in, "u");
-  r.vetoedBy = optInteger(in, "vb");
+  r.until = in.optInteger("u");
+  r.vetoedBy = in.optInteger("vb");
   r.verdict = in.optText("y");
   r.fixedTerm = in.flag("ft");
   return r;

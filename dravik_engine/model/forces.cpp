@@ -49,16 +49,6 @@ json::value optionalToJson(const std::optional<T>& x) {
   return json::value(*x);
 }
 
-std::optional<int> optInt32(const JsonIn& in, std::string_view key) {
-  if (!in.has(key)) return std::nullopt;
-  return in.int32(key);
-}
-
-std::optional<std::int64_t> optInteger(const JsonIn& in, std::string_view key) {
-  if (!in.has(key)) return std::nullopt;
-  return in.integer(key);
-}
-
 }  // namespace
 
 // ---- Army ----------------------------------------------------------------------------------
@@ -133,7 +123,7 @@ Army Army::fromJson(const json::value& v) {
   a.seaTarget = in.int32("sea");
   a.seaDaysLeft = in.real("sdl");
   a.amphibious = in.boolean("amph");
-  a.operation = optInteger(in, "op");
+  a.operation = in.optInteger("op");
   a.retreating = in.boolean("ret", false);
   a.provisions = in.real("pv", kProvisionsUncounted);
   a.autoSupply = in.flag("as");
@@ -185,7 +175,7 @@ Fleet Fleet::fromJson(const json::value& v) {
   JsonIn in(v);
   Fleet f(in.integer("id"), in.int32("o"), in.int32("b"), in.enumeration<FleetMission>("m"),
           in.read("u", unitMapFromJson));
-  f.targetCountry = optInt32(in, "tc");
+  f.targetCountry = in.optInt32("tc");
   f.targetStrait = in.optText("ts");
   f.readiness = in.real("r");
   f.sailTo = in.int32("to", -1);
@@ -233,10 +223,10 @@ AirWing AirWing::fromJson(const json::value& v) {
   JsonIn in(v);
   AirWing w(in.integer("id"), in.int32("o"), in.int32("b"), in.enumeration<AirMission>("m"),
             in.read("u", unitMapFromJson));
-  w.target = optInt32(in, "t");
+  w.target = in.optInt32("t");
   w.readiness = in.real("r");
   w.arrivalDay = in.int32("arr", -1);
-  w.toFleet = optInteger(in, "tf");
+  w.toFleet = in.optInteger("tf");
   return w;
 }
 

@@ -396,6 +396,20 @@ void readDoubles(const json::value& v, std::span<double> target) {
   }
 }
 
+std::vector<std::string> readTexts(const json::array& list) {
+  return readList<std::string>(list, [](const json::value& e) {
+    if (!e.is_string()) wrongKind("a text", e);
+    return std::string(e.get_string());
+  });
+}
+
+json::array textsToJson(const std::vector<std::string>& list) {
+  json::array out;
+  out.reserve(list.size());
+  for (const std::string& t : list) out.emplace_back(t);
+  return out;
+}
+
 json::array doublesToJson(std::span<const double> list) {
   json::array out;
   out.reserve(list.size());

@@ -219,6 +219,15 @@ json::array intsToJson(const std::vector<Int>& list) {
   for (Int x : list) out.emplace_back(static_cast<std::int64_t>(x));
   return out;
 }
+/// An optional value as JSON: the value, or null when unset.
+template <class T>
+json::value orNull(const std::optional<T>& v) {
+  return v ? json::value(*v) : json::value(nullptr);
+}
+/// A list of texts; every element must be a text.
+std::vector<std::string> readTexts(const json::array& list);
+json::array textsToJson(const std::vector<std::string>& list);
+
 /// A list of reals as JSON (non-finite entries become 0).
 json::array doublesToJson(std::span<const double> list);
 

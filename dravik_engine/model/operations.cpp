@@ -29,20 +29,6 @@ std::vector<std::int64_t> readIdSet(const json::value& v) {
   return out;
 }
 
-std::vector<std::string> readTexts(const json::array& list) {
-  return readList<std::string>(list, [](const json::value& x) {
-    if (!x.is_string()) throw JsonFormatError("", "expected a text");
-    return std::string(x.get_string());
-  });
-}
-
-json::array textsToJson(const std::vector<std::string>& list) {
-  json::array out;
-  out.reserve(list.size());
-  for (const std::string& s : list) out.emplace_back(s);
-  return out;
-}
-
 }  // namespace
 
 // ---- MilitaryOperation ---------------------------------------------------------------------

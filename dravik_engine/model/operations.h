@@ -10,13 +10,12 @@
 
 #include "model/enums.h"
 #include "model/json_fwd.h"
+#include "model/map_types.h"
 #include "model/ordered_map.h"
 
 namespace dravik {
 
 // The same aliases as in model/json_util.h, repeated so this header stays light.
-using UnitMap = OrderedMap<UnitType, std::int64_t>;
-using IntIntMap = OrderedMap<std::int64_t, std::int64_t>;
 
 struct MilitaryOperation {
   static constexpr std::size_t kLogLimit = 24;

@@ -18,16 +18,6 @@ std::size_t sequenceLength(unsigned char lead) {
   return 1;
 }
 
-std::optional<std::int64_t> optInteger(const JsonIn& in, std::string_view key) {
-  if (!in.has(key)) return std::nullopt;
-  return in.integer(key);
-}
-
-template <class T>
-json::value orNull(const std::optional<T>& v) {
-  return v ? json::value(*v) : json::value(nullptr);
-}
-
 bool isNumberOne(const json::value* v) {
   if (!v) return false;
   if (v->is_int64()) return v->get_int64() == 1;
@@ -116,8 +106,8 @@ LeaderMessage LeaderMessage::fromJson(const json::value& v) {
   m.to = in.integer("to");
   m.text = in.text("x");
   m.bloc = in.optText("bl");
-  m.replyTo = optInteger(in, "re");
-  m.replyFrom = optInteger(in, "rf");
+  m.replyTo = in.optInteger("re");
+  m.replyFrom = in.optInteger("rf");
   m.replyText = in.optText("rx");
   return m;
 }

@@ -104,16 +104,6 @@ const std::vector<std::int64_t>& noCountries() {
   return empty;
 }
 
-template <class T>
-json::value orNull(const std::optional<T>& v) {
-  return v ? json::value(*v) : json::value(nullptr);
-}
-
-std::optional<std::int64_t> optInteger(const JsonIn& in, std::string_view key) {
-  if (!in.has(key)) return std::nullopt;
-  return in.integer(key);
-}
-
 }  // namespace
 
 // ---- War -----------------------------------------------------------------------------------
@@ -188,7 +178,7 @@ War War::fromJson(const json::value& v) {
   w.defenderWins = in.integer("wd");
   w.ceasefireUntil = in.integer("cf");
   w.active = in.boolean("act");
-  w.endDay = optInteger(in, "e");
+  w.endDay = in.optInteger("e");
   w.result = in.optText("r");
   return w;
 }
@@ -216,7 +206,7 @@ Treaty Treaty::fromJson(const json::value& v) {
   t.a = in.integer("a");
   t.b = in.integer("b");
   t.startDay = in.integer("s");
-  t.endDay = optInteger(in, "e");
+  t.endDay = in.optInteger("e");
   t.terms = in.obj("x");
   t.active = in.boolean("act");
   return t;
