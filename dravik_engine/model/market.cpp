@@ -32,7 +32,8 @@ std::vector<double> readReals(const json::value& v) {
 UnionShare readUnionShare(const json::value& v) {
   if (!v.is_array() || v.get_array().size() != 2) throw JsonFormatError("", "expected [country, share]");
   const json::array& pair = v.get_array();
-  return {withPath("[0]", [&] { return jsonInt(pair[0]); }), withPath("[1]", [&] { return jsonReal(pair[1]); })};
+  return {withPath("[0]", [&] { return jsonInt(pair[0]); }),
+          withPath("[1]", [&] { return jsonReal(pair[1]); })};
 }
 
 std::vector<UnionShare> readUnionShares(const json::value& v) {
@@ -40,8 +41,12 @@ std::vector<UnionShare> readUnionShares(const json::value& v) {
   return readList<UnionShare>(v.get_array(), readUnionShare);
 }
 
-double realOf(const json::value& v) { return jsonReal(v); }
-json::value realToJson(double x) { return finiteOr0(x); }
+double realOf(const json::value& v) {
+  return jsonReal(v);
+}
+json::value realToJson(double x) {
+  return finiteOr0(x);
+}
 
 }  // namespace
 
@@ -82,14 +87,14 @@ MarketState MarketState::fromJson(const json::value& v) {
   // Histories past the saved list stay empty; lists past the last good are ignored.
   const json::array& h = in.list("h");
   for (std::size_t i = 0; i < std::min(h.size(), m.history.size()); ++i) {
-    m.history[i] = withPath("h", [&] { return withPath("[" + std::to_string(i) + "]", [&] { return readReals(h[i]); }); });
+    m.history[i] = withPath(
+        "h", [&] { return withPath("[" + std::to_string(i) + "]", [&] { return readReals(h[i]); }); });
   }
   m.shocks = in.records<PriceShock>("s");
   m.unionMembers = optIntKeyed<std::vector<UnionShare>>(in, "un", readUnionShares);
   m.unionTargets = optIntKeyed<double>(in, "ut", realOf);
-  m.unionVotes = optIntKeyed<OrderedMap<std::int64_t, double>>(in, "uv", [](const json::value& x) {
-    return intKeyedFromJson<double>(x, realOf);
-  });
+  m.unionVotes = optIntKeyed<OrderedMap<std::int64_t, double>>(
+      in, "uv", [](const json::value& x) { return intKeyedFromJson<double>(x, realOf); });
   return m;
 }
 

@@ -34,14 +34,14 @@ using UnionShare = std::pair<std::int64_t, double>;
 struct MarketState {
   using PerGood = std::array<double, enumCount<Good>>;
 
-  PerGood prices{};                                       // "p"
-  PerGood supply{};                                       // not saved
-  PerGood demand{};                                       // not saved
-  PerGood outsideBalance{};                               // "b": positive = outside buying
-  std::array<std::vector<double>, enumCount<Good>> history;  // "h": weekly, oldest first
-  std::vector<PriceShock> shocks;                         // "s"
-  OrderedMap<std::int64_t, std::vector<UnionShare>> unionMembers;  // "un": good index -> members
-  OrderedMap<std::int64_t, double> unionTargets;                   // "ut": good index -> price ratio
+  PerGood prices{};                                                       // "p"
+  PerGood supply{};                                                       // not saved
+  PerGood demand{};                                                       // not saved
+  PerGood outsideBalance{};                                               // "b": positive = outside buying
+  std::array<std::vector<double>, enumCount<Good>> history;               // "h": weekly, oldest first
+  std::vector<PriceShock> shocks;                                         // "s"
+  OrderedMap<std::int64_t, std::vector<UnionShare>> unionMembers;         // "un": good index -> members
+  OrderedMap<std::int64_t, double> unionTargets;                          // "ut": good index -> price ratio
   OrderedMap<std::int64_t, OrderedMap<std::int64_t, double>> unionVotes;  // "uv": good -> country -> vote
 
   json::object toJson() const;

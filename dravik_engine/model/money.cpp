@@ -7,7 +7,9 @@ namespace dravik {
 
 namespace {
 
-double cents(double x) { return roundTo(x, 2); }
+double cents(double x) {
+  return roundTo(x, 2);
+}
 
 }  // namespace
 
@@ -54,16 +56,35 @@ StateLoan StateLoan::fromJson(const json::value& v) {
 
 // ---- HeldTransfer and MoneyTransfer --------------------------------------------------------
 
+namespace {
+
+// The payment itself, which both transfer records carry under the same keys.
+template <class Transfer>
+void writePayment(json::object& o, const Transfer& t) {
+  o["f"] = t.from;
+  o["t"] = t.to;
+  o["a"] = cents(t.amount);
+  o["k"] = t.kind;
+  o["r"] = t.reason;
+}
+
+template <class Transfer>
+void readPayment(const JsonIn& in, Transfer& t) {
+  t.from = in.integer("f");
+  t.to = in.integer("t");
+  t.amount = in.real("a");
+  t.kind = in.text("k", "aid");
+  t.reason = in.text("r", "");
+}
+
+}  // namespace
+
 json::object HeldTransfer::toJson() const {
   json::object o;
   o["id"] = id;
   o["d"] = day;
   o["u"] = releaseDay;
-  o["f"] = from;
-  o["t"] = to;
-  o["a"] = cents(amount);
-  o["k"] = kind;
-  o["r"] = reason;
+  writePayment(o, *this);
   if (linked) o["l"] = true;
   return o;
 }
@@ -74,11 +95,7 @@ HeldTransfer HeldTransfer::fromJson(const json::value& v) {
   t.id = in.integer("id");
   t.day = in.integer("d");
   t.releaseDay = in.integer("u");
-  t.from = in.integer("f");
-  t.to = in.integer("t");
-  t.amount = in.real("a");
-  t.kind = in.text("k", "aid");
-  t.reason = in.text("r", "");
+  readPayment(in, t);
   t.linked = in.flag("l");
   return t;
 }
@@ -86,11 +103,7 @@ HeldTransfer HeldTransfer::fromJson(const json::value& v) {
 json::object MoneyTransfer::toJson() const {
   json::object o;
   o["d"] = day;
-  o["f"] = from;
-  o["t"] = to;
-  o["a"] = cents(amount);
-  o["k"] = kind;
-  o["r"] = reason;
+  writePayment(o, *this);
   if (reversed) o["x"] = true;
   return o;
 }
@@ -99,11 +112,7 @@ MoneyTransfer MoneyTransfer::fromJson(const json::value& v) {
   JsonIn in(v);
   MoneyTransfer t;
   t.day = in.integer("d");
-  t.from = in.integer("f");
-  t.to = in.integer("t");
-  t.amount = in.real("a");
-  t.kind = in.text("k", "aid");
-  t.reason = in.text("r", "");
+  readPayment(in, t);
   t.reversed = in.flag("x");
   return t;
 }
@@ -217,7 +226,9 @@ std::int64_t CourtCase::guilty() const {
   return n;
 }
 
-std::int64_t CourtCase::innocent() const { return static_cast<std::int64_t>(votes.size()) - guilty(); }
+std::int64_t CourtCase::innocent() const {
+  return static_cast<std::int64_t>(votes.size()) - guilty();
+}
 
 // ---- LandSale ------------------------------------------------------------------------------
 

@@ -112,16 +112,16 @@ struct FuturesContract {
 
 /// A case of one player against another before the international court.
 struct CourtCase {
-  std::int64_t id = 0;                     // "id"
-  std::int64_t plaintiff = 0;              // "p"
-  std::int64_t defendant = 0;              // "df"
-  std::string kind = "breach";             // "k": breach or attack
-  std::string evidence;                    // "e"
-  std::int64_t day = 0;                    // "d"
-  std::int64_t deadline = 0;               // "u"
-  double claim = 0;                        // "c"
-  OrderedMap<std::int64_t, bool> votes;    // "v": voter -> guilty
-  std::string status = "open";             // "s": open, guilty, innocent, cancelled
+  std::int64_t id = 0;                   // "id"
+  std::int64_t plaintiff = 0;            // "p"
+  std::int64_t defendant = 0;            // "df"
+  std::string kind = "breach";           // "k": breach or attack
+  std::string evidence;                  // "e"
+  std::int64_t day = 0;                  // "d"
+  std::int64_t deadline = 0;             // "u"
+  double claim = 0;                      // "c"
+  OrderedMap<std::int64_t, bool> votes;  // "v": voter -> guilty
+  std::string status = "open";           // "s": open, guilty, innocent, cancelled
 
   json::object toJson() const;
   static CourtCase fromJson(const json::value& v);

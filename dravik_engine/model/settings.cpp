@@ -51,9 +51,8 @@ GameSettings GameSettings::fromJson(const json::value& v) {
   s.researchSpeed = in.real("rs", 1);
   s.productionSpeed = in.real("ps", 1);
   const json::array& seats = in.listOrEmpty("cs");
-  s.councilSeats = withPath("cs", [&] {
-    return readList<std::int64_t>(seats, [](const json::value& x) { return jsonInt(x); });
-  });
+  s.councilSeats = withPath(
+      "cs", [&] { return readList<std::int64_t>(seats, [](const json::value& x) { return jsonInt(x); }); });
   s.councilPresident = in.integer("cp", -1);
   s.supplyDays = in.integer("sy", 0);
   s.treasuryUpkeep = in.flag("tu");
@@ -63,7 +62,9 @@ GameSettings GameSettings::fromJson(const json::value& v) {
   return s;
 }
 
-double GameSettings::realMinutesPerDay() const { return pace > 0 ? minutesPerDay / pace : minutesPerDay; }
+double GameSettings::realMinutesPerDay() const {
+  return pace > 0 ? minutesPerDay / pace : minutesPerDay;
+}
 
 json::object Outcome::toJson() const {
   json::object o;

@@ -2,15 +2,12 @@
 
 #include "model/json_util.h"
 #include "model/market.h"
+#include "record_test_util.h"
 
 namespace dravik {
 namespace {
 
-std::string keysOf(const json::object& o) {
-  std::string out;
-  for (const auto& kv : o) out += std::string(kv.key()) + " ";
-  return out;
-}
+using record_test::keysOf;
 
 MarketState fullMarket() {
   MarketState m;
@@ -31,7 +28,9 @@ MarketState fullMarket() {
   return m;
 }
 
-json::object fullMarketJson() { return fullMarket().toJson(); }
+json::object fullMarketJson() {
+  return fullMarket().toJson();
+}
 
 TEST(MarketState, FreshMarketForm) {
   MarketState m;
@@ -158,8 +157,11 @@ TEST(PriceShock, ReadsAndFails) {
   EXPECT_EQ(s, (PriceShock{Good::steel, 30.0, 12}));
   EXPECT_EQ(writeJson(s.toJson()), R"({"g":"steel","p":3E1,"u":12})");
   const char* failures[] = {
-      R"({"p":30,"u":12})", R"({"g":"steel","u":12})", R"({"g":"steel","p":30})",
-      R"({"g":"Steel","p":30,"u":12})", R"({"g":"steel","p":"30","u":12})",
+      R"({"p":30,"u":12})",
+      R"({"g":"steel","u":12})",
+      R"({"g":"steel","p":30})",
+      R"({"g":"Steel","p":30,"u":12})",
+      R"({"g":"steel","p":"30","u":12})",
   };
   for (const char* f : failures) EXPECT_THROW(PriceShock::fromJson(parseJson(f)), JsonFormatError) << f;
 }
@@ -187,10 +189,12 @@ TEST(TradeOffer, KeyAndWeapon) {
 
 TEST(TradeOffer, SaveForm) {
   TradeOffer t{41, 3, "u:tankGen4", 12, 4.125, 200, 230};
-  EXPECT_EQ(writeJson(t.toJson()), R"({"id":41,"s":3,"i":"u:tankGen4","q":1.2E1,"p":4.125E0,"d":200,"u":230})");
+  EXPECT_EQ(writeJson(t.toJson()),
+            R"({"id":41,"s":3,"i":"u:tankGen4","q":1.2E1,"p":4.125E0,"d":200,"u":230})");
   EXPECT_EQ(TradeOffer::fromJson(t.toJson()), t);
 
-  TradeOffer read = TradeOffer::fromJson(parseJson(R"({"id":1,"s":2,"i":"g:oil","q":3,"p":1,"d":12.0,"u":42.9})"));
+  TradeOffer read =
+      TradeOffer::fromJson(parseJson(R"({"id":1,"s":2,"i":"g:oil","q":3,"p":1,"d":12.0,"u":42.9})"));
   EXPECT_EQ(read.quantity, 3.0);
   EXPECT_EQ(read.day, 12);
   EXPECT_EQ(read.until, 42);

@@ -2,15 +2,13 @@
 
 #include "model/json_util.h"
 #include "model/money.h"
+#include "record_test_util.h"
 
 namespace dravik {
 namespace {
 
-std::string keysOf(const json::object& o) {
-  std::string out;
-  for (const auto& kv : o) out += std::string(kv.key()) + " ";
-  return out;
-}
+using record_test::expectRoundTrip;
+using record_test::keysOf;
 
 // Every key in `required` must be present: removing any one fails the read.
 template <class T>
@@ -22,14 +20,6 @@ void expectRequired(const json::object& full, std::initializer_list<const char*>
     o[key] = "wrong kind";
     EXPECT_THROW(T::fromJson(o), JsonFormatError) << key;
   }
-}
-
-template <class T>
-void expectRoundTrip(const T& record) {
-  json::object o = record.toJson();
-  T back = T::fromJson(o);
-  EXPECT_EQ(back, record);
-  EXPECT_EQ(writeJson(back.toJson()), writeJson(o));
 }
 
 // ---- loans ---------------------------------------------------------------------------------
@@ -75,12 +65,10 @@ TEST(Transfers, AmountSavedToCents) {
     double amount, saved;
   };
   const Case cases[] = {
-      {1234.5678, 1234.57},
-      {0.005, 0.01},     // stored just above 0.005
-      {-2.675, -2.67},   // stored just above -2.675
-      {0.125, 0.13},     // an exact half goes away from zero
-      {-0.125, -0.13},
-      {1e6, 1e6},
+      {1234.5678, 1234.57}, {0.005, 0.01},  // stored just above 0.005
+      {-2.675, -2.67},                      // stored just above -2.675
+      {0.125, 0.13},                        // an exact half goes away from zero
+      {-0.125, -0.13},      {1e6, 1e6},
   };
   for (const Case& c : cases) {
     MoneyTransfer m{4, 1, 2, c.amount, "aid", "", false};
@@ -113,7 +101,8 @@ TEST(Transfers, Reading) {
   EXPECT_EQ(m.kind, "aid");
   EXPECT_EQ(m.reason, "");
   EXPECT_FALSE(m.reversed);
-  HeldTransfer h = HeldTransfer::fromJson(parseJson(R"({"id":1,"d":2,"u":3,"f":4,"t":5,"a":6,"k":null,"l":1})"));
+  HeldTransfer h =
+      HeldTransfer::fromJson(parseJson(R"({"id":1,"d":2,"u":3,"f":4,"t":5,"a":6,"k":null,"l":1})"));
   EXPECT_EQ(h.kind, "aid");
   EXPECT_EQ(h.reason, "");
   EXPECT_FALSE(h.linked);
@@ -198,7 +187,7 @@ TEST(FuturesContract, OnlyTheNumberOneIsASale) {
     bool sell;
   };
   const Case cases[] = {
-      {"1", true}, {"1.0", true}, {"true", false}, {"0", false}, {"2", false},
+      {"1", true},    {"1.0", true},     {"true", false}, {"0", false},     {"2", false},
       {"0.5", false}, {R"("1")", false}, {"null", false}, {nullptr, false},
   };
   for (const Case& c : cases) {
@@ -254,7 +243,8 @@ TEST(CourtCase, SaveFormAndRoundTrip) {
 }
 
 TEST(CourtCase, Reading) {
-  CourtCase c = CourtCase::fromJson(parseJson(R"({"id":1,"p":2,"df":3,"d":4,"u":5,"c":6,"v":{"4":1,"5":true}})"));
+  CourtCase c =
+      CourtCase::fromJson(parseJson(R"({"id":1,"p":2,"df":3,"d":4,"u":5,"c":6,"v":{"4":1,"5":true}})"));
   EXPECT_EQ(c.kind, "breach");
   EXPECT_EQ(c.evidence, "");
   EXPECT_EQ(c.status, "open");

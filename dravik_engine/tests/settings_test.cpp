@@ -2,15 +2,12 @@
 
 #include "model/json_util.h"
 #include "model/settings.h"
+#include "record_test_util.h"
 
 namespace dravik {
 namespace {
 
-std::string keysOf(const json::object& o) {
-  std::string out;
-  for (const auto& kv : o) out += std::string(kv.key()) + " ";
-  return out;
-}
+using record_test::keysOf;
 
 GameSettings fullSettings() {
   GameSettings s;
@@ -40,8 +37,9 @@ GameSettings fullSettings() {
 }
 
 TEST(GameSettings, NewWorldWritesOnlyTheAlwaysWrittenKeys) {
-  EXPECT_EQ(writeJson(GameSettings().toJson()),
-            R"({"w":true,"e":true,"p":true,"n":true,"a":true,"d":true,"o":false,"et":5,"pd":0,"tu":true,"ea":true})");
+  EXPECT_EQ(
+      writeJson(GameSettings().toJson()),
+      R"({"w":true,"e":true,"p":true,"n":true,"a":true,"d":true,"o":false,"et":5,"pd":0,"tu":true,"ea":true})");
 }
 
 TEST(GameSettings, FullRecordKeepsKeyOrderAndRoundTrips) {
@@ -76,7 +74,11 @@ TEST(GameSettings, ConditionalKeysAppearOnlyPastTheirBounds) {
       {"floor 0", [](GameSettings& s) { s.readinessFloor = 0; }, "rf", nullptr},
       {"floor 5", [](GameSettings& s) { s.readinessFloor = 5; }, "rf", "5E0"},
       {"no seats", [](GameSettings& s) { s.councilSeats.clear(); }, "cs", nullptr},
-      {"seats", [](GameSettings& s) { s.councilSeats = {1, 2}; }, "cs", "[1,2]"},
+      {"seats",
+       [](GameSettings& s) {
+         s.councilSeats = {1, 2};
+       },
+       "cs", "[1,2]"},
       {"build speed 1", [](GameSettings& s) { s.buildSpeed = 1; }, "bs", nullptr},
   };
   for (const Case& c : cases) {
@@ -114,12 +116,8 @@ TEST(GameSettings, ReadingFillsTheDefaults) {
     double readinessFloor;
   };
   const Case cases[] = {
-      {"", false, 70},
-      {R"(,"tu":true)", true, 0},
-      {R"(,"tu":false)", false, 0},
-      {R"(,"tu":1)", false, 0},
-      {R"(,"rf":30)", false, 30},
-      {R"(,"tu":true,"rf":12.5)", true, 12.5},
+      {"", false, 70},          {R"(,"tu":true)", true, 0}, {R"(,"tu":false)", false, 0},
+      {R"(,"tu":1)", false, 0}, {R"(,"rf":30)", false, 30}, {R"(,"tu":true,"rf":12.5)", true, 12.5},
   };
   for (const Case& c : cases) {
     GameSettings s = GameSettings::fromJson(parseJson("{" + base + c.extra + "}"));
@@ -127,7 +125,8 @@ TEST(GameSettings, ReadingFillsTheDefaults) {
     EXPECT_EQ(s.readinessFloor, c.readinessFloor) << c.extra;
   }
 
-  GameSettings truncated = GameSettings::fromJson(parseJson("{" + base + R"(,"et":7.9,"pd":-2.5,"cs":[3.7]})"));
+  GameSettings truncated =
+      GameSettings::fromJson(parseJson("{" + base + R"(,"et":7.9,"pd":-2.5,"cs":[3.7]})"));
   EXPECT_EQ(truncated.et, 7);
   EXPECT_EQ(truncated.protectDays, -2);
   EXPECT_EQ(truncated.councilSeats, (std::vector<std::int64_t>{3}));
