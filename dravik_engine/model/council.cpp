@@ -15,14 +15,6 @@ OrderedMap<std::int64_t, std::int64_t> optBallots(const JsonIn& in, std::string_
   return withPath(key, [&] { return intIntMapFromJson(o); });
 }
 
-template <class T>
-json::array recordsToJson(const std::vector<T>& list) {
-  json::array out;
-  out.reserve(list.size());
-  for (const T& r : list) out.emplace_back(r.toJson());
-  return out;
-}
-
 }  // namespace
 
 // ---- Resolution ----------------------------------------------------------------------------

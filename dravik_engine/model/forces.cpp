@@ -43,11 +43,6 @@ std::vector<int> readIndexes(const json::value& v) {
   });
 }
 
-template <class T>
-json::value optionalToJson(const std::optional<T>& x) {
-  if (!x) return nullptr;
-  return json::value(*x);
-}
 
 }  // namespace
 
@@ -96,7 +91,7 @@ json::object Army::toJson() const {
   o.emplace("sea", seaTarget);
   o.emplace("sdl", finiteOr0(seaDaysLeft));
   o.emplace("amph", amphibious);
-  o.emplace("op", optionalToJson(operation));
+  o.emplace("op", orNull(operation));
   o.emplace("ret", retreating);
   if (provisions > kProvisionsUncounted) o.emplace("pv", finiteOr0(provisions));
   if (autoSupply) o.emplace("as", true);
@@ -157,8 +152,8 @@ json::object Fleet::toJson() const {
   o.emplace("b", base);
   o.emplace("u", unitMapToJson(units));
   o.emplace("m", toName(mission));
-  o.emplace("tc", optionalToJson(targetCountry));
-  o.emplace("ts", optionalToJson(targetStrait));
+  o.emplace("tc", orNull(targetCountry));
+  o.emplace("ts", orNull(targetStrait));
   o.emplace("r", finiteOr0(readiness));
   if (sailTo >= 0) {
     o.emplace("to", sailTo);
@@ -212,7 +207,7 @@ json::object AirWing::toJson() const {
   o.emplace("b", base);
   o.emplace("u", unitMapToJson(units));
   o.emplace("m", toName(mission));
-  o.emplace("t", optionalToJson(target));
+  o.emplace("t", orNull(target));
   o.emplace("r", finiteOr0(readiness));
   if (arrivalDay >= 0) o.emplace("arr", arrivalDay);
   if (toFleet) o.emplace("tf", *toFleet);

@@ -219,6 +219,15 @@ json::array intsToJson(const std::vector<Int>& list) {
   for (Int x : list) out.emplace_back(static_cast<std::int64_t>(x));
   return out;
 }
+/// A list of records, each written by its own toJson.
+template <class T>
+json::array recordsToJson(const std::vector<T>& list) {
+  json::array out;
+  out.reserve(list.size());
+  for (const T& r : list) out.emplace_back(r.toJson());
+  return out;
+}
+
 /// An optional value as JSON: the value, or null when unset.
 template <class T>
 json::value orNull(const std::optional<T>& v) {

@@ -7,7 +7,7 @@
 namespace dravik {
 namespace {
 
-using record_test::expectRoundTrip;
+using test::expectRoundTrip;
 
 template <class T>
 void expectFailures(std::initializer_list<const char*> cases) {

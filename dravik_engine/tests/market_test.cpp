@@ -7,7 +7,7 @@
 namespace dravik {
 namespace {
 
-using record_test::keysOf;
+using test::keysText;
 
 MarketState fullMarket() {
   MarketState m;
@@ -35,7 +35,7 @@ json::object fullMarketJson() {
 TEST(MarketState, FreshMarketForm) {
   MarketState m;
   json::object o = m.toJson();
-  EXPECT_EQ(keysOf(o), "p b h s ");
+  EXPECT_EQ(keysText(o), "p b h s ");
   EXPECT_EQ(o.at("p").as_array().size(), 25u);
   EXPECT_EQ(o.at("b").as_array().size(), 25u);
   ASSERT_EQ(o.at("h").as_array().size(), 25u);
@@ -54,7 +54,7 @@ TEST(MarketState, FullMarketRoundTripsButDropsSupplyAndDemand) {
   m.supply.fill(7);
   m.demand.fill(9);
   json::object o = m.toJson();
-  EXPECT_EQ(keysOf(o), "p b h s un ut uv ");
+  EXPECT_EQ(keysText(o), "p b h s un ut uv ");
   EXPECT_EQ(writeJson(o.at("un")), R"({"0":[[4,5E-1],[9,2.5E-1],[17,2.5E-1]],"23":[[2,1E0]]})");
   EXPECT_EQ(writeJson(o.at("uv")), R"({"0":{"4":1.5E0,"9":3E0},"23":{"2":5E-1}})");
 

@@ -7,7 +7,7 @@
 namespace dravik {
 namespace {
 
-using record_test::keysOf;
+using test::keysText;
 
 RoyalHouse fullHouse() {
   return RoyalHouse{"الأيوبيون", "سلطان", "العادل", 1145, "الكامل", 1177, 300, 500, 4, 1203};
@@ -25,7 +25,7 @@ MedievalState fullState() {
 }
 
 TEST(RoyalHouse, ConditionalKeys) {
-  EXPECT_EQ(keysOf(fullHouse().toJson()), "d t r rb h hb rg cr cl rs ");
+  EXPECT_EQ(keysText(fullHouse().toJson()), "d t r rb h hb rg cr cl rs ");
 
   RoyalHouse plain{"الموحدون", "خليفة", "الناصر", 1182};
   plain.heirBorn = 1190;  // no heir, so the year is not saved
@@ -41,7 +41,7 @@ TEST(RoyalHouse, ConditionalKeys) {
   dayZero.heirBorn = 0;
   dayZero.regencyUntil = 0;
   dayZero.claimant = 0;
-  EXPECT_EQ(keysOf(dayZero.toJson()), "d t r rb rg cl rs ");
+  EXPECT_EQ(keysText(dayZero.toJson()), "d t r rb rg cl rs ");
   EXPECT_EQ(RoyalHouse::fromJson(dayZero.toJson()), dayZero);
 }
 
@@ -83,7 +83,7 @@ TEST(MedievalState, EmptyFormAndNull) {
 
 TEST(MedievalState, FullStateRoundTrips) {
   json::object o = fullState().toJson();
-  EXPECT_EQ(keysOf(o), "h m p x ");
+  EXPECT_EQ(keysText(o), "h m p x ");
   MedievalState back = MedievalState::fromJson(o);
   EXPECT_EQ(back, fullState());
   EXPECT_EQ(writeJson(back.toJson()), writeJson(o));

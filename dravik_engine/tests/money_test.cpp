@@ -7,8 +7,8 @@
 namespace dravik {
 namespace {
 
-using record_test::expectRoundTrip;
-using record_test::keysOf;
+using test::expectRoundTrip;
+using test::keysText;
 
 // Every key in `required` must be present: removing any one fails the read.
 template <class T>
@@ -30,11 +30,11 @@ StateLoan fullLoan() {
 
 TEST(StateLoan, SaveFormAndRoundTrip) {
   StateLoan loan = fullLoan();
-  EXPECT_EQ(keysOf(loan.toJson()), "id l d p r s m pay b pd st mi g sa ");
+  EXPECT_EQ(keysText(loan.toJson()), "id l d p r s m pay b pd st mi g sa ");
   expectRoundTrip(loan);
 
   loan.seized = loan.sanctioned = false;
-  EXPECT_EQ(keysOf(loan.toJson()), "id l d p r s m pay b pd st mi ");
+  EXPECT_EQ(keysText(loan.toJson()), "id l d p r s m pay b pd st mi ");
   expectRoundTrip(loan);
 }
 
@@ -86,13 +86,13 @@ TEST(Transfers, SaveFormsAndRoundTrips) {
   EXPECT_EQ(writeJson(m.toJson()),
             R"({"d":12,"f":3,"t":8,"a":2.505E2,"k":"court","r":"تعويض بحكم المحكمة الدولية"})");
   m.reversed = true;
-  EXPECT_EQ(keysOf(m.toJson()), "d f t a k r x ");
+  EXPECT_EQ(keysText(m.toJson()), "d f t a k r x ");
   expectRoundTrip(m);
 
   HeldTransfer h{40, 12, 14, 3, 8, 2e6, "bond", "شراء سندات", false};
-  EXPECT_EQ(keysOf(h.toJson()), "id d u f t a k r ");
+  EXPECT_EQ(keysText(h.toJson()), "id d u f t a k r ");
   h.linked = true;
-  EXPECT_EQ(keysOf(h.toJson()), "id d u f t a k r l ");
+  EXPECT_EQ(keysText(h.toJson()), "id d u f t a k r l ");
   expectRoundTrip(h);
 }
 
@@ -142,7 +142,7 @@ TEST(Bond, WithoutHoldersAndClosedStatus) {
 
   b.status = "defaulted";
   b.holders[1] = 20.5;
-  EXPECT_EQ(keysOf(b.toJson()), "id i t r d m h s ");
+  EXPECT_EQ(keysText(b.toJson()), "id i t r d m h s ");
   expectRoundTrip(b);
 }
 
@@ -172,7 +172,7 @@ TEST(FuturesContract, SaveForm) {
 
   FuturesContract sell{8, 4, Good::rareEarths, true, 20, 1.5, 100, 130, 41.23456, 3.005};
   json::object o = sell.toJson();
-  EXPECT_EQ(keysOf(o), "id c g s q p d u dn ms ");
+  EXPECT_EQ(keysText(o), "id c g s q p d u dn ms ");
   EXPECT_EQ(o.at("s"), json::value(1));
   EXPECT_EQ(o.at("g"), json::value("rareEarths"));
   EXPECT_EQ(o.at("dn").as_double(), 41.23);
@@ -238,7 +238,7 @@ TEST(CourtCase, SaveFormAndRoundTrip) {
             R"("c":5E2,"v":{"4":true,"8":false}})");
   expectRoundTrip(c);
   c.status = "guilty";
-  EXPECT_EQ(keysOf(c.toJson()), "id p df k e d u c v s ");
+  EXPECT_EQ(keysText(c.toJson()), "id p df k e d u c v s ");
   expectRoundTrip(c);
 }
 
@@ -280,7 +280,7 @@ TEST(LandSale, ConditionalKeys) {
   LandSale orphan = fixed;
   orphan.reservedUntil = 50;
   orphan.bid = 12;
-  EXPECT_EQ(keysOf(orphan.toJson()), "id p s v d ");
+  EXPECT_EQ(keysText(orphan.toJson()), "id p s v d ");
   EXPECT_EQ(LandSale::fromJson(orphan.toJson()), fixed);
 
   LandSale full = fixed;
@@ -289,7 +289,7 @@ TEST(LandSale, ConditionalKeys) {
   full.bidder = 4;
   full.reservedFor = 9;
   full.reservedUntil = 45;
-  EXPECT_EQ(keysOf(full.toJson()), "id p s v d e b by rf ru ");
+  EXPECT_EQ(keysText(full.toJson()), "id p s v d e b by rf ru ");
   expectRoundTrip(full);
 }
 

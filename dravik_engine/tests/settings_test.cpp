@@ -7,7 +7,7 @@
 namespace dravik {
 namespace {
 
-using record_test::keysOf;
+using test::keysText;
 
 GameSettings fullSettings() {
   GameSettings s;
@@ -44,7 +44,7 @@ TEST(GameSettings, NewWorldWritesOnlyTheAlwaysWrittenKeys) {
 
 TEST(GameSettings, FullRecordKeepsKeyOrderAndRoundTrips) {
   json::object o = fullSettings().toJson();
-  EXPECT_EQ(keysOf(o), "w e p n a d o et pd mpd pace bs rs ps cs cp sy pof pau tu rf ea ");
+  EXPECT_EQ(keysText(o), "w e p n a d o et pd mpd pace bs rs ps cs cp sy pof pau tu rf ea ");
   GameSettings back = GameSettings::fromJson(o);
   EXPECT_EQ(back, fullSettings());
   EXPECT_EQ(writeJson(back.toJson()), writeJson(o));
