@@ -1,5 +1,6 @@
-#include "rules/era.h"
 #include "rules/units.h"
+
+#include "rules/era.h"
 
 namespace dravik {
 
