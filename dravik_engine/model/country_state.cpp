@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "model/json_util.h"
+#include "rules/laws.h"
 
 namespace dravik {
 
@@ -18,6 +19,12 @@ CountryState::CountryState(int index_) : index(index_) {
 }
 
 std::int64_t CountryState::techLevel(TechBranch branch) const { return tech.valueOr(branch, 0); }
+
+int CountryState::lawOption(const LawDef& law) const {
+  const std::int64_t* chosen = laws.get(law.id);
+  if (!chosen || *chosen < 0 || *chosen >= static_cast<std::int64_t>(law.options.size())) return law.defaultOption;
+  return static_cast<int>(*chosen);
+}
 
 double CountryState::mod(std::string_view name) const {
   auto it = modifiers.find(name);

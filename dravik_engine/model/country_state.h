@@ -22,6 +22,8 @@
 
 namespace dravik {
 
+struct LawDef;
+
 /// One real per good, indexed by enumIndex(Good).
 using GoodArray = std::array<double, enumCount<Good>>;
 using GoodFlags = std::array<bool, enumCount<Good>>;
@@ -148,6 +150,9 @@ struct CountryState {
   std::vector<CountrySnapshot> history;
 
   std::int64_t techLevel(TechBranch branch) const;
+  /// The option in force of a law: the chosen index while it names one of the
+  /// law's options, otherwise the law's default (an edited save may hold anything).
+  int lawOption(const LawDef& law) const;
   double mod(std::string_view name) const;
   std::int64_t depotCount(UnitType type) const;
   /// Adds a signed count; an entry that falls to 0 or below is removed.

@@ -2,8 +2,11 @@
 
 #include "model/int_keyed_json.h"
 #include "model/json_util.h"
+#include "rules/crises.h"
 
 namespace dravik {
+
+const CrisisDef& Crisis::def() const { return crisisDef(kind); }
 
 namespace {
 

@@ -14,6 +14,8 @@
 
 namespace dravik {
 
+struct CrisisDef;
+
 /// A catalogue event due to fire for a country on a later day.
 struct ScheduledEvent {
   std::string eventId;                   // "e": id in the event catalogue
@@ -52,6 +54,9 @@ struct Crisis {
   std::int64_t end = 0;                             // "u"
   double severity = 1;                              // "sv": 0.7 to 1.3
   OrderedMap<std::int64_t, std::string> responses;  // "r": country -> chosen option id
+
+  /// The catalogue row of this crisis's kind.
+  const CrisisDef& def() const;
 
   json::object toJson() const;
   static Crisis fromJson(const json::value& v);

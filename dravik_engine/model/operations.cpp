@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "model/json_util.h"
+#include "rules/doctrines.h"
 
 namespace dravik {
 
@@ -32,6 +33,10 @@ std::vector<std::int64_t> readIdSet(const json::value& v) {
 }  // namespace
 
 // ---- MilitaryOperation ---------------------------------------------------------------------
+
+const DoctrineDef& MilitaryOperation::def() const { return doctrineDef(doctrine); }
+const PhaseDef* MilitaryOperation::current() const { return phaseAt(doctrine, phase); }
+double MilitaryOperation::prep() const { return operationPrep(suppression, fortBreak, airControl); }
 
 MilitaryOperation::MilitaryOperation(std::int64_t id, int owner, int defender, int target, Doctrine doctrine,
                                      std::string name, int startDay, std::vector<std::int64_t> armies,

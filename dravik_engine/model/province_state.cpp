@@ -4,8 +4,18 @@
 #include <utility>
 
 #include "model/json_util.h"
+#include "rules/buildings.h"
 
 namespace dravik {
+
+double ProvinceState::effect(std::string_view name) const {
+  double sum = 0;
+  for (const BuildingInstance& b : buildings) {
+    double value = buildingDef(b.type).effect(name);
+    if (value != 0) sum += value * static_cast<double>(b.level) * b.condition;
+  }
+  return sum;
+}
 
 // ---- BuildingInstance --------------------------------------------------------------------
 

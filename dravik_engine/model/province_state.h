@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/enums.h"
@@ -62,6 +63,10 @@ struct ProvinceState {
   /// The occupier when there is one, else the owner (-1 for neither).
   int controller() const;
   /// The first building of that type, or nullptr.
+  /// The province's total of one building effect: value x level x condition over its
+  /// buildings, from the current era's catalogue; 0 when none carries it.
+  double effect(std::string_view name) const;
+
   const BuildingInstance* find(BuildingType type) const;
   BuildingInstance* find(BuildingType type);
 

@@ -1,5 +1,7 @@
 #include "rules/research_branches.h"
 
+#include "rules/buildings.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -100,5 +102,7 @@ TechBranch buildingBranch(BuildingType type, BuildingCategory category) {
   }
   return categoryBranch(category);
 }
+
+TechBranch buildingBranch(BuildingType type) { return buildingBranch(type, buildingDef(type).category); }
 
 }  // namespace dravik

@@ -17,5 +17,7 @@ int industryNeed(UnitType type);
 /// The research branch of a building type of the given category: a fixed branch
 /// for the types that have one, else the branch of the category.
 TechBranch buildingBranch(BuildingType type, BuildingCategory category);
+/// The research branch of a building type, its category taken from the current era's catalogue.
+TechBranch buildingBranch(BuildingType type);
 
 }  // namespace dravik

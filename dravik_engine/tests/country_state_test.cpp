@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "model/country_state.h"
+#include "rules/laws.h"
 #include "record_test_util.h"
 
 namespace dravik {
@@ -505,6 +506,30 @@ TEST(CountryState, UnsavedFieldsReadBackEmpty) {
   EXPECT_EQ(back.aiTarget, std::optional<int>(0));
   EXPECT_EQ(back.casusBelli, c.casusBelli);
   EXPECT_EQ(back.ministerLog, c.ministerLog);
+}
+
+}  // namespace
+}  // namespace dravik
+
+namespace dravik {
+namespace {
+
+TEST(CountryState, LawOptionFallsBackToTheDefaultOutsideTheOptions) {
+  const LawDef& taxes = lawDef("taxes");
+  CountryState c(0);
+  const std::pair<std::optional<std::int64_t>, int> cases[] = {
+      {std::nullopt, taxes.defaultOption},
+      {0, 0},
+      {static_cast<std::int64_t>(taxes.options.size()) - 1, static_cast<int>(taxes.options.size()) - 1},
+      {static_cast<std::int64_t>(taxes.options.size()), taxes.defaultOption},
+      {-1, taxes.defaultOption},
+      {std::int64_t{1} << 40, taxes.defaultOption},
+  };
+  for (const auto& [saved, expected] : cases) {
+    c.laws.clear();
+    if (saved) c.laws["taxes"] = *saved;
+    EXPECT_EQ(c.lawOption(taxes), expected) << (saved ? *saved : -99);
+  }
 }
 
 }  // namespace

@@ -160,3 +160,19 @@ TEST_F(ProvinceReading, NumbersAndSkippedCategories) {
 
 }  // namespace
 }  // namespace dravik
+
+namespace dravik {
+namespace {
+
+TEST(ProvinceState, EffectSumsValueTimesLevelTimesCondition) {
+  ProvinceState p(0, 0, 1000);
+  EXPECT_EQ(p.effect("pollution"), 0);  // no buildings
+  p.buildings.push_back({BuildingType::coalPlant, 3, 0.5});
+  EXPECT_EQ(p.effect("pollution"), 3);  // value 2 x level 3 x condition 0.5
+  EXPECT_EQ(p.effect("noSuchEffect"), 0);
+  p.buildings.push_back({BuildingType::coalPlant, 1, 1});
+  EXPECT_EQ(p.effect("pollution"), 5);
+}
+
+}  // namespace
+}  // namespace dravik
