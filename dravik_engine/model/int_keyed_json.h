@@ -13,9 +13,6 @@
 
 namespace dravik {
 
-/// A map key in decimal text ("7", "-1"); anything else fails the read.
-std::int64_t parseIntKey(std::string_view key);
-
 /// Reads an object with integer keys, each value through convert(value).
 template <class V, class F>
 OrderedMap<std::int64_t, V> intKeyedFromJson(const json::value& v, F&& convert) {

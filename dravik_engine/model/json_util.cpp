@@ -390,8 +390,6 @@ std::string writeJson(const json::value& v) { return json::serialize(v); }
 
 // ---- converters ----------------------------------------------------------------------------
 
-namespace {
-
 std::int64_t parseIntKey(std::string_view key) {
   std::int64_t out = 0;
   const char* first = key.data();
@@ -402,6 +400,8 @@ std::int64_t parseIntKey(std::string_view key) {
   }
   return out;
 }
+
+namespace {
 
 template <class Map, class Convert>
 Map intKeyedFromJson(const json::value& v, Convert convert) {

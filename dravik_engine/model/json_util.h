@@ -199,6 +199,9 @@ std::string writeJson(const json::value& v);
 
 // ---- converters of the saved forms ---------------------------------------------------------
 
+/// The integer in a map key ("7", "-1"); anything else fails.
+std::int64_t parseIntKey(std::string_view key);
+
 json::object intIntMapToJson(const IntIntMap& map);
 json::object intDoubleMapToJson(const IntDoubleMap& map);
 json::object unitMapToJson(const UnitMap& map);
