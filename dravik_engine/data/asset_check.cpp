@@ -21,7 +21,9 @@ class Faults {
   std::vector<std::string> lines_;
 };
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
 
 std::string provinceName(const WorldAtlas& atlas, std::size_t p) {
   return "province " + std::to_string(p) + " (" + atlas.provinces[p].id + ")";
@@ -41,8 +43,8 @@ void checkUnique(Faults& faults, std::string_view what, const std::vector<Id>& i
   for (std::size_t i = 0; i < ids.size(); ++i) {
     auto [it, fresh] = first.emplace(ids[i], i);
     if (!fresh) {
-      faults.add(std::string(what) + " id " + quoted(ids[i]) + " is used twice, at " + std::to_string(it->second) +
-                 " and " + std::to_string(i));
+      faults.add(std::string(what) + " id " + quoted(ids[i]) + " is used twice, at " +
+                 std::to_string(it->second) + " and " + std::to_string(i));
     }
   }
 }
@@ -129,7 +131,8 @@ std::vector<std::string> checkAtlas(const WorldAtlas& atlas) {
     }
   }
   for (const BlocDef& bloc : atlas.blocs) {
-    for (const std::string& id : bloc.members) checkKnownCountry(faults, atlas, "bloc " + quoted(bloc.id), id);
+    for (const std::string& id : bloc.members)
+      checkKnownCountry(faults, atlas, "bloc " + quoted(bloc.id), id);
   }
   for (std::size_t i = 0; i < atlas.defensePacts.size(); ++i) {
     const auto& [a, b] = atlas.defensePacts[i];
@@ -143,8 +146,8 @@ std::vector<std::string> checkAtlas(const WorldAtlas& atlas) {
     const auto& sides = atlas.arcSides[l];
     for (std::size_t k = 0; k < sides.size(); ++k) {
       if (sides[k] >= 0 && !isProvince(atlas, sides[k])) {
-        faults.add("arc " + std::to_string(k / 2) + " of level " + std::to_string(l) + " lies beside province " +
-                   std::to_string(sides[k]) + ", which does not exist");
+        faults.add("arc " + std::to_string(k / 2) + " of level " + std::to_string(l) +
+                   " lies beside province " + std::to_string(sides[k]) + ", which does not exist");
       }
     }
   }
@@ -229,12 +232,13 @@ std::vector<std::string> checkMedievalAtlas(const WorldAtlas& medieval) {
     faults.add("the atlas has no kingdoms");
   } else {
     if (kingdoms->size() != medieval.countries.size()) {
-      faults.add(std::to_string(kingdoms->size()) + " kingdoms for " + std::to_string(medieval.countries.size()) +
-                 " countries");
+      faults.add(std::to_string(kingdoms->size()) + " kingdoms for " +
+                 std::to_string(medieval.countries.size()) + " countries");
     }
     for (std::size_t k = 0; k < std::min(kingdoms->size(), medieval.countries.size()); ++k) {
       const auto& overlord = (*kingdoms)[k].overlord;
-      if (overlord) checkKnownCountry(faults, medieval, "kingdom " + std::to_string(k) + "'s overlord", *overlord);
+      if (overlord)
+        checkKnownCountry(faults, medieval, "kingdom " + std::to_string(k) + "'s overlord", *overlord);
     }
   }
   return faults.take();

@@ -64,9 +64,8 @@ std::vector<std::int64_t> perProvince(const JsonIn& in, std::string_view key, st
     throw JsonFormatError(std::string(key), "has " + std::to_string(list.size()) + " entries for " +
                                                 std::to_string(provinces) + " provinces");
   }
-  return withPath(key, [&] {
-    return readList<std::int64_t>(list, [](const json::value& e) { return jsonInt(e); });
-  });
+  return withPath(
+      key, [&] { return readList<std::int64_t>(list, [](const json::value& e) { return jsonInt(e); }); });
 }
 
 ProvinceDef provinceIn1200(const ProvinceDef& modern, const std::optional<std::string>& owner,
@@ -146,8 +145,7 @@ WorldAtlas buildMedievalAtlas(const WorldAtlas& modern, std::string_view text) {
   pop.resize(provinceCount);
   for (std::size_t p = 0; p < provinceCount; ++p) {
     if (owner[p] >= static_cast<std::int64_t>(kingdoms.size())) {
-      throw JsonFormatError("owner[" + std::to_string(p) + "]",
-                            "no kingdom " + std::to_string(owner[p]));
+      throw JsonFormatError("owner[" + std::to_string(p) + "]", "no kingdom " + std::to_string(owner[p]));
     }
     if (owner[p] < 0) owner[p] = -1;
   }
@@ -175,7 +173,8 @@ WorldAtlas buildMedievalAtlas(const WorldAtlas& modern, std::string_view text) {
   }
 
   const json::array& cityList = in.list("cities");
-  std::vector<CityDef> cities = withPath("cities", [&] { return readList<CityDef>(cityList, CityDef::fromJson); });
+  std::vector<CityDef> cities =
+      withPath("cities", [&] { return readList<CityDef>(cityList, CityDef::fromJson); });
 
   WorldAtlas atlas =
       WorldAtlas::derived(modern, std::move(cities), std::move(countries), std::move(provinces));
@@ -183,6 +182,8 @@ WorldAtlas buildMedievalAtlas(const WorldAtlas& modern, std::string_view text) {
   return atlas;
 }
 
-const std::vector<KingdomInfo>* kingdomsOf(const WorldAtlas& atlas) { return atlas.kingdoms.get(); }
+const std::vector<KingdomInfo>* kingdomsOf(const WorldAtlas& atlas) {
+  return atlas.kingdoms.get();
+}
 
 }  // namespace dravik

@@ -19,8 +19,8 @@ struct KingdomInfo {
   std::string ruler;
   int born = 0;
   std::optional<std::string> heir;
-  int heirBorn = 0;  // 0 when the file gives none
-  std::string personality;  // saved name of an AiPersonality, kept as written
+  int heirBorn = 0;                     // 0 when the file gives none
+  std::string personality;              // saved name of an AiPersonality, kept as written
   std::optional<std::string> overlord;  // country id
 };
 

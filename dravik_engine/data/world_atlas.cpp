@@ -101,9 +101,8 @@ CountryDef readCountry(const json::value& v, int index) {
 
 std::vector<ProvinceRings> readRings(const json::value& v) {
   return readList<ProvinceRings>(toList(v), [](const json::value& level) {
-    return readList<std::vector<std::int32_t>>(toList(level), [](const json::value& ring) {
-      return readList<std::int32_t>(toList(ring), toInt);
-    });
+    return readList<std::vector<std::int32_t>>(
+        toList(level), [](const json::value& ring) { return readList<std::int32_t>(toList(ring), toInt); });
   });
 }
 
@@ -146,8 +145,7 @@ std::uint32_t readColor(std::string_view text) {
   std::string_view digits = text.empty() ? text : text.substr(1);
   std::uint64_t value = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() ||
-      value > 0xFFFFFFFFu) {
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || value > 0xFFFFFFFFu) {
     throw JsonFormatError("", "\"" + std::string(text) + "\" is not a hexadecimal colour");
   }
   return static_cast<std::uint32_t>(value) | 0xFF000000u;
@@ -222,8 +220,7 @@ CityDef CityDef::fromJson(const json::value& v) {
 WorldAtlas::WorldAtlas(double width, double height, std::vector<CountryDef> countries,
                        std::vector<ProvinceDef> provinces, std::vector<CityDef> cities,
                        std::vector<StraitDef> straits, std::vector<BlocDef> blocs,
-                       std::vector<CountryPair> defensePacts,
-                       std::vector<std::string> councilPermanent,
+                       std::vector<CountryPair> defensePacts, std::vector<std::string> councilPermanent,
                        std::vector<std::vector<std::int32_t>> arcSides)
     : width(width),
       height(height),
@@ -263,10 +260,9 @@ std::shared_ptr<const WorldAtlas> WorldAtlas::load(std::string_view text) {
 }
 
 WorldAtlas WorldAtlas::derived(const WorldAtlas& base, std::vector<CityDef> cities,
-                               std::vector<CountryDef> countries,
-                               std::vector<ProvinceDef> provinces) {
-  return WorldAtlas(base.width, base.height, std::move(countries), std::move(provinces),
-                    std::move(cities), base.straits, {}, {}, {}, base.arcSides);
+                               std::vector<CountryDef> countries, std::vector<ProvinceDef> provinces) {
+  return WorldAtlas(base.width, base.height, std::move(countries), std::move(provinces), std::move(cities),
+                    base.straits, {}, {}, {}, base.arcSides);
 }
 
 std::optional<int> WorldAtlas::indexOf(std::optional<std::string_view> id) const {
@@ -298,6 +294,8 @@ double haversineKm(double lon1, double lat1, double lon2, double lat2) {
   return 12742 * std::asin(std::min(1.0, std::sqrt(h)));
 }
 
-Terrain terrainFromId(std::string_view name) { return fromName<Terrain>(name).value_or(Terrain::plains); }
+Terrain terrainFromId(std::string_view name) {
+  return fromName<Terrain>(name).value_or(Terrain::plains);
+}
 
 }  // namespace dravik

@@ -137,10 +137,9 @@ struct WorldAtlas {
 
   WorldAtlas() = default;
   WorldAtlas(double width, double height, std::vector<CountryDef> countries,
-             std::vector<ProvinceDef> provinces, std::vector<CityDef> cities,
-             std::vector<StraitDef> straits, std::vector<BlocDef> blocs,
-             std::vector<CountryPair> defensePacts, std::vector<std::string> councilPermanent,
-             std::vector<std::vector<std::int32_t>> arcSides);
+             std::vector<ProvinceDef> provinces, std::vector<CityDef> cities, std::vector<StraitDef> straits,
+             std::vector<BlocDef> blocs, std::vector<CountryPair> defensePacts,
+             std::vector<std::string> councilPermanent, std::vector<std::vector<std::int32_t>> arcSides);
 
   /// Reads the atlas file's whole text; throws JsonFormatError on any malformed input.
   /// A pure function of the text, safe to run on any thread.

@@ -35,8 +35,8 @@ class ByteReader {
     std::size_t at = pos_;
     std::uint32_t n = u32(what);
     if (static_cast<std::uint64_t>(n) * itemBytes + trailing > left()) {
-      throw std::out_of_range("world geometry: " + std::string(what) + " " + std::to_string(n) +
-                              " at byte " + std::to_string(at) + " needs more bytes than remain");
+      throw std::out_of_range("world geometry: " + std::string(what) + " " + std::to_string(n) + " at byte " +
+                              std::to_string(at) + " needs more bytes than remain");
     }
     return n;
   }
@@ -98,8 +98,7 @@ WorldGeometry WorldGeometry::decode(std::span<const std::uint8_t> bytes, double 
 }
 
 WorldGeometry WorldGeometry::decode(std::string_view bytes, double width, double height) {
-  return decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), width,
-                height);
+  return decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), width, height);
 }
 
 }  // namespace dravik

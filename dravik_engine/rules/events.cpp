@@ -53,7 +53,8 @@ EventChoiceDef readChoice(const json::value& v) {
 EventDef readEvent(const json::value& v) {
   JsonIn in(v);
   EventDef e;
-  if (const json::value* chain = in.find("chain")) e.chain = withPath("chain", [&] { return readChain(*chain); });
+  if (const json::value* chain = in.find("chain"))
+    e.chain = withPath("chain", [&] { return readChain(*chain); });
   e.id = in.text("id");
   e.category = in.text("category", "political");
   e.titleAr = in.text("titleAr");

@@ -48,11 +48,13 @@ TEST(EventCatalog, OptionalKeys) {
       {R"({"minYear": null})", [](const EventDef& e) { EXPECT_EQ(e.minYear, 2026); }},
       {R"({"cooldownDays": null})", [](const EventDef& e) { EXPECT_EQ(e.cooldownDays, 720); }},
       {R"({"cooldownDays": 30.99})", [](const EventDef& e) { EXPECT_EQ(e.cooldownDays, 30); }},
-      {R"({"category": "health", "icon": "virus"})", [](const EventDef& e) {
+      {R"({"category": "health", "icon": "virus"})",
+       [](const EventDef& e) {
          EXPECT_EQ(e.category, "health");
          EXPECT_EQ(e.icon, "virus");
        }},
-      {R"({"category": null, "icon": null})", [](const EventDef& e) {
+      {R"({"category": null, "icon": null})",
+       [](const EventDef& e) {
          EXPECT_EQ(e.category, "political");
          EXPECT_EQ(e.icon, "info");
        }},
@@ -60,7 +62,8 @@ TEST(EventCatalog, OptionalKeys) {
       {R"({"once": null})", [](const EventDef& e) { EXPECT_FALSE(e.once); }},
       {R"({"conditions": []})", [](const EventDef& e) { EXPECT_TRUE(e.conditions.empty()); }},
       {R"({"conditions": null})", [](const EventDef& e) { EXPECT_TRUE(e.conditions.empty()); }},
-      {R"({"conditions": [{"type": "terrain", "value": "desert"}, {}]})", [](const EventDef& e) {
+      {R"({"conditions": [{"type": "terrain", "value": "desert"}, {}]})",
+       [](const EventDef& e) {
          ASSERT_EQ(e.conditions.size(), 2u);
          EXPECT_EQ(e.conditions[0], (json::object{{"type", "terrain"}, {"value", "desert"}}));
          EXPECT_TRUE(e.conditions[1].empty());

@@ -43,12 +43,12 @@ const WorldAtlas& modern() {
     bloc.id = "b";
     StraitDef strait;
     strait.id = "s";
-    return WorldAtlas(
-        100, 50, {c},
-        {province(0, Terrain::urban, false, 0.25, 0, 0, {{"oil", 3}, {"iron", 2}, {"gold", 1}}),
-         province(1, Terrain::forest, true, 9, 4, 8, {{"iron", 3}, {"timber", 2}, {"fish", 1}, {"uranium", 2}}),
-         province(2, Terrain::desert, false, 4, 10, 10, {{"copper", 1}, {"coal", 4}})},
-        {}, {strait}, {bloc}, {{"MOD", "MOD"}}, {"MOD"}, {{0, -1, 1, 2}});
+    return WorldAtlas(100, 50, {c},
+                      {province(0, Terrain::urban, false, 0.25, 0, 0, {{"oil", 3}, {"iron", 2}, {"gold", 1}}),
+                       province(1, Terrain::forest, true, 9, 4, 8,
+                                {{"iron", 3}, {"timber", 2}, {"fish", 1}, {"uranium", 2}}),
+                       province(2, Terrain::desert, false, 4, 10, 10, {{"copper", 1}, {"coal", 4}})},
+                      {}, {strait}, {bloc}, {{"MOD", "MOD"}}, {"MOD"}, {{0, -1, 1, 2}});
   }();
   return atlas;
 }
@@ -73,7 +73,9 @@ constexpr const char* kMedieval = R"({
 
 using Edit = std::function<void(json::object&)>;
 
-json::object& kingdom(json::object& m, std::size_t k) { return m["kingdoms"].as_array()[k].as_object(); }
+json::object& kingdom(json::object& m, std::size_t k) {
+  return m["kingdoms"].as_array()[k].as_object();
+}
 
 WorldAtlas buildEdited(const Edit& edit) {
   json::value v = parseJson(kMedieval);
@@ -178,8 +180,8 @@ TEST(MedievalAtlas, DevelopmentTable) {
   };
   // pop 3,000,000 throughout.
   const Case cases[] = {
-      {-1, 0, 5, 3 * 500.0, 0.9}, {0, 0, 5, 3 * 500.0, 0.9},   {1, 1, 4, 3 * 1300.0, 0.5},
-      {2, 2, 3, 3 * 2600.0, 0.5}, {3, 3, 2, 3 * 4200.0, 0.5},  {7, 3, 2, 3 * 4200.0, 0.5},
+      {-1, 0, 5, 3 * 500.0, 0.9},   {0, 0, 5, 3 * 500.0, 0.9},  {1, 1, 4, 3 * 1300.0, 0.5},
+      {2, 2, 3, 3 * 2600.0, 0.5},   {3, 3, 2, 3 * 4200.0, 0.5}, {7, 3, 2, 3 * 4200.0, 0.5},
       {2.9, 2, 3, 3 * 2600.0, 0.5},
   };
   for (const Case& c : cases) {
@@ -265,19 +267,49 @@ TEST(MedievalAtlas, OwnerAndPopulationLists) {
     bool fails;
   };
   const Case cases[] = {
-      {"extra entries are ignored", [](json::object& m) {
+      {"extra entries are ignored",
+       [](json::object& m) {
          m["owner"].as_array().push_back(5);
          m["pop"].as_array().push_back(9);
-       }, false},
+       },
+       false},
       // Every entry is read as a number, the extra ones too.
       {"an extra entry that is no number", [](json::object& m) { m["pop"].as_array().push_back("x"); }, true},
-      {"any negative owner is nobody", [](json::object& m) { m["owner"] = json::array{-7, 0, -1}; }, false},
-      {"a fractional owner is cut", [](json::object& m) { m["owner"] = json::array{1.9, 0, -1}; }, false},
-      {"owner shorter than the provinces", [](json::object& m) { m["owner"] = json::array{0, 0}; }, true},
-      {"pop shorter than the provinces", [](json::object& m) { m["pop"] = json::array{1, 2}; }, true},
-      {"owner that is no kingdom", [](json::object& m) { m["owner"] = json::array{0, 2, -1}; }, true},
-      {"owner as text", [](json::object& m) { m["owner"] = json::array{0, "0", -1}; }, true},
-      {"pop as null", [](json::object& m) { m["pop"] = json::array{1, nullptr, 3}; }, true},
+      {"any negative owner is nobody",
+       [](json::object& m) {
+         m["owner"] = json::array{-7, 0, -1};
+       },
+       false},
+      {"a fractional owner is cut",
+       [](json::object& m) {
+         m["owner"] = json::array{1.9, 0, -1};
+       },
+       false},
+      {"owner shorter than the provinces",
+       [](json::object& m) {
+         m["owner"] = json::array{0, 0};
+       },
+       true},
+      {"pop shorter than the provinces",
+       [](json::object& m) {
+         m["pop"] = json::array{1, 2};
+       },
+       true},
+      {"owner that is no kingdom",
+       [](json::object& m) {
+         m["owner"] = json::array{0, 2, -1};
+       },
+       true},
+      {"owner as text",
+       [](json::object& m) {
+         m["owner"] = json::array{0, "0", -1};
+       },
+       true},
+      {"pop as null",
+       [](json::object& m) {
+         m["pop"] = json::array{1, nullptr, 3};
+       },
+       true},
   };
   for (const Case& c : cases) {
     if (c.fails) {
@@ -302,7 +334,8 @@ TEST(MedievalAtlas, FailsAsAWhole) {
       {"no owner", [](json::object& m) { m.erase("owner"); }},
       {"no pop", [](json::object& m) { m.erase("pop"); }},
       {"no cities", [](json::object& m) { m.erase("cities"); }},
-      {"a city without nameEn", [](json::object& m) { m["cities"].as_array()[0].as_object().erase("nameEn"); }},
+      {"a city without nameEn",
+       [](json::object& m) { m["cities"].as_array()[0].as_object().erase("nameEn"); }},
       {"a kingdom without dynasty", [](json::object& m) { kingdom(m, 0).erase("dynasty"); }},
       {"a kingdom without dev", [](json::object& m) { kingdom(m, 1).erase("dev"); }},
       {"dev as text", [](json::object& m) { kingdom(m, 0)["dev"] = "2"; }},

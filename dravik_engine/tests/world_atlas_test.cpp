@@ -41,9 +41,15 @@ constexpr const char* kAtlas = R"({
 
 using Edit = std::function<void(json::object&)>;
 
-json::object& country0(json::object& a) { return a["countries"].as_array()[0].as_object(); }
-json::object& province0(json::object& a) { return a["provinces"].as_array()[0].as_object(); }
-json::object& province1(json::object& a) { return a["provinces"].as_array()[1].as_object(); }
+json::object& country0(json::object& a) {
+  return a["countries"].as_array()[0].as_object();
+}
+json::object& province0(json::object& a) {
+  return a["provinces"].as_array()[0].as_object();
+}
+json::object& province1(json::object& a) {
+  return a["provinces"].as_array()[1].as_object();
+}
 
 WorldAtlas parseEdited(const Edit& edit) {
   json::value v = parseJson(kAtlas);
@@ -200,10 +206,16 @@ TEST(WorldAtlas, FailsAsAWhole) {
       {"nuclear as number", [](json::object& a) { country0(a)["nuclear"] = 1; }},
       {"continent as number", [](json::object& a) { country0(a)["continent"] = 3; }},
       {"a trait that is no text", [](json::object& a) { country0(a)["traits"] = json::array{1}; }},
-      {"resource level as text", [](json::object& a) { country0(a)["resources"] = json::object{{"oil", "x"}}; }},
+      {"resource level as text",
+       [](json::object& a) {
+         country0(a)["resources"] = json::object{{"oil", "x"}};
+       }},
       {"resources as list", [](json::object& a) { country0(a)["resources"] = json::array{}; }},
       {"label of one number", [](json::object& a) { country0(a)["label"] = json::array{1}; }},
-      {"label with a text", [](json::object& a) { country0(a)["label"] = json::array{1, "2"}; }},
+      {"label with a text",
+       [](json::object& a) {
+         country0(a)["label"] = json::array{1, "2"};
+       }},
       {"c of one number", [](json::object& a) { province0(a)["c"] = json::array{1}; }},
       {"ll of one number", [](json::object& a) { province0(a)["ll"] = json::array{1}; }},
       {"ll as object", [](json::object& a) { province0(a)["ll"] = json::object{}; }},
@@ -212,11 +224,18 @@ TEST(WorldAtlas, FailsAsAWhole) {
       {"terrain as number", [](json::object& a) { province1(a)["terrain"] = 2; }},
       {"neighbor as text", [](json::object& a) { province1(a)["neighbors"] = json::array{"0"}; }},
       {"province index beyond int", [](json::object& a) { province1(a)["neighbors"] = json::array{1e12}; }},
-      {"strait without tradeShare", [](json::object& a) { a["straits"].as_array()[0].as_object().erase("tradeShare"); }},
-      {"bloc without members", [](json::object& a) { a["blocs"].as_array()[0].as_object().erase("members"); }},
-      {"defence pact of one id", [](json::object& a) { a["defensePacts"] = json::array{json::array{"AAA"}}; }},
-      {"defence pact with a number", [](json::object& a) { a["defensePacts"] = json::array{json::array{"AAA", 2}}; }},
-      {"arc side pair of one number", [](json::object& a) { a["arcSides"] = json::array{json::array{json::array{1}}}; }},
+      {"strait without tradeShare",
+       [](json::object& a) { a["straits"].as_array()[0].as_object().erase("tradeShare"); }},
+      {"bloc without members",
+       [](json::object& a) { a["blocs"].as_array()[0].as_object().erase("members"); }},
+      {"defence pact of one id",
+       [](json::object& a) { a["defensePacts"] = json::array{json::array{"AAA"}}; }},
+      {"defence pact with a number",
+       [](json::object& a) {
+         a["defensePacts"] = json::array{json::array{"AAA", 2}};
+       }},
+      {"arc side pair of one number",
+       [](json::object& a) { a["arcSides"] = json::array{json::array{json::array{1}}}; }},
       {"council member as number", [](json::object& a) { a["councilPermanent"] = json::array{1}; }},
       {"projection without height", [](json::object& a) { a["projection"].as_object().erase("height"); }},
       {"countries as object", [](json::object& a) { a["countries"] = json::object{}; }},
@@ -259,20 +278,12 @@ TEST(WorldAtlas, BlocColours) {
     std::optional<std::uint32_t> color;  // none: the read fails
   };
   const Case cases[] = {
-      {"#112233", 0xFF112233u},
-      {"#80112233", 0xFF112233u},  // alpha digits are overridden
-      {"#00000000", 0xFF000000u},
-      {"#abcDEF", 0xFFABCDEFu},
-      {"#fff", 0xFF000FFFu},
+      {"#112233", 0xFF112233u},   {"#80112233", 0xFF112233u},  // alpha digits are overridden
+      {"#00000000", 0xFF000000u}, {"#abcDEF", 0xFFABCDEFu},     {"#fff", 0xFF000FFFu},
       {"x112233", 0xFF112233u},  // only the first character is skipped, whatever it is
-      {"#12345G", std::nullopt},
-      {"#", std::nullopt},
-      {"", std::nullopt},
-      {"112233", 0xFF012233u},
-      {"#-12345", std::nullopt},
-      {"# 12345", std::nullopt},
-      {"#0x1234", std::nullopt},
-      {"#123456789", std::nullopt},  // beyond 32 bits
+      {"#12345G", std::nullopt},  {"#", std::nullopt},          {"", std::nullopt},
+      {"112233", 0xFF012233u},    {"#-12345", std::nullopt},    {"# 12345", std::nullopt},
+      {"#0x1234", std::nullopt},  {"#123456789", std::nullopt},  // beyond 32 bits
   };
   for (const Case& c : cases) {
     Edit edit = [&](json::object& a) { a["blocs"].as_array()[0].as_object()["color"] = c.text; };
@@ -286,8 +297,8 @@ TEST(WorldAtlas, BlocColours) {
 
 TEST(WorldAtlas, ArcSidesArePacked) {
   const WorldAtlas a = parseEdited([](json::object& w) {
-    w["arcSides"] = json::array{json::array{json::array{0, -1}, json::array{2, 3}, json::array{-1, 4, 9}},
-                                json::array{}};
+    w["arcSides"] =
+        json::array{json::array{json::array{0, -1}, json::array{2, 3}, json::array{-1, 4, 9}}, json::array{}};
   });
   EXPECT_EQ(a.arcSides, (std::vector<std::vector<std::int32_t>>{{0, -1, 2, 3, -1, 4}, {}}));
 }
@@ -345,9 +356,9 @@ TEST(WorldAtlas, Distances) {
 
 TEST(WorldAtlas, TerrainFromId) {
   const std::pair<const char*, Terrain> cases[] = {
-      {"urban", Terrain::urban},       {"Urban", Terrain::plains},   {"", Terrain::plains},
+      {"urban", Terrain::urban},         {"Urban", Terrain::plains},    {"", Terrain::plains},
       {"mountains", Terrain::mountains}, {"mountain", Terrain::plains}, {"wetlands", Terrain::wetlands},
-      {"tundra", Terrain::tundra},     {"urban ", Terrain::plains},
+      {"tundra", Terrain::tundra},       {"urban ", Terrain::plains},
   };
   for (const auto& [name, terrain] : cases) EXPECT_EQ(terrainFromId(name), terrain) << name;
   EXPECT_EQ(parseEdited([](json::object& a) { province0(a)["terrain"] = "lava"; }).provinces[0].terrain,

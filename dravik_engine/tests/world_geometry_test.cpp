@@ -12,7 +12,9 @@ namespace {
 constexpr double kWidth = 4000;
 constexpr double kHeight = 2000;
 
-WorldGeometry decode(const std::string& bytes) { return WorldGeometry::decode(bytes, kWidth, kHeight); }
+WorldGeometry decode(const std::string& bytes) {
+  return WorldGeometry::decode(bytes, kWidth, kHeight);
+}
 
 TEST(WorldGeometry, DecodesLevelsLakesAndRivers) {
   RawGeometry raw;
@@ -47,7 +49,8 @@ TEST(WorldGeometry, PointsAreFractionsOfTheProjection) {
       {0, 65535, 0, 2000},
       {65535, 65535, 4000, 2000},
       {1, 32768, static_cast<float>(1 / 65535.0 * 4000), static_cast<float>(32768 / 65535.0 * 2000)},
-      {0x1234, 0xFEDC, static_cast<float>(0x1234 / 65535.0 * 4000), static_cast<float>(0xFEDC / 65535.0 * 2000)},
+      {0x1234, 0xFEDC, static_cast<float>(0x1234 / 65535.0 * 4000),
+       static_cast<float>(0xFEDC / 65535.0 * 2000)},
   };
   for (const Case& c : cases) {
     RawGeometry raw;
@@ -57,7 +60,8 @@ TEST(WorldGeometry, PointsAreFractionsOfTheProjection) {
     EXPECT_EQ(g.rivers[0], (Polyline{c.mapX, c.mapY})) << c.x << "," << c.y;
   }
   // The little-endian byte order of the point's two halves.
-  const std::string bytes = GeometryBytes().text("KVW1").u32(0).u32(0).u32(1).u32(1).u16(0x0102).u16(0).bytes();
+  const std::string bytes =
+      GeometryBytes().text("KVW1").u32(0).u32(0).u32(1).u32(1).u16(0x0102).u16(0).bytes();
   EXPECT_EQ(bytes.substr(20, 4), std::string("\x02\x01\x00\x00", 4));
   EXPECT_EQ(decode(bytes).rivers[0][0], static_cast<float>(0x0102 / 65535.0 * 4000));
 }
@@ -68,7 +72,8 @@ TEST(WorldGeometry, SmallestFiles) {
   EXPECT_TRUE(empty.lakes.empty());
   EXPECT_TRUE(empty.rivers.empty());
 
-  const WorldGeometry levelsOnly = decode(GeometryBytes().text("KVW1").u32(2).u32(0).u32(0).u32(0).u32(0).bytes());
+  const WorldGeometry levelsOnly =
+      decode(GeometryBytes().text("KVW1").u32(2).u32(0).u32(0).u32(0).u32(0).bytes());
   ASSERT_EQ(levelsOnly.arcs.size(), 2u);
   EXPECT_TRUE(levelsOnly.arcs[0].empty());
   EXPECT_TRUE(levelsOnly.arcs[1].empty());
@@ -100,11 +105,11 @@ TEST(WorldGeometry, ShortFilesAreRangeFailures) {
       "AB",
       "KVW1",
       GeometryBytes().text("KVW1").u16(0).bytes(),
-      GeometryBytes().text("KVW1").u32(0).bytes(),  // 8 bytes: no lake count
-      GeometryBytes().text("KVW1").u32(0).u32(0).bytes(),  // no river count
+      GeometryBytes().text("KVW1").u32(0).bytes(),                // 8 bytes: no lake count
+      GeometryBytes().text("KVW1").u32(0).u32(0).bytes(),         // no river count
       GeometryBytes().text("KVW1").u32(1).u32(0).u32(0).bytes(),  // one level, then nothing left for R
       GeometryBytes().text("KVW1").u32(0).u32(1).u32(2).u16(1).u16(2).u32(0).bytes(),  // lake cut mid-line
-      GeometryBytes().text("KVW1").u32(0).u32(0).u32(1).u32(1).u16(7).bytes(),  // point cut in half
+      GeometryBytes().text("KVW1").u32(0).u32(0).u32(1).u32(1).u16(7).bytes(),         // point cut in half
   };
   for (const std::string& bytes : cases) {
     EXPECT_THROW(decode(bytes), std::out_of_range) << bytes.size() << " bytes";

@@ -40,12 +40,14 @@ class Check {
     try {
       return read(readFile(root_ / relative));
     } catch (const std::exception& e) {
-      fault(relative + ": " + e.what());
+      fault(std::filesystem::path(relative).filename().string() + ": " + e.what());
       return std::nullopt;
     }
   }
   void fault(const std::string& line) { faults_.push_back(line); }
-  void faults(const std::vector<std::string>& lines) { faults_.insert(faults_.end(), lines.begin(), lines.end()); }
+  void faults(const std::vector<std::string>& lines) {
+    faults_.insert(faults_.end(), lines.begin(), lines.end());
+  }
   int finish() const {
     for (const std::string& line : faults_) std::fprintf(stderr, "%s\n", line.c_str());
     if (!faults_.empty()) std::fprintf(stderr, "%zu faults\n", faults_.size());
@@ -69,10 +71,11 @@ int main(int argc, char** argv) {
   auto atlas = check.load("geo/world.json", [](const std::string& t) { return WorldAtlas::load(t); });
   if (atlas) {
     const WorldAtlas& a = **atlas;
-    std::printf("world.json: %zu countries, %zu provinces, %zu cities, %zu straits, %zu blocs, %zu defence pacts, "
-                "%zu permanent council members, %zu levels of arc sides\n",
-                a.countries.size(), a.provinces.size(), a.cities.size(), a.straits.size(), a.blocs.size(),
-                a.defensePacts.size(), a.councilPermanent.size(), a.arcSides.size());
+    std::printf(
+        "world.json: %zu countries, %zu provinces, %zu cities, %zu straits, %zu blocs, %zu defence pacts, "
+        "%zu permanent council members, %zu levels of arc sides\n",
+        a.countries.size(), a.provinces.size(), a.cities.size(), a.straits.size(), a.blocs.size(),
+        a.defensePacts.size(), a.councilPermanent.size(), a.arcSides.size());
     check.faults(checkAtlas(a));
 
     auto geometry = check.load("geo/world.bin", [&](const std::string& bytes) {
@@ -87,8 +90,8 @@ int main(int argc, char** argv) {
       check.faults(checkGeometry(a, *geometry));
     }
 
-    auto medieval = check.load("geo/medieval1200.json",
-                               [&](const std::string& t) { return buildMedievalAtlas(a, t); });
+    auto medieval =
+        check.load("geo/medieval1200.json", [&](const std::string& t) { return buildMedievalAtlas(a, t); });
     if (medieval) {
       std::printf("medieval1200.json: %zu kingdoms, %zu cities\n", medieval->countries.size(),
                   medieval->cities.size());
@@ -97,7 +100,8 @@ int main(int argc, char** argv) {
   }
 
   for (const char* name : {"events.json", "medieval_events.json"}) {
-    auto catalog = check.load(std::string("data/") + name, [](const std::string& t) { return EventCatalog::parse(t); });
+    auto catalog =
+        check.load(std::string("data/") + name, [](const std::string& t) { return EventCatalog::parse(t); });
     if (catalog) {
       std::printf("%s: %zu events\n", name, catalog->events.size());
       check.faults(checkEventCatalog(name, *catalog));

@@ -6,7 +6,9 @@
 
 namespace dravik {
 
-std::string fixtureDir() { return DRAVIK_FIXTURES_DIR; }
+std::string fixtureDir() {
+  return DRAVIK_FIXTURES_DIR;
+}
 
 std::string readFixtureFile(std::string_view relativePath) {
   const std::string path = fixtureDir() + "/" + std::string(relativePath);
@@ -22,11 +24,13 @@ std::shared_ptr<const WorldAtlas> sharedFixtureAtlas() {
   return atlas;
 }
 
-const WorldAtlas& fixtureAtlas() { return *sharedFixtureAtlas(); }
+const WorldAtlas& fixtureAtlas() {
+  return *sharedFixtureAtlas();
+}
 
 const WorldGeometry& fixtureGeometry() {
-  static const WorldGeometry geometry = WorldGeometry::decode(
-      readFixtureFile("geo/world.bin"), fixtureAtlas().width, fixtureAtlas().height);
+  static const WorldGeometry geometry =
+      WorldGeometry::decode(readFixtureFile("geo/world.bin"), fixtureAtlas().width, fixtureAtlas().height);
   return geometry;
 }
 
@@ -36,7 +40,9 @@ std::shared_ptr<const WorldAtlas> sharedFixtureMedievalAtlas() {
   return atlas;
 }
 
-const WorldAtlas& fixtureMedievalAtlas() { return *sharedFixtureMedievalAtlas(); }
+const WorldAtlas& fixtureMedievalAtlas() {
+  return *sharedFixtureMedievalAtlas();
+}
 
 const EventCatalog& fixtureEvents() {
   static const EventCatalog catalog = EventCatalog::parse(readFixtureFile("data/events.json"));
@@ -44,8 +50,7 @@ const EventCatalog& fixtureEvents() {
 }
 
 const EventCatalog& fixtureMedievalEvents() {
-  static const EventCatalog catalog =
-      EventCatalog::parse(readFixtureFile("data/medieval_events.json"));
+  static const EventCatalog catalog = EventCatalog::parse(readFixtureFile("data/medieval_events.json"));
   return catalog;
 }
 
