@@ -251,3 +251,18 @@ TEST(GameState, FailedReadLeavesTheEraAsItWas) {
 
 }  // namespace
 }  // namespace dravik
+
+#include "support/synthetic_world.h"
+
+namespace dravik {
+namespace {
+
+TEST(SyntheticWorld, IsValidAndRoundTrips) {
+  GameState s = syntheticWorld({.countries = 12, .provincesPerCountry = 4, .wars = 3, .treaties = 20, .news = 10});
+  const std::string first = writeJson(s.toJson());
+  json::value v = parseJson(first);
+  EXPECT_EQ(writeJson(GameState::fromJson(v, s.atlas).toJson()), first);
+}
+
+}  // namespace
+}  // namespace dravik
