@@ -7,12 +7,12 @@
 
 #include "model/enums.h"
 #include "model/json_fwd.h"
+#include "model/map_types.h"
 #include "model/ordered_map.h"
 
 namespace dravik {
 
 // The same alias as in model/json_util.h, repeated so this header stays light.
-using UnitMap = OrderedMap<UnitType, std::int64_t>;
 
 struct Battle {
   int province;

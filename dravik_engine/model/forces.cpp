@@ -43,21 +43,6 @@ std::vector<int> readIndexes(const json::value& v) {
   });
 }
 
-template <class T>
-json::value optionalToJson(const std::optional<T>& x) {
-  if (!x) return nullptr;
-  return json::value(*x);
-}
-
-std::optional<int> optInt32(const JsonIn& in, std::string_view key) {
-  if (!in.has(key)) return std::nullopt;
-  return in.int32(key);
-}
-
-std::optional<std::int64_t> optInteger(const JsonIn& in, std::string_view key) {
-  if (!in.has(key)) return std::nullopt;
-  return in.integer(key);
-}
 
 }  // namespace
 
@@ -106,7 +91,7 @@ json::object Army::toJson() const {
   o.emplace("sea", seaTarget);
   o.emplace("sdl", finiteOr0(seaDaysLeft));
   o.emplace("amph", amphibious);
-  o.emplace("op", optionalToJson(operation));
+  o.emplace("op", orNull(operation));
   o.emplace("ret", retreating);
   if (provisions > kProvisionsUncounted) o.emplace("pv", finiteOr0(provisions));
   if (autoSupply) o.emplace("as", true);
@@ -133,7 +118,7 @@ Army Army::fromJson(const json::value& v) {
   a.seaTarget = in.int32("sea");
   a.seaDaysLeft = in.real("sdl");
   a.amphibious = in.boolean("amph");
-  a.operation = optInteger(in, "op");
+  a.operation = in.optInteger("op");
   a.retreating = in.boolean("ret", false);
   a.provisions = in.real("pv", kProvisionsUncounted);
   a.autoSupply = in.flag("as");
@@ -167,8 +152,8 @@ json::object Fleet::toJson() const {
   o.emplace("b", base);
   o.emplace("u", unitMapToJson(units));
   o.emplace("m", toName(mission));
-  o.emplace("tc", optionalToJson(targetCountry));
-  o.emplace("ts", optionalToJson(targetStrait));
+  o.emplace("tc", orNull(targetCountry));
+  o.emplace("ts", orNull(targetStrait));
   o.emplace("r", finiteOr0(readiness));
   if (sailTo >= 0) {
     o.emplace("to", sailTo);
@@ -185,7 +170,7 @@ Fleet Fleet::fromJson(const json::value& v) {
   JsonIn in(v);
   Fleet f(in.integer("id"), in.int32("o"), in.int32("b"), in.enumeration<FleetMission>("m"),
           in.read("u", unitMapFromJson));
-  f.targetCountry = optInt32(in, "tc");
+  f.targetCountry = in.optInt32("tc");
   f.targetStrait = in.optText("ts");
   f.readiness = in.real("r");
   f.sailTo = in.int32("to", -1);
@@ -222,7 +207,7 @@ json::object AirWing::toJson() const {
   o.emplace("b", base);
   o.emplace("u", unitMapToJson(units));
   o.emplace("m", toName(mission));
-  o.emplace("t", optionalToJson(target));
+  o.emplace("t", orNull(target));
   o.emplace("r", finiteOr0(readiness));
   if (arrivalDay >= 0) o.emplace("arr", arrivalDay);
   if (toFleet) o.emplace("tf", *toFleet);
@@ -233,10 +218,10 @@ AirWing AirWing::fromJson(const json::value& v) {
   JsonIn in(v);
   AirWing w(in.integer("id"), in.int32("o"), in.int32("b"), in.enumeration<AirMission>("m"),
             in.read("u", unitMapFromJson));
-  w.target = optInt32(in, "t");
+  w.target = in.optInt32("t");
   w.readiness = in.real("r");
   w.arrivalDay = in.int32("arr", -1);
-  w.toFleet = optInteger(in, "tf");
+  w.toFleet = in.optInteger("tf");
   return w;
 }
 

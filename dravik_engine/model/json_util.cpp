@@ -1,5 +1,7 @@
 #include "model/json_util.h"
 
+#include <boost/json/basic_parser_impl.hpp>
+
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -295,18 +297,98 @@ double roundHalfAway(double x) {
 
 // ---- text ----------------------------------------------------------------------------------
 
+namespace {
+
+// Builds values like Boost's own parser, except that reals are converted with
+// std::from_chars: Boost 1.81 may read a written real back one step off, and a
+// saved world must load back to exactly the world that was saved.
+struct ExactNumberHandler {
+  static constexpr std::size_t max_object_size = json::object::max_size();
+  static constexpr std::size_t max_array_size = json::array::max_size();
+  static constexpr std::size_t max_key_size = json::string::max_size();
+  static constexpr std::size_t max_string_size = json::string::max_size();
+
+  json::value_stack st;
+  std::string number;  // the text of a number split across input chunks
+
+  bool on_document_begin(boost::system::error_code&) { return true; }
+  bool on_document_end(boost::system::error_code&) { return true; }
+  bool on_object_begin(boost::system::error_code&) { return true; }
+  bool on_object_end(std::size_t n, boost::system::error_code&) {
+    st.push_object(n);
+    return true;
+  }
+  bool on_array_begin(boost::system::error_code&) { return true; }
+  bool on_array_end(std::size_t n, boost::system::error_code&) {
+    st.push_array(n);
+    return true;
+  }
+  bool on_key_part(json::string_view s, std::size_t, boost::system::error_code&) {
+    st.push_chars(s);
+    return true;
+  }
+  bool on_key(json::string_view s, std::size_t, boost::system::error_code&) {
+    st.push_key(s);
+    return true;
+  }
+  bool on_string_part(json::string_view s, std::size_t, boost::system::error_code&) {
+    st.push_chars(s);
+    return true;
+  }
+  bool on_string(json::string_view s, std::size_t, boost::system::error_code&) {
+    st.push_string(s);
+    return true;
+  }
+  bool on_number_part(json::string_view s, boost::system::error_code&) {
+    number.append(s.data(), s.size());
+    return true;
+  }
+  bool on_int64(std::int64_t i, json::string_view, boost::system::error_code&) {
+    number.clear();
+    st.push_int64(i);
+    return true;
+  }
+  bool on_uint64(std::uint64_t u, json::string_view, boost::system::error_code&) {
+    number.clear();
+    st.push_uint64(u);
+    return true;
+  }
+  bool on_double(double d, json::string_view s, boost::system::error_code&) {
+    number.append(s.data(), s.size());
+    double exact = d;
+    auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), exact);
+    if (ec != std::errc() || ptr != number.data() + number.size()) exact = d;  // overflow: keep Boost's
+    number.clear();
+    st.push_double(exact);
+    return true;
+  }
+  bool on_bool(bool b, boost::system::error_code&) {
+    st.push_bool(b);
+    return true;
+  }
+  bool on_null(boost::system::error_code&) {
+    st.push_null();
+    return true;
+  }
+  bool on_comment_part(json::string_view, boost::system::error_code&) { return true; }
+  bool on_comment(json::string_view, boost::system::error_code&) { return true; }
+};
+
+}  // namespace
+
 json::value parseJson(std::string_view text) {
+  json::basic_parser<ExactNumberHandler> parser(json::parse_options{}, json::storage_ptr());
+  parser.handler().st.reset();
   boost::system::error_code ec;
-  json::value v = json::parse(text, ec);
+  std::size_t used = parser.write_some(false, text.data(), text.size(), ec);
+  if (!ec && used != text.size()) ec = json::error::extra_data;
   if (ec) throw JsonFormatError("", "invalid JSON: " + ec.message());
-  return v;
+  return parser.handler().st.release();
 }
 
 std::string writeJson(const json::value& v) { return json::serialize(v); }
 
 // ---- converters ----------------------------------------------------------------------------
-
-namespace {
 
 std::int64_t parseIntKey(std::string_view key) {
   std::int64_t out = 0;
@@ -318,6 +400,8 @@ std::int64_t parseIntKey(std::string_view key) {
   }
   return out;
 }
+
+namespace {
 
 template <class Map, class Convert>
 Map intKeyedFromJson(const json::value& v, Convert convert) {
@@ -394,6 +478,20 @@ void readDoubles(const json::value& v, std::span<double> target) {
       throw;
     }
   }
+}
+
+std::vector<std::string> readTexts(const json::array& list) {
+  return readList<std::string>(list, [](const json::value& e) {
+    if (!e.is_string()) wrongKind("a text", e);
+    return std::string(e.get_string());
+  });
+}
+
+json::array textsToJson(const std::vector<std::string>& list) {
+  json::array out;
+  out.reserve(list.size());
+  for (const std::string& t : list) out.emplace_back(t);
+  return out;
 }
 
 json::array doublesToJson(std::span<const double> list) {

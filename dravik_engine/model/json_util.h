@@ -199,6 +199,9 @@ std::string writeJson(const json::value& v);
 
 // ---- converters of the saved forms ---------------------------------------------------------
 
+/// The integer in a map key ("7", "-1"); anything else fails.
+std::int64_t parseIntKey(std::string_view key);
+
 json::object intIntMapToJson(const IntIntMap& map);
 json::object intDoubleMapToJson(const IntDoubleMap& map);
 json::object unitMapToJson(const UnitMap& map);
@@ -219,6 +222,24 @@ json::array intsToJson(const std::vector<Int>& list) {
   for (Int x : list) out.emplace_back(static_cast<std::int64_t>(x));
   return out;
 }
+/// A list of records, each written by its own toJson.
+template <class T>
+json::array recordsToJson(const std::vector<T>& list) {
+  json::array out;
+  out.reserve(list.size());
+  for (const T& r : list) out.emplace_back(r.toJson());
+  return out;
+}
+
+/// An optional value as JSON: the value, or null when unset.
+template <class T>
+json::value orNull(const std::optional<T>& v) {
+  return v ? json::value(*v) : json::value(nullptr);
+}
+/// A list of texts; every element must be a text.
+std::vector<std::string> readTexts(const json::array& list);
+json::array textsToJson(const std::vector<std::string>& list);
+
 /// A list of reals as JSON (non-finite entries become 0).
 json::array doublesToJson(std::span<const double> list);
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "model/json_util.h"
+#include "rules/doctrines.h"
 
 namespace dravik {
 
@@ -29,23 +30,13 @@ std::vector<std::int64_t> readIdSet(const json::value& v) {
   return out;
 }
 
-std::vector<std::string> readTexts(const json::array& list) {
-  return readList<std::string>(list, [](const json::value& x) {
-    if (!x.is_string()) throw JsonFormatError("", "expected a text");
-    return std::string(x.get_string());
-  });
-}
-
-json::array textsToJson(const std::vector<std::string>& list) {
-  json::array out;
-  out.reserve(list.size());
-  for (const std::string& s : list) out.emplace_back(s);
-  return out;
-}
-
 }  // namespace
 
 // ---- MilitaryOperation ---------------------------------------------------------------------
+
+const DoctrineDef& MilitaryOperation::def() const { return doctrineDef(doctrine); }
+const PhaseDef* MilitaryOperation::current() const { return phaseAt(doctrine, phase); }
+double MilitaryOperation::prep() const { return operationPrep(suppression, fortBreak, airControl); }
 
 MilitaryOperation::MilitaryOperation(std::int64_t id, int owner, int defender, int target, Doctrine doctrine,
                                      std::string name, int startDay, std::vector<std::int64_t> armies,

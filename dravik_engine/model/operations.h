@@ -10,13 +10,15 @@
 
 #include "model/enums.h"
 #include "model/json_fwd.h"
+#include "model/map_types.h"
 #include "model/ordered_map.h"
 
 namespace dravik {
 
+struct DoctrineDef;
+struct PhaseDef;
+
 // The same aliases as in model/json_util.h, repeated so this header stays light.
-using UnitMap = OrderedMap<UnitType, std::int64_t>;
-using IntIntMap = OrderedMap<std::int64_t, std::int64_t>;
 
 struct MilitaryOperation {
   static constexpr std::size_t kLogLimit = 24;
@@ -44,6 +46,13 @@ struct MilitaryOperation {
   int missilesFired = 0;
   int missilesHit = 0;
   std::vector<std::string> log;  // oldest first
+
+  /// The doctrine's row.
+  const DoctrineDef& def() const;
+  /// The phase under way, or nullptr once every phase is done (or the saved index is out of range).
+  const PhaseDef* current() const;
+  /// Preparation made by the earlier phases, 0 to 1.
+  double prep() const;
 
   MilitaryOperation(std::int64_t id, int owner, int defender, int target, Doctrine doctrine, std::string name,
                     int startDay, std::vector<std::int64_t> armies, std::vector<std::int64_t> wings,

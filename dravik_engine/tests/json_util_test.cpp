@@ -189,6 +189,25 @@ struct Inner {
   static Inner fromJson(const json::value& v) { return {JsonIn(v).integer("tr")}; }
 };
 
+TEST(JsonText, RealsSurviveWritingAndReadingExactly) {
+  std::uint64_t seed = 7;
+  json::array list;
+  std::vector<double> written;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    double x = std::ldexp(static_cast<double>(seed >> 11), static_cast<int>(seed % 80) - 90);
+    written.push_back(x);
+    list.emplace_back(x);
+  }
+  list.emplace_back(1.1400000000000001);
+  written.push_back(1.1400000000000001);
+  json::value back = parseJson(writeJson(list));
+  for (std::size_t i = 0; i < written.size(); ++i) ASSERT_EQ(back.as_array()[i].as_double(), written[i]) << i;
+  EXPECT_THROW(parseJson("[1] 2"), JsonFormatError);
+  EXPECT_THROW(parseJson(""), JsonFormatError);
+  EXPECT_EQ(parseJson(R"({"a":[1,-2,3.5,"x",true,null]})").as_object().at("a").as_array().size(), 6u);
+}
+
 TEST(JsonIn, FailuresNameTheKeyPath) {
   json::value doc = parse(R"({"countries":[{"tr":1},{"tr":2},{"tr":3},{"tr":"x"}],"n":null,"f":1,"e":"Infantry"})");
   JsonIn in(doc);

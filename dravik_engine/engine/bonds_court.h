@@ -1,0 +1,36 @@
+#pragma once
+// Government bonds, and the international court that judges breaches between countries.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dravik {
+
+class Sim;
+
+class BondSystem {
+ public:
+  explicit BondSystem(Sim& sim);
+
+  void daily();
+
+ private:
+  Sim& sim_;
+};
+
+class CourtSystem {
+ public:
+  explicit CourtSystem(Sim& sim);
+
+  void daily();
+  /// Recorded by treaty breaches and declarations of war.
+  void grievance(int victim, int offender, std::string_view kind, std::string_view text);
+  std::optional<std::string> cancel(int country, std::int64_t caseId);
+
+ private:
+  Sim& sim_;
+};
+
+}  // namespace dravik

@@ -1,0 +1,37 @@
+#pragma once
+// Production with the power grid, the world market, public finance, construction,
+// and the weekly and monthly macroeconomy.
+
+#include <string>
+#include <string_view>
+
+#include "model/enums.h"
+
+namespace dravik {
+
+class Sim;
+struct ConstructionProject;
+
+class EconomySystem {
+ public:
+  explicit EconomySystem(Sim& sim);
+
+  void dailyProduction();
+  void dailyMarket();
+  void dailyFinance();
+  void dailyConstruction();
+  void settle();
+  void weekly();
+  void monthly();
+  /// Called whenever control of a province or its buildings change.
+  void invalidateEffects();
+  double countryEffect(int country, std::string_view key) const;
+  /// Today's world price of a good, in millions per unit.
+  double price(Good good) const;
+  void completeBuilding(int country, const ConstructionProject& project);
+
+ private:
+  Sim& sim_;
+};
+
+}  // namespace dravik

@@ -1,0 +1,25 @@
+#pragma once
+// Nuclear programmes, permits and strikes.
+
+#include <optional>
+#include <string>
+
+namespace dravik {
+
+class Sim;
+
+class NuclearSystem {
+ public:
+  explicit NuclearSystem(Sim& sim);
+
+  void daily();
+  static std::string peopleAr(double count);
+  std::optional<std::string> requestPermit(int country);
+  std::optional<std::string> startProgram(int country);
+  std::optional<std::string> strike(int country, int province);
+
+ private:
+  Sim& sim_;
+};
+
+}  // namespace dravik

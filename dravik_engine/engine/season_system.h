@@ -1,0 +1,33 @@
+#pragma once
+// Season records of online players: protection, boosts and rebuilding.
+
+#include <optional>
+#include <string>
+
+namespace dravik {
+
+class Sim;
+
+class SeasonSystem {
+ public:
+  explicit SeasonSystem(Sim& sim);
+
+  /// Game days of a span of real hours.
+  int _realDays(double hours) const;
+  void _standardRoom(int country);
+  std::optional<std::string> buyProtection(int country);
+  /// Build and research speed factor of an online player.
+  double catchUp(int country) const;
+  void daily();
+  void dailyRebuild();
+  int incomeTier(int country) const;
+  std::optional<int> lastProtected() const;
+  std::string protectionText(int country) const;
+  bool rebuilding(int country) const;
+  std::optional<std::string> waiveProtection(int country);
+
+ private:
+  Sim& sim_;
+};
+
+}  // namespace dravik

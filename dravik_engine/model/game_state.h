@@ -1,0 +1,244 @@
+#pragma once
+// The root of one world: everything that changes during a game lives here, so
+// saving the GameState saves the whole world. Engine systems read and change
+// its fields directly; the queries below are shared by all of them.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "model/battles.h"
+#include "model/blocs.h"
+#include "model/council.h"
+#include "model/country_state.h"
+#include "model/events_state.h"
+#include "model/forces.h"
+#include "model/json_fwd.h"
+#include "model/market.h"
+#include "model/medieval_state.h"
+#include "model/money.h"
+#include "model/operations.h"
+#include "model/ordered_map.h"
+#include "model/press_post.h"
+#include "model/proposals.h"
+#include "model/province_state.h"
+#include "model/rng.h"
+#include "model/season_record.h"
+#include "model/settings.h"
+#include "model/wars.h"
+#include "model/wonder_state.h"
+
+namespace dravik {
+
+struct WorldAtlas;
+
+/// An n x n matrix of single-precision reals, row by row.
+using CountryMatrix = std::vector<float>;
+
+/// The treaties of one country pair as of the last cache build. Entries are
+/// positions in the live treaty list, so a treaty appended since the build
+/// never leaves a dangling reference; a position past the list is skipped.
+class TreatyView {
+ public:
+  TreatyView(const std::vector<Treaty>& list, const std::vector<std::uint32_t>& positions)
+      : list_(&list), positions_(&positions) {}
+
+  class iterator {
+   public:
+    using value_type = Treaty;
+    using difference_type = std::ptrdiff_t;
+    iterator(const TreatyView* view, std::size_t i) : view_(view), i_(i) { skip(); }
+    const Treaty& operator*() const { return (*view_->list_)[(*view_->positions_)[i_]]; }
+    const Treaty* operator->() const { return &**this; }
+    iterator& operator++() {
+      ++i_;
+      skip();
+      return *this;
+    }
+    bool operator==(const iterator& o) const { return i_ == o.i_; }
+
+   private:
+    void skip() {
+      while (i_ < view_->positions_->size() && (*view_->positions_)[i_] >= view_->list_->size()) ++i_;
+    }
+    const TreatyView* view_;
+    std::size_t i_;
+  };
+
+  iterator begin() const { return {this, 0}; }
+  iterator end() const { return {this, positions_->size()}; }
+  bool empty() const { return begin() == end(); }
+  std::size_t size() const;
+
+ private:
+  const std::vector<Treaty>* list_;
+  const std::vector<std::uint32_t>* positions_;
+};
+
+class GameState {
+ public:
+  /// A world around the atlas and the given records; also sets this thread's era.
+  GameState(std::shared_ptr<const WorldAtlas> atlas, std::vector<CountryState> countries, Difficulty difficulty,
+            int player, std::vector<ProvinceState> provinces, CountryMatrix relations, std::string scenario,
+            std::int64_t seed);
+
+  json::object toJson() const;
+  /// Reads a saved world against the atlas of its era. Fails as a whole with
+  /// JsonFormatError, leaving this thread's era as it was.
+  static GameState fromJson(const json::value& v, std::shared_ptr<const WorldAtlas> atlas);
+
+  // ---- small own operations -----------------------------------------------------------------
+
+  std::int64_t newId() { return nextId++; }
+  /// Newest first, at most 250; online, minor economy, science and politics items are dropped.
+  void addNews(NewsItem item);
+  int n() const { return static_cast<int>(countries.size()); }
+  std::chrono::year_month_day date() const;
+  int year() const;
+  bool medieval() const { return era == Era::medieval; }
+  /// Online: the live set of human countries; single player: the player's country alone.
+  std::vector<int> humanCountries() const;
+  const WorldAtlas& atlasRef() const { return *atlas; }
+
+  // ---- relations and knowledge ----------------------------------------------------------------
+
+  double relation(int a, int b) const;
+  void setRelation(int a, int b, double value);
+  void addRelation(int a, int b, double amount);
+  double knows(int a, int b) const;
+  void setKnows(int a, int b, double value);
+
+  // ---- humans and players ---------------------------------------------------------------------
+
+  bool isHuman(int country) const;
+  bool isPlayer(int country) const;
+  bool isAway(int country) const;
+  std::function<bool(int)> isHumanFn() const {
+    return [this](int c) { return isHuman(c); };
+  }
+  std::function<bool(int)> isPlayerFn() const {
+    return [this](int c) { return isPlayer(c); };
+  }
+  std::function<std::string(int)> nameOfFn() const {
+    return [this](int c) { return nameOf(c); };
+  }
+
+  // ---- statistics -----------------------------------------------------------------------------
+
+  void tally(int country, std::string_view name);
+  double statOf(std::string_view name) const;
+  double stat(const std::string& key) const { return stats.valueOr(key, 0); }
+
+  std::string nameOf(int country) const;
+
+  // ---- wars -----------------------------------------------------------------------------------
+
+  bool atWar(int a, int b) const;
+  bool atWarAny(int country) const;
+  std::vector<const War*> warsOf(int country) const;
+  std::vector<War*> warsOf(int country);
+  const War* warBetween(int a, int b) const;
+  War* warBetween(int a, int b);
+
+  // ---- treaties, blocs, entry -----------------------------------------------------------------
+
+  void invalidateTreaties() { treatyCache_.reset(); }
+  /// The treaties of the pair that were active at the last cache build, in list order.
+  TreatyView treatiesBetween(int a, int b) const;
+  bool hasTreaty(int a, int b, TreatyType type) const;
+  std::vector<const Treaty*> treatiesOf(int country) const;
+  std::vector<const Bloc*> blocsOf(int country) const;
+  bool sameMilitaryBloc(int a, int b) const;
+  bool allied(int a, int b) const;
+  bool canEnter(int mover, int owner) const;
+  const ForeignBase* baseAt(int owner, int province) const;
+
+  // ---- fields, in save order ------------------------------------------------------------------
+
+  Era era;
+  MedievalState medievalState;
+  std::shared_ptr<const WorldAtlas> atlas;
+  std::int64_t seed;
+  std::string scenario;
+  Difficulty difficulty;
+  int player;
+  GameRng rng;
+  std::int64_t day = 0;
+  std::int64_t nextId = 1;
+  std::vector<CountryState> countries;
+  std::vector<ProvinceState> provinces;
+  CountryMatrix relations;
+  std::vector<Army> armies;
+  std::vector<AirWing> airWings;
+  std::vector<Fleet> fleets;
+  std::vector<Battle> battles;
+  std::vector<BattleRecord> battleLog;
+  std::vector<StrikeReport> strikeReports;
+  std::vector<War> wars;
+  std::vector<Treaty> treaties;
+  std::vector<Bloc> blocs;
+  std::vector<Proposal> proposals;
+  std::vector<LeaderMessage> messages;
+  std::vector<LeaderMessage> councilNotes;
+  std::vector<ForeignBase> bases;
+  std::vector<MilitaryOperation> militaryOps;
+  std::vector<StateLoan> stateLoans;
+  std::vector<MoneyTransfer> moneyTransfers;
+  std::vector<HeldTransfer> heldTransfers;
+  std::vector<Bond> bonds;
+  std::vector<FuturesContract> futures;
+  std::vector<CourtCase> courtCases;
+  std::vector<PressPost> pressPosts;
+  OrderedMap<std::int64_t, std::vector<std::string>> honours;
+  std::vector<AirHost> airHosts;
+  std::vector<Crisis> crises;
+  std::vector<double> inflationHistory;
+  std::vector<TradeOffer> offers;
+  std::vector<LandSale> landSales;
+  OrderedMap<std::int64_t, SeasonRecord> seasonRecords;
+  WonderState wonders;
+  std::vector<CoalitionOperation> coalitionOps;
+  CouncilState council;
+  MarketState market;
+  std::vector<NewsItem> news;
+  std::vector<PendingEvent> pendingEvents;
+  std::vector<ScheduledEvent> scheduledEvents;
+  std::vector<IntelOp> intelOps;
+  CountryMatrix knowledge;
+  OrderedMap<std::string, std::int64_t> straits;
+  OrderedMap<std::string, OrderedMap<std::int64_t, double>> straitRules;
+  OrderedMap<std::string, std::int64_t> straitRuleOwners;
+  std::vector<std::string> straitBlocFree;
+  std::vector<std::string> marketBans;
+  std::vector<std::string> marketAdds;
+  std::vector<AdminLetter> adminLetters;
+  OrderedMap<std::int64_t, std::vector<std::int64_t>> sanctions;
+  OrderedMap<std::int64_t, std::int64_t> visits;
+  GameSettings settings;
+  Outcome outcome;
+  OrderedMap<std::string, double> stats;
+  std::vector<int> humans;
+  std::vector<int> awayCountries;  // not saved: refilled by the round server every clock step
+  OrderedMap<std::int64_t, std::int64_t> shields;
+  std::vector<int> players;
+
+  static constexpr std::size_t kNewsLimit = 250;
+  static constexpr int kFormatVersion = 1;
+
+ private:
+  using TreatyCache = std::unordered_map<std::int64_t, std::vector<std::uint32_t>>;
+  static std::int64_t pairKey(int a, int b);
+  const TreatyCache& treatyCache() const;
+
+  // Derived, never saved: active treaties by country pair, built on first use.
+  mutable std::shared_ptr<TreatyCache> treatyCache_;
+};
+
+}  // namespace dravik

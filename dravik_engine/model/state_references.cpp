@@ -1,0 +1,246 @@
+#include "model/state_references.h"
+
+#include <string>
+
+#include "data/world_atlas.h"
+#include "model/game_state.h"
+#include "model/json_util.h"
+
+namespace dravik {
+
+namespace {
+
+// Every country and province index a world holds must name a country or
+// province of its atlas: saves are edited by players and state messages cross
+// the network, and the engine indexes its per-country lists with these values.
+class ReferenceCheck {
+ public:
+  explicit ReferenceCheck(const GameState& s)
+      : countries_(static_cast<std::int64_t>(s.countries.size())),
+        provinces_(static_cast<std::int64_t>(s.provinces.size())) {}
+
+  void country(std::int64_t v, const std::string& path) const {
+    if (v < 0 || v >= countries_) fail(path, "country " + std::to_string(v) + " is not in the atlas");
+  }
+  /// A country or -1 (none, neutral land, the world bank).
+  void countryOrNone(std::int64_t v, const std::string& path) const {
+    if (v != -1) country(v, path);
+  }
+  void province(std::int64_t v, const std::string& path) const {
+    if (v < 0 || v >= provinces_) fail(path, "province " + std::to_string(v) + " is not in the atlas");
+  }
+  void provinceOrNone(std::int64_t v, const std::string& path) const {
+    if (v != -1) province(v, path);
+  }
+  template <class List>
+  void countries(const List& list, const std::string& path) const {
+    std::size_t i = 0;
+    for (auto v : list) country(static_cast<std::int64_t>(v), path + "[" + std::to_string(i++) + "]");
+  }
+  template <class Map>
+  void countryKeys(const Map& map, const std::string& path) const {
+    for (const auto& kv : map) country(kv.first, path + "." + std::to_string(kv.first));
+  }
+
+  [[noreturn]] static void fail(const std::string& path, const std::string& reason) {
+    throw JsonFormatError(path, reason);
+  }
+
+ private:
+  std::int64_t countries_;
+  std::int64_t provinces_;
+};
+
+std::string at(const char* list, std::size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
+
+}  // namespace
+
+void checkStateReferences(const GameState& s) {
+  const WorldAtlas& atlas = s.atlasRef();
+  if (s.countries.size() != atlas.countries.size()) {
+    ReferenceCheck::fail("countries", "holds " + std::to_string(s.countries.size()) + " countries, the atlas " +
+                                          std::to_string(atlas.countries.size()));
+  }
+  if (s.provinces.size() != atlas.provinces.size()) {
+    ReferenceCheck::fail("provinces", "holds " + std::to_string(s.provinces.size()) + " provinces, the atlas " +
+                                          std::to_string(atlas.provinces.size()));
+  }
+  const std::size_t cells = s.countries.size() * s.countries.size();
+  if (s.relations.size() != cells) {
+    ReferenceCheck::fail("relations", "holds " + std::to_string(s.relations.size()) + " entries, not " +
+                                          std::to_string(cells));
+  }
+
+  const ReferenceCheck ref(s);
+  ref.countryOrNone(s.player, "player");
+
+  for (std::size_t i = 0; i < s.provinces.size(); ++i) {
+    const ProvinceState& p = s.provinces[i];
+    const std::string path = at("provinces", i);
+    ref.countryOrNone(p.owner, path + ".o");
+    ref.countryOrNone(p.occupier, path + ".oc");
+    ref.countryOrNone(p.besieger, path + ".sb");
+    ref.countryOrNone(p.soldBy, path + ".slb");
+    ref.countryOrNone(p.takenBy, path + ".tf");
+  }
+  for (std::size_t i = 0; i < s.armies.size(); ++i) {
+    const Army& a = s.armies[i];
+    const std::string path = at("armies", i);
+    ref.country(a.owner, path + ".o");
+    ref.province(a.province, path + ".p");
+    for (std::size_t k = 0; k < a.path.size(); ++k) ref.province(a.path[k], path + ".path[" + std::to_string(k) + "]");
+    ref.provinceOrNone(a.seaTarget, path + ".sea");
+    ref.provinceOrNone(a.embarkAt, path + ".sail");
+    ref.provinceOrNone(a.landingGoal, path + ".fin");
+    ref.provinceOrNone(a.transitFrom, path + ".tf");
+  }
+  for (std::size_t i = 0; i < s.airWings.size(); ++i) {
+    const std::string path = at("air", i);
+    ref.country(s.airWings[i].owner, path + ".o");
+    ref.province(s.airWings[i].base, path + ".b");
+  }
+  for (std::size_t i = 0; i < s.fleets.size(); ++i) {
+    const Fleet& f = s.fleets[i];
+    const std::string path = at("fleets", i);
+    ref.country(f.owner, path + ".o");
+    ref.province(f.base, path + ".b");
+    ref.provinceOrNone(f.sailTo, path + ".to");
+    ref.provinceOrNone(f.sailFrom, path + ".sf");
+    if (f.targetCountry) ref.country(*f.targetCountry, path + ".tc");
+  }
+  for (std::size_t i = 0; i < s.battles.size(); ++i) {
+    const std::string path = at("battles", i);
+    ref.province(s.battles[i].province, path + ".p");
+    ref.country(s.battles[i].attacker, path + ".a");
+    ref.country(s.battles[i].defender, path + ".d");
+  }
+  for (std::size_t i = 0; i < s.battleLog.size(); ++i) {
+    const std::string path = at("blog", i);
+    ref.province(s.battleLog[i].province, path + ".p");
+    ref.country(s.battleLog[i].attacker, path + ".a");
+    ref.country(s.battleLog[i].defender, path + ".f");
+  }
+  for (std::size_t i = 0; i < s.strikeReports.size(); ++i) {
+    ref.country(s.strikeReports[i].attacker, at("strikes", i) + ".a");
+    ref.provinceOrNone(s.strikeReports[i].from, at("strikes", i) + ".f");
+  }
+  for (std::size_t i = 0; i < s.wars.size(); ++i) {
+    ref.countries(s.wars[i].attackers, at("wars", i) + ".a");
+    ref.countries(s.wars[i].defenders, at("wars", i) + ".d");
+  }
+  for (std::size_t i = 0; i < s.treaties.size(); ++i) {
+    ref.country(s.treaties[i].a, at("treaties", i) + ".a");
+    ref.country(s.treaties[i].b, at("treaties", i) + ".b");
+  }
+  for (std::size_t i = 0; i < s.blocs.size(); ++i) {
+    const Bloc& b = s.blocs[i];
+    ref.countries(b.members, at("blocs", i) + ".m");
+    ref.countries(b.applicants, at("blocs", i) + ".ap");
+    ref.countryKeys(b.holders, at("blocs", i) + ".ho");
+  }
+  for (std::size_t i = 0; i < s.proposals.size(); ++i) {
+    ref.country(s.proposals[i].from, at("proposals", i) + ".f");
+    ref.country(s.proposals[i].to, at("proposals", i) + ".to");
+  }
+  // Letters may go to channels (negative numbers); a country number must name a country.
+  const auto letters = [&](const std::vector<LeaderMessage>& list, const char* key) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (list[i].from >= 0) ref.country(list[i].from, at(key, i) + ".f");
+      if (list[i].to >= 0) ref.country(list[i].to, at(key, i) + ".to");
+    }
+  };
+  letters(s.messages, "messages");
+  letters(s.councilNotes, "cnotes");
+  for (std::size_t i = 0; i < s.adminLetters.size(); ++i) ref.country(s.adminLetters[i].to, at("amail", i) + ".to");
+  for (std::size_t i = 0; i < s.bases.size(); ++i) {
+    const ForeignBase& b = s.bases[i];
+    ref.country(b.owner, at("bases", i) + ".o");
+    ref.country(b.host, at("bases", i) + ".h");
+    ref.province(b.province, at("bases", i) + ".p");
+  }
+  for (std::size_t i = 0; i < s.militaryOps.size(); ++i) {
+    const MilitaryOperation& op = s.militaryOps[i];
+    ref.country(op.owner, at("mops", i) + ".o");
+    ref.countryOrNone(op.defender, at("mops", i) + ".d");
+    ref.province(op.target, at("mops", i) + ".t");
+  }
+  for (std::size_t i = 0; i < s.stateLoans.size(); ++i) {
+    ref.country(s.stateLoans[i].lender, at("debts", i) + ".l");
+    ref.country(s.stateLoans[i].debtor, at("debts", i) + ".d");
+  }
+  for (std::size_t i = 0; i < s.moneyTransfers.size(); ++i) {
+    ref.country(s.moneyTransfers[i].from, at("mtx", i) + ".f");
+    ref.country(s.moneyTransfers[i].to, at("mtx", i) + ".t");
+  }
+  for (std::size_t i = 0; i < s.heldTransfers.size(); ++i) {
+    ref.country(s.heldTransfers[i].from, at("htx", i) + ".f");
+    ref.country(s.heldTransfers[i].to, at("htx", i) + ".t");
+  }
+  for (std::size_t i = 0; i < s.bonds.size(); ++i) {
+    ref.country(s.bonds[i].issuer, at("bnd", i) + ".i");
+    ref.countryKeys(s.bonds[i].holders, at("bnd", i) + ".h");
+  }
+  for (std::size_t i = 0; i < s.futures.size(); ++i) ref.country(s.futures[i].country, at("fut", i) + ".c");
+  for (std::size_t i = 0; i < s.courtCases.size(); ++i) {
+    ref.country(s.courtCases[i].plaintiff, at("crt", i) + ".p");
+    ref.country(s.courtCases[i].defendant, at("crt", i) + ".df");
+  }
+  for (std::size_t i = 0; i < s.pressPosts.size(); ++i) ref.country(s.pressPosts[i].c, at("prs", i) + ".c");
+  ref.countryKeys(s.honours, "hon");
+  for (std::size_t i = 0; i < s.airHosts.size(); ++i) {
+    ref.country(s.airHosts[i].guest, at("ah", i) + ".g");
+    ref.country(s.airHosts[i].host, at("ah", i) + ".h");
+  }
+  for (std::size_t i = 0; i < s.offers.size(); ++i) ref.countryOrNone(s.offers[i].seller, at("offers", i) + ".s");
+  for (std::size_t i = 0; i < s.landSales.size(); ++i) {
+    const LandSale& l = s.landSales[i];
+    ref.province(l.province, at("lands", i) + ".p");
+    ref.countryOrNone(l.seller, at("lands", i) + ".s");
+    ref.countryOrNone(l.bidder, at("lands", i) + ".by");
+    ref.countryOrNone(l.reservedFor, at("lands", i) + ".rf");
+  }
+  ref.countryKeys(s.seasonRecords, "season");
+  for (const auto& [type, owner] : s.wonders.owners) ref.country(owner, "wnd.o." + std::string(toName(type)));
+  for (std::size_t i = 0; i < s.wonders.projects.size(); ++i) ref.country(s.wonders.projects[i].c, at("wnd.p", i) + ".c");
+  for (std::size_t i = 0; i < s.coalitionOps.size(); ++i) {
+    const CoalitionOperation& op = s.coalitionOps[i];
+    ref.country(op.organizer, at("operations", i) + ".o");
+    ref.province(op.target, at("operations", i) + ".t");
+    ref.countries(op.participants, at("operations", i) + ".p");
+    ref.countries(op.invited, at("operations", i) + ".i");
+    for (const auto& [army, country] : op.armies) ref.country(country, at("operations", i) + ".a");
+  }
+  ref.countries(s.council.permanent, "council.p");
+  ref.countryKeys(s.council.elected, "council.e");
+  ref.countryOrNone(s.council.president, "council.pz");
+  for (std::size_t i = 0; i < s.news.size(); ++i) {
+    ref.countries(s.news[i].countries, at("news", i) + ".c");
+    if (s.news[i].province) ref.province(*s.news[i].province, at("news", i) + ".p");
+  }
+  for (std::size_t i = 0; i < s.pendingEvents.size(); ++i) {
+    ref.country(s.pendingEvents[i].country, at("pending", i) + ".c");
+    if (s.pendingEvents[i].province) ref.province(*s.pendingEvents[i].province, at("pending", i) + ".p");
+  }
+  for (std::size_t i = 0; i < s.scheduledEvents.size(); ++i) {
+    ref.country(s.scheduledEvents[i].country, at("scheduled", i) + ".c");
+    if (s.scheduledEvents[i].province) ref.province(*s.scheduledEvents[i].province, at("scheduled", i) + ".p");
+  }
+  for (std::size_t i = 0; i < s.intelOps.size(); ++i) {
+    ref.country(s.intelOps[i].owner, at("intel", i) + ".o");
+    ref.country(s.intelOps[i].target, at("intel", i) + ".t");
+  }
+  for (const auto& [strait, controller] : s.straits) ref.countryOrNone(controller, "straits." + strait);
+  for (const auto& [strait, rules] : s.straitRules) {
+    for (const auto& [country, toll] : rules) ref.countryOrNone(country, "srules." + strait + ".r");
+  }
+  for (const auto& [sanctioned, by] : s.sanctions) {
+    ref.country(sanctioned, "sanctions." + std::to_string(sanctioned));
+    ref.countries(by, "sanctions." + std::to_string(sanctioned));
+  }
+  ref.countries(s.humans, "humans");
+  ref.countries(s.players, "players");
+  ref.countryKeys(s.shields, "aprot");
+  ref.countryKeys(s.medievalState.houses, "med.h");
+}
+
+}  // namespace dravik

@@ -1,0 +1,222 @@
+// The questions every system asks the world: relations, humans and players,
+// statistics, wars, treaties, blocs and who may enter whose land.
+#include <algorithm>
+
+#include "data/world_atlas.h"
+#include "model/game_state.h"
+
+namespace dravik {
+
+namespace {
+
+template <class List, class T>
+bool contains(const List& list, T value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+}  // namespace
+
+// ---- relations and knowledge -----------------------------------------------------------------
+
+double GameState::relation(int a, int b) const {
+  if (a == b) return 100;
+  return relations[static_cast<std::size_t>(a) * countries.size() + static_cast<std::size_t>(b)];
+}
+
+void GameState::setRelation(int a, int b, double value) {
+  if (a == b) return;
+  const float v = static_cast<float>(std::clamp(value, -100.0, 100.0));
+  const std::size_t n = countries.size();
+  relations[static_cast<std::size_t>(a) * n + static_cast<std::size_t>(b)] = v;
+  relations[static_cast<std::size_t>(b) * n + static_cast<std::size_t>(a)] = v;
+}
+
+void GameState::addRelation(int a, int b, double amount) { setRelation(a, b, relation(a, b) + amount); }
+
+double GameState::knows(int a, int b) const {
+  if (a == b) return 100;
+  return knowledge[static_cast<std::size_t>(a) * countries.size() + static_cast<std::size_t>(b)];
+}
+
+void GameState::setKnows(int a, int b, double value) {
+  if (a == b) return;
+  knowledge[static_cast<std::size_t>(a) * countries.size() + static_cast<std::size_t>(b)] =
+      static_cast<float>(std::clamp(value, 0.0, 100.0));
+}
+
+// ---- humans and players ----------------------------------------------------------------------
+
+bool GameState::isHuman(int country) const {
+  return settings.online ? contains(humans, country) : country == player;
+}
+
+bool GameState::isPlayer(int country) const {
+  return settings.online ? contains(players, country) || contains(humans, country) : country == player;
+}
+
+bool GameState::isAway(int country) const {
+  return settings.online && contains(players, country) && !contains(humans, country);
+}
+
+// ---- statistics ------------------------------------------------------------------------------
+
+void GameState::tally(int country, std::string_view name) {
+  if (settings.online) {
+    if (!isPlayer(country)) return;
+    stats["t:" + std::string(name) + ":" + std::to_string(country)] += 1;
+  } else if (country == player) {
+    stats[std::string(name)] += 1;
+  }
+}
+
+double GameState::statOf(std::string_view name) const {
+  if (settings.online) return stat("t:" + std::string(name) + ":" + std::to_string(player));
+  return stat(std::string(name));
+}
+
+std::string GameState::nameOf(int country) const {
+  if (country < 0) return "أرض محايدة";
+  return atlas->countries[static_cast<std::size_t>(country)].nameAr;
+}
+
+// ---- wars ------------------------------------------------------------------------------------
+
+namespace {
+
+bool onEitherSide(const War& w, int country) {
+  return contains(w.attackers, static_cast<std::int64_t>(country)) ||
+         contains(w.defenders, static_cast<std::int64_t>(country));
+}
+
+}  // namespace
+
+bool GameState::atWar(int a, int b) const {
+  for (const War& w : wars) {
+    if (w.active && w.areEnemies(a, b)) return w.ceasefireUntil < day;
+  }
+  return false;
+}
+
+bool GameState::atWarAny(int country) const {
+  return std::any_of(wars.begin(), wars.end(), [&](const War& w) { return w.active && onEitherSide(w, country); });
+}
+
+std::vector<const War*> GameState::warsOf(int country) const {
+  std::vector<const War*> out;
+  for (const War& w : wars) {
+    if (w.active && onEitherSide(w, country)) out.push_back(&w);
+  }
+  return out;
+}
+
+std::vector<War*> GameState::warsOf(int country) {
+  std::vector<War*> out;
+  for (War& w : wars) {
+    if (w.active && onEitherSide(w, country)) out.push_back(&w);
+  }
+  return out;
+}
+
+const War* GameState::warBetween(int a, int b) const {
+  for (const War& w : wars) {
+    if (w.active && w.areEnemies(a, b)) return &w;
+  }
+  return nullptr;
+}
+
+War* GameState::warBetween(int a, int b) {
+  return const_cast<War*>(static_cast<const GameState*>(this)->warBetween(a, b));
+}
+
+// ---- treaties, blocs, entry ------------------------------------------------------------------
+
+std::size_t TreatyView::size() const {
+  std::size_t n = 0;
+  for (auto it = begin(); it != end(); ++it) ++n;
+  return n;
+}
+
+std::int64_t GameState::pairKey(int a, int b) {
+  return static_cast<std::int64_t>(std::min(a, b)) * 100000 + std::max(a, b);
+}
+
+const GameState::TreatyCache& GameState::treatyCache() const {
+  if (!treatyCache_) {
+    auto cache = std::make_shared<TreatyCache>();
+    for (std::size_t i = 0; i < treaties.size(); ++i) {
+      const Treaty& t = treaties[i];
+      if (!t.active) continue;
+      (*cache)[pairKey(static_cast<int>(t.a), static_cast<int>(t.b))].push_back(static_cast<std::uint32_t>(i));
+    }
+    treatyCache_ = std::move(cache);
+  }
+  return *treatyCache_;
+}
+
+TreatyView GameState::treatiesBetween(int a, int b) const {
+  static const std::vector<std::uint32_t> none;
+  const TreatyCache& cache = treatyCache();
+  auto it = cache.find(pairKey(a, b));
+  return TreatyView(treaties, it == cache.end() ? none : it->second);
+}
+
+bool GameState::hasTreaty(int a, int b, TreatyType type) const {
+  for (const Treaty& t : treatiesBetween(a, b)) {
+    if (t.active && t.type == type) return true;
+  }
+  return false;
+}
+
+std::vector<const Treaty*> GameState::treatiesOf(int country) const {
+  std::vector<const Treaty*> out;
+  for (const Treaty& t : treaties) {
+    if (t.active && (t.a == country || t.b == country)) out.push_back(&t);
+  }
+  return out;
+}
+
+std::vector<const Bloc*> GameState::blocsOf(int country) const {
+  std::vector<const Bloc*> out;
+  for (const Bloc& b : blocs) {
+    if (contains(b.members, static_cast<std::int64_t>(country))) out.push_back(&b);
+  }
+  return out;
+}
+
+bool GameState::sameMilitaryBloc(int a, int b) const {
+  return std::any_of(blocs.begin(), blocs.end(), [&](const Bloc& bloc) {
+    return bloc.military() && contains(bloc.members, static_cast<std::int64_t>(a)) &&
+           contains(bloc.members, static_cast<std::int64_t>(b));
+  });
+}
+
+bool GameState::allied(int a, int b) const {
+  return a == b || hasTreaty(a, b, TreatyType::defensePact) || sameMilitaryBloc(a, b);
+}
+
+bool GameState::canEnter(int mover, int owner) const {
+  if (mover == owner) return true;
+  if (owner < 0) return false;
+  if (atWar(mover, owner)) return true;
+  if (hasTreaty(mover, owner, TreatyType::militaryAccess)) return true;
+  for (const War& w : wars) {
+    if (!w.active) continue;
+    const std::vector<std::int64_t>* side = nullptr;
+    if (contains(w.attackers, static_cast<std::int64_t>(mover))) {
+      side = &w.attackers;
+    } else if (contains(w.defenders, static_cast<std::int64_t>(mover))) {
+      side = &w.defenders;
+    }
+    if (side && contains(*side, static_cast<std::int64_t>(owner))) return true;
+  }
+  return false;
+}
+
+const ForeignBase* GameState::baseAt(int owner, int province) const {
+  for (const ForeignBase& b : bases) {
+    if (b.owner == owner && b.province == province && b.readyDay <= day) return &b;
+  }
+  return nullptr;
+}
+
+}  // namespace dravik

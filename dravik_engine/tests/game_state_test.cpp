@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include "model/game_state.h"
+#include "model/json_util.h"
+#include "rules/era.h"
+#include "support/fixture_state.h"
+#include "support/fixture_world.h"
+
+namespace dravik {
+namespace {
+
+using namespace std::chrono;
+
+std::string saved(const GameState& s) { return writeJson(s.toJson()); }
+
+GameState reread(const GameState& s, std::shared_ptr<const WorldAtlas> atlas = nullptr) {
+  json::value v = parseJson(saved(s));
+  return GameState::fromJson(v, atlas ? atlas : s.atlas);
+}
+
+TEST(GameState, NewWorld) {
+  setCurrentEra(Era::medieval);
+  GameState s = fixtureState("world2026");
+  EXPECT_EQ(currentEra(), Era::modern);
+  EXPECT_EQ(s.day, 0);
+  EXPECT_EQ(s.nextId, 1);
+  EXPECT_TRUE(s.armies.empty() && s.wars.empty() && s.news.empty() && s.stats.empty() && s.humans.empty());
+  EXPECT_EQ(s.outcome.status, "playing");
+  EXPECT_EQ(s.knowledge.size(), static_cast<std::size_t>(s.n() * s.n()));
+  EXPECT_TRUE(std::all_of(s.knowledge.begin(), s.knowledge.end(), [](float k) { return k == 0; }));
+  EXPECT_EQ(s.newId(), 1);
+  EXPECT_EQ(s.newId(), 2);
+  EXPECT_EQ(s.newId(), 3);
+  EXPECT_EQ(reread(s).newId(), 4);
+
+  GameState medieval = fixtureState("medieval1200");
+  EXPECT_TRUE(medieval.medieval());
+  EXPECT_EQ(currentEra(), Era::medieval);
+  setCurrentEra(Era::modern);
+}
+
+TEST(GameState, GeneratorSeedsAndStatesSurviveExactly) {
+  struct Case {
+    std::int64_t seed;
+    std::uint64_t state;
+  };
+  const Case cases[] = {
+      {0, GameRng::kGoldenGamma},
+      {(std::int64_t{1} << 53) + 1, (std::uint64_t{1} << 53) + 1},
+      {-5, 0xFFFFFFFFFFFFFFFBull},
+  };
+  for (const Case& c : cases) {
+    GameState s = fixtureState("world2026", c.seed);
+    EXPECT_EQ(s.rng.state, c.state) << c.seed;
+    s.rng.state = 0x8000000000000001ull;  // negative when saved
+    GameState back = reread(s);
+    EXPECT_EQ(back.seed, c.seed);
+    EXPECT_EQ(back.rng.state, s.rng.state);
+  }
+}
+
+TEST(GameState, News) {
+  GameState s = fixtureState();
+  for (int i = 0; i < 251; ++i) s.addNews(NewsItem(i, NewsKind::war, "خبر " + std::to_string(i)));
+  ASSERT_EQ(s.news.size(), 250u);
+  EXPECT_EQ(s.news.front().day, 250);
+  EXPECT_EQ(s.news.back().day, 1);
+
+  struct Case {
+    bool online;
+    NewsKind kind;
+    std::int64_t importance;
+    bool kept;
+  };
+  const Case cases[] = {
+      {true, NewsKind::economy, 1, false}, {true, NewsKind::economy, 2, true}, {true, NewsKind::science, 1, false},
+      {true, NewsKind::politics, 1, false}, {true, NewsKind::war, 1, true},   {false, NewsKind::economy, 1, true},
+  };
+  for (const Case& c : cases) {
+    GameState w = fixtureState();
+    w.settings.online = c.online;
+    w.addNews(NewsItem(0, c.kind, "x", {.importance = c.importance}));
+    EXPECT_EQ(w.news.size(), c.kept ? 1u : 0u) << toName(c.kind) << c.importance << c.online;
+  }
+}
+
+TEST(GameState, Calendar) {
+  GameState s = fixtureState();
+  s.day = 365;
+  EXPECT_EQ(s.date(), year{2027} / January / 1);
+  EXPECT_EQ(s.year(), 2027);
+  GameState m = fixtureState("medieval1200");
+  m.day = 366;
+  EXPECT_EQ(m.date(), year{1201} / January / 1);
+  setCurrentEra(Era::modern);
+}
+
+TEST(GameState, MatricesAreRoundedWhenSaved) {
+  GameState s = fixtureState();
+  s.setRelation(0, 1, 33.33);
+  s.setKnows(0, 1, 49.5);
+  s.setKnows(0, 2, 0.4);
+  json::object o = s.toJson();
+  const std::size_t n = static_cast<std::size_t>(s.n());
+  EXPECT_EQ(o.at("relations").as_array()[1].as_double(), 33.3);
+  EXPECT_EQ(o.at("knowledge").as_array()[1].as_int64(), 50);
+  EXPECT_EQ(o.at("knowledge").as_array()[2].as_int64(), 0);
+  EXPECT_EQ(o.at("relations").as_array().size(), n * n);
+}
+
+TEST(GameState, KeysWrittenOnlyWhenNeeded) {
+  GameState s = fixtureState();
+  json::object o = s.toJson();
+  for (const char* key : {"blog", "debts", "cnotes", "lands", "med", "wnd", "aprot", "players", "srules"}) {
+    EXPECT_FALSE(o.contains(key)) << key;
+  }
+  EXPECT_EQ(o.begin()->key(), "v");
+  EXPECT_EQ(o.at("v").as_int64(), 1);
+  GameState m = fixtureState("medieval1200");
+  EXPECT_TRUE(m.toJson().contains("med"));
+  setCurrentEra(Era::modern);
+}
+
+TEST(GameState, EveryContainerFilledWritesTheSixtyThreeKeysAndRoundTrips) {
+  const std::vector<std::string> order = {
+      "v",        "seed",      "rng",       "scenario", "difficulty", "player",  "day",     "nextId",   "countries",
+      "provinces", "relations", "knowledge", "armies",   "air",        "fleets",  "battles", "strikes",  "blog",
+      "wars",     "treaties",  "blocs",     "proposals", "messages",  "cnotes",  "bases",   "debts",    "mtx",
+      "htx",      "bnd",       "fut",       "crt",      "prs",        "hon",     "ah",      "mops",     "crises",
+      "offers",   "lands",     "winf",      "season",   "wnd",        "operations", "council", "market", "news",
+      "pending",  "scheduled", "intel",     "straits",  "mban",       "amail",   "madd",    "srules",   "sbf",
+      "sanctions", "visits",   "settings",  "outcome",  "stats",      "humans",  "aprot",   "players",  "med"};
+  for (const char* scenario : {"world2026", "medieval1200"}) {
+    GameState s = fixtureState(scenario);
+    fillEveryContainer(s);
+    json::object o = s.toJson();
+    std::vector<std::string> keys;
+    for (const auto& kv : o) keys.emplace_back(kv.key());
+    std::vector<std::string> expected = order;
+    if (!s.medieval()) expected.pop_back();
+    EXPECT_EQ(keys, expected) << scenario;
+
+    const std::string first = writeJson(o);
+    GameState back = reread(s);
+    EXPECT_EQ(saved(back), first) << scenario;
+  }
+  setCurrentEra(Era::modern);
+}
+
+TEST(GameState, ReaderTolerance) {
+  GameState s = fixtureState();
+  fillEveryContainer(s);
+  const json::object full = s.toJson();
+  struct Case {
+    const char* key;
+    bool fails;
+  };
+  const Case cases[] = {
+      {"messages", false}, {"bases", false},      {"season", false},  {"humans", false}, {"mops", false},
+      {"crises", false},   {"offers", false},     {"winf", false},    {"sanctions", false}, {"visits", false},
+      {"countries", true}, {"strikes", true},     {"council", true},  {"stats", true},   {"operations", true},
+      {"relations", true}, {"knowledge", true},   {"settings", true}, {"rng", true},     {"difficulty", true},
+  };
+  for (const Case& c : cases) {
+    json::object broken = full;
+    broken.erase(c.key);
+    if (c.fails) {
+      EXPECT_THROW(GameState::fromJson(broken, s.atlas), JsonFormatError) << c.key;
+    } else {
+      EXPECT_NO_THROW(GameState::fromJson(broken, s.atlas)) << c.key;
+    }
+  }
+}
+
+TEST(GameState, SeasonRecordsAreKeyedByTheirWholeNumberCountry) {
+  GameState s = fixtureState();
+  json::object o = s.toJson();
+  o["season"] = parseJson(R"([{"c":3,"j":1,"g":1,"p":1,"t":0},{"c":1,"j":1,"g":1,"p":1,"t":0}])");
+  GameState back = GameState::fromJson(o, s.atlas);
+  ASSERT_EQ(back.seasonRecords.size(), 2u);
+  EXPECT_EQ(back.seasonRecords.begin()->first, 3);  // joining order kept
+  o["season"] = parseJson(R"([{"c":3.0,"j":1,"g":1,"p":1,"t":0}])");
+  EXPECT_THROW(GameState::fromJson(o, s.atlas), JsonFormatError);
+}
+
+TEST(GameState, KnowledgeListShorterOrLonger) {
+  GameState s = fixtureState();
+  const std::size_t cells = s.knowledge.size();
+  json::object o = s.toJson();
+  o["knowledge"] = json::array{1, 2, 3};
+  GameState shorter = GameState::fromJson(o, s.atlas);
+  EXPECT_EQ(shorter.knowledge[2], 3);
+  EXPECT_EQ(shorter.knowledge[3], 0);
+  json::array longer;
+  for (std::size_t i = 0; i < cells + 7; ++i) longer.emplace_back(5);
+  o["knowledge"] = longer;
+  EXPECT_EQ(GameState::fromJson(o, s.atlas).knowledge.size(), cells);
+}
+
+TEST(GameState, ReferencesOutsideTheAtlasFailTheRead) {
+  GameState s = fixtureState();
+  fillEveryContainer(s);
+  const json::object full = s.toJson();
+  const int n = s.n();
+  const int provinces = static_cast<int>(s.provinces.size());
+  struct Case {
+    const char* what;
+    std::function<void(json::object&)> breakIt;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"player", [&](json::object& o) { o["player"] = n; }, "player"},
+      {"army owner", [&](json::object& o) { o["armies"].as_array()[0].as_object()["o"] = n; }, "armies[0].o"},
+      {"army province", [&](json::object& o) { o["armies"].as_array()[0].as_object()["p"] = provinces; },
+       "armies[0].p"},
+      {"war side", [&](json::object& o) { o["wars"].as_array()[0].as_object()["d"] = json::array{-1}; },
+       "wars[0].d[0]"},
+      {"treaty party", [&](json::object& o) { o["treaties"].as_array()[0].as_object()["b"] = 99; },
+       "treaties[0].b"},
+      {"province owner", [&](json::object& o) { o["provinces"].as_array()[3].as_object()["o"] = -2; },
+       "provinces[3].o"},
+      {"human", [&](json::object& o) { o["humans"] = json::array{n + 5}; }, "humans[0]"},
+      {"sanction key", [&](json::object& o) { o["sanctions"].as_object()["77"] = json::array{}; }, "sanctions.77"},
+      {"relations size", [&](json::object& o) { o["relations"].as_array().pop_back(); }, "relations"},
+      {"countries length", [&](json::object& o) { o["countries"].as_array().pop_back(); }, "countries"},
+  };
+  for (const Case& c : cases) {
+    json::object broken = full;
+    c.breakIt(broken);
+    try {
+      GameState::fromJson(broken, s.atlas);
+      ADD_FAILURE() << c.what;
+    } catch (const JsonFormatError& e) {
+      EXPECT_EQ(e.path(), c.path) << c.what << ": " << e.what();
+    }
+  }
+}
+
+TEST(GameState, FailedReadLeavesTheEraAsItWas) {
+  GameState m = fixtureState("medieval1200");
+  json::object o = m.toJson();
+  o.erase("stats");
+  setCurrentEra(Era::modern);
+  EXPECT_THROW(GameState::fromJson(o, m.atlas), JsonFormatError);
+  EXPECT_EQ(currentEra(), Era::modern);
+  o["stats"] = json::object{};
+  GameState back = GameState::fromJson(o, m.atlas);
+  EXPECT_EQ(currentEra(), Era::medieval);
+  setCurrentEra(Era::modern);
+}
+
+}  // namespace
+}  // namespace dravik

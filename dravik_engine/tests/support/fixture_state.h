@@ -1,0 +1,18 @@
+#pragma once
+// Worlds built on the fixture atlas for unit tests.
+
+#include <string>
+
+#include "model/game_state.h"
+
+namespace dravik {
+
+/// A new world on the fixture atlas of the scenario's era: one country record
+/// per atlas country, provinces owned as the atlas says, relations all 0.
+GameState fixtureState(const std::string& scenario = "world2026", std::int64_t seed = 42);
+
+/// Puts at least one record into every list, map and set the world saves, each
+/// naming real countries and provinces, so a save shows every key.
+void fillEveryContainer(GameState& state);
+
+}  // namespace dravik

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "data/world_atlas.h"
+#include "model/game_state.h"
+#include "support/fixture_state.h"
+
+namespace dravik {
+namespace {
+
+War warOf(std::vector<std::int64_t> attackers, std::vector<std::int64_t> defenders, std::int64_t ceasefireUntil = -1) {
+  War w;
+  w.attackers = std::move(attackers);
+  w.defenders = std::move(defenders);
+  w.ceasefireUntil = ceasefireUntil;
+  return w;
+}
+
+Treaty treatyOf(TreatyType type, std::int64_t a, std::int64_t b) {
+  Treaty t;
+  t.type = type;
+  t.a = a;
+  t.b = b;
+  return t;
+}
+
+TEST(WorldQueries, RelationsAndKnowledge) {
+  GameState s = fixtureState();
+  s.relations[0] = -50;  // the diagonal carries no meaning
+  EXPECT_EQ(s.relation(0, 0), 100);
+  EXPECT_EQ(s.knows(0, 0), 100);
+  s.setRelation(0, 0, -20);
+  s.setKnows(0, 0, 3);
+  EXPECT_EQ(s.relations[0], -50);
+
+  s.setRelation(1, 3, 140);
+  EXPECT_EQ(s.relation(1, 3), 100);
+  EXPECT_EQ(s.relation(3, 1), 100);
+  s.setRelation(1, 3, 20);
+  s.addRelation(1, 3, -250);
+  EXPECT_EQ(s.relation(3, 1), -100);
+  s.setRelation(1, 2, 0.1);
+  EXPECT_EQ(s.relation(1, 2), static_cast<double>(0.1f));  // stored in single precision
+
+  s.setKnows(1, 3, 55);
+  EXPECT_EQ(s.knows(1, 3), 55);
+  EXPECT_EQ(s.knows(3, 1), 0);
+  s.setKnows(1, 3, -5);
+  EXPECT_EQ(s.knows(1, 3), 0);
+}
+
+TEST(WorldQueries, HumansPlayersAndTallies) {
+  GameState s = fixtureState();
+  s.player = 2;
+  EXPECT_EQ(s.humanCountries(), std::vector<int>{2});
+  EXPECT_TRUE(s.isHuman(2));
+  EXPECT_FALSE(s.isAway(2));
+  s.tally(1, "battlesWon");
+  EXPECT_TRUE(s.stats.empty());
+  s.tally(2, "battlesWon");
+  EXPECT_EQ(s.stats.at("battlesWon"), 1);
+  EXPECT_EQ(s.statOf("battlesWon"), 1);
+
+  s.settings.online = true;
+  s.humans = {3};
+  s.players = {1, 3};
+  EXPECT_EQ(s.humanCountries(), std::vector<int>{3});
+  struct Case {
+    int country;
+    bool human, player, away;
+  };
+  const Case cases[] = {{1, false, true, true}, {3, true, true, false}, {2, false, false, false}, {0, false, false, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(s.isHuman(c.country), c.human) << c.country;
+    EXPECT_EQ(s.isPlayer(c.country), c.player) << c.country;
+    EXPECT_EQ(s.isAway(c.country), c.away) << c.country;
+    EXPECT_EQ(s.isHumanFn()(c.country), c.human);
+  }
+  s.tally(1, "battlesWon");
+  s.tally(0, "battlesWon");
+  EXPECT_EQ(s.stats.at("t:battlesWon:1"), 1);
+  EXPECT_FALSE(s.stats.contains("t:battlesWon:0"));
+  s.player = 1;
+  EXPECT_EQ(s.statOf("battlesWon"), 1);
+}
+
+TEST(WorldQueries, Names) {
+  GameState s = fixtureState();
+  EXPECT_EQ(s.nameOf(-1), "أرض محايدة");
+  EXPECT_EQ(s.nameOf(-7), "أرض محايدة");
+  EXPECT_EQ(s.nameOf(0), s.atlasRef().countries[0].nameAr);
+  EXPECT_EQ(s.nameOfFn()(1), s.atlasRef().countries[1].nameAr);
+}
+
+TEST(WorldQueries, WarsAndCeasefires) {
+  GameState s = fixtureState();
+  s.day = 10;
+  s.wars.push_back(warOf({0}, {1}, 10));
+  War ended = warOf({2}, {3});
+  ended.active = false;
+  s.wars.push_back(ended);
+  s.wars.push_back(warOf({2}, {4}, -1));
+  EXPECT_FALSE(s.atWar(0, 1));  // ceasefire runs through today
+  EXPECT_TRUE(s.atWarAny(0));
+  EXPECT_EQ(s.warsOf(1).size(), 1u);
+  EXPECT_NE(s.warBetween(1, 0), nullptr);
+  s.day = 11;
+  EXPECT_TRUE(s.atWar(1, 0));
+  EXPECT_FALSE(s.atWar(2, 3));  // ended wars count for nothing
+  EXPECT_FALSE(s.atWarAny(3));
+  EXPECT_EQ(s.warBetween(2, 3), nullptr);
+  EXPECT_TRUE(s.atWar(2, 4));
+  EXPECT_FALSE(s.atWar(-1, 2));
+}
+
+TEST(WorldQueries, TreatyCacheIsStaleUntilInvalidated) {
+  GameState s = fixtureState();
+  s.treaties.push_back(treatyOf(TreatyType::freeTrade, 4, 1));
+  EXPECT_EQ(s.treatiesBetween(1, 4).size(), 1u);
+  EXPECT_EQ(s.treatiesBetween(4, 1).size(), 1u);
+
+  // Signed after the build: unseen until the cache is dropped, even when the
+  // list grows far enough to move in memory.
+  for (int i = 0; i < 64; ++i) s.treaties.push_back(treatyOf(TreatyType::defensePact, 1, 4));
+  EXPECT_EQ(s.treatiesBetween(1, 4).size(), 1u);
+  EXPECT_FALSE(s.hasTreaty(1, 4, TreatyType::defensePact));
+  EXPECT_TRUE(s.hasTreaty(1, 4, TreatyType::freeTrade));
+
+  // Ended after the build: still listed, but hasTreaty tests the flag again.
+  s.treaties[0].active = false;
+  EXPECT_EQ(s.treatiesBetween(1, 4).size(), 1u);
+  EXPECT_FALSE(s.hasTreaty(4, 1, TreatyType::freeTrade));
+  EXPECT_EQ(s.treatiesOf(4).size(), 64u);  // the live list
+
+  s.invalidateTreaties();
+  EXPECT_EQ(s.treatiesBetween(4, 1).size(), 64u);
+  EXPECT_TRUE(s.allied(1, 4));
+
+  // A treaty removed without dropping the cache must not be read out of range.
+  s.treaties.clear();
+  EXPECT_EQ(s.treatiesBetween(4, 1).size(), 0u);
+  EXPECT_FALSE(s.hasTreaty(4, 1, TreatyType::defensePact));
+}
+
+TEST(WorldQueries, BlocsAndAlliances) {
+  GameState s = fixtureState();
+  Bloc military;
+  military.kind = "military";
+  military.members = {0, 4};
+  Bloc economic;
+  economic.kind = "economic";
+  economic.members = {1, 2, 3};
+  s.blocs = {military, economic};
+  EXPECT_TRUE(s.sameMilitaryBloc(0, 4));
+  EXPECT_FALSE(s.sameMilitaryBloc(1, 2));
+  EXPECT_EQ(s.blocsOf(2).size(), 1u);
+  EXPECT_TRUE(s.allied(3, 3));
+  EXPECT_TRUE(s.allied(-1, -1));
+  EXPECT_TRUE(s.allied(4, 0));
+  EXPECT_FALSE(s.allied(1, 2));
+}
+
+TEST(WorldQueries, CanEnterStepByStep) {
+  struct Case {
+    const char* what;
+    void (*setup)(GameState&);
+    int mover, owner;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"own land, even neutral", [](GameState&) {}, -1, -1, true},
+      {"neutral land", [](GameState&) {}, 3, -1, false},
+      {"a stranger's land", [](GameState&) {}, 3, 1, false},
+      {"enemy, no ceasefire", [](GameState& s) { s.wars.push_back(warOf({3}, {1})); }, 3, 1, true},
+      {"enemy during a ceasefire", [](GameState& s) { s.wars.push_back(warOf({3}, {1}, 100)); }, 3, 1, false},
+      {"access granted by the owner", [](GameState& s) { s.treaties.push_back(treatyOf(TreatyType::militaryAccess, 1, 3)); },
+       3, 1, true},
+      {"access granted by the mover", [](GameState& s) { s.treaties.push_back(treatyOf(TreatyType::militaryAccess, 3, 1)); },
+       3, 1, true},
+      {"co-belligerents in a ceasefire", [](GameState& s) { s.wars.push_back(warOf({3, 1}, {2}, 100)); }, 3, 1, true},
+      {"co-belligerents of an ended war",
+       [](GameState& s) {
+         s.wars.push_back(warOf({3, 1}, {2}));
+         s.wars.back().active = false;
+       },
+       3, 1, false},
+  };
+  for (const Case& c : cases) {
+    GameState s = fixtureState();
+    s.day = 5;
+    c.setup(s);
+    EXPECT_EQ(s.canEnter(c.mover, c.owner), c.expected) << c.what;
+  }
+}
+
+TEST(WorldQueries, BaseAtIgnoresBasesNotYetReady) {
+  GameState s = fixtureState();
+  s.day = 10;
+  s.bases.emplace_back(1, 0, 2, 7, BaseKind::army, 11);
+  EXPECT_EQ(s.baseAt(0, 7), nullptr);
+  s.day = 11;
+  EXPECT_NE(s.baseAt(0, 7), nullptr);
+  EXPECT_EQ(s.baseAt(1, 7), nullptr);
+}
+
+}  // namespace
+}  // namespace dravik
