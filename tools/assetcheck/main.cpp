@@ -1,6 +1,7 @@
-// assetcheck [folder]: loads the five asset files of the static world from a
-// folder laid out like "assets" (geo/ and data/), prints what they hold and
-// checks what the readers leave unverified. Exits 1 with one line per fault.
+// assetcheck [--map-only] [folder]: loads the five asset files of the static
+// world from a folder laid out like "assets" (geo/ and data/), prints what they
+// hold and checks what the readers leave unverified. Exits 1 with one line per
+// fault. --map-only checks the modern map alone (world.json and world.bin).
 
 #include <cstdio>
 #include <exception>
@@ -62,11 +63,14 @@ class Check {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::fprintf(stderr, "usage: assetcheck [assets folder]\n");
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const bool mapOnly = !args.empty() && args.front() == "--map-only";
+  if (mapOnly) args.erase(args.begin());
+  if (args.size() > 1 || (!args.empty() && args.front().starts_with("--"))) {
+    std::fprintf(stderr, "usage: assetcheck [--map-only] [assets folder]\n");
     return 2;
   }
-  Check check(argc == 2 ? argv[1] : "assets");
+  Check check(args.empty() ? "assets" : args.front());
 
   auto atlas = check.load("geo/world.json", [](const std::string& t) { return WorldAtlas::load(t); });
   if (atlas) {
@@ -89,6 +93,8 @@ int main(int argc, char** argv) {
       std::printf("), %zu lakes, %zu rivers\n", geometry->lakes.size(), geometry->rivers.size());
       check.faults(checkGeometry(a, *geometry));
     }
+
+    if (mapOnly) return check.finish();
 
     auto medieval =
         check.load("geo/medieval1200.json", [&](const std::string& t) { return buildMedievalAtlas(a, t); });
