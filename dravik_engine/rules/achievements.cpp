@@ -10,24 +10,28 @@ namespace dravik {
 namespace {
 
 // A player index outside the country list (an edited save) meets nothing that
-// reads the player's country, instead of reading past the list.
+// is about the player, instead of reading past the list or matching neutral land.
+bool _validPlayer(const GameState& s) {
+  return s.player >= 0 && s.player < s.n();
+}
+
 template <class Test>
 bool _playerMeets(const GameState& s, Test test) {
-  if (s.player < 0 || s.player >= s.n()) return false;
-  return test(s.countries[static_cast<std::size_t>(s.player)]);
+  return _validPlayer(s) && test(s.countries[static_cast<std::size_t>(s.player)]);
 }
 
 // Counts where the player holds the land now: an occupied province of its own
 // does not count, one it occupies does.
 bool _hasBuilding(const GameState& s, BuildingType type) {
-  return std::any_of(s.provinces.begin(), s.provinces.end(), [&](const ProvinceState& p) {
-    return p.controller() == s.player && p.find(type) != nullptr;
-  });
+  return _validPlayer(s) && std::any_of(s.provinces.begin(), s.provinces.end(), [&](const ProvinceState& p) {
+           return p.controller() == s.player && p.find(type) != nullptr;
+         });
 }
 
 bool _leadsBloc(const GameState& s, std::size_t minMembers) {
-  return std::any_of(s.blocs.begin(), s.blocs.end(),
-                     [&](const Bloc& b) { return b.leader == s.player && b.members.size() >= minMembers; });
+  return _validPlayer(s) && std::any_of(s.blocs.begin(), s.blocs.end(), [&](const Bloc& b) {
+           return b.leader == s.player && b.members.size() >= minMembers;
+         });
 }
 
 }  // namespace
@@ -135,9 +139,9 @@ const std::vector<AchievementDef>& achievementDefs() {
        [](const GameState& s) { return s.statOf("opsSuccess") >= 10; }},
       {"blockade", "سيد البحار", "افرض حصاراً بحرياً على عدو", "sailing", 80,
        [](const GameState& s) {
-         return std::any_of(s.fleets.begin(), s.fleets.end(), [&](const Fleet& f) {
-           return f.owner == s.player && f.targetCountry.has_value();
-         });
+         return _validPlayer(s) && std::any_of(s.fleets.begin(), s.fleets.end(), [&](const Fleet& f) {
+                  return f.owner == s.player && f.targetCountry.has_value();
+                });
        }},
       {"strategist", "الاستراتيجي", "نفّذ عملية مشتركة مع حلفائك", "route", 100,
        [](const GameState& s) { return s.statOf("operations") >= 1; }},

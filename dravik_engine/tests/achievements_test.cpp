@@ -364,6 +364,19 @@ TEST(Achievements, PlayerOutsideTheCountryListMeetsNoCountryTest) {
     EXPECT_FALSE(met(s, "number_one")) << player;
     EXPECT_FALSE(met(s, "debt_free")) << player;
   }
+  // Neutral land, a bloc and a fleet of no one are not the player's at -1.
+  GameState s = fixtureState();
+  s.player = -1;
+  s.provinces[fp::frontier].owner = -1;
+  s.provinces[fp::frontier].buildings.push_back({BuildingType::smartCity, 1, 1});
+  Bloc bloc;
+  bloc.leader = -1;
+  s.blocs.push_back(bloc);
+  s.fleets.emplace_back(1, -1, fp::arvCapital);
+  s.fleets.back().targetCountry = fc::baltora;
+  EXPECT_FALSE(met(s, "mega_city"));
+  EXPECT_FALSE(met(s, "bloc_founder"));
+  EXPECT_FALSE(met(s, "blockade"));
 }
 
 TEST(CommanderRanks, NameOfTheHighestRankReached) {
