@@ -1,0 +1,46 @@
+#pragma once
+// Team roles of online rounds: a country's owner may take assistants, and each
+// role an assistant holds opens one group of player commands. The owner is
+// never checked; a command that no role opens is the owner's alone.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/enums.h"
+
+namespace dravik {
+
+/// The roles of one assistant: no repeats, in the order they were first added.
+using TeamRoleSet = std::vector<TeamRole>;
+
+struct CommandRole {
+  std::string_view type;  // the "t" of a player command
+  TeamRole role;
+};
+
+/// Arabic role names, indexed by `enumIndex(role)`.
+const std::vector<std::string>& teamRoleNames();
+/// Arabic lines saying what each role opens, indexed by `enumIndex(role)`.
+const std::vector<std::string>& teamRoleDescriptions();
+/// Every command type that some role opens, with that role (142 rows, grouped by role).
+std::span<const CommandRole> commandRoles();
+
+/// The roles named in a stored list (exact role names; others and repeats skipped).
+TeamRoleSet parseRoles(const std::vector<std::string>& names);
+/// The role that opens a command type; none for the owner's own commands.
+std::optional<TeamRole> roleForCommand(std::string_view type);
+/// The role a rush item key ("rush:" + kind, maybe with more pieces) needs; none when no role may buy it.
+std::optional<TeamRole> roleForRush(std::string_view key);
+/// The role needed to answer a proposal of that kind, so that "respond" opens no
+/// more than the command the proposal stands for.
+TeamRole roleForProposal(ProposalType kind);
+
+/// The refusal for an assistant that lacks the role.
+std::string roleRefusal(TeamRole role);
+/// None when an assistant holding these roles may send the command, else the refusal.
+std::optional<std::string> teamBlocker(const TeamRoleSet& roles, std::string_view type);
+
+}  // namespace dravik
