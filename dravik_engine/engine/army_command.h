@@ -15,7 +15,9 @@ namespace dravik {
 class Sim;
 struct Army;
 
-enum class ArmyOrder : std::uint8_t;
+// The orders one army takes from the "armyOrder" command, by value name.
+#define DRAVIK_ARMY_ORDER_VALUES(X) X(home) X(hold) X(defend) X(attack) X(balanced)
+DRAVIK_ENUM(ArmyOrder, DRAVIK_ARMY_ORDER_VALUES)
 
 class ArmyCommand {
  public:

@@ -14,7 +14,9 @@ class Sim;
 struct Army;
 struct ForeignBase;
 
-enum class DeployMode : std::uint8_t;
+// How an army travels to its destination; commands name it by value.
+#define DRAVIK_DEPLOY_MODE_VALUES(X) X(land) X(sea) X(air)
+DRAVIK_ENUM(DeployMode, DRAVIK_DEPLOY_MODE_VALUES)
 
 // The same alias in every header that names a bill of goods.
 using GoodMap = OrderedMap<Good, double>;

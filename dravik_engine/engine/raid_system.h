@@ -5,12 +5,16 @@
 #include <string>
 #include <utility>
 
+#include "model/enum_table.h"
+
 namespace dravik {
 
 class Sim;
 struct Army;
 
-enum class RaidKind : std::uint8_t;
+// What a special-forces raid goes for; saved and sent by name.
+#define DRAVIK_RAID_KIND_VALUES(X) X(airBase) X(airDefense) X(command) X(sabotage)
+DRAVIK_ENUM(RaidKind, DRAVIK_RAID_KIND_VALUES)
 
 class RaidSystem {
  public:

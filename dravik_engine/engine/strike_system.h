@@ -12,7 +12,10 @@ namespace dravik {
 
 class Sim;
 
-enum class StrikeTarget : std::uint8_t;
+// What a strike aims at in the province; saved and sent by name.
+#define DRAVIK_STRIKE_TARGET_VALUES(X) \
+  X(infrastructure) X(military) X(airBase) X(energy) X(industry) X(army) X(airDefense)
+DRAVIK_ENUM(StrikeTarget, DRAVIK_STRIKE_TARGET_VALUES)
 
 /// The outcome of a strike; the report is the refusal when nothing was launched.
 struct StrikeResult {
