@@ -7,6 +7,7 @@
 namespace dravik {
 namespace {
 
+using test::expectUnreadable;
 using test::keysText;
 
 MarketState fullMarket() {
@@ -156,14 +157,13 @@ TEST(PriceShock, ReadsAndFails) {
   PriceShock s = PriceShock::fromJson(parseJson(R"({"g":"steel","p":30,"u":12.7})"));
   EXPECT_EQ(s, (PriceShock{Good::steel, 30.0, 12}));
   EXPECT_EQ(writeJson(s.toJson()), R"({"g":"steel","p":3E1,"u":12})");
-  const char* failures[] = {
+  expectUnreadable<PriceShock>({
       R"({"p":30,"u":12})",
       R"({"g":"steel","u":12})",
       R"({"g":"steel","p":30})",
       R"({"g":"Steel","p":30,"u":12})",
       R"({"g":"steel","p":"30","u":12})",
-  };
-  for (const char* f : failures) EXPECT_THROW(PriceShock::fromJson(parseJson(f)), JsonFormatError) << f;
+  });
 }
 
 TEST(TradeOffer, KeyAndWeapon) {
