@@ -99,8 +99,8 @@ TEST(Bloc, NewBlocWritesOnlyItsSevenKeys) {
 TEST(Bloc, FullRecordRoundTrips) {
   Bloc b = fullBloc();
   json::object o = b.toJson();
-  EXPECT_EQ(keysOf(o), (std::vector<std::string>{"id", "n", "k", "c", "m", "l", "f", "ap", "ro", "ho", "wb", "wa",
-                                            "tr", "lg", "pa", "vt"}));
+  EXPECT_EQ(keysOf(o), (std::vector<std::string>{"id", "n", "k", "c", "m", "l", "f", "ap", "ro", "ho", "wb",
+                                                 "wa", "tr", "lg", "pa", "vt"}));
   expectRoundTrip(b);
   Bloc back = Bloc::fromJson(parseJson(writeJson(o)));
   EXPECT_EQ(back.pacts.at("bloc_3"), -1);
@@ -140,8 +140,8 @@ TEST(BlocEntry, ConditionalKeys) {
     EXPECT_EQ(BlocEntry::fromJson(parseJson(text)), c.entry) << text;
   }
   EXPECT_FALSE(BlocEntry::fromJson(parseJson(R"({"d":5,"o":1,"m":2,"b":2,"a":1})")).outflow);
-  expectUnreadable<BlocEntry>({R"({"m":2,"b":2,"a":1})", R"({"d":5,"m":2,"b":2})",
-                           R"({"d":5,"m":2,"b":2,"a":1,"n":4})"});
+  expectUnreadable<BlocEntry>(
+      {R"({"m":2,"b":2,"a":1})", R"({"d":5,"m":2,"b":2})", R"({"d":5,"m":2,"b":2,"a":1,"n":4})"});
 }
 
 TEST(BlocWarAsk, AllKeysRequired) {

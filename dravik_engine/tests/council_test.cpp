@@ -8,6 +8,7 @@ namespace dravik {
 namespace {
 
 using test::expectMissingKeysFail;
+using test::expectReadFails;
 using test::expectReadOutcomes;
 using test::expectRoundTrip;
 using test::keysOf;
@@ -240,12 +241,7 @@ TEST(CouncilViolation, StateWrittenUnlessOpen) {
 TEST(CouncilState, FailurePathNamesTheResolution) {
   json::object o = fullCouncil().toJson();
   o["r"].as_array()[1].as_object()["t"] = "veto";
-  try {
-    CouncilState::fromJson(o);
-    FAIL() << "expected a failure";
-  } catch (const JsonFormatError& e) {
-    EXPECT_EQ(e.path(), "r[1].t");
-  }
+  expectReadFails([&] { CouncilState::fromJson(o); }, "r[1].t");
 }
 
 }  // namespace

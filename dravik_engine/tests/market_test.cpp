@@ -7,6 +7,8 @@
 namespace dravik {
 namespace {
 
+using test::expectMissingKeysFail;
+using test::expectReadFails;
 using test::expectUnreadable;
 using test::keysText;
 
@@ -135,12 +137,7 @@ TEST(MarketState, ReadFailures) {
 TEST(MarketState, FailureNamesTheKeyPath) {
   json::object o = fullMarketJson();
   o["h"] = parseJson(R"([[1],[2,"x"]])");
-  try {
-    MarketState::fromJson(o);
-    FAIL();
-  } catch (const JsonFormatError& e) {
-    EXPECT_EQ(e.path(), "h[1][1]");
-  }
+  expectReadFails([&] { MarketState::fromJson(o); }, "h[1][1]");
 }
 
 TEST(MarketState, AbsentOrNullUnionMapsStayEmpty) {
@@ -199,11 +196,7 @@ TEST(TradeOffer, SaveForm) {
   EXPECT_EQ(read.day, 12);
   EXPECT_EQ(read.until, 42);
 
-  for (const char* key : {"id", "s", "i", "q", "p", "d", "u"}) {
-    json::object o = t.toJson();
-    o.erase(key);
-    EXPECT_THROW(TradeOffer::fromJson(o), JsonFormatError) << key;
-  }
+  expectMissingKeysFail<TradeOffer>(t.toJson(), {"id", "s", "i", "q", "p", "d", "u"});
   json::object wrong = t.toJson();
   wrong["i"] = 5;
   EXPECT_THROW(TradeOffer::fromJson(wrong), JsonFormatError);

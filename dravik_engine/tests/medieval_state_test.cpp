@@ -7,6 +7,7 @@
 namespace dravik {
 namespace {
 
+using test::expectMissingKeysFail;
 using test::expectUnreadable;
 using test::keysText;
 
@@ -68,11 +69,7 @@ TEST(RoyalMarriage, Reading) {
   RoyalMarriage m = RoyalMarriage::fromJson(parseJson(R"({"a":2.5,"b":5,"d":7,"t":"زواج"})"));
   EXPECT_EQ(m, (RoyalMarriage{2, 5, 7, "زواج"}));
   EXPECT_EQ(writeJson(m.toJson()), R"({"a":2,"b":5,"d":7,"t":"زواج"})");
-  for (const char* key : {"a", "b", "d", "t"}) {
-    json::object o = m.toJson();
-    o.erase(key);
-    EXPECT_THROW(RoyalMarriage::fromJson(o), JsonFormatError) << key;
-  }
+  expectMissingKeysFail<RoyalMarriage>(m.toJson(), {"a", "b", "d", "t"});
 }
 
 TEST(MedievalState, EmptyFormAndNull) {

@@ -106,7 +106,8 @@ TEST(MilitaryOperationJson, TolerantKeys) {
 
 TEST(MilitaryOperationJson, ReaderFailures) {
   const json::object base = fullOperation().toJson();
-  expectMissingKeysNamed<MilitaryOperation>(base, {"id", "o", "d", "t", "doc", "n", "sd", "ph", "pd", "st", "sup", "fb", "ac", "so", "pl", "mf", "mh"});
+  expectMissingKeysNamed<MilitaryOperation>(base, {"id", "o", "d", "t", "doc", "n", "sd", "ph", "pd", "st",
+                                                   "sup", "fb", "ac", "so", "pl", "mf", "mh"});
   const BadValue cases[] = {
       {"doc", R"("Blitz")", "doc"},     {"st", R"("running")", "st"}, {"n", "5", "n"},
       {"log", R"(["a", 3])", "log[1]"}, {"log", R"("a")", "log"},     {"m", R"({"missile": 2})", "m"},

@@ -2,8 +2,8 @@
 
 #include "model/json_util.h"
 #include "model/wars.h"
-#include "rules/era.h"
 #include "record_test_util.h"
+#include "rules/era.h"
 
 namespace dravik {
 namespace {
