@@ -1,7 +1,6 @@
 #include "model/country_state.h"
 
 #include <algorithm>
-#include <limits>
 #include <type_traits>
 
 #include "model/json_util.h"
@@ -207,14 +206,6 @@ json::object CountryState::toJson() const {
 
 namespace {
 
-int countryRef(const json::value& v) {
-  std::int64_t x = jsonInt(v);
-  if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) {
-    throw JsonFormatError("", "integer out of range");
-  }
-  return static_cast<int>(x);
-}
-
 // Capacity maps skip keys that name no category instead of failing.
 CategoryCounts _catMap(const json::value& v) {
   CategoryCounts out;
@@ -296,7 +287,7 @@ CountryState CountryState::fromJson(const json::value& v) {
   c.exileDay = in.integer("exd", -1);
   c.fallDay = in.integer("fd", -1);
   const json::array& fa = in.listOrEmpty("fa");
-  c.fallAllies = withPath("fa", [&] { return readList<int>(fa, countryRef); });
+  c.fallAllies = withPath("fa", [&] { return readList<int>(fa, jsonInt32); });
   c.refugee = in.flag("rfg");
 
   c.capBase = in.read("fcb", _catMap);

@@ -10,18 +10,6 @@ const CrisisDef& Crisis::def() const { return crisisDef(kind); }
 
 namespace {
 
-json::value orNull(const std::optional<std::int64_t>& x) {
-  return x ? json::value(*x) : json::value(nullptr);
-}
-json::value orNull(const std::optional<std::string>& x) {
-  return x ? json::value(*x) : json::value(nullptr);
-}
-
-std::optional<std::int64_t> optInteger(const JsonIn& in, std::string_view key) {
-  if (!in.has(key)) return std::nullopt;
-  return in.integer(key);
-}
-
 // The keys a pending event shares with the scheduled event it may come from.
 template <class Event>
 json::object eventToJson(const Event& e) {
@@ -40,8 +28,8 @@ Event eventFromJson(const JsonIn& in) {
   e.eventId = in.text("e");
   e.country = in.integer("c");
   e.day = in.integer("d");
-  e.province = optInteger(in, "p");
-  e.neighbor = optInteger(in, "n");
+  e.province = in.optInteger("p");
+  e.neighbor = in.optInteger("n");
   return e;
 }
 
@@ -124,7 +112,7 @@ NewsItem NewsItem::fromJson(const json::value& v) {
   NewsKind kind = in.enumeration<NewsKind>("k");
   extra.importance = in.integer("i");
   extra.countries = in.read("c", readInts);
-  extra.province = optInteger(in, "p");
+  extra.province = in.optInteger("p");
   return NewsItem(day, kind, std::move(title), std::move(extra));
 }
 

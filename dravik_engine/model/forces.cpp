@@ -32,17 +32,23 @@ std::int64_t totalUnits(const UnitMap& units) {
   return sum;
 }
 
-std::vector<int> readIndexes(const json::value& v) {
-  if (!v.is_array()) return {};
-  return readList<int>(v.get_array(), [](const json::value& x) {
-    std::int64_t n = jsonInt(x);
-    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
-      throw JsonFormatError("", "integer out of range");
-    }
-    return static_cast<int>(n);
-  });
+// Fleets and air wings open their saved forms alike: identity, base, units and mission.
+template <class Group>
+json::object groupHeadToJson(const Group& g) {
+  json::object o;
+  o.emplace("id", g.id);
+  o.emplace("o", g.owner);
+  o.emplace("b", g.base);
+  o.emplace("u", unitMapToJson(g.units));
+  o.emplace("m", toName(g.mission));
+  return o;
 }
 
+template <class Group>
+Group groupFromJson(const JsonIn& in) {
+  return Group(in.integer("id"), in.int32("o"), in.int32("b"), in.enumeration<decltype(Group::mission)>("m"),
+               in.read("u", unitMapFromJson));
+}
 
 }  // namespace
 
@@ -112,7 +118,7 @@ Army Army::fromJson(const json::value& v) {
   a.experience = in.real("xp");
   a.stance = in.enumeration<ArmyStance>("st");
   a.allyGuard = in.flag("ag");
-  a.path = in.read("path", readIndexes);
+  a.path = in.read("path", readInt32s);
   a.moveProgress = in.real("mp");
   a.legDays = in.real("mn");
   a.seaTarget = in.int32("sea");
@@ -146,12 +152,7 @@ std::int64_t Fleet::total() const {
 }
 
 json::object Fleet::toJson() const {
-  json::object o;
-  o.emplace("id", id);
-  o.emplace("o", owner);
-  o.emplace("b", base);
-  o.emplace("u", unitMapToJson(units));
-  o.emplace("m", toName(mission));
+  json::object o = groupHeadToJson(*this);
   o.emplace("tc", orNull(targetCountry));
   o.emplace("ts", orNull(targetStrait));
   o.emplace("r", finiteOr0(readiness));
@@ -168,8 +169,7 @@ json::object Fleet::toJson() const {
 
 Fleet Fleet::fromJson(const json::value& v) {
   JsonIn in(v);
-  Fleet f(in.integer("id"), in.int32("o"), in.int32("b"), in.enumeration<FleetMission>("m"),
-          in.read("u", unitMapFromJson));
+  Fleet f = groupFromJson<Fleet>(in);
   f.targetCountry = in.optInt32("tc");
   f.targetStrait = in.optText("ts");
   f.readiness = in.real("r");
@@ -201,12 +201,7 @@ bool AirWing::flying() const {
 }
 
 json::object AirWing::toJson() const {
-  json::object o;
-  o.emplace("id", id);
-  o.emplace("o", owner);
-  o.emplace("b", base);
-  o.emplace("u", unitMapToJson(units));
-  o.emplace("m", toName(mission));
+  json::object o = groupHeadToJson(*this);
   o.emplace("t", orNull(target));
   o.emplace("r", finiteOr0(readiness));
   if (arrivalDay >= 0) o.emplace("arr", arrivalDay);
@@ -216,8 +211,7 @@ json::object AirWing::toJson() const {
 
 AirWing AirWing::fromJson(const json::value& v) {
   JsonIn in(v);
-  AirWing w(in.integer("id"), in.int32("o"), in.int32("b"), in.enumeration<AirMission>("m"),
-            in.read("u", unitMapFromJson));
+  AirWing w = groupFromJson<AirWing>(in);
   w.target = in.optInt32("t");
   w.readiness = in.real("r");
   w.arrivalDay = in.int32("arr", -1);

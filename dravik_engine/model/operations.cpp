@@ -1,7 +1,6 @@
 #include "model/operations.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "model/json_util.h"
 #include "rules/doctrines.h"
@@ -9,17 +8,6 @@
 namespace dravik {
 
 namespace {
-
-std::vector<int> readIndexes(const json::value& v) {
-  if (!v.is_array()) return {};
-  return readList<int>(v.get_array(), [](const json::value& x) {
-    std::int64_t n = jsonInt(x);
-    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
-      throw JsonFormatError("", "integer out of range");
-    }
-    return static_cast<int>(n);
-  });
-}
 
 // A saved set: its order kept, a repeated element read once.
 std::vector<std::int64_t> readIdSet(const json::value& v) {
@@ -166,11 +154,11 @@ json::object CoalitionOperation::toJson() const {
 CoalitionOperation CoalitionOperation::fromJson(const json::value& v) {
   JsonIn in(v);
   CoalitionOperation op(in.integer("id"), in.integer("w"), in.int32("o"), in.int32("t"), in.int32("l"),
-                        in.read("p", readIndexes));
+                        in.read("p", readInt32s));
   op.done = in.boolean("d");
   op.armies = in.read("a", intIntMapFromJson);
   op.departed = in.read("dp", readIdSet);
-  op.invited = in.read("i", readIndexes);
+  op.invited = in.read("i", readInt32s);
   return op;
 }
 

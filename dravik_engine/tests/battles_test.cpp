@@ -1,37 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "model/battles.h"
 #include "model/json_util.h"
+#include "record_test_util.h"
 
 namespace dravik {
 namespace {
 
-std::vector<std::string> keysOf(const json::object& o) {
-  std::vector<std::string> out;
-  for (const auto& kv : o) out.emplace_back(kv.key());
-  return out;
-}
-
-void expectReadFails(const std::function<void()>& read, const std::string& path) {
-  try {
-    read();
-    ADD_FAILURE() << "read did not fail for " << path;
-  } catch (const JsonFormatError& e) {
-    EXPECT_EQ(e.path(), path);
-  }
-}
-
-json::object without(json::object o, std::string_view key) {
-  o.erase(key);
-  return o;
-}
-
-json::object with(json::object o, std::string_view key, json::value v) {
-  o[key] = std::move(v);
-  return o;
-}
+using test::expectMissingKeysNamed;
+using test::expectReadFails;
+using test::keysOf;
+using test::with;
 
 Battle fullBattle() {
   Battle b(3, 7, 140, 30);
@@ -88,9 +67,7 @@ TEST(BattleJson, BeforeAnyFightingAndFull) {
 
 TEST(BattleJson, ReaderFailures) {
   const json::object base = fullBattle().toJson();
-  for (const char* key : {"p", "a", "d", "s", "al", "dl", "as", "ds", "b", "l"}) {
-    expectReadFails([&] { Battle::fromJson(without(base, key)); }, key);
-  }
+  expectMissingKeysNamed<Battle>(base, {"p", "a", "d", "s", "al", "dl", "as", "ds", "b", "l"});
   expectReadFails([&] { Battle::fromJson(with(base, "alu", parseJson(R"({"tank": 1})"))); }, "alu");
   expectReadFails([&] { Battle::fromJson(with(base, "as", "many")); }, "as");
   EXPECT_EQ(Battle::fromJson(with(base, "as", 12.9)).attackerCasualties, 12);
@@ -131,9 +108,7 @@ TEST(BattleRecordJson, FormAndReader) {
   EXPECT_TRUE(old.attackerForces.empty() && old.defenderLostUnits.empty());
   EXPECT_EQ(old.toJson(), bare);
 
-  for (const char* key : {"d", "p", "a", "f", "w", "as", "ds", "al", "dl", "n"}) {
-    expectReadFails([&] { BattleRecord::fromJson(without(full, key)); }, key);
-  }
+  expectMissingKeysNamed<BattleRecord>(full, {"d", "p", "a", "f", "w", "as", "ds", "al", "dl", "n"});
 }
 
 TEST(StrikeReportJson, FormAndReader) {
@@ -145,9 +120,7 @@ TEST(StrikeReportJson, FormAndReader) {
   EXPECT_EQ(back.from, -1);
   EXPECT_EQ(back.text, s.text);
   EXPECT_EQ(back.toJson(), o);
-  for (const char* key : {"d", "a", "f", "t", "l", "i", "x"}) {
-    expectReadFails([&] { StrikeReport::fromJson(without(o, key)); }, key);
-  }
+  expectMissingKeysNamed<StrikeReport>(o, {"d", "a", "f", "t", "l", "i", "x"});
   expectReadFails([&] { StrikeReport::fromJson(with(o, "x", 3)); }, "x");
 }
 
@@ -181,9 +154,7 @@ TEST(ForeignBaseJson, FullBaseRoundTrips) {
 
 TEST(ForeignBaseJson, ReaderFailures) {
   const json::object base = ForeignBase(12, 1, 2, 88, BaseKind::army, 150).toJson();
-  for (const char* key : {"id", "o", "h", "p", "k", "r"}) {
-    expectReadFails([&] { ForeignBase::fromJson(without(base, key)); }, key);
-  }
+  expectMissingKeysNamed<ForeignBase>(base, {"id", "o", "h", "p", "k", "r"});
   expectReadFails([&] { ForeignBase::fromJson(with(base, "k", "Army")); }, "k");
   expectReadFails([&] { ForeignBase::fromJson(with(base, "ban", 1)); }, "ban");
   expectReadFails([&] { ForeignBase::fromJson(with(base, "mi", parseJson(R"({"scud": 1})"))); }, "mi");
@@ -198,9 +169,7 @@ TEST(AirHostJson, FormAndReader) {
   EXPECT_EQ(back.guest, 4);
   EXPECT_EQ(back.host, 9);
   EXPECT_EQ(back.day, 321);
-  for (const char* key : {"g", "h", "d"}) {
-    expectReadFails([&] { AirHost::fromJson(without(o, key)); }, key);
-  }
+  expectMissingKeysNamed<AirHost>(o, {"g", "h", "d"});
 }
 
 }  // namespace

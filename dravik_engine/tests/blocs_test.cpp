@@ -2,9 +2,17 @@
 
 #include "model/blocs.h"
 #include "model/json_util.h"
+#include "record_test_util.h"
 
 namespace dravik {
 namespace {
+
+using test::expectMissingKeysFail;
+using test::expectReadOutcomes;
+using test::expectRoundTrip;
+using test::expectUnreadable;
+using test::keysOf;
+using test::ReadCase;
 
 using Ids = std::vector<std::int64_t>;
 using Powers = std::vector<BlocPower>;
@@ -91,16 +99,12 @@ TEST(Bloc, NewBlocWritesOnlyItsSevenKeys) {
 TEST(Bloc, FullRecordRoundTrips) {
   Bloc b = fullBloc();
   json::object o = b.toJson();
-  std::vector<std::string> keys;
-  for (const auto& kv : o) keys.emplace_back(kv.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"id", "n", "k", "c", "m", "l", "f", "ap", "ro", "ho", "wb", "wa",
-                                            "tr", "lg", "pa", "vt"}));
-  std::string text = writeJson(o);
-  Bloc back = Bloc::fromJson(parseJson(text));
-  EXPECT_EQ(back, b);
+  EXPECT_EQ(keysOf(o), (std::vector<std::string>{"id", "n", "k", "c", "m", "l", "f", "ap", "ro", "ho", "wb",
+                                                 "wa", "tr", "lg", "pa", "vt"}));
+  expectRoundTrip(b);
+  Bloc back = Bloc::fromJson(parseJson(writeJson(o)));
   EXPECT_EQ(back.pacts.at("bloc_3"), -1);
   EXPECT_EQ(back.pacts.at("nato"), 120);
-  EXPECT_EQ(writeJson(back.toJson()), text);
 }
 
 TEST(BlocRole, UnknownPowersAreSkipped) {
@@ -116,8 +120,7 @@ TEST(BlocRole, UnknownPowersAreSkipped) {
   };
   for (const Case& c : cases) EXPECT_EQ(BlocRole::fromJson(parseJson(c.json)).powers, c.powers) << c.json;
 
-  const char* failing[] = {R"({"n":"r","p":[]})", R"({"id":1,"p":[]})", R"({"id":1,"n":"r","p":"war"})"};
-  for (const char* json : failing) EXPECT_THROW(BlocRole::fromJson(parseJson(json)), JsonFormatError) << json;
+  expectUnreadable<BlocRole>({R"({"n":"r","p":[]})", R"({"id":1,"p":[]})", R"({"id":1,"n":"r","p":"war"})"});
 }
 
 TEST(BlocEntry, ConditionalKeys) {
@@ -137,30 +140,19 @@ TEST(BlocEntry, ConditionalKeys) {
     EXPECT_EQ(BlocEntry::fromJson(parseJson(text)), c.entry) << text;
   }
   EXPECT_FALSE(BlocEntry::fromJson(parseJson(R"({"d":5,"o":1,"m":2,"b":2,"a":1})")).outflow);
-  const char* failing[] = {R"({"m":2,"b":2,"a":1})", R"({"d":5,"m":2,"b":2})",
-                           R"({"d":5,"m":2,"b":2,"a":1,"n":4})"};
-  for (const char* json : failing)
-    EXPECT_THROW(BlocEntry::fromJson(parseJson(json)), JsonFormatError) << json;
+  expectUnreadable<BlocEntry>(
+      {R"({"m":2,"b":2,"a":1})", R"({"d":5,"m":2,"b":2})", R"({"d":5,"m":2,"b":2,"a":1,"n":4})"});
 }
 
 TEST(BlocWarAsk, AllKeysRequired) {
   const char* full = R"({"id":40,"m":2,"t":9,"g":"liberate","d":55})";
   EXPECT_EQ(writeJson(BlocWarAsk::fromJson(parseJson(full)).toJson()), full);
-  for (const char* key : {"id", "m", "t", "g", "d"}) {
-    json::object o = parseJson(full).as_object();
-    o.erase(key);
-    EXPECT_THROW(BlocWarAsk::fromJson(o), JsonFormatError) << key;
-  }
+  expectMissingKeysFail<BlocWarAsk>(parseJson(full).as_object(), {"id", "m", "t", "g", "d"});
 }
 
 TEST(Bloc, Reading) {
   const json::object base = fullBloc().toJson();
-  struct Case {
-    const char* key;
-    const char* value;  // nullptr removes the key
-    bool fails;
-  };
-  const Case cases[] = {
+  const ReadCase cases[] = {
       {"id", nullptr, true},
       {"id", "12", true},
       {"n", nullptr, true},
@@ -188,20 +180,7 @@ TEST(Bloc, Reading) {
       {"tr", nullptr, false},
       {"pa", nullptr, false},
   };
-  for (const Case& c : cases) {
-    json::object o = base;
-    if (c.value) {
-      o[c.key] = parseJson(c.value);
-    } else {
-      o.erase(c.key);
-    }
-    SCOPED_TRACE(std::string(c.key) + "=" + (c.value ? c.value : "<missing>"));
-    if (c.fails) {
-      EXPECT_THROW(Bloc::fromJson(o), JsonFormatError);
-    } else {
-      EXPECT_NO_THROW(Bloc::fromJson(o));
-    }
-  }
+  expectReadOutcomes<Bloc>(base, cases);
   json::object o = base;
   o["wb"] = 1;
   o["ho"] = json::array();

@@ -2,17 +2,19 @@
 
 #include "model/council.h"
 #include "model/json_util.h"
+#include "record_test_util.h"
 
 namespace dravik {
 namespace {
 
-using Ids = std::vector<std::int64_t>;
+using test::expectMissingKeysFail;
+using test::expectReadFails;
+using test::expectReadOutcomes;
+using test::expectRoundTrip;
+using test::keysOf;
+using test::ReadCase;
 
-std::vector<std::string> keysOf(const json::object& o) {
-  std::vector<std::string> out;
-  for (const auto& kv : o) out.emplace_back(kv.key());
-  return out;
-}
+using Ids = std::vector<std::int64_t>;
 
 Resolution fullResolution() {
   Resolution r{.id = 30,
@@ -98,10 +100,7 @@ TEST(CouncilState, FullRecordRoundTrips) {
   json::object o = c.toJson();
   EXPECT_EQ(keysOf(o), (std::vector<std::string>{"p", "e", "n", "r", "pr", "b", "qb", "pb", "pz", "vio", "tu",
                                                  "tr", "el", "va"}));
-  std::string text = writeJson(o);
-  CouncilState back = CouncilState::fromJson(parseJson(text));
-  EXPECT_EQ(back, c);
-  EXPECT_EQ(writeJson(back.toJson()), text);
+  expectRoundTrip(c);
 }
 
 TEST(CouncilState, ConditionalKeysAtTheirBounds) {
@@ -130,12 +129,7 @@ TEST(CouncilState, ConditionalKeysAtTheirBounds) {
 
 TEST(CouncilState, Reading) {
   const json::object base = fullCouncil().toJson();
-  struct Case {
-    const char* key;
-    const char* value;  // nullptr removes the key
-    bool fails;
-  };
-  const Case cases[] = {
+  const ReadCase cases[] = {
       {"n", nullptr, true},
       {"n", R"("730")", true},
       {"r", nullptr, true},
@@ -157,20 +151,7 @@ TEST(CouncilState, Reading) {
       {"el", "1", false},
       {"va", R"("true")", false},
   };
-  for (const Case& c : cases) {
-    json::object o = base;
-    if (c.value) {
-      o[c.key] = parseJson(c.value);
-    } else {
-      o.erase(c.key);
-    }
-    SCOPED_TRACE(std::string(c.key) + "=" + (c.value ? c.value : "<missing>"));
-    if (c.fails) {
-      EXPECT_THROW(CouncilState::fromJson(o), JsonFormatError);
-    } else {
-      EXPECT_NO_THROW(CouncilState::fromJson(o));
-    }
-  }
+  expectReadOutcomes<CouncilState>(base, cases);
   CouncilState c = CouncilState::fromJson(parseJson(R"({"n":365,"r":[],"el":1,"va":"true","tu":1.9})"));
   EXPECT_TRUE(c.permanent.empty());
   EXPECT_TRUE(c.elected.empty());
@@ -196,20 +177,12 @@ TEST(Resolution, FullRecordRoundTrips) {
   json::object o = r.toJson();
   EXPECT_EQ(keysOf(o), (std::vector<std::string>{"id", "t", "tg", "p", "d", "w", "ft", "v", "s", "u", "vb",
                                                  "ln", "rm", "m", "a", "rf", "vi", "y"}));
-  std::string text = writeJson(o);
-  Resolution back = Resolution::fromJson(parseJson(text));
-  EXPECT_EQ(back, r);
-  EXPECT_EQ(writeJson(back.toJson()), text);
+  expectRoundTrip(r);
 }
 
 TEST(Resolution, Reading) {
   const json::object base = fullResolution().toJson();
-  struct Case {
-    const char* key;
-    const char* value;  // nullptr removes the key
-    bool fails;
-  };
-  const Case cases[] = {
+  const ReadCase cases[] = {
       {"id", nullptr, true},
       {"t", nullptr, true},
       {"t", R"("Sanctions")", true},
@@ -234,20 +207,7 @@ TEST(Resolution, Reading) {
       {"ft", "1", false},
       {"y", "null", false},
   };
-  for (const Case& c : cases) {
-    json::object o = base;
-    if (c.value) {
-      o[c.key] = parseJson(c.value);
-    } else {
-      o.erase(c.key);
-    }
-    SCOPED_TRACE(std::string(c.key) + "=" + (c.value ? c.value : "<missing>"));
-    if (c.fails) {
-      EXPECT_THROW(Resolution::fromJson(o), JsonFormatError);
-    } else {
-      EXPECT_NO_THROW(Resolution::fromJson(o));
-    }
-  }
+  expectReadOutcomes<Resolution>(base, cases);
   json::object o = base;
   o.erase("a");
   o["ft"] = 1;
@@ -272,11 +232,7 @@ TEST(CouncilViolation, StateWrittenUnlessOpen) {
   }
   EXPECT_EQ(writeJson(openViolation().toJson()),
             R"({"id":8,"d":210,"v":6,"t":4,"r":30,"m":"arms","x":"باع سلاحاً لدولة معاقبة"})");
-  for (const char* key : {"id", "d", "v", "t", "r", "m", "x"}) {
-    json::object o = openViolation().toJson();
-    o.erase(key);
-    EXPECT_THROW(CouncilViolation::fromJson(o), JsonFormatError) << key;
-  }
+  expectMissingKeysFail<CouncilViolation>(openViolation().toJson(), {"id", "d", "v", "t", "r", "m", "x"});
   json::object o = openViolation().toJson();
   o["s"] = 2;
   EXPECT_THROW(CouncilViolation::fromJson(o), JsonFormatError);
@@ -285,12 +241,7 @@ TEST(CouncilViolation, StateWrittenUnlessOpen) {
 TEST(CouncilState, FailurePathNamesTheResolution) {
   json::object o = fullCouncil().toJson();
   o["r"].as_array()[1].as_object()["t"] = "veto";
-  try {
-    CouncilState::fromJson(o);
-    FAIL() << "expected a failure";
-  } catch (const JsonFormatError& e) {
-    EXPECT_EQ(e.path(), "r[1].t");
-  }
+  expectReadFails([&] { CouncilState::fromJson(o); }, "r[1].t");
 }
 
 }  // namespace

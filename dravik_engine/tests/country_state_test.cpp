@@ -10,6 +10,7 @@
 namespace dravik {
 namespace {
 
+using test::expectReadFails;
 using test::expectStableRoundTrip;
 using test::keysOf;
 using test::text;
@@ -376,18 +377,8 @@ TEST_F(CountryReading, ValuesOfTheWrongKindFail) {
 }
 
 TEST_F(CountryReading, FailuresNameTheKeyPath) {
-  try {
-    read("research", R"([{"b":"space","p":1},{"b":"magic","p":1}])");
-    FAIL();
-  } catch (const JsonFormatError& e) {
-    EXPECT_EQ(e.path(), "research[1].b");
-  }
-  try {
-    read("export", "[true, true, 3]");
-    FAIL();
-  } catch (const JsonFormatError& e) {
-    EXPECT_EQ(e.path(), "export[2]");
-  }
+  expectReadFails([&] { read("research", R"([{"b":"space","p":1},{"b":"magic","p":1}])"); }, "research[1].b");
+  expectReadFails([&] { read("export", "[true, true, 3]"); }, "export[2]");
 }
 
 TEST_F(CountryReading, PerGoodListsFillTheirFirstEntries) {

@@ -8,11 +8,7 @@ namespace dravik {
 namespace {
 
 using test::expectRoundTrip;
-
-template <class T>
-void expectFailures(std::initializer_list<const char*> cases) {
-  for (const char* c : cases) EXPECT_THROW(T::fromJson(parseJson(c)), JsonFormatError) << c;
-}
+using test::expectUnreadable;
 
 TEST(ScheduledEvent, SaveFormAndReading) {
   ScheduledEvent bare{"oil_discovery", 3, 40, std::nullopt, std::nullopt};
@@ -26,7 +22,7 @@ TEST(ScheduledEvent, SaveFormAndReading) {
   EXPECT_EQ(read.neighbor, 5);
   EXPECT_EQ(ScheduledEvent::fromJson(parseJson(R"({"e":"x","c":3,"d":40})")).neighbor, std::nullopt);
 
-  expectFailures<ScheduledEvent>({
+  expectUnreadable<ScheduledEvent>({
       R"({"c":3,"d":40})",
       R"({"e":7,"c":3,"d":40})",
       R"({"e":"x","d":40})",
@@ -44,7 +40,7 @@ TEST(PendingEvent, SaveFormAndReading) {
 
   PendingEvent read = PendingEvent::fromJson(parseJson(R"({"e":"x","c":1,"d":2})"));
   EXPECT_EQ(read.city, std::nullopt);
-  expectFailures<PendingEvent>({
+  expectUnreadable<PendingEvent>({
       R"({"e":"x","c":1})",
       R"({"e":"x","c":1,"d":2,"ci":3})",
   });
@@ -71,7 +67,7 @@ TEST(Crisis, Reading) {
   EXPECT_EQ(c.severity, 1.0);
   EXPECT_TRUE(c.responses.empty());
 
-  expectFailures<Crisis>({
+  expectUnreadable<Crisis>({
       R"({"k":"pandemic","s":2,"u":3,"sv":1})",
       R"({"id":1,"s":2,"u":3,"sv":1})",
       R"({"id":1,"k":"Pandemic","s":2,"u":3,"sv":1})",
@@ -105,7 +101,7 @@ TEST(NewsItem, Reading) {
       NewsItem::fromJson(parseJson(R"({"d":1,"t":"x","b":"","k":"world","i":1,"c":[2.9,-1]})")).countries,
       (std::vector<std::int64_t>{2, -1}));
 
-  expectFailures<NewsItem>({
+  expectUnreadable<NewsItem>({
       R"({"d":1,"t":"x","b":"","k":"world","c":[]})",
       R"({"t":"x","b":"","k":"world","i":1})",
       R"({"d":1,"b":"","k":"world","i":1})",

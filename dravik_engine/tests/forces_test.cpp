@@ -1,39 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <limits>
 
 #include "model/forces.h"
 #include "model/json_util.h"
+#include "record_test_util.h"
 
 namespace dravik {
 namespace {
 
-std::vector<std::string> keysOf(const json::object& o) {
-  std::vector<std::string> out;
-  for (const auto& kv : o) out.emplace_back(kv.key());
-  return out;
-}
-
-// Reading v must fail, naming `path` as the failing key.
-void expectReadFails(const std::function<void()>& read, const std::string& path) {
-  try {
-    read();
-    ADD_FAILURE() << "read did not fail for " << path;
-  } catch (const JsonFormatError& e) {
-    EXPECT_EQ(e.path(), path);
-  }
-}
-
-json::object without(json::object o, std::string_view key) {
-  o.erase(key);
-  return o;
-}
-
-json::object with(json::object o, std::string_view key, json::value v) {
-  o[key] = std::move(v);
-  return o;
-}
+using test::BadValue;
+using test::expectBadValuesNamed;
+using test::expectMissingKeysNamed;
+using test::expectReadFails;
+using test::keysOf;
+using test::with;
+using test::without;
 
 Army fullArmy() {
   Army a(9007199254740993, 4, "الجيش الأول", 17, {{UnitType::infantry, 12}, {UnitType::tankGen3, 3}});
@@ -205,12 +187,7 @@ TEST(ArmyJson, ReaderFailures) {
     expectReadFails([&] { Army::fromJson(without(base, key)); }, key);
     expectReadFails([&] { Army::fromJson(with(base, key, nullptr)); }, key);
   }
-  struct Case {
-    const char* key;
-    const char* value;
-    const char* path;
-  };
-  const Case cases[] = {
+  const BadValue cases[] = {
       {"n", "3", "n"},
       {"st", R"("Balanced")", "st"},
       {"st", R"("charge")", "st"},
@@ -223,9 +200,7 @@ TEST(ArmyJson, ReaderFailures) {
       {"op", R"("7")", "op"},
       {"o", "1e12", "o"},
   };
-  for (const Case& c : cases) {
-    expectReadFails([&] { Army::fromJson(with(base, c.key, parseJson(c.value))); }, c.path);
-  }
+  expectBadValuesNamed<Army>(base, cases);
   expectReadFails([] { Army::fromJson(json::value(3)); }, "");
 }
 
@@ -281,9 +256,7 @@ TEST(FleetJson, InPortAndSailing) {
 
 TEST(FleetJson, ReaderFailures) {
   const json::object base = fullFleet().toJson();
-  for (const char* key : {"id", "o", "b", "m", "r"}) {
-    expectReadFails([&] { Fleet::fromJson(without(base, key)); }, key);
-  }
+  expectMissingKeysNamed<Fleet>(base, {"id", "o", "b", "m", "r"});
   EXPECT_NO_THROW(Fleet::fromJson(without(without(without(base, "tc"), "ts"), "u")));
   expectReadFails([&] { Fleet::fromJson(with(base, "ts", 5)); }, "ts");
   expectReadFails([&] { Fleet::fromJson(with(base, "m", "Patrol")); }, "m");
@@ -315,9 +288,7 @@ TEST(AirWingJson, FormsAndReader) {
   EXPECT_EQ(read.toJson(), full);
 
   EXPECT_FALSE(AirWing::fromJson(without(full, "t")).target);
-  for (const char* key : {"id", "o", "b", "m", "r"}) {
-    expectReadFails([&] { AirWing::fromJson(without(full, key)); }, key);
-  }
+  expectMissingKeysNamed<AirWing>(full, {"id", "o", "b", "m", "r"});
   expectReadFails([&] { AirWing::fromJson(with(full, "m", "bombing")); }, "m");
 }
 

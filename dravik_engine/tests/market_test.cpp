@@ -7,6 +7,9 @@
 namespace dravik {
 namespace {
 
+using test::expectMissingKeysFail;
+using test::expectReadFails;
+using test::expectUnreadable;
 using test::keysText;
 
 MarketState fullMarket() {
@@ -134,12 +137,7 @@ TEST(MarketState, ReadFailures) {
 TEST(MarketState, FailureNamesTheKeyPath) {
   json::object o = fullMarketJson();
   o["h"] = parseJson(R"([[1],[2,"x"]])");
-  try {
-    MarketState::fromJson(o);
-    FAIL();
-  } catch (const JsonFormatError& e) {
-    EXPECT_EQ(e.path(), "h[1][1]");
-  }
+  expectReadFails([&] { MarketState::fromJson(o); }, "h[1][1]");
 }
 
 TEST(MarketState, AbsentOrNullUnionMapsStayEmpty) {
@@ -156,14 +154,13 @@ TEST(PriceShock, ReadsAndFails) {
   PriceShock s = PriceShock::fromJson(parseJson(R"({"g":"steel","p":30,"u":12.7})"));
   EXPECT_EQ(s, (PriceShock{Good::steel, 30.0, 12}));
   EXPECT_EQ(writeJson(s.toJson()), R"({"g":"steel","p":3E1,"u":12})");
-  const char* failures[] = {
+  expectUnreadable<PriceShock>({
       R"({"p":30,"u":12})",
       R"({"g":"steel","u":12})",
       R"({"g":"steel","p":30})",
       R"({"g":"Steel","p":30,"u":12})",
       R"({"g":"steel","p":"30","u":12})",
-  };
-  for (const char* f : failures) EXPECT_THROW(PriceShock::fromJson(parseJson(f)), JsonFormatError) << f;
+  });
 }
 
 TEST(TradeOffer, KeyAndWeapon) {
@@ -199,11 +196,7 @@ TEST(TradeOffer, SaveForm) {
   EXPECT_EQ(read.day, 12);
   EXPECT_EQ(read.until, 42);
 
-  for (const char* key : {"id", "s", "i", "q", "p", "d", "u"}) {
-    json::object o = t.toJson();
-    o.erase(key);
-    EXPECT_THROW(TradeOffer::fromJson(o), JsonFormatError) << key;
-  }
+  expectMissingKeysFail<TradeOffer>(t.toJson(), {"id", "s", "i", "q", "p", "d", "u"});
   json::object wrong = t.toJson();
   wrong["i"] = 5;
   EXPECT_THROW(TradeOffer::fromJson(wrong), JsonFormatError);

@@ -7,6 +7,8 @@
 namespace dravik {
 namespace {
 
+using test::expectMissingKeysFail;
+using test::expectUnreadable;
 using test::keysText;
 
 RoyalHouse fullHouse() {
@@ -52,7 +54,7 @@ TEST(RoyalHouse, Reading) {
   EXPECT_EQ(h.heirBorn, 0);
   EXPECT_EQ(h.reignSince, 1200);
 
-  const char* failures[] = {
+  expectUnreadable<RoyalHouse>({
       R"({"t":"b","r":"c","rb":1})",
       R"({"d":"a","r":"c","rb":1})",
       R"({"d":"a","t":"b","rb":1})",
@@ -60,19 +62,14 @@ TEST(RoyalHouse, Reading) {
       R"({"d":"a","t":"b","r":"c","rb":"1"})",
       R"({"d":"a","t":"b","r":"c","rb":1,"h":2})",
       R"({"d":"a","t":"b","r":"c","rb":1,"rs":"1200"})",
-  };
-  for (const char* f : failures) EXPECT_THROW(RoyalHouse::fromJson(parseJson(f)), JsonFormatError) << f;
+  });
 }
 
 TEST(RoyalMarriage, Reading) {
   RoyalMarriage m = RoyalMarriage::fromJson(parseJson(R"({"a":2.5,"b":5,"d":7,"t":"زواج"})"));
   EXPECT_EQ(m, (RoyalMarriage{2, 5, 7, "زواج"}));
   EXPECT_EQ(writeJson(m.toJson()), R"({"a":2,"b":5,"d":7,"t":"زواج"})");
-  for (const char* key : {"a", "b", "d", "t"}) {
-    json::object o = m.toJson();
-    o.erase(key);
-    EXPECT_THROW(RoyalMarriage::fromJson(o), JsonFormatError) << key;
-  }
+  expectMissingKeysFail<RoyalMarriage>(m.toJson(), {"a", "b", "d", "t"});
 }
 
 TEST(MedievalState, EmptyFormAndNull) {
@@ -107,7 +104,7 @@ TEST(MedievalState, CalendarKeysAreASet) {
 }
 
 TEST(MedievalState, ReadFailures) {
-  const char* cases[] = {
+  expectUnreadable<MedievalState>({
       R"([])",
       R"({"h":{"x":{"d":"a","t":"b","r":"c","rb":1}}})",
       R"({"h":{"3":{"d":"a","t":"b","r":"c"}}})",
@@ -119,8 +116,7 @@ TEST(MedievalState, ReadFailures) {
       R"({"p":{"4.5":1}})",
       R"({"x":["a",3]})",
       R"({"x":"a"})",
-  };
-  for (const char* c : cases) EXPECT_THROW(MedievalState::fromJson(parseJson(c)), JsonFormatError) << c;
+  });
 }
 
 TEST(MedievalState, MarriageQueries) {

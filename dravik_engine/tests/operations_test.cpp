@@ -1,37 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "model/json_util.h"
 #include "model/operations.h"
+#include "record_test_util.h"
 
 namespace dravik {
 namespace {
 
-std::vector<std::string> keysOf(const json::object& o) {
-  std::vector<std::string> out;
-  for (const auto& kv : o) out.emplace_back(kv.key());
-  return out;
-}
-
-void expectReadFails(const std::function<void()>& read, const std::string& path) {
-  try {
-    read();
-    ADD_FAILURE() << "read did not fail for " << path;
-  } catch (const JsonFormatError& e) {
-    EXPECT_EQ(e.path(), path);
-  }
-}
-
-json::object without(json::object o, std::string_view key) {
-  o.erase(key);
-  return o;
-}
-
-json::object with(json::object o, std::string_view key, json::value v) {
-  o[key] = std::move(v);
-  return o;
-}
+using test::BadValue;
+using test::expectBadValuesNamed;
+using test::expectMissingKeysNamed;
+using test::expectReadFails;
+using test::keysOf;
+using test::with;
+using test::without;
 
 MilitaryOperation newOperation() {
   return MilitaryOperation(40, 3, 8, 222, Doctrine::blitz, "عملية العاصفة", 100, {5, 6}, {7}, {},
@@ -124,23 +106,14 @@ TEST(MilitaryOperationJson, TolerantKeys) {
 
 TEST(MilitaryOperationJson, ReaderFailures) {
   const json::object base = fullOperation().toJson();
-  for (const char* key :
-       {"id", "o", "d", "t", "doc", "n", "sd", "ph", "pd", "st", "sup", "fb", "ac", "so", "pl", "mf", "mh"}) {
-    expectReadFails([&] { MilitaryOperation::fromJson(without(base, key)); }, key);
-  }
-  struct Case {
-    const char* key;
-    const char* value;
-    const char* path;
-  };
-  const Case cases[] = {
+  expectMissingKeysNamed<MilitaryOperation>(base, {"id", "o", "d", "t", "doc", "n", "sd", "ph", "pd", "st",
+                                                   "sup", "fb", "ac", "so", "pl", "mf", "mh"});
+  const BadValue cases[] = {
       {"doc", R"("Blitz")", "doc"},     {"st", R"("running")", "st"}, {"n", "5", "n"},
       {"log", R"(["a", 3])", "log[1]"}, {"log", R"("a")", "log"},     {"m", R"({"missile": 2})", "m"},
       {"ar", R"([5, "6"])", "ar[1]"},   {"ed", R"("soon")", "ed"},
   };
-  for (const Case& c : cases) {
-    expectReadFails([&] { MilitaryOperation::fromJson(with(base, c.key, parseJson(c.value))); }, c.path);
-  }
+  expectBadValuesNamed<MilitaryOperation>(base, cases);
 }
 
 TEST(IntelOpJson, FormAndReader) {
@@ -152,9 +125,7 @@ TEST(IntelOpJson, FormAndReader) {
   EXPECT_EQ(back.type, IntelOpType::cyberGrid);
   EXPECT_EQ(back.daysLeft, 7.5);
   EXPECT_EQ(back.toJson(), o);
-  for (const char* key : {"id", "o", "t", "ty", "d"}) {
-    expectReadFails([&] { IntelOp::fromJson(without(o, key)); }, key);
-  }
+  expectMissingKeysNamed<IntelOp>(o, {"id", "o", "t", "ty", "d"});
   expectReadFails([&] { IntelOp::fromJson(with(o, "ty", "hack")); }, "ty");
 }
 
@@ -185,9 +156,7 @@ TEST(CoalitionOperationJson, NewAndFull) {
 
 TEST(CoalitionOperationJson, Reader) {
   const json::object base = fullCoalition().toJson();
-  for (const char* key : {"id", "w", "o", "t", "l", "d"}) {
-    expectReadFails([&] { CoalitionOperation::fromJson(without(base, key)); }, key);
-  }
+  expectMissingKeysNamed<CoalitionOperation>(base, {"id", "w", "o", "t", "l", "d"});
   expectReadFails([&] { CoalitionOperation::fromJson(with(base, "d", 0)); }, "d");
   expectReadFails([&] { CoalitionOperation::fromJson(with(base, "a", parseJson(R"({"x": 3})"))); }, "a");
   expectReadFails([&] { CoalitionOperation::fromJson(with(base, "p", parseJson(R"([3, "5"])"))); }, "p[1]");

@@ -2,15 +2,15 @@
 
 #include "model/json_util.h"
 #include "model/proposals.h"
+#include "record_test_util.h"
 
 namespace dravik {
 namespace {
 
-std::vector<std::string> keysOf(const json::object& o) {
-  std::vector<std::string> out;
-  for (const auto& kv : o) out.emplace_back(kv.key());
-  return out;
-}
+using test::expectMissingKeysFail;
+using test::expectRoundTrip;
+using test::expectUnreadable;
+using test::keysOf;
 
 std::string repeat(std::string_view piece, int times) {
   std::string out;
@@ -58,16 +58,9 @@ TEST(Proposal, FormAndReading) {
   p.payload["with"] = "nato";
   p.payload["yes"] = "وقّع المعاهدة";
   p.payload["n"] = json::array{1, 2.5, nullptr, json::object{{"k", false}}};
-  std::string text = writeJson(p.toJson());
-  Proposal back = Proposal::fromJson(parseJson(text));
-  EXPECT_EQ(back, p);
-  EXPECT_EQ(writeJson(back.toJson()), text);
+  expectRoundTrip(p);
 
-  for (const char* key : {"id", "t", "f", "to", "d", "e", "ti", "b", "p"}) {
-    json::object o = p.toJson();
-    o.erase(key);
-    EXPECT_THROW(Proposal::fromJson(o), JsonFormatError) << key;
-  }
+  expectMissingKeysFail<Proposal>(p.toJson(), {"id", "t", "f", "to", "d", "e", "ti", "b", "p"});
   const std::pair<const char*, const char*> wrong[] = {
       {"t", R"("Treaty")"}, {"t", R"("bribe")"}, {"p", "[]"}, {"ti", "1"}, {"e", R"("30")"},
   };
@@ -95,10 +88,7 @@ TEST(LeaderMessage, ConditionalKeys) {
   EXPECT_EQ(reply.replyText, repeat("س", 90) + "…");
   o = reply.toJson();
   EXPECT_EQ(keysOf(o), (std::vector<std::string>{"id", "d", "f", "to", "x", "bl", "re", "rf", "rx"}));
-  std::string text = writeJson(o);
-  LeaderMessage back = LeaderMessage::fromJson(parseJson(text));
-  EXPECT_EQ(back, reply);
-  EXPECT_EQ(writeJson(back.toJson()), text);
+  expectRoundTrip(reply);
 
   // A reply whose writer and excerpt were lost still writes all three keys.
   LeaderMessage bare = LeaderMessage::fromJson(parseJson(R"({"id":4,"d":1,"f":1,"to":-1,"x":"?","re":3})"));
@@ -109,7 +99,7 @@ TEST(LeaderMessage, ConditionalKeys) {
 }
 
 TEST(LeaderMessage, Reading) {
-  const char* failing[] = {
+  expectUnreadable<LeaderMessage>({
       R"({"d":1,"f":1,"to":1,"x":""})",
       R"({"id":1,"f":1,"to":1,"x":""})",
       R"({"id":1,"d":1,"to":1,"x":""})",
@@ -119,9 +109,7 @@ TEST(LeaderMessage, Reading) {
       R"({"id":1,"d":1,"f":1,"to":1,"x":"","bl":7})",
       R"({"id":1,"d":1,"f":1,"to":1,"x":"","re":"3"})",
       R"({"id":1,"d":1,"f":1,"to":1,"x":"","rx":[]})",
-  };
-  for (const char* json : failing)
-    EXPECT_THROW(LeaderMessage::fromJson(parseJson(json)), JsonFormatError) << json;
+  });
   LeaderMessage m =
       LeaderMessage::fromJson(parseJson(R"({"id":1,"d":1.5,"f":1,"to":-4,"x":"","bl":null,"re":null})"));
   EXPECT_EQ(m.day, 1);
@@ -147,11 +135,7 @@ TEST(AdminLetter, OnlyTheNumberOneMarksALetterFromThePlayer) {
     o["p"] = parseJson(value);
     EXPECT_EQ(AdminLetter::fromJson(o).fromPlayer, player) << value;
   }
-  for (const char* key : {"id", "d", "to", "x"}) {
-    json::object o = fromPlayer.toJson();
-    o.erase(key);
-    EXPECT_THROW(AdminLetter::fromJson(o), JsonFormatError) << key;
-  }
+  expectMissingKeysFail<AdminLetter>(fromPlayer.toJson(), {"id", "d", "to", "x"});
 }
 
 }  // namespace

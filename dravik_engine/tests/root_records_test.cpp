@@ -6,15 +6,13 @@
 #include "model/press_post.h"
 #include "model/season_record.h"
 #include "model/wonder_state.h"
+#include "record_test_util.h"
 
 namespace dravik {
 namespace {
 
-std::vector<std::string> keysOf(const json::object& o) {
-  std::vector<std::string> keys;
-  for (const auto& kv : o) keys.emplace_back(kv.key());
-  return keys;
-}
+using test::expectMissingKeysFail;
+using test::keysOf;
 
 TEST(WonderState, FormAndRoundTrip) {
   WonderState w;
@@ -120,11 +118,7 @@ TEST(SeasonRecord, ReadingDefaultsAndRoundTrip) {
   EXPECT_EQ(r.boostUntil, -1);
   EXPECT_EQ(r.welcomeUntil, -1);
 
-  for (const char* key : {"c", "j", "g", "p", "t"}) {
-    json::object broken = minimal.as_object();
-    broken.erase(key);
-    EXPECT_THROW(SeasonRecord::fromJson(broken), JsonFormatError) << key;
-  }
+  expectMissingKeysFail<SeasonRecord>(minimal.as_object(), {"c", "j", "g", "p", "t"});
 
   SeasonRecord full{3, 4, false, 2.5, 6, 7, true, 8, 9, 10, 11, 12, 13, 14, 1.25, true, true, 15, 16, 17};
   json::value saved = full.toJson();

@@ -7,6 +7,7 @@
 namespace dravik {
 namespace {
 
+using test::expectUnreadable;
 using test::keysText;
 
 GameSettings fullSettings() {
@@ -133,7 +134,7 @@ TEST(GameSettings, ReadingFillsTheDefaults) {
 }
 
 TEST(GameSettings, ReadFailures) {
-  const char* cases[] = {
+  expectUnreadable<GameSettings>({
       R"({"e":true,"p":true,"n":true,"a":true})",
       R"({"w":true,"e":true,"p":true,"n":true})",
       R"({"w":1,"e":true,"p":true,"n":true,"a":true})",
@@ -144,8 +145,7 @@ TEST(GameSettings, ReadFailures) {
       R"({"w":true,"e":true,"p":true,"n":true,"a":true,"cs":3})",
       R"({"w":true,"e":true,"p":true,"n":true,"a":true,"cs":[1,"2"]})",
       R"([true])",
-  };
-  for (const char* c : cases) EXPECT_THROW(GameSettings::fromJson(parseJson(c)), JsonFormatError) << c;
+  });
 }
 
 TEST(GameSettings, RealMinutesPerDay) {
@@ -175,15 +175,14 @@ TEST(Outcome, PlayingFormAndRoundTrip) {
 }
 
 TEST(Outcome, ReadFailures) {
-  const char* cases[] = {
+  expectUnreadable<Outcome>({
       R"({"c":0})",
       R"({"s":"playing"})",
       R"({"s":1,"c":0})",
       R"({"s":"playing","c":"0"})",
       R"({"s":"playing","t":5,"c":0})",
       R"({"s":"playing","d":"3","c":0})",
-  };
-  for (const char* c : cases) EXPECT_THROW(Outcome::fromJson(parseJson(c)), JsonFormatError) << c;
+  });
   EXPECT_EQ(Outcome::fromJson(parseJson(R"({"s":"ended","d":4.8,"c":1.2})")).day, 4);
 }
 

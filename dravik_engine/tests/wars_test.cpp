@@ -2,18 +2,18 @@
 
 #include "model/json_util.h"
 #include "model/wars.h"
+#include "record_test_util.h"
 #include "rules/era.h"
 
 namespace dravik {
 namespace {
 
-using Ids = std::vector<std::int64_t>;
+using test::expectReadOutcomes;
+using test::expectRoundTrip;
+using test::keysOf;
+using test::ReadCase;
 
-std::vector<std::string> keysOf(const json::object& o) {
-  std::vector<std::string> out;
-  for (const auto& kv : o) out.emplace_back(kv.key());
-  return out;
-}
+using Ids = std::vector<std::int64_t>;
 
 War newWar() {
   return War{.id = 7,
@@ -116,20 +116,12 @@ TEST(War, JoiningWhileWalkingACopyOfASide) {
 
 TEST(War, FullRecordRoundTrips) {
   War w = fullWar();
-  std::string text = writeJson(w.toJson());
-  War back = War::fromJson(parseJson(text));
-  EXPECT_EQ(back, w);
-  EXPECT_EQ(writeJson(back.toJson()), text);
+  expectRoundTrip(w);
 }
 
 TEST(War, Reading) {
   const json::object base = fullWar().toJson();
-  struct Case {
-    const char* key;
-    const char* value;  // nullptr removes the key
-    bool fails;
-  };
-  const Case cases[] = {
+  const ReadCase cases[] = {
       {"id", nullptr, true},
       {"n", nullptr, true},
       {"n", "3", true},
@@ -158,20 +150,7 @@ TEST(War, Reading) {
       {"r", "null", false},
       {"s", "40.9", false},
   };
-  for (const Case& c : cases) {
-    json::object o = base;
-    if (c.value) {
-      o[c.key] = parseJson(c.value);
-    } else {
-      o.erase(c.key);
-    }
-    SCOPED_TRACE(std::string(c.key) + "=" + (c.value ? c.value : "<missing>"));
-    if (c.fails) {
-      EXPECT_THROW(War::fromJson(o), JsonFormatError);
-    } else {
-      EXPECT_NO_THROW(War::fromJson(o));
-    }
-  }
+  expectReadOutcomes<War>(base, cases);
   json::object o = base;
   o["d"] = "x";
   o["c"] = json::array();
@@ -199,10 +178,7 @@ TEST(Treaty, FormAndReading) {
   t.active = false;
   json::object o = t.toJson();
   EXPECT_EQ(keysOf(o), (std::vector<std::string>{"id", "t", "a", "b", "s", "e", "x", "act"}));
-  std::string text = writeJson(o);
-  Treaty back = Treaty::fromJson(parseJson(text));
-  EXPECT_EQ(back, t);
-  EXPECT_EQ(writeJson(back.toJson()), text);
+  expectRoundTrip(t);
 
   const Treaty fresh{.id = 4, .type = TreatyType::freeTrade, .a = 1, .b = 2, .startDay = 0};
   EXPECT_TRUE(fresh.active);

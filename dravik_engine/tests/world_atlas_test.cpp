@@ -6,9 +6,12 @@
 
 #include "data/world_atlas.h"
 #include "model/json_util.h"
+#include "record_test_util.h"
 
 namespace dravik {
 namespace {
+
+using test::expectReadFails;
 
 // One of everything, every key present.
 constexpr const char* kAtlas = R"({
@@ -258,18 +261,12 @@ TEST(WorldAtlas, FailsAsAWhole) {
 }
 
 TEST(WorldAtlas, FailureNamesTheKey) {
-  try {
-    parseEdited([](json::object& a) { country0(a).erase("labelRank"); });
-    FAIL() << "no failure";
-  } catch (const JsonFormatError& e) {
-    EXPECT_EQ(e.path(), "countries[0].labelRank");
-  }
-  try {
-    parseEdited([](json::object& a) { province1(a)["rings"] = json::array{json::array{json::array{"x"}}}; });
-    FAIL() << "no failure";
-  } catch (const JsonFormatError& e) {
-    EXPECT_EQ(e.path(), "provinces[1].rings[0][0][0]");
-  }
+  const Edit noLabelRank = [](json::object& a) { country0(a).erase("labelRank"); };
+  const Edit textInRing = [](json::object& a) {
+    province1(a)["rings"] = json::array{json::array{json::array{"x"}}};
+  };
+  expectReadFails([&] { parseEdited(noLabelRank); }, "countries[0].labelRank");
+  expectReadFails([&] { parseEdited(textInRing); }, "provinces[1].rings[0][0][0]");
 }
 
 TEST(WorldAtlas, BlocColours) {
