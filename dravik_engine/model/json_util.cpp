@@ -386,7 +386,108 @@ json::value parseJson(std::string_view text) {
   return parser.handler().st.release();
 }
 
-std::string writeJson(const json::value& v) { return json::serialize(v); }
+namespace {
+
+// Compact JSON text. Reals take their shortest round-trip form with a ".0"
+// when they would otherwise read back as integers ("12.5", "1.0", "1e+21"),
+// and a non-finite real, which JSON cannot hold, is written as 0.
+class JsonWriter {
+ public:
+  explicit JsonWriter(std::string& out) : out_(out) {}
+
+  void value(const json::value& v) {
+    switch (v.kind()) {
+      case json::kind::null: out_ += "null"; break;
+      case json::kind::bool_: out_ += v.get_bool() ? "true" : "false"; break;
+      case json::kind::int64: integer(v.get_int64()); break;
+      case json::kind::uint64: integer(v.get_uint64()); break;
+      case json::kind::double_: real(v.get_double()); break;
+      case json::kind::string: text(v.get_string()); break;
+      case json::kind::array: {
+        out_ += '[';
+        bool first = true;
+        for (const json::value& e : v.get_array()) {
+          if (!first) out_ += ',';
+          first = false;
+          value(e);
+        }
+        out_ += ']';
+        break;
+      }
+      case json::kind::object: {
+        out_ += '{';
+        bool first = true;
+        for (const auto& kv : v.get_object()) {
+          if (!first) out_ += ',';
+          first = false;
+          text(kv.key());
+          out_ += ':';
+          value(kv.value());
+        }
+        out_ += '}';
+        break;
+      }
+    }
+  }
+
+ private:
+  template <class Int>
+  void integer(Int x) {
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x);
+    out_.append(buf, end);
+  }
+
+  void real(double x) {
+    if (!std::isfinite(x)) {
+      out_ += '0';
+      return;
+    }
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x);
+    std::string_view digits(buf, static_cast<std::size_t>(end - buf));
+    out_ += digits;
+    if (digits.find_first_of(".e") == std::string_view::npos) out_ += ".0";
+  }
+
+  void text(std::string_view s) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out_ += '"';
+    std::size_t run = 0;  // start of the stretch that needs no escape
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(s[i]);
+      if (c >= 0x20 && c != '"' && c != '\\') continue;
+      out_.append(s.data() + run, i - run);
+      run = i + 1;
+      switch (c) {
+        case '"': out_ += "\\\""; break;
+        case '\\': out_ += "\\\\"; break;
+        case '\n': out_ += "\\n"; break;
+        case '\r': out_ += "\\r"; break;
+        case '\t': out_ += "\\t"; break;
+        case '\b': out_ += "\\b"; break;
+        case '\f': out_ += "\\f"; break;
+        default:
+          out_ += "\\u00";
+          out_ += kHex[c >> 4];
+          out_ += kHex[c & 0xF];
+      }
+    }
+    out_.append(s.data() + run, s.size() - run);
+    out_ += '"';
+  }
+
+  std::string& out_;
+};
+
+}  // namespace
+
+std::string writeJson(const json::value& v) {
+  std::string out;
+  out.reserve(256);
+  JsonWriter(out).value(v);
+  return out;
+}
 
 // ---- converters ----------------------------------------------------------------------------
 

@@ -130,9 +130,9 @@ TEST(BlocEntry, ConditionalKeys) {
   };
   const Case cases[] = {
       {{.day = 5, .outflow = false, .member = 2, .by = 2, .amount = 100.5, .note = ""},
-       R"({"d":5,"m":2,"b":2,"a":1.005E2})"},
+       R"({"d":5,"m":2,"b":2,"a":100.5})"},
       {{.day = 6, .outflow = true, .member = 3, .by = 1, .amount = 0, .note = "تمويل حربي"},
-       R"({"d":6,"o":true,"m":3,"b":1,"a":0E0,"n":"تمويل حربي"})"},
+       R"({"d":6,"o":true,"m":3,"b":1,"a":0.0,"n":"تمويل حربي"})"},
   };
   for (const Case& c : cases) {
     std::string text = writeJson(c.entry.toJson());

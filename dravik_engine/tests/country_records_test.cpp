@@ -173,7 +173,7 @@ TEST(CountryRecords, ConstructionProgressStaysWithinZeroAndOne) {
 
 TEST(CountryRecords, NonFiniteRealsAreWrittenAsZero) {
   TrainingBatch b{10, std::numeric_limits<double>::infinity()};
-  EXPECT_EQ(writeJson(b.toJson()), R"({"s":10,"d":0E0})");
+  EXPECT_EQ(writeJson(b.toJson()), R"({"s":10,"d":0.0})");
   EXPECT_EQ(TrainingBatch::fromJson(b.toJson()).days, 0.0);
 }
 

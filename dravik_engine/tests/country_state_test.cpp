@@ -263,7 +263,7 @@ TEST(CountryState, FlowListsAreWrittenWhenAnyEntryIsNonZero) {
     const json::array& list = written.at(key).as_array();
     ASSERT_EQ(list.size(), 25u);
     EXPECT_EQ(list[24].as_double(), 12.346) << key;
-    EXPECT_EQ(text(list[0]), "0E0") << key;
+    EXPECT_EQ(text(list[0]), "0.0") << key;
   }
 }
 

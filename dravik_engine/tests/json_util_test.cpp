@@ -208,6 +208,36 @@ TEST(JsonText, RealsSurviveWritingAndReadingExactly) {
   EXPECT_EQ(parseJson(R"({"a":[1,-2,3.5,"x",true,null]})").as_object().at("a").as_array().size(), 6u);
 }
 
+TEST(JsonText, WriterForms) {
+  struct Case {
+    json::value v;
+    const char* text;
+  };
+  const Case cases[] = {
+      {json::value(12.5), "12.5"},
+      {json::value(1.0), "1.0"},
+      {json::value(-0.0), "-0.0"},
+      {json::value(250000.0), "250000.0"},
+      {json::value(1e21), "1e+21"},
+      {json::value(0.0001), "1e-04"},
+      {json::value(0.001), "0.001"},
+      {json::value(1e-7), "1e-07"},
+      {json::value(std::numeric_limits<double>::infinity()), "0"},
+      {json::value(std::numeric_limits<double>::quiet_NaN()), "0"},
+      {json::value(std::int64_t{-7046029254386353131}), "-7046029254386353131"},
+      {json::value(std::uint64_t{18446744073709551615ull}), "18446744073709551615"},
+      {json::value("a\"b\\c\n\x01مصر"), R"("a\"b\\c\n\u0001مصر")"},
+      {parse(R"({"k":[true,false,null,{}],"":[]})"), R"({"k":[true,false,null,{}],"":[]})"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(writeJson(c.v), c.text);
+    json::value back = parseJson(writeJson(c.v));
+    if (c.v.is_double() && std::isfinite(c.v.get_double())) {
+      EXPECT_TRUE(back.is_double()) << c.text;  // a real stays a real
+    }
+  }
+}
+
 TEST(JsonIn, FailuresNameTheKeyPath) {
   json::value doc = parse(R"({"countries":[{"tr":1},{"tr":2},{"tr":3},{"tr":"x"}],"n":null,"f":1,"e":"Infantry"})");
   JsonIn in(doc);

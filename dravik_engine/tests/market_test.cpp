@@ -58,8 +58,8 @@ TEST(MarketState, FullMarketRoundTripsButDropsSupplyAndDemand) {
   m.demand.fill(9);
   json::object o = m.toJson();
   EXPECT_EQ(keysText(o), "p b h s un ut uv ");
-  EXPECT_EQ(writeJson(o.at("un")), R"({"0":[[4,5E-1],[9,2.5E-1],[17,2.5E-1]],"23":[[2,1E0]]})");
-  EXPECT_EQ(writeJson(o.at("uv")), R"({"0":{"4":1.5E0,"9":3E0},"23":{"2":5E-1}})");
+  EXPECT_EQ(writeJson(o.at("un")), R"({"0":[[4,0.5],[9,0.25],[17,0.25]],"23":[[2,1.0]]})");
+  EXPECT_EQ(writeJson(o.at("uv")), R"({"0":{"4":1.5,"9":3.0},"23":{"2":0.5}})");
 
   MarketState back = MarketState::fromJson(o);
   EXPECT_EQ(writeJson(back.toJson()), writeJson(o));
@@ -153,7 +153,7 @@ TEST(MarketState, AbsentOrNullUnionMapsStayEmpty) {
 TEST(PriceShock, ReadsAndFails) {
   PriceShock s = PriceShock::fromJson(parseJson(R"({"g":"steel","p":30,"u":12.7})"));
   EXPECT_EQ(s, (PriceShock{Good::steel, 30.0, 12}));
-  EXPECT_EQ(writeJson(s.toJson()), R"({"g":"steel","p":3E1,"u":12})");
+  EXPECT_EQ(writeJson(s.toJson()), R"({"g":"steel","p":30.0,"u":12})");
   expectUnreadable<PriceShock>({
       R"({"p":30,"u":12})",
       R"({"g":"steel","u":12})",
@@ -187,7 +187,7 @@ TEST(TradeOffer, KeyAndWeapon) {
 TEST(TradeOffer, SaveForm) {
   TradeOffer t{41, 3, "u:tankGen4", 12, 4.125, 200, 230};
   EXPECT_EQ(writeJson(t.toJson()),
-            R"({"id":41,"s":3,"i":"u:tankGen4","q":1.2E1,"p":4.125E0,"d":200,"u":230})");
+            R"({"id":41,"s":3,"i":"u:tankGen4","q":12.0,"p":4.125,"d":200,"u":230})");
   EXPECT_EQ(TradeOffer::fromJson(t.toJson()), t);
 
   TradeOffer read =

@@ -84,7 +84,7 @@ TEST(Transfers, AmountSavedToCents) {
 TEST(Transfers, SaveFormsAndRoundTrips) {
   MoneyTransfer m{12, 3, 8, 250.5, "court", "تعويض بحكم المحكمة الدولية", false};
   EXPECT_EQ(writeJson(m.toJson()),
-            R"({"d":12,"f":3,"t":8,"a":2.505E2,"k":"court","r":"تعويض بحكم المحكمة الدولية"})");
+            R"({"d":12,"f":3,"t":8,"a":250.5,"k":"court","r":"تعويض بحكم المحكمة الدولية"})");
   m.reversed = true;
   EXPECT_EQ(keysText(m.toJson()), "d f t a k r x ");
   expectRoundTrip(m);
@@ -122,7 +122,7 @@ TEST(Bond, HoldersSavedToCentsAndDerivedValues) {
   b.holders[3] = 100.004;
   b.holders[9] = 50;
   json::object o = b.toJson();
-  EXPECT_EQ(writeJson(o), R"({"id":5,"i":2,"t":4E2,"r":2E-1,"d":10,"m":40,"h":{"3":1E2,"9":5E1}})");
+  EXPECT_EQ(writeJson(o), R"({"id":5,"i":2,"t":400.0,"r":0.2,"d":10,"m":40,"h":{"3":100.0,"9":50.0}})");
 
   Bond back = Bond::fromJson(o);
   EXPECT_EQ(back.holders, (OrderedMap<std::int64_t, double>{{3, 100.0}, {9, 50.0}}));
@@ -137,7 +137,7 @@ TEST(Bond, WithoutHoldersAndClosedStatus) {
   EXPECT_EQ(b.sold(), 0);
   EXPECT_EQ(b.left(), 400);
   EXPECT_EQ(b.due(), 0);
-  EXPECT_EQ(writeJson(b.toJson()), R"({"id":5,"i":2,"t":4E2,"r":2E-1,"d":10,"m":40,"h":{}})");
+  EXPECT_EQ(writeJson(b.toJson()), R"({"id":5,"i":2,"t":400.0,"r":0.2,"d":10,"m":40,"h":{}})");
   expectRoundTrip(b);
 
   b.status = "defaulted";
@@ -167,7 +167,7 @@ TEST(Bond, Reading) {
 
 TEST(FuturesContract, SaveForm) {
   FuturesContract buy{8, 4, Good::food, false, 20, 1.5, 100, 130, 0, 0};
-  EXPECT_EQ(writeJson(buy.toJson()), R"({"id":8,"c":4,"g":"food","s":0,"q":2E1,"p":1.5E0,"d":100,"u":130})");
+  EXPECT_EQ(writeJson(buy.toJson()), R"({"id":8,"c":4,"g":"food","s":0,"q":20.0,"p":1.5,"d":100,"u":130})");
   expectRoundTrip(buy);
 
   FuturesContract sell{8, 4, Good::rareEarths, true, 20, 1.5, 100, 130, 41.23456, 3.005};
@@ -235,7 +235,7 @@ TEST(CourtCase, SaveFormAndRoundTrip) {
   c.votes[8] = false;
   EXPECT_EQ(writeJson(c.toJson()),
             R"({"id":3,"p":1,"df":2,"k":"attack","e":"هجوم بعد انتهاء معاهدة عدم الاعتداء","d":10,"u":14,)"
-            R"("c":5E2,"v":{"4":true,"8":false}})");
+            R"("c":500.0,"v":{"4":true,"8":false}})");
   expectRoundTrip(c);
   c.status = "guilty";
   EXPECT_EQ(keysText(c.toJson()), "id p df k e d u c v s ");
@@ -268,7 +268,7 @@ TEST(LandSale, ConditionalKeys) {
   fixed.seller = -1;
   fixed.price = 75.5;
   fixed.day = 33;
-  EXPECT_EQ(writeJson(fixed.toJson()), R"({"id":6,"p":120,"s":-1,"v":7.55E1,"d":33})");
+  EXPECT_EQ(writeJson(fixed.toJson()), R"({"id":6,"p":120,"s":-1,"v":75.5,"d":33})");
   LandSale back = LandSale::fromJson(fixed.toJson());
   EXPECT_EQ(back.ends, -1);
   EXPECT_EQ(back.bidder, -1);

@@ -34,7 +34,7 @@ ProvinceState populated() {
 TEST(ProvinceState, NewProvinceHasTheDefaults) {
   ProvinceState p(2, -1, 1000);
   EXPECT_EQ(writeJson(p.toJson()),
-            R"({"i":2,"o":-1,"oc":-1,"p":1E3,"u":0E0,"inf":1,"s":6,"b":[],"d":{},"sd":0E0,"sb":-1,"lc":-9999,"g":0E0})");
+            R"({"i":2,"o":-1,"oc":-1,"p":1000.0,"u":0.0,"inf":1,"s":6,"b":[],"d":{},"sd":0.0,"sb":-1,"lc":-9999,"g":0.0})");
 }
 
 TEST(ProvinceState, FullyPopulatedProvinceWritesEveryKeyInOrderAndRoundTrips) {
@@ -46,8 +46,8 @@ TEST(ProvinceState, FullyPopulatedProvinceWritesEveryKeyInOrderAndRoundTrips) {
   EXPECT_EQ(back.buildings, p.buildings);
   EXPECT_EQ(back.nuclearScar, p.nuclearScar);
   EXPECT_EQ(back.takenBuildings, p.takenBuildings);
-  EXPECT_EQ(writeJson(p.toJson().at("b")), R"([{"t":"coalMine","l":2,"c":7.5E-1},{"t":"oilField","l":1,"c":1E0}])");
-  EXPECT_EQ(writeJson(p.nuclearScar->toJson()), R"({"a":4,"d":15,"k":1.200005E5,"b":3.705E5})");
+  EXPECT_EQ(writeJson(p.toJson().at("b")), R"([{"t":"coalMine","l":2,"c":0.75},{"t":"oilField","l":1,"c":1.0}])");
+  EXPECT_EQ(writeJson(p.nuclearScar->toJson()), R"({"a":4,"d":15,"k":120000.5,"b":370500.0})");
 }
 
 TEST(ProvinceState, Controller) {

@@ -25,8 +25,8 @@ TEST(WonderState, FormAndRoundTrip) {
   w.projects.push_back({4, WonderType::space, 11, 300, 250000, 0, false});
   EXPECT_FALSE(w.isEmpty());
   EXPECT_EQ(writeJson(w.toJson()),
-            R"({"o":{"fusion":[3,0],"canal":[1,40]},"p":[{"c":2,"w":"space","sd":10,"n":300,"pd":2.5E5,"p":1.25E1,"h":true},)"
-            R"({"c":4,"w":"space","sd":11,"n":300,"pd":2.5E5,"p":0E0}]})");
+            R"({"o":{"fusion":[3,0],"canal":[1,40]},"p":[{"c":2,"w":"space","sd":10,"n":300,"pd":250000.0,"p":12.5,"h":true},)"
+            R"({"c":4,"w":"space","sd":11,"n":300,"pd":250000.0,"p":0.0}]})");
   json::value saved = w.toJson();
   WonderState back = WonderState::fromJson(saved);
   EXPECT_EQ(writeJson(back.toJson()), writeJson(saved));

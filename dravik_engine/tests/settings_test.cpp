@@ -61,11 +61,11 @@ TEST(GameSettings, ConditionalKeysAppearOnlyPastTheirBounds) {
   const Case cases[] = {
       {"pace 1", [](GameSettings& s) { s.pace = 1; }, "pace", nullptr},
       {"pace 0.5", [](GameSettings& s) { s.pace = 0.5; }, "pace", "0.5"},
-      {"pace 0", [](GameSettings& s) { s.pace = 0; }, "pace", "0E0"},
+      {"pace 0", [](GameSettings& s) { s.pace = 0; }, "pace", "0.0"},
       {"president -1", [](GameSettings& s) { s.councilPresident = -1; }, "cp", nullptr},
       {"president 0", [](GameSettings& s) { s.councilPresident = 0; }, "cp", "0"},
       {"minutes 0", [](GameSettings& s) { s.minutesPerDay = 0; }, "mpd", nullptr},
-      {"minutes 12.5", [](GameSettings& s) { s.minutesPerDay = 12.5; }, "mpd", "1.25E1"},
+      {"minutes 12.5", [](GameSettings& s) { s.minutesPerDay = 12.5; }, "mpd", "12.5"},
       {"supply 0", [](GameSettings& s) { s.supplyDays = 0; }, "sy", nullptr},
       {"supply 3", [](GameSettings& s) { s.supplyDays = 3; }, "sy", "3"},
       {"protection on", [](GameSettings& s) { s.protectionOff = false; }, "pof", nullptr},
@@ -73,7 +73,7 @@ TEST(GameSettings, ConditionalKeysAppearOnlyPastTheirBounds) {
       {"protect all unset", [](GameSettings& s) { s.protectAllUntil = -1; }, "pau", nullptr},
       {"protect all to day 0", [](GameSettings& s) { s.protectAllUntil = 0; }, "pau", "0"},
       {"floor 0", [](GameSettings& s) { s.readinessFloor = 0; }, "rf", nullptr},
-      {"floor 5", [](GameSettings& s) { s.readinessFloor = 5; }, "rf", "5E0"},
+      {"floor 5", [](GameSettings& s) { s.readinessFloor = 5; }, "rf", "5.0"},
       {"no seats", [](GameSettings& s) { s.councilSeats.clear(); }, "cs", nullptr},
       {"seats",
        [](GameSettings& s) {
