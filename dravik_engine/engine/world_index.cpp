@@ -43,6 +43,14 @@ void WorldIndex::rebuild() {
   const std::size_t n = state.countries.size();
   const auto inWorld = [n](int country) { return country >= 0 && static_cast<std::size_t>(country) < n; };
 
+  // The atlas never changes under a Sim; its province records are large, so
+  // the coastal flags are read from them once.
+  if (coastal_.size() != state.provinces.size()) {
+    coastal_.assign(state.provinces.size(), 0);
+    for (std::size_t i = 0; i < coastal_.size() && i < atlas.provinces.size(); ++i)
+      coastal_[i] = atlas.provinces[i].coastal;
+  }
+
   resetLists(owned_, n);
   resetLists(controlled_, n);
   resetLists(airBases_, n);
@@ -56,7 +64,7 @@ void WorldIndex::rebuild() {
     const int controller = p.occupier >= 0 ? p.occupier : p.owner;
     if (!inWorld(controller)) continue;
     controlled_[controller].push_back(province);
-    if (i < atlas.provinces.size() && atlas.provinces[i].coastal) coasts_[controller].push_back(province);
+    if (coastal_[i]) coasts_[controller].push_back(province);
     for (const BuildingInstance& b : p.buildings) {
       if (b.condition <= kWorkingCondition) continue;
       if (b.type == BuildingType::airBase) airBases_[controller].push_back(province);

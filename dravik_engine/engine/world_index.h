@@ -103,6 +103,7 @@ class WorldIndex {
   std::vector<std::vector<int>> navalBases_;
   std::vector<std::vector<int>> coasts_;
   std::optional<std::vector<std::set<int>>> neighborCache_;
+  std::vector<char> coastal_;  // by province, from the atlas
 };
 
 }  // namespace dravik
