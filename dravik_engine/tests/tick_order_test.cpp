@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/daily_tick.h"
 #include "engine/tick_order.h"
 
 namespace dravik {
@@ -246,6 +247,16 @@ TEST(TickOrder, OfflineWorldSkipsTheOnlineSteps) {
                                    "HonourSystem.daily", "WorldEventSystem.daily", "Sim.writeDayBalances"}));
   // Only offline does a finished game stop the clock.
   EXPECT_EQ(onlyOffline, (std::set<std::string>{"Sim.stopUnlessPlaying"}));
+}
+
+TEST(TickOrder, TheTickRunsOneCallPerRowInTheRowsOrder) {
+  const auto calls = tickCalls();
+  ASSERT_EQ(calls.size(), std::size(kTickOrder));
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    EXPECT_EQ(calls[i].system, kTickOrder[i].system) << kTickOrder[i].step;
+    EXPECT_EQ(calls[i].call, kTickOrder[i].call) << kTickOrder[i].step;
+    EXPECT_NE(calls[i].run, nullptr) << kTickOrder[i].step;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,230 @@
+// The derived lookups of the world: provinces by owner and controller, coasts,
+// working bases, armies by province and id, land neighbours.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "engine/sim.h"
+#include "support/fixture_state.h"
+#include "support/fixture_world.h"
+
+namespace dravik {
+namespace {
+
+namespace c = fixture::country;
+namespace p = fixture::province;
+
+bool has(const std::vector<int>& list, int province) {
+  return std::find(list.begin(), list.end(), province) != list.end();
+}
+
+// Which per-country lists of which countries name the province.
+std::vector<std::string> listings(const WorldIndex& index, int province) {
+  std::vector<std::string> found;
+  for (int k = 0; k < c::count; ++k) {
+    const std::string who = std::to_string(k) + ":";
+    if (has(index.owned(k), province)) found.push_back(who + "owned");
+    if (has(index.controlled(k), province)) found.push_back(who + "controlled");
+    if (has(index.coasts(k), province)) found.push_back(who + "coasts");
+    if (has(index.airBases(k), province)) found.push_back(who + "airBases");
+    if (has(index.navalBases(k), province)) found.push_back(who + "navalBases");
+  }
+  return found;
+}
+
+TEST(WorldIndex, ProvincesByOwnerAndByController) {
+  struct Case {
+    const char* what;
+    int province;
+    int owner;
+    int occupier;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"own coastal land with an air base",
+       p::arvCape,
+       c::arvand,
+       -1,
+       {"0:owned", "0:controlled", "0:coasts", "0:airBases"}},
+      {"occupied: the occupier controls it, its coast and its base",
+       p::arvCape,
+       c::arvand,
+       c::baltora,
+       {"0:owned", "1:controlled", "1:coasts", "1:airBases"}},
+      {"neutral land is listed nowhere", p::frontier, -1, -1, {}},
+      {"occupied neutral land only for the occupier",
+       p::frontier,
+       -1,
+       c::sundar,
+       {"3:controlled", "3:coasts", "3:airBases"}},
+      {"inland province has no coast",
+       p::arvHighland,
+       c::arvand,
+       -1,
+       {"0:owned", "0:controlled", "0:airBases"}},
+  };
+  for (const Case& k : cases) {
+    Sim sim(fixtureState(), nullptr);
+    ProvinceState& province = sim.state.provinces[k.province];
+    province.owner = k.owner;
+    province.occupier = k.occupier;
+    province.buildings.push_back({BuildingType::airBase, 1, 1.0});
+    sim.index.rebuild();
+    EXPECT_EQ(listings(sim.index, k.province), k.expected) << k.what;
+  }
+}
+
+TEST(WorldIndex, ProvinceListsFollowProvinceOrder) {
+  Sim sim(fixtureState(), nullptr);
+  EXPECT_EQ(sim.index.owned(c::kestria), (std::vector<int>{p::kesMarsh, p::kesCapital}));
+  EXPECT_EQ(sim.index.coasts(c::sundar), (std::vector<int>{p::sunWest, p::sunSouth, p::sunIsland}));
+}
+
+TEST(WorldIndex, OnlyBasesAboveTwoTenthsConditionWork) {
+  struct Case {
+    BuildingType type;
+    double condition;
+    bool air;
+    bool naval;
+  };
+  const Case cases[] = {
+      {BuildingType::airBase, 0.2, false, false},   {BuildingType::airBase, 0.21, true, false},
+      {BuildingType::navalBase, 0.2, false, false}, {BuildingType::navalBase, 0.21, false, true},
+      {BuildingType::armyBase, 1.0, false, false},
+  };
+  for (const Case& k : cases) {
+    Sim sim(fixtureState(), nullptr);
+    sim.state.provinces[p::arvWest].buildings.push_back({k.type, 2, k.condition});
+    sim.index.rebuild();
+    EXPECT_EQ(has(sim.index.airBases(c::arvand), p::arvWest), k.air) << toName(k.type) << " " << k.condition;
+    EXPECT_EQ(has(sim.index.navalBases(c::arvand), p::arvWest), k.naval)
+        << toName(k.type) << " " << k.condition;
+  }
+}
+
+TEST(WorldIndex, ForeignBasesCountForTheirOwnerFromTheirReadyDay) {
+  struct Case {
+    BaseKind kind;
+    std::int64_t day;
+    bool air;
+    bool naval;
+  };
+  const Case cases[] = {
+      {BaseKind::air, 9, false, false},      {BaseKind::air, 10, true, false},
+      {BaseKind::naval, 9, false, false},    {BaseKind::naval, 10, false, true},
+      {BaseKind::shipyard, 10, false, true}, {BaseKind::army, 10, false, false},
+  };
+  for (const Case& k : cases) {
+    Sim sim(fixtureState(), nullptr);
+    sim.state.bases.emplace_back(sim.state.newId(), c::baltora, c::arvand, p::arvWest, k.kind, 10);
+    sim.state.day = k.day;
+    sim.index.rebuild();
+    const std::string what = std::string(toName(k.kind)) + " on day " + std::to_string(k.day);
+    EXPECT_EQ(has(sim.index.airBases(c::baltora), p::arvWest), k.air) << what;
+    EXPECT_EQ(has(sim.index.navalBases(c::baltora), p::arvWest), k.naval) << what;
+    EXPECT_TRUE(sim.index.airBases(c::arvand).empty()) << "the host gains nothing";
+  }
+}
+
+struct ArmiesWorld {
+  ArmiesWorld() : sim(fixtureState(), nullptr) {
+    GameState& s = sim.state;
+    War war;
+    war.id = s.newId();
+    war.attackers = {c::baltora};
+    war.defenders = {c::arvand};
+    s.wars.push_back(war);
+    standing = s.newId();
+    s.armies.emplace_back(standing, c::baltora, "برية", p::arvCapital, UnitMap{{UnitType::infantry, 3}});
+    sailing = s.newId();
+    s.armies.emplace_back(sailing, c::baltora, "بحرية", p::arvCapital, UnitMap{{UnitType::infantry, 2}});
+    s.armies.back().seaTarget = p::arvCape;
+    friendly = s.newId();
+    s.armies.emplace_back(friendly, c::sundar, "صديقة", p::arvCapital, UnitMap{{UnitType::infantry, 1}});
+    sim.index.rebuild();
+  }
+  static std::vector<std::int64_t> ids(const std::vector<Army*>& armies) {
+    std::vector<std::int64_t> out;
+    for (const Army* a : armies) out.push_back(a->id);
+    return out;
+  }
+  static std::vector<std::int64_t> ids(const ArmyList& armies) {
+    std::vector<std::int64_t> out;
+    for (const Army& a : armies) out.push_back(a.id);
+    return out;
+  }
+  Sim sim;
+  std::int64_t standing = 0, sailing = 0, friendly = 0;
+};
+
+TEST(WorldIndex, AnArmyAtSeaIsFoundByIdButStandsNowhere) {
+  ArmiesWorld w;
+  const WorldIndex& index = w.sim.index;
+  EXPECT_EQ(ArmiesWorld::ids(index.armiesAt(p::arvCapital)),
+            (std::vector<std::int64_t>{w.standing, w.friendly}));
+  EXPECT_EQ(ArmiesWorld::ids(index.hostileArmiesAt(p::arvCapital, c::arvand)),
+            (std::vector<std::int64_t>{w.standing}));
+  EXPECT_EQ(ArmiesWorld::ids(index.armiesOf(c::baltora)), (std::vector<std::int64_t>{w.standing, w.sailing}));
+  ASSERT_NE(index.armyById(w.sailing), nullptr);
+  EXPECT_EQ(index.armyById(w.sailing)->name, "بحرية");
+  EXPECT_EQ(index.armyById(999999), nullptr);
+  EXPECT_TRUE(index.armiesAt(p::arvWest).empty());
+  EXPECT_TRUE(index.hostileArmiesAt(p::arvWest, c::arvand).empty());
+}
+
+TEST(WorldIndex, ArmiesRemovedSinceTheRebuildAreNeverHandedOut) {
+  ArmiesWorld w;
+  std::vector<Army>& armies = w.sim.state.armies;
+  armies.erase(armies.begin());  // the standing army is disbanded; no rebuild yet
+  EXPECT_EQ(w.sim.index.armyById(w.standing), nullptr);
+  ASSERT_NE(w.sim.index.armyById(w.friendly), nullptr);
+  EXPECT_EQ(w.sim.index.armyById(w.friendly)->id, w.friendly);
+  armies.clear();
+  EXPECT_TRUE(w.sim.index.armiesAt(p::arvCapital).empty());
+  EXPECT_EQ(w.sim.index.armiesAt(p::arvCapital).size(), 0u);
+}
+
+TEST(WorldIndex, CountriesOutsideTheListHaveEmptyLists) {
+  Sim sim(fixtureState(), nullptr);
+  for (int country : {-1, c::count, 1000}) {
+    EXPECT_TRUE(sim.index.owned(country).empty());
+    EXPECT_TRUE(sim.index.controlled(country).empty());
+    EXPECT_TRUE(sim.index.coasts(country).empty());
+    EXPECT_TRUE(sim.index.airBases(country).empty());
+    EXPECT_TRUE(sim.index.navalBases(country).empty());
+    EXPECT_TRUE(sim.index.landNeighbors(country).empty());
+  }
+  EXPECT_TRUE(sim.index.armiesAt(-1).empty());
+  EXPECT_TRUE(sim.index.armiesAt(p::count).empty());
+}
+
+TEST(WorldIndex, LandNeighboursByOwnersOnlyAndCachedUntilBordersChange) {
+  Sim sim(fixtureState(), nullptr);
+  WorldIndex& index = sim.index;
+  EXPECT_EQ(index.landNeighbors(c::arvand), (std::set<int>{c::baltora, c::kestria, c::sundar}));
+  EXPECT_EQ(index.landNeighbors(c::baltora), (std::set<int>{c::arvand, c::kestria}));
+  EXPECT_EQ(index.landNeighbors(c::sundar),
+            (std::set<int>{c::arvand, c::kestria}));   // the frontier is no one's
+  EXPECT_TRUE(index.landNeighbors(c::mirel).empty());  // an island
+
+  // Occupation moves no border.
+  sim.state.provinces[p::sunWest].occupier = c::baltora;
+  index.rebuild();
+  EXPECT_EQ(index._computeNeighbors()[c::baltora], (std::set<int>{c::arvand, c::kestria}));
+
+  // A province changes hands: the cache keeps the old borders until invalidated.
+  sim.state.provinces[p::sunWest].occupier = -1;
+  sim.state.provinces[p::sunWest].owner = c::baltora;
+  index.rebuild();
+  EXPECT_EQ(index.landNeighbors(c::baltora), (std::set<int>{c::arvand, c::kestria}));
+  EXPECT_EQ(index._computeNeighbors()[c::baltora], (std::set<int>{c::arvand, c::kestria, c::sundar}));
+  index.invalidateBorders();
+  EXPECT_EQ(index.landNeighbors(c::baltora), (std::set<int>{c::arvand, c::kestria, c::sundar}));
+  // Sundar touched Arvand only through the province it lost.
+  EXPECT_EQ(index.landNeighbors(c::sundar), (std::set<int>{c::baltora, c::kestria}));
+}
+
+}  // namespace
+}  // namespace dravik
