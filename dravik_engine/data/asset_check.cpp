@@ -97,7 +97,71 @@ Ends endsOf(const Polyline& arc, bool forwards) {
   return e;
 }
 
+// A letter of the Latin script: ASCII, Latin-1 and Latin Extended-A/B, Latin Extended Additional.
+bool isLatinLetter(char32_t c) {
+  if (c < 0x80) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  if (c >= 0xC0 && c <= 0x24F) return c != 0xD7 && c != 0xF7;
+  return c >= 0x1E00 && c <= 0x1EFF;
+}
+
+// Decodes UTF-8 leniently: a malformed byte counts as a code point of its own, which is no letter.
+bool hasLatinLetter(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    if (len == 1 || i + len > text.size()) {
+      if (b < 0x80 && isLatinLetter(b)) return true;
+      ++i;
+      continue;
+    }
+    char32_t c = b & (0x7F >> len);
+    for (std::size_t k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    if (isLatinLetter(c)) return true;
+    i += len;
+  }
+  return false;
+}
+
+bool isArabicName(std::string_view name) {
+  return !name.empty() && !hasLatinLetter(name);
+}
+
+// Calls visit(kind, what the name is, name) for every player-facing name, kind by kind.
+template <class Visit>
+void forEachPlayerName(const WorldAtlas& atlas, Visit&& visit) {
+  for (std::size_t c = 0; c < atlas.countries.size(); ++c)
+    visit("countries", countryName(atlas, c) + " Arabic name", atlas.countries[c].nameAr);
+  for (std::size_t c = 0; c < atlas.countries.size(); ++c)
+    visit("capitals", countryName(atlas, c) + " capital name", atlas.countries[c].capitalName);
+  for (std::size_t p = 0; p < atlas.provinces.size(); ++p)
+    visit("provinces", provinceName(atlas, p) + " Arabic name", atlas.provinces[p].nameAr);
+  for (std::size_t i = 0; i < atlas.cities.size(); ++i)
+    visit("cities", "city " + std::to_string(i) + " Arabic name", atlas.cities[i].nameAr);
+}
+
 }  // namespace
+
+std::vector<ArabicNameShare> arabicNameShares(const WorldAtlas& atlas) {
+  std::vector<ArabicNameShare> shares;
+  forEachPlayerName(atlas, [&](const char* kind, const std::string&, const std::string& name) {
+    if (shares.empty() || shares.back().kind != kind) shares.push_back({kind, 0, 0});
+    ++shares.back().total;
+    if (isArabicName(name)) ++shares.back().arabic;
+  });
+  return shares;
+}
+
+std::vector<std::string> checkArabicNames(const WorldAtlas& atlas) {
+  Faults faults("world.json");
+  forEachPlayerName(atlas, [&](const char*, const std::string& what, const std::string& name) {
+    if (name.empty()) {
+      faults.add(what + " is empty");
+    } else if (hasLatinLetter(name)) {
+      faults.add(what + " holds Latin letters: " + quoted(name));
+    }
+  });
+  return faults.take();
+}
 
 std::vector<std::string> checkAtlas(const WorldAtlas& atlas) {
   Faults faults("world.json");
@@ -151,7 +215,9 @@ std::vector<std::string> checkAtlas(const WorldAtlas& atlas) {
       }
     }
   }
-  return faults.take();
+  std::vector<std::string> lines = faults.take();
+  for (std::string& line : checkArabicNames(atlas)) lines.push_back(std::move(line));
+  return lines;
 }
 
 std::vector<std::string> checkGeometry(const WorldAtlas& atlas, const WorldGeometry& geometry) {

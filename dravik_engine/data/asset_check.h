@@ -14,8 +14,20 @@
 
 namespace dravik {
 
-/// Countries, provinces, cities, straits, blocs, pacts and council of the modern atlas.
+/// Countries, provinces, cities, straits, blocs, pacts and council of the modern atlas,
+/// with the Arabic names below.
 std::vector<std::string> checkAtlas(const WorldAtlas& atlas);
+
+/// How many player-facing names of one kind are Arabic: not empty and without a Latin letter.
+struct ArabicNameShare {
+  std::string kind;  // "countries", "capitals", "provinces" or "cities"
+  std::size_t arabic = 0;
+  std::size_t total = 0;
+};
+/// The shares of the country, capital, province and city names, in that order.
+std::vector<ArabicNameShare> arabicNameShares(const WorldAtlas& atlas);
+/// One fault per player-facing name of the modern atlas that is empty or holds a Latin letter.
+std::vector<std::string> checkArabicNames(const WorldAtlas& atlas);
 /// The geometry against the atlas it was made with: one side pair per arc of
 /// every level, every ring's references resolve, lie beside their province and close.
 std::vector<std::string> checkGeometry(const WorldAtlas& atlas, const WorldGeometry& geometry);

@@ -35,6 +35,23 @@ TEST(AssetCheck, FixtureWorldPasses) {
   EXPECT_EQ(world.check(), std::vector<std::string>{}) << lines(world.check());
 }
 
+TEST(AssetCheck, ArabicNameSharesCountEachKind) {
+  World world;
+  world.atlas.cities[0].nameAr = "Barsan";
+  world.atlas.provinces[fp::frontier].nameAr.clear();
+  world.atlas.countries[1].capitalName = "تاليس 2";  // digits and Arabic script are fine
+  const auto shares = arabicNameShares(world.atlas);
+  ASSERT_EQ(shares.size(), 4u);
+  const std::pair<const char*, std::size_t> expected[] = {
+      {"countries", 0}, {"capitals", 0}, {"provinces", 1}, {"cities", 1}};
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(shares[k].kind, expected[k].first);
+    EXPECT_EQ(shares[k].total - shares[k].arabic, expected[k].second) << shares[k].kind;
+  }
+  EXPECT_EQ(shares[0].total, world.atlas.countries.size());
+  EXPECT_EQ(shares[3].total, world.atlas.cities.size());
+}
+
 TEST(AssetCheck, ReportsEachKindOfFault) {
   struct Case {
     const char* name;
@@ -114,6 +131,16 @@ TEST(AssetCheck, ReportsEachKindOfFault) {
          w.geometry.arcs[0][54].clear();  // Mirel's island coast
        },
        "world.bin: province 23 (MIR-1) ring 0 of level 0 references arc 54, which has no points"},
+      {"Latin country name", [](World& w) { w.atlas.countries[2].nameAr = "Kestria"; },
+       "world.json: country 2 (KES) Arabic name holds Latin letters: \"Kestria\""},
+      {"accented Latin capital name", [](World& w) { w.atlas.countries[0].capitalName = "بارسان é"; },
+       "world.json: country 0 (ARV) capital name holds Latin letters: \"بارسان é\""},
+      {"empty capital name", [](World& w) { w.atlas.countries[4].capitalName.clear(); },
+       "world.json: country 4 (MIR) capital name is empty"},
+      {"Latin province name", [](World& w) { w.atlas.provinces[fp::mirel].nameAr = "Mirel"; },
+       "world.json: province 23 (MIR-1) Arabic name holds Latin letters: \"Mirel\""},
+      {"Vietnamese letter in a city name", [](World& w) { w.atlas.cities[1].nameAr = "Đà"; },
+       "world.json: city 1 Arabic name holds Latin letters: \"Đà\""},
       {"duplicate event id", [](World& w) { w.events.events.push_back(w.events.events[0]); },
        "events.json: event id \"drought\" is used twice, at 0 and 5"},
       {"duplicate medieval event id", [](World& w) { w.medievalEvents.events[3].id = "plague"; },

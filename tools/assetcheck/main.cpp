@@ -1,7 +1,8 @@
 // assetcheck [--map-only] [folder]: loads the five asset files of the static
 // world from a folder laid out like "assets" (geo/ and data/), prints what they
 // hold and checks what the readers leave unverified. Exits 1 with one line per
-// fault. --map-only checks the modern map alone (world.json and world.bin).
+// fault. --map-only checks the modern map alone (world.json and world.bin). Every
+// player-facing name of the modern atlas must be Arabic (no Latin letter).
 
 #include <cstdio>
 #include <exception>
@@ -80,6 +81,12 @@ int main(int argc, char** argv) {
         "%zu permanent council members, %zu levels of arc sides\n",
         a.countries.size(), a.provinces.size(), a.cities.size(), a.straits.size(), a.blocs.size(),
         a.defensePacts.size(), a.councilPermanent.size(), a.arcSides.size());
+    std::printf("world.json: Arabic names");
+    for (const ArabicNameShare& share : arabicNameShares(a)) {
+      std::printf(" %s %zu/%zu (%.1f%%)", share.kind.c_str(), share.arabic, share.total,
+                  share.total ? 100.0 * static_cast<double>(share.arabic) / static_cast<double>(share.total) : 100.0);
+    }
+    std::printf("\n");
     check.faults(checkAtlas(a));
 
     auto geometry = check.load("geo/world.bin", [&](const std::string& bytes) {

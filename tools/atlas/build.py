@@ -8,7 +8,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from lib import assets, countries, geo, provinces, sources, straits, terrain, units, validate  # noqa: E402
+from lib import assets, countries, curated, geo, provinces, sources, straits, terrain, units, validate  # noqa: E402
 from lib.run import mapshaper, node, read_json  # noqa: E402
 
 LEVELS = ['5km', '1km']  # coarse first
@@ -91,6 +91,7 @@ def main():
 
     log('assets')
     plan.build(full, level_paths, inner, labels, terrain.Rasters(inputs), straits)
+    curated.apply(plan, args.data)
     plan.write(args.out)
     log('checking')
     validate.check(os.path.join(args.out, 'world.json'), os.path.join(args.out, 'world.bin'))

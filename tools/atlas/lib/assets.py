@@ -273,9 +273,9 @@ class Plan:
             'provinces': self.prov,
             'cities': self.cities,
             'straits': self.straits,
-            'blocs': [],
+            'blocs': getattr(self, 'blocs', []),
             'arcSides': [[[s[2 * j], s[2 * j + 1]] for j in range(len(s) // 2)] for s in self.level_sides],
-            'defensePacts': [],
+            'defensePacts': getattr(self, 'pacts', []),
             'councilPermanent': countries.COUNCIL_PERMANENT,
         }
         write_json(os.path.join(out_dir, 'world.json'), atlas)
