@@ -1,0 +1,36 @@
+#include "engine/scenario_tables.h"
+
+#include <algorithm>
+
+namespace dravik {
+
+namespace {
+
+constexpr std::string_view kBreadbasket[] = {"USA", "BRA", "ARG", "RUS", "UKR", "CAN", "AUS", "FRA",
+                                             "IND", "THA", "VNM", "KAZ", "ROU", "NZL", "URY", "PRY"};
+
+struct ResortRow {
+  std::string_view id;
+  int resorts;
+};
+
+constexpr ResortRow kTourism[] = {
+    {"FRA", 4}, {"ESP", 4}, {"USA", 4}, {"ITA", 4}, {"TUR", 3}, {"MEX", 3}, {"THA", 3},
+    {"GBR", 2}, {"DEU", 2}, {"GRC", 3}, {"EGY", 3}, {"ARE", 3}, {"MAR", 2}, {"JPN", 2},
+    {"CHN", 2}, {"PRT", 2}, {"HRV", 1}, {"JOR", 1}, {"TUN", 1}, {"MYS", 1}, {"IDN", 1},
+    {"SAU", 2}, {"QAT", 1}, {"LBN", 1}, {"IND", 1},
+};
+
+}  // namespace
+
+bool inBreadbasketSet(std::string_view countryId) {
+  return std::find(std::begin(kBreadbasket), std::end(kBreadbasket), countryId) != std::end(kBreadbasket);
+}
+
+int tourismResorts(std::string_view countryId) {
+  for (const ResortRow& row : kTourism)
+    if (row.id == countryId) return row.resorts;
+  return 0;
+}
+
+}  // namespace dravik
