@@ -1,8 +1,10 @@
-// assetcheck [--map-only] [folder]: loads the five asset files of the static
-// world from a folder laid out like "assets" (geo/ and data/), prints what they
-// hold and checks what the readers leave unverified. Exits 1 with one line per
-// fault. --map-only checks the modern map alone (world.json and world.bin). Every
-// player-facing name of the modern atlas must be Arabic (no Latin letter).
+// assetcheck [--map-only | --no-events] [folder]: loads the five asset files of
+// the static world from a folder laid out like "assets" (geo/ and data/), prints
+// what they hold and checks what the readers leave unverified. Exits 1 with one
+// line per fault. --map-only checks the modern map alone (world.json and
+// world.bin); --no-events checks the map and the atlas of 1200 (medieval1200.json)
+// without the event catalogues.
+// Every player-facing name of the modern atlas must be Arabic (no Latin letter).
 
 #include <cstdio>
 #include <exception>
@@ -66,9 +68,10 @@ class Check {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const bool mapOnly = !args.empty() && args.front() == "--map-only";
-  if (mapOnly) args.erase(args.begin());
+  const bool noEvents = !args.empty() && args.front() == "--no-events";
+  if (mapOnly || noEvents) args.erase(args.begin());
   if (args.size() > 1 || (!args.empty() && args.front().starts_with("--"))) {
-    std::fprintf(stderr, "usage: assetcheck [--map-only] [assets folder]\n");
+    std::fprintf(stderr, "usage: assetcheck [--map-only | --no-events] [assets folder]\n");
     return 2;
   }
   Check check(args.empty() ? "assets" : args.front());
@@ -111,6 +114,7 @@ int main(int argc, char** argv) {
       check.faults(checkMedievalAtlas(*medieval));
     }
   }
+  if (noEvents) return check.finish();
 
   for (const char* name : {"events.json", "medieval_events.json"}) {
     auto catalog =

@@ -1,0 +1,128 @@
+// The committed world of 1200 (assets/geo/medieval1200.json) over the committed
+// modern map: it builds, and the kingdoms that the campaign's rules name by id exist.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/asset_check.h"
+#include "data/medieval_atlas.h"
+#include "data/world_atlas.h"
+#include "model/enum_table.h"
+#include "model/enums.h"
+
+namespace dravik {
+namespace {
+
+std::string readAsset(const std::string& relative) {
+  std::ifstream in(std::string(DRAVIK_ASSETS_DIR) + "/" + relative, std::ios::binary);
+  EXPECT_TRUE(in) << relative;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+struct Assets {
+  WorldAtlas modern;
+  WorldAtlas medieval;
+};
+
+const Assets& assets() {
+  static const Assets loaded = [] {
+    WorldAtlas modern = WorldAtlas::parse(readAsset("geo/world.json"));
+    WorldAtlas medieval = buildMedievalAtlas(modern, readAsset("geo/medieval1200.json"));
+    return Assets{std::move(modern), std::move(medieval)};
+  }();
+  return loaded;
+}
+
+const WorldAtlas& medieval() {
+  return assets().medieval;
+}
+
+const CountryDef& kingdom(std::string_view id) {
+  const std::optional<int> k = medieval().indexOf(id);
+  if (!k) throw std::runtime_error("no kingdom " + std::string(id));
+  return medieval().countries[static_cast<std::size_t>(*k)];
+}
+
+const KingdomInfo& infoOf(std::string_view id) {
+  return kingdomsOf(medieval())->at(static_cast<std::size_t>(kingdom(id).index));
+}
+
+// The ids the campaign build and the calendar of 1200 look up by value: the faith
+// groups, the two opening wars and the steppe calendar.
+const std::vector<std::string> kNamedIds = {
+    "AYY", "AYH", "YAY", "MEC", "ABB", "ZNG", "ART", "RUM", "ELD", "KHW", "TAB", "NIZ", "SAL", "GHU", "DEL", "ALM",
+    "BGH", "ARB", "BHR", "OMA", "KRK", "SHW", "MOG", "KAN", "KIL", "TAK", "VBU", "FRA", "ENG", "TOU", "SCO", "WAL",
+    "IRE", "HRE", "BOH", "POL", "DEN", "NOR", "SWE", "ICE", "CAS", "LEO", "ARA", "POR", "SIC", "PAP", "VEN", "HUN",
+    "BOS", "JER", "BYZ", "BUL", "SRB", "GEO", "VLA", "NOV", "KIE", "GAL", "POT", "ARM", "MAK", "ALW", "ZAG", "MON",
+    "KER", "NAI", "XIA", "JIN"};
+
+TEST(MedievalAssets, BuildsOverTheCommittedMapWithoutFaults) {
+  const WorldAtlas& m = medieval();
+  ASSERT_NE(kingdomsOf(m), nullptr);
+  EXPECT_EQ(kingdomsOf(m)->size(), m.countries.size());
+  EXPECT_EQ(m.provinces.size(), assets().modern.provinces.size());
+  EXPECT_EQ(checkMedievalAtlas(m), std::vector<std::string>{});
+}
+
+TEST(MedievalAssets, EveryIdTheRulesNameIsAKingdomWithLand) {
+  for (const std::string& id : kNamedIds) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(medieval().indexOf(id));
+    EXPECT_FALSE(kingdom(id).provinces.empty());
+  }
+}
+
+TEST(MedievalAssets, KingdomsHoldTheirCapitalsAndUseMedievalFormsAndKnownPersonalities) {
+  const std::vector<std::string> forms = {"kingdom", "sultanate", "caliphate", "empire",
+                                          "khanate", "merchant_republic", "theocracy", "tribal"};
+  for (const CountryDef& c : medieval().countries) {
+    SCOPED_TRACE(c.id);
+    const KingdomInfo& info = kingdomsOf(medieval())->at(static_cast<std::size_t>(c.index));
+    EXPECT_NE(std::find(forms.begin(), forms.end(), c.gov), forms.end()) << c.gov;
+    EXPECT_TRUE(fromName<AiPersonality>(info.personality)) << info.personality;
+    EXPECT_NE(std::find(c.provinces.begin(), c.provinces.end(), c.capitalProvince), c.provinces.end());
+    EXPECT_FALSE(info.ruler.empty());
+    EXPECT_LT(info.born, 1200);
+    EXPECT_LE(info.heirBorn, 1200);  // 0 when the file gives none
+  }
+}
+
+TEST(MedievalAssets, OpeningWarsAreBetweenNeighbours) {
+  const WorldAtlas& m = medieval();
+  for (const auto& [a, b] : {std::pair{"ALM", "BGH"}, std::pair{"KHW", "GHU"}}) {
+    SCOPED_TRACE(std::string(a) + " on " + b);
+    bool touching = false;
+    for (int p : kingdom(a).provinces) {
+      for (int q : m.provinces[static_cast<std::size_t>(p)].neighbors) {
+        touching = touching || m.provinces[static_cast<std::size_t>(q)].country == b;
+      }
+    }
+    EXPECT_TRUE(touching);
+  }
+}
+
+TEST(MedievalAssets, CalendarRealmsHaveTheShapeItExpects) {
+  // The steppe assembly recognises the young khan by the name the atlas gives him.
+  EXPECT_EQ(infoOf("MON").ruler, "تيموجين");
+  // Delhi's independence ends a vassal treaty that the campaign opens with.
+  EXPECT_EQ(infoOf("DEL").overlord, std::optional<std::string>("GHU"));
+}
+
+TEST(MedievalAssets, LandWithoutARealmStaysOwnerless) {
+  const auto& provinces = medieval().provinces;
+  const auto owned = std::count_if(provinces.begin(), provinces.end(), [](const ProvinceDef& p) {
+    return p.country.has_value();
+  });
+  EXPECT_GT(owned, 0);
+  EXPECT_LT(static_cast<std::size_t>(owned), provinces.size());
+}
+
+}  // namespace
+}  // namespace dravik
