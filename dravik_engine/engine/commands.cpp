@@ -1,5 +1,6 @@
 #include "engine/commands.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -24,12 +25,14 @@ const json::value& nullValue() {
   throw MalformedCommand(std::string(what));
 }
 
-/// Shortest decimal form of a real, as the panels print numbers.
+/// The shortest decimal form of a real; a whole number without its fraction.
 std::string realText(double x) {
   if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 1e15) {
     return std::to_string(static_cast<std::int64_t>(x));
   }
-  return writeJson(json::value(x));
+  char buffer[32];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x);
+  return std::string(buffer, error == std::errc() ? end : buffer);
 }
 
 std::string joined(const std::vector<int>& countries, const CommandExecutor& executor) {
