@@ -13,7 +13,9 @@ namespace dravik::actions {
 
 namespace {
 
-Bloc& blocOf(CommandExecutor& x, const CommandArgs& a) { return x._bloc(a["bloc"]); }
+Bloc& blocOf(CommandExecutor& x, const CommandArgs& a) {
+  return x._bloc(a["bloc"]);
+}
 
 bool isMember(const Bloc& bloc, int country) {
   return std::find(bloc.members.begin(), bloc.members.end(), country) != bloc.members.end();
@@ -52,7 +54,8 @@ CommandResult blocDecide(CommandExecutor& x, int country, const CommandArgs& a) 
   bool accept = a.flag("ok");
   int applicant = CommandExecutor::_int32(a["c"]);
   std::string text = accept ? "قُبلت " + x.nameOf(applicant) + " في " + bloc.name : "رُفض الطلب";
-  return CommandResult::of(x.sim().diplomacy().decideApplication(country, bloc, applicant, accept), std::move(text));
+  return CommandResult::of(x.sim().diplomacy().decideApplication(country, bloc, applicant, accept),
+                           std::move(text));
 }
 
 CommandResult blocKick(CommandExecutor& x, int country, const CommandArgs& a) {
@@ -94,7 +97,8 @@ CommandResult blocLead(CommandExecutor& x, int country, const CommandArgs& a) {
 CommandResult blocNote(CommandExecutor& x, int country, const CommandArgs& a) {
   Bloc& bloc = blocOf(x, a);
   std::string note = a.anyText("x");
-  return CommandResult::of(x.sim().diplomacy().blocAnnounce(country, bloc, note), "وصل البيان إلى أعضاء التكتل");
+  return CommandResult::of(x.sim().diplomacy().blocAnnounce(country, bloc, note),
+                           "وصل البيان إلى أعضاء التكتل");
 }
 
 CommandResult blocName(CommandExecutor& x, int country, const CommandArgs& a) {
@@ -145,7 +149,8 @@ CommandResult blocAid(CommandExecutor& x, int country, const CommandArgs& a) {
   double amount = CommandExecutor::_money(a["a"]);
   std::string note = a.anyText("n");
   std::string text = "وصل الدعم إلى " + x.nameOf(member);
-  return CommandResult::of(x.sim().blocAffairs().support(country, bloc, member, note, amount), std::move(text));
+  return CommandResult::of(x.sim().blocAffairs().support(country, bloc, member, note, amount),
+                           std::move(text));
 }
 
 CommandResult blocPact(CommandExecutor& x, int country, const CommandArgs& a) {

@@ -25,7 +25,7 @@ namespace dravik::actions {
 namespace {
 
 constexpr std::array<std::string_view, 13> kGuideSteps = {
-    "capital",  "time",        "economy",   "resources", "build",     "research", "event",
+    "capital",     "time",      "economy", "resources", "build",    "research", "event",
     "army_select", "army_move", "recruit", "diplomacy", "complete", "ranking"};
 
 constexpr std::array<std::string_view, 3> kDelegableAreas = {"economy", "research", "military"};
@@ -116,7 +116,8 @@ CommandResult research(CommandExecutor& x, int country, const CommandArgs& a) {
 CommandResult cancelResearch(CommandExecutor& x, int country, const CommandArgs& a) {
   auto branch = a.name<TechBranch>("b");
   const auto& slots = acting(x, country).research;
-  bool running = std::any_of(slots.begin(), slots.end(), [&](const ResearchSlot& s) { return s.branch == branch; });
+  bool running =
+      std::any_of(slots.begin(), slots.end(), [&](const ResearchSlot& s) { return s.branch == branch; });
   if (!running) return CommandResult::fail("لا يوجد بحث جارٍ في هذا الفرع");
   x.sim().research().cancel(country, branch);
   return CommandResult::done();
@@ -154,7 +155,8 @@ CommandResult capCancel(CommandExecutor& x, int country, const CommandArgs& a) {
   auto category = a.optName<BuildingCategory>("c");
   std::vector<CapWork> works = acting(x, country).capWorks();
   if (!category && works.empty()) return CommandResult::fail("لا توجد توسعة جارية");
-  if (category && std::none_of(works.begin(), works.end(), [&](const CapWork& w) { return w.category == *category; })) {
+  if (category &&
+      std::none_of(works.begin(), works.end(), [&](const CapWork& w) { return w.category == *category; })) {
     return CommandResult::fail("لا توجد توسعة جارية في هذه الفئة");
   }
   x.sim().facilities().cancel(country, category);
@@ -188,7 +190,8 @@ CommandResult guide(CommandExecutor& x, int country, const CommandArgs& a) {
   double finale = guideFinaleMoney(c);
   c.treasury += finale;
   c.influence += 50;
-  return CommandResult::done("أتممت دليل المبتدئين! مكافأة كبرى: " + wholeMillions(finale) + " مليون و50 نفوذ");
+  return CommandResult::done("أتممت دليل المبتدئين! مكافأة كبرى: " + wholeMillions(finale) +
+                             " مليون و50 نفوذ");
 }
 
 CommandResult unionVote(CommandExecutor& x, int country, const CommandArgs& a) {

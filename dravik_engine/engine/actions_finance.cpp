@@ -111,7 +111,8 @@ CommandResult bondIssue(CommandExecutor& x, int country, const CommandArgs& a) {
 CommandResult bondBuy(CommandExecutor& x, int country, const CommandArgs& a) {
   std::int64_t id = CommandExecutor::_int(a["id"]);
   double amount = CommandExecutor::_num(a["a"]);
-  return CommandResult::of(x.sim().bonds().buy(country, id, amount), "اشتريت السندات: تُسدد لك مع فائدتها في موعدها");
+  return CommandResult::of(x.sim().bonds().buy(country, id, amount),
+                           "اشتريت السندات: تُسدد لك مع فائدتها في موعدها");
 }
 
 CommandResult bondCancel(CommandExecutor& x, int country, const CommandArgs& a) {
@@ -164,7 +165,8 @@ CommandResult futures(CommandExecutor& x, int country, const CommandArgs& a) {
   bool sell = a.flag("s");
   double quantity = CommandExecutor::_num(a["q"]);
   int hours = CommandExecutor::_int32(a["h"]);
-  std::string text = std::string(sell ? "بعنا" : "اشترينا") + " " + goodDef(good).name + " بعقد آجل بسعر اليوم الثابت";
+  std::string text =
+      std::string(sell ? "بعنا" : "اشترينا") + " " + goodDef(good).name + " بعقد آجل بسعر اليوم الثابت";
   return CommandResult::of(x.sim().futures().open(country, good, hours, sell, quantity), std::move(text));
 }
 

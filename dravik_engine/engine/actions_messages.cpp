@@ -36,9 +36,10 @@ std::string cleanDescription(std::string_view text) {
 }  // namespace
 
 CommandResult endProtection(CommandExecutor& x, int country, const CommandArgs&) {
-  return CommandResult::of(x.sim().season().waiveProtection(country),
-                           "أزلت حمايتك نهائياً: تستطيع الآن إعلان الحرب على أي لاعب بلا حماية، ويستطيع أي لاعب بلا "
-                           "حماية مهاجمتك");
+  return CommandResult::of(
+      x.sim().season().waiveProtection(country),
+      "أزلت حمايتك نهائياً: تستطيع الآن إعلان الحرب على أي لاعب بلا حماية، ويستطيع أي لاعب بلا "
+      "حماية مهاجمتك");
 }
 
 CommandResult pressPost(CommandExecutor& x, int country, const CommandArgs& a) {

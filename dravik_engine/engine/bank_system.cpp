@@ -22,7 +22,8 @@ std::optional<std::string> BankSystem::borrow([[maybe_unused]] int country, [[ma
   return notAvailableYet();
 }
 
-std::optional<std::string> BankSystem::repay([[maybe_unused]] int country, [[maybe_unused]] std::int64_t loanId) {
+std::optional<std::string> BankSystem::repay([[maybe_unused]] int country,
+                                             [[maybe_unused]] std::int64_t loanId) {
   // not yet: pay the whole balance plus 3 %
   return notAvailableYet();
 }

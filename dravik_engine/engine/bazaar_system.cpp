@@ -10,8 +10,10 @@ void BazaarSystem::daily() {
   // not yet: expire old offers of the states' market
 }
 
-std::optional<std::string> BazaarSystem::list([[maybe_unused]] int seller, [[maybe_unused]] std::string_view key,
-                                              [[maybe_unused]] double quantity, [[maybe_unused]] double price) {
+std::optional<std::string> BazaarSystem::list([[maybe_unused]] int seller,
+                                              [[maybe_unused]] std::string_view key,
+                                              [[maybe_unused]] double quantity,
+                                              [[maybe_unused]] double price) {
   // not yet: put goods or arms up for sale
   return notAvailableYet();
 }

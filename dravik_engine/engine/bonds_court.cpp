@@ -39,7 +39,8 @@ std::optional<std::string> BondSystem::buy([[maybe_unused]] int country, [[maybe
   return notAvailableYet();
 }
 
-std::optional<std::string> BondSystem::cancel([[maybe_unused]] int country, [[maybe_unused]] std::int64_t bondId) {
+std::optional<std::string> BondSystem::cancel([[maybe_unused]] int country,
+                                              [[maybe_unused]] std::int64_t bondId) {
   // not yet: withdraw an issue nobody bought
   return notAvailableYet();
 }
@@ -50,7 +51,8 @@ std::optional<std::string> CourtSystem::file([[maybe_unused]] int plaintiff, [[m
   return notAvailableYet();
 }
 
-std::optional<std::string> CourtSystem::vote([[maybe_unused]] int country, [[maybe_unused]] std::int64_t caseId,
+std::optional<std::string> CourtSystem::vote([[maybe_unused]] int country,
+                                             [[maybe_unused]] std::int64_t caseId,
                                              [[maybe_unused]] bool guilty) {
   // not yet: a player's vote on an open case
   return notAvailableYet();

@@ -176,7 +176,9 @@ constexpr CommandRow kRows[] = {
 
 }  // namespace
 
-std::span<const CommandRow> commandTable() { return kRows; }
+std::span<const CommandRow> commandTable() {
+  return kRows;
+}
 
 const CommandRow* findCommandRow(std::string_view type) {
   static const std::unordered_map<std::string_view, const CommandRow*> byType = [] {

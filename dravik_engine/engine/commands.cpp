@@ -68,7 +68,9 @@ const json::value& CommandArgs::operator[](std::string_view key) const {
   return it == args_.end() ? nullValue() : it->value();
 }
 
-bool CommandArgs::has(std::string_view key) const { return !(*this)[key].is_null(); }
+bool CommandArgs::has(std::string_view key) const {
+  return !(*this)[key].is_null();
+}
 
 bool CommandArgs::flag(std::string_view key) const {
   const json::value& v = (*this)[key];
@@ -81,7 +83,9 @@ std::string_view CommandArgs::textOf(std::string_view key) const {
   return v.get_string();
 }
 
-std::string CommandArgs::text(std::string_view key) const { return std::string(textOf(key)); }
+std::string CommandArgs::text(std::string_view key) const {
+  return std::string(textOf(key));
+}
 
 std::string CommandArgs::optText(std::string_view key) const {
   if (!has(key)) return {};
@@ -91,12 +95,18 @@ std::string CommandArgs::optText(std::string_view key) const {
 std::string CommandArgs::anyText(std::string_view key) const {
   const json::value& v = (*this)[key];
   switch (v.kind()) {
-    case json::kind::null: return {};
-    case json::kind::string: return std::string(v.get_string());
-    case json::kind::int64: return std::to_string(v.get_int64());
-    case json::kind::uint64: return std::to_string(v.get_uint64());
-    case json::kind::double_: return realText(v.get_double());
-    default: return writeJson(v);
+    case json::kind::null:
+      return {};
+    case json::kind::string:
+      return std::string(v.get_string());
+    case json::kind::int64:
+      return std::to_string(v.get_int64());
+    case json::kind::uint64:
+      return std::to_string(v.get_uint64());
+    case json::kind::double_:
+      return realText(v.get_double());
+    default:
+      return writeJson(v);
   }
 }
 
@@ -129,7 +139,8 @@ CommandResult CommandExecutor::apply(int country, const GameCommand& command) {
       if (!acting.refugee) return CommandResult::fail("دولة غير صالحة");
       // A leader without land may still post in the forum and write to leaders.
       if (command.t != "world" && command.t != "msg") {
-        return CommandResult::fail("أنت لاجئ سياسي: تستطيع الكتابة في المنبر ومراسلة القادة فقط حتى تُحرر أرضك");
+        return CommandResult::fail(
+            "أنت لاجئ سياسي: تستطيع الكتابة في المنبر ومراسلة القادة فقط حتى تُحرر أرضك");
       }
     }
     CommandResult result = _apply(country, command.t, command.a);
@@ -152,7 +163,8 @@ CommandResult CommandExecutor::_apply(int country, std::string_view type, const 
 
 std::int64_t CommandExecutor::_int(const json::value& v) {
   switch (v.kind()) {
-    case json::kind::int64: return v.get_int64();
+    case json::kind::int64:
+      return v.get_int64();
     case json::kind::uint64:
       if (v.get_uint64() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
         throw InvalidCommand(kBadValue);
@@ -166,13 +178,15 @@ std::int64_t CommandExecutor::_int(const json::value& v) {
       }
       return static_cast<std::int64_t>(cut);
     }
-    default: malformed("not a number");
+    default:
+      malformed("not a number");
   }
 }
 
 int CommandExecutor::_int32(const json::value& v) {
   std::int64_t n = _int(v);
-  if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) throw InvalidCommand(kBadValue);
+  if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+    throw InvalidCommand(kBadValue);
   return static_cast<int>(n);
 }
 
@@ -197,7 +211,8 @@ double CommandExecutor::_money(const json::value& v) {
 
 int CommandExecutor::_province(const json::value& v) const {
   std::int64_t p = _int(v);
-  if (p < 0 || p >= static_cast<std::int64_t>(sim_.state.provinces.size())) throw InvalidCommand("إقليم غير موجود");
+  if (p < 0 || p >= static_cast<std::int64_t>(sim_.state.provinces.size()))
+    throw InvalidCommand("إقليم غير موجود");
   return static_cast<int>(p);
 }
 
@@ -211,7 +226,8 @@ int CommandExecutor::_ownProvince(int country, const json::value& v) const {
 
 BuildingInstance& CommandExecutor::_building(int province, const json::value& v) const {
   auto& provinces = sim_.state.provinces;
-  if (province < 0 || static_cast<std::size_t>(province) >= provinces.size()) throw InvalidCommand("إقليم غير موجود");
+  if (province < 0 || static_cast<std::size_t>(province) >= provinces.size())
+    throw InvalidCommand("إقليم غير موجود");
   auto& buildings = provinces[static_cast<std::size_t>(province)].buildings;
   std::int64_t i = _int(v);
   if (i < 0 || i >= static_cast<std::int64_t>(buildings.size())) throw InvalidCommand("المنشأة غير موجودة");
@@ -227,7 +243,8 @@ Army& CommandExecutor::_army(int country, const json::value& v) const {
 int CommandExecutor::_country(const json::value& v) const {
   std::int64_t c = _int(v);
   const auto& countries = sim_.state.countries;
-  if (c < 0 || c >= static_cast<std::int64_t>(countries.size()) || !countries[static_cast<std::size_t>(c)].alive) {
+  if (c < 0 || c >= static_cast<std::int64_t>(countries.size()) ||
+      !countries[static_cast<std::size_t>(c)].alive) {
     throw InvalidCommand("دولة غير موجودة");
   }
   return static_cast<int>(c);

@@ -23,17 +23,20 @@ std::pair<std::optional<std::string>, std::string> DebtSystem::ask([[maybe_unuse
   return {notAvailableYet(), ""};
 }
 
-std::optional<std::string> DebtSystem::repay([[maybe_unused]] int debtor, [[maybe_unused]] std::int64_t loanId) {
+std::optional<std::string> DebtSystem::repay([[maybe_unused]] int debtor,
+                                             [[maybe_unused]] std::int64_t loanId) {
   // not yet: repay a loan in full
   return notAvailableYet();
 }
 
-std::optional<std::string> DebtSystem::forgive([[maybe_unused]] int lender, [[maybe_unused]] std::int64_t loanId) {
+std::optional<std::string> DebtSystem::forgive([[maybe_unused]] int lender,
+                                               [[maybe_unused]] std::int64_t loanId) {
   // not yet: forgive a loan
   return notAvailableYet();
 }
 
-std::optional<std::string> DebtSystem::complain([[maybe_unused]] int lender, [[maybe_unused]] std::int64_t loanId,
+std::optional<std::string> DebtSystem::complain([[maybe_unused]] int lender,
+                                                [[maybe_unused]] std::int64_t loanId,
                                                 [[maybe_unused]] std::string_view remedy) {
   // not yet: take an unpaid loan to the security council
   return notAvailableYet();

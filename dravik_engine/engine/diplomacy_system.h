@@ -25,7 +25,8 @@ class DiplomacySystem {
 
   double acceptance(int proposer, int addressee, const TreatyDraft& draft) const;
   std::string answerMediation(int country, const json::object& payload, bool accept);
-  std::optional<std::string> assignRole(int country, Bloc& bloc, int member, std::optional<std::int64_t> role);
+  std::optional<std::string> assignRole(int country, Bloc& bloc, int member,
+                                        std::optional<std::int64_t> role);
   double baseRelation(int a, int b) const;
   std::optional<std::string> blocAnnounce(int country, Bloc& bloc, std::string_view text);
   void cancelTreaty(int country, Treaty& treaty);

@@ -19,7 +19,8 @@ bool LandSystem::sellerBlocked([[maybe_unused]] int country, [[maybe_unused]] in
   return false;
 }
 
-std::optional<std::string> LandSystem::sellToBank([[maybe_unused]] int country, [[maybe_unused]] int province) {
+std::optional<std::string> LandSystem::sellToBank([[maybe_unused]] int country,
+                                                  [[maybe_unused]] int province) {
   // not yet: sell a province to the World Bank
   return notAvailableYet();
 }
@@ -30,12 +31,14 @@ std::optional<std::string> LandSystem::list([[maybe_unused]] int seller, [[maybe
   return notAvailableYet();
 }
 
-std::optional<std::string> LandSystem::cancel([[maybe_unused]] int country, [[maybe_unused]] std::int64_t saleId) {
+std::optional<std::string> LandSystem::cancel([[maybe_unused]] int country,
+                                              [[maybe_unused]] std::int64_t saleId) {
   // not yet: withdraw a sale
   return notAvailableYet();
 }
 
-std::optional<std::string> LandSystem::buy([[maybe_unused]] int country, [[maybe_unused]] std::int64_t saleId) {
+std::optional<std::string> LandSystem::buy([[maybe_unused]] int country,
+                                           [[maybe_unused]] std::int64_t saleId) {
   // not yet: buy a province at its fixed price
   return notAvailableYet();
 }

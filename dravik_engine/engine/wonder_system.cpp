@@ -16,7 +16,8 @@ ModifierMap WonderSystem::modifiersOf([[maybe_unused]] int country) const {
   return {};
 }
 
-std::optional<std::string> WonderSystem::start([[maybe_unused]] int country, [[maybe_unused]] WonderType wonder) {
+std::optional<std::string> WonderSystem::start([[maybe_unused]] int country,
+                                               [[maybe_unused]] WonderType wonder) {
   // not yet: start a wonder project
   return notAvailableYet();
 }

@@ -15,11 +15,12 @@
 namespace dravik {
 namespace {
 
-using test::CommandWorld;
 using test::command;
+using test::CommandWorld;
 namespace country = fixture::country;
 
-constexpr std::string_view kRefugeeText = "أنت لاجئ سياسي: تستطيع الكتابة في المنبر ومراسلة القادة فقط حتى تُحرر أرضك";
+constexpr std::string_view kRefugeeText =
+    "أنت لاجئ سياسي: تستطيع الكتابة في المنبر ومراسلة القادة فقط حتى تُحرر أرضك";
 
 /// The refusal a reader gives: its own text, or "generic" for a value of the wrong kind.
 std::string refusalOf(const std::function<void()>& read) {
@@ -33,7 +34,9 @@ std::string refusalOf(const std::function<void()>& read) {
   return "accepted";
 }
 
-json::value parsed(std::string_view text) { return parseJson(text); }
+json::value parsed(std::string_view text) {
+  return parseJson(text);
+}
 
 // ---- the table ----------------------------------------------------------------------------
 
@@ -51,26 +54,27 @@ TEST(CommandTable, HoldsEveryTypeOnceInChainOrder) {
 }
 
 TEST(CommandTable, EveryFactoryWritesAKnownType) {
-  for (const GameCommand* c : {&GameCommand::endProtection, &GameCommand::armsProgram, &GameCommand::resupplyAll,
-                               &GameCommand::wonderCancel, &GameCommand::nukeRequest, &GameCommand::nukeProgram,
-                               &GameCommand::guardBorders, &GameCommand::defSpread, &GameCommand::defArm,
-                               &GameCommand::goalReward, &GameCommand::priceControls, &GameCommand::absorbMoney,
-                               &GameCommand::buyProtection, &GameCommand::campaign}) {
+  for (const GameCommand* c :
+       {&GameCommand::endProtection, &GameCommand::armsProgram, &GameCommand::resupplyAll,
+        &GameCommand::wonderCancel, &GameCommand::nukeRequest, &GameCommand::nukeProgram,
+        &GameCommand::guardBorders, &GameCommand::defSpread, &GameCommand::defArm, &GameCommand::goalReward,
+        &GameCommand::priceControls, &GameCommand::absorbMoney, &GameCommand::buyProtection,
+        &GameCommand::campaign}) {
     EXPECT_NE(findCommandRow(c->t), nullptr) << c->t;
   }
-  for (const GameCommand& c : {GameCommand::build(0, BuildingType::oilField), GameCommand::train(3),
-                               GameCommand::bankLoan(12, 0, 5), GameCommand::fleetAttack(1, 2),
-                               GameCommand::councilPropose(ResolutionType::sanctions, 1),
-                               GameCommand::createBloc("x", "military", 1), GameCommand::councilMessage("x")}) {
+  for (const GameCommand& c :
+       {GameCommand::build(0, BuildingType::oilField), GameCommand::train(3), GameCommand::bankLoan(12, 0, 5),
+        GameCommand::fleetAttack(1, 2), GameCommand::councilPropose(ResolutionType::sanctions, 1),
+        GameCommand::createBloc("x", "military", 1), GameCommand::councilMessage("x")}) {
     EXPECT_NE(findCommandRow(c.t), nullptr) << c.t;
   }
 }
 
 TEST(CommandTable, RowsOfLaterFamiliesAreRefusedUntilWritten) {
   CommandWorld w;
-  for (const char* type : {"train", "move", "transport", "deploy", "airMove", "strike", "fleetAttack", "visit",
-                           "treaty", "respond", "straitBloc", "warFund", "declare", "peace", "ballot", "vote",
-                           "violationDismiss"}) {
+  for (const char* type :
+       {"train", "move", "transport", "deploy", "airMove", "strike", "fleetAttack", "visit", "treaty",
+        "respond", "straitBloc", "warFund", "declare", "peace", "ballot", "vote", "violationDismiss"}) {
     w.expectRefused(country::arvand, command(type), test::kNotYet);
   }
 }
@@ -151,7 +155,7 @@ TEST(CommandExecutor, RebuildsTheIndexAfterAResultButNotAfterAReaderFailure) {
       {"wrong kind", country::arvand, command("export", {{"g", 1}, {"v", 1}}), false},
       {"row refusal thrown", country::arvand, command("cancelProject", {{"p", 0}, {"b", "oilField"}}), false},
       {"invalid country", -1, command("capCancel"), false},
-      {"refusal returned", country::arvand, command("unionVote", {{"g", "gold"}, {"r", 1}}), true},
+      {"refusal returned", country::arvand, command("unionVote", {{"g", "silk"}, {"r", 1}}), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,7 +234,8 @@ TEST(CommandReaders, MoneyMustBeAFiniteAmountAboveZero) {
 }
 
 TEST(CommandReaders, UnitMapKeepsPositiveCountsOnly) {
-  UnitMap units = CommandExecutor::_unitMap(parsed(R"({"infantry": 5, "tankGen4": 0, "carrier": -2, "apc": 2.7})"));
+  UnitMap units =
+      CommandExecutor::_unitMap(parsed(R"({"infantry": 5, "tankGen4": 0, "carrier": -2, "apc": 2.7})"));
   EXPECT_EQ(units, (UnitMap{{UnitType::infantry, 5}, {UnitType::apc, 2}}));
   EXPECT_EQ(CommandExecutor::_unitMap(parsed(R"({"infantry": 1e15})")),
             (UnitMap{{UnitType::infantry, CommandExecutor::kMaxCount}}));
@@ -258,7 +263,8 @@ TEST(CommandReaders, WorldRecordsAreLookedUpAndChecked) {
   s.countries[country::mirel].alive = false;
   s.countries[country::sundar].alive = false;
   s.countries[country::sundar].refugee = true;
-  s.armies.emplace_back(70, country::baltora, "جيش", fixture::province::balCapital, UnitMap{{UnitType::infantry, 1}});
+  s.armies.emplace_back(70, country::baltora, "جيش", fixture::province::balCapital,
+                        UnitMap{{UnitType::infantry, 1}});
   War over;
   over.id = 80;
   over.attackers = {country::arvand};
@@ -283,11 +289,14 @@ TEST(CommandReaders, WorldRecordsAreLookedUpAndChecked) {
   };
   const Case cases[] = {
       {"province -1", [&] { x._province(json::value(-1)); }, "إقليم غير موجود"},
-      {"province past the end", [&] { x._province(json::value(fixture::province::count)); }, "إقليم غير موجود"},
+      {"province past the end", [&] { x._province(json::value(fixture::province::count)); },
+       "إقليم غير موجود"},
       {"province of another", [&] { x._ownProvince(arvand, json::value(fixture::province::balCapital)); },
        "هذا الإقليم ليس من أراضينا"},
-      {"own province", [&] { x._ownProvince(arvand, json::value(fixture::province::arvCapital)); }, "accepted"},
-      {"no building", [&] { x._building(fixture::province::arvCapital, json::value(0)); }, "المنشأة غير موجودة"},
+      {"own province", [&] { x._ownProvince(arvand, json::value(fixture::province::arvCapital)); },
+       "accepted"},
+      {"no building", [&] { x._building(fixture::province::arvCapital, json::value(0)); },
+       "المنشأة غير موجودة"},
       {"army of another", [&] { x._army(arvand, json::value(70)); }, "الجيش غير موجود"},
       {"own army", [&] { x._army(country::baltora, json::value(70)); }, "accepted"},
       {"no army", [&] { x._army(arvand, json::value(71)); }, "الجيش غير موجود"},
@@ -321,9 +330,9 @@ TEST(CommandReaders, AllyCallTextNamesEachNonEmptyList) {
   call = AllyCall{};
   call.asked = {country::mirel};
   call.alliedToEnemy = {country::arvand};
-  EXPECT_EQ(w.sim.commands()._allyCallText(call), "وصل النداء إلى " + s.nameOf(country::mirel) +
-                                                       " وينتظر ردهم · لن يقاتل حليفاً له: " +
-                                                       s.nameOf(country::arvand));
+  EXPECT_EQ(w.sim.commands()._allyCallText(call),
+            "وصل النداء إلى " + s.nameOf(country::mirel) +
+                " وينتظر ردهم · لن يقاتل حليفاً له: " + s.nameOf(country::arvand));
   EXPECT_EQ(w.sim.commands()._allyCallText(AllyCall{}), "");
 }
 

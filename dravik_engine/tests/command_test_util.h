@@ -17,7 +17,9 @@
 
 namespace dravik::test {
 
-inline GameCommand command(std::string type, json::object args = {}) { return GameCommand{std::move(type), std::move(args)}; }
+inline GameCommand command(std::string type, json::object args = {}) {
+  return GameCommand{std::move(type), std::move(args)};
+}
 
 struct CommandWorld {
   Sim sim{fixtureState(), nullptr};
