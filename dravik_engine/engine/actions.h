@@ -3,6 +3,7 @@
 // text helpers the rows share. The command table names them; a family that is
 // added declares its block here and points its rows at it.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 

@@ -12,6 +12,7 @@ namespace {
 // Rows of the families that are not written yet: the type is known, so the
 // player reads that it is not available rather than that it is unknown.
 CommandResult notYet(CommandExecutor&, int, const CommandArgs&) {
+  // not yet: the land forces, air and naval, strike, operation, diplomacy, war and council rows
   return CommandResult::fail(kNotAvailableYet);
 }
 
