@@ -99,4 +99,10 @@ std::string BuildCommands::_depositName(std::string_view key) {
   return std::string(key);
 }
 
+std::optional<std::string> BuildCommands::reformGovernment([[maybe_unused]] int country,
+                                                           [[maybe_unused]] std::string_view government) {
+  // not yet: change the form of government for influence and stability
+  return notAvailableYet();
+}
+
 }  // namespace dravik

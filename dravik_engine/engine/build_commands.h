@@ -52,6 +52,9 @@ class BuildCommands {
   /// Counted once per game day: buildings finished or damaged later that day count the next day.
   const BuildingCounts& owned(int country);
 
+  // ---- reached by the player's commands ----
+  std::optional<std::string> reformGovernment(int country, std::string_view government);
+
  private:
   double _materialCost(const BuildingDef& def, int level, const CountryState& country);
   BuildingCounts _count(int country) const;

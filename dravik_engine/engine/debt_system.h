@@ -1,6 +1,12 @@
 #pragma once
 // Loans between countries.
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
 namespace dravik {
 
 class Sim;
@@ -13,6 +19,14 @@ class DebtSystem {
   void daily();
   /// The council's verdict on a lender's complaint.
   void enforce(Resolution& resolution);
+
+  // ---- reached by the player's commands ----
+  /// (refusal, nothing) or (nothing, the text to show).
+  std::pair<std::optional<std::string>, std::string> ask(int borrower, int lender, int months, double amount,
+                                                         double rate);
+  std::optional<std::string> repay(int debtor, std::int64_t loanId);
+  std::optional<std::string> forgive(int lender, std::int64_t loanId);
+  std::optional<std::string> complain(int lender, std::int64_t loanId, std::string_view remedy);
 
  private:
   Sim& sim_;

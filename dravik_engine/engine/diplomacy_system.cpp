@@ -24,7 +24,7 @@ std::string DiplomacySystem::answerMediation([[maybe_unused]] int country,
 std::optional<std::string> DiplomacySystem::assignRole([[maybe_unused]] int country,
                                                        [[maybe_unused]] Bloc& bloc,
                                                        [[maybe_unused]] int member,
-                                                       [[maybe_unused]] std::optional<std::string> role) {
+                                                       [[maybe_unused]] std::optional<std::int64_t> role) {
   // not yet: give a member a bloc role, or relieve it
   return notAvailableYet();
 }
@@ -72,7 +72,7 @@ std::optional<std::string> DiplomacySystem::decideApplication([[maybe_unused]] i
 
 std::optional<std::string> DiplomacySystem::deleteRole([[maybe_unused]] int country,
                                                        [[maybe_unused]] Bloc& bloc,
-                                                       [[maybe_unused]] std::string_view role) {
+                                                       [[maybe_unused]] std::int64_t role) {
   // not yet: remove a bloc role
   return notAvailableYet();
 }
@@ -171,7 +171,7 @@ void DiplomacySystem::sanction([[maybe_unused]] int country, [[maybe_unused]] in
 
 std::optional<std::string> DiplomacySystem::saveRole([[maybe_unused]] int country,
                                                      [[maybe_unused]] Bloc& bloc,
-                                                     [[maybe_unused]] std::optional<std::string> role,
+                                                     [[maybe_unused]] std::optional<std::int64_t> role,
                                                      [[maybe_unused]] std::string_view name,
                                                      [[maybe_unused]] const std::vector<BlocPower>& powers) {
   // not yet: create or change a bloc role

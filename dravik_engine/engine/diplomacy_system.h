@@ -1,6 +1,7 @@
 #pragma once
 // Relations, treaties, blocs, sanctions, aid and mediation.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +25,8 @@ class DiplomacySystem {
 
   double acceptance(int proposer, int addressee, const TreatyDraft& draft) const;
   std::string answerMediation(int country, const json::object& payload, bool accept);
-  std::optional<std::string> assignRole(int country, Bloc& bloc, int member, std::optional<std::string> role);
+  std::optional<std::string> assignRole(int country, Bloc& bloc, int member,
+                                        std::optional<std::int64_t> role);
   double baseRelation(int a, int b) const;
   std::optional<std::string> blocAnnounce(int country, Bloc& bloc, std::string_view text);
   void cancelTreaty(int country, Treaty& treaty);
@@ -32,7 +34,7 @@ class DiplomacySystem {
   std::optional<std::string> createBloc(int country, std::string_view name, std::string_view kind);
   void daily();
   std::optional<std::string> decideApplication(int country, Bloc& bloc, int applicant, bool accept);
-  std::optional<std::string> deleteRole(int country, Bloc& bloc, std::string_view role);
+  std::optional<std::string> deleteRole(int country, Bloc& bloc, std::int64_t role);
   std::string durationText(TreatyType type, int years) const;
   std::string endPermanent(int country, Treaty& treaty);
   void endTogether(Treaty& treaty);
@@ -53,7 +55,7 @@ class DiplomacySystem {
   static std::string realSpanAr(double minutes);
   std::pair<bool, std::string> requestJoin(Bloc& bloc, int country);
   void sanction(int country, int target);
-  std::optional<std::string> saveRole(int country, Bloc& bloc, std::optional<std::string> role,
+  std::optional<std::string> saveRole(int country, Bloc& bloc, std::optional<std::int64_t> role,
                                       std::string_view name, const std::vector<BlocPower>& powers);
   std::optional<std::string> sendAid(int country, int receiver, std::string_view reason, double amount);
   Treaty& sign(int a, int b, const TreatyDraft& draft);

@@ -1,5 +1,7 @@
 #include "engine/economy_system.h"
 
+#include "engine/unfinished.h"
+
 namespace dravik {
 
 EconomySystem::EconomySystem(Sim& sim) : sim_(sim) {}
@@ -50,6 +52,18 @@ double EconomySystem::price([[maybe_unused]] Good good) const {
 void EconomySystem::completeBuilding([[maybe_unused]] int country,
                                      [[maybe_unused]] const ConstructionProject& project) {
   // not yet: put the finished level into its province and tell the country
+}
+
+std::optional<std::string> EconomySystem::buyGood([[maybe_unused]] int country, [[maybe_unused]] Good good,
+                                                  [[maybe_unused]] double quantity) {
+  // not yet: buy a quantity of a good on the world market at once
+  return notAvailableYet();
+}
+
+std::optional<std::string> EconomySystem::repayPublicDebt([[maybe_unused]] int country,
+                                                          [[maybe_unused]] double amount) {
+  // not yet: repay public debt from the treasury
+  return notAvailableYet();
 }
 
 }  // namespace dravik

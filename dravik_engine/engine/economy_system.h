@@ -2,6 +2,7 @@
 // Production with the power grid, the world market, public finance, construction,
 // and the weekly and monthly macroeconomy.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,10 @@ class EconomySystem {
   /// Today's world price of a good, in millions per unit.
   double price(Good good) const;
   void completeBuilding(int country, const ConstructionProject& project);
+
+  // ---- reached by the player's commands ----
+  std::optional<std::string> buyGood(int country, Good good, double quantity);
+  std::optional<std::string> repayPublicDebt(int country, double amount);
 
  private:
   Sim& sim_;

@@ -1,6 +1,12 @@
 #pragma once
 // Futures contracts on goods.
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "model/enums.h"
+
 namespace dravik {
 
 class Sim;
@@ -10,6 +16,10 @@ class FuturesSystem {
   explicit FuturesSystem(Sim& sim);
 
   void daily();
+
+  // ---- reached by the player's commands ----
+  std::optional<std::string> open(int country, Good good, int hours, bool sell, double quantity);
+  std::optional<std::string> cancel(int country, std::int64_t contractId);
 
  private:
   Sim& sim_;

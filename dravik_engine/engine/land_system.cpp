@@ -1,5 +1,7 @@
 #include "engine/land_system.h"
 
+#include "engine/unfinished.h"
+
 namespace dravik {
 
 LandSystem::LandSystem(Sim& sim) : sim_(sim) {}
@@ -15,6 +17,36 @@ void LandSystem::seize([[maybe_unused]] int province) {
 bool LandSystem::sellerBlocked([[maybe_unused]] int country, [[maybe_unused]] int province) const {
   // not yet: true while the country's truce as seller protects the province it sold
   return false;
+}
+
+std::optional<std::string> LandSystem::sellToBank([[maybe_unused]] int country,
+                                                  [[maybe_unused]] int province) {
+  // not yet: sell a province to the World Bank
+  return notAvailableYet();
+}
+
+std::optional<std::string> LandSystem::list([[maybe_unused]] int seller, [[maybe_unused]] int province,
+                                            [[maybe_unused]] double price) {
+  // not yet: open an auction of a province
+  return notAvailableYet();
+}
+
+std::optional<std::string> LandSystem::cancel([[maybe_unused]] int country,
+                                              [[maybe_unused]] std::int64_t saleId) {
+  // not yet: withdraw a sale
+  return notAvailableYet();
+}
+
+std::optional<std::string> LandSystem::buy([[maybe_unused]] int country,
+                                           [[maybe_unused]] std::int64_t saleId) {
+  // not yet: buy a province at its fixed price
+  return notAvailableYet();
+}
+
+std::optional<std::string> LandSystem::bid([[maybe_unused]] int country, [[maybe_unused]] std::int64_t saleId,
+                                           [[maybe_unused]] double amount) {
+  // not yet: bid in an auction
+  return notAvailableYet();
 }
 
 }  // namespace dravik

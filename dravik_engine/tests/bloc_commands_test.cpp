@@ -1,0 +1,126 @@
+// The checks of the bloc rows: the bloc named by every row, the founding name,
+// and the membership and invitation checks the rows make themselves.
+#include <gtest/gtest.h>
+
+#include "command_test_util.h"
+#include "engine/command_table.h"
+
+namespace dravik {
+namespace {
+
+using test::command;
+using test::CommandWorld;
+using test::kGeneric;
+using test::kNotYet;
+namespace country = fixture::country;
+
+constexpr int kMe = country::arvand;
+
+std::string repeated(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+struct BlocWorld : CommandWorld {
+  BlocWorld() {
+    // Led by Baltora (a computer country); we are a member without a role.
+    Bloc led;
+    led.id = "north";
+    led.name = "الشمال";
+    led.kind = "military";
+    led.leader = country::baltora;
+    led.members = {country::baltora, kMe};
+    Bloc ours;
+    ours.id = "south";
+    ours.name = "الجنوب";
+    ours.kind = "economic";
+    ours.leader = country::kestria;
+    ours.members = {country::kestria, kMe};
+    Bloc outside;
+    outside.id = "east";
+    outside.name = "الشرق";
+    outside.leader = country::sundar;
+    outside.members = {country::sundar};
+    sim.state.blocs = {led, ours, outside};
+  }
+};
+
+TEST(BlocCommands, EveryBlocRowRefusesAnUnknownBloc) {
+  BlocWorld w;
+  for (const CommandRow& row : commandTable()) {
+    if (row.position < 111 || row.position > 130 || row.type == "straitBloc") continue;
+    w.expectRefused(kMe, command(std::string(row.type), {{"bloc", "nowhere"}}), "التكتل غير موجود");
+    // Ids are texts: a number never names a bloc.
+    w.expectRefused(kMe, command(std::string(row.type), {{"bloc", 1}}), "التكتل غير موجود");
+  }
+}
+
+TEST(BlocCommands, RefusalsLeaveTheWorldAsItWas) {
+  BlocWorld w;
+  const std::string forty = repeated("ت", 40);
+  // Kestria is played by a human: its bloc asks for the invite power.
+  w.sim.state.player = country::kestria;
+
+  const test::Refusal cases[] = {
+      {"name of 41 characters", GameCommand::createBloc(forty + "ت", "military", 1), "اسم غير صالح"},
+      {"name of spaces", GameCommand::createBloc("   ", "military", 1), "اسم غير صالح"},
+      {"name of 40 characters", GameCommand::createBloc(forty, "military", 1), kNotYet},
+      {"name of 40 within spaces", GameCommand::createBloc("  " + forty + " ", "military", 1), kNotYet},
+      {"name as a number", command("createBloc", {{"name", 5}, {"kind", "military"}, {"color", 1}}),
+       kGeneric},
+      {"no colour", command("createBloc", {{"name", "اتحاد"}, {"kind", "military"}}), kGeneric},
+      {"war by an outsider, before the enemy is read",
+       command("blocWar", {{"bloc", "east"}, {"e", "nowhere"}, {"goal", "annexProvinces"}}),
+       "لست عضواً في هذا التكتل"},
+      {"war on an unknown bloc", command("blocWar", {{"bloc", "north"}, {"e", "nowhere"}}),
+       "التكتل غير موجود"},
+      {"war with an unknown goal", command("blocWar", {{"bloc", "north"}, {"e", "east"}, {"goal", "loot"}}),
+       "هدف حرب غير صالح"},
+      {"war reaches the bloc", GameCommand::blocWar("north", "east"), kNotYet},
+      {"invite by an outsider", GameCommand::inviteToBloc("east", country::mirel), "لست عضواً في هذا التكتل"},
+      {"invite without the power in a human-led bloc", GameCommand::inviteToBloc("south", country::mirel),
+       "ليست لديك صلاحية دعوة الدول في هذا التكتل"},
+      {"invite ourselves", GameCommand::inviteToBloc("north", kMe), "لا يمكن فعل ذلك مع دولتك"},
+      {"invite in a computer-led bloc", GameCommand::inviteToBloc("north", country::mirel), kNotYet},
+      {"leave a bloc we are not in", GameCommand::leaveBloc("east"), "لست عضواً في هذا التكتل"},
+      {"donate nothing", GameCommand::blocDonate("north", 0), "اكتب مبلغاً صحيحاً"},
+      {"donate a text", command("blocGive", {{"bloc", "north"}, {"a", "100"}}), "اكتب مبلغاً صحيحاً"},
+      {"support with nothing", GameCommand::blocSupport("north", country::baltora, "", -5),
+       "اكتب مبلغاً صحيحاً"},
+      {"pact with an unknown bloc", GameCommand::blocPact("north", "west"), "التكتل غير موجود"},
+      {"role powers not a list", command("blocRole", {{"bloc", "north"}, {"p", "war"}, {"n", "x"}}),
+       kGeneric},
+      {"role reaches the bloc", GameCommand::blocRole("north", std::nullopt, "قائد", {BlocPower::war}),
+       kNotYet},
+      {"role with unknown powers reaches the bloc",
+       command("blocRole", {{"bloc", "north"}, {"p", json::array{"war", "fly", 3}}, {"n", 4}}), kNotYet},
+      {"assign with a text role", command("blocAssign", {{"bloc", "north"}, {"r", "chief"}, {"c", 1}}),
+       kGeneric},
+      {"decide with a text applicant", command("blocDecide", {{"bloc", "north"}, {"ok", true}, {"c", "x"}}),
+       kGeneric},
+      {"join reaches the bloc", GameCommand::requestJoin("east"), kNotYet},
+  };
+  for (const test::Refusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.expectRefused(kMe, c.command, c.text);
+  }
+}
+
+TEST(BlocCommands, InviteNeedsThePowerOnlyWhereAHumanLeads) {
+  BlocWorld w;
+  w.sim.state.player = country::kestria;
+  Bloc& south = w.sim.state.blocs[1];
+  south.roles.push_back(BlocRole{.id = 1, .name = "سفير", .powers = {BlocPower::invite}});
+  south.holders.insertOrAssign(kMe, 1);
+  // Past the row's checks: the bloc system answers.
+  EXPECT_EQ(w.run(kMe, GameCommand::inviteToBloc("south", country::mirel)).msg, kNotYet);
+}
+
+TEST(BlocCommands, LeavingNamesTheBloc) {
+  BlocWorld w;
+  EXPECT_EQ(w.run(kMe, GameCommand::leaveBloc("north")), CommandResult::done("غادرنا الشمال"));
+}
+
+}  // namespace
+}  // namespace dravik

@@ -1,0 +1,226 @@
+// Random commands against a world with something in every list: whatever the
+// type and arguments, apply answers and the world can still be saved.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "command_test_util.h"
+#include "engine/command_table.h"
+#include "engine/deploy_system.h"
+
+namespace dravik {
+namespace {
+
+using test::CommandWorld;
+
+// Every argument key a factory writes.
+constexpr std::string_view kKeys[] = {
+    "p",      "b",     "i",     "g",    "v",     "l",    "o",     "e",     "d",   "c",      "n",
+    "u",      "from",  "units", "army", "other", "m",    "id",    "w",     "fw",  "ff",     "tb",
+    "tf",     "name",  "on",    "k",    "ar",    "f",    "q",     "t",     "r",   "a",      "s",
+    "x",      "place", "fl",    "to",   "op",    "type", "years", "terms", "ok",  "price",  "unit",
+    "kind",   "color", "bloc",  "h",    "re",    "war",  "white", "annex", "rep", "vassal", "demil",
+    "armies", "days",  "goal",  "vi",   "ref",   "rm"};
+
+// Texts the readers look for, and some they must survive.
+constexpr std::string_view kTexts[] = {
+    "",         "oilField", "infantry", "oil",      "economy",        "energy", "canal",      "b1",
+    "military", "capital",  "ranking",  "war",      "annexProvinces", "g:oil",  "u:infantry", "land",
+    "breach",   "sea",      "<b>",      "\n\n\n\n", "\xff\xfe",       "\xd8",   "سلام",       "defend",
+    "research", "kingdom",  "tax"};
+
+// Well-formed commands naming records of the filled world, to be bent out of shape.
+std::vector<GameCommand> wellFormed() {
+  using G = GameCommand;
+  const UnitMap two{{UnitType::infantry, 2}};
+  return {G::build(0, BuildingType::oilField),
+          G::upgrade(0, 0),
+          G::demolish(0, 0),
+          G::cancelProject(0, BuildingType::oilField),
+          G::setExport(3, true),
+          G::budget(BudgetLine::defense, 0.1),
+          G::law("tax", 1),
+          G::reform("kingdom"),
+          G::research(TechBranch::economy),
+          G::cancelResearch(TechBranch::economy),
+          G::buyGood(2, 10),
+          G::expandCapacity(BuildingCategory::energy),
+          G::cancelExpansion(BuildingCategory::energy),
+          G::startWonder(WonderType::canal),
+          G::wonderCancel,
+          test::command("guide", {{"s", "capital"}}),
+          G::unionVote(Good::oil, 1),
+          G::crisisResponse(1, "a"),
+          G::delegate("economy", true),
+          G::goalReward,
+          G::priceControls,
+          G::absorbMoney,
+          G::bankLoan(12, 0, 100),
+          G::repayPublicDebt(10),
+          G::bankRepay(1),
+          G::bankInstalment(1),
+          G::sellLandToBank(0),
+          G::listLand(0, 50),
+          G::cancelLand(1),
+          G::buyLand(1),
+          G::bidLand(1, 5),
+          G::offer("g:oil", 1, 1),
+          G::buyOffer(1, 1),
+          G::cancelOffer(1),
+          G::bondIssue(30, 100, 0.05),
+          G::bondBuy(1, 10),
+          G::bondCancel(1),
+          G::courtFile(1, "breach"),
+          G::courtVote(1, true),
+          G::askLoan(1, 12, 100, 0.05),
+          G::repayDebt(1),
+          G::forgiveDebt(1),
+          G::debtComplaint(1, "land"),
+          G::futures(Good::oil, 24, true, 1),
+          G::cancelFutures(1),
+          G::createBloc("اتحاد", "military", 1),
+          G::blocDecide("b1", 1, true),
+          G::blocKick("b1", 2),
+          G::blocRole("b1", std::nullopt, "x", {BlocPower::war}),
+          G::blocDeleteRole("b1", 1),
+          G::blocAssign("b1", 2, 1),
+          G::blocLead("b1", 2),
+          G::blocAnnounce("b1", "x"),
+          G::blocRename("b1", "y"),
+          G::blocWarBan("b1", true),
+          G::blocWarDecide("b1", 1, true),
+          G::blocWar("b1", "b1"),
+          G::blocDonate("b1", 10),
+          G::blocSupport("b1", 2, "n", 5),
+          G::blocPact("b1", "b1"),
+          G::blocPactEnd("b1", "b1"),
+          G::blocVote("b1", 2),
+          G::inviteToBloc("b1", 1),
+          G::requestJoin("b1"),
+          G::leaveBloc("b1"),
+          G::pressPost("x"),
+          G::bio("x"),
+          G::message(1, "x"),
+          G::blocMessage("b1", "x"),
+          G::toOwner("x"),
+          G::worldPost("x", 3),
+          G::councilMessage("x"),
+          G::endProtection,
+          G::buyProtection,
+          G::train(3),
+          G::createArmy(0, two),
+          G::deploy(1, 2, DeployMode::sea),
+          G::declare(1, WarGoalType::liberate)};
+}
+
+class RandomCommands {
+ public:
+  explicit RandomCommands(std::uint64_t seed) : gen_(seed), wellFormed_(wellFormed()) {}
+
+  GameCommand next() {
+    if (pick(2) == 0) {
+      // A well-formed command with some arguments replaced, dropped or added.
+      GameCommand c = wellFormed_[pick(wellFormed_.size())];
+      for (auto& entry : c.a) {
+        if (pick(3) == 0) entry.value() = value(2);
+      }
+      if (pick(4) == 0) c.a[pickOf(kKeys)] = value(2);
+      return c;
+    }
+    auto table = commandTable();
+    GameCommand c;
+    c.t = pick(8) == 0 ? std::string(pickOf(kTexts)) : std::string(table[pick(table.size())].type);
+    int count = static_cast<int>(pick(6));
+    for (int i = 0; i < count; ++i) c.a[pickOf(kKeys)] = value(2);
+    return c;
+  }
+
+  /// Mostly a living country, sometimes any index near the world's.
+  int country(int n) {
+    if (pick(5) != 0) return static_cast<int>(pick(3));
+    return static_cast<int>(pick(static_cast<std::size_t>(n) + 3)) - 1;
+  }
+
+ private:
+  std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(gen_); }
+  template <class T, std::size_t N>
+  const T& pickOf(const T (&list)[N]) {
+    return list[pick(N)];
+  }
+
+  json::value value(int depth) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double reals[] = {
+        0.5, -0.5, 2.9, 1e12 + 1, 1e19, -1e300, kInf, -kInf, std::numeric_limits<double>::quiet_NaN(), 12.0};
+    const std::int64_t ints[] = {0,
+                                 1,
+                                 2,
+                                 3,
+                                 5,
+                                 24,
+                                 25,
+                                 -1,
+                                 -2,
+                                 100,
+                                 1'000'000'000'001,
+                                 std::numeric_limits<std::int64_t>::min(),
+                                 std::numeric_limits<std::int64_t>::max()};
+    switch (pick(depth > 0 ? 9 : 7)) {
+      case 0:
+        return nullptr;
+      case 1:
+        return pick(2) == 0;
+      case 2:
+      case 3:
+        return pickOf(ints);
+      case 4:
+        return pickOf(reals);
+      case 5:
+        return std::numeric_limits<std::uint64_t>::max();
+      case 6:
+        return json::string(pickOf(kTexts));
+      case 7: {
+        json::array list;
+        for (std::size_t i = pick(4); i > 0; --i) list.push_back(value(depth - 1));
+        return list;
+      }
+      default: {
+        json::object map;
+        for (std::size_t i = pick(4); i > 0; --i)
+          map[pick(2) ? "infantry" : pickOf(kTexts)] = value(depth - 1);
+        return map;
+      }
+    }
+  }
+
+  std::mt19937_64 gen_;
+  std::vector<GameCommand> wellFormed_;
+};
+
+TEST(CommandFuzz, ApplyAlwaysAnswers) {
+  CommandWorld w;
+  GameState& s = w.sim.state;
+  fillEveryContainer(s);
+  s.countries[fixture::country::mirel].alive = false;
+  s.countries[fixture::country::sundar].alive = false;
+  s.countries[fixture::country::sundar].refugee = true;
+  w.sim.index.rebuild();
+
+  RandomCommands random(20260101);
+  for (int i = 0; i < 4000; ++i) {
+    GameCommand c = random.next();
+    int acting = random.country(s.n());
+    CommandResult result;
+    ASSERT_NO_THROW(result = w.run(acting, c)) << writeJson(c.toJson());
+    // A refusal always says why.
+    if (!result.ok) {
+      ASSERT_TRUE(result.msg && !result.msg->empty()) << writeJson(c.toJson());
+    }
+  }
+  EXPECT_NO_THROW(w.saved());
+}
+
+}  // namespace
+}  // namespace dravik

@@ -1,0 +1,92 @@
+// The country's public description, cleaned by the row itself, and the
+// addressee checks of letters.
+#include <gtest/gtest.h>
+
+#include "command_test_util.h"
+#include "engine/actions.h"
+
+namespace dravik {
+namespace {
+
+using test::command;
+using test::CommandWorld;
+using test::kGeneric;
+using test::kNotYet;
+namespace country = fixture::country;
+
+constexpr int kMe = country::arvand;
+constexpr char kSaved[] = "حُفظ وصف دولتك: يراه كل من يفتح معلوماتها";
+
+std::string repeated(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+TEST(MessageCommands, DescriptionIsCleanedBeforeItIsStored) {
+  struct Case {
+    const char* name;
+    std::string sent;
+    std::string stored;
+    std::string answer;
+  };
+  const std::string b498 = repeated("ب", 498);
+  const Case cases[] = {
+      {"angle brackets go", b498 + "<b>", b498 + "b", kSaved},
+      {"five line feeds become two", "أ\n\n\n\n\nب", "أ\n\nب", kSaved},
+      {"line feeds split by a return", "أ\n\r\n\nب", "أ\n\nب", kSaved},
+      {"two line feeds stay", "أ\n\nب", "أ\n\nب", kSaved},
+      {"control characters go, line feeds stay", "\tأ\x01\x1f\nب\x7f", "أ\nب\x7f", kSaved},
+      {"ends are trimmed", "  \n مرحبا \n ", "مرحبا", kSaved},
+      {"only line feeds and spaces clear it", " \n\n \n ", "", "حُذف الوصف"},
+      {"no text clears it", "", "", "حُذف الوصف"},
+      {"500 characters", repeated("ب", 500), repeated("ب", 500), kSaved},
+      {"250 characters outside the basic plane", repeated("😀", 250), repeated("😀", 250), kSaved},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandWorld w;
+    w.country(kMe).bio = "قديم";
+    EXPECT_EQ(w.run(kMe, GameCommand::bio(c.sent)), CommandResult::done(c.answer));
+    EXPECT_EQ(w.country(kMe).bio, c.stored);
+  }
+  CommandWorld w;
+  EXPECT_EQ(actions::textLength(b498 + "b"), 499u);
+  w.country(kMe).bio = "قديم";
+  EXPECT_EQ(w.run(kMe, command("bio")), CommandResult::done("حُذف الوصف"));
+}
+
+TEST(MessageCommands, RefusalsLeaveTheWorldAsItWas) {
+  CommandWorld w;
+  w.country(kMe).bio = "قديم";
+  w.country(country::mirel).alive = false;
+  w.country(country::sundar).alive = false;
+  w.country(country::sundar).refugee = true;
+
+  const test::Refusal cases[] = {
+      {"description of 501 characters", GameCommand::bio(repeated("ب", 501)), "الوصف حتى 500 حرف"},
+      {"description of 251 emoji", GameCommand::bio(repeated("😀", 251)), "الوصف حتى 500 حرف"},
+      {"description as a number", command("bio", {{"x", 7}}), kGeneric},
+      {"letter to ourselves", GameCommand::message(kMe, "سلام"), "لا يمكن فعل ذلك مع دولتك"},
+      {"letter to the dead", GameCommand::message(country::mirel, "سلام"), "دولة غير موجودة"},
+      {"letter to no country", GameCommand::message(country::count, "سلام"), "دولة غير موجودة"},
+      {"letter to a refugee reaches the post", GameCommand::message(country::sundar, "سلام"), kNotYet},
+      {"letter reaches the post", GameCommand::message(country::baltora, "سلام"), kNotYet},
+      {"forum reply id as a text", command("world", {{"x", "سلام"}, {"re", "12"}}), kGeneric},
+      {"forum reply reaches the forum", command("world", {{"x", "سلام"}, {"re", 12.0}}), kNotYet},
+      {"press statement as a number", command("pressPost", {{"x", 3}}), kGeneric},
+      {"press reaches the paper", GameCommand::pressPost("بيان"), kNotYet},
+      {"bloc message reaches the post", GameCommand::blocMessage("north", "سلام"), kNotYet},
+      {"owner message reaches the post", GameCommand::toOwner("سلام"), kNotYet},
+      {"council hall reaches the post", GameCommand::councilMessage("سلام"), kNotYet},
+      {"waiving protection reaches the season", GameCommand::endProtection, kNotYet},
+      {"buying protection reaches the season", GameCommand::buyProtection, kNotYet},
+  };
+  for (const test::Refusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.expectRefused(kMe, c.command, c.text);
+  }
+}
+
+}  // namespace
+}  // namespace dravik
