@@ -1,5 +1,6 @@
 #include "engine/build_commands.h"
 
+#include "engine/government_reform.h"
 #include "engine/unfinished.h"
 
 namespace dravik {
@@ -99,10 +100,8 @@ std::string BuildCommands::_depositName(std::string_view key) {
   return std::string(key);
 }
 
-std::optional<std::string> BuildCommands::reformGovernment([[maybe_unused]] int country,
-                                                           [[maybe_unused]] std::string_view government) {
-  // not yet: change the form of government for influence and stability
-  return notAvailableYet();
+std::optional<std::string> BuildCommands::reformGovernment(int country, std::string_view government) {
+  return dravik::reformGovernment(sim_, country, government);
 }
 
 }  // namespace dravik

@@ -136,6 +136,7 @@ class GameState {
   double statOf(std::string_view name) const;
   double stat(const std::string& key) const { return stats.valueOr(key, 0); }
 
+  /// The Arabic name of a country; "أرض محايدة" for a negative index (or one past the atlas).
   std::string nameOf(int country) const;
 
   // ---- wars -----------------------------------------------------------------------------------

@@ -75,7 +75,7 @@ double GameState::statOf(std::string_view name) const {
 }
 
 std::string GameState::nameOf(int country) const {
-  if (country < 0) return "أرض محايدة";
+  if (country < 0 || static_cast<std::size_t>(country) >= atlas->countries.size()) return "أرض محايدة";
   return atlas->countries[static_cast<std::size_t>(country)].nameAr;
 }
 

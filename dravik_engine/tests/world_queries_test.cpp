@@ -87,6 +87,7 @@ TEST(WorldQueries, Names) {
   GameState s = fixtureState();
   EXPECT_EQ(s.nameOf(-1), "أرض محايدة");
   EXPECT_EQ(s.nameOf(-7), "أرض محايدة");
+  EXPECT_EQ(s.nameOf(s.n()), "أرض محايدة");  // never read past the atlas
   EXPECT_EQ(s.nameOf(0), s.atlasRef().countries[0].nameAr);
   EXPECT_EQ(s.nameOfFn()(1), s.atlasRef().countries[1].nameAr);
 }
