@@ -1,6 +1,8 @@
 #pragma once
 // The race for the world wonders.
 
+#include "rules/modifier_map.h"
+
 namespace dravik {
 
 class Sim;
@@ -10,6 +12,8 @@ class WonderSystem {
   explicit WonderSystem(Sim& sim);
 
   void daily();
+  /// The summed modifiers of the wonders the country owns.
+  ModifierMap modifiersOf(int country) const;
 
  private:
   Sim& sim_;

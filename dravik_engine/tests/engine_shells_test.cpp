@@ -14,8 +14,10 @@
 #include "engine/bloc_affairs.h"
 #include "engine/bloc_week.h"
 #include "engine/bonds_court.h"
+#include "engine/build_commands.h"
 #include "engine/coalition_system.h"
 #include "engine/combat_system.h"
+#include "engine/commands.h"
 #include "engine/council_system.h"
 #include "engine/crisis_system.h"
 #include "engine/debt_system.h"
@@ -65,16 +67,16 @@ constexpr bool builtFromSimOnly() {
            !std::is_convertible_v<Sim&, Systems> && !std::is_copy_assignable_v<Systems>)&&...);
 }
 
-static_assert(
-    builtFromSimOnly<AiSystem, AirTransfer, AirspaceSystem, AllySupportSystem, ArmyCommand, BankSystem,
-                     BazaarSystem, BlocAffairs, BlocWeek, BondSystem, CoalitionSystem, CombatSystem,
-                     CouncilSystem, CourtSystem, CrisisSystem, DebtSystem, DefenseCommand, DeploySystem,
-                     DiplomacySystem, DynastySystem, EconomySystem, EventSystem, FacilitySystem, FleetCommand,
-                     FuturesSystem, GeographySystem, HonourSystem, InflationSystem, IntelSystem, LandSystem,
-                     MessageSystem, MilitarySystem, MissionSystem, NavalSystem, NuclearSystem,
-                     OperationSystem, PoliticsSystem, PressSystem, RaidSystem, ResearchSystem, ScoreSystem,
-                     SeasonSystem, StoreSystem, StrategicPoints, StrikeSystem, SupplySystem, TransferGuard,
-                     UnionSystem, WarSystem, WarningSystem, WonderSystem, WorldEventSystem>());
+static_assert(builtFromSimOnly<
+              AiSystem, AirTransfer, AirspaceSystem, AllySupportSystem, ArmyCommand, BankSystem, BazaarSystem,
+              BlocAffairs, BlocWeek, BondSystem, BuildCommands, CoalitionSystem, CombatSystem,
+              CommandExecutor, CouncilSystem, CourtSystem, CrisisSystem, DebtSystem, DefenseCommand,
+              DeploySystem, DiplomacySystem, DynastySystem, EconomySystem, EventSystem, FacilitySystem,
+              FleetCommand, FuturesSystem, GeographySystem, HonourSystem, InflationSystem, IntelSystem,
+              LandSystem, MessageSystem, MilitarySystem, MissionSystem, NavalSystem, NuclearSystem,
+              OperationSystem, PoliticsSystem, PressSystem, RaidSystem, ResearchSystem, ScoreSystem,
+              SeasonSystem, StoreSystem, StrategicPoints, StrikeSystem, SupplySystem, TransferGuard,
+              UnionSystem, WarSystem, WarningSystem, WonderSystem, WorldEventSystem>());
 
 TEST(AllyCall, NoAlliesOnlyWhenEveryListIsEmpty) {
   EXPECT_TRUE(AllyCall{}.noAllies());

@@ -1,0 +1,66 @@
+#pragma once
+// Whether a country may start a building, what it costs and how long it takes,
+// and the construction orders themselves: build, upgrade, demolish, cancel.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "model/enum_table.h"
+#include "model/enums.h"
+
+namespace dravik {
+
+class Sim;
+struct BuildingDef;
+struct BuildingInstance;
+struct ConstructionProject;
+struct CountryState;
+
+/// The answer of the construction check.
+struct BuildCheck {
+  bool ok = false;
+  std::string msg;  // the Arabic refusal; empty when ok
+  double cost = 0;  // millions
+  int days = 0;     // at least 1 when ok
+  int level = 1;    // the level the building reaches
+};
+
+/// Working buildings of each type, indexed by enumIndex(BuildingType).
+using BuildingCounts = std::array<int, enumCount<BuildingType>>;
+
+class BuildCommands {
+ public:
+  explicit BuildCommands(Sim& sim);
+
+  BuildCheck check(int country, int province, BuildingType type);
+  std::optional<std::string> build(int country, int province, BuildingType type);
+  std::optional<std::string> upgrade(int country, int province, BuildingInstance& building);
+  double upgradeCost(int country, const BuildingInstance& building);
+  void demolish(int country, int province, const BuildingInstance& building);
+  void cancel(int country, const ConstructionProject& project);
+  int constructionCapacity(const CountryState& country);
+  int busy(const CountryState& country) const;
+  int baseLimit(int country);
+  int basesBuilt(int country) const;
+  double repeatFactor(int country, BuildingType type);
+  std::vector<std::string> missingPrereqs(int country, BuildingType type);
+  /// Counted once per game day: buildings finished or damaged later that day count the next day.
+  const BuildingCounts& owned(int country);
+
+ private:
+  double _materialCost(const BuildingDef& def, int level, const CountryState& country);
+  BuildingCounts _count(int country) const;
+  static std::string _branchName(std::string_view branch);
+  static std::string _depositName(std::string_view key);
+
+  Sim& sim_;
+  std::unordered_map<int, BuildingCounts> ownedCache_;
+  std::int64_t ownedCacheDay_ = -1;
+};
+
+}  // namespace dravik

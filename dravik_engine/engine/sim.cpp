@@ -1,0 +1,296 @@
+#include "engine/sim.h"
+
+#include <utility>
+
+#include "engine/ai/ai_system.h"
+#include "engine/air_transfer.h"
+#include "engine/airspace_system.h"
+#include "engine/ally_support_system.h"
+#include "engine/army_command.h"
+#include "engine/bank_system.h"
+#include "engine/bazaar_system.h"
+#include "engine/bloc_affairs.h"
+#include "engine/bloc_week.h"
+#include "engine/bonds_court.h"
+#include "engine/build_commands.h"
+#include "engine/coalition_system.h"
+#include "engine/combat_system.h"
+#include "engine/commands.h"
+#include "engine/council_system.h"
+#include "engine/crisis_system.h"
+#include "engine/debt_system.h"
+#include "engine/defense_command.h"
+#include "engine/deploy_system.h"
+#include "engine/diplomacy_system.h"
+#include "engine/dynasty_system.h"
+#include "engine/economy_system.h"
+#include "engine/event_system.h"
+#include "engine/facility_system.h"
+#include "engine/fleet_command.h"
+#include "engine/futures_system.h"
+#include "engine/geography_system.h"
+#include "engine/honour_system.h"
+#include "engine/inflation_system.h"
+#include "engine/intel_system.h"
+#include "engine/land_system.h"
+#include "engine/message_system.h"
+#include "engine/military_system.h"
+#include "engine/mission_system.h"
+#include "engine/naval_system.h"
+#include "engine/nuclear_system.h"
+#include "engine/operation_system.h"
+#include "engine/politics_system.h"
+#include "engine/press_system.h"
+#include "engine/raid_system.h"
+#include "engine/research_system.h"
+#include "engine/score_system.h"
+#include "engine/season_system.h"
+#include "engine/store_system.h"
+#include "engine/strategic_points.h"
+#include "engine/strike_system.h"
+#include "engine/supply_system.h"
+#include "engine/transfer_guard.h"
+#include "engine/union_system.h"
+#include "engine/war_system.h"
+#include "engine/warning_system.h"
+#include "engine/wonder_system.h"
+#include "engine/world_event_system.h"
+#include "rules/events.h"
+#include "rules/laws.h"
+#include "rules/research.h"
+#include "rules/traits.h"
+
+namespace dravik {
+
+Sim::Sim(GameState state, std::shared_ptr<const EventCatalog> catalog)
+    : state(std::move(state)),
+      catalog(catalog ? std::move(catalog) : std::make_shared<const EventCatalog>()),
+      index(*this) {
+  economy_ = std::make_unique<EconomySystem>(*this);
+  military_ = std::make_unique<MilitarySystem>(*this);
+  combat_ = std::make_unique<CombatSystem>(*this);
+  strikes_ = std::make_unique<StrikeSystem>(*this);
+  naval_ = std::make_unique<NavalSystem>(*this);
+  diplomacy_ = std::make_unique<DiplomacySystem>(*this);
+  war_ = std::make_unique<WarSystem>(*this);
+  politics_ = std::make_unique<PoliticsSystem>(*this);
+  intel_ = std::make_unique<IntelSystem>(*this);
+  research_ = std::make_unique<ResearchSystem>(*this);
+  events_ = std::make_unique<EventSystem>(*this);
+  council_ = std::make_unique<CouncilSystem>(*this);
+  score_ = std::make_unique<ScoreSystem>(*this);
+  ai_ = std::make_unique<AiSystem>(*this);
+  build_ = std::make_unique<BuildCommands>(*this);
+  for (CountryState& country : this->state.countries) recomputeModifiers(country);
+  index.rebuild();
+}
+
+Sim::~Sim() = default;
+
+template <class System>
+System& Sim::made(std::unique_ptr<System>& slot) {
+  if (!slot) slot = std::make_unique<System>(*this);
+  return *slot;
+}
+
+EconomySystem& Sim::economy() {
+  return *economy_;
+}
+MilitarySystem& Sim::military() {
+  return *military_;
+}
+CombatSystem& Sim::combat() {
+  return *combat_;
+}
+StrikeSystem& Sim::strikes() {
+  return *strikes_;
+}
+NavalSystem& Sim::naval() {
+  return *naval_;
+}
+DiplomacySystem& Sim::diplomacy() {
+  return *diplomacy_;
+}
+WarSystem& Sim::war() {
+  return *war_;
+}
+PoliticsSystem& Sim::politics() {
+  return *politics_;
+}
+IntelSystem& Sim::intel() {
+  return *intel_;
+}
+ResearchSystem& Sim::research() {
+  return *research_;
+}
+EventSystem& Sim::events() {
+  return *events_;
+}
+CouncilSystem& Sim::council() {
+  return *council_;
+}
+ScoreSystem& Sim::score() {
+  return *score_;
+}
+AiSystem& Sim::ai() {
+  return *ai_;
+}
+BuildCommands& Sim::build() {
+  return *build_;
+}
+
+FleetCommand& Sim::navy() {
+  return made(navy_);
+}
+DefenseCommand& Sim::defense() {
+  return made(defense_);
+}
+CommandExecutor& Sim::commands() {
+  return made(commands_);
+}
+MessageSystem& Sim::messages() {
+  return made(messages_);
+}
+DeploySystem& Sim::deploy() {
+  return made(deploy_);
+}
+OperationSystem& Sim::ops() {
+  return made(ops_);
+}
+StoreSystem& Sim::store() {
+  return made(store_);
+}
+SeasonSystem& Sim::season() {
+  return made(season_);
+}
+WorldEventSystem& Sim::worldEvents() {
+  return made(worldEvents_);
+}
+MissionSystem& Sim::missions() {
+  return made(missions_);
+}
+RaidSystem& Sim::raids() {
+  return made(raids_);
+}
+NuclearSystem& Sim::nuclear() {
+  return made(nuclear_);
+}
+CrisisSystem& Sim::crisis() {
+  return made(crisis_);
+}
+BazaarSystem& Sim::bazaar() {
+  return made(bazaar_);
+}
+UnionSystem& Sim::unions() {
+  return made(unions_);
+}
+TransferGuard& Sim::guard() {
+  return made(guard_);
+}
+StrategicPoints& Sim::strategic() {
+  return made(strategic_);
+}
+BlocWeek& Sim::blocWeek() {
+  return made(blocWeek_);
+}
+BondSystem& Sim::bonds() {
+  return made(bonds_);
+}
+FuturesSystem& Sim::futures() {
+  return made(futures_);
+}
+InflationSystem& Sim::inflation() {
+  return made(inflation_);
+}
+AirTransfer& Sim::air() {
+  return made(air_);
+}
+CourtSystem& Sim::court() {
+  return made(court_);
+}
+PressSystem& Sim::press() {
+  return made(press_);
+}
+HonourSystem& Sim::honours() {
+  return made(honours_);
+}
+ArmyCommand& Sim::command() {
+  return made(command_);
+}
+WarningSystem& Sim::warnings() {
+  return made(warnings_);
+}
+BankSystem& Sim::bank() {
+  return made(bank_);
+}
+AllySupportSystem& Sim::allySupport() {
+  return made(allySupport_);
+}
+DebtSystem& Sim::debts() {
+  return made(debts_);
+}
+FacilitySystem& Sim::facilities() {
+  return made(facilities_);
+}
+LandSystem& Sim::lands() {
+  return made(lands_);
+}
+GeographySystem& Sim::geo() {
+  return made(geo_);
+}
+SupplySystem& Sim::supply() {
+  return made(supply_);
+}
+AirspaceSystem& Sim::airspace() {
+  return made(airspace_);
+}
+CoalitionSystem& Sim::coalition() {
+  return made(coalition_);
+}
+WonderSystem& Sim::wonders() {
+  return made(wonders_);
+}
+DynastySystem& Sim::dynasty() {
+  return made(dynasty_);
+}
+BlocAffairs& Sim::blocAffairs() {
+  return made(blocAffairs_);
+}
+
+void Sim::notify(int country, SimNotice notice) {
+  if (!state.isHuman(country)) return;
+  notice.country = country;
+  notices.push_back(std::move(notice));
+}
+
+namespace {
+
+void addModifiers(std::map<std::string, double, std::less<>>& sum, const ModifierMap& add) {
+  for (const auto& [key, value] : add) sum[key] += value;
+}
+
+}  // namespace
+
+void Sim::recomputeModifiers(CountryState& country) {
+  std::map<std::string, double, std::less<>> sum;
+  for (const std::string& id : country.traits)
+    if (const TraitDef* trait = traitDef(id)) addModifiers(sum, trait->modifiers);
+  for (const TechDef& tech : techDefs())
+    if (country.techLevel(tech.branch) >= tech.level) addModifiers(sum, tech.modifiers);
+  for (const LawDef& law : lawDefs()) {
+    // A stored index that names no option adds nothing; an untouched law stands at its default.
+    const std::int64_t* chosen = country.laws.get(law.id);
+    const std::int64_t option = chosen ? *chosen : law.defaultOption;
+    if (option >= 0 && option < static_cast<std::int64_t>(law.options.size()))
+      addModifiers(sum, law.options[static_cast<std::size_t>(option)].modifiers);
+  }
+  if (const GovernmentDef* government = governmentDef(country.government))
+    addModifiers(sum, government->modifiers);
+  addModifiers(sum, wonders().modifiersOf(country.index));
+  // A temporary modifier lasts through its last day.
+  std::erase_if(country.tempModifiers, [this](const TempModifier& t) { return t.until < state.day; });
+  for (const TempModifier& t : country.tempModifiers) sum[t.key] += t.value;
+  country.modifiers = std::move(sum);
+}
+
+}  // namespace dravik

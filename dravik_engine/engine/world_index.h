@@ -1,0 +1,108 @@
+#pragma once
+// Derived lookups of the world that nearly every system asks many times a day:
+// the provinces each country owns and controls, its coasts and working bases,
+// the armies standing in each province and every army by id. Rebuilt from the
+// state at the start of every tick and after every command; never saved.
+//
+// Armies are held as positions in the state's army list, so an army appended or
+// removed since the last rebuild never leaves a dangling reference: a position
+// past the end of the list is skipped, and a lookup by id checks the id.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+namespace dravik {
+
+class Sim;
+struct Army;
+
+/// The armies at some positions of the live army list, in list order.
+class ArmyList {
+ public:
+  ArmyList(std::vector<Army>& armies, const std::vector<std::uint32_t>& positions)
+      : armies_(&armies), positions_(&positions) {}
+
+  class iterator {
+   public:
+    using value_type = Army;
+    using difference_type = std::ptrdiff_t;
+    iterator(const ArmyList* list, std::size_t i) : list_(list), i_(i) { skip(); }
+    Army& operator*() const { return (*list_->armies_)[(*list_->positions_)[i_]]; }
+    Army* operator->() const { return &**this; }
+    iterator& operator++() {
+      ++i_;
+      skip();
+      return *this;
+    }
+    bool operator==(const iterator& o) const { return i_ == o.i_; }
+
+   private:
+    void skip() {
+      while (i_ < list_->positions_->size() && (*list_->positions_)[i_] >= list_->armies_->size()) ++i_;
+    }
+    const ArmyList* list_;
+    std::size_t i_;
+  };
+
+  iterator begin() const { return {this, 0}; }
+  iterator end() const { return {this, positions_->size()}; }
+  bool empty() const { return begin() == end(); }
+  std::size_t size() const;
+
+ private:
+  std::vector<Army>* armies_;
+  const std::vector<std::uint32_t>* positions_;
+};
+
+class WorldIndex {
+ public:
+  /// Empty until the first rebuild; reads nothing of the state here.
+  explicit WorldIndex(Sim& sim);
+
+  void rebuild();
+
+  // Per country, in province order; empty for a country outside the list
+  // (for example the owner -1 of neutral land).
+  const std::vector<int>& owned(int country) const;
+  /// The provinces the country controls: occupied ones by their occupier, else by their owner.
+  const std::vector<int>& controlled(int country) const;
+  const std::vector<int>& coasts(int country) const;
+  /// Provinces with a working air base (condition above 0.2) the country controls,
+  /// then its foreign air bases that are ready.
+  const std::vector<int>& airBases(int country) const;
+  const std::vector<int>& navalBases(int country) const;
+
+  /// The armies standing in the province (armies at sea are not there), in army order.
+  ArmyList armiesAt(int province) const;
+  /// Any army of the state, at sea or not; nullptr for an unknown id.
+  Army* armyById(std::int64_t id) const;
+  /// The armies standing in the province whose owner is at war with the country.
+  std::vector<Army*> hostileArmiesAt(int province, int country) const;
+  /// Every army of the country, at sea or not, read from the state itself.
+  std::vector<Army*> armiesOf(int country) const;
+
+  /// The countries owning a province that borders one of the country's own by
+  /// land. Cached across rebuilds until invalidateBorders.
+  const std::set<int>& landNeighbors(int country);
+  /// Called whenever a province changes its owner.
+  void invalidateBorders() { neighborCache_.reset(); }
+  /// The land-neighbour sets of every country, fresh and not cached.
+  std::vector<std::set<int>> _computeNeighbors() const;
+
+ private:
+  Sim& sim_;
+  std::vector<std::vector<int>> owned_;
+  std::vector<std::vector<int>> controlled_;
+  std::vector<std::vector<std::uint32_t>> armiesAt_;  // by province
+  std::unordered_map<std::int64_t, std::uint32_t> armyById_;
+  std::vector<std::vector<int>> airBases_;
+  std::vector<std::vector<int>> navalBases_;
+  std::vector<std::vector<int>> coasts_;
+  std::optional<std::vector<std::set<int>>> neighborCache_;
+};
+
+}  // namespace dravik
