@@ -11,6 +11,10 @@ class FacilitySystem {
 
   void ensureCaps();
 
+  // ---- small-country bonus (read by the world market)
+  /// 10 less the provinces the atlas gives the country, at least 0; 0 for an index outside the atlas.
+  int smallBonus(int country) const;
+
  private:
   Sim& sim_;
 };
