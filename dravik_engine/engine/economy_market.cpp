@@ -112,7 +112,13 @@ double EconomySystem::marketOrder(int country, Good good, bool energySanctioned)
 void EconomySystem::dailyMarket() {
   GameState& state = sim_.state;
   order_.assign(state.countries.size(), 0.0);
-  energySanctioned_.assign(state.countries.size(), -1);
+  dayTerms_.clear();
+  for (const CountryState& c : state.countries) {
+    // The small-country rebate and the import modifier both scale every bill of the day.
+    dayTerms_.push_back(
+        {.importCost = multiplierOf(c.mod("importCost")) * (1 - 0.04 * sim_.facilities().smallBonus(c.index)),
+         .tradeIncome = multiplierOf(c.mod("tradeIncome"))});
+  }
   for (Good good : allValues<Good>()) _clearGood(good);
   const std::int64_t today = state.day;
   std::erase_if(state.market.shocks, [today](const PriceShock& s) { return s.until < today; });
@@ -132,13 +138,10 @@ void EconomySystem::_clearGood(Good good) {
     c.traded[gi] = 0;
     order_[i] = 0;
     if (!c.alive) continue;
-    bool sanctioned = false;
-    if (energyGood(good)) {
-      if (energySanctioned_[i] < 0)
-        energySanctioned_[i] = sim_.council().measureBy(static_cast<int>(i), "energy") != nullptr ? 1 : 0;
-      sanctioned = energySanctioned_[i] == 1;
-    }
-    const double order = marketOrder(static_cast<int>(i), good, sanctioned);
+    DayTerms& terms = dayTerms_[i];
+    if (energyGood(good) && !terms.energySanctioned)
+      terms.energySanctioned = sim_.council().measureBy(static_cast<int>(i), "energy") != nullptr;
+    const double order = marketOrder(static_cast<int>(i), good, terms.energySanctioned.value_or(false));
     order_[i] = order;
     c.traded[gi] = order;
     if (order < 0) offers += -order;
@@ -172,9 +175,7 @@ void EconomySystem::_clearGood(Good good) {
     const int country = static_cast<int>(i);
     if (order_[i] > 0) {
       double q = order_[i] * buyShare;
-      double cost = q * p * share * multiplierOf(c.mod("importCost")) *
-                    (1 - 0.04 * sim_.facilities().smallBonus(country)) /
-                    std::clamp(c.tradeEfficiency, 0.3, 1.6);
+      double cost = q * p * share * dayTerms_[i].importCost / std::clamp(c.tradeEfficiency, 0.3, 1.6);
       const double debtRatio = c.gdp > 0 ? c.debt / c.gdp : 0;
       if (c.treasury < cost && debtRatio > borrowLimit(country) - 0.3) {
         // Near the debt limit only what the treasury holds is spent.
@@ -189,8 +190,7 @@ void EconomySystem::_clearGood(Good good) {
     } else {
       const double q = -order_[i] * sellShare;
       c.stock[gi] -= q;
-      const double revenue =
-          q * p * share * (0.4 * c.tradeEfficiency + 0.6) * multiplierOf(c.mod("tradeIncome"));
+      const double revenue = q * p * share * (0.4 * c.tradeEfficiency + 0.6) * dayTerms_[i].tradeIncome;
       c.treasury += revenue;
       _ledger(country, "exports", revenue);
       c.traded[gi] = -q;

@@ -77,15 +77,32 @@ bool miningBonusApplies(const BuildingDef& def) {
   }
 }
 
-// The modifiers one country's buildings read, looked up once a day instead of per building.
-struct OutputModifiers {
-  double allRaw = 1;
-  double mining = 1;
-  double industry = 1;
-  EconomySystem::PerGood perGood{};
-  double cementBonus = 1;
-  double foodBonus = 1;
+// What the daily step asks of a building type, looked up once per era instead of
+// by name for every building every day.
+struct TypeTraits {
+  bool renewable = false;
+  bool fertilizerOptional = false;
+  bool miningBonus = false;
 };
+
+using TraitTable = std::array<TypeTraits, enumCount<BuildingType>>;
+
+TraitTable traitsOf(Era era) {
+  TraitTable table{};
+  for (const auto& [type, def] : buildingDefsOf(era)) {
+    TypeTraits& t = table[enumIndex(type)];
+    t.renewable = def.effects.contains("solar") || def.effects.contains("wind");
+    t.fertilizerOptional = def.effects.contains("fertilizerOptional");
+    t.miningBonus = miningBonusApplies(def);
+  }
+  return table;
+}
+
+const TraitTable& typeTraits() {
+  static const TraitTable modern = traitsOf(Era::modern);
+  static const TraitTable medieval = traitsOf(Era::medieval);
+  return isMedieval() ? medieval : modern;
+}
 
 const std::array<std::string, enumCount<Good>>& goodOutputKeys() {
   static const std::array<std::string, enumCount<Good>> keys = [] {
@@ -95,6 +112,28 @@ const std::array<std::string, enumCount<Good>>& goodOutputKeys() {
   }();
   return keys;
 }
+
+// The modifiers one country's buildings read, looked up once a day instead of
+// per building; a good's own bonus only once the country makes that good.
+struct OutputModifiers {
+  double allRaw = 1;
+  double mining = 1;
+  double industry = 1;
+  double cementBonus = 1;
+  double foodBonus = 1;
+
+  double ofGood(const CountryState& c, std::size_t good) {
+    if (perGood[good] < 0) perGood[good] = multiplierOf(c.mod(goodOutputKeys()[good]));
+    return perGood[good];
+  }
+
+ private:
+  std::array<double, enumCount<Good>> perGood = [] {
+    std::array<double, enumCount<Good>> unknown;
+    unknown.fill(-1);
+    return unknown;
+  }();
+};
 
 const ProvinceDef& siteOf(const WorldAtlas& atlas, const ProvinceState& province) {
   static const ProvinceDef kNowhere{};
@@ -118,11 +157,24 @@ double EconomySystem::_countryEffect(int country, std::string_view key) const {
   }
   auto it = effectCache_.find(key);
   if (it == effectCache_.end()) {
+    // The catalogue value of each type first, so the pass over the world compares no names.
+    std::array<double, enumCount<BuildingType>> perLevel{};
+    bool any = false;
+    for (const auto& [type, def] : buildingDefs()) {
+      perLevel[enumIndex(type)] = def.effect(key);
+      any = any || perLevel[enumIndex(type)] != 0;
+    }
     std::vector<double> sums(state.countries.size(), 0.0);
     for (const ProvinceState& p : state.provinces) {
       const int c = p.controller();
-      if (c < 0 || c >= state.n() || p.buildings.empty()) continue;
-      sums[static_cast<std::size_t>(c)] += p.effect(key);
+      if (!any || c < 0 || c >= state.n() || p.buildings.empty()) continue;
+      // Summed as ProvinceState::effect does: province by province.
+      double inProvince = 0;
+      for (const BuildingInstance& b : p.buildings) {
+        const double value = perLevel[enumIndex(b.type)];
+        if (value != 0) inProvince += value * static_cast<double>(b.level) * b.condition;
+      }
+      sums[static_cast<std::size_t>(c)] += inProvince;
     }
     it = effectCache_.emplace(std::string(key), std::move(sums)).first;
   }
@@ -190,6 +242,13 @@ void EconomySystem::dailyProduction() {
   const WorldAtlas& atlas = sim_.atlas();
   const std::size_t n = state.countries.size();
   const auto validController = [n](int c) { return c >= 0 && static_cast<std::size_t>(c) < n; };
+  // The rows of the current era by type, fetched once for the whole step.
+  std::array<const BuildingDef*, enumCount<BuildingType>> rows{};
+  for (const auto& [type, def] : buildingDefs()) rows[enumIndex(type)] = &def;
+  const auto defOf = [&rows](BuildingType type) -> const BuildingDef& {
+    const BuildingDef* row = rows[enumIndex(type)];
+    return row ? *row : buildingDef(type);
+  };
 
   // 1. Price factors from the stored prices, shocks left out.
   for (Good g : allValues<Good>()) {
@@ -217,7 +276,7 @@ void EconomySystem::dailyProduction() {
     for (const BuildingInstance& b : p.buildings) {
       const double size = static_cast<double>(b.level) * b.condition;
       if (!(size > 0)) continue;
-      const BuildingDef& def = buildingDef(b.type);
+      const BuildingDef& def = defOf(b.type);
       for (const auto& [good, quantity] : def.inputs) need[enumIndex(good)] += quantity * size;
       if (def.power < 0)
         state.countries[static_cast<std::size_t>(controller)].powerDemand += -def.power * size;
@@ -236,18 +295,23 @@ void EconomySystem::dailyProduction() {
   }
 
   // 6. Electricity from the plants.
+  const TraitTable& traits = typeTraits();
+  std::vector<double> renewableOutput(n);
+  for (std::size_t i = 0; i < n; ++i) renewableOutput[i] = state.countries[i].mod("renewableOutput");
   for (const ProvinceState& p : state.provinces) {
     const int controller = p.controller();
     if (!validController(controller)) continue;
     CountryState& c = state.countries[static_cast<std::size_t>(controller)];
     const PerGood& satisfied = satisfaction_[static_cast<std::size_t>(controller)];
     for (const BuildingInstance& b : p.buildings) {
-      const BuildingDef& def = buildingDef(b.type);
+      const BuildingDef& def = defOf(b.type);
       if (!(def.power > 0)) continue;
       double out =
           def.power * static_cast<double>(b.level) * b.condition * (p.occupier >= 0 ? kOccupiedRate : 1.0);
       for (const auto& [good, quantity] : def.inputs) out *= satisfied[enumIndex(good)];
-      out *= renewableSiteFactor(def, siteOf(atlas, p), c.mod("renewableOutput"));
+      if (traits[enumIndex(b.type)].renewable)
+        out *=
+            renewableSiteFactor(def, siteOf(atlas, p), renewableOutput[static_cast<std::size_t>(controller)]);
       c.powerSupply += out;
     }
   }
@@ -261,17 +325,14 @@ void EconomySystem::dailyProduction() {
   }
 
   // 8. Every building, province by province.
-  const auto& outputKeys = goodOutputKeys();
   std::vector<std::optional<OutputModifiers>> modifiers(n);
-  const auto modifiersOf = [&](std::size_t i) -> const OutputModifiers& {
+  const auto modifiersOf = [&](std::size_t i) -> OutputModifiers& {
     if (!modifiers[i]) {
       const CountryState& c = state.countries[i];
       OutputModifiers m;
       m.allRaw = multiplierOf(c.mod("allRawOutput"));
       m.mining = multiplierOf(c.mod("miningOutput"));
       m.industry = multiplierOf(c.mod("industryOutput"));
-      for (std::size_t gi = 0; gi < enumCount<Good>; ++gi)
-        m.perGood[gi] = multiplierOf(c.mod(outputKeys[gi]));
       m.cementBonus = multiplierOf(countryEffect(c.index, "cementBonus"));
       m.foodBonus = multiplierOf(countryEffect(c.index, "foodBonus"));
       modifiers[i] = m;
@@ -286,11 +347,12 @@ void EconomySystem::dailyProduction() {
     CountryState& c = state.countries[ci];
     const PerGood& satisfied = satisfaction_[ci];
     for (const BuildingInstance& b : p.buildings) {
-      const BuildingDef& def = buildingDef(b.type);
+      const BuildingDef& def = defOf(b.type);
       if (def.inputs.empty() && def.outputs.empty()) continue;
       const double r = static_cast<double>(b.level) * b.condition * (p.occupier >= 0 ? kOccupiedRate : 1.0);
       if (!(r > 0)) continue;
-      const bool fertilizerOptional = def.effects.contains("fertilizerOptional");
+      const TypeTraits& type = traits[enumIndex(b.type)];
+      const bool fertilizerOptional = type.fertilizerOptional;
 
       double rate = 1;
       for (const auto& [good, quantity] : def.inputs) {
@@ -317,17 +379,17 @@ void EconomySystem::dailyProduction() {
 
       for (const auto& [good, quantity] : def.outputs) {
         const std::size_t gi = enumIndex(good);
-        const OutputModifiers& m = modifiersOf(ci);
+        OutputModifiers& m = modifiersOf(ci);
         double amount = quantity * r * rate;
         if (def.deposit) {
           amount *= depositFactor(p.deposits.valueOr(*def.deposit, 0)) * m.allRaw;
-          if (miningBonusApplies(def)) amount *= m.mining;
+          if (type.miningBonus) amount *= m.mining;
         }
         if (good == Good::food)
           amount *= _farmFactor(controller, p, siteOf(atlas, p)) * (0.25 * satisfied[fertilizer] + 0.75);
         const GoodCategory category = goodDef(good).category;
         if (category == GoodCategory::industrial || category == GoodCategory::military) amount *= m.industry;
-        amount *= m.perGood[gi];
+        amount *= m.ofGood(c, gi);
         if (good == Good::cement) amount *= m.cementBonus;
         if (good == Good::food) amount *= m.foodBonus;
         c.stock[gi] += amount;

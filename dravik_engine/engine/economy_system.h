@@ -111,8 +111,14 @@ class EconomySystem {
   std::vector<PerGood> satisfaction_;
 
   // ---- world market
-  std::vector<double> order_;                  // one good's orders of the day, one entry per country
-  std::vector<signed char> energySanctioned_;  // -1 not asked yet today, else 0 or 1
+  // What a country's trade of the day is charged or earns, looked up once per day.
+  struct DayTerms {
+    double importCost = 1;
+    double tradeIncome = 1;
+    std::optional<bool> energySanctioned;  // asked on the first energy good
+  };
+  std::vector<DayTerms> dayTerms_;  // one entry per country
+  std::vector<double> order_;       // one good's orders of the day, one entry per country
 };
 
 }  // namespace dravik
