@@ -165,9 +165,11 @@ double EconomySystem::_countryEffect(int country, std::string_view key) const {
       any = any || perLevel[enumIndex(type)] != 0;
     }
     std::vector<double> sums(state.countries.size(), 0.0);
+    // A key no building carries sums to 0 everywhere without a pass.
     for (const ProvinceState& p : state.provinces) {
+      if (!any) break;
       const int c = p.controller();
-      if (!any || c < 0 || c >= state.n() || p.buildings.empty()) continue;
+      if (c < 0 || c >= state.n() || p.buildings.empty()) continue;
       // Summed as ProvinceState::effect does: province by province.
       double inProvince = 0;
       for (const BuildingInstance& b : p.buildings) {

@@ -353,6 +353,7 @@ TEST_F(Production, BuildingEffectsAreSummedForTheControllerAndKeptForTheDay) {
   EXPECT_NEAR(economy.countryEffect(country::arvand, "gridEfficiency"), 0.08, 1e-12);
   EXPECT_EQ(economy.countryEffect(country::kestria, "gridEfficiency"), 0);
   EXPECT_EQ(economy.countryEffect(country::count, "gridEfficiency"), 0);
+  EXPECT_EQ(economy.countryEffect(country::arvand, "noBuildingHasThis"), 0);
 
   // The sums stand until the day changes or someone drops them.
   land(province::arvWest).buildings.push_back({BuildingType::powerGrid, 1, 1});
