@@ -2,41 +2,126 @@
 // Production with the power grid, the world market, public finance, construction,
 // and the weekly and monthly macroeconomy.
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "model/enum_table.h"
 #include "model/enums.h"
+#include "model/ordered_map.h"
 
 namespace dravik {
 
 class Sim;
+struct BuildingDef;
 struct ConstructionProject;
+struct CountryState;
+struct ProvinceDef;
+struct ProvinceState;
+
+/// Civilian demand of one good: units per day per million inhabitants and per billion of GDP.
+struct DemandCoef {
+  double perMillion = 0;
+  double perBillion = 0;
+};
+
+/// The goods with civilian demand in an era, in `Good` order.
+using CivilianDemandTable = OrderedMap<Good, DemandCoef>;
+
+/// 1 + a sum of modifiers as a multiplier. Stacked penalties stop at 0: an
+/// output, income or demand never turns negative.
+inline double multiplierOf(double modifierSum) {
+  return modifierSum > -1 ? 1 + modifierSum : 0.0;
+}
 
 class EconomySystem {
  public:
+  using PerGood = std::array<double, enumCount<Good>>;
+
   explicit EconomySystem(Sim& sim);
 
+  // ---- daily production and power
+  /// Clears the day's figures, runs the power grid and every building, then
+  /// serves the population's demand from the stocks.
   void dailyProduction();
+  /// Civilian electricity demand of a country.
+  double powerDemandCivil(int country) const;
+  /// Today's civilian demand of a good for a country.
+  double civilDemand(int country, Good good) const;
+  /// The civilian demand coefficients of the current era.
+  static const CivilianDemandTable& civilianDemand();
+  /// Sum of one building-effect key over the provinces the country controls,
+  /// computed for all countries at once and kept for the day.
+  double countryEffect(int country, std::string_view key) const;
+  /// Called whenever control of a province or its buildings change.
+  void invalidateEffects();
+  /// How far today's world price lets each good's producers run above or below
+  /// their input-limited rate (0.6..1.2), recomputed every morning.
+  const PerGood& priceFactor() const { return priceFactor_; }
+  /// Sun or wind factor of a generating building at a site: 1 for other plants.
+  static double renewableSiteFactor(const BuildingDef& def, const ProvinceDef& site, double renewableOutput);
+
+  // ---- world market
+  /// Today's world price of a good, in millions per unit: the stored price times the active shocks.
+  double price(Good good) const;
+  /// The markup on purchases from the market.
+  double buyMarkupFor(int country) const;
+  /// What a purchase costs; without a country at the plain 15 % markup.
+  double buyCost(Good good, double quantity, std::optional<int> country = std::nullopt) const;
+  /// A direct purchase from the market: refusal text, or none when bought.
+  std::optional<std::string> buyGood(int country, Good good, double quantity);
+  /// Clears the world market of the day, good after good.
   void dailyMarket();
+  /// The country's order of the day before clearing: positive a wish to buy,
+  /// negative an offer to sell, 0 neither. Energy goods are never offered
+  /// while an energy sanction is in force on the country.
+  double marketOrder(int country, Good good, bool energySanctioned) const;
+  /// The debt-to-GDP ratio below which a deficit is simply borrowed.
+  double borrowLimit(int country) const;
+
   void dailyFinance();
   void dailyConstruction();
   void settle();
   void weekly();
   void monthly();
-  /// Called whenever control of a province or its buildings change.
-  void invalidateEffects();
-  double countryEffect(int country, std::string_view key) const;
-  /// Today's world price of a good, in millions per unit.
-  double price(Good good) const;
   void completeBuilding(int country, const ConstructionProject& project);
 
   // ---- reached by the player's commands ----
-  std::optional<std::string> buyGood(int country, Good good, double quantity);
   std::optional<std::string> repayPublicDebt(int country, double amount);
 
  private:
+  // ---- daily production and power
+  double _countryEffect(int country, std::string_view key) const;
+  double _farmFactor(int country, const ProvinceState& province, const ProvinceDef& site) const;
+
+  // ---- world market
+  void _ledger(int country, std::string_view key, double amount);
+  void _clearGood(Good good);
+
   Sim& sim_;
+
+  // ---- daily production and power
+  PerGood priceFactor_;
+  mutable std::map<std::string, std::vector<double>, std::less<>> effectCache_;
+  mutable std::int64_t effectDay_ = -1;
+  // Working arrays of one production step, one entry per country; kept to avoid reallocating.
+  std::vector<PerGood> need_;
+  std::vector<PerGood> satisfaction_;
+
+  // ---- world market
+  // What a country's trade of the day is charged or earns, looked up once per day.
+  struct DayTerms {
+    double importCost = 1;
+    double tradeIncome = 1;
+    std::optional<bool> energySanctioned;  // asked on the first energy good
+  };
+  std::vector<DayTerms> dayTerms_;  // one entry per country
+  std::vector<double> order_;       // one good's orders of the day, one entry per country
 };
 
 }  // namespace dravik

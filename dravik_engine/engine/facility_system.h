@@ -20,6 +20,9 @@ class FacilitySystem {
   std::optional<std::string> start(int country, BuildingCategory category);
   /// No category: the first running expansion. A category without one changes nothing.
   void cancel(int country, std::optional<BuildingCategory> category);
+  // ---- small-country bonus (read by the world market)
+  /// 10 less the provinces the atlas gives the country, at least 0; 0 for an index outside the atlas.
+  int smallBonus(int country) const;
 
  private:
   Sim& sim_;

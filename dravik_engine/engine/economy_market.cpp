@@ -1,0 +1,211 @@
+// The world market: one price per good, cleared once a day between every
+// country's surplus and shortfall and the outside world, plus direct purchases.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "data/world_atlas.h"
+#include "engine/council_system.h"
+#include "engine/economy_system.h"
+#include "engine/facility_system.h"
+#include "engine/sim.h"
+#include "engine/union_system.h"
+#include "model/json_util.h"
+#include "rules/goods.h"
+
+namespace dravik {
+
+namespace {
+
+constexpr double kBuyMarkup = 1.15;
+constexpr double kOnlineHumanMarkup = 3;
+constexpr double kOrderShare = 0.35;  // of a surplus or a shortfall, traded per day
+constexpr double kMinPriceRatio = 0.3;
+constexpr double kMaxPriceRatio = 4;
+
+// The part of the world price that changes hands, by `GoodCategory`.
+constexpr double kCategoryShare[] = {0.45, 0.4, 0.3, 0.25, 1};
+static_assert(std::size(kCategoryShare) == enumCount<GoodCategory>);
+
+bool energyGood(Good good) {
+  return good == Good::oil || good == Good::gas || good == Good::coal || good == Good::fuel;
+}
+
+std::string wholeMillions(double amount) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.0f", roundHalfAway(amount));
+  return text;
+}
+
+}  // namespace
+
+// ---- prices and purchases -------------------------------------------------------------------
+
+double EconomySystem::price(Good good) const {
+  const MarketState& market = sim_.state.market;
+  double p = market.prices[enumIndex(good)];
+  for (const PriceShock& shock : market.shocks)
+    if (shock.good == good && shock.until >= sim_.state.day) p *= 1 + shock.percent / 100;
+  return p;
+}
+
+double EconomySystem::buyMarkupFor(int country) const {
+  const double bonus = sim_.facilities().smallBonus(country);
+  if (sim_.state.settings.online && sim_.state.isHuman(country)) return kOnlineHumanMarkup - bonus / 9;
+  return kBuyMarkup - (kBuyMarkup - 1) * bonus / 9;
+}
+
+double EconomySystem::buyCost(Good good, double quantity, std::optional<int> country) const {
+  return quantity * price(good) * (country ? buyMarkupFor(*country) : kBuyMarkup);
+}
+
+std::optional<std::string> EconomySystem::buyGood(int country, Good good, double quantity) {
+  GameState& state = sim_.state;
+  const std::string item = "g:" + std::string(toName(good));
+  if (std::find(state.marketBans.begin(), state.marketBans.end(), item) != state.marketBans.end())
+    return "منعت إدارة الجولة هذه السلعة من السوق";
+  if (!std::isfinite(quantity) || quantity <= 0) return "كمية غير صالحة";
+  CountryState& c = state.countries.at(static_cast<std::size_t>(country));
+  const double cost = buyCost(good, quantity, country);
+  if (!(c.treasury >= cost)) return "الخزينة لا تكفي (" + wholeMillions(cost) + " مليون)";
+  c.treasury -= cost;
+  c.stock[enumIndex(good)] += quantity;
+  _ledger(country, "imports", -cost);
+  return std::nullopt;
+}
+
+void EconomySystem::_ledger(int country, std::string_view key, double amount) {
+  auto& ledger = sim_.state.countries[static_cast<std::size_t>(country)].ledger;
+  const std::string k(key);
+  ledger.insertOrAssign(k, ledger.valueOr(k, 0) + amount);
+}
+
+double EconomySystem::borrowLimit(int country) const {
+  const auto& countries = sim_.atlas().countries;
+  const double debtPct =
+      country >= 0 && static_cast<std::size_t>(country) < countries.size() ? countries[country].debtPct : 0;
+  return std::max(2.0, debtPct / 100 + 0.8);
+}
+
+// ---- the daily clearing ---------------------------------------------------------------------
+
+double EconomySystem::marketOrder(int country, Good good, bool energySanctioned) const {
+  const CountryState& c = sim_.state.countries.at(static_cast<std::size_t>(country));
+  const std::size_t gi = enumIndex(good);
+  const double civil = c.civilDemand[gi];
+  const double unserved = civil * c.shortage[gi];
+  double need = std::max(c.consumed[gi], c.industryDemand[gi] + (1 - c.shortage[gi]) * civil) + unserved;
+  if (good == Good::fuel) need += c.militaryFuel;
+  double target = need * c.reserveDays[gi];
+  if (good == Good::food) target *= multiplierOf(countryEffect(country, "foodStorage"));
+
+  const double stock = c.stock[gi];
+  if (stock > 1.1 * target && c.produced[gi] > 0 && c.exportAllowed[gi] &&
+      !(energySanctioned && energyGood(good)))
+    return -(stock - target) * kOrderShare * std::clamp(c.tradeEfficiency, 0.05, 1.0);
+  if (stock < target) return (target - stock) * kOrderShare + unserved;
+  return 0;
+}
+
+void EconomySystem::dailyMarket() {
+  GameState& state = sim_.state;
+  order_.assign(state.countries.size(), 0.0);
+  dayTerms_.clear();
+  for (const CountryState& c : state.countries) {
+    // The small-country rebate and the import modifier both scale every bill of the day.
+    dayTerms_.push_back(
+        {.importCost = multiplierOf(c.mod("importCost")) * (1 - 0.04 * sim_.facilities().smallBonus(c.index)),
+         .tradeIncome = multiplierOf(c.mod("tradeIncome"))});
+  }
+  for (Good good : allValues<Good>()) _clearGood(good);
+  const std::int64_t today = state.day;
+  std::erase_if(state.market.shocks, [today](const PriceShock& s) { return s.until < today; });
+}
+
+void EconomySystem::_clearGood(Good good) {
+  GameState& state = sim_.state;
+  MarketState& market = state.market;
+  const std::size_t gi = enumIndex(good);
+  const GoodDef& def = goodDef(good);
+  const std::size_t n = state.countries.size();
+
+  // 1. Every living country's offer or wish.
+  double offers = 0, wishes = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    CountryState& c = state.countries[i];
+    c.traded[gi] = 0;
+    order_[i] = 0;
+    if (!c.alive) continue;
+    DayTerms& terms = dayTerms_[i];
+    if (energyGood(good) && !terms.energySanctioned)
+      terms.energySanctioned = sim_.council().measureBy(static_cast<int>(i), "energy") != nullptr;
+    const double order = marketOrder(static_cast<int>(i), good, terms.energySanctioned.value_or(false));
+    order_[i] = order;
+    c.traded[gi] = order;
+    if (order < 0) offers += -order;
+    if (order > 0) wishes += order;
+  }
+
+  // 2. The rest of the world buys when the stored price is low and sells when it is high.
+  const double stored = market.prices[gi];
+  const double rel = def.price > 0 ? stored / def.price : 1;
+  const double balance = market.outsideBalance[gi];
+  double outsideSupply = 0;
+  if (balance > 0) wishes += balance * std::clamp(1 / rel, 0.5, 2.5);
+  if (balance < 0) outsideSupply = -balance * std::clamp(rel, 0.4, 2.5);
+  if (state.settings.online) {
+    const double excess = wishes - offers - outsideSupply;
+    if (excess > 0) outsideSupply += excess * std::clamp((rel - 1) / 0.6, 0.0, 2.0);
+  }
+  const double supply = offers + outsideSupply;
+  const double demand = wishes;
+  market.supply[gi] = supply;
+  market.demand[gi] = demand;
+
+  // 3-4. One share for every seller, one for every buyer, settled at today's price.
+  const double p = price(good);
+  const double share = kCategoryShare[enumIndex(def.category)];
+  const double sellShare = supply > 0 ? std::min(1.0, demand / supply) : 0;
+  const double buyShare = demand > 0 ? std::min(1.0, supply / demand) : 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (order_[i] == 0) continue;
+    CountryState& c = state.countries[i];
+    const int country = static_cast<int>(i);
+    if (order_[i] > 0) {
+      double q = order_[i] * buyShare;
+      double cost = q * p * share * dayTerms_[i].importCost / std::clamp(c.tradeEfficiency, 0.3, 1.6);
+      const double debtRatio = c.gdp > 0 ? c.debt / c.gdp : 0;
+      if (c.treasury < cost && debtRatio > borrowLimit(country) - 0.3) {
+        // Near the debt limit only what the treasury holds is spent.
+        const double k = std::max(0.0, c.treasury) / std::max(cost, 1e-9);
+        q *= k;
+        cost *= k;
+      }
+      c.stock[gi] += q;
+      c.treasury -= cost;
+      _ledger(country, "imports", -cost);
+      c.traded[gi] = q;
+    } else {
+      const double q = -order_[i] * sellShare;
+      c.stock[gi] -= q;
+      const double revenue = q * p * share * (0.4 * c.tradeEfficiency + 0.6) * dayTerms_[i].tradeIncome;
+      c.treasury += revenue;
+      _ledger(country, "exports", revenue);
+      c.traded[gi] = -q;
+    }
+  }
+
+  // 5. The stored price follows the gap between supply and demand, or the union's target.
+  double next;
+  if (const std::optional<double> target = sim_.unions().target(good)) {
+    next = stored + (*target * def.price - stored) * 0.1;
+  } else {
+    const double h = std::max({supply, demand, 0.000001});
+    next = stored * (1 + 0.03 * (demand - supply) / h);
+  }
+  market.prices[gi] = std::clamp(next, kMinPriceRatio * def.price, kMaxPriceRatio * def.price);
+}
+
+}  // namespace dravik

@@ -1,0 +1,431 @@
+// The first economic step of the day: power grid, buildings and the population's
+// demand, with the per-day sums of building effects that many systems read.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "data/world_atlas.h"
+#include "engine/economy_system.h"
+#include "engine/season_system.h"
+#include "engine/sim.h"
+#include "rules/buildings.h"
+#include "rules/era.h"
+#include "rules/goods.h"
+
+namespace dravik {
+
+namespace {
+
+constexpr double kOccupiedRate = 0.45;
+constexpr double kSmallEconomyGdp = 5000;
+
+// Electricity per million inhabitants by income class, richest first.
+constexpr double kCivilPowerPerMillion[] = {120, 80, 50, 25, 10};
+
+// Farming by terrain, in `Terrain` order.
+constexpr double kFarmTerrain[] = {1.2, 0.25, 0.4, 0.8, 0.8, 0.7, 0.1, 1.4, 0.3};
+static_assert(std::size(kFarmTerrain) == enumCount<Terrain>);
+
+struct DemandRow {
+  Good good;
+  DemandCoef coef;
+};
+
+constexpr DemandRow kModernDemand[] = {
+    {Good::fish, {0.02, 0}},       {Good::food, {0.8, 0}},          {Good::fuel, {0.25, 0.35}},
+    {Good::steel, {0, 0.012}},     {Good::aluminum, {0, 0.0008}},   {Good::chemicals, {0, 0.004}},
+    {Good::cement, {0.05, 0.08}},  {Good::electronics, {0, 0.012}}, {Good::chips, {0, 0.012}},
+    {Good::batteries, {0, 0.002}}, {Good::medicine, {0.25, 0}},
+};
+
+constexpr DemandRow kMedievalDemand[] = {
+    {Good::timber, {0.05, 0.01}}, {Good::fish, {0.02, 0}},      {Good::food, {0.8, 0}},
+    {Good::steel, {0, 0.004}},    {Good::cement, {0.03, 0.02}}, {Good::medicine, {0.04, 0}},
+};
+
+double demandOf(const DemandCoef& coef, const CountryState& c, std::size_t good) {
+  return (coef.perMillion * c.population / 1'000'000 + coef.perBillion * c.gdp / 1'000) * c.demandScale[good];
+}
+
+template <std::size_t N>
+CivilianDemandTable demandTable(const DemandRow (&rows)[N]) {
+  CivilianDemandTable table;
+  for (const DemandRow& row : rows) table.insertOrAssign(row.good, row.coef);
+  return table;
+}
+
+double depositFactor(std::int64_t level) {
+  if (level <= 0) return 0;
+  if (level == 1) return 0.6;
+  if (level == 2) return 1;
+  if (level == 3) return 1.7;
+  return 2.5;
+}
+
+// Mines whose output the general mining bonus leaves alone: the fossil fuels.
+bool miningBonusApplies(const BuildingDef& def) {
+  if (def.category != BuildingCategory::mining) return false;
+  switch (def.type) {
+    case BuildingType::oilField:
+    case BuildingType::offshoreRig:
+    case BuildingType::gasField:
+    case BuildingType::coalMine:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// What the daily step asks of a building type, looked up once per era instead of
+// by name for every building every day.
+struct TypeTraits {
+  bool renewable = false;
+  bool fertilizerOptional = false;
+  bool miningBonus = false;
+};
+
+using TraitTable = std::array<TypeTraits, enumCount<BuildingType>>;
+
+TraitTable traitsOf(Era era) {
+  TraitTable table{};
+  for (const auto& [type, def] : buildingDefsOf(era)) {
+    TypeTraits& t = table[enumIndex(type)];
+    t.renewable = def.effects.contains("solar") || def.effects.contains("wind");
+    t.fertilizerOptional = def.effects.contains("fertilizerOptional");
+    t.miningBonus = miningBonusApplies(def);
+  }
+  return table;
+}
+
+const TraitTable& typeTraits() {
+  static const TraitTable modern = traitsOf(Era::modern);
+  static const TraitTable medieval = traitsOf(Era::medieval);
+  return isMedieval() ? medieval : modern;
+}
+
+const std::array<std::string, enumCount<Good>>& goodOutputKeys() {
+  static const std::array<std::string, enumCount<Good>> keys = [] {
+    std::array<std::string, enumCount<Good>> out;
+    for (Good g : allValues<Good>()) out[enumIndex(g)] = std::string(toName(g)) + "Output";
+    return out;
+  }();
+  return keys;
+}
+
+// The modifiers one country's buildings read, looked up once a day instead of
+// per building; a good's own bonus only once the country makes that good.
+struct OutputModifiers {
+  double allRaw = 1;
+  double mining = 1;
+  double industry = 1;
+  double cementBonus = 1;
+  double foodBonus = 1;
+
+  double ofGood(const CountryState& c, std::size_t good) {
+    if (perGood[good] < 0) perGood[good] = multiplierOf(c.mod(goodOutputKeys()[good]));
+    return perGood[good];
+  }
+
+ private:
+  std::array<double, enumCount<Good>> perGood = [] {
+    std::array<double, enumCount<Good>> unknown;
+    unknown.fill(-1);
+    return unknown;
+  }();
+};
+
+const ProvinceDef& siteOf(const WorldAtlas& atlas, const ProvinceState& province) {
+  static const ProvinceDef kNowhere{};
+  const auto i = static_cast<std::size_t>(province.index);
+  return province.index >= 0 && i < atlas.provinces.size() ? atlas.provinces[i] : kNowhere;
+}
+
+}  // namespace
+
+// ---- building effects -----------------------------------------------------------------------
+
+double EconomySystem::countryEffect(int country, std::string_view key) const {
+  return _countryEffect(country, key);
+}
+
+double EconomySystem::_countryEffect(int country, std::string_view key) const {
+  const GameState& state = sim_.state;
+  if (effectDay_ != state.day) {
+    effectCache_.clear();
+    effectDay_ = state.day;
+  }
+  auto it = effectCache_.find(key);
+  if (it == effectCache_.end()) {
+    // The catalogue value of each type first, so the pass over the world compares no names.
+    std::array<double, enumCount<BuildingType>> perLevel{};
+    bool any = false;
+    for (const auto& [type, def] : buildingDefs()) {
+      perLevel[enumIndex(type)] = def.effect(key);
+      any = any || perLevel[enumIndex(type)] != 0;
+    }
+    std::vector<double> sums(state.countries.size(), 0.0);
+    // A key no building carries sums to 0 everywhere without a pass.
+    for (const ProvinceState& p : state.provinces) {
+      if (!any) break;
+      const int c = p.controller();
+      if (c < 0 || c >= state.n() || p.buildings.empty()) continue;
+      // Summed as ProvinceState::effect does: province by province.
+      double inProvince = 0;
+      for (const BuildingInstance& b : p.buildings) {
+        const double value = perLevel[enumIndex(b.type)];
+        if (value != 0) inProvince += value * static_cast<double>(b.level) * b.condition;
+      }
+      sums[static_cast<std::size_t>(c)] += inProvince;
+    }
+    it = effectCache_.emplace(std::string(key), std::move(sums)).first;
+  }
+  if (country < 0 || static_cast<std::size_t>(country) >= it->second.size()) return 0;
+  return it->second[static_cast<std::size_t>(country)];
+}
+
+void EconomySystem::invalidateEffects() {
+  effectDay_ = -1;
+}
+
+// ---- demand -------------------------------------------------------------------------------
+
+const CivilianDemandTable& EconomySystem::civilianDemand() {
+  static const CivilianDemandTable modern = demandTable(kModernDemand);
+  static const CivilianDemandTable medieval = demandTable(kMedievalDemand);
+  return isMedieval() ? medieval : modern;
+}
+
+double EconomySystem::civilDemand(int country, Good good) const {
+  if (country < 0 || country >= sim_.state.n()) return 0;
+  const DemandCoef* coef = civilianDemand().get(good);
+  if (!coef) return 0;
+  return demandOf(*coef, sim_.state.countries[static_cast<std::size_t>(country)], enumIndex(good));
+}
+
+double EconomySystem::powerDemandCivil(int country) const {
+  if (sim_.state.medieval() || country < 0 || country >= sim_.state.n()) return 0;
+  const CountryState& c = sim_.state.countries[static_cast<std::size_t>(country)];
+  const int tier = std::clamp(sim_.season().incomeTier(country) - 1, 0, 4);
+  return (kCivilPowerPerMillion[tier] * c.population / 1'000'000 + c.gdp / 1'000 * 10) *
+         multiplierOf(c.mod("energyDemand"));
+}
+
+// ---- site factors ---------------------------------------------------------------------------
+
+double EconomySystem::renewableSiteFactor(const BuildingDef& def, const ProvinceDef& site,
+                                          double renewableOutput) {
+  if (def.effects.contains("solar")) {
+    const double latitude = std::clamp(std::abs(site.lat) / 60, 0.0, 0.9);
+    const double f = 1.4 - latitude + (site.terrain == Terrain::desert ? 0.2 : 0.0);
+    return std::clamp(f, 0.5, 1.5) * multiplierOf(renewableOutput);
+  }
+  if (def.effects.contains("wind")) {
+    const double coast = site.coastal ? 1.2 : 0.9;
+    const double open = site.terrain == Terrain::plains || site.terrain == Terrain::tundra ? 1.1 : 1.0;
+    return coast * open * multiplierOf(renewableOutput);
+  }
+  return 1;
+}
+
+double EconomySystem::_farmFactor(int country, const ProvinceState& province, const ProvinceDef& site) const {
+  const CountryState& c = sim_.state.countries[static_cast<std::size_t>(country)];
+  double f = kFarmTerrain[enumIndex(site.terrain)];
+  if (site.river) f *= 1.35;
+  f *= multiplierOf(province.effect("irrigation") + province.effect("water"));
+  if (site.terrain == Terrain::desert) f *= multiplierOf(c.mod("dryFarming"));
+  return f * multiplierOf(c.mod("farmOutput"));
+}
+
+// ---- the daily step -------------------------------------------------------------------------
+
+void EconomySystem::dailyProduction() {
+  GameState& state = sim_.state;
+  const WorldAtlas& atlas = sim_.atlas();
+  const std::size_t n = state.countries.size();
+  const auto validController = [n](int c) { return c >= 0 && static_cast<std::size_t>(c) < n; };
+  // The rows of the current era by type, fetched once for the whole step.
+  std::array<const BuildingDef*, enumCount<BuildingType>> rows{};
+  for (const auto& [type, def] : buildingDefs()) rows[enumIndex(type)] = &def;
+  const auto defOf = [&rows](BuildingType type) -> const BuildingDef& {
+    const BuildingDef* row = rows[enumIndex(type)];
+    return row ? *row : buildingDef(type);
+  };
+
+  // 1. Price factors from the stored prices, shocks left out.
+  for (Good g : allValues<Good>()) {
+    const std::size_t gi = enumIndex(g);
+    const double base = goodDef(g).price;
+    const double rel = base > 0 ? state.market.prices[gi] / base : 1;
+    priceFactor_[gi] = std::clamp(rel * 0.45 + 0.55, 0.6, 1.2);
+  }
+
+  // 2. A fresh day.
+  for (CountryState& c : state.countries) {
+    c.ledger.clear();
+    c.produced.fill(0);
+    c.consumed.fill(0);
+    c.powerSupply = 0;
+    c.powerDemand = c.alive ? powerDemandCivil(c.index) : 0;
+  }
+
+  // 3-4. What every building would take at full operation; occupation does not lower it.
+  need_.assign(n, PerGood{});
+  for (const ProvinceState& p : state.provinces) {
+    const int controller = p.controller();
+    if (!validController(controller)) continue;
+    PerGood& need = need_[static_cast<std::size_t>(controller)];
+    for (const BuildingInstance& b : p.buildings) {
+      const double size = static_cast<double>(b.level) * b.condition;
+      if (!(size > 0)) continue;
+      const BuildingDef& def = defOf(b.type);
+      for (const auto& [good, quantity] : def.inputs) need[enumIndex(good)] += quantity * size;
+      if (def.power < 0)
+        state.countries[static_cast<std::size_t>(controller)].powerDemand += -def.power * size;
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) state.countries[i].industryDemand = need_[i];
+
+  // 5. Satisfactions from the morning's stocks, fixed for the rest of the step.
+  satisfaction_.assign(n, PerGood{});
+  for (std::size_t i = 0; i < n; ++i) {
+    const CountryState& c = state.countries[i];
+    for (std::size_t gi = 0; gi < enumCount<Good>; ++gi) {
+      const double need = need_[i][gi];
+      satisfaction_[i][gi] = need > 0 ? std::clamp(c.stock[gi] / need, 0.0, 1.0) : 1.0;
+    }
+  }
+
+  // 6. Electricity from the plants.
+  const TraitTable& traits = typeTraits();
+  std::vector<double> renewableOutput(n);
+  for (std::size_t i = 0; i < n; ++i) renewableOutput[i] = state.countries[i].mod("renewableOutput");
+  for (const ProvinceState& p : state.provinces) {
+    const int controller = p.controller();
+    if (!validController(controller)) continue;
+    CountryState& c = state.countries[static_cast<std::size_t>(controller)];
+    const PerGood& satisfied = satisfaction_[static_cast<std::size_t>(controller)];
+    for (const BuildingInstance& b : p.buildings) {
+      const BuildingDef& def = defOf(b.type);
+      if (!(def.power > 0)) continue;
+      double out =
+          def.power * static_cast<double>(b.level) * b.condition * (p.occupier >= 0 ? kOccupiedRate : 1.0);
+      for (const auto& [good, quantity] : def.inputs) out *= satisfied[enumIndex(good)];
+      if (traits[enumIndex(b.type)].renewable)
+        out *=
+            renewableSiteFactor(def, siteOf(atlas, p), renewableOutput[static_cast<std::size_t>(controller)]);
+      c.powerSupply += out;
+    }
+  }
+
+  // 7. The grid; small economies import what they lack without a plant.
+  for (CountryState& c : state.countries) {
+    if (!c.alive) continue;
+    c.powerSupply *= multiplierOf(countryEffect(c.index, "gridEfficiency") + c.mod("powerOutput"));
+    if (c.gdp < kSmallEconomyGdp && c.powerSupply < c.powerDemand) c.powerSupply = c.powerDemand;
+    c.powerRatio = c.powerDemand > 0 ? std::min(1.0, c.powerSupply / c.powerDemand) : 1.0;
+  }
+
+  // 8. Every building, province by province.
+  std::vector<std::optional<OutputModifiers>> modifiers(n);
+  const auto modifiersOf = [&](std::size_t i) -> OutputModifiers& {
+    if (!modifiers[i]) {
+      const CountryState& c = state.countries[i];
+      OutputModifiers m;
+      m.allRaw = multiplierOf(c.mod("allRawOutput"));
+      m.mining = multiplierOf(c.mod("miningOutput"));
+      m.industry = multiplierOf(c.mod("industryOutput"));
+      m.cementBonus = multiplierOf(countryEffect(c.index, "cementBonus"));
+      m.foodBonus = multiplierOf(countryEffect(c.index, "foodBonus"));
+      modifiers[i] = m;
+    }
+    return *modifiers[i];
+  };
+  constexpr std::size_t fertilizer = enumIndex(Good::fertilizer);
+  for (const ProvinceState& p : state.provinces) {
+    const int controller = p.controller();
+    if (!validController(controller)) continue;
+    const auto ci = static_cast<std::size_t>(controller);
+    CountryState& c = state.countries[ci];
+    const PerGood& satisfied = satisfaction_[ci];
+    for (const BuildingInstance& b : p.buildings) {
+      const BuildingDef& def = defOf(b.type);
+      if (def.inputs.empty() && def.outputs.empty()) continue;
+      const double r = static_cast<double>(b.level) * b.condition * (p.occupier >= 0 ? kOccupiedRate : 1.0);
+      if (!(r > 0)) continue;
+      const TypeTraits& type = traits[enumIndex(b.type)];
+      const bool fertilizerOptional = type.fertilizerOptional;
+
+      double rate = 1;
+      for (const auto& [good, quantity] : def.inputs) {
+        if (fertilizerOptional && good == Good::fertilizer) continue;
+        rate = std::min(rate, satisfied[enumIndex(good)]);
+      }
+      if (def.power < 0) rate *= 0.7 * c.powerRatio + 0.3;
+      if (!def.outputs.empty()) {
+        double lowest = 1.2;
+        for (const auto& [good, quantity] : def.outputs)
+          lowest = std::min(lowest, priceFactor_[enumIndex(good)]);
+        rate *= lowest;
+      }
+
+      // A plant burns what its inputs allow and makes only the electricity counted above.
+      for (const auto& [good, quantity] : def.inputs) {
+        const std::size_t gi = enumIndex(good);
+        const bool ownShare = def.power > 0 || (fertilizerOptional && gi == fertilizer);
+        const double used = quantity * r * (ownShare ? satisfied[gi] : rate);
+        c.stock[gi] -= used;
+        c.consumed[gi] += used;
+      }
+      if (def.power > 0) continue;
+
+      for (const auto& [good, quantity] : def.outputs) {
+        const std::size_t gi = enumIndex(good);
+        OutputModifiers& m = modifiersOf(ci);
+        double amount = quantity * r * rate;
+        if (def.deposit) {
+          amount *= depositFactor(p.deposits.valueOr(*def.deposit, 0)) * m.allRaw;
+          if (type.miningBonus) amount *= m.mining;
+        }
+        if (good == Good::food)
+          amount *= _farmFactor(controller, p, siteOf(atlas, p)) * (0.25 * satisfied[fertilizer] + 0.75);
+        const GoodCategory category = goodDef(good).category;
+        if (category == GoodCategory::industrial || category == GoodCategory::military) amount *= m.industry;
+        amount *= m.ofGood(c, gi);
+        if (good == Good::cement) amount *= m.cementBonus;
+        if (good == Good::food) amount *= m.foodBonus;
+        c.stock[gi] += amount;
+        c.produced[gi] += amount;
+      }
+    }
+  }
+
+  // 9. The population's demand, then the armed forces' fuel.
+  const CivilianDemandTable& demand = civilianDemand();
+  for (CountryState& c : state.countries) {
+    // Stocks never stay negative, whoever drew them down.
+    for (double& s : c.stock) s = std::max(0.0, s);
+    if (!c.alive) continue;
+    for (std::size_t gi = 0; gi < enumCount<Good>; ++gi) {
+      const DemandCoef* coef = demand.get(static_cast<Good>(gi));
+      const double d = coef ? demandOf(*coef, c, gi) : 0.0;
+      c.civilDemand[gi] = d;
+      if (d > 0) {
+        const double served = std::clamp(c.stock[gi], 0.0, d);
+        c.stock[gi] -= served;
+        c.consumed[gi] += served;
+        c.shortage[gi] = 1 - served / d;
+      } else {
+        c.shortage[gi] = 0;
+      }
+    }
+    if (c.militaryFuel > 0) {
+      constexpr std::size_t fuel = enumIndex(Good::fuel);
+      const double taken = std::clamp(c.stock[fuel], 0.0, c.militaryFuel);
+      c.stock[fuel] -= taken;
+      c.consumed[fuel] += taken;
+    }
+  }
+}
+
+}  // namespace dravik

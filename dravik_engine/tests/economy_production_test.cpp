@@ -1,0 +1,385 @@
+// The daily production step: the power grid, buildings at work, the
+// population's demand and the per-day sums of building effects.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "data/world_atlas.h"
+#include "engine/economy_system.h"
+#include "engine/sim.h"
+#include "rules/buildings.h"
+#include "rules/era.h"
+#include "rules/goods.h"
+#include "support/fixture_ids.h"
+#include "support/fixture_state.h"
+
+namespace dravik {
+namespace {
+
+namespace country = fixture::country;
+namespace province = fixture::province;
+
+constexpr std::size_t gi(Good g) {
+  return enumIndex(g);
+}
+
+// Prices at base and no country modifiers, so each case sets only what it tests.
+void plainEconomy(Sim& sim) {
+  for (Good g : allValues<Good>()) sim.state.market.prices[gi(g)] = goodDef(g).price;
+  for (CountryState& c : sim.state.countries) c.modifiers.clear();
+}
+
+class Production : public ::testing::Test {
+ protected:
+  Production() { plainEconomy(sim); }
+
+  CountryState& nation(int i) { return sim.state.countries[static_cast<std::size_t>(i)]; }
+  ProvinceState& land(int i) { return sim.state.provinces[static_cast<std::size_t>(i)]; }
+  void build(int p, BuildingType type, std::int64_t level = 1, double condition = 1) {
+    land(p).buildings.push_back({type, level, condition});
+    sim.economy().invalidateEffects();
+  }
+  void run() { sim.economy().dailyProduction(); }
+
+  Sim sim{fixtureState(), nullptr};
+};
+
+TEST_F(Production, MinesYieldByTheirDepositAndNothingWithoutOne) {
+  struct Case {
+    std::optional<std::int64_t> deposit;
+    std::int64_t level;
+    double coal;
+  };
+  for (const Case& c : {Case{std::nullopt, 5, 0}, Case{0, 5, 0}, Case{1, 1, 12}, Case{2, 1, 20},
+                        Case{3, 1, 34}, Case{4, 1, 50}, Case{9, 1, 50}, Case{3, 2, 68}}) {
+    Sim fresh{fixtureState(), nullptr};
+    plainEconomy(fresh);
+    ProvinceState& p = fresh.state.provinces[province::arvNorth];
+    if (c.deposit) p.deposits.insertOrAssign("coal", *c.deposit);
+    p.buildings.push_back({BuildingType::coalMine, c.level, 1});
+    fresh.economy().dailyProduction();
+    EXPECT_NEAR(fresh.state.countries[country::arvand].produced[gi(Good::coal)], c.coal, 1e-9)
+        << "deposit " << c.deposit.value_or(-1) << ", level " << c.level;
+  }
+}
+
+TEST_F(Production, TheMiningBonusSkipsFossilFuelsAndTheRawBonusDoesNot) {
+  struct Case {
+    BuildingType mine;
+    const char* deposit;
+    Good good;
+    double mining, allRaw, expected;
+  };
+  for (const Case& c : {Case{BuildingType::ironMine, "iron", Good::iron, 0.5, 0, 37.5},
+                        Case{BuildingType::coalMine, "coal", Good::coal, 0.5, 0, 20},
+                        Case{BuildingType::coalMine, "coal", Good::coal, 0, 0.2, 24},
+                        Case{BuildingType::ironMine, "iron", Good::iron, 0.5, 0.2, 45},
+                        Case{BuildingType::ironMine, "iron", Good::iron, -3, 0, 0}}) {
+    Sim fresh{fixtureState(), nullptr};
+    plainEconomy(fresh);
+    fresh.state.provinces[province::arvHighland].deposits.insertOrAssign(c.deposit, 2);
+    fresh.state.provinces[province::arvHighland].buildings.push_back({c.mine, 1, 1});
+    CountryState& arvand = fresh.state.countries[country::arvand];
+    arvand.modifiers["miningOutput"] = c.mining;
+    arvand.modifiers["allRawOutput"] = c.allRaw;
+    fresh.economy().dailyProduction();
+    EXPECT_NEAR(arvand.produced[gi(c.good)], c.expected, 1e-9) << toName(c.mine) << " " << c.mining;
+  }
+}
+
+TEST_F(Production, OccupiedLandRunsAtFortyFivePercentButNeedsInFull) {
+  struct Case {
+    bool occupied;
+    double supply, steel, coalBurnt;
+  };
+  for (const Case& c : {Case{false, 1000, 10, 16}, Case{true, 450, 4.5, 7.2}}) {
+    Sim fresh{fixtureState(), nullptr};
+    plainEconomy(fresh);
+    // Kestria runs both buildings, in its own capital or in an Arvand province it holds.
+    ProvinceState& site = fresh.state.provinces[c.occupied ? province::arvSteppe : province::kesCapital];
+    if (c.occupied) site.occupier = country::kestria;
+    site.buildings.push_back({BuildingType::coalPlant, 1, 1});
+    site.buildings.push_back({BuildingType::steelMill, 1, 1});
+    CountryState& kestria = fresh.state.countries[country::kestria];
+    kestria.gdp = 10000;
+    kestria.stock[gi(Good::coal)] = 100;
+    kestria.stock[gi(Good::iron)] = 100;
+    fresh.economy().dailyProduction();
+    SCOPED_TRACE(c.occupied ? "occupied" : "own land");
+    EXPECT_DOUBLE_EQ(kestria.powerSupply, c.supply);
+    EXPECT_DOUBLE_EQ(kestria.powerDemand, 100 + 200);
+    EXPECT_DOUBLE_EQ(kestria.industryDemand[gi(Good::coal)], 16);
+    EXPECT_DOUBLE_EQ(kestria.industryDemand[gi(Good::iron)], 16);
+    EXPECT_DOUBLE_EQ(kestria.produced[gi(Good::steel)], c.steel);
+    EXPECT_DOUBLE_EQ(kestria.consumed[gi(Good::coal)], c.coalBurnt);
+    EXPECT_DOUBLE_EQ(fresh.state.countries[country::arvand].powerSupply, 0);
+  }
+}
+
+TEST(RenewableSiteFactor, SunByLatitudeAndDesertWindByCoastAndOpenLand) {
+  struct Case {
+    BuildingType plant;
+    double lat;
+    Terrain terrain;
+    bool coastal;
+    double renewable, factor;
+  };
+  const Case cases[] = {
+      {BuildingType::solarFarm, 0, Terrain::desert, false, 0, 1.5},
+      {BuildingType::solarFarm, 0, Terrain::plains, false, 0, 1.4},
+      {BuildingType::solarFarm, 30, Terrain::plains, false, 0, 0.9},
+      {BuildingType::solarFarm, 60, Terrain::plains, false, 0, 0.5},
+      {BuildingType::solarFarm, 60, Terrain::desert, false, 0, 0.7},
+      {BuildingType::solarFarm, -85, Terrain::desert, false, 0, 0.7},
+      {BuildingType::solarFarm, 60, Terrain::plains, false, 0.5, 0.75},
+      {BuildingType::solarFarm, 0, Terrain::plains, false, -3, 0},
+      {BuildingType::windFarm, 50, Terrain::plains, true, 0, 1.32},
+      {BuildingType::windFarm, 50, Terrain::tundra, true, 0, 1.32},
+      {BuildingType::windFarm, 50, Terrain::plains, false, 0, 0.99},
+      {BuildingType::windFarm, 50, Terrain::mountains, false, 0, 0.9},
+      {BuildingType::windFarm, 50, Terrain::hills, true, 0.5, 1.8},
+      {BuildingType::coalPlant, 0, Terrain::desert, true, 0.5, 1},
+  };
+  for (const Case& c : cases) {
+    ProvinceDef site;
+    site.lat = c.lat;
+    site.terrain = c.terrain;
+    site.coastal = c.coastal;
+    EXPECT_NEAR(EconomySystem::renewableSiteFactor(buildingDef(c.plant), site, c.renewable), c.factor, 1e-12)
+        << toName(c.plant) << " at " << c.lat << " on " << toName(c.terrain);
+  }
+}
+
+TEST_F(Production, SolarSupplyFollowsTheProvinceAndTheGrid) {
+  build(province::arvSteppe, BuildingType::solarFarm, 2);  // desert at 43.98 degrees
+  build(province::arvCapital, BuildingType::powerGrid, 1);
+  nation(country::arvand).gdp = 10000;
+  nation(country::arvand).modifiers["powerOutput"] = 0.06;
+  run();
+  const double sun = 1.4 - 43.9831 / 60 + 0.2;
+  EXPECT_NEAR(nation(country::arvand).powerSupply, 1000 * sun * 1.1, 1e-9);
+  EXPECT_NEAR(nation(country::arvand).powerRatio, 1, 1e-12);
+}
+
+TEST_F(Production, SmallEconomiesGetTheirDemandWithoutPlants) {
+  struct Case {
+    double gdp;
+    bool plant;
+    double supply, ratio, cement;
+  };
+  // demand: gdp / 100 for the people (no inhabitants) plus 100 for the cement plant
+  for (const Case& c :
+       {Case{0, false, 100, 1, 60}, Case{4999, false, 149.99, 1, 60}, Case{5000, false, 0, 0, 18},
+        Case{5000, true, 1000, 1, 60}, Case{4999, true, 1000, 1, 60}}) {
+    Sim fresh{fixtureState(), nullptr};
+    plainEconomy(fresh);
+    CountryState& arvand = fresh.state.countries[country::arvand];
+    arvand.gdp = c.gdp;
+    arvand.stock[gi(Good::coal)] = 50;
+    fresh.state.provinces[province::arvWest].buildings.push_back({BuildingType::cementPlant, 1, 1});
+    if (c.plant)
+      fresh.state.provinces[province::arvNorth].buildings.push_back({BuildingType::coalPlant, 1, 1});
+    fresh.economy().dailyProduction();
+    SCOPED_TRACE("gdp " + std::to_string(c.gdp) + (c.plant ? " with a plant" : ""));
+    EXPECT_NEAR(arvand.powerSupply, c.supply, 1e-9);
+    EXPECT_NEAR(arvand.powerRatio, c.ratio, 1e-12);
+    // Electricity users run at 0.7 x ratio + 0.3.
+    EXPECT_NEAR(arvand.produced[gi(Good::cement)], c.cement, 1e-9);
+  }
+}
+
+TEST_F(Production, PriceFactorsFollowTheStoredPriceWithinTheirBand) {
+  struct Case {
+    double ratio, factor;
+  };
+  for (const Case& c : {Case{0, 0.6}, Case{0.3, 0.685}, Case{1, 1}, Case{13.0 / 9, 1.2}, Case{4, 1.2}}) {
+    sim.state.market.prices[gi(Good::steel)] = c.ratio * goodDef(Good::steel).price;
+    sim.state.market.shocks = {{Good::steel, 50, 999}};  // shocks leave the factor alone
+    run();
+    EXPECT_NEAR(sim.economy().priceFactor()[gi(Good::steel)], c.factor, 1e-12) << c.ratio;
+  }
+}
+
+TEST_F(Production, DearOutputsRunTwentyPercentAboveTheInputLimitedRate) {
+  struct Case {
+    double priceRatio, iron, steel;
+  };
+  // A steel mill: 16 iron and 8 coal make 10 steel; cement plants need no input.
+  for (const Case& c : {Case{1, 16, 10}, Case{13.0 / 9, 16, 12}, Case{4, 8, 6}, Case{0.3, 16, 6.85}}) {
+    Sim fresh{fixtureState(), nullptr};
+    plainEconomy(fresh);
+    fresh.state.market.prices[gi(Good::steel)] = c.priceRatio * goodDef(Good::steel).price;
+    fresh.state.provinces[province::arvWest].buildings.push_back({BuildingType::steelMill, 1, 1});
+    CountryState& arvand = fresh.state.countries[country::arvand];
+    arvand.stock[gi(Good::iron)] = c.iron;
+    arvand.stock[gi(Good::coal)] = 100;
+    fresh.economy().dailyProduction();
+    EXPECT_NEAR(arvand.produced[gi(Good::steel)], c.steel, 1e-9) << c.priceRatio;
+    EXPECT_NEAR(arvand.consumed[gi(Good::coal)], 8 * c.steel / 10, 1e-9) << c.priceRatio;
+  }
+}
+
+TEST_F(Production, FarmsRunWithoutFertilizerAndYieldByLand) {
+  struct Case {
+    int province;
+    double fertilizer;
+    double dryFarming, farmOutput;
+    double food, fertilizerUsed;
+  };
+  const Case cases[] = {
+      {province::arvWest, 0, 0, 0, 6 * 1.2 * 0.75, 0},         // plains
+      {province::arvWest, 0.15, 0, 0, 6 * 1.2 * 0.875, 0.15},  // half the fertilizer
+      {province::arvWest, 5, 0, 0, 6 * 1.2, 0.3},
+      {province::kesMarsh, 5, 0, 0, 6 * 1.4 * 1.35, 0.3},  // wetlands on a river
+      {province::arvSteppe, 5, 1, 0, 6 * 0.25 * 2, 0.3},   // desert with dry farming
+      {province::arvWest, 5, 1, 0.5, 6 * 1.2 * 1.5, 0.3},  // dry farming only helps deserts
+      {province::arvWest, 5, 0, -4, 0, 0.3},
+  };
+  for (const Case& c : cases) {
+    Sim fresh{fixtureState(), nullptr};
+    plainEconomy(fresh);
+    ProvinceState& p = fresh.state.provinces[static_cast<std::size_t>(c.province)];
+    p.buildings.push_back({BuildingType::farm, 1, 1});
+    CountryState& holder = fresh.state.countries[static_cast<std::size_t>(p.owner)];
+    holder.stock[gi(Good::fertilizer)] = c.fertilizer;
+    holder.modifiers["dryFarming"] = c.dryFarming;
+    holder.modifiers["farmOutput"] = c.farmOutput;
+    fresh.economy().dailyProduction();
+    SCOPED_TRACE("province " + std::to_string(c.province) + ", fertilizer " + std::to_string(c.fertilizer));
+    EXPECT_NEAR(holder.produced[gi(Good::food)], c.food, 1e-9);
+    EXPECT_NEAR(holder.consumed[gi(Good::fertilizer)], c.fertilizerUsed, 1e-12);
+  }
+}
+
+TEST_F(Production, IrrigationAndBuildingBonusesRaiseTheirGoods) {
+  build(province::arvWest, BuildingType::farm);
+  build(province::arvWest, BuildingType::irrigation);  // irrigation 0.4, for this province only
+  build(province::arvCapital, BuildingType::farm);
+  build(province::arvCapital, BuildingType::cementPlant);
+  build(province::arvNorth, BuildingType::quarry, 2);       // cement +30 % across the country
+  build(province::arvNorth, BuildingType::foodProcessing);  // food +10 % across the country
+  nation(country::arvand).stock[gi(Good::fertilizer)] = 1;
+  nation(country::arvand).modifiers["foodOutput"] = 0.5;
+  run();
+  const double irrigated = 6 * 1.2 * 1.4, urban = 6 * 0.3 * 1.35;
+  EXPECT_NEAR(nation(country::arvand).produced[gi(Good::food)], (irrigated + urban) * 1.5 * 1.1, 1e-9);
+  EXPECT_NEAR(nation(country::arvand).produced[gi(Good::cement)], 60 * 1.3, 1e-9);
+}
+
+TEST_F(Production, ThePopulationIsServedFromTheStocksThenTheArmy) {
+  struct Case {
+    double food, fuel, military;
+    double foodShortage, foodLeft, fuelShortage, fuelLeft;
+  };
+  // 2 million people and a GDP of 10,000: food 1.6, fuel 4 a day.
+  for (const Case& c :
+       {Case{10, 10, 0, 0, 8.4, 0, 6}, Case{0.8, 2, 0, 0.5, 0, 0.5, 0}, Case{0, 0, 0, 1, 0, 1, 0},
+        Case{-3, 5, 3, 1, 0, 0, 0}, Case{5, 10, 3, 0, 3.4, 0, 3}}) {
+    Sim fresh{fixtureState(), nullptr};
+    plainEconomy(fresh);
+    CountryState& arvand = fresh.state.countries[country::arvand];
+    arvand.population = 2'000'000;
+    arvand.gdp = 10000;
+    arvand.stock[gi(Good::food)] = c.food;
+    arvand.stock[gi(Good::fuel)] = c.fuel;
+    arvand.militaryFuel = c.military;
+    fresh.economy().dailyProduction();
+    SCOPED_TRACE("food " + std::to_string(c.food) + ", fuel " + std::to_string(c.fuel));
+    EXPECT_NEAR(arvand.civilDemand[gi(Good::food)], 1.6, 1e-12);
+    EXPECT_NEAR(arvand.civilDemand[gi(Good::fuel)], 4, 1e-12);
+    EXPECT_NEAR(arvand.shortage[gi(Good::food)], c.foodShortage, 1e-12);
+    EXPECT_NEAR(arvand.stock[gi(Good::food)], c.foodLeft, 1e-12);
+    EXPECT_NEAR(arvand.shortage[gi(Good::fuel)], c.fuelShortage, 1e-12);
+    EXPECT_NEAR(arvand.stock[gi(Good::fuel)], c.fuelLeft, 1e-12);
+    EXPECT_EQ(arvand.shortage[gi(Good::oil)], 0);
+    for (double s : arvand.stock) EXPECT_GE(s, 0);
+  }
+}
+
+TEST_F(Production, DemandScalesPerGoodAndFollowsTheTable) {
+  CountryState& arvand = nation(country::arvand);
+  arvand.population = 3'000'000;
+  arvand.gdp = 50'000;
+  arvand.demandScale[gi(Good::medicine)] = 2;
+  EXPECT_NEAR(sim.economy().civilDemand(country::arvand, Good::medicine), 0.25 * 3 * 2, 1e-12);
+  EXPECT_NEAR(sim.economy().civilDemand(country::arvand, Good::cement), 0.05 * 3 + 0.08 * 50, 1e-12);
+  EXPECT_EQ(sim.economy().civilDemand(country::arvand, Good::oil), 0);
+  EXPECT_EQ(sim.economy().civilDemand(-1, Good::food), 0);
+  EXPECT_EQ(sim.economy().civilDemand(country::count, Good::food), 0);
+  EXPECT_EQ(EconomySystem::civilianDemand().size(), 11u);
+}
+
+TEST_F(Production, CivilElectricityByPeopleAndGdp) {
+  struct Case {
+    double energyDemand, expected;
+  };
+  // Income class 3 until the season records say otherwise: 50 per million.
+  for (const Case& c : {Case{0, 200}, Case{0.5, 300}, Case{-2, 0}}) {
+    CountryState& arvand = nation(country::arvand);
+    arvand.population = 2'000'000;
+    arvand.gdp = 10000;
+    arvand.modifiers["energyDemand"] = c.energyDemand;
+    EXPECT_NEAR(sim.economy().powerDemandCivil(country::arvand), c.expected, 1e-12) << c.energyDemand;
+  }
+  EXPECT_EQ(sim.economy().powerDemandCivil(-1), 0);
+}
+
+TEST_F(Production, TheDayStartsFreshAndDeadCountriesDemandNothing) {
+  CountryState& kestria = nation(country::kestria);
+  kestria.alive = false;
+  kestria.population = 1'000'000;
+  kestria.stock[gi(Good::food)] = 10;
+  for (CountryState& c : sim.state.countries) {
+    c.ledger.insertOrAssign("exports", 5);
+    c.produced[gi(Good::oil)] = 7;
+    c.powerSupply = 3;
+  }
+  run();
+  for (const CountryState& c : sim.state.countries) {
+    EXPECT_TRUE(c.ledger.empty());
+    EXPECT_EQ(c.produced[gi(Good::oil)], 0);
+    EXPECT_EQ(c.powerSupply, c.powerDemand);  // no plants anywhere, small economies
+  }
+  EXPECT_EQ(kestria.powerDemand, 0);
+  EXPECT_EQ(kestria.stock[gi(Good::food)], 10);
+}
+
+TEST_F(Production, BuildingEffectsAreSummedForTheControllerAndKeptForTheDay) {
+  build(province::arvCapital, BuildingType::powerGrid, 2, 0.5);
+  build(province::kesMarsh, BuildingType::powerGrid, 1, 1);
+  land(province::kesMarsh).occupier = country::arvand;
+  EconomySystem& economy = sim.economy();
+  EXPECT_NEAR(economy.countryEffect(country::arvand, "gridEfficiency"), 0.08, 1e-12);
+  EXPECT_EQ(economy.countryEffect(country::kestria, "gridEfficiency"), 0);
+  EXPECT_EQ(economy.countryEffect(country::count, "gridEfficiency"), 0);
+  EXPECT_EQ(economy.countryEffect(country::arvand, "noBuildingHasThis"), 0);
+
+  // The sums stand until the day changes or someone drops them.
+  land(province::arvWest).buildings.push_back({BuildingType::powerGrid, 1, 1});
+  EXPECT_NEAR(economy.countryEffect(country::arvand, "gridEfficiency"), 0.08, 1e-12);
+  economy.invalidateEffects();
+  EXPECT_NEAR(economy.countryEffect(country::arvand, "gridEfficiency"), 0.12, 1e-12);
+  land(province::kesMarsh).occupier = -1;
+  ++sim.state.day;
+  EXPECT_NEAR(economy.countryEffect(country::arvand, "gridEfficiency"), 0.08, 1e-12);
+  EXPECT_NEAR(economy.countryEffect(country::kestria, "gridEfficiency"), 0.04, 1e-12);
+}
+
+TEST(MedievalProduction, NoElectricityAndNoFuelDemand) {
+  ScopedEra restore(currentEra());
+  Sim sim(fixtureState("medieval1200"), nullptr);
+  CountryState& first = sim.state.countries[0];
+  first.population = 2'000'000;
+  first.gdp = 10000;
+  sim.economy().dailyProduction();
+  EXPECT_EQ(first.powerDemand, 0);
+  EXPECT_EQ(first.powerRatio, 1);
+  EXPECT_EQ(first.civilDemand[gi(Good::fuel)], 0);
+  EXPECT_NEAR(first.civilDemand[gi(Good::timber)], 0.05 * 2 + 0.01 * 10, 1e-12);
+  EXPECT_NEAR(first.civilDemand[gi(Good::medicine)], 0.04 * 2, 1e-12);
+  EXPECT_EQ(EconomySystem::civilianDemand().size(), 6u);
+}
+
+}  // namespace
+}  // namespace dravik
