@@ -20,14 +20,6 @@ void EconomySystem::settle() {
   // not yet: close the day's books of every country
 }
 
-void EconomySystem::weekly() {
-  // not yet: recompute trade efficiency and repair damaged buildings
-}
-
-void EconomySystem::monthly() {
-  // not yet: the monthly growth, inflation, unemployment and population step
-}
-
 void EconomySystem::completeBuilding([[maybe_unused]] int country,
                                      [[maybe_unused]] const ConstructionProject& project) {
   // not yet: put the finished level into its province and tell the country

@@ -87,12 +87,29 @@ class EconomySystem {
   void dailyFinance();
   void dailyConstruction();
   void settle();
-  void weekly();
-  void monthly();
   void completeBuilding(int country, const ConstructionProject& project);
 
   // ---- reached by the player's commands ----
   std::optional<std::string> repayPublicDebt(int country, double amount);
+
+  // ---- weekly step
+  /// One strait's rule for one country: none while nobody holds the strait, 0 free
+  /// passage, a toll in percent, or negative for closed.
+  using StraitRuleFn = std::function<std::optional<double>(std::string_view strait, int country)>;
+  /// Trade efficiency, the price history and a little repair of damaged buildings.
+  void weekly();
+  /// Recomputes the trade efficiency of every living country.
+  void updateTradeEfficiency();
+  /// The trade efficiency a country has under the given strait rules (0.05..1.6).
+  double tradeEfficiencyOf(int country, const StraitRuleFn& straitRule) const;
+  /// The share of a country's trade that passes a strait; 0 for a strait or country id not in the table.
+  static double straitExposure(std::string_view strait, std::string_view countryId);
+
+  // ---- monthly macroeconomy
+  /// Growth, inflation, unemployment, population, immigration and survey of every living country.
+  void monthly();
+  void _immigration(int country);
+  void _survey(int country);
 
  private:
   // ---- daily production and power

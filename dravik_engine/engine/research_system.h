@@ -1,5 +1,6 @@
 #pragma once
-// Research slots and the techs they reach.
+// Research points, the slots they fill and the tech levels they reach, and the
+// rewards of the player's goals.
 
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 namespace dravik {
 
 class Sim;
+struct CountryState;
 
 /// The answer to a goal-reward claim; the money, influence and research are paid by the claim itself.
 struct GoalReward {
@@ -17,11 +19,24 @@ struct GoalReward {
   std::optional<std::string> refusal;
 };
 
+/// 1, plus 1 over each of 150 billion, 1.2 trillion and 7 trillion of GDP.
+int researchSlotCount(const CountryState& country);
+/// Running research and running capacity expansions share the slots.
+bool researchSlotFree(const CountryState& country);
+
 class ResearchSystem {
  public:
   explicit ResearchSystem(Sim& sim);
 
+  /// The country's own points of a day, never below 0.
+  double pointsPerDay(const CountryState& country) const;
   void daily();
+  /// Completes the branch's level when its slot holds enough points; the rest is lost.
+  void _checkDone(CountryState& country, TechBranch branch);
+  /// Points from outside the daily step; opens a slot when the branch has none, busy slots or not.
+  void addPoints(int country, TechBranch branch, double points);
+  /// Game days until the branch's next level at today's own rate.
+  double etaDays(const CountryState& country, TechBranch branch) const;
 
   // ---- reached by the player's commands ----
   std::optional<std::string> start(int country, TechBranch branch);

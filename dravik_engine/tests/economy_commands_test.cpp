@@ -56,7 +56,7 @@ TEST(EconomyCommands, RefusalsLeaveTheWorldAsItWas) {
       {"reform with a number", command("reform", {{"g", 1}}), kGeneric},
       {"reform below the influence it needs", GameCommand::reform("kingdom"), "الإصلاح الدستوري يحتاج 120 نفوذاً"},
       {"research unknown branch", command("research", {{"b", "alchemy"}}), kGeneric},
-      {"research reaches research", GameCommand::research(TechBranch::economy), kNotYet},
+      {"research with every slot busy", GameCommand::research(TechBranch::economy), "كل خانات البحث مشغولة (1)"},
       {"cancel research not running", GameCommand::cancelResearch(TechBranch::economy),
        "لا يوجد بحث جارٍ في هذا الفرع"},
       {"event already answered", command("event", {{"e", "drought"}, {"d", 4}, {"c", 0}}),
@@ -68,7 +68,8 @@ TEST(EconomyCommands, RefusalsLeaveTheWorldAsItWas) {
       {"buy good 25", command("buyGood", {{"g", 25}, {"q", 1}}), "سلعة غير معروفة"},
       {"buy without a quantity", command("buyGood", {{"g", 2}}), kGeneric},
       {"expand unknown category", command("capExpand", {{"c", "magic"}}), kGeneric},
-      {"expand reaches capacity", GameCommand::expandCapacity(BuildingCategory::mining), kNotYet},
+      {"expand with every slot busy", GameCommand::expandCapacity(BuildingCategory::mining),
+       "كل خانات البحث مشغولة (1): أوقف بحثاً لتبدأ التوسعة"},
       {"cancel an expansion not running", GameCommand::cancelExpansion(BuildingCategory::mining),
        "لا توجد توسعة جارية في هذه الفئة"},
       {"wonder unknown", command("wonderStart", {{"w", "pyramid"}}), kGeneric},
@@ -85,9 +86,6 @@ TEST(EconomyCommands, RefusalsLeaveTheWorldAsItWas) {
       {"crisis option as a number", command("crisis", {{"c", 4}, {"o", 1}}), kGeneric},
       {"delegate diplomacy", GameCommand::delegate("diplomacy", true), "مجال غير معروف"},
       {"delegate what was not handed over", GameCommand::delegate("economy", false), "هذه المهمة بيدك أصلاً"},
-      {"goal reward reaches research", GameCommand::goalReward, kNotYet},
-      {"price controls reach inflation", GameCommand::priceControls, kNotYet},
-      {"absorbing money reaches inflation", GameCommand::absorbMoney, kNotYet},
   };
   for (const test::Refusal& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,10 +114,28 @@ TEST(EconomyCommands, CancellingNeedsSomethingRunning) {
   w.expectRefused(kMe, command("capCancel"), "لا توجد توسعة جارية");
   w.country(kMe).capWork = CapWork{.category = BuildingCategory::energy};
   EXPECT_EQ(w.run(kMe, command("capCancel")), CommandResult::done("أُلغيت التوسعة"));
+  EXPECT_FALSE(w.country(kMe).capWork);
+  w.country(kMe).capWork = CapWork{.category = BuildingCategory::energy};
   EXPECT_EQ(w.run(kMe, GameCommand::cancelExpansion(BuildingCategory::energy)),
             CommandResult::done("أُلغيت التوسعة"));
   // Null reads as no category.
+  w.country(kMe).capWork = CapWork{.category = BuildingCategory::mining};
   EXPECT_TRUE(w.run(kMe, command("capCancel", {{"c", nullptr}})).ok);
+  EXPECT_FALSE(w.country(kMe).capWork);
+}
+
+// Rows that reach the research and inflation systems and are carried out.
+TEST(EconomyCommands, GoalRewardAndInflationToolsAnswerWithTheirTexts) {
+  CommandWorld w;
+  w.country(kMe).gdp = 100'000;
+  w.country(kMe).treasury = 5'000;
+  EXPECT_EQ(w.run(kMe, GameCommand::goalReward), CommandResult::done("مكافأة الهدف: 400 مليون و12 نفوذ"));
+  w.expectRefused(kMe, GameCommand::goalReward, "استلمت مكافأة هدف قبل قليل: أكمل الهدف التالي");
+  EXPECT_EQ(w.run(kMe, GameCommand::priceControls),
+            CommandResult::done("ثُبّتت الأسعار 24 ساعة: التضخم ينخفض والنمو أبطأ قليلاً"));
+  w.expectRefused(kMe, GameCommand::priceControls, "تثبيت الأسعار سارٍ الآن");
+  EXPECT_EQ(w.run(kMe, GameCommand::absorbMoney), CommandResult::done("امتصصنا السيولة: انخفض التضخم نقطة كاملة"));
+  EXPECT_EQ(w.country(kMe).treasury, 5'400 - 1'000);
 }
 
 TEST(EconomyCommands, EventChoiceFindsThePendingEventByIdAndDay) {
