@@ -21,7 +21,7 @@ namespace {
 // Yearly population growth by income class 1..5.
 constexpr double kPopulationGrowth[] = {0.003, 0.008, 0.009, 0.016, 0.024};
 
-constexpr std::string_view kSurveyDeposits[] = {"oil",     "gas",         "iron",    "copper", "gold",
+constexpr std::string_view kSurveyDeposits[] = {"oil",       "gas",     "iron",        "copper",  "gold",
                                                 "phosphate", "lithium", "rare_earths", "uranium", "coal"};
 constexpr std::int64_t kTopDepositLevel = 4;
 
@@ -58,8 +58,9 @@ void EconomySystem::monthly() {
 
     // 1. Growth.
     double f = c.baseGrowth + c.mod("gdpGrowth") + (infrastructure - 0.025) * 0.4 + (education - 0.04) * 0.3 +
-               (c.stability - 60) / 4000 - unpowered * 0.15 - 0.08 * food - 0.08 * fuel - c.exhaustion / 2000 -
-               (1 - std::clamp(c.tradeEfficiency, 0.0, 1.0)) * 0.05 - 0.3 * std::max(0.0, c.inflation - 0.03);
+               (c.stability - 60) / 4000 - unpowered * 0.15 - 0.08 * food - 0.08 * fuel -
+               c.exhaustion / 2000 - (1 - std::clamp(c.tradeEfficiency, 0.0, 1.0)) * 0.05 -
+               0.3 * std::max(0.0, c.inflation - 0.03);
     if (c.treasury <= 0 && debtRatio >= borrowLimit(i)) f -= 0.03;
     c.growth = std::clamp(f, kMinGrowth, kMaxGrowth);
 
@@ -76,11 +77,13 @@ void EconomySystem::monthly() {
     c.inflation = std::clamp(c.inflation, kMinInflation, kMaxInflation);
 
     // 4. Unemployment follows growth.
-    c.unemployment += (c.baseUnemployment - (c.growth - 0.025) * 0.5 + c.mod("unemployment") - c.unemployment) * 0.2;
+    c.unemployment +=
+        (c.baseUnemployment - (c.growth - 0.025) * 0.5 + c.mod("unemployment") - c.unemployment) * 0.2;
     c.unemployment = std::clamp(c.unemployment, kMinUnemployment, kMaxUnemployment);
 
     // 5. Population; scarred land neither grows nor shrinks but still counts.
-    const int tier = std::clamp(sim_.season().incomeTier(i), 1, static_cast<int>(std::size(kPopulationGrowth)));
+    const int tier =
+        std::clamp(sim_.season().incomeTier(i), 1, static_cast<int>(std::size(kPopulationGrowth)));
     const double rate =
         kPopulationGrowth[tier - 1] + c.mod("popGrowth") + (health - 0.04) * 0.1 - 0.02 * food;
     double people = 0;
@@ -137,11 +140,11 @@ void EconomySystem::_immigration(int country) {
 
   const double conscription = c.mod("conscription");
   const double recruitShare = conscription != 0 ? conscription : 0.025;
-  sim_.notify(country, SimNotice(NoticeKind::info,
-                                 "وصل " + NuclearSystem::peopleAr(arrivals) +
-                                     " مهاجر هذا الشهر عبر حدودنا المفتوحة: +" +
-                                     NuclearSystem::peopleAr(recruitShare * arrivals) +
-                                     " في احتياطي التجنيد، وتكلفة دمج " + wholeNumber(integration) + " مليون"));
+  sim_.notify(country, SimNotice(NoticeKind::info, "وصل " + NuclearSystem::peopleAr(arrivals) +
+                                                       " مهاجر هذا الشهر عبر حدودنا المفتوحة: +" +
+                                                       NuclearSystem::peopleAr(recruitShare * arrivals) +
+                                                       " في احتياطي التجنيد، وتكلفة دمج " +
+                                                       wholeNumber(integration) + " مليون"));
 }
 
 void EconomySystem::_survey(int country) {
@@ -157,7 +160,8 @@ void EconomySystem::_survey(int country) {
       if (n >= 0 && static_cast<std::size_t>(n) < state.provinces.size() &&
           state.provinces[static_cast<std::size_t>(n)].controller() == country)
         candidates.push_back(n);
-    const int target = candidates[static_cast<std::size_t>(state.rng.nextInt(static_cast<std::int64_t>(candidates.size())))];
+    const int target =
+        candidates[static_cast<std::size_t>(state.rng.nextInt(static_cast<std::int64_t>(candidates.size())))];
     const std::string_view key = kSurveyDeposits[static_cast<std::size_t>(
         state.rng.nextInt(static_cast<std::int64_t>(std::size(kSurveyDeposits))))];
 

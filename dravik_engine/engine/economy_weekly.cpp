@@ -86,8 +86,9 @@ double EconomySystem::tradeEfficiencyOf(int country, const StraitRuleFn& straitR
   // Resistance and pipelines soften a blockade; they never turn it into a gain.
   e -= sim_.naval().blockadeLevel(country) * std::max(0.0, 1 - c.mod("blockadeResist") - pipeline);
   const WorldAtlas& atlas = sim_.atlas();
-  const std::string_view id =
-      static_cast<std::size_t>(country) < atlas.countries.size() ? std::string_view(atlas.countries[country].id) : "";
+  const std::string_view id = static_cast<std::size_t>(country) < atlas.countries.size()
+                                  ? std::string_view(atlas.countries[country].id)
+                                  : "";
   for (const auto& [strait, holder] : state.straits) {
     const double w = straitExposure(strait, id);
     if (!(w > 0)) continue;

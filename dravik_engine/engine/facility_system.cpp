@@ -14,8 +14,8 @@ namespace {
 
 struct ExpansionRow {
   double work;
-  double days;        // single player
-  double realHours;   // online
+  double days;       // single player
+  double realHours;  // online
 };
 
 // By expansions already completed; from 4 on the last row.
@@ -32,7 +32,8 @@ using CategoryTable = std::array<int, enumCount<BuildingType>>;
 CategoryTable categoryTable() {
   CategoryTable table;
   table.fill(kNoCategory);
-  for (const auto& [type, def] : buildingDefs()) table[enumIndex(type)] = static_cast<int>(enumIndex(def.category));
+  for (const auto& [type, def] : buildingDefs())
+    table[enumIndex(type)] = static_cast<int>(enumIndex(def.category));
   for (BuildingType defence : {BuildingType::airDefenseSite, BuildingType::missileDefenseSite,
                                BuildingType::fortifications, BuildingType::laserDefense})
     table[enumIndex(defence)] = kNoCategory;
@@ -98,7 +99,8 @@ int FacilitySystem::perExpansionFor(int country) const {
 // ---- capacity -------------------------------------------------------------------------------
 
 int FacilitySystem::level(int country, BuildingCategory category) const {
-  return static_cast<int>(sim_.state.countries.at(static_cast<std::size_t>(country)).capLevels.valueOr(category, 0));
+  return static_cast<int>(
+      sim_.state.countries.at(static_cast<std::size_t>(country)).capLevels.valueOr(category, 0));
 }
 
 int FacilitySystem::base(int country, BuildingCategory category) const {
@@ -130,7 +132,8 @@ int FacilitySystem::_owned(int country, BuildingCategory category) const {
 int FacilitySystem::count(int country, BuildingCategory category) const {
   const CategoryTable table = categoryTable();
   int n = _owned(country, category);
-  for (const ConstructionProject& project : sim_.state.countries.at(static_cast<std::size_t>(country)).construction)
+  for (const ConstructionProject& project :
+       sim_.state.countries.at(static_cast<std::size_t>(country)).construction)
     if (project.level == 1 && table[enumIndex(project.type)] == static_cast<int>(at(category))) ++n;
   return n;
 }
@@ -146,7 +149,8 @@ FacilitySystem::PerCategory FacilitySystem::_landBonusAll(int country) const {
     const ProvinceDef& def = atlas.provinces[static_cast<std::size_t>(pi)];
     if (!def.country || *def.country == ownId) continue;
     const ProvinceState& p = state.provinces[static_cast<std::size_t>(pi)];
-    const int size = 1 + (def.area >= 40'000 || def.pop >= 2'000'000) + (def.area >= 200'000 || def.pop >= 10'000'000);
+    const int size =
+        1 + (def.area >= 40'000 || def.pop >= 2'000'000) + (def.area >= 200'000 || def.pop >= 10'000'000);
     PerCategory standing{};
     for (const BuildingInstance& b : p.buildings) {
       const int category = table[enumIndex(b.type)];
@@ -177,7 +181,8 @@ std::optional<std::string> FacilitySystem::blocker(int country, BuildingCategory
   const int n = count(country, category);
   const int limit = cap(country, category);
   if (n < limit) return std::nullopt;
-  return "امتلأت سعة «" + categoryName(category) + "» (" + std::to_string(n) + " من " + std::to_string(limit) +
+  return "امتلأت سعة «" + categoryName(category) + "» (" + std::to_string(n) + " من " +
+         std::to_string(limit) +
          "). زِد السعة من الأبحاث: «توسعة سعة المنشآت»، أو بضم أراضٍ جديدة، أو رقِّ منشآتك الحالية";
 }
 
@@ -189,14 +194,15 @@ void FacilitySystem::_trackTaken() {
   const CategoryTable table = categoryTable();
   for (ProvinceState& p : state.provinces) {
     const ProvinceDef& def = atlas.provinces.at(static_cast<std::size_t>(p.index));
-    const bool taken = p.owner >= 0 && static_cast<std::size_t>(p.owner) < atlas.countries.size() && def.country &&
-                       *def.country != atlas.countries[static_cast<std::size_t>(p.owner)].id;
+    const bool taken = p.owner >= 0 && static_cast<std::size_t>(p.owner) < atlas.countries.size() &&
+                       def.country && *def.country != atlas.countries[static_cast<std::size_t>(p.owner)].id;
     if (taken && p.takenBy != p.owner) {
       p.takenBy = p.owner;
       p.takenBuildings.clear();
       for (BuildingCategory category : allValues<BuildingCategory>()) {
         std::int64_t n = 0;
-        for (const BuildingInstance& b : p.buildings) n += table[enumIndex(b.type)] == static_cast<int>(at(category));
+        for (const BuildingInstance& b : p.buildings)
+          n += table[enumIndex(b.type)] == static_cast<int>(at(category));
         if (n > 0) p.takenBuildings.insertOrAssign(category, n);
       }
     } else if (!taken && p.takenBy >= 0) {
@@ -266,7 +272,8 @@ double FacilitySystem::days(int country, BuildingCategory category) const {
   if (done >= maxExpansionsFor(country)) return 0;
   const ExpansionRow& row = expansionRow(done);
   const GameSettings& settings = sim_.state.settings;
-  double d = settings.online && settings.minutesPerDay > 0 ? row.realHours * 60 / settings.minutesPerDay : row.days;
+  double d =
+      settings.online && settings.minutesPerDay > 0 ? row.realHours * 60 / settings.minutesPerDay : row.days;
   d *= 1 - smallBonus(country) * 0.04;
   d /= sim_.season().catchUp(country);
   return std::max(1.0, d);

@@ -28,7 +28,8 @@ std::vector<InflationCause> InflationSystem::causes(int country) const {
   const double fuel = c.shortage[enumIndex(Good::fuel)];
   std::vector<InflationCause> out;
   out.push_back({"base", "المستوى الطبيعي لكل اقتصاد", 0.02, "لا يحتاج علاجاً"});
-  if (food > 0.001) out.push_back({"food", "نقص الغذاء", 0.06 * food, "اشترِ غذاء من سوق اللعبة أو ابنِ مزارع"});
+  if (food > 0.001)
+    out.push_back({"food", "نقص الغذاء", 0.06 * food, "اشترِ غذاء من سوق اللعبة أو ابنِ مزارع"});
   if (fuel > 0.001) out.push_back({"fuel", "نقص الوقود", 0.06 * fuel, "اشترِ وقوداً أو ابنِ مصافي"});
   if (1 - c.powerRatio > 0.001)
     out.push_back({"power", "نقص الكهرباء", 0.06 * (1 - c.powerRatio), "ابنِ محطات كهرباء أو أمّن وقودها"});
@@ -88,8 +89,9 @@ std::optional<std::string> InflationSystem::absorb(int country) {
 bool InflationSystem::controlsOn(int country) const {
   const GameState& state = sim_.state;
   const auto& temp = state.countries.at(static_cast<std::size_t>(country)).tempModifiers;
-  return std::any_of(temp.begin(), temp.end(),
-                     [&](const TempModifier& t) { return t.label == kControlsLabel && t.until >= state.day; });
+  return std::any_of(temp.begin(), temp.end(), [&](const TempModifier& t) {
+    return t.label == kControlsLabel && t.until >= state.day;
+  });
 }
 
 std::optional<std::string> InflationSystem::priceControls(int country) {

@@ -54,7 +54,8 @@ ResearchSystem::ResearchSystem(Sim& sim) : sim_(sim) {}
 double ResearchSystem::pointsPerDay(const CountryState& c) const {
   const double r = c.budget.valueOr(BudgetLine::research, 0.005);
   const double e = c.budget.valueOr(BudgetLine::education, 0.04);
-  const double base = r * c.gdp / 365 * 0.018 + 1 + sim_.economy().countryEffect(c.index, "research") + e * 20;
+  const double base =
+      r * c.gdp / 365 * 0.018 + 1 + sim_.economy().countryEffect(c.index, "research") + e * 20;
   // Stacked research-speed penalties stop at 0: progress is never drained.
   const double points = base * multiplierOf(c.mod("researchSpeed")) * sim_.state.settings.researchSpeed *
                         sim_.season().catchUp(c.index);
@@ -108,7 +109,8 @@ void ResearchSystem::_checkDone(CountryState& c, TechBranch branch) {
                                  {.pause = true, .alert = true, .topic = "research"}));
   GameState& state = sim_.state;
   if (next >= 4) {
-    state.addNews(NewsItem(state.day, NewsKind::science, state.nameOf(c.index) + " تحقق اختراقاً تقنياً: " + tech.name,
+    state.addNews(NewsItem(state.day, NewsKind::science,
+                           state.nameOf(c.index) + " تحقق اختراقاً تقنياً: " + tech.name,
                            {.countries = {c.index}, .importance = next == kTopLevel ? 2 : 1}));
   }
   state.tally(c.index, "techs");

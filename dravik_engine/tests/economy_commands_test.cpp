@@ -56,7 +56,8 @@ TEST(EconomyCommands, RefusalsLeaveTheWorldAsItWas) {
       {"reform with a number", command("reform", {{"g", 1}}), kGeneric},
       {"reform below the influence it needs", GameCommand::reform("kingdom"), "الإصلاح الدستوري يحتاج 120 نفوذاً"},
       {"research unknown branch", command("research", {{"b", "alchemy"}}), kGeneric},
-      {"research with every slot busy", GameCommand::research(TechBranch::economy), "كل خانات البحث مشغولة (1)"},
+      {"research with every slot busy", GameCommand::research(TechBranch::economy),
+       "كل خانات البحث مشغولة (1)"},
       {"cancel research not running", GameCommand::cancelResearch(TechBranch::economy),
        "لا يوجد بحث جارٍ في هذا الفرع"},
       {"event already answered", command("event", {{"e", "drought"}, {"d", 4}, {"c", 0}}),
@@ -134,7 +135,8 @@ TEST(EconomyCommands, GoalRewardAndInflationToolsAnswerWithTheirTexts) {
   EXPECT_EQ(w.run(kMe, GameCommand::priceControls),
             CommandResult::done("ثُبّتت الأسعار 24 ساعة: التضخم ينخفض والنمو أبطأ قليلاً"));
   w.expectRefused(kMe, GameCommand::priceControls, "تثبيت الأسعار سارٍ الآن");
-  EXPECT_EQ(w.run(kMe, GameCommand::absorbMoney), CommandResult::done("امتصصنا السيولة: انخفض التضخم نقطة كاملة"));
+  EXPECT_EQ(w.run(kMe, GameCommand::absorbMoney),
+            CommandResult::done("امتصصنا السيولة: انخفض التضخم نقطة كاملة"));
   EXPECT_EQ(w.country(kMe).treasury, 5'400 - 1'000);
 }
 

@@ -53,8 +53,11 @@ TEST_F(Monthly, GrowthInflationAndUnemploymentStayInTheirBounds) {
   };
   const Case cases[] = {
       {"neutral", [](CountryState&) {}, 0.02, 0.0285, 0.0605},
-      {"growth never above 12 %", [](CountryState& c) { c.modifiers = {{"gdpGrowth", 0.5}}; }, 0.12, 0.0285,
-       0.0505},
+      {"growth never above 12 %",
+       [](CountryState& c) {
+         c.modifiers = {{"gdpGrowth", 0.5}};
+       },
+       0.12, 0.0285, 0.0505},
       {"growth never below -15 %",
        [](CountryState& c) {
          c.stability = 0;
@@ -74,7 +77,8 @@ TEST_F(Monthly, GrowthInflationAndUnemploymentStayInTheirBounds) {
       {"stable", [](CountryState& c) { c.stability = 100; }, 0.03, 0.0285, 0.0595},
       {"trade efficiency above 1 counts as 1", [](CountryState& c) { c.tradeEfficiency = 1.5; }, 0.02, 0.0285,
        0.0605},
-      {"half the trade", [](CountryState& c) { c.tradeEfficiency = 0.5; }, -0.005, 0.0285, 0.06 + 0.015 * 0.2},
+      {"half the trade", [](CountryState& c) { c.tradeEfficiency = 0.5; }, -0.005, 0.0285,
+       0.06 + 0.015 * 0.2},
       {"high inflation slows growth", [](CountryState& c) { c.inflation = 0.13; }, -0.01,
        0.13 + (0.02 - 0.13) * 0.15, 0.06 + 0.0175 * 0.2},
       {"empty treasury at the borrowing limit",
@@ -85,17 +89,36 @@ TEST_F(Monthly, GrowthInflationAndUnemploymentStayInTheirBounds) {
        -0.01, 0.0285 + 0.02 * 0.8 * 0.15, 0.06 + 0.0175 * 0.2},
       {"the same debt with money in the treasury", [](CountryState& c) { c.debt = 2000; }, 0.02,
        0.0285 + 0.02 * 0.8 * 0.15, 0.0605},
-      {"price controls lower the target by 3 points", [](CountryState& c) { c.modifiers = {{"inflation", -0.03}}; },
+      {"price controls lower the target by 3 points",
+       [](CountryState& c) {
+         c.modifiers = {{"inflation", -0.03}};
+       },
        0.02, 0.03 - 0.04 * 0.15, 0.0605},
-      {"resistance halves the target", [](CountryState& c) { c.modifiers = {{"inflationResist", 0.5}}; }, 0.02,
-       0.03 - 0.02 * 0.15, 0.0605},
-      {"inflation never above 60 %", [](CountryState& c) { c.modifiers = {{"inflation", 10}}; }, 0.02, 0.6, 0.0605},
-      {"inflation never below -2 %", [](CountryState& c) { c.modifiers = {{"inflation", -10}}; }, 0.02, -0.02,
-       0.0605},
-      {"unemployment never above 45 %", [](CountryState& c) { c.modifiers = {{"unemployment", 5}}; }, 0.02, 0.0285,
-       0.45},
-      {"unemployment never below 1 %", [](CountryState& c) { c.modifiers = {{"unemployment", -5}}; }, 0.02, 0.0285,
-       0.01},
+      {"resistance halves the target",
+       [](CountryState& c) {
+         c.modifiers = {{"inflationResist", 0.5}};
+       },
+       0.02, 0.03 - 0.02 * 0.15, 0.0605},
+      {"inflation never above 60 %",
+       [](CountryState& c) {
+         c.modifiers = {{"inflation", 10}};
+       },
+       0.02, 0.6, 0.0605},
+      {"inflation never below -2 %",
+       [](CountryState& c) {
+         c.modifiers = {{"inflation", -10}};
+       },
+       0.02, -0.02, 0.0605},
+      {"unemployment never above 45 %",
+       [](CountryState& c) {
+         c.modifiers = {{"unemployment", 5}};
+       },
+       0.02, 0.0285, 0.45},
+      {"unemployment never below 1 %",
+       [](CountryState& c) {
+         c.modifiers = {{"unemployment", -5}};
+       },
+       0.02, 0.0285, 0.01},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,9 +135,10 @@ TEST_F(Monthly, GrowthInflationAndUnemploymentStayInTheirBounds) {
 }
 
 TEST_F(Monthly, PopulationGrowsExceptOnScarredLand) {
-  land(province::arvNorth).nuclearScar = NuclearScar{.attacker = 1, .day = 0, .killed = 1, .populationBefore = 2};
+  land(province::arvNorth).nuclearScar =
+      NuclearScar{.attacker = 1, .day = 0, .killed = 1, .populationBefore = 2};
   me().budget.insertOrAssign(BudgetLine::health, 0.14);  // +1 point
-  me().shortage[enumIndex(Good::food)] = 0.5;           // -1 point
+  me().shortage[enumIndex(Good::food)] = 0.5;            // -1 point
   double expected = 0;
   for (int p : sim.index.owned(kMe)) {
     const double before = land(p).population;
@@ -154,7 +178,7 @@ class Immigration : public Monthly {
 };
 
 TEST_F(Immigration, TheThreeMostPopulousProvincesReceiveThePeople) {
-  const double west = land(province::arvWest).population;      // 2.4 million
+  const double west = land(province::arvWest).population;        // 2.4 million
   const double capital = land(province::arvCapital).population;  // 6.1 million
   const double forest = land(province::arvForest).population;    // 1.1 million
   const double north = land(province::arvNorth).population;      // 0.9 million
@@ -172,9 +196,9 @@ TEST_F(Immigration, TheThreeMostPopulousProvincesReceiveThePeople) {
   EXPECT_DOUBLE_EQ(me().ledger.valueOr("immigrants", 0), n);
   EXPECT_EQ(me().stability, 60);
   ASSERT_EQ(sim.notices.size(), 1u);
-  EXPECT_EQ(sim.notices[0].text, "وصل " + NuclearSystem::peopleAr(n) + " مهاجر هذا الشهر عبر حدودنا المفتوحة: +" +
-                                     NuclearSystem::peopleAr(0.025 * n) + " في احتياطي التجنيد، وتكلفة دمج " +
-                                     "17 مليون");
+  EXPECT_EQ(sim.notices[0].text,
+            "وصل " + NuclearSystem::peopleAr(n) + " مهاجر هذا الشهر عبر حدودنا المفتوحة: +" +
+                NuclearSystem::peopleAr(0.025 * n) + " في احتياطي التجنيد، وتكلفة دمج " + "17 مليون");
   EXPECT_EQ(sim.notices[0].kind, NoticeKind::info);
   EXPECT_FALSE(sim.notices[0].pause || sim.notices[0].alert);
 }
@@ -195,8 +219,8 @@ TEST_F(Immigration, WarPovertyScarsAndEmptyLand) {
          s.state.wars.push_back(war);
        },
        kPeaceArrivals * 0.35, 60},
-      {"an empty treasury costs stability, not the people", [](Sim& s) { s.state.countries[kMe].treasury = 0; },
-       kPeaceArrivals, 58},
+      {"an empty treasury costs stability, not the people",
+       [](Sim& s) { s.state.countries[kMe].treasury = 0; }, kPeaceArrivals, 58},
       {"fewer than one person", [](Sim& s) { s.state.countries[kMe].population = 100; }, 0, 60},
       {"no people", [](Sim& s) { s.state.countries[kMe].population = 0; }, 0, 60},
   };
@@ -239,7 +263,7 @@ TEST_F(Monthly, ASurveyOfTwentyFiveFindsADepositEveryMonth) {
   land(province::arvCapital).buildings.push_back({BuildingType::geologicalSurvey, 25, 1});
   const std::vector<int> candidates = {province::arvCapital, province::arvWest, province::arvNorth,
                                        province::arvHighland};
-  const std::string_view keys[] = {"oil",     "gas",     "iron",        "copper",  "gold",
+  const std::string_view keys[] = {"oil",       "gas",     "iron",        "copper",  "gold",
                                    "phosphate", "lithium", "rare_earths", "uranium", "coal"};
   for (int month = 0; month < 6; ++month) {
     GameRng draw = sim.state.rng;
@@ -262,8 +286,8 @@ TEST_F(Monthly, ASurveyOfTwentyFiveFindsADepositEveryMonth) {
 
 TEST_F(Monthly, ADepositAtLevelFourStaysThere) {
   land(province::mirel).buildings.push_back({BuildingType::geologicalSurvey, 30, 1});
-  for (std::string_view key : {"oil", "gas", "iron", "copper", "gold", "phosphate", "lithium", "rare_earths",
-                               "uranium", "coal"})
+  for (std::string_view key :
+       {"oil", "gas", "iron", "copper", "gold", "phosphate", "lithium", "rare_earths", "uranium", "coal"})
     land(province::mirel).deposits.insertOrAssign(std::string(key), 4);
   const auto before = land(province::mirel).deposits;
   sim.economy()._survey(country::mirel);

@@ -52,12 +52,14 @@ TEST(StraitExposure, WeightsByStraitAndCountry) {
     double weight;
   };
   const Case cases[] = {
-      {"hormuz", "KWT", 1.0},        {"hormuz", "CHN", 0.08},         {"bab_el_mandeb", "DJI", 0.8},
-      {"suez", "FRA", 0.05},         {"turkish_straits", "UKR", 0.8}, {"gibraltar", "MLT", 0.5},
-      {"malacca", "SGP", 0.8},       {"panama", "USA", 0.04},         {"danish", "DEU", 0.08},
-      {"taiwan", "TWN", 0.6},        {"kerch", "RUS", 0.05},          {"mozambique", "COM", 0.6},
-      {"dover", "NOR", 0.1},         {"hormuz", "NOR", 0},            {"mirel_strait", "KWT", 0},
-      {"Hormuz", "KWT", 0},
+      {"hormuz", "KWT", 1.0},          {"hormuz", "CHN", 0.08},
+      {"bab_el_mandeb", "DJI", 0.8},   {"suez", "FRA", 0.05},
+      {"turkish_straits", "UKR", 0.8}, {"gibraltar", "MLT", 0.5},
+      {"malacca", "SGP", 0.8},         {"panama", "USA", 0.04},
+      {"danish", "DEU", 0.08},         {"taiwan", "TWN", 0.6},
+      {"kerch", "RUS", 0.05},          {"mozambique", "COM", 0.6},
+      {"dover", "NOR", 0.1},           {"hormuz", "NOR", 0},
+      {"mirel_strait", "KWT", 0},      {"Hormuz", "KWT", 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(EconomySystem::straitExposure(c.strait, c.country), c.weight) << c.strait << " " << c.country;
@@ -78,15 +80,15 @@ TEST(TradeEfficiency, FromTreatiesBlocsModifiersAndStraits) {
       {"nothing at all", [](GameState&) {}, ruleFor("hormuz", kKuwait, -1), country::baltora, 1},
       {"Hormuz closed to Kuwait", [](GameState&) {}, ruleFor("hormuz", kKuwait, -1), kKuwait, 0.05},
       // Pipelines of 1.0 leave a fifth of the loss.
-      {"closed, with pipelines", [&](GameState& s) { pipelines(s, 4); }, ruleFor("hormuz", kKuwait, -1), kKuwait,
-       0.8},
+      {"closed, with pipelines", [&](GameState& s) { pipelines(s, 4); }, ruleFor("hormuz", kKuwait, -1),
+       kKuwait, 0.8},
       {"closed, a pipeline of 0.5", [&](GameState& s) { pipelines(s, 2); }, ruleFor("hormuz", kKuwait, -1),
        kKuwait, 0.5},
       {"a 50 % toll", [](GameState&) {}, ruleFor("hormuz", kKuwait, 50), kKuwait, 0.75},
       {"free passage", [](GameState&) {}, ruleFor("hormuz", kKuwait, 0), kKuwait, 1},
       {"nobody holds it", [](GameState&) {}, ruleFor("hormuz", kKuwait, std::nullopt), kKuwait, 1},
-      {"not in the world's strait map", [](GameState& s) { s.straits.clear(); }, ruleFor("hormuz", kKuwait, -1),
-       kKuwait, 1},
+      {"not in the world's strait map", [](GameState& s) { s.straits.clear(); },
+       ruleFor("hormuz", kKuwait, -1), kKuwait, 1},
       {"two free-trade treaties and a lapsed one",
        [](GameState& s) {
          for (int partner : {country::arvand, country::sundar, country::mirel}) {
@@ -121,7 +123,10 @@ TEST(TradeEfficiency, FromTreatiesBlocsModifiersAndStraits) {
          s.provinces[province::balCapital].buildings.push_back({BuildingType::port, 1, 1});
        },
        ruleFor("hormuz", kKuwait, -1), country::baltora, 1 + 0.1 + 0.08},
-      {"never above 1.6", [](GameState& s) { s.countries[country::baltora].modifiers = {{"tradeIncome", 5}}; },
+      {"never above 1.6",
+       [](GameState& s) {
+         s.countries[country::baltora].modifiers = {{"tradeIncome", 5}};
+       },
        ruleFor("hormuz", kKuwait, -1), country::baltora, 1.6},
   };
   for (const Case& c : cases) {
@@ -176,9 +181,9 @@ TEST(WeeklyStep, RepairsBuildingsTwoWeeksAfterTheLastBattle) {
     double before, after;
   };
   const Case cases[] = {
-      {province::arvCapital, 90, 0.5, 0.5},   // ten days ago
-      {province::arvWest, 86, 0.5, 0.52},     // fourteen days ago
-      {province::arvNorth, -9999, 0.99, 1},   // never, and never above 1
+      {province::arvCapital, 90, 0.5, 0.5},  // ten days ago
+      {province::arvWest, 86, 0.5, 0.52},    // fourteen days ago
+      {province::arvNorth, -9999, 0.99, 1},  // never, and never above 1
       {province::arvCape, -9999, 1, 1},
   };
   for (const Case& c : cases) {

@@ -142,10 +142,8 @@ TEST_F(Capacity, LandBonusBySizeOfTheTakenProvince) {
   };
   // Kestria's marsh is 150,841 km² with 800,000 people.
   const Case cases[] = {
-      {"as it is", 150'840.6, 800'000, 2},
-      {"small and empty", 39'999, 1'999'999, 1},
-      {"two million people", 10'000, 2'000'000, 2},
-      {"200,000 km²", 200'000, 0, 3},
+      {"as it is", 150'840.6, 800'000, 2},          {"small and empty", 39'999, 1'999'999, 1},
+      {"two million people", 10'000, 2'000'000, 2}, {"200,000 km²", 200'000, 0, 3},
       {"ten million people", 1'000, 10'000'000, 3},
   };
   for (const Case& c : cases) {
@@ -175,9 +173,10 @@ TEST_F(Capacity, AFullCategoryRefusesNewBuildingsOnly) {
   bal.construction.push_back({.province = province::balEast, .type = BuildingType::refinery, .level = 1});
   EXPECT_EQ(f.count(country::baltora, Cat::industry), 5);
   const std::string name = *buildingCategoryNames().get(Cat::industry);
-  EXPECT_EQ(f.blocker(country::baltora, Cat::industry),
-            "امتلأت سعة «" + name +
-                "» (5 من 5). زِد السعة من الأبحاث: «توسعة سعة المنشآت»، أو بضم أراضٍ جديدة، أو رقِّ منشآتك الحالية");
+  EXPECT_EQ(
+      f.blocker(country::baltora, Cat::industry),
+      "امتلأت سعة «" + name +
+          "» (5 من 5). زِد السعة من الأبحاث: «توسعة سعة المنشآت»، أو بضم أراضٍ جديدة، أو رقِّ منشآتك الحالية");
   // Each completed expansion adds three places for Baltora.
   bal.capLevels.insertOrAssign(Cat::industry, 1);
   EXPECT_EQ(f.cap(country::baltora, Cat::industry), 8);

@@ -60,7 +60,12 @@ TEST_F(Inflation, CausesInTheirOrder) {
          c.debt = 1500;
          c.modifiers = {{"inflation", 0.01}};
        },
-       {{"base", 0.02}, {"food", 0.03}, {"fuel", 0.015}, {"power", 0.012}, {"debt", 0.006}, {"policy", 0.01}}},
+       {{"base", 0.02},
+        {"food", 0.03},
+        {"fuel", 0.015},
+        {"power", 0.012},
+        {"debt", 0.006},
+        {"policy", 0.01}}},
       {"debt without a GDP counts nothing",
        [](CountryState& c) {
          c.gdp = 0;
@@ -92,7 +97,8 @@ TEST_F(Inflation, CauseTextsAndThePolicyLineBySign) {
   std::vector<InflationCause> causes = tools.causes(kMe);
   ASSERT_EQ(causes.size(), 2u);
   EXPECT_EQ(causes[0], (InflationCause{"base", "المستوى الطبيعي لكل اقتصاد", 0.02, "لا يحتاج علاجاً"}));
-  EXPECT_EQ(causes[1], (InflationCause{"policy", "قوانين وأحداث ترفعه", 0.02, "راجع السياسة النقدية والدعم في القوانين"}));
+  EXPECT_EQ(causes[1], (InflationCause{"policy", "قوانين وأحداث ترفعه", 0.02,
+                                       "راجع السياسة النقدية والدعم في القوانين"}));
   EXPECT_DOUBLE_EQ(tools.target(kMe), 0.04 * 0.75);
   EXPECT_EQ(tools.resistance(kMe), 0.25);
 

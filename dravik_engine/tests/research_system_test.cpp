@@ -47,8 +47,8 @@ TEST_F(ResearchSlots, PointsOfADay) {
     const char* name;
     double gdp;
     std::optional<double> researchLine, educationLine;
-    double speed;     // the researchSpeed modifier
-    double setting;   // the world's research speed
+    double speed;    // the researchSpeed modifier
+    double setting;  // the world's research speed
     int universities;
     double points;
   };
@@ -128,8 +128,8 @@ TEST_F(ResearchSlots, ALevelCompletesWhenItsCostIsReached) {
     ASSERT_EQ(world.state.news.size(), c.news ? 1u : 0u);
     if (c.news) {
       const NewsItem& item = world.state.news.front();
-      EXPECT_EQ(item.titleAr, world.state.nameOf(kMe) + " تحقق اختراقاً تقنياً: " +
-                                  techDef(TechBranch::energy, c.after).name);
+      EXPECT_EQ(item.titleAr, world.state.nameOf(kMe) +
+                                  " تحقق اختراقاً تقنياً: " + techDef(TechBranch::energy, c.after).name);
       EXPECT_EQ(item.importance, c.news);
       EXPECT_EQ(item.kind, NewsKind::science);
       EXPECT_EQ(item.countries, std::vector<std::int64_t>{kMe});
@@ -228,8 +228,8 @@ TEST_F(ResearchSlots, GoalRewards) {
     double influence;
   };
   const Claim claims[] = {
-      {2'000'000, false, 8000, 12}, {2'000'000, false, 8000, 12}, {1'000, false, 40, 12},
-      {2'000'000, false, 8000, 12}, {2'000'000, true, 24000, 40}, {20'000'000, false, 60000, 12},
+      {2'000'000, false, 8000, 12},   {2'000'000, false, 8000, 12},   {1'000, false, 40, 12},
+      {2'000'000, false, 8000, 12},   {2'000'000, true, 24000, 40},   {20'000'000, false, 60000, 12},
       {20'000'000, false, 60000, 12}, {20'000'000, false, 60000, 12}, {20'000'000, false, 60000, 12},
       {20'000'000, true, 60000, 40},
   };
@@ -249,7 +249,8 @@ TEST_F(ResearchSlots, GoalRewards) {
     EXPECT_EQ(me.influence - influence, c.influence);
     if (n == 5) {
       // A quarter of each next level: 75 of 300, 550 of 2200, without completing anything yet.
-      EXPECT_EQ(me.research, (std::vector<ResearchSlot>{{TechBranch::economy, 175}, {TechBranch::naval, 550}}));
+      EXPECT_EQ(me.research,
+                (std::vector<ResearchSlot>{{TechBranch::economy, 175}, {TechBranch::naval, 550}}));
     }
     ++sim.state.day;
   }
