@@ -23,6 +23,12 @@ std::optional<std::string> CoalitionSystem::joinDefault([[maybe_unused]] int cou
   return notAvailableYet();
 }
 
+std::optional<DeployMode> CoalitionSystem::planFor([[maybe_unused]] const Army& army,
+                                                   [[maybe_unused]] int province) const {
+  // not yet: the deployment plan that brings the army to the province
+  return std::nullopt;
+}
+
 std::pair<std::optional<std::string>, std::string> CoalitionSystem::launch(
     [[maybe_unused]] int country, [[maybe_unused]] War& war, [[maybe_unused]] int province,
     [[maybe_unused]] const std::vector<std::int64_t>& armies, [[maybe_unused]] int days) {

@@ -42,4 +42,11 @@ std::optional<std::string> DebtSystem::complain([[maybe_unused]] int lender,
   return notAvailableYet();
 }
 
+std::optional<GrantRefusal> DebtSystem::grant([[maybe_unused]] int lender, [[maybe_unused]] int borrower,
+                                               [[maybe_unused]] int months, [[maybe_unused]] double amount,
+                                               [[maybe_unused]] double rate) {
+  // not yet: make the loan between the two countries and pay it out
+  return GrantRefusal{std::string(kNotAvailableYet)};
+}
+
 }  // namespace dravik

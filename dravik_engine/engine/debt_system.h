@@ -12,6 +12,13 @@ namespace dravik {
 class Sim;
 struct Resolution;
 
+/// Why a loan could not be granted. lenderShort marks a lender whose treasury
+/// does not hold the amount: the borrower's request then stays open.
+struct GrantRefusal {
+  std::string text;
+  bool lenderShort = false;
+};
+
 class DebtSystem {
  public:
   explicit DebtSystem(Sim& sim);
@@ -27,6 +34,10 @@ class DebtSystem {
   std::optional<std::string> repay(int debtor, std::int64_t loanId);
   std::optional<std::string> forgive(int lender, std::int64_t loanId);
   std::optional<std::string> complain(int lender, std::int64_t loanId, std::string_view remedy);
+
+  // ---- answers to loan requests ----
+  /// The lender accepts a request: the loan is made and the money paid.
+  std::optional<GrantRefusal> grant(int lender, int borrower, int months, double amount, double rate);
 
  private:
   Sim& sim_;

@@ -17,7 +17,7 @@ std::pair<std::string, std::optional<std::string>> DefenseCommand::arm([[maybe_u
 
 std::optional<std::string> DefenseCommand::reinforce([[maybe_unused]] int country,
                                                      [[maybe_unused]] std::int64_t siteArmyId,
-                                                     [[maybe_unused]] std::int64_t batteries) {
+                                                     [[maybe_unused]] const UnitMap& batteries) {
   // not yet: add batteries to a site
   return notAvailableYet();
 }

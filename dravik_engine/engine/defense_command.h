@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "model/map_types.h"
+
 namespace dravik {
 
 class Sim;
@@ -17,7 +19,7 @@ class DefenseCommand {
   void daily();
   /// (done text, refusal).
   std::pair<std::string, std::optional<std::string>> arm(int country);
-  std::optional<std::string> reinforce(int country, std::int64_t siteArmyId, std::int64_t batteries);
+  std::optional<std::string> reinforce(int country, std::int64_t siteArmyId, const UnitMap& batteries);
   /// (sites made, refusal).
   std::pair<int, std::optional<std::string>> spread(int country);
 

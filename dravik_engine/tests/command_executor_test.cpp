@@ -70,15 +70,6 @@ TEST(CommandTable, EveryFactoryWritesAKnownType) {
   }
 }
 
-TEST(CommandTable, RowsOfLaterFamiliesAreRefusedUntilWritten) {
-  CommandWorld w;
-  for (const char* type :
-       {"train", "move", "transport", "deploy", "airMove", "strike", "fleetAttack", "visit", "treaty",
-        "respond", "straitBloc", "warFund", "declare", "peace", "ballot", "vote", "violationDismiss"}) {
-    w.expectRefused(country::arvand, command(type), test::kNotYet);
-  }
-}
-
 // ---- the acting country -------------------------------------------------------------------
 
 TEST(CommandExecutor, AnswersAnInvalidCountryWithoutReadingTheCommand) {

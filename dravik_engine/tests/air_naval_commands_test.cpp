@@ -1,0 +1,243 @@
+// The air, naval, strike and operation rows: the wing and fleet missions the
+// executor sets itself, with their range, war, blockade and strait checks, and
+// the rows that hand on to their systems.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "command_test_util.h"
+#include "data/world_atlas.h"
+#include "engine/actions.h"
+#include "engine/raid_system.h"
+#include "engine/strike_system.h"
+
+namespace dravik {
+namespace {
+
+using test::command;
+using test::CommandWorld;
+using test::kGeneric;
+using test::kNotYet;
+namespace country = fixture::country;
+namespace province = fixture::province;
+
+constexpr int kMe = country::arvand;
+constexpr int kEnemy = country::baltora;
+constexpr int kBase = province::arvWest;
+constexpr int kNear = province::arvCapital;    // ours
+constexpr int kTarget = province::balCapital;  // the enemy's, 1195 km from the base
+
+struct AirNavalWorld : CommandWorld {
+  AirNavalWorld() {
+    GameState& s = sim.state;
+    War war;
+    war.id = 7;
+    war.attackers = {kMe};
+    war.defenders = {kEnemy};
+    s.wars.push_back(war);
+    s.airWings.emplace_back(11, kMe, kBase, AirMission::support,
+                            UnitMap{{UnitType::groundAttack, 6}, {UnitType::transportAircraft, 2}});
+    s.airWings.emplace_back(12, kMe, kBase, AirMission::support, UnitMap{{UnitType::transportAircraft, 4}});
+    s.airWings.emplace_back(13, country::kestria, kBase, AirMission::support, UnitMap{{UnitType::bomber, 1}});
+    s.fleets.emplace_back(21, kMe, province::arvCape);
+    s.fleets.emplace_back(22, kEnemy, province::balCapital);
+    s.armies.emplace_back(101, kMe, "الجيش الأول", kNear, UnitMap{{UnitType::specialForces, 3}});
+    sim.index.rebuild();
+  }
+  AirWing& wing(std::int64_t id) {
+    for (AirWing& w : sim.state.airWings)
+      if (w.id == id) return w;
+    throw std::logic_error("no wing");
+  }
+  Fleet& fleet(std::int64_t id) {
+    for (Fleet& f : sim.state.fleets)
+      if (f.id == id) return f;
+    throw std::logic_error("no fleet");
+  }
+};
+
+std::string km(double distance) {
+  return std::to_string(std::llround(distance));
+}
+
+TEST(AirNavalCommands, RefusalsLeaveTheWorldAsItWas) {
+  AirNavalWorld w;
+  w.wing(11).arrivalDay = 30;  // in the air
+  w.sim.state.airWings.emplace_back(14, kMe, kBase, AirMission::support, UnitMap{{UnitType::groundAttack, 6}});
+  const double distance = w.sim.atlas().distanceKm(kBase, kTarget);
+  const double reach = 600 * 1.5;  // the ground-attack aircraft's range on a campaign
+  ASSERT_GT(distance, reach);
+
+  struct Case {
+    const char* name;
+    GameCommand command;
+    std::string text;  // some are built here, so owned
+  };
+  const Case cases[] = {
+      {"wing that is not there", GameCommand::wingMission(99, AirMission::idle), "السرب غير موجود"},
+      {"another country's wing", GameCommand::wingMission(13, AirMission::idle), "السرب غير موجود"},
+      {"wing in the air", GameCommand::wingMission(11, AirMission::idle), "السرب في الجو الآن: يأخذ مهمته حين يهبط"},
+      {"unknown mission", command("wing", {{"w", 14}, {"m", "party"}}), std::string(kGeneric)},
+      {"strike without a target", GameCommand::wingMission(14, AirMission::strike), "الهدف ليس لدولة في حرب معنا"},
+      {"strike on our own land", GameCommand::wingMission(14, AirMission::strike, kNear),
+       "الهدف ليس لدولة في حرب معنا"},
+      {"strike on a country at peace", GameCommand::wingMission(14, AirMission::strike, province::kesCapital),
+       "الهدف ليس لدولة في حرب معنا"},
+      {"strike with transports only", GameCommand::wingMission(12, AirMission::strike, kTarget),
+       "لا طائرات قصف في هذا السرب"},
+      {"strike out of reach", GameCommand::wingMission(14, AirMission::strike, kTarget),
+       "الهدف على بعد " + km(distance) + " كم، وأبعد مدى لطائرات هذا السرب " + km(reach) +
+           " كم. انقل السرب إلى مطار أو قاعدة أقرب، أو أضف إليه طائرات تزويد بالوقود (+50% مدى)، أو استعمل "
+           "القاذفات (8000 كم)"},
+      {"fleet that is not there", GameCommand::fleetMission(99, FleetMission::patrol), "الأسطول غير موجود"},
+      {"another country's fleet", GameCommand::fleetMission(22, FleetMission::patrol), "الأسطول غير موجود"},
+      {"fleet held by the navy check", GameCommand::fleetMission(21, FleetMission::patrol),
+       "أسطولنا عالق: " + std::string(kNotYet)},
+      {"raid by another's army", GameCommand::raid(201, kTarget, RaidKind::sabotage), "الجيش غير موجود"},
+      {"strait rule with an infinite fee",
+       command("straitRule", {{"f", std::numeric_limits<double>::infinity()}, {"s", "mirel_strait"}}),
+       "قيمة غير صالحة"},
+      {"intel on ourselves", GameCommand::intel(kMe, IntelOpType::recon), "لا يمكن فعل ذلك مع دولتك"},
+      {"air host from ourselves", GameCommand::askAirHost(kMe), "لا يمكن فعل ذلك مع دولتك"},
+      {"strike with an unknown target", command("strike", {{"p", kTarget}, {"k", "moon"}}), std::string(kGeneric)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.expectRefused(kMe, c.command, c.text);
+  }
+}
+
+TEST(AirNavalCommands, TheFarthestBomberSetsTheReach) {
+  // Fighters of 1200 km reach 1800 on a campaign: the range check passes and
+  // the sortie's supplies are asked for.
+  AirNavalWorld w;
+  w.wing(12).units.insertOrAssign(UnitType::fighterGen4, 2);
+  std::string before = w.saved();
+  EXPECT_EQ(w.run(kMe, GameCommand::wingMission(12, AirMission::strike, kTarget)),
+            CommandResult::fail(std::string(kNotYet)));
+  EXPECT_EQ(w.saved(), before);  // supplies refused: the wing keeps its mission
+}
+
+TEST(AirNavalCommands, SuppliesAreTakenOnlyForANewCampaign) {
+  AirNavalWorld w;
+  AirWing& wing = w.wing(12);
+  wing.units.insertOrAssign(UnitType::bomber, 1);
+  wing.mission = AirMission::strike;
+  wing.target = kTarget;
+
+  // The same target again takes nothing (the supply bill would be refused here).
+  EXPECT_EQ(w.run(kMe, GameCommand::wingMission(12, AirMission::strike, kTarget)), CommandResult::done());
+  EXPECT_EQ(w.wing(12).target, kTarget);
+  // Another target is a new campaign.
+  EXPECT_EQ(w.run(kMe, GameCommand::wingMission(12, AirMission::strike, province::balEast)),
+            CommandResult::fail(std::string(kNotYet)));
+  EXPECT_EQ(w.wing(12).target, kTarget);
+  // Any other mission clears the target, even when one is given.
+  EXPECT_EQ(w.run(kMe, GameCommand::wingMission(12, AirMission::idle, kTarget)), CommandResult::done());
+  EXPECT_EQ(w.wing(12).mission, AirMission::idle);
+  EXPECT_EQ(w.wing(12).target, std::nullopt);
+}
+
+TEST(AirNavalCommands, FleetMissionChecksAndTargets) {
+  AirNavalWorld w;
+  CommandExecutor& x = w.sim.commands();
+  const std::string strait = w.sim.atlas().straits.at(0).id;
+  auto set = [&](json::object args) {
+    Fleet& fleet = w.fleet(21);
+    fleet.targetCountry = 99;
+    fleet.targetStrait = "old";
+    json::object a = std::move(args);
+    return actions::setFleetMission(x, kMe, fleet, CommandArgs(a));
+  };
+
+  struct Refused {
+    const char* name;
+    json::object args;
+    std::string text;
+  };
+  const Refused refused[] = {
+      {"blockade without a country", {{"m", "blockade"}}, "الحصار ممكن فقط على عدو"},
+      {"blockade at peace", {{"m", "blockade"}, {"c", country::kestria}}, "الحصار ممكن فقط على عدو"},
+      {"break without a country", {{"m", "breakBlockade"}}, "اختر الدولة المحاصرة"},
+      {"break our own", {{"m", "breakBlockade"}, {"c", kMe}}, "اختر الدولة المحاصرة"},
+      {"break an enemy's", {{"m", "breakBlockade"}, {"c", kEnemy}}, "لا نكسر حصار عدو"},
+      {"break where none is", {{"m", "breakBlockade"}, {"c", country::kestria}},
+       "هذه الدولة ليست تحت حصار بحري الآن"},
+      {"unknown strait", {{"m", "escort"}, {"s", "nowhere"}}, "مضيق غير معروف"},
+      {"dead country", {{"m", "patrol"}, {"c", country::count}}, "دولة غير موجودة"},
+  };
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(c.name);
+    json::object args = c.args;
+    EXPECT_THROW(
+        {
+          try {
+            set(args);
+          } catch (const InvalidCommand& e) {
+            EXPECT_EQ(e.arabicMessage, c.text);
+            throw;
+          }
+        },
+        InvalidCommand);
+  }
+
+  struct Set {
+    const char* name;
+    json::object args;
+    FleetMission mission;
+    std::optional<int> country;
+    std::optional<std::string> strait;
+  };
+  const Set sets[] = {
+      {"patrol keeps no strait", {{"m", "patrol"}, {"s", strait}, {"c", kEnemy}}, FleetMission::patrol, {}, {}},
+      {"escort keeps the strait", {{"m", "escort"}, {"s", strait}, {"c", kEnemy}}, FleetMission::escort, {}, strait},
+      {"blockade of an enemy", {{"m", "blockade"}, {"c", kEnemy}, {"s", strait}}, FleetMission::blockade, kEnemy, {}},
+      {"closing with nobody protected", {{"m", "closeStrait"}, {"s", strait}}, FleetMission::closeStrait, {}, strait},
+      {"port", {{"m", "port"}}, FleetMission::port, {}, {}},
+  };
+  for (const Set& c : sets) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(set(c.args), CommandResult::done());
+    EXPECT_EQ(w.fleet(21).mission, c.mission);
+    EXPECT_EQ(w.fleet(21).targetCountry, c.country);
+    EXPECT_EQ(w.fleet(21).targetStrait, c.strait);
+  }
+}
+
+TEST(AirNavalCommands, RowsReachTheirSystems) {
+  AirNavalWorld w;
+  const UnitMap two{{UnitType::groundAttack, 2}};
+  const GameCommand reached[] = {
+      GameCommand::endAirHost(country::kestria),
+      GameCommand::rebaseWing(11, kNear),
+      command("airMove", {{"u", {{"groundAttack", 2}}}, {"tb", kNear}, {"fw", 11}}),
+      GameCommand::launchOp(kTarget, Doctrine::blitz, {101}, {21}, two, {11}),
+      GameCommand::nukeRequest,
+      GameCommand::nukeProgram,
+      GameCommand::nuclearStrike(kTarget),
+      GameCommand::opNext(1),
+      GameCommand::opCancel(1),
+      command("straitRule", {{"f", 5}, {"c", kEnemy}, {"s", "mirel_strait"}}),
+      GameCommand::defSpread,
+      GameCommand::defArm,
+      GameCommand::defenseReinforce(5, UnitMap{{UnitType::shortRangeAirDefense, 2}}),
+      GameCommand::fleetSail(21, kNear),
+      GameCommand::fleetSplit(21, UnitMap{{UnitType::frigate, 1}}),
+      GameCommand::fleetTransfer(21, 22, UnitMap{{UnitType::frigate, 1}}),
+      GameCommand::fleetMerge(21, 22),
+      GameCommand::fleetEmbark(21, two),
+      GameCommand::fleetLand(21),
+      GameCommand::fleetAttack(21, 22),
+      GameCommand::intel(kEnemy, IntelOpType::recon),
+      command("straitBloc", {{"on", true}}),  // no strait: the text null, which names none
+      GameCommand::strike(kTarget, UnitMap{{UnitType::cruiseMissile, 2}}, StrikeTarget::military, "المطار"),
+      GameCommand::raid(101, kTarget, RaidKind::sabotage),
+  };
+  for (const GameCommand& c : reached) {
+    SCOPED_TRACE(c.t);
+    w.expectRefused(kMe, c, kNotYet);
+  }
+}
+
+}  // namespace
+}  // namespace dravik

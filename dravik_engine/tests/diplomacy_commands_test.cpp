@@ -1,0 +1,225 @@
+// The diplomacy, war and council rows: the treaty draft and its terms, aid
+// reasons, treaty cancellation by kind, calls to arms, prices of answers,
+// resolutions and peace, and the rows that hand on to their systems.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "command_test_util.h"
+#include "engine/actions.h"
+#include "engine/war_system.h"
+
+namespace dravik {
+namespace {
+
+using test::command;
+using test::CommandWorld;
+using test::kGeneric;
+using test::kNotYet;
+namespace country = fixture::country;
+namespace province = fixture::province;
+
+constexpr int kMe = country::arvand;  // the fixture's player
+constexpr int kEnemy = country::baltora;
+constexpr int kOther = country::kestria;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+std::string repeated(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+Treaty treatyOf(std::int64_t id, TreatyType type, int a, int b, std::optional<std::int64_t> endDay) {
+  Treaty t;
+  t.id = id;
+  t.type = type;
+  t.a = a;
+  t.b = b;
+  t.endDay = endDay;
+  return t;
+}
+
+struct DiplomacyWorld : CommandWorld {
+  DiplomacyWorld() {
+    GameState& s = sim.state;
+    War war;
+    war.id = 7;
+    war.attackers = {kMe};
+    war.defenders = {kEnemy};
+    s.wars.push_back(war);
+    War elsewhere;
+    elsewhere.id = 8;
+    elsewhere.attackers = {kOther};
+    elsewhere.defenders = {country::sundar};
+    s.wars.push_back(elsewhere);
+    s.treaties = {treatyOf(31, TreatyType::freeTrade, kMe, kOther, 400),
+                  treatyOf(32, TreatyType::militaryAccess, kMe, kOther, std::nullopt),
+                  treatyOf(33, TreatyType::baseRights, kOther, kMe, 900),
+                  treatyOf(34, TreatyType::navalPort, kMe, kOther, 900),
+                  treatyOf(35, TreatyType::freeTrade, kOther, country::sundar, 400)};
+    s.treaties[1].terms["bloc"] = true;
+    Resolution r;
+    r.id = 41;
+    s.council.resolutions.push_back(r);
+  }
+};
+
+TEST(DiplomacyCommands, TreatyYearsAreClampedAndTermsWhitelisted) {
+  DiplomacyWorld w;
+  CommandExecutor& x = w.sim.commands();
+  auto read = [&](json::object args) { return actions::readTreatyCommand(x, kMe, CommandArgs(args)); };
+
+  struct Years {
+    std::int64_t given;
+    int proposed;
+  };
+  for (Years c : {Years{80, 50}, Years{50, 50}, Years{12, 12}, Years{0, 0}, Years{-5, 0}}) {
+    SCOPED_TRACE(c.given);
+    auto [partner, draft] = read({{"type", "defensePact"}, {"years", c.given}, {"c", kOther}});
+    EXPECT_EQ(partner, kOther);
+    EXPECT_EQ(draft.years, c.proposed);
+    EXPECT_TRUE(draft.terms.empty());
+  }
+
+  struct Terms {
+    const char* name;
+    const char* type;
+    json::object given;
+    json::object kept;
+  };
+  const Terms kept[] = {
+      {"a supply contract keeps its four terms", "supplyContract",
+       {{"good", "oil"}, {"seller", kOther}, {"qty", 5}, {"price", 0.07}, {"bloc", true}, {"endBy", kMe}},
+       {{"good", "oil"}, {"seller", kOther}, {"qty", 5.0}, {"price", 0.07}}},
+      {"the engine's own access mark never passes", "militaryAccess", {{"bloc", true}, {"secret", true}}, {}},
+      {"a base fee", "baseRights", {{"feePerDay", 2}, {"perDay", 9}}, {{"feePerDay", 2.0}}},
+      {"reparations by the day", "reparations", {{"perDay", 3}, {"feePerDay", 9}}, {{"perDay", 3.0}}},
+      {"terms of a treaty that has none", "freeTrade", {{"price", 10}, {"good", "oil"}}, {}},
+  };
+  for (const Terms& c : kept) {
+    SCOPED_TRACE(c.name);
+    auto [partner, draft] = read({{"type", c.type}, {"years", 3}, {"terms", c.given}, {"c", kOther}});
+    EXPECT_EQ(draft.terms, c.kept);
+  }
+}
+
+TEST(DiplomacyCommands, RefusalsLeaveTheWorldAsItWas) {
+  DiplomacyWorld w;
+  auto treaty = [](json::object terms, std::string_view type = "supplyContract") {
+    return command("treaty", {{"type", type}, {"years", 3}, {"terms", std::move(terms)}, {"c", kOther}});
+  };
+  const test::Refusal cases[] = {
+      {"treaty with ourselves", command("treaty", {{"type", "freeTrade"}, {"years", 3}, {"c", kMe}}),
+       "لا يمكن فعل ذلك مع دولتك"},
+      {"treaty of an unknown type", command("treaty", {{"type", "friendship"}, {"years", 3}, {"c", kOther}}), kGeneric},
+      {"terms that are not a map",
+       command("treaty", {{"type", "freeTrade"}, {"years", 3}, {"terms", 5}, {"c", kOther}}), kGeneric},
+      {"a third country sells", treaty({{"good", "oil"}, {"seller", country::sundar}}), kGeneric},
+      {"a good that is none", treaty({{"good", "mithril"}}), kGeneric},
+      {"no quantity", treaty({{"qty", 0}}), "كمية غير صالحة"},
+      {"an infinite price", treaty({{"price", kInf}}), "سعر غير صالح"},
+      {"a negative fee", treaty({{"feePerDay", -1}}, "navalPort"), "مبلغ غير صالح"},
+      {"aid of nothing", GameCommand::aid(kOther, "دعم", 0), "مبلغ غير صالح"},
+      {"aid of infinity", GameCommand::aid(kOther, "دعم", kInf), "مبلغ غير صالح"},
+      {"aid for a reason too long", GameCommand::aid(kOther, repeated("ب", 201), 10), "سبب التحويل طويل"},
+      {"a treaty that is not there", GameCommand::cancelTreaty(99), "المعاهدة غير موجودة"},
+      {"a treaty of others", GameCommand::cancelTreaty(35), "المعاهدة غير موجودة"},
+      {"access from a bloc", GameCommand::cancelTreaty(32),
+       "هذا المرور العسكري يأتي من عضويتكما في تكتل واحد، ويبقى ما دمتما فيه"},
+      {"a negative price", GameCommand::respond(1, true, -1), "سعر غير صالح"},
+      {"an infinite unit price", command("respond", {{"id", 1}, {"ok", true}, {"unit", kInf}}), "سعر غير صالح"},
+      {"an answer to nothing", GameCommand::respond(1, true), "انتهت صلاحية العرض"},
+      {"a war of others", GameCommand::callAllies(8), "لسنا طرفاً في هذه الحرب"},
+      {"a war that is not", GameCommand::leaveWar(99), "الحرب انتهت"},
+      {"no allies to call", GameCommand::callAllies(7),
+       "ليس لدينا حلفاء نستدعيهم: وقّع حلف دفاع مشترك أو انضم إلى تكتل عسكري، ثم استدعِهم"},
+      {"peace with infinite reparations", command("peace", {{"war", 7}, {"rep", kInf}}), "قيمة غير صالحة"},
+      {"a vote on no resolution", GameCommand::councilVote(99, 1), "القرار غير موجود"},
+      {"sanctions on nobody", GameCommand::councilPropose(ResolutionType::sanctions, country::count),
+       "دولة غير موجودة"},
+      {"a fine of infinity",
+       command("resolution", {{"type", "fine"}, {"c", kEnemy}, {"a", kInf}}), "مبلغ غير صالح"},
+      {"a fund for nobody", GameCommand::warFund(country::count, {}, 5), "دولة غير موجودة"},
+      {"an operation with another's army", GameCommand::operation(7, province::balCapital, {999}, 7), "الجيش غير موجود"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.expectRefused(kMe, c.command, c.text);
+  }
+
+  // Online a transfer needs a reason the administration can read.
+  w.sim.state.settings.online = true;
+  w.expectRefused(kMe, GameCommand::aid(kOther, "ab", 10), "اكتب سبب التحويل: تراجعه الإدارة لمنع التلاعب");
+  w.expectRefused(kMe, GameCommand::aid(kOther, repeated("ب", 201), 10), "سبب التحويل طويل");
+}
+
+TEST(DiplomacyCommands, CancellingATreatyByItsKind) {
+  struct Case {
+    const char* name;
+    std::int64_t treaty;
+    bool humanPartner;
+    double minutesPerDay;
+    std::string answer;
+  };
+  const std::string host = "أُلغيت معاهدة القاعدة: عادت قوات " + std::string("كستريا") +
+                           " إلى بلدها، وفرض مجلس الأمن علينا حظراً تجارياً وعزلاً دبلوماسياً ";
+  const Case cases[] = {
+      {"a treaty with a computer partner", 31, false, 0, "أُلغيت المعاهدة"},
+      {"the guest of a base", 34, false, 0, "أُلغيت المعاهدة"},
+      {"the host of a base, offline", 33, false, 0, host + "لمدة 180 يوماً"},
+      {"the host of a base, with real time", 33, false, 6, host + "لمدة يومين حقيقيين"},
+      // A permanent treaty with a human asks the partner first, whatever the type.
+      {"a permanent treaty with a human", 33, true, 0, std::string(kNotYet)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DiplomacyWorld w;
+    GameState& s = w.sim.state;
+    ASSERT_EQ(s.nameOf(kOther), "كستريا");
+    s.settings.minutesPerDay = c.minutesPerDay;
+    if (c.humanPartner) {
+      s.settings.online = true;
+      s.players = {kMe, kOther};
+      for (Treaty& t : s.treaties) t.endDay.reset();
+    }
+    EXPECT_EQ(w.run(kMe, GameCommand::cancelTreaty(c.treaty)), CommandResult::done(c.answer));
+  }
+}
+
+TEST(DiplomacyCommands, RowsReachTheirSystems) {
+  DiplomacyWorld w;
+  const GameCommand reached[] = {
+      GameCommand::visit(kOther),
+      GameCommand::aid(kOther, "", 10),  // offline a reason may be empty
+      GameCommand::condemn(kEnemy),
+      GameCommand::treaty(kOther, TreatyDraft{TreatyType::freeTrade, 80, {}}),
+      GameCommand::marry(kOther),
+      GameCommand::warFund(kOther, {}, 5),
+      GameCommand::councilAnnounce("بيان"),
+      GameCommand::mediate(8),
+      GameCommand::declare(kOther, WarGoalType::liberate),
+      GameCommand::leaveWar(7),
+      // With no army given and none that can reach, the coalition refuses.
+      GameCommand::operation(7, province::balCapital, {}, 7),
+      GameCommand::joinOperation(1, {}),
+      GameCommand::campaign,
+      command("ballot", {{"r", 5}, {"c", kOther}}),
+      // A lift names no country: a dead one is not read.
+      GameCommand::councilPropose(ResolutionType::lift, country::count),
+      GameCommand::councilPropose(ResolutionType::sanctions, kEnemy, {.measures = {"trade"}}),
+      GameCommand::dismissViolation(1),
+  };
+  for (const GameCommand& c : reached) {
+    SCOPED_TRACE(c.t);
+    w.expectRefused(kMe, c, kNotYet);
+  }
+  EXPECT_EQ(w.run(kMe, GameCommand::sanction(kEnemy, true)), CommandResult::done());
+  EXPECT_EQ(w.run(kMe, GameCommand::councilVote(41, 7)), CommandResult::done("سُجّل التصويت"));
+  // Negative reparations are no reparations; the computer enemy turns the offer down.
+  EXPECT_EQ(w.run(kMe, command("peace", {{"war", 7}, {"rep", -100}})),
+            CommandResult::fail("رفض " + w.sim.state.nameOf(kEnemy) + " العرض"));
+}
+
+}  // namespace
+}  // namespace dravik

@@ -1,0 +1,246 @@
+// The land forces rows: the checks they make before the army systems are
+// called, the army flags they set themselves, and the answers they build from
+// what the systems hand back.
+#include <gtest/gtest.h>
+
+#include "command_test_util.h"
+#include "engine/army_command.h"
+#include "engine/deploy_system.h"
+#include "engine/actions.h"
+#include "engine/command_table.h"
+#include "rules/units.h"
+
+namespace dravik {
+namespace {
+
+using test::command;
+using test::CommandWorld;
+using test::kGeneric;
+using test::kNotYet;
+namespace country = fixture::country;
+namespace province = fixture::province;
+
+constexpr int kMe = country::arvand;
+
+struct LandWorld : CommandWorld {
+  LandWorld() {
+    GameState& s = sim.state;
+    s.armies.emplace_back(101, kMe, "الجيش الأول", province::arvCapital, UnitMap{{UnitType::infantry, 10}});
+    s.armies.emplace_back(102, kMe, "الجيش الثاني", province::arvCapital, UnitMap{{UnitType::tankGen3, 4}});
+    // Our army on Baltoran land we do not hold.
+    s.armies.emplace_back(103, kMe, "جيش الحدود", province::balNorth, UnitMap{{UnitType::infantry, 5}});
+    s.armies.emplace_back(201, country::baltora, "جيش بالتورا", province::balCapital,
+                          UnitMap{{UnitType::infantry, 8}});
+    // Our own steppe, held by Baltora; Baltora's east, held by us.
+    s.provinces[province::arvSteppe].occupier = country::baltora;
+    s.provinces[province::balEast].occupier = kMe;
+    sim.index.rebuild();
+  }
+  Army& army(std::int64_t id) { return *sim.index.armyById(id); }
+};
+
+TEST(LandCommands, RefusalsLeaveTheWorldAsItWas) {
+  LandWorld w;
+  w.country(kMe).production = {ProductionOrder{.unit = UnitType::tankGen3, .remaining = 2, .total = 2}};
+  const UnitMap five{{UnitType::infantry, 5}};
+
+  const test::Refusal cases[] = {
+      {"train none", GameCommand::train(0), "كمية غير صالحة"},
+      {"train too many", GameCommand::train(1'000'000'000'001), "كمية غير صالحة"},
+      {"order an unknown unit", command("order", {{"u", "dragon"}, {"n", 1}}), kGeneric},
+      {"cancel an order not queued", GameCommand::cancelOrder(UnitType::infantry), "لا يوجد طلب تصنيع لهذا النوع"},
+      {"buy from a dead seller", GameCommand::buyArms(country::count, UnitType::infantry, 1), "دولة غير موجودة"},
+      {"army in our land an enemy holds", GameCommand::createArmy(province::arvSteppe, five),
+       "يجب تشكيل الجيش في أرض نسيطر عليها"},
+      {"army in foreign land", GameCommand::createArmy(province::balCapital, five),
+       "يجب تشكيل الجيش في أرض نسيطر عليها"},
+      {"army past the provinces", GameCommand::createArmy(province::count, five), kGeneric},
+      {"army below the provinces", GameCommand::createArmy(-1, five), kGeneric},
+      {"army with a unit that is no type", command("createArmy", {{"p", province::arvCapital},
+                                                                  {"units", {{"dragon", 1}}}}),
+       kGeneric},
+      {"reinforce abroad", GameCommand::reinforce(103, five), "التعزيز ممكن فقط في أراضينا"},
+      {"reinforce another's army", GameCommand::reinforce(201, five), "الجيش غير موجود"},
+      {"reinforce no army", GameCommand::reinforce(999, five), "الجيش غير موجود"},
+      {"merge with itself", GameCommand::merge(101, 101), "لا يمكن دمج الجيش بنفسه"},
+      {"merge with another's army", GameCommand::merge(101, 201), "الجيش غير موجود"},
+      {"merge across provinces", GameCommand::merge(101, 103), "الدمج ممكن فقط لجيشين في الإقليم نفسه"},
+      {"disband abroad", GameCommand::disband(103), "التسريح ممكن فقط في أراضينا"},
+      {"move nowhere", command("move", {{"army", 101}, {"p", province::count}}), "إقليم غير موجود"},
+      {"deploy with an unknown mode", command("deploy", {{"army", 101}, {"p", 2}, {"m", "swim"}}), kGeneric},
+      {"stop another's army", GameCommand::stop(201), "الجيش غير موجود"},
+      {"guard for another's army", GameCommand::allyGuard(201, true), "الجيش غير موجود"},
+      {"order an unknown order", command("armyOrder", {{"army", 101}, {"o", "dance"}}), kGeneric},
+      {"stance unknown", command("allStance", {{"s", "asleep"}}), kGeneric},
+      {"aid to a dead country", GameCommand::militaryAid(country::count, five), "دولة غير موجودة"},
+      {"base of an unknown kind", command("base", {{"p", 1}, {"k", "fort"}}), kGeneric},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.expectRefused(kMe, c.command, c.text);
+  }
+}
+
+TEST(LandCommands, RowsReachTheirSystems) {
+  // Every row with good arguments gets past its own checks to the system that
+  // owns the action; those systems answer that they are not available yet.
+  LandWorld w;
+  const UnitMap five{{UnitType::infantry, 5}};
+  const GameCommand reached[] = {
+      GameCommand::train(100),
+      GameCommand::order(UnitType::tankGen3, 2),
+      GameCommand::cancelTraining(0),
+      GameCommand::buyArms(country::baltora, UnitType::tankGen3, 2),
+      GameCommand::buyArms(kMe, UnitType::tankGen3, 2),
+      command("move", {{"army", 101}, {"p", province::arvNorth}}),
+      command("transport", {{"army", 101}, {"p", province::arvCape}}),
+      GameCommand::deploy(101, province::arvNorth, DeployMode::air),
+      GameCommand::armsProgram,
+      GameCommand::resupply(101),
+      GameCommand::renameArmy(101, "  الحرس  "),
+      GameCommand::buyMarketArms(UnitType::infantry, 3),
+      GameCommand::banBase(1, true),
+      GameCommand::closeBase(1),
+      GameCommand::reinforceBase(1, five),
+      GameCommand::buildBase(province::kesMarsh, BaseKind::air),
+      GameCommand::armyOrder(101, ArmyOrder::home),
+      GameCommand::militaryAid(kMe, five),  // the aid handler decides about ourselves
+      GameCommand::returnProvince(province::balEast),
+  };
+  for (const GameCommand& c : reached) {
+    SCOPED_TRACE(c.t);
+    w.expectRefused(kMe, c, kNotYet);
+  }
+}
+
+TEST(LandCommands, CancelOrderRemovesEveryOrderOfTheType) {
+  LandWorld w;
+  auto& line = w.country(kMe).production;
+  line = {ProductionOrder{.unit = UnitType::tankGen3, .remaining = 2},
+          ProductionOrder{.unit = UnitType::infantry, .remaining = 5},
+          ProductionOrder{.unit = UnitType::tankGen3, .remaining = 1}};
+  double treasury = w.country(kMe).treasury;
+
+  CommandResult result = w.run(kMe, GameCommand::cancelOrder(UnitType::tankGen3));
+  EXPECT_EQ(result, CommandResult::done("أُلغي تصنيع " + unitDef(UnitType::tankGen3).plural));
+  ASSERT_EQ(line.size(), 1u);
+  EXPECT_EQ(line[0].unit, UnitType::infantry);
+  EXPECT_EQ(w.country(kMe).treasury, treasury);  // nothing is refunded
+}
+
+TEST(LandCommands, ANewArmyWithoutUnitsIsDropped) {
+  LandWorld w;
+  GameState& s = w.sim.state;
+  // What the military system leaves when the depot held none of the units asked for.
+  s.armies.emplace_back(301, kMe, "الجيش الفارغ", province::arvCapital, UnitMap{});
+  std::size_t armies = s.armies.size();
+
+  EXPECT_EQ(actions::settleNewArmy(w.sim.commands(), kMe, 301), CommandResult::fail("لا توجد قوات في الاحتياط"));
+  EXPECT_EQ(s.armies.size(), armies - 1);
+  EXPECT_EQ(s.statOf("armiesMade"), 0);
+
+  s.armies.emplace_back(302, kMe, "الجيش الجديد", province::arvCapital, UnitMap{{UnitType::infantry, 1}});
+  EXPECT_EQ(actions::settleNewArmy(w.sim.commands(), kMe, 302), CommandResult::done("تشكّلت الجيش الجديد"));
+  EXPECT_EQ(s.armies.size(), armies);
+  EXPECT_EQ(s.statOf("armiesMade"), 1);
+}
+
+TEST(LandCommands, CreateArmyInLandWeHoldLeavesNoArmyWhenNoneCanBeFormed) {
+  // Held land passes the row's check; without units from the depot no army remains.
+  LandWorld w;
+  for (int p : {province::arvCapital, province::balEast}) {
+    SCOPED_TRACE(p);
+    std::size_t armies = w.sim.state.armies.size();
+    CommandResult result = w.run(kMe, GameCommand::createArmy(p, UnitMap{{UnitType::shortRangeAirDefense, 3}}));
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.msg, "يجب تشكيل الجيش في أرض نسيطر عليها");
+    EXPECT_EQ(w.sim.state.armies.size(), armies);
+  }
+}
+
+TEST(LandCommands, FlagsAndStopAreSetOnTheArmy) {
+  LandWorld w;
+  Army& army = w.army(101);
+  army.path = {province::arvNorth, province::arvCape};
+
+  EXPECT_EQ(w.run(kMe, GameCommand::stop(101)), CommandResult::done());
+  EXPECT_TRUE(w.army(101).path.empty());
+
+  struct Case {
+    GameCommand command;
+    bool allyGuard;
+    bool autoSupply;
+    std::string text;
+  };
+  const Case cases[] = {
+      {GameCommand::allyGuard(101, true), true, false,
+       "الجيش الأول في وضع مساندة الحلفاء: تتحرك للدفاع عن حليف يُهاجَم فقط حين تكون غير متصل"},
+      {GameCommand::autoSupply(101, true), true, true, "الإمداد التلقائي مفعّل لـالجيش الأول"},
+      {GameCommand::allyGuard(101, false), false, true, "أُلغي وضع مساندة الحلفاء لـالجيش الأول"},
+      // Only the JSON true switches on.
+      {command("autoSupply", {{"army", 101}, {"on", 1}}), false, false, "أُوقف الإمداد التلقائي"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(w.run(kMe, c.command), CommandResult::done(c.text));
+    EXPECT_EQ(w.army(101).allyGuard, c.allyGuard);
+    EXPECT_EQ(w.army(101).autoSupply, c.autoSupply);
+  }
+}
+
+TEST(LandCommands, AnswersMadeFromTheSystemsCounts) {
+  struct Case {
+    const char* name;
+    CommandResult got;
+    CommandResult expected;
+  };
+  const std::string refusal = "تعذر الوصول إلى جيش الشرق";
+  const Case cases[] = {
+      {"no convoy, no reason", actions::resupplyAllAnswer(0, std::nullopt),
+       CommandResult::fail("كل جيوشنا في الخارج مؤونتها ممتلئة، والتي في أرضنا تتموّن وحدها")},
+      {"no convoy, the reason", actions::resupplyAllAnswer(0, refusal), CommandResult::fail(refusal)},
+      {"convoys", actions::resupplyAllAnswer(3, std::nullopt), CommandResult::done("انطلقت قوافل الإمداد إلى 3 جيش")},
+      {"convoys and a reason", actions::resupplyAllAnswer(2, refusal),
+       CommandResult::done("انطلقت قوافل الإمداد إلى 2 جيش. وتعذّر بعضها: " + refusal)},
+      {"nobody to gather", actions::gatherAnswer(0, 0, "بارسان"), CommandResult::fail("لا توجد جيوش متاحة للتحريك")},
+      {"no route for anyone", actions::gatherAnswer(0, 2, "بارسان"),
+       CommandResult::fail("لا يوجد طريق لأي جيش إلى هناك")},
+      {"one sets out", actions::gatherAnswer(1, 0, "بارسان"), CommandResult::done("1 جيش يتحرك إلى بارسان")},
+      {"some without a route", actions::gatherAnswer(3, 1, "بارسان"),
+       CommandResult::done("3 جيوش تتحرك إلى بارسان (1 لم تجد طريقاً)")},
+      {"no land border", actions::guardBordersAnswer(0, 0), CommandResult::fail("لا حدود برية لدولتنا مع أحد")},
+      {"nothing to spread", actions::guardBordersAnswer(0, 4), CommandResult::fail("لا توجد جيوش متاحة للتوزيع")},
+      {"every border", actions::guardBordersAnswer(4, 4),
+       CommandResult::done("عادت الجيوش إلى الوطن وتوزعت على 4 من 4 محافظة حدودية بتمركز دفاعي")},
+      {"part of the border", actions::guardBordersAnswer(3, 5),
+       CommandResult::done("عادت الجيوش إلى الوطن وتوزعت على 3 من 5 محافظة حدودية بتمركز دفاعي. لم تكفِ القوات "
+                           "لكل الحدود: درّب جنوداً أكثر لتغطية البقية")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.got, c.expected);
+  }
+}
+
+TEST(LandCommands, DisbandTextListsTheEquipmentThatWentBack) {
+  EXPECT_EQ(actions::disbandedText("الجيش الأول", {}), "سُرّح جنود الجيش الأول وعادوا إلى بيوتهم");
+  EXPECT_EQ(actions::disbandedText("الجيش الأول", UnitMap{{UnitType::tankGen3, 4}, {UnitType::apc, 2}}),
+            "سُرّح جنود الجيش الأول، وعادت معداته إلى المستودعات: 4 " + unitDef(UnitType::tankGen3).plural + "، 2 " +
+                unitDef(UnitType::apc).plural);
+}
+
+TEST(LandCommands, StanceAndSupplyForEveryArmyCountWhatTheSystemsGive) {
+  // The army systems give no armies yet: the answers still count them.
+  LandWorld w;
+  EXPECT_EQ(w.run(kMe, GameCommand::allStance(ArmyStance::defend)), CommandResult::done("كل الجيوش (0) في وضع دفاعي"));
+  EXPECT_EQ(w.run(kMe, GameCommand::autoSupplyAll(true)),
+            CommandResult::done("الإمداد التلقائي مفعّل لكل جيوشنا (0) وللجيوش الجديدة"));
+  EXPECT_EQ(w.run(kMe, GameCommand::autoSupplyAll(false)), CommandResult::done("أُوقف الإمداد التلقائي لكل الجيوش"));
+  EXPECT_EQ(w.run(kMe, GameCommand::gatherArmies(province::arvCapital)),
+            CommandResult::fail("لا توجد جيوش متاحة للتحريك"));
+  EXPECT_EQ(w.run(kMe, GameCommand::guardBorders), CommandResult::fail("لا حدود برية لدولتنا مع أحد"));
+  EXPECT_EQ(w.run(kMe, GameCommand::resupplyAll), CommandResult::fail(std::string(kNotYet)));
+}
+
+}  // namespace
+}  // namespace dravik

@@ -1,0 +1,266 @@
+// Answers to proposals, through the "respond" row: for every kind, accepting
+// and refusing, and whether the proposal is consumed, put back at the end of
+// the list, or left pending untouched.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "command_test_util.h"
+#include "model/wars.h"
+
+namespace dravik {
+namespace {
+
+using test::CommandWorld;
+using test::kGeneric;
+using test::kNotYet;
+namespace country = fixture::country;
+
+constexpr int kMe = country::arvand;  // the answerer, the fixture's player
+constexpr int kFrom = country::baltora;
+constexpr std::int64_t kId = 5;
+
+enum class Outcome { consumed, putBack, pending };
+
+Proposal proposalOf(std::int64_t id, ProposalType type, json::object payload, int from = kFrom) {
+  Proposal p;
+  p.id = id;
+  p.type = type;
+  p.from = from;
+  p.to = kMe;
+  p.expires = 30;
+  p.title = "عرض";
+  p.payload = std::move(payload);
+  return p;
+}
+
+struct ProposalWorld : CommandWorld {
+  ProposalWorld() {
+    GameState& s = sim.state;
+    War war;
+    war.id = 7;
+    war.attackers = {kFrom};
+    war.defenders = {country::sundar};
+    s.wars.push_back(war);
+    Treaty t;
+    t.id = 31;
+    t.type = TreatyType::defensePact;
+    t.a = kFrom;
+    t.b = kMe;
+    s.treaties.push_back(t);
+    Bloc bloc;
+    bloc.id = "north";
+    bloc.name = "الشمال";
+    bloc.leader = kFrom;
+    bloc.members = {kFrom};
+    s.blocs.push_back(bloc);
+    s.coalitionOps.emplace_back(61, 7, kFrom, 13, 40, std::vector<int>{kFrom});
+  }
+  /// Our proposal between two others, one of them to another country with the same id.
+  void file(Proposal target) {
+    Proposal elsewhere = proposalOf(kId, ProposalType::aid, {});
+    elsewhere.to = country::kestria;
+    sim.state.proposals = {proposalOf(1, ProposalType::aid, {}), std::move(target), elsewhere};
+  }
+  std::vector<std::int64_t> ids() const {
+    std::vector<std::int64_t> out;
+    for (const Proposal& p : sim.state.proposals) out.push_back(p.to == kMe ? p.id : -p.id);
+    return out;
+  }
+};
+
+struct Case {
+  const char* name;
+  ProposalType type;
+  json::object payload;
+  bool accept;
+  std::optional<double> price;
+  CommandResult answer;
+  Outcome outcome;
+  std::function<void(GameState&)> setup = nullptr;
+  std::optional<double> unitPrice = std::nullopt;
+};
+
+CommandResult done(std::string text) {
+  return CommandResult::done(std::move(text));
+}
+CommandResult fail(std::string_view text) {
+  return CommandResult::fail(std::string(text));
+}
+
+TEST(ProposalAnswers, EveryKindAcceptedAndRefused) {
+  const std::string from = "بالتورا";
+  const std::string pact = treatyNames().at(TreatyType::defensePact);
+  auto human = [](GameState& s) {
+    s.settings.online = true;
+    s.players = {kMe, kFrom};
+  };
+  auto funds = [](double treasury) { return [treasury](GameState& s) { s.countries[kMe].treasury = treasury; }; };
+  const json::object treaty{{"type", "defensePact"}, {"years", 10}};
+  const json::object priced{{"type", "defensePact"}, {"price", 50}};
+  const json::object supply{{"type", "supplyContract"}, {"terms", {{"good", "oil"}, {"qty", 5}, {"price", 0.07}}}};
+  const json::object arms{{"unit", "tankGen3"}, {"count", 4}};
+  const json::object buyArms{{"buy", true}, {"unit", "tankGen3"}, {"count", 4}};
+  const json::object loan{{"amount", 300}, {"months", 12}, {"rate", 0.05}};
+
+  const Case cases[] = {
+      {"marriage the houses cannot make", ProposalType::aid, {{"marry", true}}, true, {}, fail(kNotYet),
+       Outcome::consumed},
+      {"marriage refused", ProposalType::aid, {{"marry", true}}, false, {}, done("رفضت المصاهرة"), Outcome::consumed},
+      {"bloc pact", ProposalType::aid, {{"blocPact", "north"}, {"with", "south"}}, true, {}, fail(kNotYet),
+       Outcome::consumed},
+      {"refugee's land", ProposalType::aid, {{"refuge", 3}}, false, {}, fail(kNotYet), Outcome::consumed},
+      {"end of a treaty already over", ProposalType::aid, {{"endTreaty", 99}}, true, {},
+       fail("انتهت هذه المعاهدة بالفعل"), Outcome::consumed},
+      {"end of a treaty agreed", ProposalType::aid, {{"endTreaty", 31.7}}, true, {},
+       done("انتهت معاهدة " + pact + " مع " + from + " بالتراضي"), Outcome::consumed},
+      {"end of a treaty refused", ProposalType::aid, {{"endTreaty", 31}}, false, {},
+       done("رفضت إنهاء المعاهدة: تبقى سارية"), Outcome::consumed},
+      {"a unit price out of bounds stays pending", ProposalType::treaty, supply, true, {}, fail(kNotYet),
+       Outcome::pending, nullptr, 0.5},
+      {"a counter price to a human", ProposalType::treaty, treaty, true, 100,
+       done("أُرسل شرطك إلى " + from + ": 100 مليون مقابل الموافقة"), Outcome::consumed, human},
+      {"a countered proposal is not countered again", ProposalType::treaty, priced, true, 100,
+       fail("الخزينة لا تكفي لدفع 50 مليون"), Outcome::putBack, funds(49)},
+      {"treaty price beyond the treasury", ProposalType::treaty, priced, true, {},
+       fail("الخزينة لا تكفي لدفع 50 مليون"), Outcome::putBack, funds(10)},
+      {"treaty refused", ProposalType::treaty, treaty, false, {}, CommandResult::done(), Outcome::consumed},
+      {"treaty of no type", ProposalType::treaty, {{"type", "friendship"}}, true, {}, fail(kGeneric),
+       Outcome::pending},
+      {"mediation", ProposalType::peace, {{"mediation", true}, {"war", 7}}, true, {}, done(std::string(kNotYet)),
+       Outcome::consumed},
+      {"peace for a war that ended", ProposalType::peace, {{"war", 99}}, true, {}, CommandResult::done(),
+       Outcome::consumed},
+      {"peace refused", ProposalType::peace, {{"war", 7}}, false, {}, CommandResult::done(), Outcome::consumed},
+      {"peace accepted", ProposalType::peace, {{"war", 7}, {"annex", {12, 13}}, {"reparations", 50}}, true, {},
+       done("انتهت الحرب"), Outcome::consumed},
+      {"peace naming a province outside the world", ProposalType::peace, {{"war", 7}, {"annex", {400}}}, true, {},
+       fail(kGeneric), Outcome::pending},
+      {"bloc joined", ProposalType::joinBloc, {{"bloc", "north"}}, true, {}, done("انضممت إلى الشمال"),
+       Outcome::consumed},
+      {"bloc that is gone", ProposalType::joinBloc, {{"bloc", "south"}}, true, {}, CommandResult::done(),
+       Outcome::consumed},
+      {"call to arms refused", ProposalType::callToArms, {{"war", 7}, {"side", "a"}}, false, {},
+       done("رفضت النداء — تضررت سمعتك"), Outcome::consumed},
+      {"call to arms the rules refuse", ProposalType::callToArms, {{"war", 7}, {"side", "d"}}, true, {},
+       fail(kNotYet), Outcome::putBack},
+      {"call to a war that ended", ProposalType::callToArms, {{"war", 99}}, true, {}, CommandResult::done(),
+       Outcome::consumed},
+      {"sale to them agreed", ProposalType::armsSale, buyArms, true, {}, fail(kNotYet), Outcome::consumed},
+      {"sale to them refused", ProposalType::armsSale, buyArms, false, {}, done("رُفض طلب الشراء"),
+       Outcome::consumed},
+      {"their offer accepted", ProposalType::armsSale, arms, true, {}, fail(kNotYet), Outcome::consumed},
+      {"their offer refused", ProposalType::armsSale, arms, false, {}, CommandResult::done(), Outcome::consumed},
+      {"arms of no type", ProposalType::armsSale, {{"unit", "dragon"}, {"count", 1}}, false, {}, fail(kGeneric),
+       Outcome::pending},
+      {"air hosting granted", ProposalType::airHost, {}, true, {}, done("نستضيف الآن طيران " + from + " في مطاراتنا"),
+       Outcome::consumed},
+      {"air hosting refused", ProposalType::airHost, {}, false, {}, done("رُفض الطلب"), Outcome::consumed},
+      {"loan refused", ProposalType::loan, loan, false, {}, done("رُفض طلب القرض"), Outcome::consumed},
+      {"loan the lender cannot make", ProposalType::loan, loan, true, {}, fail(kNotYet), Outcome::consumed},
+      {"loan without months", ProposalType::loan, {{"amount", 300}, {"rate", 0.05}}, false, {}, fail(kGeneric),
+       Outcome::pending},
+      {"ransom refused", ProposalType::threat, {{"amount", 30}}, false, {}, done("رفضنا الإنذار — استعد للتصعيد!"),
+       Outcome::consumed},
+      {"ransom beyond the treasury", ProposalType::threat, {{"amount", 30}}, true, {},
+       fail("الخزينة لا تكفي لدفع 30 مليون"), Outcome::putBack, funds(29.9)},
+      {"ransom paid", ProposalType::threat, {{"amount", 30}}, true, {}, done("دفعنا 30 مليون دولار لتجنب التصعيد"),
+       Outcome::consumed, funds(30)},
+      {"a negative ransom", ProposalType::threat, {{"amount", -30}}, true, {}, fail(kGeneric), Outcome::pending},
+      {"operation declined", ProposalType::operation, {{"op", 61}}, false, {}, done("اعتذرنا عن المشاركة"),
+       Outcome::consumed},
+      {"operation the coalition refuses", ProposalType::operation, {{"op", 61}}, true, {}, fail(kNotYet),
+       Outcome::putBack},
+      {"operation that is over", ProposalType::operation, {{"op", 62}}, true, {}, CommandResult::done(),
+       Outcome::consumed},
+      {"aid without a marker", ProposalType::aid, {{"gift", 1}}, true, {}, CommandResult::done(), Outcome::consumed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProposalWorld w;
+    if (c.setup) c.setup(w.sim.state);
+    w.file(proposalOf(kId, c.type, c.payload));
+    std::string before = w.saved();
+
+    GameCommand respond = GameCommand::respond(kId, c.accept, c.price, c.unitPrice);
+    EXPECT_EQ(w.run(kMe, respond), c.answer);
+    switch (c.outcome) {
+      case Outcome::consumed: EXPECT_EQ(w.ids(), (std::vector<std::int64_t>{1, -kId})); break;
+      case Outcome::putBack: EXPECT_EQ(w.ids(), (std::vector<std::int64_t>{1, -kId, kId})); break;
+      case Outcome::pending: EXPECT_EQ(w.saved(), before); break;
+    }
+    // Once consumed, a second answer finds nothing.
+    if (c.outcome == Outcome::consumed) {
+      w.expectRefused(kMe, respond, "انتهت صلاحية العرض");
+    }
+  }
+}
+
+TEST(ProposalAnswers, AComputerPaysACounterPriceUpToATwoThousandthOfItsGdp) {
+  const std::string from = "بالتورا";
+  struct Price {
+    double price;
+    double treasury;
+    bool pays;
+  };
+  for (Price c : {Price{100, 100, true}, Price{100.01, 200, false}, Price{100, 99.99, false}}) {
+    SCOPED_TRACE(c.price);
+    ProposalWorld w;
+    GameState& s = w.sim.state;
+    s.countries[kFrom].gdp = 50'000;
+    s.countries[kFrom].treasury = c.treasury;
+    w.file(proposalOf(kId, ProposalType::treaty, {{"type", "defensePact"}}));
+    std::string before = writeJson(s.countries[kFrom].toJson()) + writeJson(s.countries[kMe].toJson());
+    CommandResult answer = w.run(kMe, GameCommand::respond(kId, true, c.price));
+    if (c.pays) {
+      // Paying goes on to sign, which the diplomacy rules do not make yet.
+      EXPECT_EQ(answer, fail(kGeneric));
+    } else {
+      EXPECT_EQ(answer, fail("رفضت " + from + " دفع 100 مليون"));
+    }
+    // The treaty is signed before money moves: nothing is paid for a treaty not made.
+    EXPECT_EQ(writeJson(s.countries[kFrom].toJson()) + writeJson(s.countries[kMe].toJson()), before);
+    EXPECT_EQ(w.ids(), (std::vector<std::int64_t>{1, -kId}));
+  }
+}
+
+TEST(ProposalAnswers, WhatRefusalsAndPaymentsDoToTheCountries) {
+  ProposalWorld w;
+  GameState& s = w.sim.state;
+  s.day = 100;
+  s.countries[kMe].approval = 98;
+  s.countries[kMe].prestige = 3;
+  s.countries[kMe].treasury = 500;
+
+  w.file(proposalOf(kId, ProposalType::threat, {}));  // a ransom of 0
+  EXPECT_TRUE(w.run(kMe, GameCommand::respond(kId, false)).ok);
+  EXPECT_EQ(s.relation(kMe, kFrom), -15);
+  EXPECT_EQ(s.countries[kFrom].casusBelli.valueOr(kMe, 0), 465);
+  EXPECT_EQ(s.countries[kFrom].aiTarget, kMe);
+  EXPECT_EQ(s.countries[kFrom].aiPrep, 120);
+  EXPECT_EQ(s.countries[kMe].approval, 100);
+
+  w.file(proposalOf(kId, ProposalType::threat, {{"amount", 40}}));
+  EXPECT_TRUE(w.run(kMe, GameCommand::respond(kId, true)).ok);
+  EXPECT_EQ(s.relation(kMe, kFrom), -5);
+  EXPECT_EQ(s.countries[kMe].prestige, 0);
+
+  w.file(proposalOf(kId, ProposalType::treaty, {{"type", "freeTrade"}}));
+  EXPECT_EQ(w.run(kMe, GameCommand::respond(kId, false)), CommandResult::done());
+  EXPECT_EQ(s.relation(kMe, kFrom), -8);
+
+  w.file(proposalOf(kId, ProposalType::aid, {{"marry", true}}));
+  EXPECT_TRUE(w.run(kMe, GameCommand::respond(kId, false)).ok);
+  EXPECT_EQ(s.relation(kMe, kFrom), -10);
+}
+
+TEST(ProposalAnswers, OnlyTheAddresseeMayAnswer) {
+  ProposalWorld w;
+  w.file(proposalOf(kId, ProposalType::airHost, {}));
+  // Kestria holds a proposal with the same id, addressed to it: Sundar answers neither.
+  w.expectRefused(country::sundar, GameCommand::respond(kId, true), "انتهت صلاحية العرض");
+  w.expectRefused(kMe, GameCommand::respond(kId + 1, true), "انتهت صلاحية العرض");
+}
+
+}  // namespace
+}  // namespace dravik
