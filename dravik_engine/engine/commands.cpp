@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/command_table.h"
+#include "engine/deal_warning.h"
 #include "engine/game_command.h"
 #include "engine/sim.h"
 #include "engine/war_system.h"
@@ -129,6 +130,10 @@ double CommandArgs::optReal(std::string_view key) const {
 // ---- the executor --------------------------------------------------------------------------
 
 CommandExecutor::CommandExecutor(Sim& sim) : sim_(sim) {}
+
+std::optional<std::string> CommandExecutor::dealWarning(int country, const GameCommand& command) {
+  return dravik::dealWarning(sim_, country, command);
+}
 
 CommandResult CommandExecutor::apply(int country, const GameCommand& command) {
   try {

@@ -101,6 +101,8 @@ class CommandExecutor {
 
   /// Runs the command for the acting country. Never throws.
   CommandResult apply(int country, const GameCommand& command);
+  /// The council's warning before a deal with a sanctioned partner, or none. Changes nothing.
+  std::optional<std::string> dealWarning(int country, const GameCommand& command);
 
   Sim& sim() { return sim_; }
 

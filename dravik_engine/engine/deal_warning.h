@@ -2,8 +2,8 @@
 // Before an online client sends a command, the warning that the command deals
 // with a country under council sanctions. dealOf recognises the dealings and
 // their sanction fields; the council decides whether the partner is sanctioned
-// and words the warning. Nothing is changed. The executor may later forward
-// its own member dealWarning here.
+// and words the warning. Nothing is changed. CommandExecutor::dealWarning
+// forwards here.
 
 #include <optional>
 #include <string>
