@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 #include "data/world_atlas.h"
 #include "engine/actions.h"
@@ -22,7 +22,8 @@ namespace {
 using B = BuildingType;
 
 constexpr const char* kNotControlled = "الإقليم ليس تحت سيطرتك";
-constexpr const char* kScarred = "أرض رمادية ضُربت بالسلاح النووي: لا يمكن العيش فيها أو احتلالها أو البناء عليها";
+constexpr const char* kScarred =
+    "أرض رمادية ضُربت بالسلاح النووي: لا يمكن العيش فيها أو احتلالها أو البناء عليها";
 constexpr const char* kTopLevel = "وصل إلى أعلى مستوى";
 
 // Factories folded into a larger one: new ones are refused, standing ones keep working.
@@ -41,10 +42,9 @@ struct BranchName {
 };
 
 constexpr BranchName kBranchNames[] = {
-    {"economy", "الاقتصاد"},     {"industry", "الصناعة"},       {"energy", "الطاقة"},
-    {"agriculture", "الزراعة"},  {"land", "القوات البرية"},     {"air", "القوات الجوية"},
-    {"drones", "المسيرات"},      {"naval", "البحرية"},          {"missiles", "الصواريخ"},
-    {"space", "الفضاء"},         {"cyber", "السيبراني"},        {"society", "المجتمع"},
+    {"economy", "الاقتصاد"},   {"industry", "الصناعة"},  {"energy", "الطاقة"},   {"agriculture", "الزراعة"},
+    {"land", "القوات البرية"}, {"air", "القوات الجوية"}, {"drones", "المسيرات"}, {"naval", "البحرية"},
+    {"missiles", "الصواريخ"},  {"space", "الفضاء"},      {"cyber", "السيبراني"}, {"society", "المجتمع"},
 };
 
 // Materials bought on the market cost this much over the world price.
@@ -111,7 +111,8 @@ BuildCheck BuildCommands::check(int country, int province, BuildingType type) {
   const auto refuse = [](std::string msg) { return BuildCheck{.msg = std::move(msg)}; };
   GameState& state = sim_.state;
   if (!eraBuilds(type)) return refuse("لا يُبنى في هذا العصر");
-  if (country < 0 || country >= state.n() || province < 0 || province >= static_cast<int>(state.provinces.size()))
+  if (country < 0 || country >= state.n() || province < 0 ||
+      province >= static_cast<int>(state.provinces.size()))
     return refuse(kNotControlled);
   const ProvinceState& site = state.provinces[static_cast<std::size_t>(province)];
   if (site.owner != country || site.occupier >= 0) return refuse(kNotControlled);
@@ -125,9 +126,8 @@ BuildCheck BuildCommands::check(int country, int province, BuildingType type) {
       level = levelOf(standing->level + 1);
       if (facilityMaxLevel(def) < level) return refuse(kTopLevel);
     }
-    if (std::any_of(c.construction.begin(), c.construction.end(), [&](const ConstructionProject& p) {
-          return p.province == province && p.type == type;
-        }))
+    if (std::any_of(c.construction.begin(), c.construction.end(),
+                    [&](const ConstructionProject& p) { return p.province == province && p.type == type; }))
       return refuse("قيد الإنشاء بالفعل");
   }
 
@@ -202,7 +202,8 @@ std::optional<std::string> BuildCommands::build(int country, int province, Build
 
 std::optional<std::string> BuildCommands::upgrade(int country, int province, BuildingInstance& building) {
   GameState& state = sim_.state;
-  if (country < 0 || country >= state.n() || province < 0 || province >= static_cast<int>(state.provinces.size()))
+  if (country < 0 || country >= state.n() || province < 0 ||
+      province >= static_cast<int>(state.provinces.size()))
     return kNotControlled;
   const ProvinceState& site = state.provinces[static_cast<std::size_t>(province)];
   if (site.owner != country || site.occupier >= 0) return kNotControlled;
@@ -222,8 +223,9 @@ std::optional<std::string> BuildCommands::upgrade(int country, int province, Bui
   if (c.treasury < cost) return treasuryShort(cost);
 
   const ProvinceDef& ground = sim_.atlas().provinces.at(static_cast<std::size_t>(province));
-  const int days = buildDays(def.daysAtLevel(level) * kUpgradeDays * constructionTerrainFactor(ground.terrain),
-                             state.settings.buildSpeed);
+  const int days =
+      buildDays(def.daysAtLevel(level) * kUpgradeDays * constructionTerrainFactor(ground.terrain),
+                state.settings.buildSpeed);
   payConstruction(c, cost);
   c.construction.push_back(ConstructionProject{.province = province,
                                                .type = building.type,
@@ -249,7 +251,8 @@ void BuildCommands::demolish(int country, int province, const BuildingInstance& 
   // The building may be an entry of this very list: take what is needed before it goes.
   const BuildingInstance gone = building;
   auto& list = site.buildings;
-  auto it = std::find_if(list.begin(), list.end(), [&](const BuildingInstance& b) { return &b == &building; });
+  auto it =
+      std::find_if(list.begin(), list.end(), [&](const BuildingInstance& b) { return &b == &building; });
   if (it == list.end()) it = std::find(list.begin(), list.end(), gone);
   if (it == list.end()) return;
   list.erase(it);
@@ -278,8 +281,8 @@ int BuildCommands::constructionCapacity(const CountryState& country) {
 }
 
 int BuildCommands::busy(const CountryState& country) const {
-  return static_cast<int>(
-      std::count_if(country.construction.begin(), country.construction.end(), [](const ConstructionProject& p) {
+  return static_cast<int>(std::count_if(
+      country.construction.begin(), country.construction.end(), [](const ConstructionProject& p) {
         return buildingDef(p.type).category != BuildingCategory::infrastructure && !isDefenceSite(p.type);
       }));
 }
@@ -304,8 +307,9 @@ int BuildCommands::basesBuilt(int country) const {
 
 double BuildCommands::repeatFactor(int country, BuildingType type) {
   const auto& projects = sim_.state.countries.at(static_cast<std::size_t>(country)).construction;
-  const auto queued = std::count_if(projects.begin(), projects.end(),
-                                    [&](const ConstructionProject& p) { return p.type == type && p.level == 1; });
+  const auto queued = std::count_if(projects.begin(), projects.end(), [&](const ConstructionProject& p) {
+    return p.type == type && p.level == 1;
+  });
   const double same = owned(country)[enumIndex(type)] + static_cast<double>(queued);
   return std::clamp(1 + 0.1 * same, 1.0, 3.0);
 }
@@ -316,7 +320,8 @@ std::vector<std::string> BuildCommands::missingPrereqs(int country, BuildingType
   if (!groups) return missing;
   const BuildingCounts& have = owned(country);
   for (const std::vector<BuildingType>& group : *groups) {
-    if (std::any_of(group.begin(), group.end(), [&](BuildingType t) { return have[enumIndex(t)] > 0; })) continue;
+    if (std::any_of(group.begin(), group.end(), [&](BuildingType t) { return have[enumIndex(t)] > 0; }))
+      continue;
     std::string names;
     for (std::size_t i = 0; i < group.size(); ++i) names += (i ? " أو " : "") + buildingDef(group[i]).name;
     missing.push_back(std::move(names));
@@ -338,7 +343,8 @@ double BuildCommands::_materialCost(const BuildingDef& def, int level, const Cou
   const EconomySystem& economy = sim_.economy();
   const double steel = std::max(0.0, def.steelAtLevel(level) - country.stock[enumIndex(Good::steel)]);
   const double cement = std::max(0.0, def.cementAtLevel(level) - country.stock[enumIndex(Good::cement)]);
-  return steel * economy.price(Good::steel) * kMaterialMarkup + cement * economy.price(Good::cement) * kMaterialMarkup;
+  return steel * economy.price(Good::steel) * kMaterialMarkup +
+         cement * economy.price(Good::cement) * kMaterialMarkup;
 }
 
 BuildingCounts BuildCommands::_count(int country) const {

@@ -73,9 +73,8 @@ void EconomySystem::completeBuilding(int country, int province, BuildingType typ
   // A lower level torn down meanwhile still yields the level that was paid for.
   BuildingInstance* lower = nullptr;
   if (level >= 2) {
-    auto it = std::find_if(site.buildings.begin(), site.buildings.end(), [&](const BuildingInstance& b) {
-      return b.type == type && b.level == level - 1;
-    });
+    auto it = std::find_if(site.buildings.begin(), site.buildings.end(),
+                           [&](const BuildingInstance& b) { return b.type == type && b.level == level - 1; });
     if (it != site.buildings.end()) lower = &*it;
   }
   if (lower) {
@@ -88,8 +87,8 @@ void EconomySystem::completeBuilding(int country, int province, BuildingType typ
 
   const double gain = def.gdpFactor * cost;
   site.builtGdp += gain;
-  CountryState* owner = country >= 0 && country < state.n() ? &state.countries[static_cast<std::size_t>(country)]
-                                                            : nullptr;
+  CountryState* owner =
+      country >= 0 && country < state.n() ? &state.countries[static_cast<std::size_t>(country)] : nullptr;
   if (owner) owner->gdp += gain;
   if (const double* roads = def.effects.get("infrastructure"))
     site.infrastructure = std::clamp<std::int64_t>(
@@ -98,22 +97,25 @@ void EconomySystem::completeBuilding(int country, int province, BuildingType typ
   state.tally(country, "built");
 
   const auto& atlasProvinces = sim_.atlas().provinces;
-  const std::string where =
-      static_cast<std::size_t>(province) < atlasProvinces.size() ? atlasProvinces[static_cast<std::size_t>(province)].nameAr : "";
-  const std::string text = level == 1 ? "اكتمل بناء " + def.name + " في " + where
-                                      : "اكتملت ترقية " + def.name + " إلى المستوى " + std::to_string(level) +
-                                            " في " + where;
+  const std::string where = static_cast<std::size_t>(province) < atlasProvinces.size()
+                                ? atlasProvinces[static_cast<std::size_t>(province)].nameAr
+                                : "";
+  const std::string text =
+      level == 1 ? "اكتمل بناء " + def.name + " في " + where
+                 : "اكتملت ترقية " + def.name + " إلى المستوى " + std::to_string(level) + " في " + where;
   sim_.notify(country, SimNotice(NoticeKind::construction, text,
                                  {.province = province, .alert = true, .topic = "build"}));
   if (cost >= kNewsworthyCost) {
-    state.addNews(NewsItem(state.day, NewsKind::economy, state.nameOf(country) + " تفتتح " + def.name + " في " + where,
+    state.addNews(NewsItem(state.day, NewsKind::economy,
+                           state.nameOf(country) + " تفتتح " + def.name + " في " + where,
                            {.countries = {country}, .importance = 2, .province = province}));
   }
 }
 
 double EconomySystem::damageProvince(int province, double fraction) {
   GameState& state = sim_.state;
-  if (province < 0 || province >= static_cast<int>(state.provinces.size()) || !std::isfinite(fraction)) return 0;
+  if (province < 0 || province >= static_cast<int>(state.provinces.size()) || !std::isfinite(fraction))
+    return 0;
   ProvinceState& site = state.provinces[static_cast<std::size_t>(province)];
   const double hardening = std::clamp(site.effect("hardening"), 0.0, 0.6);
   const double hit = fraction * (1 - hardening);
@@ -125,8 +127,8 @@ double EconomySystem::damageProvince(int province, double fraction) {
     b.condition = condition;
     if (lost > 0) {
       const BuildingDef& def = buildingDef(b.type);
-      loss += def.costAtLevel(static_cast<int>(std::clamp<std::int64_t>(b.level, 0, kMaxLevel))) * def.gdpFactor *
-              lost * 0.5;
+      loss += def.costAtLevel(static_cast<int>(std::clamp<std::int64_t>(b.level, 0, kMaxLevel))) *
+              def.gdpFactor * lost * 0.5;
     }
   }
   invalidateEffects();

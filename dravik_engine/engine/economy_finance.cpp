@@ -173,11 +173,12 @@ void EconomySystem::cover(int country) {
   const double* warned = state.stats.get(key);
   if (warned && static_cast<double>(state.day) - *warned < kUnpaidWarningDays) return;
   state.stats.insertOrAssign(key, static_cast<double>(state.day));
-  sim_.notify(country, SimNotice(NoticeKind::danger,
-                                 "الخزينة فارغة ولا أحد يقرضنا: رواتب متأخرة بقيمة " +
-                                     actions::wholeMillions(deficit) +
-                                     " مليون، الشعب غاضب والجيش يفقد معنوياته. خفّض الإنفاق أو اقترض من البنك الدولي",
-                                 {.alert = true}));
+  sim_.notify(
+      country,
+      SimNotice(NoticeKind::danger,
+                "الخزينة فارغة ولا أحد يقرضنا: رواتب متأخرة بقيمة " + actions::wholeMillions(deficit) +
+                    " مليون، الشعب غاضب والجيش يفقد معنوياته. خفّض الإنفاق أو اقترض من البنك الدولي",
+                {.alert = true}));
 }
 
 std::optional<std::string> EconomySystem::repayPublicDebt(int country, double amount) {

@@ -280,7 +280,8 @@ TEST(DailyTick, OnlyOnlineTicksRewriteThePlayersBalances) {
     sim.tick();
     const CountryState& human = sim.state.countries[c::arvand];
     ASSERT_LT(human.debt, 1000) << online;
-    EXPECT_DOUBLE_EQ(human.lastDayBalance, online ? human.treasury - treasury : financeBalance(human)) << online;
+    EXPECT_DOUBLE_EQ(human.lastDayBalance, online ? human.treasury - treasury : financeBalance(human))
+        << online;
     EXPECT_NE(human.treasury - treasury, financeBalance(human)) << online;
     const CountryState& computer = sim.state.countries[c::baltora];
     EXPECT_DOUBLE_EQ(computer.lastDayBalance, financeBalance(computer)) << online;

@@ -31,10 +31,10 @@ TEST(EconomyCommands, RefusalsLeaveTheWorldAsItWas) {
   s.countries[kMe].capWork = CapWork{.category = BuildingCategory::energy};
   s.pendingEvents.push_back(PendingEvent{.eventId = "drought", .country = kMe, .day = 3});
   s.pendingEvents.push_back(PendingEvent{.eventId = "flood", .country = country::baltora, .day = 3});
-  const std::string upgradeShort =
-      "الخزينة لا تكفي (" +
-      std::to_string(std::lround(w.sim.build().upgradeCost(kMe, s.provinces[province::arvCapital].buildings[0]))) +
-      " مليون)";
+  const std::string upgradeShort = "الخزينة لا تكفي (" +
+                                   std::to_string(std::lround(w.sim.build().upgradeCost(
+                                       kMe, s.provinces[province::arvCapital].buildings[0]))) +
+                                   " مليون)";
 
   const test::Refusal cases[] = {
       {"build in an occupied province", GameCommand::build(province::kesMarsh, BuildingType::oilField),
