@@ -1,102 +1,369 @@
 #include "engine/build_commands.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <utility>
+
+#include "data/world_atlas.h"
+#include "engine/actions.h"
+#include "engine/economy_system.h"
 #include "engine/government_reform.h"
-#include "engine/unfinished.h"
+#include "engine/sim.h"
+#include "model/json_util.h"
+#include "rules/buildings.h"
+#include "rules/goods.h"
+#include "rules/research_branches.h"
 
 namespace dravik {
 
+namespace {
+
+using B = BuildingType;
+
+constexpr const char* kNotControlled = "الإقليم ليس تحت سيطرتك";
+constexpr const char* kScarred =
+    "أرض رمادية ضُربت بالسلاح النووي: لا يمكن العيش فيها أو احتلالها أو البناء عليها";
+constexpr const char* kTopLevel = "وصل إلى أعلى مستوى";
+
+// Factories folded into a larger one: new ones are refused, standing ones keep working.
+constexpr std::pair<BuildingType, BuildingType> kMergedInto[] = {
+    {B::artilleryFactory, B::armorFactory},
+    {B::helicopterFactory, B::aircraftFactory},
+};
+
+constexpr BuildingType kMilitaryBases[] = {B::armyBase, B::airBase, B::navalBase};
+constexpr BuildingType kDefenceSites[] = {B::airDefenseSite, B::missileDefenseSite, B::fortifications,
+                                          B::laserDefense};
+
+struct BranchName {
+  const char* id;
+  const char* name;
+};
+
+constexpr BranchName kBranchNames[] = {
+    {"economy", "الاقتصاد"},   {"industry", "الصناعة"},  {"energy", "الطاقة"},   {"agriculture", "الزراعة"},
+    {"land", "القوات البرية"}, {"air", "القوات الجوية"}, {"drones", "المسيرات"}, {"naval", "البحرية"},
+    {"missiles", "الصواريخ"},  {"space", "الفضاء"},      {"cyber", "السيبراني"}, {"society", "المجتمع"},
+};
+
+// Materials bought on the market cost this much over the world price.
+constexpr double kMaterialMarkup = 1.2;
+// An upgrade reuses the site and takes this share of a level's days.
+constexpr double kUpgradeDays = 0.7;
+constexpr std::int64_t kMaxLevel = 1000;
+
+template <std::size_t N>
+bool among(const BuildingType (&types)[N], BuildingType type) {
+  return std::find(std::begin(types), std::end(types), type) != std::end(types);
+}
+
+bool isMilitaryBase(BuildingType type) {
+  return among(kMilitaryBases, type);
+}
+
+bool isDefenceSite(BuildingType type) {
+  return among(kDefenceSites, type);
+}
+
+int levelOf(std::int64_t level) {
+  return static_cast<int>(std::clamp<std::int64_t>(level, 0, kMaxLevel));
+}
+
+// Round days of work, at least one; a world without a usable pace builds at pace 1.
+int buildDays(double days, double buildSpeed) {
+  if (!(buildSpeed > 0) || !std::isfinite(buildSpeed)) buildSpeed = 1;
+  const double x = std::round(days / buildSpeed);
+  if (!(x >= 1)) return 1;
+  return x < INT_MAX ? static_cast<int>(x) : INT_MAX;
+}
+
+// The capacity rules of each category answer these three.
+int facilityMaxLevel(const BuildingDef& def) {
+  // not yet: FacilitySystem::maxLevel adds the small-country steps
+  return def.maxLevel;
+}
+
+std::optional<std::string> facilityBlocker() {
+  // not yet: FacilitySystem::blocker refuses a full category
+  return std::nullopt;
+}
+
+int facilitySmallSteps() {
+  // not yet: FacilitySystem::smallSteps
+  return 0;
+}
+
+void payConstruction(CountryState& c, double cost) {
+  c.treasury -= cost;
+  c.ledger.insertOrAssign("construction", c.ledger.valueOr("construction", 0) - cost);
+}
+
+std::string treasuryShort(double cost) {
+  return "الخزينة لا تكفي (" + actions::wholeMillions(cost) + " مليون)";
+}
+
+}  // namespace
+
 BuildCommands::BuildCommands(Sim& sim) : sim_(sim) {}
 
-BuildCheck BuildCommands::check([[maybe_unused]] int country, [[maybe_unused]] int province,
-                                [[maybe_unused]] BuildingType type) {
-  // not yet: era, control, scar, level, queue, base limit, deposit, coast, river, tech, prerequisites,
-  // capacity, price
-  return BuildCheck{.msg = kNotAvailableYet};
+BuildCheck BuildCommands::check(int country, int province, BuildingType type) {
+  const auto refuse = [](std::string msg) { return BuildCheck{.msg = std::move(msg)}; };
+  GameState& state = sim_.state;
+  if (!eraBuilds(type)) return refuse("لا يُبنى في هذا العصر");
+  if (country < 0 || country >= state.n() || province < 0 ||
+      province >= static_cast<int>(state.provinces.size()))
+    return refuse(kNotControlled);
+  const ProvinceState& site = state.provinces[static_cast<std::size_t>(province)];
+  if (site.owner != country || site.occupier >= 0) return refuse(kNotControlled);
+  if (site.nuclearScar) return refuse(kScarred);
+
+  const CountryState& c = state.countries[static_cast<std::size_t>(country)];
+  const BuildingDef& def = buildingDef(type);
+  int level = 1;
+  if (def.unique) {
+    if (const BuildingInstance* standing = site.find(type)) {
+      level = levelOf(standing->level + 1);
+      if (facilityMaxLevel(def) < level) return refuse(kTopLevel);
+    }
+    if (std::any_of(c.construction.begin(), c.construction.end(),
+                    [&](const ConstructionProject& p) { return p.province == province && p.type == type; }))
+      return refuse("قيد الإنشاء بالفعل");
+  }
+
+  if (level == 1) {
+    for (const auto& [merged, into] : kMergedInto) {
+      if (type == merged)
+        return refuse("دُمج في " + buildingDef(into).name + ": ابنِه بدلاً منه، والقائم منه يبقى يعمل معه");
+    }
+    if (isMilitaryBase(type) && basesBuilt(country) >= baseLimit(country)) {
+      return refuse("بلغت حد القواعد العسكرية (" + std::to_string(baseLimit(country)) +
+                    "): يزيد بكبر أرضك ونمو اقتصادك");
+    }
+    if (!isDefenceSite(type)) {
+      if (std::optional<std::string> full = facilityBlocker()) return refuse(std::move(*full));
+    }
+  }
+
+  const ProvinceDef& ground = sim_.atlas().provinces.at(static_cast<std::size_t>(province));
+  if (def.deposit && site.deposits.valueOr(*def.deposit, 0) < 1)
+    return refuse("يحتاج رواسب " + _depositName(*def.deposit) + " في الإقليم");
+  if (def.coastal && !ground.coastal) return refuse("يحتاج إقليماً ساحلياً");
+  if (def.river && !ground.river) return refuse("يحتاج نهراً كبيراً");
+  const TechBranch branch = buildingBranch(type);
+  if (c.techLevel(branch) < def.minTech) {
+    return refuse("يحتاج بحث " + _branchName(toName(branch)) + " مستوى " + std::to_string(def.minTech));
+  }
+  if (level == 1) {
+    std::vector<std::string> missing = missingPrereqs(country, type);
+    if (!missing.empty()) {
+      std::string text = "يحتاج أولاً: ";
+      for (std::size_t i = 0; i < missing.size(); ++i) text += (i ? "، " : "") + missing[i];
+      return refuse(std::move(text));
+    }
+  }
+  if (def.category != BuildingCategory::infrastructure && !isDefenceSite(type)) {
+    const int capacity = constructionCapacity(c);
+    if (busy(c) >= capacity) {
+      return refuse("طاقة البناء الوطنية ممتلئة (" + std::to_string(capacity) +
+                    " مشاريع). البنية التحتية لا تدخل في هذا الحد");
+    }
+  }
+
+  double cost = def.costAtLevel(level);
+  if (level == 1) cost *= repeatFactor(country, type);
+  if (type == B::nuclearPlant) cost *= 1 + c.mod("nuclearCost");
+  cost += _materialCost(def, level, c);
+  const int days = buildDays(def.daysAtLevel(level) * constructionTerrainFactor(ground.terrain),
+                             state.settings.buildSpeed);
+  BuildCheck answer{.ok = cost <= c.treasury, .cost = cost, .days = days, .level = level};
+  if (!answer.ok) answer.msg = treasuryShort(cost);
+  return answer;
 }
 
-std::optional<std::string> BuildCommands::build([[maybe_unused]] int country, [[maybe_unused]] int province,
-                                                [[maybe_unused]] BuildingType type) {
-  // not yet: run the check, pay, draw steel and cement, queue the project
-  return notAvailableYet();
+std::optional<std::string> BuildCommands::build(int country, int province, BuildingType type) {
+  const BuildCheck verdict = check(country, province, type);
+  if (!verdict.ok) return verdict.msg;
+  const BuildingDef& def = buildingDef(type);
+  CountryState& c = sim_.state.countries[static_cast<std::size_t>(country)];
+  payConstruction(c, verdict.cost);
+  double& steel = c.stock[enumIndex(Good::steel)];
+  double& cement = c.stock[enumIndex(Good::cement)];
+  steel = std::max(0.0, steel - def.steelAtLevel(verdict.level));
+  cement = std::max(0.0, cement - def.cementAtLevel(verdict.level));
+  c.construction.push_back(ConstructionProject{.province = province,
+                                               .type = type,
+                                               .level = verdict.level,
+                                               .days = static_cast<double>(verdict.days),
+                                               .totalDays = static_cast<double>(verdict.days),
+                                               .cost = def.costAtLevel(verdict.level)});
+  return std::nullopt;
 }
 
-std::optional<std::string> BuildCommands::upgrade([[maybe_unused]] int country, [[maybe_unused]] int province,
-                                                  [[maybe_unused]] BuildingInstance& building) {
-  // not yet: queue the next level at 70 % of its days
-  return notAvailableYet();
+std::optional<std::string> BuildCommands::upgrade(int country, int province, BuildingInstance& building) {
+  GameState& state = sim_.state;
+  if (country < 0 || country >= state.n() || province < 0 ||
+      province >= static_cast<int>(state.provinces.size()))
+    return kNotControlled;
+  const ProvinceState& site = state.provinces[static_cast<std::size_t>(province)];
+  if (site.owner != country || site.occupier >= 0) return kNotControlled;
+  if (site.nuclearScar) return kScarred;
+  const BuildingDef& def = buildingDef(building.type);
+  if (building.level >= facilityMaxLevel(def)) return kTopLevel;
+
+  CountryState& c = state.countries[static_cast<std::size_t>(country)];
+  const int level = levelOf(building.level + 1);
+  if (std::any_of(c.construction.begin(), c.construction.end(), [&](const ConstructionProject& p) {
+        return p.province == province && p.type == building.type && p.level == level;
+      }))
+    return "الترقية قيد التنفيذ";
+  if (def.category != BuildingCategory::infrastructure && busy(c) >= constructionCapacity(c))
+    return "طاقة البناء الوطنية ممتلئة";
+  const double cost = def.costAtLevel(level) + _materialCost(def, level, c);
+  if (c.treasury < cost) return treasuryShort(cost);
+
+  const ProvinceDef& ground = sim_.atlas().provinces.at(static_cast<std::size_t>(province));
+  const int days =
+      buildDays(def.daysAtLevel(level) * kUpgradeDays * constructionTerrainFactor(ground.terrain),
+                state.settings.buildSpeed);
+  payConstruction(c, cost);
+  c.construction.push_back(ConstructionProject{.province = province,
+                                               .type = building.type,
+                                               .level = level,
+                                               .days = static_cast<double>(days),
+                                               .totalDays = static_cast<double>(days),
+                                               .cost = def.costAtLevel(level)});
+  return std::nullopt;
 }
 
-double BuildCommands::upgradeCost([[maybe_unused]] int country,
-                                  [[maybe_unused]] const BuildingInstance& building) {
-  // not yet: the next level's cost plus the missing materials
-  return 0;
+double BuildCommands::upgradeCost(int country, const BuildingInstance& building) {
+  const BuildingDef& def = buildingDef(building.type);
+  const int level = levelOf(building.level + 1);
+  return def.costAtLevel(level) +
+         _materialCost(def, level, sim_.state.countries.at(static_cast<std::size_t>(country)));
 }
 
-void BuildCommands::demolish([[maybe_unused]] int country, [[maybe_unused]] int province,
-                             [[maybe_unused]] const BuildingInstance& building) {
-  // not yet: remove the building and half the GDP its level added
+void BuildCommands::demolish(int country, int province, const BuildingInstance& building) {
+  GameState& state = sim_.state;
+  if (province < 0 || province >= static_cast<int>(state.provinces.size())) return;
+  ProvinceState& site = state.provinces[static_cast<std::size_t>(province)];
+  if (site.owner != country || country < 0 || country >= state.n()) return;
+  // The building may be an entry of this very list: take what is needed before it goes.
+  const BuildingInstance gone = building;
+  auto& list = site.buildings;
+  auto it =
+      std::find_if(list.begin(), list.end(), [&](const BuildingInstance& b) { return &b == &building; });
+  if (it == list.end()) it = std::find(list.begin(), list.end(), gone);
+  if (it == list.end()) return;
+  list.erase(it);
+
+  const BuildingDef& def = buildingDef(gone.type);
+  const double loss = def.costAtLevel(levelOf(gone.level)) * def.gdpFactor * 0.5;
+  site.builtGdp = std::max(0.0, site.builtGdp - loss);
+  CountryState& c = state.countries[static_cast<std::size_t>(country)];
+  c.gdp = std::max(1.0, c.gdp - loss);
+  sim_.economy().invalidateEffects();
 }
 
-void BuildCommands::cancel([[maybe_unused]] int country,
-                           [[maybe_unused]] const ConstructionProject& project) {
-  // not yet: drop the project and refund half its value times the work left
+void BuildCommands::cancel(int country, const ConstructionProject& project) {
+  if (country < 0 || country >= sim_.state.n()) return;
+  CountryState& c = sim_.state.countries[static_cast<std::size_t>(country)];
+  const ConstructionProject cancelled = project;  // may be an entry of the list itself
+  auto it = std::find(c.construction.begin(), c.construction.end(), cancelled);
+  if (it == c.construction.end()) return;
+  c.construction.erase(it);
+  c.treasury += cancelled.cost * 0.5 * (1 - cancelled.progress());
 }
 
-int BuildCommands::constructionCapacity([[maybe_unused]] const CountryState& country) {
-  // not yet: 2 plus one project per 250,000 million of GDP, up to 12, plus the small-country steps
-  return 2;
+int BuildCommands::constructionCapacity(const CountryState& country) {
+  const double base = std::clamp(std::floor(finiteOr0(country.gdp) / 1000 / 250 + 2), 2.0, 12.0);
+  return static_cast<int>(base) + facilitySmallSteps();
 }
 
-int BuildCommands::busy([[maybe_unused]] const CountryState& country) const {
-  // not yet: the projects that count against the national capacity
-  return 0;
+int BuildCommands::busy(const CountryState& country) const {
+  return static_cast<int>(std::count_if(
+      country.construction.begin(), country.construction.end(), [](const ConstructionProject& p) {
+        return buildingDef(p.type).category != BuildingCategory::infrastructure && !isDefenceSite(p.type);
+      }));
 }
 
-int BuildCommands::baseLimit([[maybe_unused]] int country) {
-  // not yet: grows with controlled provinces and GDP, 3 to 40
-  return 3;
+int BuildCommands::baseLimit(int country) {
+  const CountryState& c = sim_.state.countries.at(static_cast<std::size_t>(country));
+  const double provinces = static_cast<double>(sim_.index.controlled(country).size());
+  const double limit = std::floor(provinces / 6 + 3 + std::sqrt(std::max(0.0, finiteOr0(c.gdp) / 1000)) / 4);
+  return static_cast<int>(std::clamp(limit, 3.0, 40.0));
 }
 
-int BuildCommands::basesBuilt([[maybe_unused]] int country) const {
-  // not yet: military bases owned plus new ones queued
-  return 0;
+int BuildCommands::basesBuilt(int country) const {
+  int built = 0;
+  for (int p : sim_.index.owned(country)) {
+    for (const BuildingInstance& b : sim_.state.provinces[static_cast<std::size_t>(p)].buildings)
+      built += isMilitaryBase(b.type);
+  }
+  for (const ConstructionProject& p : sim_.state.countries.at(static_cast<std::size_t>(country)).construction)
+    built += isMilitaryBase(p.type) && p.level == 1;
+  return built;
 }
 
-double BuildCommands::repeatFactor([[maybe_unused]] int country, [[maybe_unused]] BuildingType type) {
-  // not yet: 10 % more for each working or queued building of the type, up to 3 times
-  return 1;
+double BuildCommands::repeatFactor(int country, BuildingType type) {
+  const auto& projects = sim_.state.countries.at(static_cast<std::size_t>(country)).construction;
+  const auto queued = std::count_if(projects.begin(), projects.end(), [&](const ConstructionProject& p) {
+    return p.type == type && p.level == 1;
+  });
+  const double same = owned(country)[enumIndex(type)] + static_cast<double>(queued);
+  return std::clamp(1 + 0.1 * same, 1.0, 3.0);
 }
 
-std::vector<std::string> BuildCommands::missingPrereqs([[maybe_unused]] int country,
-                                                       [[maybe_unused]] BuildingType type) {
-  // not yet: the prerequisite groups of the type that the country has no working building of
-  return {};
+std::vector<std::string> BuildCommands::missingPrereqs(int country, BuildingType type) {
+  std::vector<std::string> missing;
+  const BuildingPrereqGroups* groups = buildingPrereqs().get(type);
+  if (!groups) return missing;
+  const BuildingCounts& have = owned(country);
+  for (const std::vector<BuildingType>& group : *groups) {
+    if (std::any_of(group.begin(), group.end(), [&](BuildingType t) { return have[enumIndex(t)] > 0; }))
+      continue;
+    std::string names;
+    for (std::size_t i = 0; i < group.size(); ++i) names += (i ? " أو " : "") + buildingDef(group[i]).name;
+    missing.push_back(std::move(names));
+  }
+  return missing;
 }
 
-const BuildingCounts& BuildCommands::owned([[maybe_unused]] int country) {
-  // not yet: count the country's working buildings per type, once per game day
-  static const BuildingCounts none{};
-  return none;
+const BuildingCounts& BuildCommands::owned(int country) {
+  if (ownedCacheDay_ != sim_.state.day) {
+    ownedCache_.clear();
+    ownedCacheDay_ = sim_.state.day;
+  }
+  auto it = ownedCache_.find(country);
+  if (it == ownedCache_.end()) it = ownedCache_.emplace(country, _count(country)).first;
+  return it->second;
 }
 
-double BuildCommands::_materialCost([[maybe_unused]] const BuildingDef& def, [[maybe_unused]] int level,
-                                    [[maybe_unused]] const CountryState& country) {
-  // not yet: the steel and cement missing from stock at 1.2 times the world price
-  return 0;
+double BuildCommands::_materialCost(const BuildingDef& def, int level, const CountryState& country) {
+  const EconomySystem& economy = sim_.economy();
+  const double steel = std::max(0.0, def.steelAtLevel(level) - country.stock[enumIndex(Good::steel)]);
+  const double cement = std::max(0.0, def.cementAtLevel(level) - country.stock[enumIndex(Good::cement)]);
+  return steel * economy.price(Good::steel) * kMaterialMarkup +
+         cement * economy.price(Good::cement) * kMaterialMarkup;
 }
 
-BuildingCounts BuildCommands::_count([[maybe_unused]] int country) const {
-  // not yet: working buildings (condition above 0.2) in the provinces the country owns
-  return {};
+BuildingCounts BuildCommands::_count(int country) const {
+  BuildingCounts counts{};
+  for (int p : sim_.index.owned(country)) {
+    for (const BuildingInstance& b : sim_.state.provinces[static_cast<std::size_t>(p)].buildings)
+      if (b.condition > 0.2) ++counts[enumIndex(b.type)];
+  }
+  return counts;
 }
 
 std::string BuildCommands::_branchName(std::string_view branch) {
-  // not yet: the Arabic name of a research branch
+  for (const BranchName& b : kBranchNames)
+    if (branch == b.id) return b.name;
   return std::string(branch);
 }
 
 std::string BuildCommands::_depositName(std::string_view key) {
-  // not yet: the Arabic name of the good whose deposit the key names
+  if (std::optional<Good> good = goodForDeposit(key)) return goodDef(*good).name;
   return std::string(key);
 }
 

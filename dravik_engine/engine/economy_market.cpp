@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "data/world_atlas.h"
 #include "engine/council_system.h"
 #include "engine/economy_system.h"
 #include "engine/facility_system.h"
@@ -80,13 +79,6 @@ void EconomySystem::_ledger(int country, std::string_view key, double amount) {
   auto& ledger = sim_.state.countries[static_cast<std::size_t>(country)].ledger;
   const std::string k(key);
   ledger.insertOrAssign(k, ledger.valueOr(k, 0) + amount);
-}
-
-double EconomySystem::borrowLimit(int country) const {
-  const auto& countries = sim_.atlas().countries;
-  const double debtPct =
-      country >= 0 && static_cast<std::size_t>(country) < countries.size() ? countries[country].debtPct : 0;
-  return std::max(2.0, debtPct / 100 + 0.8);
 }
 
 // ---- the daily clearing ---------------------------------------------------------------------

@@ -81,16 +81,36 @@ class EconomySystem {
   /// negative an offer to sell, 0 neither. Energy goods are never offered
   /// while an energy sanction is in force on the country.
   double marketOrder(int country, Good good, bool energySanctioned) const;
+
+  // ---- public finance
+  /// Taxes, other income, the budget, upkeep and interest of every living
+  /// country, then repayment from a surplus and the cover of a deficit.
+  void dailyFinance();
+  /// Yearly tax income as a share of GDP.
+  double taxShare(int country) const;
+  /// Daily upkeep of the buildings in the provinces the country controls.
+  double buildingUpkeep(int country) const;
+  /// Daily income from the canals the country holds.
+  double _canalIncome(int country) const;
+  /// The built GDP of the provinces each country owns, one entry per country.
+  std::vector<double> builtGdpByCountry() const;
   /// The debt-to-GDP ratio below which a deficit is simply borrowed.
   double borrowLimit(int country) const;
-
-  void dailyFinance();
-  void dailyConstruction();
-  void settle();
-  void completeBuilding(int country, const ConstructionProject& project);
-
-  // ---- reached by the player's commands ----
+  /// A negative treasury is borrowed, or lost as unpaid wages once the country can borrow no more.
+  void cover(int country);
   std::optional<std::string> repayPublicDebt(int country, double amount);
+  /// The end of the day: counts the people and covers every deficit again.
+  void settle();
+  void _countPeople();
+
+  // ---- construction progress
+  /// Advances every country's projects by a day and completes the finished ones.
+  void dailyConstruction();
+  /// Puts a finished level into the province and announces it.
+  void completeBuilding(int country, int province, BuildingType type, std::int64_t level, double cost);
+  /// Damages every building of the province by a share of its condition; returns the GDP lost.
+  double damageProvince(int province, double fraction);
+
 
   // ---- weekly step
   /// One strait's rule for one country: none while nobody holds the strait, 0 free

@@ -1,8 +1,21 @@
 #include "engine/politics_system.h"
 
+#include <algorithm>
+
+#include "engine/sim.h"
 #include "engine/unfinished.h"
+#include "model/enum_table.h"
 
 namespace dravik {
+
+namespace {
+
+// The least share of GDP each budget line keeps, in `BudgetLine` order.
+constexpr double kBudgetMinimum[] = {0.006, 0.015, 0.015, 0.008, 0.005, 0.015, 0.001, 0.0005};
+static_assert(std::size(kBudgetMinimum) == enumCount<BudgetLine>);
+constexpr double kBudgetMaximum = 0.3;
+
+}  // namespace
 
 PoliticsSystem::PoliticsSystem(Sim& sim) : sim_(sim) {}
 
@@ -21,9 +34,10 @@ void PoliticsSystem::monthly() {
   // not yet: monthly factions, elections and coups
 }
 
-void PoliticsSystem::setBudget([[maybe_unused]] int country, [[maybe_unused]] BudgetLine line,
-                               [[maybe_unused]] double share) {
-  // not yet: clamp the share between the line's minimum and 0.3 and recompute the targets
+void PoliticsSystem::setBudget(int country, BudgetLine line, double share) {
+  CountryState& c = sim_.state.countries.at(static_cast<std::size_t>(country));
+  c.budget.insertOrAssign(line, std::clamp(share, kBudgetMinimum[enumIndex(line)], kBudgetMaximum));
+  // not yet: recompute the approval and stability targets
 }
 
 std::optional<double> PoliticsSystem::approvalTarget([[maybe_unused]] int country) const {

@@ -258,15 +258,33 @@ TEST(DailyTick, OnlineDayBalanceIsTheTreasurysChangeNetOfNewBorrowing) {
   }
 }
 
+// Offline every balance stays the one public finance wrote (trade plus the
+// finance lines of the ledger); online a player's balance becomes the day's
+// change of treasury, where repaid debt does not count as spent.
 TEST(DailyTick, OnlyOnlineTicksRewriteThePlayersBalances) {
+  const auto financeBalance = [](const CountryState& country) {
+    double sum = 0;
+    for (const char* key : {"exports", "imports", "taxes", "other", "spending", "upkeep", "interest"})
+      sum += country.ledger.valueOr(key, 0);
+    return sum;
+  };
   for (bool online : {false, true}) {
     Sim sim(fixtureState(), nullptr);
     sim.state.settings.online = online;
     sim.state.humans = {c::arvand};
-    for (CountryState& country : sim.state.countries) country.lastDayBalance = 123;
+    for (CountryState& country : sim.state.countries) {
+      country.gdp = 365'000;
+      country.debt = 1000;  // a surplus repays some of it
+    }
+    const double treasury = sim.state.countries[c::arvand].treasury;
     sim.tick();
-    EXPECT_EQ(sim.state.countries[c::arvand].lastDayBalance, online ? 0 : 123) << online;
-    EXPECT_EQ(sim.state.countries[c::baltora].lastDayBalance, 123) << online;
+    const CountryState& human = sim.state.countries[c::arvand];
+    ASSERT_LT(human.debt, 1000) << online;
+    EXPECT_DOUBLE_EQ(human.lastDayBalance, online ? human.treasury - treasury : financeBalance(human))
+        << online;
+    EXPECT_NE(human.treasury - treasury, financeBalance(human)) << online;
+    const CountryState& computer = sim.state.countries[c::baltora];
+    EXPECT_DOUBLE_EQ(computer.lastDayBalance, financeBalance(computer)) << online;
   }
 }
 

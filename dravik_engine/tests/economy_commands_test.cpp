@@ -2,9 +2,11 @@
 // the executor carries out itself: exports, the guide, delegation.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "command_test_util.h"
+#include "engine/build_commands.h"
 #include "rules/guide.h"
 
 namespace dravik {
@@ -29,6 +31,10 @@ TEST(EconomyCommands, RefusalsLeaveTheWorldAsItWas) {
   s.countries[kMe].capWork = CapWork{.category = BuildingCategory::energy};
   s.pendingEvents.push_back(PendingEvent{.eventId = "drought", .country = kMe, .day = 3});
   s.pendingEvents.push_back(PendingEvent{.eventId = "flood", .country = country::baltora, .day = 3});
+  const std::string upgradeShort = "الخزينة لا تكفي (" +
+                                   std::to_string(std::lround(w.sim.build().upgradeCost(
+                                       kMe, s.provinces[province::arvCapital].buildings[0]))) +
+                                   " مليون)";
 
   const test::Refusal cases[] = {
       {"build in an occupied province", GameCommand::build(province::kesMarsh, BuildingType::oilField),
@@ -36,10 +42,11 @@ TEST(EconomyCommands, RefusalsLeaveTheWorldAsItWas) {
       {"build past the provinces", GameCommand::build(province::count, BuildingType::oilField),
        "إقليم غير موجود"},
       {"build an unknown type", command("build", {{"p", province::arvCapital}, {"b", "castle9"}}), kGeneric},
-      {"build reaches the rules", GameCommand::build(province::arvCapital, BuildingType::oilField), kNotYet},
+      {"build without the deposit", GameCommand::build(province::arvCapital, BuildingType::oilField),
+       "يحتاج رواسب نفط خام في الإقليم"},
       {"upgrade one past the list", GameCommand::upgrade(province::arvCapital, 1), "المنشأة غير موجودة"},
       {"upgrade below the list", GameCommand::upgrade(province::arvCapital, -1), "المنشأة غير موجودة"},
-      {"upgrade reaches the rules", GameCommand::upgrade(province::arvCapital, 0), kNotYet},
+      {"upgrade with an empty treasury", GameCommand::upgrade(province::arvCapital, 0), upgradeShort},
       {"demolish elsewhere", GameCommand::demolish(province::balCapital, 0), "هذا الإقليم ليس من أراضينا"},
       {"cancel a project that is not there",
        GameCommand::cancelProject(province::arvCapital, BuildingType::oilField), "المشروع غير موجود"},

@@ -314,6 +314,9 @@ TEST(TwoYears, ResearchRisesAndTheMonthlyFiguresStayInBounds) {
     c.population = static_cast<double>(atlas.countries[i].pop);
     c.gdp = atlas.countries[i].gdp;
     c.treasury = c.gdp * 0.05;
+    // A government that pays for schools and laboratories, as any would.
+    c.budget[BudgetLine::research] = 0.01;
+    c.budget[BudgetLine::education] = 0.04;
     for (double& s : c.stock) s = 50;
   }
   state.provinces[province::arvCapital].buildings.push_back({BuildingType::university, 2, 1});

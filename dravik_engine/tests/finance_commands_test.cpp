@@ -32,7 +32,7 @@ TEST(FinanceCommands, RefusalsLeaveTheWorldAsItWas) {
       {"loan with a null pledge reaches the bank",
        command("bankLoan", {{"v", 100}, {"m", 12}, {"p", nullptr}}), kNotYet},
       {"public repay with a text", command("publicRepay", {{"v", "all"}}), kGeneric},
-      {"public repay without an amount", command("publicRepay"), kNotYet},
+      {"public repay without a debt", command("publicRepay"), "لا دين عام على الدولة"},
       {"bank repay without an id", command("bankRepay"), kGeneric},
       {"bank pay reaches the bank", GameCommand::bankInstalment(3), kNotYet},
       {"land to the bank past the provinces", GameCommand::sellLandToBank(province::count),

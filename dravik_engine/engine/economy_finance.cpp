@@ -1,0 +1,212 @@
+// Public finance: every country's daily taxes, income, budget, upkeep and
+// interest, the repayment of debt from a surplus, and the cover of a deficit
+// by borrowing or, past the borrowing limit, by unpaid wages.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "data/world_atlas.h"
+#include "engine/actions.h"
+#include "engine/council_system.h"
+#include "engine/economy_system.h"
+#include "engine/naval_system.h"
+#include "engine/sim.h"
+#include "model/json_util.h"
+#include "rules/buildings.h"
+
+namespace dravik {
+
+namespace {
+
+struct Canal {
+  const char* strait;
+  const char* country;  // atlas id of the country that earns its tolls
+  double perDay;
+};
+
+constexpr Canal kCanals[] = {
+    {"suez", "EGY", 25},
+    {"panama", "PAN", 13},
+};
+
+// Ships avoid the Red Sea while its southern gate is closed.
+constexpr const char* kRedSeaGate = "bab_el_mandeb";
+constexpr double kRedSeaClosedShare = 0.3;
+
+// Days between two warnings about unpaid wages.
+constexpr std::int64_t kUnpaidWarningDays = 15;
+
+double debtRatio(const CountryState& c) {
+  return c.gdp > 0 ? c.debt / c.gdp : 0.0;
+}
+
+void setLedger(CountryState& c, const char* key, double amount) {
+  c.ledger.insertOrAssign(key, amount);
+}
+
+}  // namespace
+
+double EconomySystem::taxShare(int country) const {
+  const CountryState& c = sim_.state.countries.at(static_cast<std::size_t>(country));
+  return c.tax * (1 + c.mod("taxRate")) * (1 - c.corruption / 250 + c.mod("taxEfficiency")) *
+         (0.7 + 0.3 * c.stability / 100);
+}
+
+double EconomySystem::buildingUpkeep(int country) const {
+  double upkeep = 0;
+  for (int p : sim_.index.controlled(country)) {
+    for (const BuildingInstance& b : sim_.state.provinces[static_cast<std::size_t>(p)].buildings)
+      upkeep += buildingDef(b.type).upkeep * static_cast<double>(b.level) * 0.25;
+  }
+  return upkeep;
+}
+
+double EconomySystem::_canalIncome(int country) const {
+  const auto& countries = sim_.atlas().countries;
+  if (country < 0 || static_cast<std::size_t>(country) >= countries.size()) return 0;
+  const std::string& id = countries[static_cast<std::size_t>(country)].id;
+  const auto closedToAll = [this](const char* strait) {
+    const std::optional<double> rule = sim_.naval().straitRule(strait, -1);
+    return rule && *rule < 0;
+  };
+  double income = 0;
+  for (const Canal& canal : kCanals) {
+    if (id != canal.country) continue;
+    if (sim_.state.straits.get(canal.strait) && closedToAll(canal.strait)) continue;
+    double amount = canal.perDay;
+    if (std::string_view(canal.strait) == "suez" && closedToAll(kRedSeaGate)) amount *= kRedSeaClosedShare;
+    const CountryState& c = sim_.state.countries[static_cast<std::size_t>(country)];
+    income += amount * (1 + c.mod("transitIncome") / 25);
+  }
+  return income;
+}
+
+std::vector<double> EconomySystem::builtGdpByCountry() const {
+  std::vector<double> built(sim_.state.countries.size(), 0.0);
+  for (const ProvinceState& p : sim_.state.provinces) {
+    if (p.owner >= 0 && static_cast<std::size_t>(p.owner) < built.size())
+      built[static_cast<std::size_t>(p.owner)] += p.builtGdp;
+  }
+  return built;
+}
+
+double EconomySystem::borrowLimit(int country) const {
+  const auto& countries = sim_.atlas().countries;
+  const double debtPct = country >= 0 && static_cast<std::size_t>(country) < countries.size()
+                             ? countries[static_cast<std::size_t>(country)].debtPct
+                             : 0;
+  return std::max(2.0, debtPct / 100 + 0.8);
+}
+
+void EconomySystem::dailyFinance() {
+  GameState& state = sim_.state;
+  const std::vector<double> built = builtGdpByCountry();
+  const bool ownerTruce = sim_.council().ownerTruceActive();
+  for (std::size_t ci = 0; ci < state.countries.size(); ++ci) {
+    CountryState& c = state.countries[ci];
+    if (!c.alive) continue;
+    const int i = static_cast<int>(ci);
+    const double trade = c.ledger.valueOr("exports", 0) + c.ledger.valueOr("imports", 0);
+    const double taxes = c.gdp * taxShare(i) / 365;
+    const double base = std::max(0.1 * c.gdp, c.gdp - built[ci]);
+
+    const double weight = 0.4 + 0.6 * c.stability / 100;
+    const double tourism = multiplierOf(c.mod("tourism"));
+    const double other = c.gdp * 0.01 / 365 * tourism * weight +
+                         countryEffect(i, "tourismIncome") * tourism * weight +
+                         countryEffect(i, "exportIncome") * c.tradeEfficiency +
+                         countryEffect(i, "transitIncome") * c.tradeEfficiency + _canalIncome(i);
+
+    double shares = c.mod("subsidySpend");
+    for (const auto& [line, share] : c.budget) {
+      if (line == BudgetLine::defense && ownerTruce) continue;
+      shares += share;
+    }
+    const double spending = shares * base / 365;
+    const double upkeep = buildingUpkeep(i);
+
+    const double rate = std::clamp(
+        (std::max(0.0, debtRatio(c) - 0.6) * 0.04 + 0.02 + c.inflation * 0.4) * (1 + c.mod("debtInterest")),
+        0.002, 0.25);
+    c.interest = rate;
+    const double interest = c.debt * rate / 365;
+
+    const double net = taxes + other - spending - upkeep - interest;
+    c.treasury += net;
+    c.lastDayBalance = trade + net;
+    setLedger(c, "taxes", taxes);
+    setLedger(c, "other", other);
+    setLedger(c, "spending", -spending);
+    setLedger(c, "upkeep", -upkeep);
+    setLedger(c, "interest", -interest);
+
+    const double repaid = net > 0 && c.debt > 0 ? std::min(c.debt, 0.1 * net) : 0.0;
+    c.debt -= repaid;
+    c.treasury -= repaid;
+    setLedger(c, "debtRepay", -repaid);
+
+    cover(i);
+    c.gdp *= 1 + c.growth / 365;
+  }
+}
+
+void EconomySystem::cover(int country) {
+  GameState& state = sim_.state;
+  if (country < 0 || country >= state.n()) return;
+  CountryState& c = state.countries[static_cast<std::size_t>(country)];
+  if (!(c.treasury < 0)) return;
+  const double deficit = -c.treasury;
+  c.treasury = 0;
+  if (debtRatio(c) < borrowLimit(country)) {
+    c.debt += deficit;
+    return;
+  }
+
+  c.approval = std::max(0.0, c.approval - 0.4);
+  c.stability = std::max(0.0, c.stability - 0.25);
+  for (Army* army : sim_.index.armiesOf(country)) {
+    if (army->organization > 0.3) army->organization = std::max(0.3, army->organization - 0.01);
+  }
+
+  const std::string key = "unpaid_" + std::to_string(country);
+  const double* warned = state.stats.get(key);
+  if (warned && static_cast<double>(state.day) - *warned < kUnpaidWarningDays) return;
+  state.stats.insertOrAssign(key, static_cast<double>(state.day));
+  sim_.notify(
+      country,
+      SimNotice(NoticeKind::danger,
+                "الخزينة فارغة ولا أحد يقرضنا: رواتب متأخرة بقيمة " + actions::wholeMillions(deficit) +
+                    " مليون، الشعب غاضب والجيش يفقد معنوياته. خفّض الإنفاق أو اقترض من البنك الدولي",
+                {.alert = true}));
+}
+
+std::optional<std::string> EconomySystem::repayPublicDebt(int country, double amount) {
+  CountryState& c = sim_.state.countries.at(static_cast<std::size_t>(country));
+  if (!(c.debt > 0)) return "لا دين عام على الدولة";
+  if (!std::isfinite(amount) || amount <= 0) return "اكتب المبلغ";
+  amount = std::min(amount, c.debt);
+  if (!(c.treasury >= amount)) return "الخزينة لا تكفي لهذا المبلغ";
+  c.treasury -= amount;
+  c.debt -= amount;
+  return std::nullopt;
+}
+
+void EconomySystem::settle() {
+  _countPeople();
+  for (int i = 0; i < sim_.state.n(); ++i)
+    if (sim_.state.countries[static_cast<std::size_t>(i)].alive) cover(i);
+}
+
+void EconomySystem::_countPeople() {
+  GameState& state = sim_.state;
+  std::vector<double> people(state.countries.size(), 0.0);
+  for (const ProvinceState& p : state.provinces) {
+    if (p.owner >= 0 && static_cast<std::size_t>(p.owner) < people.size())
+      people[static_cast<std::size_t>(p.owner)] += p.population;
+  }
+  for (std::size_t i = 0; i < people.size(); ++i)
+    if (state.countries[i].alive) state.countries[i].population = people[i];
+}
+
+}  // namespace dravik
