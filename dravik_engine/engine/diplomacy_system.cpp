@@ -29,11 +29,6 @@ std::optional<std::string> DiplomacySystem::assignRole([[maybe_unused]] int coun
   return notAvailableYet();
 }
 
-double DiplomacySystem::baseRelation([[maybe_unused]] int a, [[maybe_unused]] int b) const {
-  // not yet: the relation that blocs, pacts, trade, geography, government and sanctions give the pair
-  return 0;
-}
-
 std::optional<std::string> DiplomacySystem::blocAnnounce([[maybe_unused]] int country,
                                                          [[maybe_unused]] Bloc& bloc,
                                                          [[maybe_unused]] std::string_view text) {

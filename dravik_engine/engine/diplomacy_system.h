@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -64,8 +65,17 @@ class DiplomacySystem {
   std::optional<std::string> transferLead(int country, Bloc& bloc, int member);
   void weekly();
 
+  // ---- base relation --------------------------------------------------------------------------
+  /// Rebuilds the pact and free-trade pair sets and each country's bloc list.
+  void _buildCaches() const;
+
  private:
   Sim& sim_;
+
+  // Derived from the state for the base relation; never saved. A pair is smaller x n + larger.
+  mutable std::unordered_set<std::int64_t> pactPairs_;
+  mutable std::unordered_set<std::int64_t> tradePairs_;
+  mutable std::vector<std::vector<std::size_t>> blocsOf_;  // positions in the bloc list, per country
 };
 
 }  // namespace dravik

@@ -108,6 +108,8 @@ void ScenarioBuilder::_newWorld(Difficulty difficulty, std::string_view player, 
   std::vector<CountryState> countries;
   countries.reserve(a.countries.size());
   for (std::size_t i = 0; i < a.countries.size(); ++i) countries.emplace_back(static_cast<int>(i));
+  // The provinces of 1200 keep their atlas population.
+  const double growth = scenario == kMedievalScenario ? 1.0 : kNewPopulationFactor;
   std::vector<ProvinceState> provinces;
   provinces.reserve(a.provinces.size());
   for (std::size_t i = 0; i < a.provinces.size(); ++i) {
@@ -115,7 +117,7 @@ void ScenarioBuilder::_newWorld(Difficulty difficulty, std::string_view player, 
     std::optional<int> owner;
     if (def.country) owner = a.indexOf(std::string_view(*def.country));
     ProvinceState& p = provinces.emplace_back(static_cast<int>(i), owner.value_or(-1),
-                                              static_cast<double>(def.pop) * kNewPopulationFactor);
+                                              static_cast<double>(def.pop) * growth);
     for (const auto& [key, level] : def.deposits) p.deposits[key] = level;
     p.slots = _baseSlots(def);
   }

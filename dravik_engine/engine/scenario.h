@@ -15,6 +15,7 @@
 
 #include "model/enums.h"
 #include "model/game_state.h"
+#include "model/map_types.h"
 #include "model/rng.h"
 
 namespace dravik {
@@ -22,6 +23,7 @@ namespace dravik {
 class Sim;
 struct CountryDef;
 struct EventCatalog;
+struct KingdomInfo;
 struct ProvinceDef;
 struct WorldAtlas;
 
@@ -94,6 +96,36 @@ class ScenarioBuilder {
 
   /// Building slots of a new province from its atlas area and population.
   static std::int64_t _baseSlots(const ProvinceDef& province);
+
+  // ---- placement shared by every building step -----------------------------------------------
+
+  /// The country's atlas provinces, most populous first.
+  std::vector<int> _byPopulation(int country);
+  /// Civilian demand of a good per day before the demand scale.
+  double _civil(int country, Good good);
+  /// How well a province farms, by terrain and river.
+  double _farmOut(int province) const;
+  /// Places up to count levels of a type, one level per candidate in turn; the levels placed.
+  std::int64_t _place(const std::vector<int>& candidates, BuildingType type, std::int64_t count);
+
+  // ---- forces, shared with the campaign of 1200 ----------------------------------------------
+
+  /// Forms the forces into armies, air wings and fleets, puts the rest in the
+  /// depot and places the military buildings.
+  void _deploy(int country, const UnitMap& forces, std::int64_t manpower);
+  /// The capital, then border provinces, then the most populous; up to count.
+  std::vector<int> _armyPositions(int country, int count, int capital);
+  static std::string _armyName(int e);
+  /// A country's council region.
+  static std::string_view _group(std::string_view continent);
+
+  // ---- the campaign of 1200 ------------------------------------------------------------------
+
+  void _initKingdom(int country, const KingdomInfo& kingdom);
+  std::vector<std::string> _medievalTraits(const CountryDef& record, const KingdomInfo& kingdom) const;
+  void _medievalEconomy(int country, const KingdomInfo& kingdom);
+  void _medievalArmy(int country, const KingdomInfo& kingdom);
+  void _medievalRelations(Sim& sim, const std::vector<KingdomInfo>& kingdoms);
 
  private:
   std::optional<GameState> draft_;  // until the Sim is made

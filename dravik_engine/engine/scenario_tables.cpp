@@ -33,4 +33,11 @@ int tourismResorts(std::string_view countryId) {
   return 0;
 }
 
+int pairJitter(int i, int j, std::int64_t seed, int spread) {
+  // Unsigned arithmetic wraps, so a negative seed still gives the low bits of the sum.
+  const std::uint64_t sum = static_cast<std::uint64_t>(i) * 7'919 + static_cast<std::uint64_t>(j) * 104'729 +
+                            static_cast<std::uint64_t>(seed);
+  return static_cast<int>((sum & 0xFFFF) % static_cast<std::uint64_t>(spread)) - spread / 2;
+}
+
 }  // namespace dravik

@@ -1,6 +1,7 @@
 #pragma once
 // Country tables that more than one step of the world build reads.
 
+#include <cstdint>
 #include <string_view>
 
 namespace dravik {
@@ -9,5 +10,8 @@ namespace dravik {
 bool inBreadbasketSet(std::string_view countryId);
 /// Resorts of the tourism table; 0 for a country without an entry.
 int tourismResorts(std::string_view countryId);
+/// The fixed starting offset of a country pair's relation, from the low 16 bits
+/// of i x 7,919 + j x 104,729 + seed: a whole number in -(spread / 2) .. spread / 2.
+int pairJitter(int i, int j, std::int64_t seed, int spread);
 
 }  // namespace dravik

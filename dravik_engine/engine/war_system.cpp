@@ -50,12 +50,6 @@ std::optional<std::string> WarSystem::canLeave([[maybe_unused]] const War& war,
   return notAvailableYet();
 }
 
-War& WarSystem::declare([[maybe_unused]] int attacker, [[maybe_unused]] int defender,
-                        [[maybe_unused]] WarGoalType goal) {
-  // not yet: create the war, end treaties, apply reputation effects and call the defenders' allies
-  unfinishedRecord("WarSystem::declare");
-}
-
 bool WarSystem::joinWar([[maybe_unused]] War& war, [[maybe_unused]] int country,
                         [[maybe_unused]] bool defenders) {
   // not yet: add the country to that side with news and notices

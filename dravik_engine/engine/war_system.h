@@ -55,6 +55,10 @@ class WarSystem {
   void makePeace(War& war, const PeaceTerms& terms, bool winnerIsAttacker);
   std::optional<std::string> returnProvince(int country, int province);
 
+  // ---- declaring a war ------------------------------------------------------------------------
+  /// A claim on the target that has not lapsed, or the target occupying land the country owns.
+  bool hasCasusBelli(int country, int target) const;
+
  private:
   Sim& sim_;
 };

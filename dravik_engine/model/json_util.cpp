@@ -287,7 +287,8 @@ double roundTo(double x, int decimals) {
   const double s = (frac - 0.5) + err;
   const double k = s >= 0 ? whole + 1 : whole;
   const double r = k / scale;  // correctly rounded: the real nearest to k / 10^decimals
-  return x < 0 ? -r : r;
+  // The sign bit, not x < 0, so that -0.0 keeps its sign and a written -0.0 reads back and writes the same.
+  return std::signbit(x) ? -r : r;
 }
 
 double roundHalfAway(double x) {

@@ -801,10 +801,10 @@ std::vector<DrawRow> listedDraws(std::string_view scenario, const std::vector<Ai
       {"deposit shuffle", random ? provinces - 1 : 0},
       {"country set-up: growth, personality below the top three, two names, three figures",
        countries * 6 + (countries - 3)},
-      // Not built yet: "random_world" draws one nextDouble per pair of countries here.
-      {"random relations", 0},
-      // Not built yet: one nextInt per elected seat with more than one candidate left.
-      {"council seats", 0},
+      {"random relations: one per pair", random ? countries * (countries - 1) / 2 : 0},
+      // Europe's two seats over Kestria and Sundar (Arvand and Baltora are permanent, Mirel has
+      // no region): a draw for the first, the last candidate takes the second without one.
+      {"council seats", 1},
       {"scenario changes", scenario == "arms_race" ? traders
                            : random                ? countries
                                                    : 0},
@@ -825,12 +825,14 @@ TEST(ScenarioDrawOrder, TheWholeBuildDrawsWhatTheListSays) {
 
     ScenarioBuilder builder(sharedFixtureAtlas(), nullptr);
     const auto sim = builder.build(Difficulty::normal, "ARV", scenario, seed);
+    const std::vector<DrawRow> rows = listedDraws(scenario, afterSetUp);
     std::uint64_t listed = 0;
-    for (const DrawRow& row : listedDraws(scenario, afterSetUp)) listed += row.draws;
+    for (const DrawRow& row : rows) listed += row.draws;
     EXPECT_EQ(drawsBetween(GameRng(seed), builder.rng), listed);
 
-    // The scenario's draws come last, right after the set-up's.
+    // The scenario's draws come last, after the relations' and the council's.
     GameRng replay = steps.rng;
+    for (std::uint64_t k = 0; k < rows[2].draws + rows[3].draws; ++k) replay.nextDouble();
     for (int c = 0; c < fc::count; ++c) {
       AiPersonality expected = afterSetUp[c];
       if (scenario == "arms_race" && expected == AiPersonality::trader && replay.nextDouble() < 0.3)
