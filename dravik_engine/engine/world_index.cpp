@@ -29,12 +29,6 @@ void resetLists(std::vector<std::vector<T>>& lists, std::size_t n) {
 
 }  // namespace
 
-std::size_t ArmyList::size() const {
-  std::size_t n = 0;
-  for (auto it = begin(); it != end(); ++it) ++n;
-  return n;
-}
-
 WorldIndex::WorldIndex(Sim& sim) : sim_(sim) {}
 
 void WorldIndex::rebuild() {

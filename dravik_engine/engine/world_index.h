@@ -15,48 +15,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/position_view.h"
+
 namespace dravik {
 
 class Sim;
 struct Army;
 
 /// The armies at some positions of the live army list, in list order.
-class ArmyList {
- public:
-  ArmyList(std::vector<Army>& armies, const std::vector<std::uint32_t>& positions)
-      : armies_(&armies), positions_(&positions) {}
-
-  class iterator {
-   public:
-    using value_type = Army;
-    using difference_type = std::ptrdiff_t;
-    iterator(const ArmyList* list, std::size_t i) : list_(list), i_(i) { skip(); }
-    Army& operator*() const { return (*list_->armies_)[(*list_->positions_)[i_]]; }
-    Army* operator->() const { return &**this; }
-    iterator& operator++() {
-      ++i_;
-      skip();
-      return *this;
-    }
-    bool operator==(const iterator& o) const { return i_ == o.i_; }
-
-   private:
-    void skip() {
-      while (i_ < list_->positions_->size() && (*list_->positions_)[i_] >= list_->armies_->size()) ++i_;
-    }
-    const ArmyList* list_;
-    std::size_t i_;
-  };
-
-  iterator begin() const { return {this, 0}; }
-  iterator end() const { return {this, positions_->size()}; }
-  bool empty() const { return begin() == end(); }
-  std::size_t size() const;
-
- private:
-  std::vector<Army>* armies_;
-  const std::vector<std::uint32_t>* positions_;
-};
+using ArmyList = PositionView<Army>;
 
 class WorldIndex {
  public:

@@ -26,6 +26,7 @@
 #include "model/money.h"
 #include "model/operations.h"
 #include "model/ordered_map.h"
+#include "model/position_view.h"
 #include "model/press_post.h"
 #include "model/proposals.h"
 #include "model/province_state.h"
@@ -42,45 +43,8 @@ struct WorldAtlas;
 /// An n x n matrix of single-precision reals, row by row.
 using CountryMatrix = std::vector<float>;
 
-/// The treaties of one country pair as of the last cache build. Entries are
-/// positions in the live treaty list, so a treaty appended since the build
-/// never leaves a dangling reference; a position past the list is skipped.
-class TreatyView {
- public:
-  TreatyView(const std::vector<Treaty>& list, const std::vector<std::uint32_t>& positions)
-      : list_(&list), positions_(&positions) {}
-
-  class iterator {
-   public:
-    using value_type = Treaty;
-    using difference_type = std::ptrdiff_t;
-    iterator(const TreatyView* view, std::size_t i) : view_(view), i_(i) { skip(); }
-    const Treaty& operator*() const { return (*view_->list_)[(*view_->positions_)[i_]]; }
-    const Treaty* operator->() const { return &**this; }
-    iterator& operator++() {
-      ++i_;
-      skip();
-      return *this;
-    }
-    bool operator==(const iterator& o) const { return i_ == o.i_; }
-
-   private:
-    void skip() {
-      while (i_ < view_->positions_->size() && (*view_->positions_)[i_] >= view_->list_->size()) ++i_;
-    }
-    const TreatyView* view_;
-    std::size_t i_;
-  };
-
-  iterator begin() const { return {this, 0}; }
-  iterator end() const { return {this, positions_->size()}; }
-  bool empty() const { return begin() == end(); }
-  std::size_t size() const;
-
- private:
-  const std::vector<Treaty>* list_;
-  const std::vector<std::uint32_t>* positions_;
-};
+/// The treaties of one country pair as of the last cache build, in list order.
+using TreatyView = PositionView<const Treaty>;
 
 class GameState {
  public:

@@ -130,12 +130,6 @@ War* GameState::warBetween(int a, int b) {
 
 // ---- treaties, blocs, entry ------------------------------------------------------------------
 
-std::size_t TreatyView::size() const {
-  std::size_t n = 0;
-  for (auto it = begin(); it != end(); ++it) ++n;
-  return n;
-}
-
 std::int64_t GameState::pairKey(int a, int b) {
   return static_cast<std::int64_t>(std::min(a, b)) * 100000 + std::max(a, b);
 }
