@@ -8,6 +8,7 @@
 #include "data/world_atlas.h"
 #include "engine/actions.h"
 #include "engine/economy_system.h"
+#include "engine/facility_system.h"
 #include "engine/government_reform.h"
 #include "engine/sim.h"
 #include "model/json_util.h"
@@ -78,22 +79,6 @@ int buildDays(double days, double buildSpeed) {
   return x < INT_MAX ? static_cast<int>(x) : INT_MAX;
 }
 
-// The capacity rules of each category answer these three.
-int facilityMaxLevel(const BuildingDef& def) {
-  // not yet: FacilitySystem::maxLevel adds the small-country steps
-  return def.maxLevel;
-}
-
-std::optional<std::string> facilityBlocker() {
-  // not yet: FacilitySystem::blocker refuses a full category
-  return std::nullopt;
-}
-
-int facilitySmallSteps() {
-  // not yet: FacilitySystem::smallSteps
-  return 0;
-}
-
 void payConstruction(CountryState& c, double cost) {
   c.treasury -= cost;
   c.ledger.insertOrAssign("construction", c.ledger.valueOr("construction", 0) - cost);
@@ -124,7 +109,7 @@ BuildCheck BuildCommands::check(int country, int province, BuildingType type) {
   if (def.unique) {
     if (const BuildingInstance* standing = site.find(type)) {
       level = levelOf(standing->level + 1);
-      if (facilityMaxLevel(def) < level) return refuse(kTopLevel);
+      if (sim_.facilities().maxLevel(country, def) < level) return refuse(kTopLevel);
     }
     if (std::any_of(c.construction.begin(), c.construction.end(),
                     [&](const ConstructionProject& p) { return p.province == province && p.type == type; }))
@@ -141,7 +126,8 @@ BuildCheck BuildCommands::check(int country, int province, BuildingType type) {
                     "): يزيد بكبر أرضك ونمو اقتصادك");
     }
     if (!isDefenceSite(type)) {
-      if (std::optional<std::string> full = facilityBlocker()) return refuse(std::move(*full));
+      if (std::optional<std::string> full = sim_.facilities().blocker(country, def.category))
+        return refuse(std::move(*full));
     }
   }
 
@@ -209,7 +195,7 @@ std::optional<std::string> BuildCommands::upgrade(int country, int province, Bui
   if (site.owner != country || site.occupier >= 0) return kNotControlled;
   if (site.nuclearScar) return kScarred;
   const BuildingDef& def = buildingDef(building.type);
-  if (building.level >= facilityMaxLevel(def)) return kTopLevel;
+  if (building.level >= sim_.facilities().maxLevel(country, def)) return kTopLevel;
 
   CountryState& c = state.countries[static_cast<std::size_t>(country)];
   const int level = levelOf(building.level + 1);
@@ -277,7 +263,7 @@ void BuildCommands::cancel(int country, const ConstructionProject& project) {
 
 int BuildCommands::constructionCapacity(const CountryState& country) {
   const double base = std::clamp(std::floor(finiteOr0(country.gdp) / 1000 / 250 + 2), 2.0, 12.0);
-  return static_cast<int>(base) + facilitySmallSteps();
+  return static_cast<int>(base) + sim_.facilities().smallSteps(country.index);
 }
 
 int BuildCommands::busy(const CountryState& country) const {

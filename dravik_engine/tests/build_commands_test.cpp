@@ -10,6 +10,7 @@
 #include "data/world_atlas.h"
 #include "engine/build_commands.h"
 #include "engine/economy_system.h"
+#include "engine/facility_system.h"
 #include "engine/sim.h"
 #include "rules/buildings.h"
 #include "rules/era.h"
@@ -42,6 +43,13 @@ void readyToBuild(Sim& sim, int who = kMe) {
   c.stock[gi(Good::cement)] = 1e6;
   c.treasury = 1e6;
   c.gdp = 1000;
+  sim.facilities().ensureCaps();  // the capacity figures the daily tick gives
+}
+
+// A start capacity of the category as a world could have begun with, in force from now.
+void startCapacity(Sim& sim, BuildingCategory category, std::int64_t start) {
+  sim.state.countries[kMe].capStart.insertOrAssign(category, start);
+  sim.facilities().ensureCaps();
 }
 
 CountryState& mine(Sim& sim) {
@@ -126,6 +134,7 @@ TEST_F(Rules, EveryFurtherBuildingOfATypeCostsATenthMore) {
     for (int i = 0; i < c.queuedUpgrades; ++i)
       mine.construction.push_back({.province = province::arvSteppe, .type = B::oilField, .level = 2});
     mine.gdp = 1e7;  // room for every project
+    startCapacity(fresh, BuildingCategory::mining, 40);
     SCOPED_TRACE(testing::Message() << c.working << " working, " << c.queuedNew << " queued");
     EXPECT_NEAR(fresh.build().repeatFactor(kMe, B::oilField), c.factor, 1e-12);
     EXPECT_NEAR(fresh.build().check(kMe, province::arvSteppe, B::oilField).cost, 800 * c.factor, 1e-9);
@@ -223,7 +232,8 @@ TEST_F(Rules, RefusalsComeInTheirOrder) {
        [](Sim& s) { landOf(s, province::arvCapital).nuclearScar = NuclearScar{}; },
        "أرض رمادية ضُربت بالسلاح النووي: لا يمكن العيش فيها أو احتلالها أو البناء عليها"},
       {"a unique building at its top level", B::quarry, province::arvCapital,
-       [](Sim& s) { addStanding(s, province::arvCapital, B::quarry, 5); }, "وصل إلى أعلى مستوى"},
+       [](Sim& s) { addStanding(s, province::arvCapital, B::quarry, 6); },  // 5 and Arvand's small step
+       "وصل إلى أعلى مستوى"},
       {"a unique building queued at any level", B::quarry, province::arvCapital,
        [](Sim& s) { addProject(s, province::arvCapital, B::quarry, 3); }, "قيد الإنشاء بالفعل"},
       {"a merged factory, before the research it lacks", B::artilleryFactory, province::arvCapital,
@@ -234,6 +244,12 @@ TEST_F(Rules, RefusalsComeInTheirOrder) {
          for (int i = 0; i < 4; ++i) addProject(s, province::arvCapital, B::armyBase);
        },
        "بلغت حد القواعد العسكرية (4): يزيد بكبر أرضك ونمو اقتصادك"},
+      {"a full category, before the deposit", B::oilField, province::arvCapital,
+       [](Sim& s) {
+         for (int i = 0; i < 8; ++i) addProject(s, province::arvSteppe, B::oilField);
+       },
+       "امتلأت سعة «الحقول والمناجم» (8 من 8). زِد السعة من الأبحاث: «توسعة سعة المنشآت»، أو بضم أراضٍ "
+       "جديدة، أو رقِّ منشآتك الحالية"},
       {"a deposit", B::oilField, province::arvCapital, nullptr, "يحتاج رواسب نفط خام في الإقليم"},
       {"a coast", B::desalination, province::arvHighland, nullptr, "يحتاج إقليماً ساحلياً"},
       {"a river", B::hydroDam, province::arvSteppe, nullptr, "يحتاج نهراً كبيراً"},
@@ -253,10 +269,9 @@ TEST_F(Rules, RefusalsComeInTheirOrder) {
        [](Sim& s) { addStanding(s, province::arvNorth, B::quarry, 1, 0.2); }, "يحتاج أولاً: محجر"},
       {"the national capacity", B::farm, province::arvCapital,
        [](Sim& s) {
-         addProject(s, province::arvNorth, B::farm);
-         addProject(s, province::arvNorth, B::farm);
+         for (int i = 0; i < 3; ++i) addProject(s, province::arvNorth, B::farm);
        },
-       "طاقة البناء الوطنية ممتلئة (2 مشاريع). البنية التحتية لا تدخل في هذا الحد"},
+       "طاقة البناء الوطنية ممتلئة (3 مشاريع). البنية التحتية لا تدخل في هذا الحد"},
   };
   for (const Case& c : cases) {
     Sim fresh{fixtureState(), nullptr};
@@ -293,7 +308,10 @@ TEST_F(Rules, InfrastructureAndDefenceSitesStayOutsideTheCapacity) {
   queue(province::arvNorth, B::fortifications);
   EXPECT_EQ(rules().busy(me()), 1);
   queue(province::arvNorth, B::farm);
-  EXPECT_EQ(rules().busy(me()), 2);
+  queue(province::arvNorth, B::farm);
+  EXPECT_EQ(rules().busy(me()), 3);
+  EXPECT_EQ(rules().constructionCapacity(me()), 3);  // 2 and Arvand's small-country step
+  EXPECT_FALSE(rules().check(kMe, province::arvCapital, B::farm).ok);
   EXPECT_TRUE(rules().check(kMe, province::arvCapital, B::highways).ok);
   EXPECT_TRUE(rules().check(kMe, province::arvCapital, B::fortifications).ok);
   stand(province::arvCapital, B::fortifications);
@@ -302,21 +320,129 @@ TEST_F(Rules, InfrastructureAndDefenceSitesStayOutsideTheCapacity) {
             "طاقة البناء الوطنية ممتلئة");
 }
 
-TEST_F(Rules, CapacityGrowsWithGdp) {
+TEST_F(Rules, CapacityGrowsWithGdpAndTheSmallCountrySteps) {
   struct Case {
+    int who;
     double gdp;
     int capacity;
   };
-  const Case cases[] = {{0, 2},
-                        {-5e5, 2},
-                        {249'999, 2},
-                        {750'000, 5},
-                        {3'000'000, 12},
-                        {1e12, 12},
-                        {std::numeric_limits<double>::quiet_NaN(), 2}};
+  // Arvand has 7 home provinces (1 small step), Baltora 10 (none), Mirel 1 (3 steps).
+  const Case cases[] = {{kMe, 0, 3},
+                        {kMe, -5e5, 3},
+                        {kMe, 249'999, 3},
+                        {kMe, 750'000, 6},
+                        {kMe, 3'000'000, 13},
+                        {kMe, 1e12, 13},
+                        {kMe, std::numeric_limits<double>::quiet_NaN(), 3},
+                        {country::baltora, 0, 2},
+                        {country::baltora, 3'000'000, 12},
+                        {country::mirel, 0, 5},
+                        {country::mirel, 3'000'000, 15}};
   for (const Case& c : cases) {
-    me().gdp = c.gdp;
-    EXPECT_EQ(rules().constructionCapacity(me()), c.capacity) << c.gdp;
+    CountryState& who = sim.state.countries[static_cast<std::size_t>(c.who)];
+    who.gdp = c.gdp;
+    EXPECT_EQ(rules().constructionCapacity(who), c.capacity) << c.who << " " << c.gdp;
+  }
+}
+
+TEST_F(Rules, AFullCategoryRefusesNewBuildingsOnly) {
+  struct Case {
+    const char* name;
+    std::function<void(Sim&)> setup;
+    BuildingType type;
+    std::string msg;  // empty: allowed
+  };
+  // Every category starts at 5 places and Arvand's small-country bonus of 3.
+  const std::string fullMining =
+      "امتلأت سعة «الحقول والمناجم» (8 من 8). زِد السعة من الأبحاث: «توسعة سعة المنشآت»، أو بضم أراضٍ "
+      "جديدة، أو رقِّ منشآتك الحالية";
+  const auto oilFields = [](int standing, int queued) {
+    return [=](Sim& s) {
+      for (int i = 0; i < standing; ++i) addStanding(s, province::arvSteppe, B::oilField);
+      for (int i = 0; i < queued; ++i) addProject(s, province::arvSteppe, B::oilField);
+    };
+  };
+  const Case cases[] = {
+      {"one place left", oilFields(0, 7), B::quarry, ""},
+      {"no place left", oilFields(0, 8), B::quarry, fullMining},
+      {"standing buildings fill places too", oilFields(4, 4), B::quarry, fullMining},
+      {"upgrades take no place",
+       [](Sim& s) {
+         for (int i = 0; i < 8; ++i) addProject(s, province::arvSteppe, B::oilField, 2);
+       },
+       B::quarry, ""},
+      {"an expansion adds places",
+       [=](Sim& s) {
+         oilFields(0, 12)(s);
+         mine(s).capLevels.insertOrAssign(BuildingCategory::mining, 1);  // 5 places more
+       },
+       B::quarry, ""},
+      {"a level-up needs no place",
+       [=](Sim& s) {
+         oilFields(0, 8)(s);
+         addStanding(s, province::arvCapital, B::quarry);
+       },
+       B::quarry, ""},
+      {"a full military category",
+       [](Sim& s) {
+         for (int i = 0; i < 8; ++i) addProject(s, province::arvNorth, B::trainingCamp);
+       },
+       B::trainingCamp,
+       "امتلأت سعة «القواعد والدفاع» (8 من 8). زِد السعة من الأبحاث: «توسعة سعة المنشآت»، أو بضم أراضٍ "
+       "جديدة، أو رقِّ منشآتك الحالية"},
+      {"a defence site in a full military category",
+       [](Sim& s) {
+         for (int i = 0; i < 8; ++i) addProject(s, province::arvNorth, B::trainingCamp);
+       },
+       B::fortifications, ""},
+  };
+  for (const Case& c : cases) {
+    Sim fresh{fixtureState(), nullptr};
+    readyToBuild(fresh);
+    mine(fresh).gdp = 1e7;  // the national capacity is not what is tested
+    c.setup(fresh);
+    SCOPED_TRACE(c.name);
+    const BuildCheck verdict = fresh.build().check(kMe, province::arvCapital, c.type);
+    EXPECT_EQ(verdict.msg, c.msg);
+    EXPECT_EQ(verdict.ok, c.msg.empty());
+  }
+}
+
+TEST(BuildMaxLevel, SmallCountriesTakeLevelledTypesHigher) {
+  struct Case {
+    const char* name;
+    int who;
+    int province;
+    BuildingType type;
+    std::int64_t standing;
+    bool allowed;
+  };
+  // Small-country steps: Arvand 1, Baltora none, Mirel 3. A quarry's catalogue maximum is 5,
+  // a radar's 2, a smart city's 1.
+  const Case cases[] = {
+      {"at the catalogue's maximum, one step more", kMe, province::arvCapital, B::quarry, 5, true},
+      {"past the step", kMe, province::arvCapital, B::quarry, 6, false},
+      {"a large country stops at the catalogue", country::baltora, province::balCapital, B::quarry, 5, false},
+      {"three steps", country::mirel, province::mirel, B::quarry, 7, true},
+      {"past three steps", country::mirel, province::mirel, B::quarry, 8, false},
+      {"a maximum of 2 takes the step", kMe, province::arvCapital, B::radar, 2, true},
+      {"a single-level type takes none", country::mirel, province::mirel, B::smartCity, 1, false},
+  };
+  for (const Case& c : cases) {
+    Sim sim{fixtureState(), nullptr};
+    readyToBuild(sim, c.who);
+    sim.state.provinces[static_cast<std::size_t>(c.province)].buildings = {{c.type, c.standing, 1}};
+    SCOPED_TRACE(c.name);
+    const BuildCheck verdict = sim.build().check(c.who, c.province, c.type);
+    EXPECT_EQ(verdict.ok, c.allowed) << verdict.msg;
+    if (c.allowed) {
+      EXPECT_EQ(verdict.level, c.standing + 1);
+    } else {
+      EXPECT_EQ(verdict.msg, "وصل إلى أعلى مستوى");
+    }
+    const std::optional<std::string> upgrade = sim.build().upgrade(
+        c.who, c.province, sim.state.provinces[static_cast<std::size_t>(c.province)].buildings[0]);
+    EXPECT_EQ(upgrade, c.allowed ? std::nullopt : std::optional<std::string>("وصل إلى أعلى مستوى"));
   }
 }
 
@@ -380,14 +506,13 @@ TEST(BuildUpgrade, RefusalsInTheirOrder) {
        "الإقليم ليس تحت سيطرتك"},
       {"scarred", [](Sim& s) { landOf(s, province::arvCapital).nuclearScar = NuclearScar{}; },
        "أرض رمادية ضُربت بالسلاح النووي: لا يمكن العيش فيها أو احتلالها أو البناء عليها"},
-      {"top level", [](Sim& s) { landOf(s, province::arvCapital).buildings[0].level = 5; },
-       "وصل إلى أعلى مستوى"},
+      {"top level", [](Sim& s) { landOf(s, province::arvCapital).buildings[0].level = 6; },
+       "وصل إلى أعلى مستوى"},  // 5 and Arvand's small step
       {"already going up", [](Sim& s) { addProject(s, province::arvCapital, B::quarry, 2); },
        "الترقية قيد التنفيذ"},
       {"capacity",
        [](Sim& s) {
-         addProject(s, province::arvNorth, B::farm);
-         addProject(s, province::arvNorth, B::farm);
+         for (int i = 0; i < 3; ++i) addProject(s, province::arvNorth, B::farm);
        },
        "طاقة البناء الوطنية ممتلئة"},
       {"treasury", [](Sim& s) { mine(s).treasury = 159; }, "الخزينة لا تكفي (160 مليون)"},
@@ -498,7 +623,7 @@ TEST(BuildCommandRows, RefusedOrdersLeaveTheWorldAsItWas) {
   test::CommandWorld w;
   readyToBuild(w.sim);
   w.country(kMe).treasury = 99;
-  w.sim.state.provinces[province::arvCapital].buildings.push_back({B::farm, 5, 1});
+  w.sim.state.provinces[province::arvCapital].buildings.push_back({B::farm, 6, 1});  // 5 and a small step
   w.sim.state.provinces[province::arvNorth].buildings.push_back({B::granary, 1, 1});
   const test::Refusal cases[] = {
       {"build one unit short", GameCommand::build(province::arvCapital, B::quarry),

@@ -9,6 +9,7 @@
 #include "engine/research_system.h"
 #include "engine/sim.h"
 #include "model/json_util.h"
+#include "rules/era.h"
 #include "rules/research.h"
 #include "support/fixture_ids.h"
 #include "support/fixture_state.h"
@@ -215,6 +216,7 @@ TEST_F(ResearchSlots, StartRefusesInOrderAndChangesNothing) {
 }
 
 TEST(ResearchSlotsOfTheEra, BranchesOfTheOtherEraAreRefused) {
+  const ScopedEra restore(currentEra());  // a medieval world sets the era of the whole thread
   Sim sim{fixtureState("medieval1200"), nullptr};
   EXPECT_EQ(sim.research().start(0, TechBranch::air), "هذا الفرع لا يُعرف في هذا العصر");
   EXPECT_EQ(sim.research().start(0, TechBranch::naval), std::nullopt);
