@@ -16,6 +16,11 @@ double MilitarySystem::armyPower([[maybe_unused]] const Army& army) const {
   return 0;
 }
 
+double MilitarySystem::nationalPower([[maybe_unused]] int country, [[maybe_unused]] bool steady) const {
+  // not yet: the strength of the country's forces, their readiness and its industry
+  return 0;
+}
+
 std::optional<std::string> MilitarySystem::buyArms([[maybe_unused]] int buyer, [[maybe_unused]] int seller,
                                                    [[maybe_unused]] UnitType type,
                                                    [[maybe_unused]] std::int64_t count,
@@ -50,10 +55,6 @@ void MilitarySystem::dailyMovement() {
 
 void MilitarySystem::dailyProduction() {
   // not yet: one day of arms production, training and arms deliveries
-}
-
-void MilitarySystem::dailyUpkeep([[maybe_unused]] bool fromTreasury) {
-  // not yet: pay military upkeep into the budget lines and set each country's fuel need
 }
 
 UnitMap MilitarySystem::disbandArmy([[maybe_unused]] Army& army) {

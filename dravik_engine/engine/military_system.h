@@ -24,6 +24,8 @@ class MilitarySystem {
 
   void _receive(int country, UnitType type, std::int64_t count);
   double armyPower(const Army& army) const;
+  /// The country's military strength; steady leaves out the day's passing factors.
+  double nationalPower(int country, bool steady = false) const;
   /// Without approved, a human-played seller must be asked first.
   std::optional<std::string> buyArms(int buyer, int seller, UnitType type, std::int64_t count,
                                      bool approved = false);

@@ -20,8 +20,17 @@ constexpr double kBudgetMaximum = 0.3;
 PoliticsSystem::PoliticsSystem(Sim& sim) : sim_(sim) {}
 
 void PoliticsSystem::daily() {
-  // not yet: raise budgets to their minimums, recompute targets, move approval and stability toward them
+  GameState& s = sim_.state;
+  const bool fifthDay = s.day % 5 == 0;
+  if (fifthDay)
+    for (CountryState& c : s.countries)  // the dead too
+      for (BudgetLine line : allValues<BudgetLine>())
+        if (c.budget.valueOr(line, 0) < kBudgetMinimum[enumIndex(line)])
+          c.budget.insertOrAssign(line, kBudgetMinimum[enumIndex(line)]);
+  if (approvalTargets_.empty() || fifthDay) _computeTargets();
+  // not yet: approval, stability, legitimacy and corruption drift toward their targets; influence; unrest
 }
+
 
 std::optional<std::string> PoliticsSystem::enactLaw([[maybe_unused]] int country,
                                                     [[maybe_unused]] std::string_view law,
@@ -37,17 +46,8 @@ void PoliticsSystem::monthly() {
 void PoliticsSystem::setBudget(int country, BudgetLine line, double share) {
   CountryState& c = sim_.state.countries.at(static_cast<std::size_t>(country));
   c.budget.insertOrAssign(line, std::clamp(share, kBudgetMinimum[enumIndex(line)], kBudgetMaximum));
-  // not yet: recompute the approval and stability targets
+  _computeTargets();
 }
 
-std::optional<double> PoliticsSystem::approvalTarget([[maybe_unused]] int country) const {
-  // not yet: the country's approval target
-  return std::nullopt;
-}
-
-std::optional<double> PoliticsSystem::stabilityTarget([[maybe_unused]] int country) const {
-  // not yet: the country's stability target
-  return std::nullopt;
-}
 
 }  // namespace dravik

@@ -1,15 +1,18 @@
 #pragma once
 // Approval, stability, laws, budgets, elections and coups.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "model/enums.h"
+#include "model/ordered_map.h"
 
 namespace dravik {
 
 class Sim;
+struct CountryState;
 
 class PoliticsSystem {
  public:
@@ -22,8 +25,17 @@ class PoliticsSystem {
   std::optional<double> approvalTarget(int country) const;
   std::optional<double> stabilityTarget(int country) const;
 
+  // ---- targets of approval and stability
+  /// Points of approval by cause, in display order.
+  OrderedMap<std::string, double> approvalBreakdown(const CountryState& country) const;
+  /// Both targets of every living country, from today's figures.
+  void _computeTargets();
+
  private:
   Sim& sim_;
+  // Kept between recomputations; not saved.
+  std::map<int, double> approvalTargets_;
+  std::map<int, double> stabilityTargets_;
 };
 
 }  // namespace dravik

@@ -36,7 +36,6 @@ constexpr double kReserveTreasuryFactor = 3;
 constexpr double kMinGdp = 500;
 constexpr double kGdpFactor = 1.22;
 
-constexpr std::string_view kGulf[] = {"SAU", "KWT", "QAT", "ARE", "BHR", "OMN", "BRN"};
 constexpr std::string_view kReserve[] = {"SAU", "ARE", "QAT", "KWT", "NOR", "SGP", "CHN", "CHE"};
 
 struct Arsenal {
@@ -119,7 +118,7 @@ void ScenarioBuilder::_initCountry(int country) {
     province.infrastructure = std::clamp(infrastructure, 0, 8);
   }
   c.population = population;
-  c.tax = listed(kGulf, d.id) ? kGulfTax : kTax[k];
+  c.tax = inGulfSet(d.id) ? kGulfTax : kTax[k];
   c.growth = c.baseGrowth = kGrowth[k] + rng.range(-kGrowthSpread, kGrowthSpread);
   c.unemployment = c.baseUnemployment = kUnemployment[k];
   c.inflation = income <= 3 ? 0.03 : 0.07;

@@ -9,6 +9,8 @@ namespace {
 constexpr std::string_view kBreadbasket[] = {"USA", "BRA", "ARG", "RUS", "UKR", "CAN", "AUS", "FRA",
                                              "IND", "THA", "VNM", "KAZ", "ROU", "NZL", "URY", "PRY"};
 
+constexpr std::string_view kGulf[] = {"SAU", "KWT", "QAT", "ARE", "BHR", "OMN", "BRN"};
+
 struct ResortRow {
   std::string_view id;
   int resorts;
@@ -25,6 +27,10 @@ constexpr ResortRow kTourism[] = {
 
 bool inBreadbasketSet(std::string_view countryId) {
   return std::find(std::begin(kBreadbasket), std::end(kBreadbasket), countryId) != std::end(kBreadbasket);
+}
+
+bool inGulfSet(std::string_view countryId) {
+  return std::find(std::begin(kGulf), std::end(kGulf), countryId) != std::end(kGulf);
 }
 
 int tourismResorts(std::string_view countryId) {

@@ -8,6 +8,8 @@ namespace dravik {
 
 /// The great food exporters: farm traits and higher farm yields.
 bool inBreadbasketSet(std::string_view countryId);
+/// The Gulf states: low taxes at the start and a leaner social budget.
+bool inGulfSet(std::string_view countryId);
 /// Resorts of the tourism table; 0 for a country without an entry.
 int tourismResorts(std::string_view countryId);
 /// The fixed starting offset of a country pair's relation, from the low 16 bits

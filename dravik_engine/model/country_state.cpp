@@ -133,8 +133,9 @@ json::object CountryState::toJson() const {
   if (powerRatio != 1) o["pr"] = _round(powerRatio);
   if (tradeEfficiency != 1) o["te"] = _round(tradeEfficiency);
   if (researchPerDay != 0) o["rpt"] = _round(researchPerDay);
-  if (militaryFuel != 0) o["mf"] = _round(militaryFuel);
-  if (militaryPower != 0) o["mp"] = _round(militaryPower);
+  // Written when the saved figure is not 0, so that a reloaded world saves alike.
+  if (const double fuel = _round(militaryFuel); fuel != 0) o["mf"] = fuel;
+  if (const double power = _round(militaryPower); power != 0) o["mp"] = power;
   o["baseGrowth"] = finiteOr0(baseGrowth);
   o["inflation"] = finiteOr0(inflation);
   o["unemp"] = finiteOr0(unemployment);

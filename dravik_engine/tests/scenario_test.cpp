@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -871,6 +872,8 @@ TEST(ScenarioRealAtlas, EveryModernScenarioBuildsAWorldThatReadsBack) {
       EXPECT_EQ(c.traits.size(),
                 atlas->countries[c.index].traits.empty() ? 3u : atlas->countries[c.index].traits.size());
       EXPECT_FALSE(c.leader.empty());
+      EXPECT_TRUE(std::isfinite(c.treasury) && std::isfinite(c.gdp)) << c.index;
+      EXPECT_TRUE(std::all_of(c.stock.begin(), c.stock.end(), [](double x) { return std::isfinite(x); })) << c.index;
     }
     const std::string saved = jsonOf(s);
     const GameState back = GameState::fromJson(parseJson(saved), atlas);

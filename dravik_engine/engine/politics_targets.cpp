@@ -1,0 +1,93 @@
+// The approval and stability every country's politics pull toward, and the
+// approval breakdown they come from.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <numeric>
+
+#include "engine/economy_system.h"
+#include "engine/politics_system.h"
+#include "engine/sim.h"
+#include "model/enum_table.h"
+
+namespace dravik {
+
+namespace {
+
+constexpr double kUnsetSecurityShare = 0.015;
+
+double clampTarget(double x) {
+  return std::clamp(x, 2.0, 98.0);
+}
+
+}  // namespace
+
+std::optional<double> PoliticsSystem::approvalTarget(int country) const {
+  auto it = approvalTargets_.find(country);
+  if (it == approvalTargets_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<double> PoliticsSystem::stabilityTarget(int country) const {
+  auto it = stabilityTargets_.find(country);
+  if (it == stabilityTargets_.end()) return std::nullopt;
+  return it->second;
+}
+
+OrderedMap<std::string, double> PoliticsSystem::approvalBreakdown(const CountryState& c) const {
+  const GameState& s = sim_.state;
+  const auto share = [&c](BudgetLine line) { return c.budget.valueOr(line, 0); };
+  OrderedMap<std::string, double> out;
+  out.insertOrAssign("النمو الاقتصادي", std::clamp((c.growth - 0.02) * 250, -15.0, 8.0));
+  out.insertOrAssign("البطالة", -(c.unemployment - 0.05) * 150);
+  out.insertOrAssign("التضخم", -std::max(0.0, c.inflation - 0.03) * 120);
+  out.insertOrAssign("الخدمات والدعم",
+                     std::clamp((share(BudgetLine::social) + share(BudgetLine::health) - 0.07) * 250, -20.0, 10.0));
+  out.insertOrAssign("التعليم", std::clamp((share(BudgetLine::education) - 0.03) * 200, -6.0, 4.0));
+  out.insertOrAssign("القوانين والتقنيات", c.mod("approval"));
+  const double services = sim_.economy().countryEffect(c.index, "approval");
+  out.insertOrAssign("المرافق العامة", std::min(12.0, services * 10 / std::sqrt(c.population / 1'000'000 + 1)));
+  out.insertOrAssign("نقص الغذاء والوقود والكهرباء",
+                     -(c.shortage[enumIndex(Good::food)] * 25 + c.shortage[enumIndex(Good::fuel)] * 12 +
+                       (1 - c.powerRatio) * 20));
+  out.insertOrAssign("إنهاك الحرب", -c.exhaustion * 0.25);
+  const std::vector<int>& owned = sim_.index.owned(c.index);
+  if (!owned.empty()) {
+    const auto occupied = std::count_if(owned.begin(), owned.end(), [&s](int p) {
+      return s.provinces[static_cast<std::size_t>(p)].occupier >= 0;
+    });
+    out.insertOrAssign("أراضٍ محتلة", -static_cast<double>(occupied) / static_cast<double>(owned.size()) * 25);
+  }
+  out.insertOrAssign("الفساد", 3 - c.corruption / 10);
+  const auto wars = s.warsOf(c.index);
+  if (std::any_of(wars.begin(), wars.end(), [&c](const War* w) {
+        return w->active && std::find(w->defenders.begin(), w->defenders.end(), c.index) != w->defenders.end();
+      }))
+    out.insertOrAssign("الالتفاف الوطني", 5.0);
+  const double debtRatio = c.gdp > 0 ? c.debt / c.gdp : 0;
+  if (c.treasury <= 0 && debtRatio >= sim_.economy().borrowLimit(c.index)) out.insertOrAssign("أزمة مالية", -12.0);
+  return out;
+}
+
+void PoliticsSystem::_computeTargets() {
+  const GameState& s = sim_.state;
+  for (const CountryState& c : s.countries) {
+    if (!c.alive) continue;
+    double points = 50;
+    for (const auto& [label, value] : approvalBreakdown(c)) points += value;
+    const double factions =
+        std::accumulate(c.factions.begin(), c.factions.end(), 0.0) / static_cast<double>(c.factions.size());
+    approvalTargets_[c.index] = clampTarget(points * 0.75 + factions * 0.25);
+
+    const std::vector<int>& owned = sim_.index.owned(c.index);
+    double unrest = 0;
+    for (int p : owned) unrest += s.provinces[static_cast<std::size_t>(p)].unrest;
+    if (!owned.empty()) unrest /= static_cast<double>(owned.size());
+    const double security = c.budget.valueOr(BudgetLine::security, kUnsetSecurityShare);
+    stabilityTargets_[c.index] = clampTarget(c.approval * 0.3 + 35 + c.legitimacy * 0.2 + security * 400 +
+                                             c.mod("stability") - unrest / 3 - c.exhaustion * 0.2);
+  }
+}
+
+}  // namespace dravik
