@@ -28,4 +28,4 @@ endif()
 add_library(dravik_warnings INTERFACE)
 target_compile_options(dravik_warnings INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers
   # GCC 12 reports false overflows inside std::string at -O3.
-  $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow -Wno-restrict -Wno-array-bounds>)
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict -Wno-array-bounds>)
