@@ -200,14 +200,20 @@ void expectSoundYear(Sim& sim, const std::shared_ptr<const WorldAtlas>& atlas, i
   EXPECT_EQ(writeJson(GameState::fromJson(parseJson(saved), atlas).toJson()), saved);
 }
 
-// A year of play for one modern world and the campaign of 1200; the other modern
-// scenarios are built and read back by the scenario tests, which keeps the sanitizer run short.
-TEST(ScenarioRealAtlas, BuiltWorldsStaySoundForAYear) {
-  ScenarioBuilder modern(realWorldAtlas(), nullptr);
-  expectSoundYear(*modern.build(Difficulty::normal, "USA", "world2026", 2026), realWorldAtlas(), 365);
-  ScenarioBuilder medieval(realMedievalAtlas(), nullptr);
-  expectSoundYear(*medieval.build(Difficulty::normal, "", "medieval1200", 1200), realMedievalAtlas(), 365);
+// A year of play for every scenario, one test each so they run side by side.
+class ScenarioYear : public testing::TestWithParam<const char*> {};
+
+TEST_P(ScenarioYear, BuiltWorldStaysSoundForAYear) {
+  const std::string scenario = GetParam();
+  const bool medieval = scenario == "medieval1200";
+  const std::shared_ptr<const WorldAtlas> atlas = medieval ? realMedievalAtlas() : realWorldAtlas();
+  ScenarioBuilder builder(atlas, nullptr);
+  expectSoundYear(*builder.build(Difficulty::normal, medieval ? "" : "USA", scenario, 2026), atlas, 365);
 }
+
+INSTANTIATE_TEST_SUITE_P(RealAtlas, ScenarioYear,
+                         testing::Values("world2026", "energy_crisis", "arms_race", "recession", "multipolar",
+                                         "random_world", "medieval1200"));
 
 }  // namespace
 }  // namespace dravik
