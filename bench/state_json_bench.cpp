@@ -2,8 +2,17 @@
 // online state message, written at most every 120 ms.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "data/gzip.h"
+#include "data/world_atlas.h"
+#include "engine/scenario.h"
+#include "engine/sim.h"
 #include "model/game_state.h"
 #include "model/json_util.h"
+#include "rules/events.h"
 #include "support/synthetic_world.h"
 
 namespace {
@@ -40,6 +49,63 @@ void BM_StateFromText(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_StateFromText)->Unit(benchmark::kMillisecond);
+
+// world2026 of the real atlas after 30 days: what a save or a state message of
+// a real round holds.
+const Sim& realWorld() {
+  static const std::unique_ptr<Sim> sim = [] {
+    std::ifstream in(DRAVIK_ASSETS_DIR "/geo/world.json", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    ScenarioBuilder builder(WorldAtlas::load(text.str()), std::make_shared<const EventCatalog>());
+    auto s = builder.build(Difficulty::normal, "USA", "world2026", 7);
+    for (int i = 0; i < 30; ++i) s->tick();
+    return s;
+  }();
+  return *sim;
+}
+
+void BM_RealToJson(benchmark::State& st) {
+  for (auto _ : st) benchmark::DoNotOptimize(realWorld().state.toJson());
+}
+BENCHMARK(BM_RealToJson)->Unit(benchmark::kMillisecond);
+
+void BM_RealWriteJson(benchmark::State& st) {
+  const json::value saved = realWorld().state.toJson();
+  for (auto _ : st) benchmark::DoNotOptimize(writeJson(saved));
+}
+BENCHMARK(BM_RealWriteJson)->Unit(benchmark::kMillisecond);
+
+void BM_RealParseJson(benchmark::State& st) {
+  const std::string text = writeJson(realWorld().state.toJson());
+  st.counters["bytes"] = static_cast<double>(text.size());
+  for (auto _ : st) benchmark::DoNotOptimize(parseJson(text));
+}
+BENCHMARK(BM_RealParseJson)->Unit(benchmark::kMillisecond);
+
+void BM_RealFromJson(benchmark::State& st) {
+  const json::value saved = realWorld().state.toJson();
+  for (auto _ : st) benchmark::DoNotOptimize(GameState::fromJson(saved, realWorld().state.atlas));
+}
+BENCHMARK(BM_RealFromJson)->Unit(benchmark::kMillisecond);
+
+void BM_RealGzip(benchmark::State& st) {
+  const std::string text = writeJson(realWorld().state.toJson());
+  std::size_t packed = 0;
+  for (auto _ : st) {
+    const std::string gz = gzipCompress(text, 6);
+    packed = gz.size();
+    benchmark::DoNotOptimize(gz);
+  }
+  st.counters["bytes"] = static_cast<double>(packed);
+}
+BENCHMARK(BM_RealGzip)->Unit(benchmark::kMillisecond);
+
+void BM_RealGunzip(benchmark::State& st) {
+  const std::string gz = gzipCompress(writeJson(realWorld().state.toJson()), 6);
+  for (auto _ : st) benchmark::DoNotOptimize(gzipDecompress(gz));
+}
+BENCHMARK(BM_RealGunzip)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/gzip.h"
+#include "model/rng.h"
+
+namespace dravik {
+namespace {
+
+std::string bytes(std::initializer_list<unsigned char> b) { return std::string(b.begin(), b.end()); }
+
+// "hello\n" as written by `gzip -6n`.
+const std::string kToolMember = bytes({0x1f, 0x8b, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0xcb, 0x48, 0xcd,
+                                       0xc9, 0xc9, 0xe7, 0x02, 0x00, 0x20, 0x30, 0x3a, 0x36, 0x06, 0x00, 0x00, 0x00});
+
+TEST(Gzip, RoundTripsEmptyTextAndBinary) {
+  GameRng rng(5);
+  std::string noise(200000, '\0');
+  for (char& c : noise) c = static_cast<char>(rng.nextInt(256));
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += R"({"k":)" + std::to_string(i) + "},";
+  for (const std::string& data : {std::string(), std::string("x"), text, noise}) {
+    const std::string gz = gzipCompress(data);
+    ASSERT_GE(gz.size(), 18u);
+    EXPECT_EQ(static_cast<unsigned char>(gz[0]), 0x1f);
+    EXPECT_EQ(gzipDecompress(gz), data);
+  }
+  EXPECT_LT(gzipCompress(text).size(), text.size() / 4);
+}
+
+TEST(Gzip, ReadsWhatTheGzipToolWrote) { EXPECT_EQ(gzipDecompress(kToolMember), "hello\n"); }
+
+TEST(Gzip, RefusesWhatIsNotOneIntactMember) {
+  const std::string good = gzipCompress(std::string(5000, 'a'));
+  std::string flipped = good;
+  flipped[good.size() - 6] ^= 0x40;  // the CRC no longer matches
+  std::string lyingTrailer = kToolMember;
+  lyingTrailer[lyingTrailer.size() - 4] = 1;  // claims 1 byte of data
+  const std::string cases[] = {
+      "",
+      "{\"v\":1}",
+      good.substr(0, good.size() - 1),
+      good.substr(0, 10),
+      flipped,
+      good + "x",
+      lyingTrailer,
+  };
+  for (const std::string& c : cases) EXPECT_THROW(gzipDecompress(c), GzipError) << c.size();
+}
+
+TEST(Gzip, RefusesDataPastTheLimit) {
+  const std::string gz = gzipCompress(std::string(100000, 'z'));
+  EXPECT_EQ(gzipDecompress(gz, 100000).size(), 100000u);
+  EXPECT_THROW(gzipDecompress(gz, 99999), GzipError);
+  // A trailer claiming 4 GiB does not make the reader allocate it.
+  std::string huge = gz;
+  for (std::size_t i = huge.size() - 4; i < huge.size(); ++i) huge[i] = static_cast<char>(0xff);
+  EXPECT_THROW(gzipDecompress(huge, 50000), GzipError);
+}
+
+}  // namespace
+}  // namespace dravik
