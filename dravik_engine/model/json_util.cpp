@@ -484,9 +484,15 @@ class JsonWriter {
 }  // namespace
 
 std::string writeJson(const json::value& v) {
+  // Growing a string step by step to a world's two megabytes costs far more
+  // than the writing (each step maps and faults in new pages), so the buffer
+  // starts at the size of the thread's last text, which for the saves and
+  // state messages written again and again is the size of the next one.
+  thread_local std::size_t lastSize = 0;
   std::string out;
-  out.reserve(256);
+  out.reserve(std::max<std::size_t>(256, lastSize + lastSize / 8));
   JsonWriter(out).value(v);
+  lastSize = out.size();
   return out;
 }
 
