@@ -206,11 +206,11 @@ CommandResult deploy(CommandExecutor& x, int country, const CommandArgs& a) {
   ForeignBase* base = deployment.baseAtProvince(country, army.province);
   int p = x._province(a["p"]);
   int target = controllerOf(x, p);
+  DeployMode mode = a.name<DeployMode>("m");
   // Recorded before the deployment is checked: the attack stands even when the move is refused.
   if (base && target >= 0 && x.sim().state.atWar(country, target)) {
     deployment.attackFromBase(*base, p, "هجوماً برياً");
   }
-  DeployMode mode = a.name<DeployMode>("m");
   std::string text = army.name + " تتحرك " + kDeployModeLabels[enumIndex(mode)] + " إلى " + provinceName(x, p);
   return CommandResult::of(deployment.deploy(army, p, mode), std::move(text));
 }

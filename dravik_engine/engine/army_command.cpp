@@ -1,13 +1,22 @@
 #include "engine/army_command.h"
 
+#include "data/world_atlas.h"
+#include "engine/sim.h"
 #include "engine/unfinished.h"
 
 namespace dravik {
 
 ArmyCommand::ArmyCommand(Sim& sim) : sim_(sim) {}
 
-std::optional<int> ArmyCommand::capitalOf([[maybe_unused]] int country) const {
-  // not yet: the atlas capital when controlled, else the first controlled province
+std::optional<int> ArmyCommand::capitalOf(int country) const {
+  const GameState& state = sim_.state;
+  if (country < 0 || country >= state.n()) return std::nullopt;
+  const int capital = sim_.atlas().countries[static_cast<std::size_t>(country)].capitalProvince;
+  if (capital >= 0 && capital < static_cast<int>(state.provinces.size()) &&
+      state.provinces[static_cast<std::size_t>(capital)].controller() == country)
+    return capital;
+  for (const ProvinceState& p : state.provinces)
+    if (p.controller() == country) return p.index;
   return std::nullopt;
 }
 

@@ -1,5 +1,8 @@
 #include "engine/bank_system.h"
 
+#include <algorithm>
+
+#include "engine/sim.h"
 #include "engine/unfinished.h"
 
 namespace dravik {
@@ -10,9 +13,11 @@ void BankSystem::daily() {
   // not yet: collect instalments, count missed ones and punish defaulters
 }
 
-bool BankSystem::inDefault([[maybe_unused]] int country) const {
-  // not yet: true while the country is behind on its bank instalments
-  return false;
+bool BankSystem::inDefault(int country) const {
+  const GameState& state = sim_.state;
+  if (country < 0 || country >= state.n()) return false;
+  const std::vector<Loan>& loans = state.countries[static_cast<std::size_t>(country)].loans;
+  return std::any_of(loans.begin(), loans.end(), [](const Loan& loan) { return loan.overdue > 0; });
 }
 
 std::optional<std::string> BankSystem::borrow([[maybe_unused]] int country, [[maybe_unused]] int months,

@@ -1,8 +1,26 @@
 #include "engine/council_system.h"
 
+#include <algorithm>
+
+#include "engine/sim.h"
 #include "engine/unfinished.h"
 
 namespace dravik {
+
+namespace {
+
+// A sanctions resolution on the country that has passed and whose last day
+// (0 when it has none) is today or later.
+bool sanctionsInForce(const Resolution& r, int country, std::int64_t today) {
+  return r.type == ResolutionType::sanctions && r.target == country && r.state == "passed" &&
+         r.until.value_or(0) >= today;
+}
+
+bool listsMeasure(const Resolution& r, std::string_view measure) {
+  return std::find(r.measures.begin(), r.measures.end(), measure) != r.measures.end();
+}
+
+}  // namespace
 
 CouncilSystem::CouncilSystem(Sim& sim) : sim_(sim) {}
 
@@ -53,20 +71,27 @@ Resolution& CouncilSystem::impose([[maybe_unused]] int country, [[maybe_unused]]
   unfinishedRecord("CouncilSystem::impose");
 }
 
-Resolution* CouncilSystem::measureBy([[maybe_unused]] int country,
-                                     [[maybe_unused]] std::string_view measure) {
-  // not yet: the passed, unexpired sanctions resolution on the country listing the measure
+Resolution* CouncilSystem::measureBy(int country, std::string_view measure) {
+  if (country < 0) return nullptr;
+  for (Resolution& r : sim_.state.council.resolutions)
+    if (sanctionsInForce(r, country, sim_.state.day) && listsMeasure(r, measure)) return &r;
   return nullptr;
 }
 
-bool CouncilSystem::measureOn([[maybe_unused]] int country, [[maybe_unused]] std::string_view measure) const {
-  // not yet: true under a passed, unexpired sanctions resolution listing the measure
-  return false;
+bool CouncilSystem::measureOn(int country, std::string_view measure) const {
+  if (country < 0) return false;
+  const std::vector<Resolution>& all = sim_.state.council.resolutions;
+  return std::any_of(all.begin(), all.end(), [&](const Resolution& r) {
+    return sanctionsInForce(r, country, sim_.state.day) && listsMeasure(r, measure);
+  });
 }
 
 bool CouncilSystem::ownerTruceActive() const {
-  // not yet: true while otFrom <= today <= otUntil in the statistics
-  return false;
+  const GameState& state = sim_.state;
+  const double* from = state.stats.get("otFrom");
+  const double* until = state.stats.get("otUntil");
+  const auto today = static_cast<double>(state.day);
+  return from && until && *from <= today && today <= *until;
 }
 
 std::optional<std::string> CouncilSystem::propose([[maybe_unused]] int country,
@@ -81,9 +106,30 @@ std::optional<std::string> CouncilSystem::propose([[maybe_unused]] int country,
   return notAvailableYet();
 }
 
-double CouncilSystem::sanctionPressure([[maybe_unused]] int country) const {
-  // not yet: 0..0.7 from the sanctioners' share of world GDP and the council's measures
-  return 0;
+double CouncilSystem::sanctionPressure(int country) const {
+  const GameState& state = sim_.state;
+  double pressure = 0;
+  const std::vector<std::int64_t>* by = state.sanctions.get(country);
+  if (by && !by->empty()) {
+    double world = 0;
+    double sanctioners = 0;
+    for (const CountryState& c : state.countries) {
+      if (!c.alive) continue;
+      world += c.gdp;
+      if (std::find(by->begin(), by->end(), c.index) != by->end()) sanctioners += c.gdp;
+    }
+    if (world > 0) pressure = 0.8 * sanctioners / world;
+  }
+  if (measureOn(country, "trade")) {
+    pressure += 0.5;
+  } else {
+    const std::vector<Resolution>& all = state.council.resolutions;
+    if (std::any_of(all.begin(), all.end(), [&](const Resolution& r) {
+          return sanctionsInForce(r, country, state.day) && r.measures.empty();
+        }))
+      pressure += 0.3;
+  }
+  return std::clamp(pressure, 0.0, 0.7);
 }
 
 void CouncilSystem::violate([[maybe_unused]] int violator, [[maybe_unused]] int target,

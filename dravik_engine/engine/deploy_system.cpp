@@ -1,6 +1,13 @@
 #include "engine/deploy_system.h"
 
+#include <algorithm>
+
+#include "engine/actions.h"
+#include "engine/economy_system.h"
+#include "engine/sim.h"
 #include "engine/unfinished.h"
+#include "model/enum_table.h"
+#include "rules/goods.h"
 
 namespace dravik {
 
@@ -27,8 +34,10 @@ std::optional<std::string> DeploySystem::banBase([[maybe_unused]] int host,
   return notAvailableYet();
 }
 
-ForeignBase* DeploySystem::baseAtProvince([[maybe_unused]] int country, [[maybe_unused]] int province) {
-  // not yet: the country's foreign base in the province
+ForeignBase* DeploySystem::baseAtProvince(int country, int province) {
+  // A base still being built is not there yet.
+  for (ForeignBase& base : sim_.state.bases)
+    if (base.owner == country && base.province == province && base.readyDay <= sim_.state.day) return &base;
   return nullptr;
 }
 
@@ -45,22 +54,45 @@ std::optional<std::string> DeploySystem::closeBase([[maybe_unused]] int host,
   return notAvailableYet();
 }
 
-std::optional<std::string> DeploySystem::consume([[maybe_unused]] int country,
-                                                 [[maybe_unused]] const GoodMap& goods,
-                                                 [[maybe_unused]] std::string_view label,
-                                                 [[maybe_unused]] double money) {
-  // not yet: charge the goods from stock, buy the rest at 1.25 times the world price, and the money
-  return notAvailableYet();
+std::optional<std::string> DeploySystem::consume(int country, const GoodMap& goods, std::string_view label,
+                                                 double money) {
+  CountryState& c = sim_.state.countries.at(static_cast<std::size_t>(country));
+  const double bill = supplyBill(country, goods);
+  if (c.treasury >= money + bill) {
+    for (const auto& [good, quantity] : goods) {
+      const std::size_t gi = enumIndex(good);
+      c.stock[gi] -= std::clamp(quantity, 0.0, std::max(0.0, c.stock[gi]));
+      c.consumed[gi] += quantity;
+    }
+    c.treasury -= money + bill;
+    c.ledger.insertOrAssign("military", c.ledger.valueOr("military", 0) - bill);
+    return std::nullopt;
+  }
+  std::string text = "لا تكفي الموارد لـ" + std::string(label) + ": نحتاج " + suppliesText(goods) +
+                     ". ما ينقص المخزون يُشترى من السوق العالمي بـ" + actions::wholeMillions(bill) + " مليون";
+  if (money > 0) text += " فوق " + actions::wholeMillions(money) + " مليون للنقل";
+  return text + "، والخزينة لا تكفي";
 }
 
-double DeploySystem::supplyBill([[maybe_unused]] int country, [[maybe_unused]] const GoodMap& goods) const {
-  // not yet: the part of the goods the stock does not cover, at 1.25 times the world price
-  return 0;
+double DeploySystem::supplyBill(int country, const GoodMap& goods) const {
+  const GameState& state = sim_.state;
+  if (country < 0 || country >= state.n()) return 0;
+  const CountryState& c = state.countries[static_cast<std::size_t>(country)];
+  double bill = 0;
+  for (const auto& [good, quantity] : goods) {
+    const double missing = std::max(0.0, quantity - std::max(0.0, c.stock[enumIndex(good)]));
+    bill += missing * sim_.economy().price(good) * 1.25;
+  }
+  return bill;
 }
 
-std::string DeploySystem::suppliesText([[maybe_unused]] const GoodMap& goods) const {
-  // not yet: each amount in its display unit and the good's name, joined with a comma
-  return std::string();
+std::string DeploySystem::suppliesText(const GoodMap& goods) const {
+  std::string text;
+  for (const auto& [good, quantity] : goods) {
+    if (!text.empty()) text += "، ";
+    text += goodAmount(good, quantity) + " " + goodDef(good).name;
+  }
+  return text;
 }
 
 std::optional<std::string> DeploySystem::deploy([[maybe_unused]] Army& army, [[maybe_unused]] int province,

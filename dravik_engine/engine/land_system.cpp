@@ -1,5 +1,6 @@
 #include "engine/land_system.h"
 
+#include "engine/sim.h"
 #include "engine/unfinished.h"
 
 namespace dravik {
@@ -14,8 +15,18 @@ void LandSystem::seize([[maybe_unused]] int province) {
   // not yet: take a pledged province for the World Bank and offer it back to its former owner
 }
 
-bool LandSystem::sellerBlocked([[maybe_unused]] int country, [[maybe_unused]] int province) const {
-  // not yet: true while the country's truce as seller protects the province it sold
+bool LandSystem::sellerBlocked(int country, int province) const {
+  const GameState& state = sim_.state;
+  if (province < 0 || province >= static_cast<int>(state.provinces.size())) return false;
+  auto underTruce = [&](const ProvinceState& p) { return p.soldBy == country && state.day < p.sellerUntil; };
+  const ProvinceState& sold = state.provinces[static_cast<std::size_t>(province)];
+  if (!underTruce(sold)) return false;
+  if (sold.owner < 0) return true;  // the bank holds it
+  // The truce protects the land only while its new owner keeps some land of its own.
+  for (int pi : sim_.index.owned(sold.owner)) {
+    const ProvinceState& p = state.provinces[static_cast<std::size_t>(pi)];
+    if (!underTruce(p) && p.occupier < 0 && !p.nuclearScar) return true;
+  }
   return false;
 }
 

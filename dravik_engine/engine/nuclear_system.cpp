@@ -1,8 +1,9 @@
 #include "engine/nuclear_system.h"
 
-#include <cmath>
+#include <cstdio>
 
 #include "engine/unfinished.h"
+#include "model/json_util.h"
 
 namespace dravik {
 
@@ -12,9 +13,16 @@ void NuclearSystem::daily() {
   // not yet: advance nuclear programmes paid from the treasury
 }
 
-std::string NuclearSystem::peopleAr([[maybe_unused]] double count) {
-  // not yet: millions with one decimal from a million, thousands from a thousand, else the count
-  return std::to_string(std::llround(count));
+std::string NuclearSystem::peopleAr(double count) {
+  char text[400];  // room for any finite double's digits
+  if (count >= 1'000'000) {
+    std::snprintf(text, sizeof text, "%.1f مليون", roundTo(count / 1'000'000, 1));
+  } else if (count >= 1'000) {
+    std::snprintf(text, sizeof text, "%.0f ألف", roundHalfAway(count / 1'000));
+  } else {
+    std::snprintf(text, sizeof text, "%.0f", roundHalfAway(count));
+  }
+  return text;
 }
 
 std::optional<std::string> NuclearSystem::requestPermit([[maybe_unused]] int country) {

@@ -1,5 +1,9 @@
 #include "engine/season_system.h"
 
+#include <cmath>
+
+#include "data/world_atlas.h"
+#include "engine/sim.h"
 #include "engine/unfinished.h"
 
 namespace dravik {
@@ -7,7 +11,9 @@ namespace dravik {
 SeasonSystem::SeasonSystem(Sim& sim) : sim_(sim) {}
 
 int SeasonSystem::_realDays(double hours) const {
-  // not yet: ceil(hours x 60 / mpd) when the round runs on real time
+  // The round's own minutes per day, without its pace.
+  const double minutes = sim_.state.settings.minutesPerDay;
+  if (minutes > 0) return static_cast<int>(std::ceil(hours * 60 / minutes));
   return static_cast<int>(hours / 24) + 1;
 }
 
@@ -20,8 +26,12 @@ std::optional<std::string> SeasonSystem::buyProtection([[maybe_unused]] int coun
   return notAvailableYet();
 }
 
-double SeasonSystem::catchUp([[maybe_unused]] int country) const {
-  // not yet: 2 during the welcome boost, 1.5 during the late-join boost
+double SeasonSystem::catchUp(int country) const {
+  const GameState& state = sim_.state;
+  const SeasonRecord* record = state.seasonRecords.get(country);
+  if (!record) return 1;
+  if (record->welcomeUntil >= state.day) return 2;
+  if (record->boostUntil >= state.day) return 1.5;
   return 1;
 }
 
@@ -33,9 +43,10 @@ void SeasonSystem::dailyRebuild() {
   // not yet: repair buildings of countries that are rebuilding
 }
 
-int SeasonSystem::incomeTier([[maybe_unused]] int country) const {
-  // not yet: 3 for a levelled start, else the atlas income class
-  return 3;
+int SeasonSystem::incomeTier(int country) const {
+  const GameState& state = sim_.state;
+  if (const SeasonRecord* record = state.seasonRecords.get(country); record && record->levelled) return 3;
+  return state.atlasRef().countries.at(static_cast<std::size_t>(country)).income;
 }
 
 std::optional<int> SeasonSystem::lastProtected() const {

@@ -1,5 +1,8 @@
 #include "engine/transfer_guard.h"
 
+#include "engine/diplomacy_system.h"
+#include "engine/sim.h"
+
 namespace dravik {
 
 TransferGuard::TransferGuard(Sim& sim) : sim_(sim) {}
@@ -24,11 +27,13 @@ std::optional<std::string> TransferGuard::landBlocker([[maybe_unused]] int count
   return std::nullopt;
 }
 
-bool TransferGuard::pay([[maybe_unused]] int payer, [[maybe_unused]] int payee,
-                        [[maybe_unused]] std::string_view kind, [[maybe_unused]] std::string_view note,
-                        [[maybe_unused]] double amount) {
-  // not yet: take from the payer, log it, credit the payee or hold it an hour; needs the state, pays nothing
-  // now
+bool TransferGuard::pay(int payer, int payee, std::string_view kind, std::string_view note, double amount) {
+  GameState& state = sim_.state;
+  state.countries.at(static_cast<std::size_t>(payer)).treasury -= amount;
+  sim_.diplomacy().logTransfer(payer, payee, kind, note, amount);
+  // not yet: between two online human players, the weekly count and the hour's hold of
+  // large or linked payments; until then every payment is credited at once.
+  if (payee >= 0 && payee < state.n()) state.countries[static_cast<std::size_t>(payee)].treasury += amount;
   return false;
 }
 

@@ -131,10 +131,13 @@ json::object CountryState::toJson() const {
   if (powerSupply != 0) o["ps"] = _round(powerSupply);
   if (powerDemand != 0) o["pd"] = _round(powerDemand);
   if (powerRatio != 1) o["pr"] = _round(powerRatio);
-  if (tradeEfficiency != 1) o["te"] = _round(tradeEfficiency);
+  // Trade efficiency and the fuel need are read by the next day's production and
+  // market before the day recomputes them: full precision, so that a loaded world
+  // goes on exactly as the saved one.
+  if (tradeEfficiency != 1) o["te"] = finiteOr0(tradeEfficiency);
   if (researchPerDay != 0) o["rpt"] = _round(researchPerDay);
+  if (const double fuel = finiteOr0(militaryFuel); fuel != 0) o["mf"] = fuel;
   // Written when the saved figure is not 0, so that a reloaded world saves alike.
-  if (const double fuel = _round(militaryFuel); fuel != 0) o["mf"] = fuel;
   if (const double power = _round(militaryPower); power != 0) o["mp"] = power;
   o["baseGrowth"] = finiteOr0(baseGrowth);
   o["inflation"] = finiteOr0(inflation);

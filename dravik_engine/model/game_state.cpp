@@ -4,6 +4,7 @@
 
 #include "data/world_atlas.h"
 #include "model/json_util.h"
+#include "model/state_ranges.h"
 #include "model/state_references.h"
 #include "rules/era.h"
 
@@ -69,12 +70,18 @@ json::array matrixToJson(const CountryMatrix& m, bool wholeNumbers) {
   return out;
 }
 
-CountryMatrix matrixFromJson(const json::array& list) {
+// Each entry must lie in lo..hi before it is made single precision.
+CountryMatrix matrixFromJson(const json::array& list, double lo, double hi) {
   CountryMatrix out;
   out.reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     try {
-      out.push_back(static_cast<float>(jsonReal(list[i])));
+      const double x = jsonReal(list[i]);
+      if (!(x >= lo && x <= hi)) {
+        throw JsonFormatError("", std::to_string(x) + " is outside " + std::to_string(lo) + ".." +
+                                      std::to_string(hi));
+      }
+      out.push_back(static_cast<float>(x));
     } catch (JsonFormatError& e) {
       e.prepend("[" + std::to_string(i) + "]");
       throw;
@@ -92,6 +99,16 @@ std::vector<T> uniqueInOrder(std::vector<T> list) {
     if (std::find(out.begin(), out.end(), x) == out.end()) out.push_back(std::move(x));
   }
   return out;
+}
+
+// Only the current format is read: a newer save would load as if it were this one.
+void readFormatVersion(const JsonIn& in) {
+  const json::value* version = in.find("v");
+  if (!version || !(version->is_int64() || version->is_uint64()))
+    throw JsonFormatError("v", "expected the format version, a whole number");
+  if (version->is_uint64() || version->get_int64() != GameState::kFormatVersion)
+    throw JsonFormatError("v", "format " + writeJson(*version) + " is not known; this build reads format " +
+                                   std::to_string(GameState::kFormatVersion));
 }
 
 std::string textForm(const json::value& v) { return v.is_string() ? std::string(v.get_string()) : writeJson(v); }
@@ -204,9 +221,10 @@ GameState GameState::fromJson(const json::value& v, std::shared_ptr<const WorldA
   const Era previousEra = currentEra();
   try {
     JsonIn in(v);
+    readFormatVersion(in);
     std::vector<CountryState> countries = in.records<CountryState>("countries");
     std::vector<ProvinceState> provinces = in.records<ProvinceState>("provinces");
-    CountryMatrix relations = withPath("relations", [&] { return matrixFromJson(in.list("relations")); });
+    CountryMatrix relations = withPath("relations", [&] { return matrixFromJson(in.list("relations"), -100, 100); });
     const std::int64_t seed = in.integer("seed");
     std::string scenario = in.text("scenario");
     const Difficulty difficulty = in.enumeration<Difficulty>("difficulty");
@@ -219,7 +237,7 @@ GameState GameState::fromJson(const json::value& v, std::shared_ptr<const WorldA
     s.nextId = in.integer("nextId");
 
     withPath("knowledge", [&] {
-      CountryMatrix saved = matrixFromJson(in.list("knowledge"));
+      CountryMatrix saved = matrixFromJson(in.list("knowledge"), 0, 100);
       std::copy_n(saved.begin(), std::min(saved.size(), s.knowledge.size()), s.knowledge.begin());
     });
 
@@ -327,6 +345,7 @@ GameState GameState::fromJson(const json::value& v, std::shared_ptr<const WorldA
     if (s.medieval()) s.medievalState = in.read("med", [](const json::value& x) { return MedievalState::fromJson(x); });
 
     checkStateReferences(s);
+    checkStateRanges(s);
     return s;
   } catch (...) {
     setCurrentEra(previousEra);

@@ -559,7 +559,13 @@ UnitMap unitMapFromJson(const json::value& v) {
   for (const auto& kv : v.get_object()) {
     auto type = fromName<UnitType>(kv.key());
     if (!type) throw JsonFormatError("", "unknown UnitType \"" + std::string(kv.key()) + "\"");
-    out.insertOrAssign(*type, withPath(kv.key(), [&] { return jsonInt(kv.value()); }));
+    out.insertOrAssign(*type, withPath(kv.key(), [&] {
+                         const std::int64_t count = jsonInt(kv.value());
+                         // More than any world holds; sums over many maps stay far from overflow.
+                         if (count < 0 || count > 1'000'000'000)
+                           throw JsonFormatError("", std::to_string(count) + " is outside 0..1000000000");
+                         return count;
+                       }));
   }
   return out;
 }

@@ -109,12 +109,14 @@ TEST(AirNavalCommands, RefusalsLeaveTheWorldAsItWas) {
 
 TEST(AirNavalCommands, TheFarthestBomberSetsTheReach) {
   // Fighters of 1200 km reach 1800 on a campaign: the range check passes and
-  // the sortie's supplies are asked for.
+  // the sortie's supplies are asked for, which an empty treasury refuses.
   AirNavalWorld w;
   w.wing(12).units.insertOrAssign(UnitType::fighterGen4, 2);
+  w.country(kMe).treasury = -1;
   std::string before = w.saved();
-  EXPECT_EQ(w.run(kMe, GameCommand::wingMission(12, AirMission::strike, kTarget)),
-            CommandResult::fail(std::string(kNotYet)));
+  const CommandResult result = w.run(kMe, GameCommand::wingMission(12, AirMission::strike, kTarget));
+  EXPECT_FALSE(result.ok);
+  EXPECT_TRUE(result.msg.value_or("").starts_with("لا تكفي الموارد لـحملة القصف: نحتاج ")) << *result.msg;
   EXPECT_EQ(w.saved(), before);  // supplies refused: the wing keeps its mission
 }
 
@@ -125,12 +127,12 @@ TEST(AirNavalCommands, SuppliesAreTakenOnlyForANewCampaign) {
   wing.mission = AirMission::strike;
   wing.target = kTarget;
 
+  w.country(kMe).treasury = -1;
   // The same target again takes nothing (the supply bill would be refused here).
   EXPECT_EQ(w.run(kMe, GameCommand::wingMission(12, AirMission::strike, kTarget)), CommandResult::done());
   EXPECT_EQ(w.wing(12).target, kTarget);
   // Another target is a new campaign.
-  EXPECT_EQ(w.run(kMe, GameCommand::wingMission(12, AirMission::strike, province::balEast)),
-            CommandResult::fail(std::string(kNotYet)));
+  EXPECT_FALSE(w.run(kMe, GameCommand::wingMission(12, AirMission::strike, province::balEast)).ok);
   EXPECT_EQ(w.wing(12).target, kTarget);
   // Any other mission clears the target, even when one is given.
   EXPECT_EQ(w.run(kMe, GameCommand::wingMission(12, AirMission::idle, kTarget)), CommandResult::done());

@@ -1,14 +1,20 @@
-// Random commands against a world with something in every list: whatever the
-// type and arguments, apply answers and the world can still be saved.
+// Random commands against a world with something in every list and against the
+// real world of 2026: whatever the type and arguments, apply answers, a refusal
+// changes nothing and an accepted command leaves a world that reads back.
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "command_test_util.h"
 #include "engine/command_table.h"
 #include "engine/deploy_system.h"
+#include "engine/scenario.h"
+#include "scenario_test_util.h"
 
 namespace dravik {
 namespace {
@@ -117,29 +123,36 @@ std::vector<GameCommand> wellFormed() {
 
 class RandomCommands {
  public:
-  explicit RandomCommands(std::uint64_t seed) : gen_(seed), wellFormed_(wellFormed()) {}
+  explicit RandomCommands(std::uint64_t seed) : gen_(seed) {
+    for (GameCommand& c : wellFormed()) examples_[c.t].push_back(std::move(c));
+  }
 
-  GameCommand next() {
-    if (pick(2) == 0) {
-      // A well-formed command with some arguments replaced, dropped or added.
-      GameCommand c = wellFormed_[pick(wellFormed_.size())];
+  /// The n-th command: every row of the table in turn, from one of its
+  /// well-formed examples bent out of shape or from arguments of any kind;
+  /// now and then a type outside the vocabulary.
+  GameCommand next(std::size_t n) {
+    const auto table = commandTable();
+    const std::string type(table[n % table.size()].type);
+    GameCommand c;
+    const auto examples = examples_.find(type);
+    if (examples != examples_.end() && pick(3) != 0) {
+      c = examples->second[pick(examples->second.size())];
       for (auto& entry : c.a) {
         if (pick(3) == 0) entry.value() = value(2);
       }
-      if (pick(4) == 0) c.a[pickOf(kKeys)] = value(2);
-      return c;
+      if (pick(4) == 0 && !c.a.empty()) c.a.erase(c.a.begin() + static_cast<std::ptrdiff_t>(pick(c.a.size())));
+    } else {
+      c.t = type;
+      for (std::size_t i = pick(6); i > 0; --i) c.a[pickOf(kKeys)] = value(2);
     }
-    auto table = commandTable();
-    GameCommand c;
-    c.t = pick(8) == 0 ? std::string(pickOf(kTexts)) : std::string(table[pick(table.size())].type);
-    int count = static_cast<int>(pick(6));
-    for (int i = 0; i < count; ++i) c.a[pickOf(kKeys)] = value(2);
+    if (pick(4) == 0) c.a[pickOf(kKeys)] = value(2);
+    if (pick(16) == 0) c.t = std::string(pickOf(kTexts));
     return c;
   }
 
   /// Mostly a living country, sometimes any index near the world's.
-  int country(int n) {
-    if (pick(5) != 0) return static_cast<int>(pick(3));
+  int country(int n, int mostly) {
+    if (pick(5) != 0) return mostly;
     return static_cast<int>(pick(static_cast<std::size_t>(n) + 3)) - 1;
   }
 
@@ -196,10 +209,40 @@ class RandomCommands {
   }
 
   std::mt19937_64 gen_;
-  std::vector<GameCommand> wellFormed_;
+  std::map<std::string, std::vector<GameCommand>> examples_;
 };
 
-TEST(CommandFuzz, ApplyAlwaysAnswers) {
+std::string saved(const Sim& sim) { return writeJson(sim.state.toJson()); }
+
+// Sends count random commands; a sample that shares no factor with the table's
+// length checks every row. Every one is answered, a refusal says why, and
+// on every sample-th command a refusal leaves the saved world byte for byte as
+// it was and an accepted command leaves a world that reads back.
+void sendRandomCommands(Sim& sim, std::uint64_t seed, std::size_t count, std::size_t sample) {
+  RandomCommands random(seed);
+  for (std::size_t i = 0; i < count; ++i) {
+    const GameCommand c = random.next(i);
+    const int acting = random.country(sim.state.n(), sim.state.player);
+    SCOPED_TRACE(writeJson(c.toJson()));
+    const bool checked = i % sample == 0;
+    const std::string before = checked ? saved(sim) : std::string();
+    CommandResult result;
+    ASSERT_NO_THROW(result = sim.commands().apply(acting, c));
+    if (!result.ok) {
+      ASSERT_TRUE(result.msg && !result.msg->empty());
+    }
+    if (!checked) continue;
+    const std::string after = saved(sim);
+    if (result.ok) {
+      ASSERT_NO_THROW(GameState::fromJson(parseJson(after), sim.state.atlas)) << "by " << acting;
+    } else {
+      ASSERT_EQ(after, before) << "refused for " << acting << ": " << result.msg.value_or("");
+    }
+  }
+  EXPECT_NO_THROW(GameState::fromJson(parseJson(saved(sim)), sim.state.atlas));
+}
+
+TEST(CommandFuzz, FilledFixtureWorld) {
   CommandWorld w;
   GameState& s = w.sim.state;
   fillEveryContainer(s);
@@ -207,19 +250,13 @@ TEST(CommandFuzz, ApplyAlwaysAnswers) {
   s.countries[fixture::country::sundar].alive = false;
   s.countries[fixture::country::sundar].refugee = true;
   w.sim.index.rebuild();
+  sendRandomCommands(w.sim, 20260101, 4000, 5);
+}
 
-  RandomCommands random(20260101);
-  for (int i = 0; i < 4000; ++i) {
-    GameCommand c = random.next();
-    int acting = random.country(s.n());
-    CommandResult result;
-    ASSERT_NO_THROW(result = w.run(acting, c)) << writeJson(c.toJson());
-    // A refusal always says why.
-    if (!result.ok) {
-      ASSERT_TRUE(result.msg && !result.msg->empty()) << writeJson(c.toJson());
-    }
-  }
-  EXPECT_NO_THROW(w.saved());
+TEST(CommandFuzz, RealWorld2026) {
+  ScenarioBuilder builder(realWorldAtlas(), nullptr);
+  std::unique_ptr<Sim> sim = builder.build(Difficulty::normal, "USA", "world2026", 2026);
+  sendRandomCommands(*sim, 20261215, 1248, 7);
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ TEST(CountryState, FullyPopulatedRecordWritesEveryKeyInOrderAndRoundTrips) {
   expectStableRoundTrip(c);
 }
 
-TEST(CountryState, DailyFiguresAreWrittenRoundedWhenTheyDifferFromTheirDefault) {
+TEST(CountryState, DailyFiguresAreWrittenWhenTheyDifferFromTheirDefault) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
     double CountryState::*field;
@@ -213,12 +213,13 @@ TEST(CountryState, DailyFiguresAreWrittenRoundedWhenTheyDifferFromTheirDefault) 
       {&CountryState::powerRatio, "pr", 0.5, "0.5"},
       {&CountryState::powerRatio, "pr", nan, "0.0"},  // JSON holds no NaN
       {&CountryState::tradeEfficiency, "te", 1, nullptr},
-      {&CountryState::tradeEfficiency, "te", 1.23456, "1.235"},
+      {&CountryState::tradeEfficiency, "te", 1.23456, "1.23456"},  // full precision: read before recomputed
       {&CountryState::powerSupply, "ps", 0, nullptr},
       {&CountryState::powerSupply, "ps", 0.0004, "0.0"},
       {&CountryState::powerDemand, "pd", 12.3456, "12.346"},
       {&CountryState::researchPerDay, "rpt", 2.0005, "2.001"},
       {&CountryState::militaryFuel, "mf", -0.25, "-0.25"},
+      {&CountryState::militaryFuel, "mf", 0.0001234567, "0.0001234567"},  // full precision: read before recomputed
       {&CountryState::militaryPower, "mp", 1234.5678, "1234.568"},
       {&CountryState::lastDayBalance, "ldb", 0.123456789, "0.123456789"},  // full precision
       {&CountryState::armsProgramDays, "aw", -1, nullptr},

@@ -9,7 +9,6 @@
 
 #include "data/world_atlas.h"
 #include "engine/economy_system.h"
-#include "engine/nuclear_system.h"
 #include "engine/research_system.h"
 #include "engine/sim.h"
 #include "rules/goods.h"
@@ -139,18 +138,19 @@ TEST_F(Monthly, PopulationGrowsExceptOnScarredLand) {
       NuclearScar{.attacker = 1, .day = 0, .killed = 1, .populationBefore = 2};
   me().budget.insertOrAssign(BudgetLine::health, 0.14);  // +1 point
   me().shortage[enumIndex(Good::food)] = 0.5;            // -1 point
+  // Arvand is of income class 2: 0.8 % a year.
   double expected = 0;
   for (int p : sim.index.owned(kMe)) {
     const double before = land(p).population;
-    expected += p == province::arvNorth ? before : before * (1 + 0.009 / 12);
+    expected += p == province::arvNorth ? before : before * (1 + 0.008 / 12);
   }
   const double scarred = land(province::arvNorth).population;
   const double capital = land(province::arvCapital).population;
   sim.economy().monthly();
   EXPECT_EQ(land(province::arvNorth).population, scarred);
-  EXPECT_DOUBLE_EQ(land(province::arvCapital).population, capital * (1 + 0.009 / 12));
+  EXPECT_DOUBLE_EQ(land(province::arvCapital).population, capital * (1 + 0.008 / 12));
   EXPECT_DOUBLE_EQ(me().population, expected);
-  EXPECT_NEAR(me().ledger.valueOr("popGrowth", 0), 0.009, 1e-15);
+  EXPECT_NEAR(me().ledger.valueOr("popGrowth", 0), 0.008, 1e-15);
 }
 
 TEST_F(Monthly, DeadCountriesStandStill) {
@@ -197,8 +197,7 @@ TEST_F(Immigration, TheThreeMostPopulousProvincesReceiveThePeople) {
   EXPECT_EQ(me().stability, 60);
   ASSERT_EQ(sim.notices.size(), 1u);
   EXPECT_EQ(sim.notices[0].text,
-            "وصل " + NuclearSystem::peopleAr(n) + " مهاجر هذا الشهر عبر حدودنا المفتوحة: +" +
-                NuclearSystem::peopleAr(0.025 * n) + " في احتياطي التجنيد، وتكلفة دمج " + "17 مليون");
+            "وصل 34 ألف مهاجر هذا الشهر عبر حدودنا المفتوحة: +855 في احتياطي التجنيد، وتكلفة دمج 17 مليون");
   EXPECT_EQ(sim.notices[0].kind, NoticeKind::info);
   EXPECT_FALSE(sim.notices[0].pause || sim.notices[0].alert);
 }

@@ -314,8 +314,8 @@ TEST_F(Production, CivilElectricityByPeopleAndGdp) {
   struct Case {
     double energyDemand, expected;
   };
-  // Income class 3 until the season records say otherwise: 50 per million.
-  for (const Case& c : {Case{0, 200}, Case{0.5, 300}, Case{-2, 0}}) {
+  // Arvand is of income class 2: 80 per million.
+  for (const Case& c : {Case{0, 260}, Case{0.5, 390}, Case{-2, 0}}) {
     CountryState& arvand = nation(country::arvand);
     arvand.population = 2'000'000;
     arvand.gdp = 10000;

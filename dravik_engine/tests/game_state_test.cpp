@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "model/game_state.h"
 #include "model/json_util.h"
+#include "model/state_ranges.h"
+#include "rules/buildings.h"
+#include "rules/goods.h"
 #include "rules/era.h"
 #include "support/fixture_state.h"
 #include "support/fixture_world.h"
@@ -234,6 +240,76 @@ TEST(GameState, ReferencesOutsideTheAtlasFailTheRead) {
       EXPECT_EQ(e.path(), c.path) << c.what << ": " << e.what();
     }
   }
+}
+
+// Figures no world reaches in play: each fails the read, naming its key, so
+// nothing of such a save ever reaches the tick.
+TEST(GameState, HostileSavesFailWithTheKeyPath) {
+  GameState s = fixtureState();
+  fillEveryContainer(s);
+  json::object full = s.toJson();
+  full["provinces"].as_array()[0].as_object()["b"] = parseJson(R"([{"t":"oilField","l":1,"c":1}])");
+  const std::int64_t maxLevel = buildingDef(BuildingType::oilField).maxLevel;
+  auto building = [](json::object& o) -> json::value& {
+    return o["provinces"].as_array()[0].as_object()["b"].as_array()[0].as_object()["l"];
+  };
+  struct Case {
+    const char* what;
+    std::function<void(json::object&)> breakIt;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"newer format", [](json::object& o) { o["v"] = 2; }, "v"},
+      {"format as text", [](json::object& o) { o["v"] = "1"; }, "v"},
+      {"format as a real", [](json::object& o) { o["v"] = 1.0; }, "v"},
+      {"no format", [](json::object& o) { o.erase("v"); }, "v"},
+      {"day near the end of int64", [](json::object& o) { o["day"] = 9'223'372'036'854'775'806; }, "day"},
+      {"day before the start", [](json::object& o) { o["day"] = -1; }, "day"},
+      {"day past ten thousand years", [](json::object& o) { o["day"] = kMaxSavedDay + 1; }, "day"},
+      {"last id", [](json::object& o) { o["nextId"] = std::numeric_limits<std::int64_t>::max(); }, "nextId"},
+      {"knowledge of 1e30", [](json::object& o) { o["knowledge"].as_array()[1] = 1e30; }, "knowledge[1]"},
+      {"knowledge below 0", [](json::object& o) { o["knowledge"].as_array()[2] = -1; }, "knowledge[2]"},
+      {"relation of 1e300", [](json::object& o) { o["relations"].as_array()[1] = 1e300; }, "relations[1]"},
+      {"relation just above 100", [](json::object& o) { o["relations"].as_array()[1] = 100.5; }, "relations[1]"},
+      {"negative army", [](json::object& o) { o["armies"].as_array()[0].as_object()["u"] = parseJson(R"({"infantry":-3})"); },
+       "armies[0].u.infantry"},
+      {"negative depot", [](json::object& o) { o["countries"].as_array()[1].as_object()["depot"] = parseJson(R"({"tankGen4":-1})"); },
+       "countries[1].depot.tankGen4"},
+      {"level 2^63", [&](json::object& o) { building(o) = std::uint64_t{1} << 63; }, "provinces[0].b[0].l"},
+      {"level 2^63 - 1", [&](json::object& o) { building(o) = std::numeric_limits<std::int64_t>::max(); },
+       "provinces[0].b[0].l"},
+      {"level above the catalogue", [&](json::object& o) { building(o) = maxLevel + 1; }, "provinces[0].b[0].l"},
+      {"level 0", [&](json::object& o) { building(o) = 0; }, "provinces[0].b[0].l"},
+      {"treasury of 1e300", [](json::object& o) { o["countries"].as_array()[2].as_object()["treasury"] = 1e300; },
+       "countries[2].treasury"},
+      {"debt of 1e13", [](json::object& o) { o["countries"].as_array()[0].as_object()["debt"] = 1e13; },
+       "countries[0].debt"},
+      {"gdp of -1e20", [](json::object& o) { o["countries"].as_array()[3].as_object()["gdp"] = -1e20; },
+       "countries[3].gdp"},
+      {"price of 1e308", [](json::object& o) { o["market"].as_object()["p"].as_array()[0] = 1e308; }, "market.p[0]"},
+      {"negative price", [](json::object& o) { o["market"].as_object()["p"].as_array()[4] = -0.5; }, "market.p[4]"},
+  };
+  for (const Case& c : cases) {
+    json::object broken = full;
+    c.breakIt(broken);
+    try {
+      GameState::fromJson(broken, s.atlas);
+      ADD_FAILURE() << c.what;
+    } catch (const JsonFormatError& e) {
+      EXPECT_EQ(e.path(), c.path) << c.what << ": " << e.what();
+    }
+  }
+
+  // The edges of every range still read.
+  json::object edges = full;
+  edges["day"] = kMaxSavedDay;
+  edges["relations"].as_array()[1] = 100;
+  edges["relations"].as_array()[2] = -100;
+  edges["knowledge"].as_array()[1] = 100;
+  building(edges) = maxLevel;
+  edges["countries"].as_array()[2].as_object()["treasury"] = -kMaxSavedMoney;
+  edges["market"].as_object()["p"].as_array()[0] = 4 * goodDef(Good::oil).price;
+  EXPECT_NO_THROW(GameState::fromJson(edges, s.atlas));
 }
 
 TEST(GameState, FailedReadLeavesTheEraAsItWas) {

@@ -44,7 +44,7 @@ TEST_F(Power, SmallEconomiesWithoutEnoughPlantsAreExempt) {
     bool plant;
     bool exempt;
   };
-  // One million people and the GDP: demand 50 + gdp / 100; a coal plant gives 1,000.
+  // One million people of income class 2 and the GDP: demand 80 + gdp / 100; a coal plant gives 1,000.
   for (const Case& c : {Case{1000, false, true}, Case{4999, false, true}, Case{5000, false, false},
                         Case{1000, true, false}}) {
     Sim fresh{fixtureState(), nullptr};
@@ -59,8 +59,8 @@ TEST_F(Power, SmallEconomiesWithoutEnoughPlantsAreExempt) {
     const PowerReport r = PowerReport::of(fresh, country::arvand);
     SCOPED_TRACE("gdp " + std::to_string(c.gdp) + (c.plant ? " with a plant" : ""));
     EXPECT_EQ(r.plants.empty(), !c.plant);
-    EXPECT_DOUBLE_EQ(r.demand, 50 + c.gdp / 100);
-    EXPECT_DOUBLE_EQ(r.civil, 50 + c.gdp / 100);
+    EXPECT_DOUBLE_EQ(r.demand, 80 + c.gdp / 100);
+    EXPECT_DOUBLE_EQ(r.civil, 80 + c.gdp / 100);
     EXPECT_EQ(r.supply, a.powerSupply);
     EXPECT_EQ(r.smallExempt, c.exempt);
   }

@@ -1,8 +1,10 @@
 #include "support/synthetic_world.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/world_atlas.h"
+#include "rules/buildings.h"
 
 namespace dravik {
 
@@ -72,7 +74,10 @@ GameState syntheticWorld(const SyntheticWorldSize& size, std::uint64_t seed) {
     s.infrastructure = 1 + rng.nextInt(5);
     const int buildings = static_cast<int>(rng.nextInt(5));
     for (int b = 0; b < buildings; ++b) {
-      s.buildings.push_back({static_cast<BuildingType>(rng.nextInt(enumCount<BuildingType>)), 1 + rng.nextInt(3), 1});
+      const auto type = static_cast<BuildingType>(rng.nextInt(enumCount<BuildingType>));
+      // Never above the catalogue's highest level, which the save reader enforces.
+      const std::int64_t level = std::min<std::int64_t>(1 + rng.nextInt(3), buildingDef(type).maxLevel);
+      s.buildings.push_back({type, level, 1});
     }
     provinces.push_back(std::move(s));
   }

@@ -1,0 +1,27 @@
+#pragma once
+// The ranges a saved world's figures can hold in play. A save or state message
+// outside them would overflow a counter or turn money into NaN some days later,
+// so the reader refuses it up front.
+
+#include <cstdint>
+
+namespace dravik {
+
+class GameState;
+
+/// Ten thousand years: the calendar stays inside std::chrono's years and every
+/// day fits in int with room to spare.
+inline constexpr std::int64_t kMaxSavedDay = 3'650'000;
+/// Ids stay exact in any JSON reader (2^53) and can never overflow.
+inline constexpr std::int64_t kMaxSavedId = std::int64_t{1} << 53;
+/// Money of one country, in millions: ten thousand times today's world product.
+inline constexpr double kMaxSavedMoney = 1e12;
+/// A stored world price never exceeds this many times its catalogue price
+/// (the market itself keeps it within 4 times).
+inline constexpr double kMaxSavedPriceRatio = 100;
+
+/// Fails with JsonFormatError, naming the key path, when a figure of the world
+/// lies outside the range it can hold in play.
+void checkStateRanges(const GameState& state);
+
+}  // namespace dravik

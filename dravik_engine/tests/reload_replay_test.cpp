@@ -1,0 +1,123 @@
+// A world saved, loaded and played on is the world that was never saved, and
+// a start plus the log of accepted commands replays to the same world. Every
+// system that draws from the generator or keeps a derived figure must keep
+// these two on the real atlas.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/world_atlas.h"
+#include "engine/commands.h"
+#include "engine/game_command.h"
+#include "engine/scenario.h"
+#include "engine/sim.h"
+#include "model/json_util.h"
+#include "scenario_test_util.h"
+
+namespace dravik {
+namespace {
+
+std::string saved(const Sim& sim) { return writeJson(sim.state.toJson()); }
+
+std::unique_ptr<Sim> reloaded(const Sim& sim) {
+  return std::make_unique<Sim>(GameState::fromJson(parseJson(saved(sim)), sim.state.atlas), sim.catalog);
+}
+
+std::unique_ptr<Sim> built(const std::string& scenario) {
+  const bool medieval = scenario == kMedievalScenario;
+  ScenarioBuilder builder(medieval ? realMedievalAtlas() : realWorldAtlas(), nullptr);
+  return builder.build(Difficulty::normal, medieval ? "" : "USA", scenario, 2026);
+}
+
+void run(Sim& sim, int days) {
+  for (int d = 0; d < days; ++d) sim.tick();
+}
+
+class ReloadContinues : public testing::TestWithParam<const char*> {};
+
+TEST_P(ReloadContinues, SaveLoadAndPlayOnIsTheUninterruptedRun) {
+  std::unique_ptr<Sim> original = built(GetParam());
+  run(*original, 90);
+  std::unique_ptr<Sim> copy = reloaded(*original);
+  EXPECT_EQ(saved(*copy), saved(*original));
+  run(*original, 90);
+  run(*copy, 90);
+  EXPECT_EQ(original->state.day, 180);
+  EXPECT_EQ(saved(*copy), saved(*original));
+}
+
+INSTANTIATE_TEST_SUITE_P(RealAtlas, ReloadContinues,
+                         testing::Values("world2026", "energy_crisis", "arms_race", "recession", "multipolar",
+                                         "random_world", "medieval1200"));
+
+// ---- replay -----------------------------------------------------------------------------------
+
+struct LoggedCommand {
+  std::int64_t day;
+  GameCommand command;
+};
+
+// What the player tries on some days; some are refused, and only what was
+// accepted goes into the log.
+std::vector<GameCommand> attempts(const Sim& sim, std::int64_t day) {
+  using G = GameCommand;
+  const int capital = sim.atlas().countries[static_cast<std::size_t>(sim.state.player)].capitalProvince;
+  switch (day % 5) {
+    case 0:
+      return {G::budget(BudgetLine::defense, 0.02 + 0.001 * static_cast<double>(day % 7)),
+              G::research(TechBranch::economy)};
+    case 1:
+      return {G::build(capital, BuildingType::solarFarm), G::setExport(static_cast<int>(day % 20), day % 2 == 0)};
+    case 2:
+      return {G::buyGood(static_cast<int>(day % 25), 5), G::law("taxes", static_cast<int>(day % 3))};
+    case 3:
+      return {G::train(2), G::budget(BudgetLine::health, 0.05)};
+    default:
+      return {G::expandCapacity(BuildingCategory::energy), G::cancelResearch(TechBranch::economy)};
+  }
+}
+
+// Plays days, answering the logged commands at the start of their day.
+void replay(Sim& sim, const std::vector<LoggedCommand>& log, std::int64_t untilDay) {
+  std::size_t next = 0;
+  while (next < log.size() && log[next].day < sim.state.day) ++next;
+  while (sim.state.day < untilDay) {
+    for (; next < log.size() && log[next].day == sim.state.day; ++next) {
+      const CommandResult result = sim.commands().apply(sim.state.player, log[next].command);
+      ASSERT_TRUE(result.ok) << writeJson(log[next].command.toJson());
+    }
+    sim.tick();
+  }
+}
+
+TEST(Replay, TheStartAndTheLogOfAcceptedCommandsGiveTheSameWorld) {
+  constexpr std::int64_t kDays = 120;
+  const std::unique_ptr<Sim> played = built("world2026");
+  const std::string start = saved(*played);
+  std::vector<LoggedCommand> log;
+  while (played->state.day < kDays) {
+    if (played->state.day % 3 == 0) {
+      for (const GameCommand& c : attempts(*played, played->state.day)) {
+        if (played->commands().apply(played->state.player, c).ok) log.push_back({played->state.day, c});
+      }
+    }
+    played->tick();
+  }
+  ASSERT_FALSE(log.empty());
+
+  const std::unique_ptr<Sim> fresh = built("world2026");
+  EXPECT_EQ(saved(*fresh), start);
+  replay(*fresh, log, kDays);
+  EXPECT_EQ(saved(*fresh), saved(*played));
+
+  const std::unique_ptr<Sim> first = built("world2026");
+  replay(*first, log, kDays / 2);
+  const std::unique_ptr<Sim> second = reloaded(*first);
+  replay(*second, log, kDays);
+  EXPECT_EQ(saved(*second), saved(*played));
+}
+
+}  // namespace
+}  // namespace dravik
