@@ -183,10 +183,10 @@ CommandResult cancelTreaty(CommandExecutor& x, int country, const CommandArgs& a
   bool baseTreaty = hostsBases(treaty.type);
   if (baseTreaty && treaty.b == country) {
     std::string guest = x.nameOf(treaty.a);
-    sim.diplomacy().hostClosesBase(country, treaty);
-    return CommandResult::done("أُلغيت معاهدة القاعدة: عادت قوات " + guest +
-                               " إلى بلدها، وفرض مجلس الأمن علينا حظراً تجارياً وعزلاً دبلوماسياً " +
-                               (state.settings.minutesPerDay > 0 ? "لمدة يومين حقيقيين" : "لمدة 180 يوماً"));
+    // The answer names the sanction the council really imposed.
+    std::string penalty = sim.diplomacy().hostClosesBase(country, treaty);
+    return CommandResult::done("أُلغيت معاهدة القاعدة: عادت قوات " + guest + " إلى بلدها، وفرض مجلس الأمن علينا " +
+                               penalty);
   }
   sim.diplomacy().cancelTreaty(country, treaty);
   // The guest's bases close today, not at the next daily check.

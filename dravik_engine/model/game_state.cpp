@@ -1,6 +1,8 @@
 #include "model/game_state.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 
 #include "data/world_atlas.h"
 #include "model/json_util.h"
@@ -64,7 +66,12 @@ json::array matrixToJson(const CountryMatrix& m, bool wholeNumbers) {
     if (wholeNumbers) {
       out.emplace_back(static_cast<std::int64_t>(roundHalfAway(x)));
     } else {
-      out.emplace_back(roundTo(static_cast<double>(x), 1));
+      // The shortest text that reads back as the same float: relations drift by
+      // small steps every week, and a reloaded world must drift exactly alike.
+      char text[32];
+      const auto end = std::to_chars(text, text + sizeof text - 1, x).ptr;
+      *end = '\0';
+      out.emplace_back(std::strtod(text, nullptr));
     }
   }
   return out;

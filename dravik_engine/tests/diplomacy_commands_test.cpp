@@ -162,15 +162,14 @@ TEST(DiplomacyCommands, CancellingATreatyByItsKind) {
     double minutesPerDay;
     std::string answer;
   };
-  const std::string host = "أُلغيت معاهدة القاعدة: عادت قوات " + std::string("كستريا") +
-                           " إلى بلدها، وفرض مجلس الأمن علينا حظراً تجارياً وعزلاً دبلوماسياً ";
+  const std::string request = "أُرسل طلب إنهاء معاهدة " + treatyNames().at(TreatyType::baseRights) +
+                              " إلى كستريا: المعاهدة الدائمة لا تنتهي إلا بموافقة الطرفين. إن رفض أو تأخر، فإلغاؤها "
+                              "مرة ثانية ينقضها من طرفك وحدك، ويفرض عليك مجلس الأمن عقوبات فوراً";
   const Case cases[] = {
       {"a treaty with a computer partner", 31, false, 0, "أُلغيت المعاهدة"},
       {"the guest of a base", 34, false, 0, "أُلغيت المعاهدة"},
-      {"the host of a base, offline", 33, false, 0, host + "لمدة 180 يوماً"},
-      {"the host of a base, with real time", 33, false, 6, host + "لمدة يومين حقيقيين"},
       // A permanent treaty with a human asks the partner first, whatever the type.
-      {"a permanent treaty with a human", 33, true, 0, std::string(kNotYet)},
+      {"a permanent treaty with a human", 33, true, 0, request},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,19 +184,27 @@ TEST(DiplomacyCommands, CancellingATreatyByItsKind) {
     }
     EXPECT_EQ(w.run(kMe, GameCommand::cancelTreaty(c.treaty)), CommandResult::done(c.answer));
   }
+  // A host that closes a base is sanctioned by the council, which cannot impose
+  // sanctions yet: the closing is refused whole and the base treaty stands.
+  for (double minutesPerDay : {0.0, 6.0}) {
+    DiplomacyWorld w;
+    w.sim.state.settings.minutesPerDay = minutesPerDay;
+    w.expectRefused(kMe, GameCommand::cancelTreaty(33), kGeneric);
+  }
 }
 
 TEST(DiplomacyCommands, RowsReachTheirSystems) {
   DiplomacyWorld w;
+  // Offline a reason for aid may be empty; the treasury is.
+  w.expectRefused(kMe, GameCommand::aid(kOther, "", 10), "الخزينة لا تكفي");
+  w.expectRefused(kMe, GameCommand::visit(kOther), "الزيارة تكلف 20 مليون والخزينة لا تكفي");
+  w.expectRefused(kMe, GameCommand::treaty(kOther, TreatyDraft{TreatyType::freeTrade, 80, {}}),
+                  "المعاهدة قائمة بالفعل");
+  w.expectRefused(kMe, GameCommand::mediate(7), "لا يمكن التوسط في حرب نحن طرف فيها");
   const GameCommand reached[] = {
-      GameCommand::visit(kOther),
-      GameCommand::aid(kOther, "", 10),  // offline a reason may be empty
-      GameCommand::condemn(kEnemy),
-      GameCommand::treaty(kOther, TreatyDraft{TreatyType::freeTrade, 80, {}}),
       GameCommand::marry(kOther),
       GameCommand::warFund(kOther, {}, 5),
       GameCommand::councilAnnounce("بيان"),
-      GameCommand::mediate(8),
       GameCommand::declare(kOther, WarGoalType::liberate),
       GameCommand::leaveWar(7),
       // With no army given and none that can reach, the coalition refuses.
@@ -214,7 +221,12 @@ TEST(DiplomacyCommands, RowsReachTheirSystems) {
     SCOPED_TRACE(c.t);
     w.expectRefused(kMe, c, kNotYet);
   }
+  EXPECT_EQ(w.run(kMe, GameCommand::condemn(kEnemy)), CommandResult::done("صدر بيان الإدانة"));
+  EXPECT_EQ(w.sim.state.relation(kMe, kEnemy), -10);
   EXPECT_EQ(w.run(kMe, GameCommand::sanction(kEnemy, true)), CommandResult::done());
+  EXPECT_EQ(w.sim.state.relation(kMe, kEnemy), -30);
+  EXPECT_EQ(w.run(kMe, GameCommand::sanction(kEnemy, false)), CommandResult::done());
+  EXPECT_EQ(w.sim.state.relation(kMe, kEnemy), -24);
   EXPECT_EQ(w.run(kMe, GameCommand::councilVote(41, 7)), CommandResult::done("سُجّل التصويت"));
   // Negative reparations are no reparations; the computer enemy turns the offer down.
   EXPECT_EQ(w.run(kMe, command("peace", {{"war", 7}, {"rep", -100}})),

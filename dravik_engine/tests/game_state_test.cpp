@@ -101,14 +101,17 @@ TEST(GameState, Calendar) {
   setCurrentEra(Era::modern);
 }
 
-TEST(GameState, MatricesAreRoundedWhenSaved) {
+TEST(GameState, KnowledgeIsRoundedWhenSavedRelationsAreKeptExactly) {
   GameState s = fixtureState();
   s.setRelation(0, 1, 33.33);
+  s.setRelation(0, 2, -7.0625);
   s.setKnows(0, 1, 49.5);
   s.setKnows(0, 2, 0.4);
   json::object o = s.toJson();
   const std::size_t n = static_cast<std::size_t>(s.n());
-  EXPECT_EQ(o.at("relations").as_array()[1].as_double(), 33.3);
+  EXPECT_EQ(o.at("relations").as_array()[1].as_double(), 33.33);
+  EXPECT_EQ(o.at("relations").as_array()[2].as_double(), -7.0625);
+  EXPECT_EQ(GameState::fromJson(o, s.atlas).relations, s.relations);
   EXPECT_EQ(o.at("knowledge").as_array()[1].as_int64(), 50);
   EXPECT_EQ(o.at("knowledge").as_array()[2].as_int64(), 0);
   EXPECT_EQ(o.at("relations").as_array().size(), n * n);

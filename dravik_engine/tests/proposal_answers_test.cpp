@@ -7,6 +7,7 @@
 
 #include "command_test_util.h"
 #include "model/wars.h"
+#include "rules/goods.h"
 
 namespace dravik {
 namespace {
@@ -20,7 +21,7 @@ constexpr int kMe = country::arvand;  // the answerer, the fixture's player
 constexpr int kFrom = country::baltora;
 constexpr std::int64_t kId = 5;
 
-enum class Outcome { consumed, putBack, pending };
+enum class Outcome { consumed, putBack, pending, countered };
 
 Proposal proposalOf(std::int64_t id, ProposalType type, json::object payload, int from = kFrom) {
   Proposal p;
@@ -96,6 +97,9 @@ TEST(ProposalAnswers, EveryKindAcceptedAndRefused) {
     s.players = {kMe, kFrom};
   };
   auto funds = [](double treasury) { return [treasury](GameState& s) { s.countries[kMe].treasury = treasury; }; };
+  auto oilAt = [](double price) {
+    return [price](GameState& s) { s.market.prices[static_cast<std::size_t>(Good::oil)] = price; };
+  };
   const json::object treaty{{"type", "defensePact"}, {"years", 10}};
   const json::object priced{{"type", "defensePact"}, {"price", 50}};
   const json::object supply{{"type", "supplyContract"}, {"terms", {{"good", "oil"}, {"qty", 5}, {"price", 0.07}}}};
@@ -116,10 +120,11 @@ TEST(ProposalAnswers, EveryKindAcceptedAndRefused) {
        done("انتهت معاهدة " + pact + " مع " + from + " بالتراضي"), Outcome::consumed},
       {"end of a treaty refused", ProposalType::aid, {{"endTreaty", 31}}, false, {},
        done("رفضت إنهاء المعاهدة: تبقى سارية"), Outcome::consumed},
-      {"a unit price out of bounds stays pending", ProposalType::treaty, supply, true, {}, fail(kNotYet),
-       Outcome::pending, nullptr, 0.5},
+      {"a unit price out of bounds stays pending", ProposalType::treaty, supply, true, {},
+       fail("سعر الوحدة أعلى من المسموح: الحد 3 أضعاف سعر السوق (" + goodUnitPrice(Good::oil, 3 * 0.08) + ")"),
+       Outcome::pending, oilAt(0.08), 0.5},
       {"a counter price to a human", ProposalType::treaty, treaty, true, 100,
-       done("أُرسل شرطك إلى " + from + ": 100 مليون مقابل الموافقة"), Outcome::consumed, human},
+       done("أُرسل شرطك إلى " + from + ": 100 مليون مقابل الموافقة"), Outcome::countered, human},
       {"a countered proposal is not countered again", ProposalType::treaty, priced, true, 100,
        fail("الخزينة لا تكفي لدفع 50 مليون"), Outcome::putBack, funds(49)},
       {"treaty price beyond the treasury", ProposalType::treaty, priced, true, {},
@@ -127,8 +132,13 @@ TEST(ProposalAnswers, EveryKindAcceptedAndRefused) {
       {"treaty refused", ProposalType::treaty, treaty, false, {}, CommandResult::done(), Outcome::consumed},
       {"treaty of no type", ProposalType::treaty, {{"type", "friendship"}}, true, {}, fail(kGeneric),
        Outcome::pending},
-      {"mediation", ProposalType::peace, {{"mediation", true}, {"war", 7}}, true, {}, done(std::string(kNotYet)),
-       Outcome::consumed},
+      // No human leader is left to wait for: the ceasefire starts.
+      {"mediation", ProposalType::peace, {{"mediation", 7}, {"war", 7}, {"mediator", country::kestria}}, true, {},
+       done("بدأ وقف إطلاق النار 60 يوماً"), Outcome::consumed},
+      {"mediation refused", ProposalType::peace, {{"mediation", 7}, {"war", 7}, {"mediator", country::kestria}},
+       false, {}, done("رفضنا الوساطة"), Outcome::consumed},
+      {"mediation of a war that ended", ProposalType::peace, {{"mediation", 9}, {"war", 9}}, true, {},
+       done("انتهت هذه الحرب"), Outcome::consumed},
       {"peace for a war that ended", ProposalType::peace, {{"war", 99}}, true, {}, CommandResult::done(),
        Outcome::consumed},
       {"peace refused", ProposalType::peace, {{"war", 7}}, false, {}, CommandResult::done(), Outcome::consumed},
@@ -188,9 +198,18 @@ TEST(ProposalAnswers, EveryKindAcceptedAndRefused) {
       case Outcome::consumed: EXPECT_EQ(w.ids(), (std::vector<std::int64_t>{1, -kId})); break;
       case Outcome::putBack: EXPECT_EQ(w.ids(), (std::vector<std::int64_t>{1, -kId, kId})); break;
       case Outcome::pending: EXPECT_EQ(w.saved(), before); break;
+      case Outcome::countered: {
+        // Answered, and the proposer is sent the counter-offer.
+        ASSERT_EQ(w.sim.state.proposals.size(), 3u);
+        const Proposal& counter = w.sim.state.proposals.back();
+        EXPECT_EQ(counter.to, kFrom);
+        EXPECT_EQ(counter.from, kMe);
+        EXPECT_EQ(counter.payload.at("price"), 100.0);
+        break;
+      }
     }
     // Once consumed, a second answer finds nothing.
-    if (c.outcome == Outcome::consumed) {
+    if (c.outcome == Outcome::consumed || c.outcome == Outcome::countered) {
       w.expectRefused(kMe, respond, "انتهت صلاحية العرض");
     }
   }
@@ -213,13 +232,17 @@ TEST(ProposalAnswers, AComputerPaysACounterPriceUpToATwoThousandthOfItsGdp) {
     std::string before = writeJson(s.countries[kFrom].toJson()) + writeJson(s.countries[kMe].toJson());
     CommandResult answer = w.run(kMe, GameCommand::respond(kId, true, c.price));
     if (c.pays) {
-      // Paying goes on to sign, which the diplomacy rules do not make yet.
-      EXPECT_EQ(answer, fail(kGeneric));
+      EXPECT_EQ(answer, done("دفعت " + from + " 100 مليون ووُقعت " + treatyNames().at(TreatyType::defensePact)));
+      EXPECT_EQ(s.countries[kFrom].treasury, c.treasury - 100);
+      EXPECT_EQ(s.countries[kMe].treasury, 100);
+      EXPECT_EQ(s.treaties.size(), 2u);
+      ASSERT_EQ(s.moneyTransfers.size(), 1u);
+      EXPECT_EQ(s.moneyTransfers.front().kind, "price");
     } else {
       EXPECT_EQ(answer, fail("رفضت " + from + " دفع 100 مليون"));
+      // Nothing is paid for a treaty not made.
+      EXPECT_EQ(writeJson(s.countries[kFrom].toJson()) + writeJson(s.countries[kMe].toJson()), before);
     }
-    // The treaty is signed before money moves: nothing is paid for a treaty not made.
-    EXPECT_EQ(writeJson(s.countries[kFrom].toJson()) + writeJson(s.countries[kMe].toJson()), before);
     EXPECT_EQ(w.ids(), (std::vector<std::int64_t>{1, -kId}));
   }
 }
