@@ -18,20 +18,42 @@ class PoliticsSystem {
  public:
   explicit PoliticsSystem(Sim& sim);
 
+  /// Budget minimums, the drift of approval, stability, legitimacy and
+  /// corruption, influence, and every third day the unrest of provinces.
   void daily();
-  std::optional<std::string> enactLaw(int country, std::string_view law, int option);
+  /// Factions, then elections, then coups, for every living country.
   void monthly();
+
+  /// None when enacted, else the refusal; an unknown law id throws.
+  std::optional<std::string> enactLaw(int country, std::string_view law, int option);
   void setBudget(int country, BudgetLine line, double share);
+  /// The single player's country takes a new government after losing an
+  /// election or a coup, and the campaign goes on.
+  void continueWithNewGovernment();
+
   std::optional<double> approvalTarget(int country) const;
   std::optional<double> stabilityTarget(int country) const;
+  /// The monthly chance of a coup, 0..0.35.
+  double coupRisk(const CountryState& country) const;
+  /// Influence points the country gains a day.
+  double influenceGain(int country) const;
+  /// What the caller shows when `action` needs more influence than the country holds.
+  std::string influenceShort(int country, std::string_view action, double cost) const;
 
   // ---- targets of approval and stability
   /// Points of approval by cause, in display order.
   OrderedMap<std::string, double> approvalBreakdown(const CountryState& country) const;
   /// Both targets of every living country, from today's figures.
   void _computeTargets();
+  void _updateUnrest();
 
  private:
+  void _drift(CountryState& country);
+  void _updateFactions(CountryState& country);
+  /// True when the vote ended the single player's campaign.
+  bool _election(CountryState& country);
+  void _coup(CountryState& country);
+
   Sim& sim_;
   // Kept between recomputations; not saved.
   std::map<int, double> approvalTargets_;

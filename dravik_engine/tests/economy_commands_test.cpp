@@ -59,7 +59,7 @@ TEST(EconomyCommands, RefusalsLeaveTheWorldAsItWas) {
       {"budget unknown line", command("budget", {{"v", 0.1}, {"l", "noSuchLine"}}), kGeneric},
       {"law with a number key", command("law", {{"l", 4}, {"o", 0}}), kGeneric},
       {"law option out of int", command("law", {{"l", "tax"}, {"o", 1e12}}), "قيمة غير صالحة"},
-      {"law reaches politics", GameCommand::law("tax", 1), kNotYet},
+      {"law unknown id", GameCommand::law("tax", 1), kGeneric},
       {"reform with a number", command("reform", {{"g", 1}}), kGeneric},
       {"reform below the influence it needs", GameCommand::reform("kingdom"), "الإصلاح الدستوري يحتاج 120 نفوذاً"},
       {"research unknown branch", command("research", {{"b", "alchemy"}}), kGeneric},
