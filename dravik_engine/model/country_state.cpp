@@ -130,7 +130,8 @@ json::object CountryState::toJson() const {
   if (anyNonZero(shortage)) o["sg"] = _flow(shortage);
   if (powerSupply != 0) o["ps"] = _round(powerSupply);
   if (powerDemand != 0) o["pd"] = _round(powerDemand);
-  if (powerRatio != 1) o["pr"] = _round(powerRatio);
+  // Full precision: a ratio just below 1 rounded to 1.0 would read back as 1 and not be written again.
+  if (powerRatio != 1) o["pr"] = finiteOr0(powerRatio);
   // Trade efficiency and the fuel need are read by the next day's production and
   // market before the day recomputes them: full precision, so that a loaded world
   // goes on exactly as the saved one.

@@ -209,7 +209,7 @@ TEST(CountryState, DailyFiguresAreWrittenWhenTheyDifferFromTheirDefault) {
   };
   const Case cases[] = {
       {&CountryState::powerRatio, "pr", 1, nullptr},
-      {&CountryState::powerRatio, "pr", 0.9996, "1.0"},  // rounded, but differs from 1
+      {&CountryState::powerRatio, "pr", 0.9996, "0.9996"},  // full precision: it differs from 1
       {&CountryState::powerRatio, "pr", 0.5, "0.5"},
       {&CountryState::powerRatio, "pr", nan, "0.0"},  // JSON holds no NaN
       {&CountryState::tradeEfficiency, "te", 1, nullptr},
