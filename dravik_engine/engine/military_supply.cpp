@@ -1,13 +1,16 @@
 // Supply levels of armies on land, the goods of an air sortie and expended weapons.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "data/world_atlas.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"
 #include "engine/supply_system.h"
+#include "rules/buildings.h"
 #include "rules/units.h"
 
 namespace dravik {
@@ -47,10 +50,37 @@ void MilitarySystem::updateSupply() {
   }
   const int period = sim_.supply().period();
 
+  // What every spread reads, gathered once: controllers, supply hubs and the land
+  // neighbours in one flat list (the atlas records are large).
+  std::array<double, enumCount<BuildingType>> hubValue{};
+  for (BuildingType type : allValues<BuildingType>()) hubValue[enumIndex(type)] = buildingDef(type).effect("supplyHub");
+  std::vector<int> controller(provinces);
+  std::vector<char> hub(provinces, 0);
+  std::vector<std::size_t> firstNeighbor(provinces + 1, 0);
+  std::vector<int> neighbors;
+  neighbors.reserve(provinces * 6);
+  for (std::size_t p = 0; p < provinces; ++p) {
+    const ProvinceState& province = s.provinces[p];
+    controller[p] = province.controller();
+    double hubs = 0;
+    for (const BuildingInstance& b : province.buildings)
+      hubs += hubValue[enumIndex(b.type)] * static_cast<double>(b.level) * b.condition;
+    hub[p] = hubs > 0;
+    firstNeighbor[p] = neighbors.size();
+    if (p < atlas.provinces.size())
+      neighbors.insert(neighbors.end(), atlas.provinces[p].neighbors.begin(), atlas.provinces[p].neighbors.end());
+  }
+  firstNeighbor[provinces] = neighbors.size();
+  const auto neighborsOf = [&](int p) {
+    return std::span<const int>(neighbors.data() + firstNeighbor[static_cast<std::size_t>(p)],
+                                neighbors.data() + firstNeighbor[static_cast<std::size_t>(p) + 1]);
+  };
+
   // Reused by every country; only the provinces one spread touched are reset.
   std::vector<int> hops(provinces, kUnreached);
   std::vector<int> touched;
   std::vector<signed char> passable(n);
+  std::vector<int> wantedBy(provinces, -1);  // the country whose army stands there
 
   for (CountryState& c : s.countries) {
     const auto ci = static_cast<std::size_t>(c.index);
@@ -61,43 +91,51 @@ void MilitarySystem::updateSupply() {
     const std::vector<int>& held = sim_.index.controlled(country);
     const int capital = ci < atlas.countries.size() ? atlas.countries[ci].capitalProvince : -1;
     if (capital >= 0 && static_cast<std::size_t>(capital) < provinces &&
-        s.provinces[static_cast<std::size_t>(capital)].controller() == country)
+        controller[static_cast<std::size_t>(capital)] == country)
       sources.push_back(capital);
     for (int p : held)
-      if (s.provinces[static_cast<std::size_t>(p)].effect("supplyHub") > 0) sources.push_back(p);
+      if (hub[static_cast<std::size_t>(p)]) sources.push_back(p);
     for (const ForeignBase& b : s.bases)
       if (b.owner == country && s.day >= b.readyDay && !s.atWar(country, b.host)) sources.push_back(b.province);
     if (sources.empty() && !held.empty()) sources.push_back(held.front());
 
     std::fill(passable.begin(), passable.end(), -1);
     const auto canPass = [&](int province) {
-      const int controller = s.provinces[static_cast<std::size_t>(province)].controller();
-      if (controller == country) return true;
-      if (controller < 0 || static_cast<std::size_t>(controller) >= n) return false;
-      signed char& known = passable[static_cast<std::size_t>(controller)];
-      if (known < 0)
-        known = s.allied(country, controller) || s.hasTreaty(country, controller, TreatyType::militaryAccess);
+      const int by = controller[static_cast<std::size_t>(province)];
+      if (by == country) return true;
+      if (by < 0 || static_cast<std::size_t>(by) >= n) return false;
+      signed char& known = passable[static_cast<std::size_t>(by)];
+      if (known < 0) known = s.allied(country, by) || s.hasTreaty(country, by, TreatyType::militaryAccess);
       return known == 1;
+    };
+
+    // The spread stops once every army's province has its hop count: counts are final when first set.
+    std::size_t waiting = 0;
+    for (std::size_t i : onLand[ci]) {
+      int& mark = wantedBy[static_cast<std::size_t>(s.armies[i].province)];
+      if (mark != country) {
+        mark = country;
+        ++waiting;
+      }
+    }
+    const auto reach = [&](int p, int h) {
+      hops[static_cast<std::size_t>(p)] = h;
+      touched.push_back(p);
+      if (wantedBy[static_cast<std::size_t>(p)] == country) --waiting;
     };
 
     for (int p : touched) hops[static_cast<std::size_t>(p)] = kUnreached;
     touched.clear();
-    for (int p : sources) {
-      if (p < 0 || static_cast<std::size_t>(p) >= provinces || hops[static_cast<std::size_t>(p)] != kUnreached)
-        continue;
-      hops[static_cast<std::size_t>(p)] = 0;
-      touched.push_back(p);
-    }
+    for (int p : sources)
+      if (p >= 0 && static_cast<std::size_t>(p) < provinces && hops[static_cast<std::size_t>(p)] == kUnreached)
+        reach(p, 0);
     // touched grows in breadth-first order, so it doubles as the queue.
-    for (std::size_t head = 0; head < touched.size(); ++head) {
+    for (std::size_t head = 0; head < touched.size() && waiting > 0; ++head) {
       const int p = touched[head];
       const int h = hops[static_cast<std::size_t>(p)];
       if (h > kLastExpandedHop) continue;
-      for (int next : atlas.provinces[static_cast<std::size_t>(p)].neighbors) {
-        if (hops[static_cast<std::size_t>(next)] != kUnreached || !canPass(next)) continue;
-        hops[static_cast<std::size_t>(next)] = h + 1;
-        touched.push_back(next);
-      }
+      for (int next : neighborsOf(p))
+        if (hops[static_cast<std::size_t>(next)] == kUnreached && canPass(next)) reach(next, h + 1);
     }
 
     const double need = c.militaryFuel;
@@ -107,13 +145,13 @@ void MilitarySystem::updateSupply() {
 
     for (std::size_t i : onLand[ci]) {
       Army& army = s.armies[i];
-      int reach = hops[static_cast<std::size_t>(army.province)];
-      if (reach == kUnreached)
-        for (int next : atlas.provinces[static_cast<std::size_t>(army.province)].neighbors) {
+      int steps = hops[static_cast<std::size_t>(army.province)];
+      if (steps == kUnreached)
+        for (int next : neighborsOf(army.province)) {
           const int h = hops[static_cast<std::size_t>(next)];
-          if (h != kUnreached && (reach == kUnreached || h + 2 < reach)) reach = h + 2;
+          if (h != kUnreached && (steps == kUnreached || h + 2 < steps)) steps = h + 2;
         }
-      double factor = reach == kUnreached ? kCutOffFactor : distanceFactor(reach);
+      double factor = steps == kUnreached ? kCutOffFactor : distanceFactor(steps);
       factor = std::min(1.0, factor * (1 + kLogisticsBonus * static_cast<double>(army.count(UnitType::logistics))));
       army.supply = std::clamp(factor * fuelFactor * munitionsFactor * provisionsFactor(army.provisions, period),
                                kLowestSupply, 1.0);
