@@ -119,6 +119,11 @@ CommandResult createArmy(CommandExecutor& x, int country, const CommandArgs& a) 
   int province = static_cast<int>(p);
   if (controllerOf(x, province) != country) throw InvalidCommand("يجب تشكيل الجيش في أرض نسيطر عليها");
   UnitMap units = CommandExecutor::_unitMap(a["units"]);
+  // Refused before the army (and its record id) is made when the depot has none of the units.
+  const CountryState& forming = x.sim().state.countries[static_cast<std::size_t>(country)];
+  if (std::none_of(units.begin(), units.end(),
+                   [&](const auto& entry) { return entry.second > 0 && forming.depotCount(entry.first) > 0; }))
+    throw InvalidCommand("لا توجد قوات في الاحتياط");
   bool site = isSite(units);
   std::optional<std::string> name;
   if (site) name = "موقع دفاع جوي " + provinceName(x, province);

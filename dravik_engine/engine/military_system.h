@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "model/map_types.h"
 
@@ -14,6 +15,7 @@ namespace dravik {
 class Sim;
 struct AirWing;
 struct Army;
+struct CountryState;
 
 // The same alias in every header that names a bill of goods.
 using GoodMap = OrderedMap<Good, double>;
@@ -22,42 +24,91 @@ class MilitarySystem {
  public:
   explicit MilitarySystem(Sim& sim);
 
-  void _receive(int country, UnitType type, std::int64_t count);
+  // ---- strength (military_power.cpp)
+  /// The one measure of forces that battles, threats and the computer opponents compare.
+  static double powerOf(const UnitMap& units);
   double armyPower(const Army& army) const;
-  /// The country's military strength; steady leaves out the day's passing factors.
+  /// The country's military strength; steady leaves out the day's readiness.
+  /// The forces are summed once per day; a change to them made here drops that sum.
   double nationalPower(int country, bool steady = false) const;
+  /// Depot, armies, air wings and fleets; aircraft on a fleet's decks are not counted.
+  std::int64_t totalUnits(int country, UnitType type) const;
+  /// (balance 0..1, the names of the branches the army lacks).
+  std::pair<double, std::vector<std::string>> armsBalance(const Army& army) const;
+  /// Drops the day's sums of forces; for whoever changes units outside this system.
+  void invalidatePower() const { powerDay_ = -1; }
+
+  // ---- armies (military_armies.cpp)
+  /// The new army, already in the world's list; requests beyond the depot are cut to it.
+  Army& createArmy(int country, int province, const UnitMap& units,
+                   std::optional<std::string> name = std::nullopt);
+  std::string freshName(int country) const;
+  void reinforceArmy(Army& army, const UnitMap& units);
+  /// The new army, or null when there is nothing to split.
+  Army* splitArmy(Army& army);
+  /// Folds other into army when they share owner and province. References to
+  /// armies later in the list than other move down by one.
+  void mergeArmies(Army& army, Army& other);
+  /// The units that went back to the depot; infantry goes home.
+  UnitMap disbandArmy(Army& army);
+  std::optional<std::string> rename(Army& army, std::string_view name);
+  void destroyArmy(Army& army, std::string_view reason);
+  /// Brings home every army of the country standing where it may no longer be.
+  void repatriate(int country);
+  /// Digits grouped by three with ",".
+  static std::string _fmt(std::int64_t n);
+
+  // ---- movement and trade (not built yet)
+  void dailyMovement();
+  std::optional<std::string> moveArmy(Army& army, int province);
+  std::optional<std::string> transportArmy(Army& army, int province);
   /// Without approved, a human-played seller must be asked first.
   std::optional<std::string> buyArms(int buyer, int seller, UnitType type, std::int64_t count,
                                      bool approved = false);
   std::optional<std::string> buyMarketArms(int country, UnitType type, std::int64_t count);
-  /// Returns the refund in millions and the refusal, if any.
-  std::pair<double, std::optional<std::string>> cancelTraining(int country, int batchIndex);
-  /// The new army, already in the world's list.
-  Army& createArmy(int country, int province, const UnitMap& units,
-                   std::optional<std::string> name = std::nullopt);
-  void dailyMovement();
-  void dailyProduction();
+  std::optional<std::string> requestArms(int buyer, int seller, UnitType type, std::int64_t count);
+
+  // ---- upkeep and supply (military_upkeep.cpp, military_supply.cpp)
   /// The world build's warm-up passes false: nothing is taken from treasuries.
   void dailyUpkeep(bool fromTreasury = true);
-  /// The units that went back to the depot.
-  UnitMap disbandArmy(Army& army);
-  OrderedMap<BuildingType, double> factoryCapacity(int country) const;
-  void mergeArmies(Army& army, Army& other);
-  std::optional<std::string> moveArmy(Army& army, int province);
-  std::optional<std::string> orderUnits(int country, UnitType type, std::int64_t count);
-  void reinforceArmy(Army& army, const UnitMap& units);
-  std::optional<std::string> rename(Army& army, std::string_view name);
-  std::optional<std::string> requestArms(int buyer, int seller, UnitType type, std::int64_t count);
-  GoodMap sortieSupplies(const AirWing& wing) const;
-  /// The new army, or null when there is nothing to split.
-  Army* splitArmy(Army& army);
-  std::optional<std::string> trainSoldiers(int country, std::int64_t soldiers);
-  std::optional<std::string> transportArmy(Army& army, int province);
-  double unitCost(int country, UnitType type) const;
   void updateSupply();
+  GoodMap sortieSupplies(const AirWing& wing) const;
+  /// The count actually taken out of the depot.
+  std::int64_t expend(int country, UnitType type, std::int64_t count);
+
+  // ---- production and training (military_production.cpp, military_training.cpp)
+  void dailyProduction();
+  OrderedMap<BuildingType, double> factoryCapacity(int country) const;
+  static double budgetFactor(const CountryState& country);
+  bool canProduce(const CountryState& country, UnitType type) const;
+  std::optional<std::string> facilityBlocker(int country, UnitType type) const;
+  std::int64_t bestLevel(int country, BuildingType type) const;
+  std::optional<std::string> orderUnits(int country, UnitType type, std::int64_t count);
+  std::optional<std::string> trainSoldiers(int country, std::int64_t soldiers);
+  /// Returns the refund in millions and the refusal, if any.
+  std::pair<double, std::optional<std::string>> cancelTraining(int country, int batchIndex);
+  static std::string unitBranchName(UnitType type);
+  static std::string _branchName(std::string_view branch);
+  double soldiersInService(int country) const;
+  double manpowerCap(const CountryState& country) const;
+  bool manpowerByMoney(int country) const;
+  double unitCost(int country, UnitType type) const;
+  /// Puts new units in an air wing, a fleet or the depot.
+  void _receive(int country, UnitType type, std::int64_t count);
+  /// A wing of the country whose base has room, made at a free air base when needed; null when none.
+  AirWing* _wingWithRoom(int country);
+  std::int64_t aircraftAt(int province) const;
+  double airBaseCapacity(int province) const;
 
  private:
+  void _runProduction(CountryState& country);
+  void _expendablesToDepot();
+  /// The unit sums of every country's forces, before readiness and quality.
+  const std::vector<double>& _forceSums() const;
+
   Sim& sim_;
+  mutable std::vector<double> forceSums_;
+  mutable std::int64_t powerDay_ = -1;
 };
 
 }  // namespace dravik

@@ -1,5 +1,9 @@
 #include "engine/supply_system.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/sim.h"
 #include "engine/unfinished.h"
 
 namespace dravik {
@@ -8,6 +12,13 @@ SupplySystem::SupplySystem(Sim& sim) : sim_(sim) {}
 
 void SupplySystem::daily() {
   // not yet: draw the armies' provisions and resupply the ones that can be reached
+}
+
+int SupplySystem::period() const {
+  const GameSettings& settings = sim_.state.settings;
+  if (settings.supplyDays > 0) return static_cast<int>(settings.supplyDays);
+  if (settings.minutesPerDay > 0) return std::max(5, static_cast<int>(std::lround(360 / settings.minutesPerDay)));
+  return 60;
 }
 
 std::optional<std::string> SupplySystem::resupply([[maybe_unused]] Army& army) {

@@ -15,6 +15,8 @@ class SupplySystem {
   explicit SupplySystem(Sim& sim);
 
   void daily();
+  /// Days one full load of army provisions lasts.
+  int period() const;
   /// Sends a convoy that fills the army's provisions.
   std::optional<std::string> resupply(Army& army);
   /// (convoys sent, why some could not be sent).

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "command_test_util.h"
+#include "engine/geography_system.h"
 #include "data/world_atlas.h"
 #include "engine/actions.h"
 #include "engine/raid_system.h"
@@ -91,8 +92,6 @@ TEST(AirNavalCommands, RefusalsLeaveTheWorldAsItWas) {
            "القاذفات (8000 كم)"},
       {"fleet that is not there", GameCommand::fleetMission(99, FleetMission::patrol), "الأسطول غير موجود"},
       {"another country's fleet", GameCommand::fleetMission(22, FleetMission::patrol), "الأسطول غير موجود"},
-      {"fleet held by the navy check", GameCommand::fleetMission(21, FleetMission::patrol),
-       "أسطولنا عالق: " + std::string(kNotYet)},
       {"raid by another's army", GameCommand::raid(201, kTarget, RaidKind::sabotage), "الجيش غير موجود"},
       {"strait rule with an infinite fee",
        command("straitRule", {{"f", std::numeric_limits<double>::infinity()}, {"s", "mirel_strait"}}),
@@ -105,6 +104,15 @@ TEST(AirNavalCommands, RefusalsLeaveTheWorldAsItWas) {
     SCOPED_TRACE(c.name);
     w.expectRefused(kMe, c.command, c.text);
   }
+}
+
+TEST(AirNavalCommands, AFleetOfACountryWithoutACoastIsHeld) {
+  AirNavalWorld w;
+  const std::vector<int> coasts = w.sim.index.coasts(kMe);
+  for (int p : coasts) w.sim.state.provinces[static_cast<std::size_t>(p)].occupier = kEnemy;
+  w.sim.index.rebuild();
+  w.expectRefused(kMe, GameCommand::fleetMission(21, FleetMission::patrol),
+                  "أسطولنا عالق: " + *w.sim.geo().navyBlocker(kMe));
 }
 
 TEST(AirNavalCommands, TheFarthestBomberSetsTheReach) {

@@ -87,17 +87,12 @@ TEST(LandCommands, RowsReachTheirSystems) {
   LandWorld w;
   const UnitMap five{{UnitType::infantry, 5}};
   const GameCommand reached[] = {
-      GameCommand::train(100),
-      GameCommand::order(UnitType::tankGen3, 2),
-      GameCommand::cancelTraining(0),
       GameCommand::buyArms(country::baltora, UnitType::tankGen3, 2),
       GameCommand::buyArms(kMe, UnitType::tankGen3, 2),
       command("move", {{"army", 101}, {"p", province::arvNorth}}),
       command("transport", {{"army", 101}, {"p", province::arvCape}}),
       GameCommand::deploy(101, province::arvNorth, DeployMode::air),
-      GameCommand::armsProgram,
       GameCommand::resupply(101),
-      GameCommand::renameArmy(101, "  الحرس  "),
       GameCommand::buyMarketArms(UnitType::infantry, 3),
       GameCommand::banBase(1, true),
       GameCommand::closeBase(1),
@@ -240,6 +235,74 @@ TEST(LandCommands, StanceAndSupplyForEveryArmyCountWhatTheSystemsGive) {
             CommandResult::fail("لا توجد جيوش متاحة للتحريك"));
   EXPECT_EQ(w.run(kMe, GameCommand::guardBorders), CommandResult::fail("لا حدود برية لدولتنا مع أحد"));
   EXPECT_EQ(w.run(kMe, GameCommand::resupplyAll), CommandResult::fail(std::string(kNotYet)));
+}
+
+TEST(LandCommands, ArmyCommandsChangeTheWorld) {
+  LandWorld w;
+  GameState& s = w.sim.state;
+  w.country(kMe).depot = {{UnitType::infantry, 10}, {UnitType::apc, 2}};
+
+  const test::Refusal refused[] = {
+      {"nothing in the depot", GameCommand::createArmy(province::arvNorth, {{UnitType::tankGen3, 5}}),
+       "لا توجد قوات في الاحتياط"},
+      {"split a single tank", GameCommand::split(102), "الجيش صغير جداً للتقسيم"},
+      {"rename too short", GameCommand::renameArmy(101, " ب "), "الاسم من 2 إلى 30 حرفاً"},
+      {"rename to a name in use", GameCommand::renameArmy(101, "جيش   الحدود"), "لديك جيش بهذا الاسم"},
+      {"train beyond manpower", GameCommand::train(100), "لا تكفي القوى البشرية: المتاح 0 — غيّر قانون التجنيد"},
+      {"order without research", GameCommand::order(UnitType::tankGen3, 2),
+       "تحتاج مستوى بحث أعلى في القوات البرية"},
+      {"cancel a batch not there", GameCommand::cancelTraining(0), "دفعة التدريب غير موجودة"},
+      {"programme at the top level", GameCommand::armsProgram, "صناعتنا العسكرية في أعلى مستوى"},
+  };
+  w.army(102).add(UnitType::tankGen3, -3);
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    w.expectRefused(kMe, c.command, c.text);
+  }
+
+  EXPECT_EQ(w.run(kMe, GameCommand::createArmy(province::arvNorth, {{UnitType::infantry, 20}, {UnitType::apc, 2}})),
+            CommandResult::done("تشكّلت الفرقة الأولى"));
+  const Army& made = s.armies.back();
+  EXPECT_EQ(made.units, (UnitMap{{UnitType::infantry, 10}, {UnitType::apc, 2}}));
+  EXPECT_EQ(made.province, province::arvNorth);
+  EXPECT_TRUE(w.country(kMe).depot.empty());
+  EXPECT_EQ(s.statOf("armiesMade"), 1);
+
+  EXPECT_EQ(w.run(kMe, GameCommand::split(101)), CommandResult::done("تشكّلت الفرقة الثانية"));
+  EXPECT_EQ(w.army(101).units, (UnitMap{{UnitType::infantry, 5}}));
+  EXPECT_EQ(s.armies.back().units, (UnitMap{{UnitType::infantry, 5}}));
+  EXPECT_EQ(s.armies.back().province, province::arvCapital);
+
+  EXPECT_EQ(w.run(kMe, GameCommand::merge(101, 102)), CommandResult::done("تم الدمج"));
+  EXPECT_EQ(w.sim.index.armyById(102), nullptr);
+  EXPECT_EQ(w.army(101).units, (UnitMap{{UnitType::infantry, 5}, {UnitType::tankGen3, 1}}));
+
+  EXPECT_EQ(w.run(kMe, GameCommand::renameArmy(101, "  الحرس   الجمهوري ")), CommandResult::done("تغيّر اسم الجيش"));
+  EXPECT_EQ(w.army(101).name, "الحرس الجمهوري");
+
+  EXPECT_EQ(w.run(kMe, GameCommand::disband(101)),
+            CommandResult::done("سُرّح جنود الحرس الجمهوري، وعادت معداته إلى المستودعات: 1 " +
+                                unitDef(UnitType::tankGen3).plural));
+  EXPECT_EQ(w.sim.index.armyById(101), nullptr);
+  EXPECT_EQ(w.country(kMe).depot, (UnitMap{{UnitType::tankGen3, 1}}));
+}
+
+TEST(LandCommands, ProductionAndTrainingCommands) {
+  LandWorld w;
+  CountryState& me = w.country(kMe);
+  me.population = 1'000'000;
+  me.treasury = 100;
+  me.tech[TechBranch::land] = 3;
+  w.sim.state.provinces[province::arvCapital].buildings.push_back(
+      BuildingInstance{.type = BuildingType::armorFactory, .level = 1});
+  EXPECT_EQ(w.run(kMe, GameCommand::train(1000)), CommandResult::done("بدأ التدريب"));
+  EXPECT_EQ(me.training, (std::vector<TrainingBatch>{{.soldiers = 1000, .days = 60}}));
+  EXPECT_EQ(w.run(kMe, GameCommand::order(UnitType::tankGen3, 2)), CommandResult::done("أُضيف إلى خط الإنتاج"));
+  EXPECT_EQ(me.production, (std::vector<ProductionOrder>{{.unit = UnitType::tankGen3, .remaining = 2, .total = 2}}));
+  const double treasury = me.treasury;
+  EXPECT_EQ(w.run(kMe, GameCommand::cancelTraining(0)).ok, true);
+  EXPECT_TRUE(me.training.empty());
+  EXPECT_NEAR(me.treasury, treasury + 0.75 * 1000 * unitDef(UnitType::infantry).cost, 1e-9);
 }
 
 }  // namespace

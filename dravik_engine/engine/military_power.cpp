@@ -1,0 +1,102 @@
+// Strength figures of units, armies and whole countries.
+
+#include <cstddef>
+#include <span>
+
+#include "engine/military_system.h"
+#include "engine/sim.h"
+#include "rules/units.h"
+
+namespace dravik {
+
+namespace {
+
+constexpr double kDepotWeight = 0.8;
+
+struct BranchNeed {
+  CombatClass combatClass;
+  std::int64_t least;
+  const char* name;
+};
+
+constexpr BranchNeed kModernNeeds[] = {{CombatClass::infantry, 1000, "مشاة"},
+                                       {CombatClass::armor, 20, "مدرعات"},
+                                       {CombatClass::artillery, 10, "مدفعية"},
+                                       {CombatClass::airDefense, 4, "دفاع جوي"}};
+constexpr BranchNeed kMedievalNeeds[] = {{CombatClass::infantry, 1000, "مشاة"},
+                                         {CombatClass::armor, 10, "فرسان"},
+                                         {CombatClass::artillery, 10, "رماة ومجانيق"}};
+
+}  // namespace
+
+double MilitarySystem::powerOf(const UnitMap& units) {
+  double sum = 0;
+  for (const auto& [type, count] : units) {
+    const UnitDef& d = unitDef(type);
+    const auto n = static_cast<double>(count);
+    if (d.expendable)
+      sum += (d.strike + d.attack) * n * 0.3;
+    else
+      sum += (d.attack + 0.6 * d.airDefense + 0.8 * d.naval + 0.4 * d.toughness + 0.3 * d.strike) * n;
+  }
+  return sum;
+}
+
+double MilitarySystem::armyPower(const Army& army) const {
+  return powerOf(army.units) * (0.5 + 0.5 * army.organization) * (0.6 + 0.4 * army.supply);
+}
+
+const std::vector<double>& MilitarySystem::_forceSums() const {
+  const GameState& s = sim_.state;
+  if (powerDay_ == s.day && forceSums_.size() == s.countries.size()) return forceSums_;
+  // One pass over every force of the world, each country's sum in the same order
+  // as its own forces would be added one by one.
+  const std::size_t n = s.countries.size();
+  forceSums_.assign(n, 0.0);
+  const auto add = [&](int owner, double power) {
+    if (owner >= 0 && static_cast<std::size_t>(owner) < n) forceSums_[static_cast<std::size_t>(owner)] += power;
+  };
+  for (const CountryState& c : s.countries) add(c.index, kDepotWeight * powerOf(c.depot));
+  for (const Army& a : s.armies) add(a.owner, powerOf(a.units));
+  for (const AirWing& w : s.airWings) add(w.owner, powerOf(w.units));
+  for (const Fleet& f : s.fleets) add(f.owner, powerOf(f.units));
+  powerDay_ = s.day;
+  return forceSums_;
+}
+
+double MilitarySystem::nationalPower(int country, bool steady) const {
+  const GameState& s = sim_.state;
+  if (country < 0 || country >= s.n()) return 0;
+  const CountryState& c = s.countries[static_cast<std::size_t>(country)];
+  double power = _forceSums()[static_cast<std::size_t>(country)];
+  if (!steady) power *= 0.5 + c.readiness / 200;
+  return power * (1 + c.mod("unitQuality"));
+}
+
+std::int64_t MilitarySystem::totalUnits(int country, UnitType type) const {
+  const GameState& s = sim_.state;
+  if (country < 0 || country >= s.n()) return 0;
+  std::int64_t total = s.countries[static_cast<std::size_t>(country)].depotCount(type);
+  for (const Army& a : s.armies)
+    if (a.owner == country) total += a.count(type);
+  for (const AirWing& w : s.airWings)
+    if (w.owner == country) total += w.count(type);
+  for (const Fleet& f : s.fleets)
+    if (f.owner == country) total += f.count(type);
+  return total;
+}
+
+std::pair<double, std::vector<std::string>> MilitarySystem::armsBalance(const Army& army) const {
+  OrderedMap<CombatClass, std::int64_t> byClass;
+  for (const auto& [type, count] : army.units) byClass[unitDef(type).combatClass] += count;
+  const bool medieval = sim_.state.medieval();
+  const std::span<const BranchNeed> needs =
+      medieval ? std::span<const BranchNeed>(kMedievalNeeds) : std::span<const BranchNeed>(kModernNeeds);
+  std::vector<std::string> missing;
+  for (const BranchNeed& need : needs)
+    if (byClass.valueOr(need.combatClass, 0) < need.least) missing.emplace_back(need.name);
+  const auto branches = static_cast<double>(needs.size());
+  return {(branches - static_cast<double>(missing.size())) / branches, std::move(missing)};
+}
+
+}  // namespace dravik
