@@ -1,0 +1,38 @@
+#include "app/app_setup.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QProxyStyle>
+#include <QStyleFactory>
+
+#include "app/app_fonts.h"
+#include "app/asset_folder.h"
+#include "desktop/desktop_scroll.h"
+
+namespace dravik {
+namespace {
+
+class _KelvoraStyle : public QProxyStyle {
+ public:
+  _KelvoraStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_ToolTip_WakeUpDelay) return 240;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+}  // namespace
+
+void setupApplication() {
+  // The layout is right to left whatever the system's language; the locale only
+  // decides number and date conventions, and it is English (US).
+  QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  registerAppFonts(assetFolder() + QStringLiteral("/fonts"));
+  QApplication::setStyle(new _KelvoraStyle);
+  DesktopScrollBehavior::install();
+}
+
+}  // namespace dravik

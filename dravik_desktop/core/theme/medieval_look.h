@@ -1,0 +1,38 @@
+#pragma once
+// The switch of the year-1200 look: open game screens are counted, and the
+// look follows after the current frame, so no view changes during a build.
+
+#include <QObject>
+
+#include "core/theme/app_theme.h"
+
+namespace dravik {
+
+class MedievalLook : public QObject {
+  Q_OBJECT
+
+ public:
+  /// The notifier of `active`.
+  static MedievalLook& instance();
+  static bool active();
+  /// The base theme in the medieval colours and script.
+  static ThemeData theme(const ThemeData& base);
+  /// A game screen (or the 1200 start screen) opened; its world is medieval or not.
+  static void gameOpened(bool medieval);
+  /// Such a screen closed; the last one puts the era and the look back to modern.
+  static void gameClosed();
+  /// The count of open game screens.
+  static int openGames();
+
+ signals:
+  void activeChanged(bool active);
+
+ private:
+  MedievalLook() = default;
+  void setActive_(bool active);
+
+  bool active_ = false;
+  int openGames_ = 0;
+};
+
+}  // namespace dravik

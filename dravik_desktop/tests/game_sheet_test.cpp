@@ -1,0 +1,219 @@
+// Sheets: the height cap, how they complete, and the header in each era.
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+#include <optional>
+
+#include "app/kelvora_app.h"
+#include "core/theme/color_mix.h"
+#include "core/theme/wax_seal.h"
+#include "rules/era.h"
+#include "support/ui_harness.h"
+#include "ui/game_sheet.h"
+
+namespace dravik {
+namespace {
+
+using test::findByName;
+
+class GameSheetTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    app.resize(800, 1000);
+    app.show();
+  }
+  void TearDown() override { test::runDeferredDeletes(); }
+
+  // Opens a GameSheet around `body`, recording how it completes.
+  SheetRoute* open(QWidget* body, double fraction = 0.6, Icon icon = Icons::publicIcon, QString flagOf = {}) {
+    return showGameSheet(&app, [&](SheetRoute&) -> QWidget* {
+      return new GameSheet({.title = QStringLiteral("اللوحة"), .flagOf = flagOf, .icon = icon, .child = body});
+    }, fraction, [this](std::optional<QVariant> value) {
+      ++completions;
+      result = std::move(value);
+    });
+  }
+
+  KelvoraApp app;
+  int completions = 0;
+  std::optional<QVariant> result;
+};
+
+QWidget* bodyOfHeight(int height) {
+  auto* body = new QWidget;
+  body->setObjectName(QStringLiteral("body"));
+  body->setMinimumHeight(height);
+  return body;
+}
+
+TEST_F(GameSheetTest, NeverTallerThanItsShareOfTheWindow) {
+  struct Case {
+    const char* name;
+    int bodyHeight;
+    double fraction;
+  };
+  const Case cases[] = {{"a long body is capped", 5000, 0.6}, {"a short body takes what it needs", 100, 0.6},
+                        {"a full-height share", 5000, 0.95}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SheetRoute* route = open(bodyOfHeight(c.bodyHeight), c.fraction);
+    ASSERT_TRUE(route);
+    const int cap = static_cast<int>(1000 * c.fraction);
+    EXPECT_LE(route->sheet()->height(), cap);
+    if (c.bodyHeight > cap) {
+      EXPECT_EQ(route->sheet()->height(), cap);
+    } else {
+      EXPECT_LT(route->sheet()->height(), 200);
+    }
+    // At the bottom of the window, the full width.
+    EXPECT_EQ(route->sheet()->geometry().bottom(), 999);
+    EXPECT_EQ(route->sheet()->width(), 800);
+    route->close();
+    test::runDeferredDeletes();
+  }
+}
+
+TEST_F(GameSheetTest, FollowsTheWindowWhenItIsResized) {
+  SheetRoute* route = open(bodyOfHeight(5000), 0.6);
+  app.resize(700, 500);
+  EXPECT_EQ(route->geometry(), app.rect());
+  EXPECT_EQ(route->sheet()->height(), 300);
+  EXPECT_EQ(route->sheet()->geometry().bottom(), 499);
+}
+
+TEST_F(GameSheetTest, EveryWayOfDismissingCompletesWithNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(SheetRoute*)> dismiss;
+  };
+  const Case cases[] = {
+      {"the close button",
+       [](SheetRoute* route) {
+         QTest::mouseClick(findByName(route, QStringLiteral("game-sheet-close")), Qt::LeftButton);
+       }},
+      {"a tap on the barrier", [](SheetRoute* route) { QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(400, 20)); }},
+      {"escape", [](SheetRoute* route) { QTest::keyClick(route, Qt::Key_Escape); }},
+      {"a drag down past half its height",
+       [](SheetRoute* route) {
+         const QPoint top = route->sheet()->geometry().topLeft() + QPoint(300, 4);
+         QTest::mousePress(route, Qt::LeftButton, {}, top);
+         QMouseEvent move(QEvent::MouseMove, top + QPoint(0, 200), route->mapToGlobal(top + QPoint(0, 200)),
+                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(route, &move);
+         QTest::mouseRelease(route, Qt::LeftButton, {}, top + QPoint(0, 200));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    completions = 0;
+    result = QVariant(1);
+    QPointer<SheetRoute> route = open(bodyOfHeight(200));
+    ASSERT_TRUE(route);
+    c.dismiss(route);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(result.has_value());
+    test::runDeferredDeletes();
+    EXPECT_FALSE(route);
+  }
+}
+
+TEST_F(GameSheetTest, AShortDragSnapsBackAndAValueCompletesOnce) {
+  SheetRoute* route = open(bodyOfHeight(200));
+  const QRect before = route->sheet()->geometry();
+  const QPoint top = before.topLeft() + QPoint(300, 4);
+  QTest::mousePress(route, Qt::LeftButton, {}, top);
+  QMouseEvent move(QEvent::MouseMove, top + QPoint(0, 20), route->mapToGlobal(top + QPoint(0, 20)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(route, &move);
+  EXPECT_EQ(route->sheet()->y(), before.y() + 20);
+  QTest::mouseRelease(route, Qt::LeftButton, {}, top + QPoint(0, 20));
+  EXPECT_EQ(route->sheet()->geometry(), before);
+  EXPECT_EQ(completions, 0);
+
+  route->close(QVariant(QStringLiteral("chosen")));
+  route->close();
+  EXPECT_EQ(completions, 1);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->toString(), QStringLiteral("chosen"));
+}
+
+TEST_F(GameSheetTest, WithoutAnOverlayNothingOpens) {
+  QWidget orphan;
+  bool built = false;
+  EXPECT_EQ(showGameSheet(&orphan, [&](SheetRoute&) -> QWidget* {
+    built = true;
+    return new QWidget;
+  }, 0.5, [this](std::optional<QVariant>) { ++completions; }), nullptr);
+  EXPECT_FALSE(built);
+  EXPECT_EQ(completions, 0);
+}
+
+// The colour at the middle of the header icon's place, between its centre and its edge.
+QColor iconRim(KelvoraApp& app, SheetRoute* route) {
+  QWidget* icon = findByName(route, QStringLiteral("game-sheet-icon"));
+  if (!icon) return {};
+  const QRect r = test::rectIn(icon, &app);
+  return test::render(&app).pixelColor(r.center().x() + r.width() * 3 / 8, r.center().y());
+}
+
+TEST_F(GameSheetTest, In1200TheHeaderShowsARedWaxSealInsteadOfTheIcon) {
+  {
+    ScopedEra era(Era::medieval);
+    SheetRoute* route = open(bodyOfHeight(100));
+    EXPECT_TRUE(route->medieval());
+    EXPECT_EQ(route->findChildren<WaxSeal*>().size(), 1);
+    EXPECT_TRUE(test::reddish(iconRim(app, route)));
+    route->close();
+    test::runDeferredDeletes();
+  }
+  SheetRoute* route = open(bodyOfHeight(100));
+  EXPECT_FALSE(route->medieval());
+  EXPECT_TRUE(route->findChildren<WaxSeal*>().isEmpty());
+  EXPECT_FALSE(test::reddish(iconRim(app, route)));
+  // The modern icon is amber.
+  QWidget* icon = findByName(route, QStringLiteral("game-sheet-icon"));
+  const QImage image = test::render(icon);
+  int amber = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y).alpha() > 200 && (image.pixelColor(x, y).rgb() & 0xFFFFFF) == 0xF59E0B) ++amber;
+  EXPECT_GT(amber, 10);
+}
+
+TEST_F(GameSheetTest, AFlagHeaderDrawsNoIcon) {
+  for (Era e : {Era::modern, Era::medieval}) {
+    ScopedEra era(e);
+    SheetRoute* route = open(bodyOfHeight(100), 0.6, Icons::publicIcon, QStringLiteral("EGY"));
+    EXPECT_TRUE(route->findChildren<WaxSeal*>().isEmpty());
+    EXPECT_TRUE(route->findChildren<QWidget*>(QStringLiteral("game-sheet-icon")).isEmpty());
+    route->close();
+    test::runDeferredDeletes();
+  }
+}
+
+TEST_F(GameSheetTest, TheSheetKeepsTheEraItOpenedIn) {
+  std::optional<ScopedEra> era(Era::medieval);
+  SheetRoute* route = open(bodyOfHeight(100));
+  era.reset();
+  EXPECT_TRUE(route->medieval());
+  // The medieval sheet: parchment inside a gold line at the top edge.
+  const QImage image = test::render(&app);
+  const QColor edge = image.pixelColor(400, route->sheet()->y());
+  EXPECT_GT(edge.red(), 150);
+  EXPECT_GT(edge.red(), edge.blue() + 60);
+}
+
+TEST_F(GameSheetTest, TitlesArePlainText) {
+  SheetRoute* route = showGameSheet(&app, [](SheetRoute&) -> QWidget* {
+    return new GameSheet({.title = QStringLiteral("<b>player</b>"), .child = new QWidget});
+  }, 0.5);
+  auto* title = findByName<QLabel>(route, QStringLiteral("game-sheet-title"));
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->textFormat(), Qt::PlainText);
+  EXPECT_EQ(title->text(), QStringLiteral("<b>player</b>"));
+}
+
+}  // namespace
+}  // namespace dravik

@@ -1,0 +1,87 @@
+// The page stack: push, pop, back, and starting a game from anywhere.
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTest>
+
+#include "support/ui_harness.h"
+#include "ui/page_stack.h"
+
+namespace dravik {
+namespace {
+
+QWidget* page(const char* name) {
+  auto* w = new QWidget;
+  w->setObjectName(QString::fromLatin1(name));
+  return w;
+}
+
+TEST(PageStackTest, PushShowsThePageAndPopClosesItButNeverTheRoot) {
+  PageStack stack;
+  stack.resize(400, 300);
+  stack.show();
+  QPointer<QWidget> menu = page("menu");
+  stack.push(menu);
+  EXPECT_FALSE(stack.pop());
+  EXPECT_EQ(stack.top(), menu.data());
+
+  QPointer<QWidget> screen = page("screen");
+  stack.push(screen);
+  EXPECT_EQ(stack.depth(), 2);
+  EXPECT_TRUE(screen->isVisible());
+  EXPECT_FALSE(menu->isVisible());
+
+  EXPECT_TRUE(stack.pop());
+  EXPECT_EQ(stack.top(), menu.data());
+  EXPECT_TRUE(menu->isVisible());
+  // The closed page goes once control is back in the event loop.
+  EXPECT_TRUE(screen);
+  test::runDeferredDeletes();
+  EXPECT_FALSE(screen);
+  EXPECT_TRUE(menu);
+}
+
+TEST(PageStackTest, StartingAGameRemovesEveryPageAboveTheRoot) {
+  PageStack stack;
+  QPointer<QWidget> menu = page("menu");
+  QPointer<QWidget> setup = page("new-game");
+  QPointer<QWidget> pick = page("country-select");
+  stack.push(menu);
+  stack.push(setup);
+  stack.push(pick);
+  QPointer<QWidget> game = page("game");
+  stack.pushAndRemoveUntilRoot(game);
+  EXPECT_EQ(stack.depth(), 2);
+  EXPECT_EQ(stack.root(), menu.data());
+  EXPECT_EQ(stack.top(), game.data());
+  test::runDeferredDeletes();
+  EXPECT_FALSE(setup);
+  EXPECT_FALSE(pick);
+  // Leaving the game lands on the main menu.
+  EXPECT_TRUE(stack.pop());
+  EXPECT_EQ(stack.top(), menu.data());
+}
+
+TEST(PageStackTest, TheSystemBackClosesTheTopPage) {
+  struct Case {
+    const char* name;
+    std::function<void(PageStack&)> back;
+  };
+  const Case cases[] = {
+      {"the back key", [](PageStack& s) { QTest::keyClick(&s, Qt::Key_Back); }},
+      {"the mouse's back button", [](PageStack& s) { QTest::mouseClick(&s, Qt::BackButton); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageStack stack;
+    stack.push(page("menu"));
+    stack.push(page("screen"));
+    c.back(stack);
+    EXPECT_EQ(stack.depth(), 1);
+    c.back(stack);
+    EXPECT_EQ(stack.depth(), 1);
+    test::runDeferredDeletes();
+  }
+}
+
+}  // namespace
+}  // namespace dravik

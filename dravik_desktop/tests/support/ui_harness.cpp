@@ -1,0 +1,69 @@
+#include "support/ui_harness.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace dravik::test {
+
+struct ManualClock::Slot {
+  qint64 due = -1;  // -1: not running
+  std::function<void()>* onTimeout = nullptr;
+};
+
+class ManualTimer final : public UiTimer {
+ public:
+  explicit ManualTimer(ManualClock& clock) : clock_(clock) {
+    slot_.onTimeout = &onTimeout;
+    clock_.timers_.push_back(&slot_);
+  }
+  ~ManualTimer() override { std::erase(clock_.timers_, &slot_); }
+  void start(int ms) override { slot_.due = clock_.now_ + std::max(0, ms); }
+  void stop() override { slot_.due = -1; }
+  bool isActive() const override { return slot_.due >= 0; }
+
+ private:
+  ManualClock& clock_;
+  ManualClock::Slot slot_;
+};
+
+ManualClock::ManualClock() { UiClock::install(this); }
+
+ManualClock::~ManualClock() { UiClock::install(nullptr); }
+
+std::unique_ptr<UiTimer> ManualClock::createTimer() { return std::make_unique<ManualTimer>(*this); }
+
+int ManualClock::pendingTimers() const {
+  return static_cast<int>(std::count_if(timers_.begin(), timers_.end(), [](const Slot* s) { return s->due >= 0; }));
+}
+
+void ManualClock::advance(qint64 ms) {
+  const qint64 target = now_ + ms;
+  for (;;) {
+    Slot* next = nullptr;
+    for (Slot* s : timers_) {
+      if (s->due >= 0 && s->due <= target && (!next || s->due < next->due)) next = s;
+    }
+    if (!next) break;
+    now_ = std::max(now_, next->due);
+    next->due = -1;
+    // The callback may delete timers (and this slot); copy it first.
+    std::function<void()> fire = *next->onTimeout;
+    if (fire) fire();
+  }
+  now_ = target;
+}
+
+QImage render(QWidget* widget) {
+  widget->ensurePolished();
+  QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(1.0);
+  image.fill(Qt::transparent);
+  widget->render(&image);
+  return image;
+}
+
+QRect rectIn(const QWidget* w, const QWidget* ancestor) {
+  return QRect(w->mapTo(ancestor, QPoint(0, 0)), w->size());
+}
+
+}  // namespace dravik::test

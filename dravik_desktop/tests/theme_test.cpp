@@ -1,0 +1,169 @@
+// The themes as the application shows them, and the drawings of the 1200 look.
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
+
+#include "core/theme/app_theme.h"
+#include "core/theme/color_mix.h"
+#include "core/theme/medieval_look.h"
+#include "core/theme/parchment_painter.h"
+#include "core/theme/wax_seal.h"
+#include "core/theme/wood_frame.h"
+#include "support/ui_harness.h"
+#include "ui/icons.h"
+
+namespace dravik {
+namespace {
+
+QImage paintParchment(bool dark, QSize size) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  ParchmentPainter(dark).paint(painter, QSizeF(size));
+  return image;
+}
+
+int distance(QColor a, QColor b) {
+  return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+TEST(ParchmentPainterTest, EveryPaintOfOneSizeGivesTheSamePixels) {
+  for (bool dark : {true, false}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    const QImage first = paintParchment(dark, {320, 240});
+    EXPECT_EQ(first, paintParchment(dark, {320, 240}));
+    // The wash: c1 about the centre, c2 toward the corners.
+    const QColor centre = first.pixelColor(160, 120);
+    EXPECT_LT(distance(centre, argb(dark ? 0xFF3A2918 : 0xFFEBDCB9)), 24);
+    EXPECT_LT(distance(first.pixelColor(0, 0), centre), distance(argb(dark ? 0xFF1E140A : 0xFFB79A63), centre));
+  }
+  EXPECT_NE(paintParchment(true, {320, 240}), paintParchment(false, {320, 240}));
+}
+
+TEST(ParchmentPainterTest, RepaintsOnlyWhenTheShadeChanges) {
+  EXPECT_FALSE(ParchmentPainter(true).shouldRepaint(ParchmentPainter(true)));
+  EXPECT_TRUE(ParchmentPainter(true).shouldRepaint(ParchmentPainter(false)));
+}
+
+// The box around the pixels where two images differ.
+QRect differenceBox(const QImage& a, const QImage& b) {
+  QRect box;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (distance(a.pixelColor(x, y), b.pixelColor(x, y)) > 40) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+TEST(WaxSealTest, ASealOfSize40DrawsItsIconAt19Point2Pixels) {
+  WaxSeal sealed(Icons::close, 40, argb(0xFF8E1F1A));
+  WaxSeal plain(Icon{}, 40, argb(0xFF8E1F1A));
+  const QRect glyph = differenceBox(test::render(&sealed), test::render(&plain));
+  ASSERT_FALSE(glyph.isEmpty());
+
+  // The glyph's own outline at 19.2 pixels, against what a 24-pixel icon would cover.
+  QRawFont font = QRawFont::fromFont(QFont(QString::fromLatin1(kIconFamily)));
+  ASSERT_TRUE(font.isValid());
+  font.setPixelSize(19.2);
+  const QRectF expected = font.pathForGlyph(font.glyphIndexesForString(QString(QChar(0xe5cd))).front()).boundingRect();
+  EXPECT_NEAR(glyph.width(), expected.width(), 1.5);
+  EXPECT_NEAR(glyph.height(), expected.height(), 1.5);
+  EXPECT_NEAR(glyph.center().x(), 20, 1.5);
+  EXPECT_NEAR(glyph.center().y(), 20, 1.5);
+  // The glyph is parchment-coloured on the seal.
+  EXPECT_LT(distance(test::render(&sealed).pixelColor(20, 20), argb(0xFFF2E3C2)), 60);
+}
+
+TEST(WaxSealTest, TheBodyIsTheSealColourWithAWavyRim) {
+  WaxSeal seal(Icon{}, 100, argb(0xFF8E1F1A));
+  const QImage image = test::render(&seal);
+  EXPECT_TRUE(test::reddish(image.pixelColor(50 + 30, 50)));
+  // The rim runs between 0.86 and 1.0 of the radius: a point at 0.99 r is inside on some rays and outside on others.
+  int inside = 0;
+  for (int i = 0; i < 360; ++i) {
+    const double a = 2 * M_PI * i / 360;
+    const QColor c = image.pixelColor(static_cast<int>(50 + 49 * std::cos(a)), static_cast<int>(50 + 49 * std::sin(a)));
+    if (c.alpha() > 200 && test::reddish(c)) ++inside;
+  }
+  EXPECT_GT(inside, 0);
+  EXPECT_LT(inside, 360);
+}
+
+TEST(WoodFrameTest, LightParchmentInsideTheWood) {
+  auto* body = new QWidget;
+  body->setFixedSize(100, 60);
+  QWidget window;
+  auto* frame = new WoodFrame(body, 12, 12, &window);
+  frame->resize(frame->sizeHint());
+  window.resize(frame->size());
+  // Rendered through its parent: the frame's shadow effect paints it there.
+  const QImage image = test::render(&window);
+  // Wood at the edge (inside the 4-pixel band), light parchment in the padding.
+  const QColor wood = image.pixelColor(2, image.height() / 2);
+  EXPECT_LT(distance(wood, argb(0xFF4E2F15)), distance(wood, argb(0xFFEBDCB9)));
+  const QColor paper = image.pixelColor(10, image.height() / 2);
+  EXPECT_LT(distance(paper, argb(0xFFEBDCB9)), 90);
+}
+
+TEST(ThemeTest, StylesheetsNameNoSide) {
+  for (const ThemeData& theme : {AppTheme::dark(), MedievalLook::theme(AppTheme::dark())}) {
+    const QString css = theme.styleSheet();
+    EXPECT_FALSE(css.contains(QStringLiteral("left"), Qt::CaseInsensitive));
+    EXPECT_FALSE(css.contains(QStringLiteral("right"), Qt::CaseInsensitive));
+  }
+}
+
+TEST(ThemeTest, TheBundledFamiliesStandBehindTheThemesNames) {
+  struct Case {
+    const char* family;
+    int weight;
+    const char* file;
+    bool bold;
+  };
+  const Case cases[] = {
+      {kBodyFamily, 400, "Noto Sans Arabic", false},
+      {kBodyFamily, 900, "Noto Sans Arabic", true},
+      {kScriptFamily, 400, "Amiri", false},
+      {kIconFamily, 400, "Material Icons", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.family);
+    QFont font(QString::fromLatin1(c.family));
+    font.setWeight(static_cast<QFont::Weight>(c.weight));
+    const QFontInfo info(font);
+    EXPECT_EQ(info.family(), QString::fromLatin1(c.file));
+    EXPECT_EQ(info.bold(), c.bold);
+  }
+}
+
+// Labels take the era's fonts through the stylesheet: headings in the script in 1200, body text never.
+TEST(ThemeTest, TheMedievalLookWritesHeadingsInTheScript) {
+  struct Case {
+    const char* style;
+    const char* modern;
+    const char* medieval;
+  };
+  const Case cases[] = {
+      {"titleMedium", "Noto Sans Arabic", "Amiri"},
+      {"headlineMedium", "Noto Sans Arabic", "Amiri"},
+      {"bodyMedium", "Noto Sans Arabic", "Noto Sans Arabic"},
+      {"labelLarge", "Noto Sans Arabic", "Noto Sans Arabic"},
+  };
+  for (bool medieval : {false, true}) {
+    applyTheme(medieval ? MedievalLook::theme(AppTheme::dark()) : AppTheme::dark());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.style) + (medieval ? " in 1200" : ""));
+      QLabel label(QStringLiteral("نص"));
+      label.setProperty("textStyle", QString::fromLatin1(c.style));
+      label.ensurePolished();
+      EXPECT_EQ(QFontInfo(label.font()).family(), QString::fromLatin1(medieval ? c.medieval : c.modern));
+      EXPECT_EQ(label.palette().color(QPalette::WindowText), argb(medieval ? 0xFFF2E3C2 : 0xFFF8FAFC));
+    }
+  }
+  applyTheme(AppTheme::dark());
+}
+
+}  // namespace
+}  // namespace dravik

@@ -1,0 +1,24 @@
+#include "ui/overlay.h"
+
+#include <QWidget>
+
+namespace dravik {
+
+Overlay::Overlay(QWidget* host) : QObject(host), host_(host) { setObjectName(QStringLiteral("overlay")); }
+
+Overlay* Overlay::of(QWidget* context) {
+  for (QWidget* w = context; w; w = w->parentWidget()) {
+    if (auto* overlay = w->findChild<Overlay*>(QString(), Qt::FindDirectChildrenOnly)) return overlay;
+  }
+  return nullptr;
+}
+
+void Overlay::insert(QWidget* entry) {
+  entry->setParent(host_);
+  entry->show();
+  entry->raise();
+}
+
+bool Overlay::contains(const QWidget* entry) const { return entry && entry->parentWidget() == host_; }
+
+}  // namespace dravik

@@ -1,0 +1,45 @@
+#pragma once
+// The stack of full pages of the client, the main menu at its bottom. The top
+// page is the one shown; a closed page is deleted once control returns to the
+// event loop, so a page may close itself from its own button.
+
+#include <QWidget>
+
+class QStackedLayout;
+
+namespace dravik {
+
+class PageStack : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit PageStack(QWidget* parent = nullptr);
+
+  /// The page stack around `context`; nullptr outside one.
+  static PageStack* of(QWidget* context);
+
+  int depth() const;
+  QWidget* top() const;
+  QWidget* root() const;
+
+  /// Shows `page` on top; the stack owns it.
+  void push(QWidget* page);
+  /// Closes the top page; the root page stays. False when only the root is left.
+  bool pop();
+  /// Closes every page above the root, then pushes `page`.
+  void pushAndRemoveUntilRoot(QWidget* page);
+
+ signals:
+  void topChanged(QWidget* top);
+
+ protected:
+  bool event(QEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void close_(QWidget* page);
+
+  QStackedLayout* layout_;
+};
+
+}  // namespace dravik

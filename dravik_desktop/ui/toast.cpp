@@ -1,0 +1,217 @@
+#include "ui/toast.h"
+
+#include <QEasingCurve>
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QStyle>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "core/theme/app_theme.h"
+#include "core/theme/color_mix.h"
+#include "ui/animation.h"
+#include "ui/icons.h"
+#include "ui/overlay.h"
+
+namespace dravik {
+namespace {
+
+constexpr int kSideGap = 14;
+constexpr int kTopGap = 10;
+constexpr int kMaxWidth = 520;
+constexpr int kPadX = 14;
+constexpr int kPadY = 12;
+constexpr int kIconSize = 22;
+constexpr int kIconGap = 10;
+constexpr int kFontPx = 14;
+constexpr double kLineHeight = 1.4;
+
+QPointer<_Toast> gCurrent;
+
+// The ease-out curve: the cubic timing curve with control points (0, 0) and (0.58, 1).
+const QEasingCurve& _easeOut() {
+  static const QEasingCurve curve = [] {
+    QEasingCurve c(QEasingCurve::BezierSpline);
+    c.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return c;
+  }();
+  return curve;
+}
+
+// Lays the text out in lines of `width`, each line kLineHeight times the font size apart.
+double _layoutText(QTextLayout& layout, double width) {
+  const double lineHeight = kLineHeight * kFontPx;
+  layout.beginLayout();
+  double y = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, y + (lineHeight - line.height()) / 2));
+    y += lineHeight;
+  }
+  layout.endLayout();
+  return y;
+}
+
+}  // namespace
+
+_Toast::_Toast(QString text, bool error, std::function<void()> onDone, QWidget* parent)
+    : QWidget(parent),
+      text_(std::move(text)),
+      error_(error),
+      onDone_(std::move(onDone)),
+      entrance_(new AnimationController(kEntranceMs, this)),
+      life_(new AnimationController(displayTimeMs(text_), this)) {
+  setObjectName(QStringLiteral("toast"));
+  setAttribute(Qt::WA_TranslucentBackground);
+  auto* shadow = new QGraphicsDropShadowEffect(this);
+  shadow->setColor(argb(0x88000000));
+  shadow->setOffset(0, 6);
+  shadow->setBlurRadius(18);
+  setGraphicsEffect(shadow);
+  connect(entrance_, &AnimationController::valueChanged, this, [this] { place_(); });
+  connect(life_, &AnimationController::finished, this, &_Toast::lifeEnded_);
+}
+
+int _Toast::displayTimeMs(const QString& text) {
+  return std::min<qsizetype>(6000, std::max<qsizetype>(2200, 2200 + 30 * text.size()));
+}
+
+void _Toast::start() {
+  if (started_ || removed_) return;
+  started_ = true;
+  if (parentWidget()) parentWidget()->installEventFilter(this);
+  place_();
+  life_->forward();
+  entrance_->forward();
+}
+
+void _Toast::remove() {
+  if (removed_) return;
+  removed_ = true;
+  entrance_->blockSignals(true);
+  life_->blockSignals(true);
+  entrance_->stop();
+  life_->stop();
+  if (parentWidget()) parentWidget()->removeEventFilter(this);
+  hide();
+  setParent(nullptr);
+  deleteLater();
+}
+
+void _Toast::lifeEnded_(bool completed) {
+  if (removed_) return;
+  if (!completed) {
+    onDone_();
+    return;
+  }
+  // The exit is the entrance run backwards; whatever ends it, the toast then goes.
+  connect(entrance_, &AnimationController::finished, this, [this] {
+    if (!removed_) onDone_();
+  }, Qt::SingleShotConnection);
+  entrance_->reverse();
+}
+
+QFont _Toast::textFont_() const {
+  QFont font(QString::fromLatin1(kBodyFamily));
+  font.setPixelSize(kFontPx);
+  font.setWeight(QFont::Bold);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  return font;
+}
+
+int _Toast::boxHeightFor_(int width) const {
+  QTextLayout layout(text_, textFont_());
+  const double textWidth = std::max(1, width - 2 * kPadX - kIconSize - kIconGap);
+  const double textHeight = _layoutText(layout, textWidth);
+  return 2 * kPadY + static_cast<int>(std::ceil(std::max<double>(kIconSize, textHeight)));
+}
+
+QSize _Toast::sizeHint() const { return {kMaxWidth, boxHeightFor_(kMaxWidth)}; }
+
+void _Toast::place_() {
+  QWidget* host = parentWidget();
+  if (!host) return;
+  const int width = std::max(0, std::min(host->width() - 2 * kSideGap, kMaxWidth));
+  const int height = boxHeightFor_(width);
+  const double v = entrance_->value();
+  const double slide = -0.4 * height * (1.0 - _easeOut().valueForProgress(v));
+  setGeometry((host->width() - width) / 2, kTopGap + static_cast<int>(std::lround(slide)), width, height);
+  update();
+}
+
+bool _Toast::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) place_();
+  return QWidget::eventFilter(watched, event);
+}
+
+void _Toast::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setOpacity(entrance_->value());
+
+  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  QColor border(255, 255, 255);
+  border.setAlphaF(0.15f);
+  painter.setPen(QPen(border, 1));
+  painter.setBrush(mixColor(argb(0xFF0B1220), argb(error_ ? 0xFFB91C1C : 0xFF15803D), 0.85));
+  painter.drawRoundedRect(box, 14, 14);
+
+  // Laid out from the leading edge; visualRect mirrors it in right-to-left.
+  const Qt::LayoutDirection dir = layoutDirection();
+  const QRect content = rect().adjusted(kPadX, kPadY, -kPadX, -kPadY);
+  const QRect iconLogical(content.x(), content.y() + (content.height() - kIconSize) / 2, kIconSize, kIconSize);
+  paintIcon(painter, QStyle::visualRect(dir, rect(), iconLogical), error_ ? Icons::errorOutline : Icons::checkCircle,
+            kIconSize, Qt::white);
+
+  const int textX = content.x() + kIconSize + kIconGap;
+  const QRect textLogical(textX, content.y(), content.right() + 1 - textX, content.height());
+  const QRect textBox = QStyle::visualRect(dir, rect(), textLogical);
+  QTextLayout layout(text_, textFont_());
+  QTextOption option(Qt::AlignLeading);
+  option.setTextDirection(dir);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  const double textHeight = _layoutText(layout, textBox.width());
+  painter.setPen(Qt::white);
+  layout.draw(&painter, QPointF(textBox.x(), textBox.y() + (textBox.height() - textHeight) / 2));
+}
+
+void _Toast::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+  event->accept();
+}
+
+void _Toast::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  if (pressed_ && rect().contains(event->position().toPoint()) && !removed_) onDone_();
+  pressed_ = false;
+}
+
+void showToast(QWidget* context, const QString& text, bool error) {
+  Overlay* overlay = Overlay::of(context);
+  if (!overlay) return;
+  if (gCurrent) gCurrent->remove();
+  // The entry's own done: forget it as current, and take it off the overlay if it is still there.
+  auto entry = std::make_shared<QPointer<_Toast>>();
+  auto onDone = [entry, where = QPointer<Overlay>(overlay)] {
+    _Toast* toast = entry->data();
+    if (gCurrent == toast) gCurrent = nullptr;
+    if (toast && where && where->contains(toast)) toast->remove();
+  };
+  auto* toast = new _Toast(text, error, std::move(onDone));
+  *entry = toast;
+  overlay->insert(toast);
+  gCurrent = toast;
+  toast->start();
+}
+
+_Toast* currentToast() { return gCurrent.data(); }
+
+}  // namespace dravik
