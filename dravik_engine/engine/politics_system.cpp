@@ -44,7 +44,10 @@ void PoliticsSystem::daily() {
       for (BudgetLine line : allValues<BudgetLine>())
         if (c.budget.valueOr(line, 0) < kBudgetMinimum[enumIndex(line)])
           c.budget.insertOrAssign(line, kBudgetMinimum[enumIndex(line)]);
-  if (approvalTargets_.empty() || fifthDay) _computeTargets();
+  // Recomputed every day, not held between fifth days: the targets are not
+  // saved, so a held cache would pull a reloaded world toward other targets
+  // than the world it was saved from.
+  _computeTargets();
   for (CountryState& c : s.countries)
     if (c.alive) _drift(c);
   if (s.day % 3 == 0) _updateUnrest();

@@ -48,6 +48,8 @@ class PoliticsSystem {
   void _updateUnrest();
 
  private:
+  template <class Add>
+  void _eachApprovalCause(const CountryState& country, Add&& add) const;
   void _drift(CountryState& country);
   void _updateFactions(CountryState& country);
   /// True when the vote ended the single player's campaign.
@@ -55,7 +57,7 @@ class PoliticsSystem {
   void _coup(CountryState& country);
 
   Sim& sim_;
-  // Kept between recomputations; not saved.
+  // Refilled by every daily step and after law and budget changes; not saved.
   std::map<int, double> approvalTargets_;
   std::map<int, double> stabilityTargets_;
 };

@@ -35,38 +35,44 @@ std::optional<double> PoliticsSystem::stabilityTarget(int country) const {
   return it->second;
 }
 
-OrderedMap<std::string, double> PoliticsSystem::approvalBreakdown(const CountryState& c) const {
+// Every cause of approval in display order, handed to `add` as (label, points).
+// The daily targets only sum the points, so they build no map and no texts.
+template <class Add>
+void PoliticsSystem::_eachApprovalCause(const CountryState& c, Add&& add) const {
   const GameState& s = sim_.state;
   const auto share = [&c](BudgetLine line) { return c.budget.valueOr(line, 0); };
-  OrderedMap<std::string, double> out;
-  out.insertOrAssign("النمو الاقتصادي", std::clamp((c.growth - 0.02) * 250, -15.0, 8.0));
-  out.insertOrAssign("البطالة", -(c.unemployment - 0.05) * 150);
-  out.insertOrAssign("التضخم", -std::max(0.0, c.inflation - 0.03) * 120);
-  out.insertOrAssign("الخدمات والدعم",
-                     std::clamp((share(BudgetLine::social) + share(BudgetLine::health) - 0.07) * 250, -20.0, 10.0));
-  out.insertOrAssign("التعليم", std::clamp((share(BudgetLine::education) - 0.03) * 200, -6.0, 4.0));
-  out.insertOrAssign("القوانين والتقنيات", c.mod("approval"));
+  add("النمو الاقتصادي", std::clamp((c.growth - 0.02) * 250, -15.0, 8.0));
+  add("البطالة", -(c.unemployment - 0.05) * 150);
+  add("التضخم", -std::max(0.0, c.inflation - 0.03) * 120);
+  add("الخدمات والدعم",
+      std::clamp((share(BudgetLine::social) + share(BudgetLine::health) - 0.07) * 250, -20.0, 10.0));
+  add("التعليم", std::clamp((share(BudgetLine::education) - 0.03) * 200, -6.0, 4.0));
+  add("القوانين والتقنيات", c.mod("approval"));
   const double services = sim_.economy().countryEffect(c.index, "approval");
-  out.insertOrAssign("المرافق العامة", std::min(12.0, services * 10 / std::sqrt(c.population / 1'000'000 + 1)));
-  out.insertOrAssign("نقص الغذاء والوقود والكهرباء",
-                     -(c.shortage[enumIndex(Good::food)] * 25 + c.shortage[enumIndex(Good::fuel)] * 12 +
-                       (1 - c.powerRatio) * 20));
-  out.insertOrAssign("إنهاك الحرب", -c.exhaustion * 0.25);
+  add("المرافق العامة", std::min(12.0, services * 10 / std::sqrt(c.population / 1'000'000 + 1)));
+  add("نقص الغذاء والوقود والكهرباء", -(c.shortage[enumIndex(Good::food)] * 25 +
+                                        c.shortage[enumIndex(Good::fuel)] * 12 + (1 - c.powerRatio) * 20));
+  add("إنهاك الحرب", -c.exhaustion * 0.25);
   const std::vector<int>& owned = sim_.index.owned(c.index);
   if (!owned.empty()) {
     const auto occupied = std::count_if(owned.begin(), owned.end(), [&s](int p) {
       return s.provinces[static_cast<std::size_t>(p)].occupier >= 0;
     });
-    out.insertOrAssign("أراضٍ محتلة", -static_cast<double>(occupied) / static_cast<double>(owned.size()) * 25);
+    add("أراضٍ محتلة", -static_cast<double>(occupied) / static_cast<double>(owned.size()) * 25);
   }
-  out.insertOrAssign("الفساد", 3 - c.corruption / 10);
-  const auto wars = s.warsOf(c.index);
-  if (std::any_of(wars.begin(), wars.end(), [&c](const War* w) {
-        return w->active && std::find(w->defenders.begin(), w->defenders.end(), c.index) != w->defenders.end();
+  add("الفساد", 3 - c.corruption / 10);
+  const std::int64_t self = c.index;
+  if (std::any_of(s.wars.begin(), s.wars.end(), [self](const War& w) {
+        return w.active && std::find(w.defenders.begin(), w.defenders.end(), self) != w.defenders.end();
       }))
-    out.insertOrAssign("الالتفاف الوطني", 5.0);
+    add("الالتفاف الوطني", 5.0);
   const double debtRatio = c.gdp > 0 ? c.debt / c.gdp : 0;
-  if (c.treasury <= 0 && debtRatio >= sim_.economy().borrowLimit(c.index)) out.insertOrAssign("أزمة مالية", -12.0);
+  if (c.treasury <= 0 && debtRatio >= sim_.economy().borrowLimit(c.index)) add("أزمة مالية", -12.0);
+}
+
+OrderedMap<std::string, double> PoliticsSystem::approvalBreakdown(const CountryState& c) const {
+  OrderedMap<std::string, double> out;
+  _eachApprovalCause(c, [&out](const char* label, double points) { out.insertOrAssign(label, points); });
   return out;
 }
 
@@ -75,7 +81,7 @@ void PoliticsSystem::_computeTargets() {
   for (const CountryState& c : s.countries) {
     if (!c.alive) continue;
     double points = 50;
-    for (const auto& [label, value] : approvalBreakdown(c)) points += value;
+    _eachApprovalCause(c, [&points](const char*, double value) { points += value; });
     const double factions =
         std::accumulate(c.factions.begin(), c.factions.end(), 0.0) / static_cast<double>(c.factions.size());
     approvalTargets_[c.index] = clampTarget(points * 0.75 + factions * 0.25);

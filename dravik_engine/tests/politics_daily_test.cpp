@@ -26,6 +26,13 @@ War warOf(std::vector<std::int64_t> attackers, std::vector<std::int64_t> defende
   return w;
 }
 
+void setMoney(GameState& s, double treasury, double gdp, double debt) {
+  CountryState& c = s.countries[fc::arvand];
+  c.treasury = treasury;
+  c.gdp = gdp;
+  c.debt = debt;
+}
+
 // ---- budget minimums ----------------------------------------------------------------------------
 
 TEST(PoliticsDaily, BudgetMinimumsAreRaisedOnEveryFifthDayOnly) {
@@ -72,7 +79,7 @@ TEST(PoliticsDaily, FirstStepOfAnySimComputesTheTargetsWhateverTheDay) {
   EXPECT_FALSE(w.politics().approvalTarget(99).has_value());
 }
 
-TEST(PoliticsDaily, ApprovalAndStabilityFollowTheCachedTargetsUntilTheFifthDay) {
+TEST(PoliticsDaily, ApprovalAndStabilityDriftTowardTodaysTargets) {
   PoliticsWorld w;
   CountryState& c = w.country(fc::baltora);
   c.approval = 40;
@@ -83,13 +90,12 @@ TEST(PoliticsDaily, ApprovalAndStabilityFollowTheCachedTargetsUntilTheFifthDay) 
   EXPECT_DOUBLE_EQ(c.approval, 40 + (approvalTarget - 40) * 0.02);
   EXPECT_DOUBLE_EQ(c.stability, 80 + (stabilityTarget - 80) * 0.015);
 
-  c.unemployment = 0.4;  // the cache does not see it before the next fifth day
+  c.unemployment = 0.4;  // seen the next day, fifth or not
   const double approval = c.approval;
   w.dailyOn(2);
-  EXPECT_EQ(*w.politics().approvalTarget(fc::baltora), approvalTarget);
-  EXPECT_DOUBLE_EQ(c.approval, approval + (approvalTarget - approval) * 0.02);
-  w.dailyOn(5);
-  EXPECT_LT(*w.politics().approvalTarget(fc::baltora), approvalTarget - 20);
+  const double lower = *w.politics().approvalTarget(fc::baltora);
+  EXPECT_LT(lower, approvalTarget - 20);
+  EXPECT_DOUBLE_EQ(c.approval, approval + (lower - approval) * 0.02);
 }
 
 TEST(PoliticsDaily, TheDeadAreLeftAlone) {
@@ -155,30 +161,11 @@ TEST(PoliticsBreakdown, ConditionalEntriesAppearOnlyWhenTheyApply) {
          s.wars.back().active = false;
        },
        "الالتفاف الوطني", std::nullopt},
-      {"empty treasury over the limit",
-       [](GameState& s) {
-         CountryState& c = s.countries[fc::arvand];
-         c.treasury = 0;
-         c.gdp = 100;
-         c.debt = 1000;
-       },
-       "أزمة مالية", -12.0},
-      {"a positive treasury never shows a crisis",
-       [](GameState& s) {
-         CountryState& c = s.countries[fc::arvand];
-         c.treasury = 1;
-         c.gdp = 100;
-         c.debt = 1e9;
-       },
+      {"empty treasury over the limit", [](GameState& s) { setMoney(s, 0, 100, 1000); }, "أزمة مالية", -12.0},
+      {"a positive treasury never shows a crisis", [](GameState& s) { setMoney(s, 1, 100, 1e9); },
        "أزمة مالية", std::nullopt},
-      {"no GDP reads a debt ratio of 0",
-       [](GameState& s) {
-         CountryState& c = s.countries[fc::arvand];
-         c.treasury = -5;
-         c.gdp = 0;
-         c.debt = 1e9;
-       },
-       "أزمة مالية", std::nullopt},
+      {"no GDP reads a debt ratio of 0", [](GameState& s) { setMoney(s, -5, 0, 1e9); }, "أزمة مالية",
+       std::nullopt},
       {"one of seven provinces occupied",
        [](GameState& s) { s.provinces[fp::arvWest].occupier = fc::baltora; }, "أراضٍ محتلة", -25.0 / 7},
   };

@@ -41,12 +41,15 @@ void electionDue(PoliticsWorld& w, int country) {
   w.country(country).election = kToday;
 }
 
-/// Military support that the monthly faction step leaves where it is: no
-/// defence line, readiness 0, at peace, so the target is 5.
-void steadyArmy(CountryState& c) {
+/// A government open to a coup: legitimacy 20, and military support of 5 that
+/// the monthly faction step leaves where it is (no defence line, readiness 0,
+/// at peace: the target is 5).
+void shakyGovernment(CountryState& c, double stability) {
   c.budget.clear();
   c.readiness = 0;
   c.factions[enumIndex(Faction::military)] = 5;
+  c.legitimacy = 20;
+  c.stability = stability;
 }
 
 /// A notice as Sim::notify queues it for the country.
@@ -254,9 +257,7 @@ TEST(PoliticsElections, APlayerWhoLosesStopsTheWorldUntilANewGovernment) {
   electionDue(w, fc::arvand);
   CountryState& me = w.country(fc::arvand);
   me.approval = 20.4;
-  me.legitimacy = 20;
-  me.stability = 0;
-  steadyArmy(me);  // a coup is likely too, but the lost vote comes first
+  shakyGovernment(me, 0);  // a coup is likely too, but the lost vote comes first
   seedWhere(s, [](double vote, double) { return vote >= winChance(20.4, 20); });
   w.politics().monthly();
   EXPECT_EQ(s.outcome.status, "electionLost");
@@ -341,9 +342,7 @@ TEST(PoliticsCoups, AttemptAndSuccessTakeOneDrawEach) {
     for (std::uint64_t seed = 1; seed <= 300; ++seed) {
       PoliticsWorld w;
       CountryState& c = w.country(fc::kestria);
-      steadyArmy(c);
-      c.legitimacy = 20;
-      c.stability = k.stability;
+      shakyGovernment(c, k.stability);
       w.s().rng = GameRng(seed);
       GameRng draws = w.s().rng;
       const bool attempt = draws.nextDouble() < k.risk;
@@ -360,9 +359,7 @@ TEST(PoliticsCoups, AttemptAndSuccessTakeOneDrawEach) {
 TEST(PoliticsCoups, ASuccessfulCoupInstallsAJunta) {
   PoliticsWorld w;
   CountryState& c = w.country(fc::kestria);
-  steadyArmy(c);
-  c.legitimacy = 20;
-  c.stability = 10;
+  shakyGovernment(c, 10);
   c.reputation = 10;
   c.election = 900;
   seedWhere(w.s(), [](double attempt, double success) { return attempt < 0.1 && success < 0.75; });
@@ -387,9 +384,7 @@ TEST(PoliticsCoups, ASuccessfulCoupInstallsAJunta) {
 TEST(PoliticsCoups, AFailedCoupStrengthensTheState) {
   PoliticsWorld w;
   CountryState& me = w.country(fc::arvand);
-  steadyArmy(me);
-  me.legitimacy = 20;
-  me.stability = 0;
+  shakyGovernment(me, 0);
   seedWhere(w.s(), [](double attempt, double success) { return attempt < 0.2 && success >= 0.85; });
   w.politics().monthly();
   EXPECT_EQ(me.stability, 5);
@@ -410,11 +405,9 @@ TEST(PoliticsCoups, AFailedCoupStrengthensTheState) {
 TEST(PoliticsCoups, AMildRiskWarnsWithoutPausing) {
   PoliticsWorld w;
   CountryState& me = w.country(fc::arvand);
-  steadyArmy(me);
+  shakyGovernment(me, 44);
   me.readiness = 46;  // military target 28, where the support stands
   me.factions[enumIndex(Faction::military)] = 28;
-  me.legitimacy = 20;
-  me.stability = 44;
   seedWhere(w.s(), [](double attempt, double) { return attempt >= 0.04; });
   w.politics().monthly();
   ASSERT_EQ(w.sim.notices.size(), 1u);
@@ -432,9 +425,7 @@ TEST(PoliticsCoups, ThePlayersOwnCoupEndsTheCampaignOfflineOnly) {
     if (online) s.players = s.humans = {fc::arvand};
     CountryState& me = w.country(fc::arvand);
     me.leader = "القائد";
-    steadyArmy(me);
-    me.legitimacy = 20;
-    me.stability = 0;
+    shakyGovernment(me, 0);
     s.day = kToday;
     seedWhere(s, [](double attempt, double success) { return attempt < 0.2 && success < 0.85; });
     w.politics().monthly();
