@@ -66,7 +66,9 @@ json::object MedievalState::toJson() const {
   m.reserve(marriages.size());
   for (const RoyalMarriage& marriage : marriages) m.push_back(marriage.toJson());
   o["m"] = std::move(m);
-  o["p"] = intKeyedToJson(tribute, [](double paid) { return json::value(roundTo(paid, 1)); });
+  // A running total: rounded, a reloaded world would go on summing from
+  // another figure than the world that was saved.
+  o["p"] = intKeyedToJson(tribute, [](double paid) { return json::value(paid); });
   json::array x;
   x.reserve(calendarDone.size());
   for (const std::string& key : calendarDone) x.emplace_back(key);

@@ -45,7 +45,7 @@ struct RoyalMarriage {
 struct MedievalState {
   OrderedMap<std::int64_t, RoyalHouse> houses;  // "h": country -> house
   std::vector<RoyalMarriage> marriages;         // "m": in the order made
-  OrderedMap<std::int64_t, double> tribute;     // "p": vassal -> paid so far, saved to 1 decimal
+  OrderedMap<std::int64_t, double> tribute;     // "p": vassal -> paid so far, at full precision
   std::vector<std::string> calendarDone;        // "x": a set, in insertion order
 
   json::object toJson() const;

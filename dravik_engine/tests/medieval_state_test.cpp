@@ -86,15 +86,11 @@ TEST(MedievalState, FullStateRoundTrips) {
   EXPECT_EQ(writeJson(back.toJson()), writeJson(o));
 }
 
-TEST(MedievalState, TributeSavedToOneDecimal) {
-  struct Case {
-    double paid, saved;
-  };
-  const Case cases[] = {{12.345, 12.3}, {0.25, 0.3}, {-0.25, -0.3}, {0.35, 0.3}, {99.96, 100.0}};
-  for (const Case& c : cases) {
+TEST(MedievalState, TributeKeepsItsFullRunningTotal) {
+  for (const double paid : {12.345, 0.25, -0.25, 99.96, 1.0 / 3}) {
     MedievalState s;
-    s.tribute[4] = c.paid;
-    EXPECT_EQ(s.toJson().at("p").at("4").as_double(), c.saved) << c.paid;
+    s.tribute[4] = paid;
+    EXPECT_EQ(MedievalState::fromJson(parseJson(writeJson(s.toJson()))).tribute.at(4), paid) << paid;
   }
 }
 
