@@ -363,8 +363,8 @@ CommandResult resolution(CommandExecutor& x, int country, const CommandArgs& a) 
   std::optional<std::int64_t> violation;
   if (a.has("vi")) violation = CommandExecutor::_int(a["vi"]);
   Sim& sim = x.sim();
-  if (std::optional<std::string> refusal =
-          sim.council().propose(country, type, target, war, measures, amount, ref, violation)) {
+  const ProposalArgs args{.amount = amount, .measures = measures, .ref = ref, .violation = violation, .warId = war};
+  if (std::optional<std::string> refusal = sim.council().propose(country, type, target, args)) {
     return CommandResult::fail(std::move(*refusal));
   }
   const auto& resolutions = sim.state.council.resolutions;

@@ -1,10 +1,14 @@
 #pragma once
-// The security council: resolutions, sanctions, votes and violations.
+// The security council: seats and presidency, proposals and statements, votes,
+// the verdicts of online rounds, what a passed resolution does, sanction
+// measures and the breaches of them. Every council fact lives in the world's
+// CouncilState and statistics; the queries here are what other systems ask.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/enums.h"
@@ -12,34 +16,96 @@
 namespace dravik {
 
 class Sim;
+struct CouncilState;
 struct Resolution;
+
+/// The optional parts of a proposal, given by name.
+struct ProposalArgs {
+  double amount = 0;
+  bool free = false;  // filed by the rules themselves: no influence, no online wait
+  std::vector<std::string> measures;
+  bool ownVote = true;  // offline: the proposer is not asked to vote on its own proposal
+  std::optional<std::int64_t> ref;
+  std::optional<std::int64_t> violation;
+  std::optional<std::int64_t> warId;
+};
+
+/// A verdict of the rules: whether it passes, and why.
+struct CouncilVerdict {
+  bool passes = false;
+  std::string reason;
+};
 
 class CouncilSystem {
  public:
   explicit CouncilSystem(Sim& sim);
 
   void daily();
-  std::optional<std::string> announce(int country, std::string_view text);
-  std::optional<std::string> ballot(int country, int candidate, std::string_view seat);
-  std::optional<std::string> campaign(int country);
-  std::optional<std::string> dealWarning(int country, int partner,
-                                         const std::vector<std::string>& measures) const;
-  std::optional<std::string> dismissViolation(int country, std::int64_t violation);
-  void fileComplaint(int lender, int debtor, std::int64_t loanId, std::string_view remedy);
-  /// The caller may set the returned resolution's reason text.
-  Resolution& impose(int country, ResolutionType type, const std::vector<std::string>& measures,
-                     int days = 3650, bool fixedTerm = false);
+
+  // ---- records, presidency, real time and truces (council_queries.cpp) ----
+  CouncilState& council();
+  bool playersOnly() const;
+  std::optional<int> president() const;
+  std::optional<int> standingPresident() const;
+  int realDay() const;
+  int realHours(int hours) const;
+  int truceDays() const;
+  std::string _hours(int days) const;
+  bool _inForce(const Resolution& r) const;
+  /// A passed resolution of that type in force on the country.
+  bool _active(int country, ResolutionType type) const;
+  bool truceActive() const;
+  bool ownerTruceActive() const;
   Resolution* measureBy(int country, std::string_view measure);
   bool measureOn(int country, std::string_view measure) const;
-  bool ownerTruceActive() const;
-  std::optional<std::string> propose(int country, ResolutionType type, int target,
-                                     std::optional<std::int64_t> war = std::nullopt,
-                                     const std::vector<std::string>& measures = {}, double amount = 0,
-                                     std::optional<std::int64_t> ref = std::nullopt,
-                                     std::optional<std::int64_t> violation = std::nullopt);
-  double sanctionPressure(int country) const;
-  void violate(int violator, int target, std::string_view measure, std::string_view text);
+  Resolution* _byId(std::optional<std::int64_t> id);
+
+  // ---- filing, seats and statements (council_filing.cpp) ----
+  int proposalWait(int country) const;
+  std::optional<std::string> propose(int country, ResolutionType type, int target, const ProposalArgs& args = {});
+  std::optional<std::string> _check(ResolutionType type, int target, const std::vector<std::string>& measures,
+                                    std::optional<std::int64_t> ref, double amount) const;
+  std::optional<std::string> campaign(int country);
+  std::optional<std::string> ballot(int country, int candidate, std::string_view race) const;
+  std::optional<std::string> announce(int country, std::string_view text);
+  void onWarDeclared(std::int64_t warId);
+  std::optional<int> _neutralProposer(int a, int b);
+
+  // ---- votes (council_votes.cpp) ----
   void vote(int country, Resolution& resolution, int vote);
+  void _settle(Resolution& r);
+  std::vector<int> _approvers(const Resolution& r) const;
+  std::vector<int> liftVoters(const Resolution& lift) const;
+  void _openLiftVote(const Resolution& lift);
+  void _settleLift(Resolution& lift, bool closing = false);
+
+  // ---- verdicts of the rules (council_verdicts.cpp) ----
+  void judge(Resolution& r);
+  CouncilVerdict _verdict(const Resolution& r) const;
+  std::vector<std::string> guiltOf(int country) const;
+  CouncilVerdict permitVerdict(int country) const;
+  void _holdNuclear(Resolution& r);
+
+  // ---- enactment and announcements (council_enact.cpp) ----
+  /// Returns the resolution again: enacting may file more and move it in the list.
+  Resolution& _enact(Resolution& r, bool credit = true);
+  void _announce(const Resolution& r, std::string_view tally = {});
+  std::string describe(const Resolution& r) const;
+
+  // ---- sanctions and violations (council_sanctions.cpp) ----
+  double sanctionPressure(int country) const;
+  void violate(int violator, int partner, std::string_view measure, std::string_view text);
+  /// The caller may set the returned resolution's reason text and nuclear flag.
+  Resolution& impose(int country, ResolutionType type, const std::vector<std::string>& measures = {},
+                     int days = 3650, bool fixedTerm = false);
+  Resolution* punishNuclearDeal(int violator, int partner, const std::vector<std::string>& measures,
+                                std::string_view text);
+  static bool isNuclear(const Resolution& r);
+  std::optional<std::string> dismissViolation(int country, std::int64_t violation);
+
+  // ---- not built yet (council_system.cpp) ----
+  std::optional<std::string> dealWarning(int country, int partner, const std::vector<std::string>& measures) const;
+  void fileComplaint(int lender, int debtor, std::int64_t loanId, std::string_view remedy);
 
  private:
   Sim& sim_;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/bonds_court.h"
+#include "engine/council_names.h"
 #include "engine/council_system.h"
 #include "engine/deploy_system.h"
 #include "engine/diplomacy_system.h"
@@ -15,20 +16,6 @@
 #include "model/council.h"
 
 namespace dravik {
-
-namespace {
-
-std::string measureName(std::string_view measure) {
-  if (measure == "trade") return "حظر تجاري";
-  if (measure == "arms") return "حظر سلاح";
-  if (measure == "finance") return "تجميد مالي";
-  if (measure == "energy") return "حظر النفط والطاقة";
-  if (measure == "diplomacy") return "عزل دبلوماسي";
-  if (measure == "air") return "حظر جوي";
-  return std::string(measure);
-}
-
-}  // namespace
 
 BreachPenalty DiplomacySystem::breachPenalty(TreatyType type) {
   switch (type) {

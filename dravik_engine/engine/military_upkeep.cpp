@@ -33,14 +33,6 @@ constexpr double kRelationCutOff = -30;
 constexpr double kImportCutWeight = 35;
 constexpr double kReadinessDrift = 0.02;
 
-bool sanctionedByCouncil(const GameState& s, int country) {
-  for (const Resolution& r : s.council.resolutions)
-    if (r.type == ResolutionType::sanctions && r.target == country && r.state == "passed" &&
-        (!r.until || *r.until >= s.day))
-      return true;
-  return false;
-}
-
 bool sanctionedBy(const GameState& s, int country, int by) {
   const std::vector<std::int64_t>* list = s.sanctions.get(country);
   return list && std::find(list->begin(), list->end(), by) != list->end();
@@ -105,7 +97,7 @@ void MilitarySystem::dailyUpkeep(bool fromTreasury) {
     const double coverage = std::min(cost > 0 ? (budget + paid) / cost : kUnfundedCoverage, kMostCoverage);
     double target = 45 + 45 * coverage;
     if (c.armsImport > 0) {
-      const bool councilSanctions = sanctionedByCouncil(s, c.index);
+      const bool councilSanctions = sim_.council()._active(c.index, ResolutionType::sanctions);
       double cut = 0;
       for (const auto& [supplier, amount] : c.suppliers) {
         const int by = static_cast<int>(supplier);

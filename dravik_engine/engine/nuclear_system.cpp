@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/sim.h"
 #include "engine/unfinished.h"
 #include "model/json_util.h"
 
@@ -23,6 +24,19 @@ std::string NuclearSystem::peopleAr(double count) {
     std::snprintf(text, sizeof text, "%.0f", roundHalfAway(count));
   }
   return text;
+}
+
+void NuclearSystem::onPermitVoted(const Resolution& permit) {
+  GameState& s = sim_.state;
+  const auto country = static_cast<int>(permit.target);
+  if (country < 0 || country >= s.n()) return;
+  if (permit.state == "passed") {
+    s.countries[static_cast<std::size_t>(country)].nuclearPermit = true;
+    sim_.notify(country, SimNotice(NoticeKind::success, "وافق مجلس الأمن على برنامجنا النووي", {.pause = true}));
+  } else {
+    sim_.notify(country, SimNotice(NoticeKind::danger, "رفض مجلس الأمن برنامجنا النووي. المضي فيه سيجلب العقوبات",
+                                   {.pause = true}));
+  }
 }
 
 std::optional<std::string> NuclearSystem::requestPermit([[maybe_unused]] int country) {

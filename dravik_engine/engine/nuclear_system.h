@@ -7,6 +7,7 @@
 namespace dravik {
 
 class Sim;
+struct Resolution;
 
 class NuclearSystem {
  public:
@@ -14,6 +15,8 @@ class NuclearSystem {
 
   void daily();
   static std::string peopleAr(double count);
+  /// The council's answer to a permit request: granted when it passed.
+  void onPermitVoted(const Resolution& permit);
   std::optional<std::string> requestPermit(int country);
   std::optional<std::string> startProgram(int country);
   std::optional<std::string> strike(int country, int province);

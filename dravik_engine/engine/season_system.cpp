@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/world_atlas.h"
+#include "engine/real_time.h"
 #include "engine/sim.h"
 #include "engine/unfinished.h"
 
@@ -10,12 +11,7 @@ namespace dravik {
 
 SeasonSystem::SeasonSystem(Sim& sim) : sim_(sim) {}
 
-int SeasonSystem::_realDays(double hours) const {
-  // The round's own minutes per day, without its pace.
-  const double minutes = sim_.state.settings.minutesPerDay;
-  if (minutes > 0) return static_cast<int>(std::ceil(hours * 60 / minutes));
-  return static_cast<int>(hours / 24) + 1;
-}
+int SeasonSystem::_realDays(double hours) const { return realtime::seasonDays(sim_.state.settings, hours); }
 
 void SeasonSystem::_standardRoom([[maybe_unused]] int country) {
   // not yet: level the country's capacity figures for a standard start
@@ -33,6 +29,10 @@ double SeasonSystem::catchUp(int country) const {
   if (record->welcomeUntil >= state.day) return 2;
   if (record->boostUntil >= state.day) return 1.5;
   return 1;
+}
+
+void SeasonSystem::resolutionPassed(int country) {
+  if (SeasonRecord* record = sim_.state.seasonRecords.get(country)) record->resolutionsPassed += 1;
 }
 
 void SeasonSystem::daily() {

@@ -24,6 +24,8 @@ class SeasonSystem {
   std::optional<int> lastProtected() const;
   std::string protectionText(int country) const;
   bool rebuilding(int country) const;
+  /// Counts a passed resolution in the country's round record, when it has one.
+  void resolutionPassed(int country);
   std::optional<std::string> waiveProtection(int country);
 
  private:

@@ -3,10 +3,10 @@
 // callers that need a check ask canDeclare first.
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "engine/bonds_court.h"
+#include "engine/real_time.h"
 #include "engine/sim.h"
 #include "engine/war_system.h"
 #include "rules/traits.h"
@@ -21,12 +21,6 @@ constexpr double kUnjustifiedLegitimacy = 10;
 constexpr double kWorldDisapproval = 12;
 constexpr double kRallyApproval = 8;
 constexpr double kTreatyGraceHours = 72;
-
-// Real hours as game days: by the round's minutes per day when it runs on real time.
-std::int64_t realDaysFor(const GameSettings& settings, double hours) {
-  if (settings.minutesPerDay > 0) return static_cast<std::int64_t>(std::ceil(hours * 60 / settings.minutesPerDay));
-  return static_cast<std::int64_t>(hours) / 24 + 1;
-}
 
 }  // namespace
 
@@ -49,7 +43,7 @@ War& WarSystem::declare(int attacker, int target, WarGoalType goal) {
   };
 
   // A war soon after a treaty between the two ended is a grievance of the target.
-  const std::int64_t since = s.day - realDaysFor(s.settings, kTreatyGraceHours);
+  const std::int64_t since = s.day - realtime::seasonDays(s.settings, kTreatyGraceHours);
   for (const Treaty& t : s.treaties) {
     if (t.active || !between(t) || t.endDay.value_or(-1) < since) continue;
     sim_.court().grievance(target, attacker, "attack",

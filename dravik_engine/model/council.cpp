@@ -43,6 +43,7 @@ json::object Resolution::toJson() const {
   if (ref) o["rf"] = *ref;
   if (violation) o["vi"] = *violation;
   if (verdict) o["y"] = *verdict;
+  if (nuclear) o["nu"] = true;
   return o;
 }
 
@@ -68,6 +69,7 @@ Resolution Resolution::fromJson(const json::value& v) {
   r.vetoedBy = in.optInteger("vb");
   r.verdict = in.optText("y");
   r.fixedTerm = in.flag("ft");
+  r.nuclear = in.flag("nu");
   return r;
 }
 

@@ -33,6 +33,9 @@ struct Resolution {
   std::optional<std::int64_t> vetoedBy;
   std::optional<std::string> verdict;
   bool fixedTerm = false;
+  // Punishes an unpermitted nuclear programme: such sanctions outlast every
+  // pardon, and dealing with their target is punished for longer.
+  bool nuclear = false;
 
   json::object toJson() const;
   static Resolution fromJson(const json::value& v);

@@ -35,6 +35,7 @@ Resolution fullResolution() {
   r.vetoedBy = 3;
   r.verdict = "أُقر بأغلبية 9 أصوات";
   r.fixedTerm = true;
+  r.nuclear = true;
   return r;
 }
 
@@ -176,7 +177,7 @@ TEST(Resolution, FullRecordRoundTrips) {
   Resolution r = fullResolution();
   json::object o = r.toJson();
   EXPECT_EQ(keysOf(o), (std::vector<std::string>{"id", "t", "tg", "p", "d", "w", "ft", "v", "s", "u", "vb",
-                                                 "ln", "rm", "m", "a", "rf", "vi", "y"}));
+                                                 "ln", "rm", "m", "a", "rf", "vi", "y", "nu"}));
   expectRoundTrip(r);
 }
 
@@ -205,15 +206,18 @@ TEST(Resolution, Reading) {
       {"a", nullptr, false},
       {"m", nullptr, false},
       {"ft", "1", false},
+      {"nu", "1", false},
       {"y", "null", false},
   };
   expectReadOutcomes<Resolution>(base, cases);
   json::object o = base;
   o.erase("a");
   o["ft"] = 1;
+  o.erase("nu");
   Resolution r = Resolution::fromJson(o);
   EXPECT_EQ(r.amount, 0.0);
   EXPECT_FALSE(r.fixedTerm);
+  EXPECT_FALSE(r.nuclear);
 }
 
 TEST(CouncilViolation, StateWrittenUnlessOpen) {

@@ -7,6 +7,7 @@
 
 #include "command_test_util.h"
 #include "engine/actions.h"
+#include "engine/council_system.h"
 #include "engine/war_system.h"
 
 namespace dravik {
@@ -184,12 +185,14 @@ TEST(DiplomacyCommands, CancellingATreatyByItsKind) {
     }
     EXPECT_EQ(w.run(kMe, GameCommand::cancelTreaty(c.treaty)), CommandResult::done(c.answer));
   }
-  // A host that closes a base is sanctioned by the council, which cannot impose
-  // sanctions yet: the closing is refused whole and the base treaty stands.
+  // A host that closes a base is sanctioned by the council at once.
   for (double minutesPerDay : {0.0, 6.0}) {
     DiplomacyWorld w;
     w.sim.state.settings.minutesPerDay = minutesPerDay;
-    w.expectRefused(kMe, GameCommand::cancelTreaty(33), kGeneric);
+    EXPECT_EQ(w.run(kMe, GameCommand::cancelTreaty(33)),
+              CommandResult::done("أُلغيت معاهدة القاعدة: عادت قوات كستريا إلى بلدها، وفرض مجلس الأمن علينا عزل "
+                                  "دبلوماسي وحظر جوي لمدة 60 يوماً ترتفع وحدها بعدها"));
+    EXPECT_TRUE(w.sim.council().measureOn(kMe, "air"));
   }
 }
 
@@ -204,23 +207,28 @@ TEST(DiplomacyCommands, RowsReachTheirSystems) {
   const GameCommand reached[] = {
       GameCommand::marry(kOther),
       GameCommand::warFund(kOther, {}, 5),
-      GameCommand::councilAnnounce("بيان"),
       GameCommand::declare(kOther, WarGoalType::liberate),
       GameCommand::leaveWar(7),
       // With no army given and none that can reach, the coalition refuses.
       GameCommand::operation(7, province::balCapital, {}, 7),
       GameCommand::joinOperation(1, {}),
-      GameCommand::campaign,
-      command("ballot", {{"r", 5}, {"c", kOther}}),
-      // A lift names no country: a dead one is not read.
-      GameCommand::councilPropose(ResolutionType::lift, country::count),
-      GameCommand::councilPropose(ResolutionType::sanctions, kEnemy, {.measures = {"trade"}}),
-      GameCommand::dismissViolation(1),
   };
   for (const GameCommand& c : reached) {
     SCOPED_TRACE(c.t);
     w.expectRefused(kMe, c, kNotYet);
   }
+  // The council's rows answer with the council's own refusals.
+  w.expectRefused(kMe, GameCommand::councilAnnounce("بيان"), "فقط رئيس مجلس الأمن يستطيع إرسال بيان للعالم");
+  w.expectRefused(kMe, command("ballot", {{"r", 5}, {"c", kOther}}), "التصويت للمقاعد متاح في الأونلاين فقط");
+  // A lift names no country: a dead one is not read.
+  w.expectRefused(kMe, GameCommand::councilPropose(ResolutionType::lift, country::count),
+                  "يجب أن تكون عضواً في المجلس");
+  w.expectRefused(kMe, GameCommand::councilPropose(ResolutionType::sanctions, kEnemy, {.measures = {"trade"}}),
+                  "يجب أن تكون عضواً في المجلس");
+  w.expectRefused(kMe, GameCommand::dismissViolation(1), "فقط الأعضاء الدائمون ورئيس المجلس");
+  EXPECT_EQ(w.run(kMe, GameCommand::campaign), CommandResult::done("بدأت حملة المقعد"));
+  EXPECT_EQ(w.country(kMe).influence, 80);
+  EXPECT_EQ(w.sim.state.stat("campaign_" + std::to_string(kMe)), 8);
   EXPECT_EQ(w.run(kMe, GameCommand::condemn(kEnemy)), CommandResult::done("صدر بيان الإدانة"));
   EXPECT_EQ(w.sim.state.relation(kMe, kEnemy), -10);
   EXPECT_EQ(w.run(kMe, GameCommand::sanction(kEnemy, true)), CommandResult::done());

@@ -3,6 +3,8 @@
 // and breaking them.
 #include <gtest/gtest.h>
 
+#include "engine/council_system.h"
+
 #include "command_test_util.h"
 #include "engine/diplomacy_system.h"
 #include "engine/treaty_draft.h"
@@ -564,9 +566,14 @@ TEST(DiplomacyTreaties, ASecondCancelBreaksThePermanentTreatyOnlyWithTheCouncils
   s.players = {kArv, kKes};
   Treaty& t = w.add(TreatyType::defensePact, kArv, kKes);
   t.terms["endBy"] = kArv;
-  // The council cannot impose sanctions yet: the breach is refused whole and the
-  // treaty stands, reputation and relation untouched.
-  w.expectRefused(kArv, GameCommand::cancelTreaty(t.id), test::kGeneric);
+  const std::int64_t id = t.id;
+  EXPECT_TRUE(w.run(kArv, GameCommand::cancelTreaty(id)).ok);
+  EXPECT_FALSE(s.treaties.back().active);
+  // Online the council's sanctions last at most one real day.
+  const Resolution* penalty = w.sim.council().measureBy(kArv, "diplomacy");
+  ASSERT_NE(penalty, nullptr);
+  EXPECT_EQ(penalty->measures, (std::vector<std::string>{"diplomacy", "arms"}));
+  EXPECT_EQ(penalty->until, s.day + 30);
 }
 
 TEST(DiplomacyTreaties, SecretTreatiesComeToLightTogether) {
