@@ -250,8 +250,8 @@ CommandResult strike(CommandExecutor& x, int country, const CommandArgs& a) {
   std::optional<std::int64_t> fromBase = a.optNumber("b");
   std::optional<std::int64_t> fromFleet = a.optNumber("fl");
   StrikeResult result = x.sim().strikes().launch(country, p, weapons, target, place, fromBase, fromFleet);
-  if (result.launched >= 1) return CommandResult::done(std::move(result.report));
-  return CommandResult::fail(std::move(result.report));
+  if (result.launched >= 1) return CommandResult::done(std::move(result.text));
+  return CommandResult::fail(std::move(result.text));
 }
 
 CommandResult defSpread(CommandExecutor& x, int country, const CommandArgs&) {

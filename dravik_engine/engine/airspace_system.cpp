@@ -25,4 +25,13 @@ std::pair<std::optional<std::string>, std::string> AirspaceSystem::request([[may
   return {notAvailableYet(), std::string()};
 }
 
+void AirspaceSystem::evacuateLost() {
+  // not yet: fly wings out of airfields their owners lost, or disband them
+}
+
+std::int64_t AirspaceSystem::transit([[maybe_unused]] AirWing& wing, [[maybe_unused]] int targetProvince) {
+  // not yet: losses to the air defences of the countries crossed on the way
+  return 0;
+}
+
 }  // namespace dravik

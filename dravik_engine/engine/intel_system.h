@@ -16,6 +16,8 @@ class IntelSystem {
 
   void daily();
   std::optional<std::string> launch(int country, int target, IntelOpType type);
+  /// The country's counter-intelligence strength: its security budget, buildings and modifier.
+  double counterPower(int country) const;
 
  private:
   Sim& sim_;

@@ -67,6 +67,10 @@ class MilitarySystem {
                                      bool approved = false);
   std::optional<std::string> buyMarketArms(int country, UnitType type, std::int64_t count);
   std::optional<std::string> requestArms(int buyer, int seller, UnitType type, std::int64_t count);
+  /// The countries able and willing to sell the type to the country, best first.
+  std::vector<int> armsSellers(int country, UnitType type, bool computersOnly) const;
+  /// The price factor of arms bought from another country.
+  double armsMarkup(int buyer, int seller) const;
 
   // ---- upkeep and supply (military_upkeep.cpp, military_supply.cpp)
   /// The world build's warm-up passes false: nothing is taken from treasuries.

@@ -1,5 +1,8 @@
 #include "engine/operation_system.h"
 
+#include <algorithm>
+
+#include "engine/sim.h"
 #include "engine/unfinished.h"
 
 namespace dravik {
@@ -31,6 +34,14 @@ std::optional<std::string> OperationSystem::next([[maybe_unused]] int country,
                                                  [[maybe_unused]] std::int64_t operationId) {
   // not yet: move the operation to its next phase
   return notAvailableYet();
+}
+
+double OperationSystem::suppression(int province) const {
+  double most = 0;
+  for (const MilitaryOperation& op : sim_.state.militaryOps) {
+    if (op.status == OpStatus::active && op.target == province) most = std::max(most, op.suppression);
+  }
+  return most;
 }
 
 }  // namespace dravik

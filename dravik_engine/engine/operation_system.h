@@ -23,6 +23,8 @@ class OperationSystem {
                                     const std::vector<std::int64_t>& wings,
                                     const std::vector<std::int64_t>& fleets = {});
   std::optional<std::string> next(int country, std::int64_t operationId);
+  /// The largest air-defence suppression among the active operations against the province.
+  double suppression(int province) const;
 
  private:
   Sim& sim_;

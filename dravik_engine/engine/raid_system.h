@@ -1,7 +1,8 @@
 #pragma once
-// Raids of armies on provinces.
+// Special-forces raids of armies on enemy provinces.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -20,10 +21,17 @@ class RaidSystem {
  public:
   explicit RaidSystem(Sim& sim);
 
+  /// The army's special-forces regiments.
+  static std::int64_t commandos(const Army& army);
+  std::optional<std::string> canRaid(const Army& army, int province) const;
+  /// 0.1..0.9; the lower bound for a province nobody holds.
+  double chance(const Army& army, int province) const;
   /// (succeeded, text): a refusal, the report, or a report of failure beginning "فشلت".
   std::pair<bool, std::string> raid(Army& army, int province, RaidKind kind);
 
  private:
+  std::string _succeed(int target, int province, RaidKind kind, const std::string& place);
+
   Sim& sim_;
 };
 

@@ -99,6 +99,16 @@ TEST(AirNavalCommands, RefusalsLeaveTheWorldAsItWas) {
       {"intel on ourselves", GameCommand::intel(kMe, IntelOpType::recon), "لا يمكن فعل ذلك مع دولتك"},
       {"air host from ourselves", GameCommand::askAirHost(kMe), "لا يمكن فعل ذلك مع دولتك"},
       {"strike with an unknown target", command("strike", {{"p", kTarget}, {"k", "moon"}}), std::string(kGeneric)},
+      {"strike with an empty depot",
+       GameCommand::strike(kTarget, UnitMap{{UnitType::cruiseMissile, 2}}, StrikeTarget::military, "المطار"),
+       "لا توجد أسلحة متاحة ضمن المدى"},
+      {"raid with three regiments", GameCommand::raid(101, kTarget, RaidKind::sabotage),
+       "يحتاج الجيش 6 أفواج قوات خاصة على الأقل"},
+      {"spread without batteries", GameCommand::defSpread,
+       "لا توجد بطاريات دفاع جوي أو صاروخي: اصنعها أو اشترِها أولاً"},
+      {"arm without batteries", GameCommand::defArm, "لا توجد بطاريات دفاع لتسليحها: اصنعها أو اشترِها أولاً"},
+      {"reinforce a site that is not there",
+       GameCommand::defenseReinforce(5, UnitMap{{UnitType::shortRangeAirDefense, 2}}), "موقع الدفاع غير موجود"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,9 +238,6 @@ TEST(AirNavalCommands, RowsReachTheirSystems) {
       GameCommand::opNext(1),
       GameCommand::opCancel(1),
       command("straitRule", {{"f", 5}, {"c", kEnemy}, {"s", "mirel_strait"}}),
-      GameCommand::defSpread,
-      GameCommand::defArm,
-      GameCommand::defenseReinforce(5, UnitMap{{UnitType::shortRangeAirDefense, 2}}),
       GameCommand::fleetSail(21, kNear),
       GameCommand::fleetSplit(21, UnitMap{{UnitType::frigate, 1}}),
       GameCommand::fleetTransfer(21, 22, UnitMap{{UnitType::frigate, 1}}),
@@ -240,8 +247,6 @@ TEST(AirNavalCommands, RowsReachTheirSystems) {
       GameCommand::fleetAttack(21, 22),
       GameCommand::intel(kEnemy, IntelOpType::recon),
       command("straitBloc", {{"on", true}}),  // no strait: the text null, which names none
-      GameCommand::strike(kTarget, UnitMap{{UnitType::cruiseMissile, 2}}, StrikeTarget::military, "المطار"),
-      GameCommand::raid(101, kTarget, RaidKind::sabotage),
   };
   for (const GameCommand& c : reached) {
     SCOPED_TRACE(c.t);
