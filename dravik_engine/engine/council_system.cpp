@@ -86,6 +86,16 @@ bool CouncilSystem::measureOn(int country, std::string_view measure) const {
   });
 }
 
+bool CouncilSystem::underArmsEmbargo(int country) const {
+  if (country < 0) return false;
+  const GameState& state = sim_.state;
+  const std::vector<Resolution>& all = state.council.resolutions;
+  return measureOn(country, "arms") || std::any_of(all.begin(), all.end(), [&](const Resolution& r) {
+           return r.type == ResolutionType::armsEmbargo && r.target == country && r.state == "passed" &&
+                  r.until.value_or(0) >= state.day;
+         });
+}
+
 bool CouncilSystem::ownerTruceActive() const {
   const GameState& state = sim_.state;
   const double* from = state.stats.get("otFrom");

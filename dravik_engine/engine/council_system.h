@@ -31,6 +31,8 @@ class CouncilSystem {
                      int days = 3650, bool fixedTerm = false);
   Resolution* measureBy(int country, std::string_view measure);
   bool measureOn(int country, std::string_view measure) const;
+  /// A passed arms embargo in force on the country, or sanctions listing "arms".
+  bool underArmsEmbargo(int country) const;
   bool ownerTruceActive() const;
   std::optional<std::string> propose(int country, ResolutionType type, int target,
                                      std::optional<std::int64_t> war = std::nullopt,
