@@ -1,10 +1,25 @@
 #include "engine/army_command.h"
 
+#include <algorithm>
+
 #include "data/world_atlas.h"
+#include "engine/deploy_system.h"
 #include "engine/sim.h"
-#include "engine/unfinished.h"
 
 namespace dravik {
+
+namespace {
+
+bool airDefenceSite(const Army& army) {
+  if (army.isEmpty()) return false;
+  return std::all_of(army.units.begin(), army.units.end(), [](const auto& entry) {
+    const UnitType type = entry.first;
+    return type == UnitType::longRangeAirDefense || type == UnitType::missileDefense ||
+           type == UnitType::shortRangeAirDefense;
+  });
+}
+
+}  // namespace
 
 ArmyCommand::ArmyCommand(Sim& sim) : sim_(sim) {}
 
@@ -20,35 +35,68 @@ std::optional<int> ArmyCommand::capitalOf(int country) const {
   return std::nullopt;
 }
 
-std::vector<Army*> ArmyCommand::commandable([[maybe_unused]] int country) {
-  // not yet: the country's armies that can take orders
-  return {};
+std::vector<Army*> ArmyCommand::commandable(int country) {
+  std::vector<Army*> out;
+  for (Army& army : sim_.state.armies)
+    if (army.owner == country && army.seaTarget < 0 && !army.operation && !army.retreating && !airDefenceSite(army))
+      out.push_back(&army);
+  return out;
 }
 
-std::pair<int, int> ArmyCommand::gather([[maybe_unused]] int country, [[maybe_unused]] int province) {
-  // not yet: send every commandable army to the province
-  return {0, 0};
+std::optional<std::string> ArmyCommand::order(Army& army, ArmyOrder order) {
+  switch (order) {
+    case ArmyOrder::home: {
+      if (army.seaTarget >= 0) return "الجيش في الطريق الآن";
+      const std::optional<int> capital = capitalOf(army.owner);
+      if (!capital) return "لا توجد عاصمة نسيطر عليها";
+      if (army.province == *capital) return "الجيش في العاصمة بالفعل";
+      return sendTo(army, *capital);
+    }
+    case ArmyOrder::hold: army.path.clear(); return std::nullopt;
+    case ArmyOrder::defend: army.stance = ArmyStance::defend; return std::nullopt;
+    case ArmyOrder::attack: army.stance = ArmyStance::attack; return std::nullopt;
+    case ArmyOrder::balanced: army.stance = ArmyStance::balanced; return std::nullopt;
+  }
+  return std::nullopt;
 }
 
-std::tuple<int, int, int> ArmyCommand::guardBorders([[maybe_unused]] int country) {
-  // not yet: split and spread the armies over the border provinces in the defend stance
-  return {0, 0, 0};
+std::optional<std::string> ArmyCommand::sendTo(Army& army, int province) {
+  if (province == army.province) {
+    army.path.clear();
+    army.embarkAt = -1;
+    army.landingGoal = -1;
+    return std::nullopt;
+  }
+  DeploySystem& deploy = sim_.deploy();
+  const double treasury = sim_.state.countries.at(static_cast<std::size_t>(army.owner)).treasury;
+  // The land plan comes first; sea and air are planned only when it cannot start.
+  const DeployPlan land = deploy.plan(army, province, DeployMode::land);
+  if (!land.blocker && land.cost <= treasury && !deploy.deploy(army, province, DeployMode::land))
+    return std::nullopt;
+  std::vector<DeployPlan> others{deploy.plan(army, province, DeployMode::sea),
+                                 deploy.plan(army, province, DeployMode::air)};
+  std::erase_if(others, [](const DeployPlan& p) { return p.blocker.has_value(); });
+  std::stable_sort(others.begin(), others.end(),
+                   [](const DeployPlan& a, const DeployPlan& b) { return a.days < b.days; });
+  for (const DeployPlan& p : others)
+    if (p.cost <= treasury && !deploy.deploy(army, province, p.mode)) return std::nullopt;
+  if (!land.blocker || !others.empty()) return "الخزينة لا تكفي لنقل الجيش";
+  return land.blocker;
 }
 
-std::optional<std::string> ArmyCommand::order([[maybe_unused]] Army& army, [[maybe_unused]] ArmyOrder order) {
-  // not yet: home, hold, or set the stance
-  return notAvailableYet();
-}
-
-std::optional<std::string> ArmyCommand::sendAid([[maybe_unused]] int country, [[maybe_unused]] int receiver,
-                                                [[maybe_unused]] const UnitMap& units) {
-  // not yet: send depot units as military aid
-  return notAvailableYet();
-}
-
-std::optional<std::string> ArmyCommand::sendTo([[maybe_unused]] Army& army, [[maybe_unused]] int province) {
-  // not yet: try the workable deployment plans, the land plan first, and carry out the first affordable one
-  return notAvailableYet();
+std::pair<int, int> ArmyCommand::gather(int country, int province) {
+  int sent = 0;
+  int failed = 0;
+  for (Army* army : commandable(country)) {
+    if (army->province == province) {
+      sendTo(*army, province);
+    } else if (sendTo(*army, province)) {
+      ++failed;
+    } else {
+      ++sent;
+    }
+  }
+  return {sent, failed};
 }
 
 }  // namespace dravik

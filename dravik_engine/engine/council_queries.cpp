@@ -68,6 +68,11 @@ bool CouncilSystem::_active(int country, ResolutionType type) const {
                      [&](const Resolution& r) { return r.type == type && r.target == country && _inForce(r); });
 }
 
+bool CouncilSystem::underArmsEmbargo(int country) const {
+  if (country < 0) return false;
+  return measureOn(country, "arms") || _active(country, ResolutionType::armsEmbargo);
+}
+
 bool CouncilSystem::truceActive() const {
   return sim_.state.council.truceUntil >= sim_.state.day || ownerTruceActive();
 }

@@ -58,6 +58,8 @@ class CouncilSystem {
   bool ownerTruceActive() const;
   Resolution* measureBy(int country, std::string_view measure);
   bool measureOn(int country, std::string_view measure) const;
+  /// A passed arms embargo in force on the country, or sanctions listing "arms".
+  bool underArmsEmbargo(int country) const;
   Resolution* _byId(std::optional<std::int64_t> id);
 
   // ---- filing, seats and statements (council_filing.cpp) ----

@@ -1,9 +1,11 @@
 #include "engine/deploy_system.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/actions.h"
 #include "engine/economy_system.h"
+#include "engine/military_system.h"
 #include "engine/sim.h"
 #include "engine/unfinished.h"
 #include "model/enum_table.h"
@@ -95,10 +97,77 @@ std::string DeploySystem::suppliesText(const GoodMap& goods) const {
   return text;
 }
 
-std::optional<std::string> DeploySystem::deploy([[maybe_unused]] Army& army, [[maybe_unused]] int province,
-                                                [[maybe_unused]] DeployMode mode) {
-  // not yet: start a deployment by land, sea or air, paying supplies and lift
-  return notAvailableYet();
+std::optional<std::string> DeploySystem::deploy(Army& army, int province, DeployMode mode) {
+  const DeployPlan chosen = plan(army, province, mode);
+  if (chosen.blocker) return chosen.blocker;
+  const GoodMap bill = supplies(army, province, mode, chosen.days);
+  const int owner = army.owner;
+  const std::string label = "نقل " + army.name;
+  CountryState& country = sim_.state.countries.at(static_cast<std::size_t>(owner));
+  const double lift = mode == DeployMode::air ? chosen.cost : 0;
+  if (!bill.empty() && country.treasury < lift + supplyBill(owner, bill)) return consume(owner, bill, label, lift);
+
+  if (mode == DeployMode::air) {
+    // The plan has already made sure the treasury covers the charge.
+    if (bill.empty()) {
+      country.treasury -= chosen.cost;
+    } else {
+      consume(owner, bill, "الجسر الجوي", chosen.cost);
+    }
+    _clearOrders(army);
+    army.path.clear();
+    army.moveProgress = 0;
+    army.legDays = 0;
+    army.seaTarget = province;
+    army.seaDaysLeft = army.transitDays = chosen.days;
+    army.transitFrom = army.province;
+    army.amphibious = false;
+    army.airlift = true;
+    sim_.index.rebuild();
+    return std::nullopt;
+  }
+
+  MilitarySystem& military = sim_.military();
+  _clearOrders(army);
+  if (mode == DeployMode::land) {
+    if (std::optional<std::string> refusal = military.moveArmy(army, province)) return refusal;
+  } else {
+    const int landing = *chosen.landing;
+    if (army.province == *chosen.embark) {
+      if (std::optional<std::string> refusal = military.transportArmy(army, landing)) return refusal;
+    } else {
+      if (std::optional<std::string> refusal = military.moveArmy(army, *chosen.embark)) return refusal;
+      army.embarkAt = landing;
+    }
+    army.landingGoal = province == landing ? -1 : province;
+  }
+  if (!bill.empty()) consume(owner, bill, label);
+  return std::nullopt;
+}
+
+void DeploySystem::afterArrival(Army& army) {
+  if (army.seaTarget >= 0) return;
+  if (army.path.empty() && army.embarkAt >= 0) {
+    const int landing = std::exchange(army.embarkAt, -1);
+    if (std::optional<std::string> refusal = sim_.military().transportArmy(army, landing)) {
+      army.landingGoal = -1;
+      sim_.notify(army.owner,
+                  SimNotice(NoticeKind::warning, army.name + " لم تبحر: " + *refusal, {.province = army.province}));
+    }
+    return;
+  }
+  if (army.landingGoal >= 0) {
+    const int goal = std::exchange(army.landingGoal, -1);
+    if (std::optional<std::string> refusal = sim_.military().moveArmy(army, goal))
+      sim_.notify(army.owner, SimNotice(NoticeKind::warning, army.name + " لم تكمل الطريق: " + *refusal,
+                                        {.province = army.province}));
+  }
+}
+
+void DeploySystem::_clearOrders(Army& army) {
+  army.embarkAt = -1;
+  army.landingGoal = -1;
+  army.airlift = false;
 }
 
 std::optional<std::string> DeploySystem::reinforceBase([[maybe_unused]] int country,

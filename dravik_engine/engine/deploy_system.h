@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/map_types.h"
 
@@ -21,6 +22,19 @@ DRAVIK_ENUM(DeployMode, DRAVIK_DEPLOY_MODE_VALUES)
 // The same alias in every header that names a bill of goods.
 using GoodMap = OrderedMap<Good, double>;
 
+/// One way for one army to one province; never saved. A refused plan keeps
+/// days and cost 0 except when only the treasury is short for an airlift.
+struct DeployPlan {
+  DeployMode mode = DeployMode::land;
+  std::optional<std::string> blocker;  // none: the plan can be carried out
+  double days = 0;
+  double cost = 0;              // the airlift charge in millions
+  std::vector<int> needAccess;  // whose military access would open the way
+  std::optional<int> embark;
+  std::optional<int> landing;
+  int trips = 1;
+};
+
 class DeploySystem {
  public:
   explicit DeploySystem(Sim& sim);
@@ -32,13 +46,32 @@ class DeploySystem {
   ForeignBase* baseAtProvince(int country, int province);
   std::optional<std::string> buildBase(int country, int province, BaseKind kind);
   std::optional<std::string> closeBase(int host, std::int64_t baseId);
-  std::optional<std::string> consume(int country, const GoodMap& goods, std::string_view label, double money);
+  std::optional<std::string> consume(int country, const GoodMap& goods, std::string_view label, double money = 0);
   double supplyBill(int country, const GoodMap& goods) const;
   std::string suppliesText(const GoodMap& goods) const;
   std::optional<std::string> deploy(Army& army, int province, DeployMode mode);
+
+  // ---- planning (deploy_plans.cpp)
+  /// Land, sea and air, in that order.
+  std::vector<DeployPlan> plans(const Army& army, int province) const;
+  DeployPlan plan(const Army& army, int province, DeployMode mode) const;
+  /// The countries closed to the army on the best land route when rights of entry are ignored.
+  std::vector<int> landBlockers(const Army& army, int province) const;
+  std::int64_t airLift(int country) const;
+  bool friendlyLanding(int country, int province) const;
+  GoodMap supplies(const Army& army, int province, DeployMode mode, double days) const;
+  /// Starts the next leg of a deployment once a march or a voyage has arrived.
+  void afterArrival(Army& army);
   std::optional<std::string> reinforceBase(int country, std::int64_t baseId, const UnitMap& units);
 
  private:
+  DeployPlan _landPlan(const Army& army, int province) const;
+  DeployPlan _seaPlan(const Army& army, int province) const;
+  DeployPlan _airPlan(const Army& army, int province) const;
+  double _pathDays(const Army& army, const std::vector<int>& path) const;
+  static double _weight(const Army& army);
+  static void _clearOrders(Army& army);
+
   Sim& sim_;
 };
 

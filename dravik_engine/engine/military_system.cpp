@@ -21,27 +21,11 @@ std::optional<std::string> MilitarySystem::buyMarketArms([[maybe_unused]] int co
   return notAvailableYet();
 }
 
-void MilitarySystem::dailyMovement() {
-  // not yet: move armies along their paths, by sea and by air, and resolve arrivals
-}
-
-std::optional<std::string> MilitarySystem::moveArmy([[maybe_unused]] Army& army,
-                                                    [[maybe_unused]] int province) {
-  // not yet: set a land march along the shortest path
-  return notAvailableYet();
-}
-
 std::optional<std::string> MilitarySystem::requestArms([[maybe_unused]] int buyer,
                                                        [[maybe_unused]] int seller,
                                                        [[maybe_unused]] UnitType type,
                                                        [[maybe_unused]] std::int64_t count) {
   // not yet: send the human seller a purchase proposal
-  return notAvailableYet();
-}
-
-std::optional<std::string> MilitarySystem::transportArmy([[maybe_unused]] Army& army,
-                                                         [[maybe_unused]] int province) {
-  // not yet: ship the army to a coastal province
   return notAvailableYet();
 }
 

@@ -20,6 +20,10 @@ struct CountryState;
 // The same alias in every header that names a bill of goods.
 using GoodMap = OrderedMap<Good, double>;
 
+/// Why no army may go to land scarred by a nuclear strike.
+inline constexpr char kGreyLandText[] =
+    "أرض رمادية ضُربت بالسلاح النووي: لا يمكن العيش فيها أو احتلالها أو البناء عليها";
+
 class MilitarySystem {
  public:
   explicit MilitarySystem(Sim& sim);
@@ -58,10 +62,27 @@ class MilitarySystem {
   /// Digits grouped by three with ",".
   static std::string _fmt(std::int64_t n);
 
-  // ---- movement and trade (not built yet)
-  void dailyMovement();
+  // ---- movement (military_movement.cpp, military_sea_lift.cpp)
+  /// Days the army needs to enter the province, 1 to 12.
+  double legDays(const Army& army, int province) const;
+  /// The part of legDays that depends on the army alone; with _legDaysWith it
+  /// prices many steps of one army without reading its owner's modifiers each time.
+  double _legFactor(const Army& army) const;
+  double _legDaysWith(double factor, int province) const;
+  /// The provinces from the first step to the target; empty when already there, none when unreachable.
+  std::optional<std::vector<int>> findPath(const Army& army, int target) const;
   std::optional<std::string> moveArmy(Army& army, int province);
+  /// Soldiers the country's ships carry in one trip, wherever the fleets are.
+  std::int64_t seaLift(int country, bool assault = false) const;
+  /// Trips needed, 1 to 6; 0 when six are not enough.
+  int convoyTrips(const Army& army, bool assault) const;
+  std::optional<std::string> seaCheck(const Army& army, int province, std::optional<int> from = std::nullopt) const;
   std::optional<std::string> transportArmy(Army& army, int province);
+  void dailyMovement();
+  void _landUnderFire(Army& army);
+  void _recover(Army& army);
+
+  // ---- trade (not built yet)
   /// Without approved, a human-played seller must be asked first.
   std::optional<std::string> buyArms(int buyer, int seller, UnitType type, std::int64_t count,
                                      bool approved = false);

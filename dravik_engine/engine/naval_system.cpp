@@ -36,4 +36,15 @@ std::optional<double> NavalSystem::straitRule([[maybe_unused]] std::string_view 
   return std::nullopt;
 }
 
+bool NavalSystem::hasNavalSuperiority([[maybe_unused]] int country, [[maybe_unused]] int enemy) const {
+  // not yet: the side's fleet strength against 0.9 x the enemy's naval power and coastal defence
+  return false;
+}
+
+std::pair<double, double> NavalSystem::localPower([[maybe_unused]] int country, [[maybe_unused]] int enemy,
+                                                  [[maybe_unused]] int province) const {
+  // not yet: the two sides' fleets based within 1500 km, the enemy's with half its coastal defence
+  return {0, 0};
+}
+
 }  // namespace dravik

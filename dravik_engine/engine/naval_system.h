@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace dravik {
 
@@ -20,6 +21,10 @@ class NavalSystem {
                                            std::optional<int> forCountry, double fee);
   /// None while the strait has no holder.
   std::optional<double> straitRule(std::string_view strait, int country) const;
+  /// Whether the country's side commands the sea against the enemy.
+  bool hasNavalSuperiority(int country, int enemy) const;
+  /// (ours, theirs): the two sides' fleet strength near the province.
+  std::pair<double, double> localPower(int country, int enemy, int province) const;
 
  private:
   Sim& sim_;

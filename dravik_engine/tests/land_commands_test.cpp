@@ -89,17 +89,12 @@ TEST(LandCommands, RowsReachTheirSystems) {
   const GameCommand reached[] = {
       GameCommand::buyArms(country::baltora, UnitType::tankGen3, 2),
       GameCommand::buyArms(kMe, UnitType::tankGen3, 2),
-      command("move", {{"army", 101}, {"p", province::arvNorth}}),
-      command("transport", {{"army", 101}, {"p", province::arvCape}}),
-      GameCommand::deploy(101, province::arvNorth, DeployMode::air),
       GameCommand::resupply(101),
       GameCommand::buyMarketArms(UnitType::infantry, 3),
       GameCommand::banBase(1, true),
       GameCommand::closeBase(1),
       GameCommand::reinforceBase(1, five),
       GameCommand::buildBase(province::kesMarsh, BaseKind::air),
-      GameCommand::armyOrder(101, ArmyOrder::home),
-      GameCommand::militaryAid(kMe, five),  // the aid handler decides about ourselves
       GameCommand::returnProvince(province::balEast),
   };
   for (const GameCommand& c : reached) {
@@ -217,6 +212,29 @@ TEST(LandCommands, AnswersMadeFromTheSystemsCounts) {
   }
 }
 
+TEST(LandCommands, MarchVoyageDeploymentOrderAndAidRowsAnswerWithTheirSystems) {
+  LandWorld w;
+  const test::Refusal refused[] = {
+      {"march with no road", command("move", {{"army", 101}, {"p", province::sunIsland}}),
+       "لا يوجد طريق بري متاح إلى الجزيرة"},
+      {"sail inland", command("transport", {{"army", 101}, {"p", province::arvHighland}}), "الوجهة ليست ساحلية"},
+      {"deploy where it stands", GameCommand::deploy(101, province::arvCapital, DeployMode::land),
+       "الجيش موجود هنا بالفعل"},
+      {"home from the capital", GameCommand::armyOrder(101, ArmyOrder::home), "الجيش في العاصمة بالفعل"},
+      {"aid to ourselves", GameCommand::militaryAid(kMe, {{UnitType::infantry, 5}}), "لا يمكن إرسال الدعم لأنفسنا"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    w.expectRefused(kMe, c.command, c.text);
+  }
+  EXPECT_EQ(w.run(kMe, command("move", {{"army", 101}, {"p", province::arvNorth}})),
+            CommandResult::done("تتحرك الجيش الأول نحو الشمال"));
+  EXPECT_EQ(w.army(101).path, std::vector<int>{province::arvNorth});
+  EXPECT_EQ(w.run(kMe, GameCommand::deploy(102, province::arvWest, DeployMode::land)),
+            CommandResult::done("الجيش الثاني تتحرك برّاً إلى الساحل الغربي"));
+  EXPECT_EQ(w.army(102).path, std::vector<int>{province::arvWest});
+}
+
 TEST(LandCommands, DisbandTextListsTheEquipmentThatWentBack) {
   EXPECT_EQ(actions::disbandedText("الجيش الأول", {}), "سُرّح جنود الجيش الأول وعادوا إلى بيوتهم");
   EXPECT_EQ(actions::disbandedText("الجيش الأول", UnitMap{{UnitType::tankGen3, 4}, {UnitType::apc, 2}}),
@@ -225,16 +243,14 @@ TEST(LandCommands, DisbandTextListsTheEquipmentThatWentBack) {
 }
 
 TEST(LandCommands, StanceAndSupplyForEveryArmyCountWhatTheSystemsGive) {
-  // The army systems give no armies yet: the answers still count them.
   LandWorld w;
-  EXPECT_EQ(w.run(kMe, GameCommand::allStance(ArmyStance::defend)), CommandResult::done("كل الجيوش (0) في وضع دفاعي"));
-  EXPECT_EQ(w.run(kMe, GameCommand::autoSupplyAll(true)),
-            CommandResult::done("الإمداد التلقائي مفعّل لكل جيوشنا (0) وللجيوش الجديدة"));
-  EXPECT_EQ(w.run(kMe, GameCommand::autoSupplyAll(false)), CommandResult::done("أُوقف الإمداد التلقائي لكل الجيوش"));
-  EXPECT_EQ(w.run(kMe, GameCommand::gatherArmies(province::arvCapital)),
-            CommandResult::fail("لا توجد جيوش متاحة للتحريك"));
-  EXPECT_EQ(w.run(kMe, GameCommand::guardBorders), CommandResult::fail("لا حدود برية لدولتنا مع أحد"));
-  EXPECT_EQ(w.run(kMe, GameCommand::resupplyAll), CommandResult::fail(std::string(kNotYet)));
+  auto said = [](const CommandResult& r) { return std::string(r.ok ? "ok: " : "no: ") + r.msg.value_or(""); };
+  EXPECT_EQ(said(w.run(kMe, GameCommand::allStance(ArmyStance::defend))), "ok: كل الجيوش (3) في وضع دفاعي");
+  EXPECT_EQ(said(w.run(kMe, GameCommand::autoSupplyAll(true))), "ok: الإمداد التلقائي مفعّل لكل جيوشنا (0) وللجيوش الجديدة");
+  EXPECT_EQ(said(w.run(kMe, GameCommand::autoSupplyAll(false))), "ok: أُوقف الإمداد التلقائي لكل الجيوش");
+  EXPECT_EQ(said(w.run(kMe, GameCommand::gatherArmies(province::arvCapital))), "ok: 1 جيش يتحرك إلى بارسان");
+  EXPECT_EQ(said(w.run(kMe, GameCommand::guardBorders)), "ok: عادت الجيوش إلى الوطن وتوزعت على 5 من 5 محافظة حدودية بتمركز دفاعي");
+  EXPECT_EQ(said(w.run(kMe, GameCommand::resupplyAll)), "no: " + std::string(kNotYet));
 }
 
 TEST(LandCommands, ArmyCommandsChangeTheWorld) {
