@@ -21,11 +21,7 @@ constexpr int kTarget = province::balNorth;
 
 struct MissionWorld : CommandWorld {
   MissionWorld() {
-    War war;
-    war.id = 7;
-    war.attackers = {kMe};
-    war.defenders = {kEnemy};
-    sim.state.wars.push_back(war);
+    startWar(7, kMe, kEnemy);
     sim.state.day = 3;
     sim.index.rebuild();
   }

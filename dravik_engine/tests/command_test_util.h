@@ -28,6 +28,15 @@ struct CommandWorld {
   CommandResult run(int country, const GameCommand& c) { return sim.commands().apply(country, c); }
   std::string saved() const { return writeJson(sim.state.toJson()); }
 
+  /// Puts one attacker and one defender at war under the given id.
+  void startWar(std::int64_t id, int attacker, int defender) {
+    War war;
+    war.id = id;
+    war.attackers = {attacker};
+    war.defenders = {defender};
+    sim.state.wars.push_back(std::move(war));
+  }
+
   /// Runs the command and expects the refusal, with the saved world unchanged byte for byte.
   void expectRefused(int acting, const GameCommand& c, std::string_view text) {
     SCOPED_TRACE(writeJson(c.toJson()));

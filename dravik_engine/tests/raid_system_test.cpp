@@ -25,11 +25,7 @@ constexpr std::int64_t kArmy = 101;
 
 struct RaidWorld : CommandWorld {
   RaidWorld(std::int64_t regiments = 12) {
-    War war;
-    war.id = 7;
-    war.attackers = {kMe};
-    war.defenders = {kEnemy};
-    sim.state.wars.push_back(war);
+    startWar(7, kMe, kEnemy);
     sim.state.day = 10;
     // Counter-intelligence power 1: no security budget, no buildings.
     sim.state.countries[kEnemy].budget.insertOrAssign(BudgetLine::security, 0);

@@ -20,11 +20,7 @@ constexpr int kTarget = province::balCapital;  // the enemy's capital
 
 struct EffectsWorld : CommandWorld {
   EffectsWorld() {
-    War war;
-    war.id = 7;
-    war.attackers = {kMe};
-    war.defenders = {kEnemy};
-    sim.state.wars.push_back(war);
+    startWar(7, kMe, kEnemy);
     sim.index.rebuild();
   }
   ProvinceState& target() { return sim.state.provinces[kTarget]; }

@@ -25,11 +25,7 @@ constexpr int kTarget = province::balCapital;
 
 struct StrikeWorld : CommandWorld {
   StrikeWorld() {
-    War war;
-    war.id = 7;
-    war.attackers = {kMe};
-    war.defenders = {kEnemy};
-    sim.state.wars.push_back(war);
+    startWar(7, kMe, kEnemy);
     sim.index.rebuild();
   }
   GameState& s() { return sim.state; }
