@@ -8,6 +8,7 @@
 #include "engine/council_system.h"
 #include "engine/diplomacy_system.h"
 #include "engine/economy_system.h"
+#include "engine/politics_system.h"
 #include "engine/sim.h"
 #include "engine/transfer_guard.h"
 #include "model/json_util.h"
@@ -97,7 +98,7 @@ std::optional<std::string> DiplomacySystem::stateVisit(int country, int other) {
     return "زيارة رسمية متاحة بعد " + std::to_string(*last - s.day + kVisitWaitDays) + " يوماً";
   }
   CountryState& visitor = s.countries.at(static_cast<std::size_t>(country));
-  if (visitor.influence < kVisitInfluence) return _influenceShort(country, "الزيارة الرسمية", kVisitInfluence);
+  if (visitor.influence < kVisitInfluence) return sim_.politics().influenceShort(country, "الزيارة الرسمية", kVisitInfluence);
   if (visitor.treasury < kVisitCost) return std::string("الزيارة تكلف 20 مليون والخزينة لا تكفي");
   if (s.atWar(country, other)) return std::string("لا زيارات مع عدو");
   if (sim_.council().measureOn(country, "diplomacy")) return std::string("نحن تحت عزل دبلوماسي من مجلس الأمن");
@@ -113,7 +114,7 @@ std::optional<std::string> DiplomacySystem::stateVisit(int country, int other) {
 std::optional<std::string> DiplomacySystem::condemn(int country, int target) {
   GameState& s = sim_.state;
   CountryState& from = s.countries.at(static_cast<std::size_t>(country));
-  if (from.influence < kCondemnInfluence) return _influenceShort(country, "بيان الإدانة", kCondemnInfluence);
+  if (from.influence < kCondemnInfluence) return sim_.politics().influenceShort(country, "بيان الإدانة", kCondemnInfluence);
   from.influence -= kCondemnInfluence;
   s.addRelation(country, target, -10);
   CountryState& condemned = s.countries.at(static_cast<std::size_t>(target));

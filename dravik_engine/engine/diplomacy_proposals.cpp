@@ -10,6 +10,7 @@
 #include "engine/diplomacy_system.h"
 #include "engine/economy_system.h"
 #include "engine/geography_system.h"
+#include "engine/politics_system.h"
 #include "engine/sim.h"
 #include "engine/treaty_draft.h"
 #include "engine/treaty_terms.h"
@@ -57,18 +58,6 @@ std::optional<std::string> termsError(const json::object& terms, int from, int t
 
 }  // namespace
 
-std::string DiplomacySystem::_influenceShort(int country, std::string_view action, double cost) const {
-  const CountryState& c = sim_.state.countries.at(static_cast<std::size_t>(country));
-  const double g = std::max(c.gdp / 1000, 0.1);
-  double gain = (0.03 * std::pow(g, 0.35) + 0.08 + c.prestige * 0.002) * (1 + c.mod("influenceGain"));
-  if (sim_.council().measureOn(country, "diplomacy")) gain /= 2;
-  const double days = gain > 0 ? std::ceil((cost - c.influence) / gain) : 0;
-  return std::string(action) + " يحتاج " + whole(cost) + " نفوذاً ولديك " +
-         std::to_string(static_cast<std::int64_t>(std::trunc(c.influence))) + ". يزيد النفوذ " + oneDecimal(gain) +
-         " يومياً مع اقتصادك وهيبتك: يكفي بعد نحو " + std::to_string(static_cast<std::int64_t>(days)) +
-         " يوماً من أيام اللعبة";
-}
-
 double DiplomacySystem::influenceCost(TreatyType type) {
   switch (type) {
     case TreatyType::defensePact: return 25;
@@ -86,7 +75,7 @@ std::pair<bool, std::string> DiplomacySystem::propose(int country, int other, co
   if (std::optional<std::string> refusal = termsError(draft.terms, country, other)) return {false, *refusal};
   CountryState& proposer = s.countries.at(static_cast<std::size_t>(country));
   const double cost = influenceCost(draft.type);
-  if (proposer.influence < cost) return {false, _influenceShort(country, "اقتراح المعاهدة", cost)};
+  if (proposer.influence < cost) return {false, sim_.politics().influenceShort(country, "اقتراح المعاهدة", cost)};
   if (draft.type != TreatyType::supplyContract && s.hasTreaty(country, other, draft.type)) {
     return {false, "المعاهدة قائمة بالفعل"};
   }

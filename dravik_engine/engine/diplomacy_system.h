@@ -110,9 +110,6 @@ class DiplomacySystem {
   void _buildCaches() const;
 
  private:
-  /// The refusal for an action that costs more influence than the country holds.
-  std::string _influenceShort(int country, std::string_view action, double cost) const;
-
   Sim& sim_;
 
   // Derived from the state for the base relation; never saved. A pair is smaller x n + larger,
