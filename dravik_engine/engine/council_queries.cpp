@@ -89,8 +89,12 @@ Resolution* CouncilSystem::measureBy(int country, std::string_view measure) {
   return firstMeasure(sim_.state.council.resolutions, country, measure, sim_.state.day);
 }
 
+const Resolution* CouncilSystem::measureBy(int country, std::string_view measure) const {
+  return firstMeasure(sim_.state.council.resolutions, country, measure, sim_.state.day);
+}
+
 bool CouncilSystem::measureOn(int country, std::string_view measure) const {
-  return firstMeasure(sim_.state.council.resolutions, country, measure, sim_.state.day) != nullptr;
+  return measureBy(country, measure) != nullptr;
 }
 
 Resolution* CouncilSystem::_byId(std::optional<std::int64_t> id) {

@@ -1,6 +1,7 @@
 // Council sanctions as they bind dealings: the trade pressure on a sanctioned
-// country, breaches recorded when someone deals with it (punished at once in
-// online rounds), decisions imposed without a vote, and dismissing a breach.
+// country, the warning before dealing with it online, breaches recorded when
+// someone does (punished at once in online rounds), decisions imposed without
+// a vote, and dismissing a breach.
 
 #include <algorithm>
 
@@ -159,6 +160,27 @@ Resolution* CouncilSystem::punishNuclearDeal(int violator, int partner, const st
 }
 
 bool CouncilSystem::isNuclear(const Resolution& r) { return r.type == ResolutionType::sanctions && r.nuclear; }
+
+std::optional<std::string> CouncilSystem::dealWarning(int country, int partner,
+                                                     const std::vector<std::string>& measures) const {
+  if (!playersOnly() || partner < 0 || partner == country) return std::nullopt;
+  const std::string name = sim_.state.nameOf(partner);
+  // The longer nuclear punishment is the one worth warning of first.
+  for (const std::string& m : measures) {
+    if (const Resolution* r = measureBy(partner, m); r && isNuclear(*r)) {
+      return name + " عليها عقوبات مجلس الأمن بسبب برنامج نووي دون إذن (" + measureName(m) +
+             "). إن تعاملت معها يفرض المجلس عليك فوراً العقوبة نفسها لمدة " + kNuclearDealSpan +
+             " يوماً حقيقياً لا تُرفع قبل موعدها.";
+    }
+  }
+  for (const std::string& m : measures) {
+    if (measureBy(partner, m)) {
+      return name + " عليها عقوبات من مجلس الأمن (" + measureName(m) +
+             "). إن تعاملت معها يفرض المجلس عليك فوراً العقوبة نفسها لمدة يوم حقيقي.";
+    }
+  }
+  return std::nullopt;
+}
 
 std::optional<std::string> CouncilSystem::dismissViolation(int country, std::int64_t violation) {
   CouncilState& c = sim_.state.council;

@@ -10,13 +10,6 @@ void CouncilSystem::daily() {
   // not yet: online judging; offline elections, votes, expiry and ceasefire motions
 }
 
-std::optional<std::string> CouncilSystem::dealWarning(
-    [[maybe_unused]] int country, [[maybe_unused]] int partner,
-    [[maybe_unused]] const std::vector<std::string>& measures) const {
-  // not yet: online: warn before dealing with a sanctioned partner
-  return std::nullopt;
-}
-
 void CouncilSystem::fileComplaint([[maybe_unused]] int lender, [[maybe_unused]] int debtor,
                                   [[maybe_unused]] std::int64_t loanId,
                                   [[maybe_unused]] std::string_view remedy) {

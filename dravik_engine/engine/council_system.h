@@ -57,6 +57,7 @@ class CouncilSystem {
   bool truceActive() const;
   bool ownerTruceActive() const;
   Resolution* measureBy(int country, std::string_view measure);
+  const Resolution* measureBy(int country, std::string_view measure) const;
   bool measureOn(int country, std::string_view measure) const;
   /// A passed arms embargo in force on the country, or sanctions listing "arms".
   bool underArmsEmbargo(int country) const;
@@ -104,9 +105,10 @@ class CouncilSystem {
                                 std::string_view text);
   static bool isNuclear(const Resolution& r);
   std::optional<std::string> dismissViolation(int country, std::int64_t violation);
+  /// Online: what a player is told before dealing with a partner under council sanctions.
+  std::optional<std::string> dealWarning(int country, int partner, const std::vector<std::string>& measures) const;
 
   // ---- not built yet (council_system.cpp) ----
-  std::optional<std::string> dealWarning(int country, int partner, const std::vector<std::string>& measures) const;
   void fileComplaint(int lender, int debtor, std::int64_t loanId, std::string_view remedy);
 
  private:

@@ -61,6 +61,7 @@ CouncilVerdict CouncilSystem::_verdict(const Resolution& r) const {
   const auto target = static_cast<int>(r.target);
   const std::string name = s.nameOf(target);
   const std::string clean = "لا مبرر: " + name + " لم تعتدِ ولم تخالف قرارات المجلس";
+  if (r.type == ResolutionType::debtRecovery) return {true, "الدين مستحق ولم يُسدَّد"};
   if (target < 0 || target >= s.n()) return {false, clean};
   const CountryState& c = s.countries[static_cast<std::size_t>(target)];
   switch (r.type) {
@@ -69,7 +70,6 @@ CouncilVerdict CouncilSystem::_verdict(const Resolution& r) const {
       if (s.atWarAny(target) || c.stability < kCrisisStability || c.approval < kCrisisApproval)
         return {true, "شعب " + name + " يحتاج العون"};
       return {false, "لا أزمة إنسانية في " + name};
-    case ResolutionType::debtRecovery: return {true, "الدين مستحق ولم يُسدَّد"};
     case ResolutionType::fine: {
       const std::vector<std::string> guilt = guiltOf(target);
       if (guilt.size() >= 2) return {true, joined(guilt)};

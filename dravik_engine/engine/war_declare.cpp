@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/bonds_court.h"
+#include "engine/council_system.h"
 #include "engine/real_time.h"
 #include "engine/sim.h"
 #include "engine/war_system.h"
@@ -91,7 +92,9 @@ War& WarSystem::declare(int attacker, int target, WarGoalType goal) {
   s.addNews(NewsItem(s.day, NewsKind::war, "عاجل: " + attackerName + " تعلن الحرب على " + targetName,
                      {.bodyAr = std::move(body), .countries = {attacker, target}, .importance = 3}));
   sim_.notify(target, SimNotice(NoticeKind::war, attackerName + " أعلنت الحرب علينا!", {.pause = true, .alert = true}));
-  // not yet: the target's defenders called in, the council told, the leaders' statements and letters
+  // not yet: the target's defenders called in
+  sim_.council().onWarDeclared(s.wars[position].id);
+  // not yet: the leaders' statements and letters
   s.tally(attacker, "warsDeclared");
   return s.wars[position];
 }

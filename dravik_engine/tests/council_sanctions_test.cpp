@@ -89,6 +89,13 @@ TEST(CouncilSanctions, PressureFromTheSanctionersShareOfWorldGdpAndTheCouncil) {
       {"council sanctions with other measures only", {}, {sanctions(1, fc::kestria, {"arms"}, "passed", 100)}, 0},
       {"capped at 0.7", {fc::arvand, fc::baltora, fc::sundar},
        {sanctions(1, fc::kestria, {"trade"}, "passed", 100)}, 0.7},
+      {"half the world", {fc::arvand, fc::baltora}, {}, 0.4},
+      {"half the world and a council trade measure", {fc::arvand, fc::baltora},
+       {sanctions(1, fc::kestria, {"trade"}, "passed", 100)}, 0.7},
+      {"half the world and general council sanctions", {fc::arvand, fc::baltora},
+       {sanctions(1, fc::kestria, {}, "passed", 100)}, 0.7},
+      {"general council sanctions that ended", {fc::arvand, fc::baltora},
+       {sanctions(1, fc::kestria, {}, "passed", 99)}, 0.4},
   };
   for (const Case& c : cases) {
     CouncilWorld w;

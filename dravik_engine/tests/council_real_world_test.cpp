@@ -1,0 +1,91 @@
+// The council on the real atlas: in world2026 a neutral member answers an
+// unjustified war with a proposal the members vote on; then, as an online
+// round, sanctions judged and enacted at once, a breach punished, a lift put
+// to the players, and a month of days run over it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/commands.h"
+#include "engine/council_system.h"
+#include "engine/game_command.h"
+#include "engine/scenario.h"
+#include "engine/sim.h"
+#include "engine/war_system.h"
+#include "model/json_util.h"
+#include "scenario_test_util.h"
+
+namespace dravik {
+namespace {
+
+GameCommand command(std::string type, json::object args) { return GameCommand{std::move(type), std::move(args)}; }
+
+TEST(CouncilRealWorld, AProposalVotedThenSanctionsEnactedPunishedAndLifted) {
+  ScenarioBuilder builder(realWorldAtlas(), nullptr);
+  std::unique_ptr<Sim> sim = builder.build(Difficulty::normal, "USA", "world2026", 2026);
+  GameState& s = sim->state;
+  const auto idx = [&](const char* id) { return *sim->atlas().indexOf(id); };
+  const int usa = idx("USA"), rus = idx("RUS"), ukr = idx("UKR"), chn = idx("CHN"), fra = idx("FRA"),
+            gbr = idx("GBR"), ind = idx("IND");
+  CouncilSystem& council = sim->council();
+  ASSERT_TRUE(s.council.isMember(usa));
+  for (int i = 0; i < 3; ++i) sim->tick();
+  // Neither war below rests on a claim.
+  s.countries[static_cast<std::size_t>(ind)].casusBelli = {};
+  s.countries[static_cast<std::size_t>(rus)].casusBelli = {};
+
+  // Single player: the war draws a proposal from a member allied to neither side.
+  const std::int64_t war = sim->war().declare(ind, idx("PAK"), WarGoalType::annexProvinces).id;
+  const auto motion = std::find_if(s.council.resolutions.begin(), s.council.resolutions.end(),
+                                   [&](const Resolution& r) { return r.warId == war; });
+  ASSERT_NE(motion, s.council.resolutions.end());
+  const std::int64_t motionId = motion->id;
+  EXPECT_EQ(motion->target, ind);
+  EXPECT_EQ(motion->state, "pending");
+  EXPECT_TRUE(s.council.isMember(static_cast<int>(motion->proposer)));
+  EXPECT_FALSE(s.allied(static_cast<int>(motion->proposer), ind));
+  EXPECT_EQ(sim->commands().apply(usa, command("vote", {{"r", motionId}, {"v", 1}})).msg, "سُجّل التصويت");
+  EXPECT_EQ(council._byId(motionId)->votes.valueOr(usa, 0), 1);
+
+  // An online round of ten real minutes a game day.
+  s.settings.online = true;
+  s.settings.minutesPerDay = 10;
+  s.humans = {usa, rus, chn, fra, gbr};
+  const std::size_t filedOffline = s.council.resolutions.size();
+  sim->war().declare(rus, ukr, WarGoalType::annexProvinces);
+  EXPECT_EQ(s.council.resolutions.size(), filedOffline);  // the online council files nothing itself
+
+  const CommandResult filed = sim->commands().apply(
+      usa, command("resolution", {{"type", "sanctions"}, {"c", rus}, {"m", json::array{"arms", "trade"}}}));
+  EXPECT_EQ(filed.msg, "صدر القرار ونُفذ فوراً");
+  const std::int64_t onRussia = s.council.resolutions.back().id;
+  EXPECT_EQ(s.council.resolutions.back().until, s.day + 144);
+  EXPECT_TRUE(council.measureOn(rus, "trade"));
+  EXPECT_GE(council.sanctionPressure(rus), 0.5);
+  EXPECT_EQ(council.dealWarning(chn, rus, {"arms"}).value_or("").find(s.nameOf(rus)), 0u);
+
+  council.violate(chn, rus, "arms", "صفقة سلاح");
+  EXPECT_TRUE(council.measureOn(chn, "arms"));
+  const std::int64_t onChina = s.council.resolutions.back().id;
+  for (int i = 0; i < 30; ++i) sim->tick();
+
+  // China asks the other players to lift its punishment; it has no vote itself.
+  const CommandResult asked = sim->commands().apply(chn, command("resolution", {{"type", "lift"}, {"ref", onChina}}));
+  ASSERT_TRUE(asked.ok) << asked.msg.value_or("");
+  const std::int64_t lift = s.council.resolutions.back().id;
+  EXPECT_EQ(council.liftVoters(s.council.resolutions.back()), (std::vector<int>{usa, rus, fra, gbr}));
+  for (int voter : {usa, fra, gbr})
+    EXPECT_TRUE(sim->commands().apply(voter, command("vote", {{"r", lift}, {"v", 1}})).ok);
+  EXPECT_EQ(council._byId(lift)->state, "passed");
+  EXPECT_EQ(council._byId(onChina)->state, "lifted");
+  EXPECT_FALSE(council.measureOn(chn, "arms"));
+  EXPECT_TRUE(council._inForce(*council._byId(onRussia)));
+  for (int i = 0; i < 10; ++i) sim->tick();
+
+  // The council's records survive a save.
+  const std::string saved = writeJson(s.toJson());
+  EXPECT_EQ(writeJson(GameState::fromJson(parseJson(saved), s.atlas).toJson()), saved);
+}
+
+}  // namespace
+}  // namespace dravik
