@@ -14,6 +14,7 @@ namespace dravik {
 class Sim;
 struct Army;
 struct ForeignBase;
+struct AirWing;
 
 // How an army travels to its destination; commands name it by value.
 #define DRAVIK_DEPLOY_MODE_VALUES(X) X(land) X(sea) X(air)
@@ -64,6 +65,12 @@ class DeploySystem {
   void afterArrival(Army& army);
   std::optional<std::string> reinforceBase(int country, std::int64_t baseId, const UnitMap& units);
 
+  // ---- aircraft at home (deploy_aircraft.cpp)
+  /// The depot's count of the type, plus for aircraft those in the home wings.
+  std::int64_t availableForBase(int country, UnitType type) const;
+  /// Takes n aircraft from the depot first, then from the home wings holding most of the type.
+  void takeAircraft(int country, UnitType type, std::int64_t n);
+
  private:
   DeployPlan _landPlan(const Army& army, int province) const;
   DeployPlan _seaPlan(const Army& army, int province) const;
@@ -71,6 +78,7 @@ class DeploySystem {
   double _pathDays(const Army& army, const std::vector<int>& path) const;
   static double _weight(const Army& army);
   static void _clearOrders(Army& army);
+  bool _homeWing(const AirWing& wing, int country) const;
 
   Sim& sim_;
 };

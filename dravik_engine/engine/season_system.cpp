@@ -1,5 +1,6 @@
 #include "engine/season_system.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/world_atlas.h"
@@ -50,8 +51,23 @@ int SeasonSystem::incomeTier(int country) const {
 }
 
 std::optional<int> SeasonSystem::lastProtected() const {
-  // not yet: the player country with the most start protection left
-  return std::nullopt;
+  const GameState& state = sim_.state;
+  const GameSettings& settings = state.settings;
+  if (settings.protectionOff) return std::nullopt;
+  std::optional<int> best;
+  std::int64_t bestLeft = 0;
+  // In joining order; a tie keeps the earlier joiner.
+  for (const auto& [country, record] : state.seasonRecords) {
+    if (record.waived || record.droppedForGood) continue;
+    const std::int64_t own =
+        settings.protectDays >= 1 ? settings.protectDays + record.extraProtectDays + record.joinDay - state.day : 0;
+    const std::int64_t left = std::max({own, settings.protectAllUntil - state.day, std::int64_t{0}});
+    if (left > bestLeft) {
+      best = static_cast<int>(country);
+      bestLeft = left;
+    }
+  }
+  return best;
 }
 
 std::string SeasonSystem::protectionText([[maybe_unused]] int country) const {

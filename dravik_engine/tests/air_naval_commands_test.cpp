@@ -237,21 +237,44 @@ TEST(AirNavalCommands, RowsReachTheirSystems) {
       GameCommand::nuclearStrike(kTarget),
       GameCommand::opNext(1),
       GameCommand::opCancel(1),
-      command("straitRule", {{"f", 5}, {"c", kEnemy}, {"s", "mirel_strait"}}),
-      GameCommand::fleetSail(21, kNear),
-      GameCommand::fleetSplit(21, UnitMap{{UnitType::frigate, 1}}),
-      GameCommand::fleetTransfer(21, 22, UnitMap{{UnitType::frigate, 1}}),
-      GameCommand::fleetMerge(21, 22),
-      GameCommand::fleetEmbark(21, two),
-      GameCommand::fleetLand(21),
-      GameCommand::fleetAttack(21, 22),
       GameCommand::intel(kEnemy, IntelOpType::recon),
-      command("straitBloc", {{"on", true}}),  // no strait: the text null, which names none
   };
   for (const GameCommand& c : reached) {
     SCOPED_TRACE(c.t);
     w.expectRefused(kMe, c, kNotYet);
   }
+}
+
+TEST(AirNavalCommands, NavalRowsAnswerWithTheirSystemsRefusals) {
+  AirNavalWorld w;
+  w.fleet(21).lastAttack = 0;  // fleet 21 is empty and has attacked today
+  const UnitMap frigate{{UnitType::frigate, 1}};
+  const struct {
+    GameCommand command;
+    std::string text;
+  } cases[] = {
+      {command("straitRule", {{"f", 5}, {"c", kEnemy}, {"s", "mirel_strait"}}),
+       "لا نسيطر على مضيق ميريل: أرسل أسطولاً بمهمة «السيطرة على مضيق» وكن الأقوى فيه"},
+      {GameCommand::fleetSail(21, kNear), "الأسطول فارغ"},
+      {GameCommand::fleetSplit(21, frigate), "لا يوجد في الأسطول 1 فرقاطات"},
+      {GameCommand::fleetTransfer(21, 22, frigate), "اختر أسطولين مختلفين"},
+      {GameCommand::fleetMerge(21, 22), "اختر أسطولين مختلفين"},
+      {GameCommand::fleetEmbark(21, UnitMap{{UnitType::groundAttack, 2}}), "لا توجد حاملة طائرات في هذا الأسطول"},
+      {GameCommand::fleetLand(21), "لا توجد طائرات على الحاملات"},
+      {GameCommand::fleetAttack(21, 22), "هاجم هذا الأسطول اليوم: انتظر يوماً"},
+      // No strait: the text null, which names none.
+      {command("straitBloc", {{"on", true}}), "مضيق غير معروف"},
+  };
+  for (const auto& c : cases) w.expectRefused(kMe, c.command, c.text);
+}
+
+TEST(AirNavalCommands, ASailingOrderSaysWhenTheFleetArrives) {
+  AirNavalWorld w;
+  w.fleet(21).units = {{UnitType::nuclearSubmarine, 1}};
+  const double days = w.sim.atlas().distanceKm(province::arvCape, kNear) / 700 + 1;
+  EXPECT_EQ(w.run(kMe, GameCommand::fleetSail(21, kNear)),
+            CommandResult::done("أبحر الأسطول إلى البحر قبالة بارسان: يصل خلال " +
+                                std::to_string(static_cast<int>(std::ceil(days))) + " يوماً"));
 }
 
 }  // namespace

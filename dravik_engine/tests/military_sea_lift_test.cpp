@@ -104,6 +104,7 @@ TEST(SeaLift, VoyageChecksInTheirOrder) {
        [](MoveWorld& w) {
          w.war(kMe, c::sundar);
          addFleet(w, kMe, {{U::amphibiousShip, 1}});
+         addFleet(w, c::sundar, {{U::frigate, 1}});
        },
        "لا تملك تفوقاً بحرياً على سوندار"},
   };
