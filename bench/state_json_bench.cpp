@@ -65,8 +65,11 @@ const Sim& realWorld() {
   return *sim;
 }
 
+// The world is built before the timed loop: built inside it, the first
+// repetition would time the scenario and its 30 days too.
 void BM_RealToJson(benchmark::State& st) {
-  for (auto _ : st) benchmark::DoNotOptimize(realWorld().state.toJson());
+  const GameState& state = realWorld().state;
+  for (auto _ : st) benchmark::DoNotOptimize(state.toJson());
 }
 BENCHMARK(BM_RealToJson)->Unit(benchmark::kMillisecond);
 
@@ -75,6 +78,21 @@ void BM_RealWriteJson(benchmark::State& st) {
   for (auto _ : st) benchmark::DoNotOptimize(writeJson(saved));
 }
 BENCHMARK(BM_RealWriteJson)->Unit(benchmark::kMillisecond);
+
+// The library's own serializer on the same tree: the speed writeJson is held
+// to. Its text differs (reals in its own form), so it only serves as a measure.
+void BM_RealBoostSerialize(benchmark::State& st) {
+  const json::value saved = realWorld().state.toJson();
+  for (auto _ : st) benchmark::DoNotOptimize(json::serialize(saved));
+}
+BENCHMARK(BM_RealBoostSerialize)->Unit(benchmark::kMillisecond);
+
+// The whole write path of a save or a state message: tree and text.
+void BM_RealSaveText(benchmark::State& st) {
+  const GameState& state = realWorld().state;
+  for (auto _ : st) benchmark::DoNotOptimize(writeJson(state.toJson()));
+}
+BENCHMARK(BM_RealSaveText)->Unit(benchmark::kMillisecond);
 
 void BM_RealParseJson(benchmark::State& st) {
   const std::string text = writeJson(realWorld().state.toJson());
@@ -85,7 +103,8 @@ BENCHMARK(BM_RealParseJson)->Unit(benchmark::kMillisecond);
 
 void BM_RealFromJson(benchmark::State& st) {
   const json::value saved = realWorld().state.toJson();
-  for (auto _ : st) benchmark::DoNotOptimize(GameState::fromJson(saved, realWorld().state.atlas));
+  const auto atlas = realWorld().state.atlas;
+  for (auto _ : st) benchmark::DoNotOptimize(GameState::fromJson(saved, atlas));
 }
 BENCHMARK(BM_RealFromJson)->Unit(benchmark::kMillisecond);
 

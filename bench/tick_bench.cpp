@@ -5,12 +5,16 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 #include "data/world_atlas.h"
+#include "engine/daily_tick.h"
 #include "engine/scenario.h"
 #include "engine/sim.h"
+#include "engine/tick_order.h"
 #include "rules/era.h"
 #include "rules/events.h"
 #include "support/synthetic_world.h"
@@ -26,52 +30,131 @@ void BM_SimTick(benchmark::State& st) {
 }
 BENCHMARK(BM_SimTick)->Unit(benchmark::kMicrosecond);
 
-// world2026 on the real atlas, warmed up for 30 days so that every system has
-// records to work on.
-std::unique_ptr<Sim> realWorld() {
-  std::ifstream in(DRAVIK_ASSETS_DIR "/geo/world.json", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  ScenarioBuilder builder(WorldAtlas::load(text.str()), std::make_shared<const EventCatalog>());
-  auto sim = builder.build(Difficulty::normal, "USA", "world2026", 7);
-  for (int i = 0; i < 30; ++i) sim->tick();
+// ---- world2026 of the real atlas ---------------------------------------------------------------
+//
+// Every run measures the same days: world2026 played for 29 days once, then each
+// pass starts a fresh Sim from that state, plays day 30 untimed (so the systems
+// made on first use and their caches are in place, as in a round that runs on)
+// and then the window of days 31 to 90, February and March of 2026. A world
+// played on from one run to the next would measure later days, with more records
+// in it, and the medians would drift with the number of runs.
+
+constexpr std::int64_t kSnapshotDay = 29;
+constexpr std::int64_t kWindowFirst = 31;
+constexpr std::int64_t kWindowLast = 90;
+
+enum class DayKind { plain, firstOfMonth, weekly };
+
+DayKind kindOf(std::int64_t day) {
+  if (static_cast<unsigned>(dateOfDay(Era::modern, day).day()) == 1) return DayKind::firstOfMonth;
+  if (day % 7 == 0) return DayKind::weekly;
+  return DayKind::plain;
+}
+
+int windowDays(DayKind kind) {
+  int n = 0;
+  for (std::int64_t d = kWindowFirst; d <= kWindowLast; ++d) n += kindOf(d) == kind ? 1 : 0;
+  return n;
+}
+
+struct Snapshot {
+  GameState state;
+  std::shared_ptr<const EventCatalog> catalog;
+};
+
+const Snapshot& snapshot() {
+  static const Snapshot s = [] {
+    std::ifstream in(DRAVIK_ASSETS_DIR "/geo/world.json", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto catalog = std::make_shared<const EventCatalog>();
+    ScenarioBuilder builder(WorldAtlas::load(text.str()), catalog);
+    auto sim = builder.build(Difficulty::normal, "USA", "world2026", 7);
+    while (sim->state.day < kSnapshotDay) sim->tick();
+    return Snapshot{sim->state, catalog};
+  }();
+  return s;
+}
+
+// A fresh Sim at the start of the window, its settling day played.
+std::unique_ptr<Sim> windowStart() {
+  auto sim = std::make_unique<Sim>(snapshot().state, snapshot().catalog);
+  while (sim->state.day + 1 < kWindowFirst) sim->tick();
   return sim;
 }
 
-// The kinds of day the tick table tells apart: the weekly and monthly steps
-// make those days dearer than the rest.
-bool nextDayIsFirstOfMonth(const Sim& sim) {
-  return static_cast<unsigned>(dateOfDay(sim.state.era, sim.state.day + 1).day()) == 1;
-}
-bool nextDayIsPlain(const Sim& sim) {
-  return (sim.state.day + 1) % 7 != 0 && !nextDayIsFirstOfMonth(sim);
-}
-
-void BM_RealWorldPlainDay(benchmark::State& st) {
-  auto sim = realWorld();
-  for (auto _ : st) {
-    if (!nextDayIsPlain(*sim)) {
-      st.PauseTiming();
-      while (!nextDayIsPlain(*sim)) sim->tick();
-      st.ResumeTiming();
-    }
+// Plays untimed up to the eve of the next day of the kind, starting the window
+// again once it is used up.
+void untilEveOf(DayKind kind, std::unique_ptr<Sim>& sim) {
+  for (;;) {
+    if (sim->state.day >= kWindowLast) sim = windowStart();
+    if (kindOf(sim->state.day + 1) == kind) return;
     sim->tick();
   }
-  st.counters["day"] = static_cast<double>(sim->state.day);
 }
-BENCHMARK(BM_RealWorldPlainDay)->Unit(benchmark::kMicrosecond);
 
-void BM_RealWorldFirstOfMonth(benchmark::State& st) {
-  auto sim = realWorld();
+// One iteration is one day of the kind; a repetition covers the window's days
+// of that kind `passes` times over, always the same days.
+void realWorldDays(benchmark::State& st, DayKind kind) {
+  auto sim = windowStart();
   for (auto _ : st) {
     st.PauseTiming();
-    while (!nextDayIsFirstOfMonth(*sim)) sim->tick();
+    untilEveOf(kind, sim);
     st.ResumeTiming();
     sim->tick();
   }
-  st.counters["day"] = static_cast<double>(sim->state.day);
 }
-BENCHMARK(BM_RealWorldFirstOfMonth)->Unit(benchmark::kMicrosecond)->Iterations(12);
+
+void BM_RealWorldPlainDay(benchmark::State& st) { realWorldDays(st, DayKind::plain); }
+BENCHMARK(BM_RealWorldPlainDay)->Unit(benchmark::kMicrosecond)->Iterations(2 * windowDays(DayKind::plain));
+
+void BM_RealWorldFirstOfMonth(benchmark::State& st) { realWorldDays(st, DayKind::firstOfMonth); }
+BENCHMARK(BM_RealWorldFirstOfMonth)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(4 * windowDays(DayKind::firstOfMonth));
+
+// The economy's own steps of the same days: the whole tick runs row by row as
+// Sim::tick runs it, and only the EconomySystem rows are timed (manual time, so
+// the CPU column counts the whole day and the rest of the window; read "Time").
+bool isEconomyRow(std::size_t row) { return kTickOrder[row].system == "EconomySystem"; }
+
+double tickTimingEconomy(Sim& sim) {
+  using Clock = std::chrono::steady_clock;
+  const auto calls = tickCalls();
+  TickRun run;
+  Clock::duration economy{};
+  for (std::size_t i = 0; i < std::size(kTickOrder) && !run.stopped; ++i) {
+    if (!tickConditionHolds(kTickOrder[i].when, sim.state)) continue;
+    if (!isEconomyRow(i)) {
+      calls[i].run(sim, run);
+      continue;
+    }
+    const auto start = Clock::now();
+    calls[i].run(sim, run);
+    economy += Clock::now() - start;
+  }
+  return std::chrono::duration<double>(economy).count();
+}
+
+void economyDays(benchmark::State& st, DayKind kind) {
+  auto sim = windowStart();
+  for (auto _ : st) {
+    untilEveOf(kind, sim);
+    st.SetIterationTime(tickTimingEconomy(*sim));
+  }
+}
+
+void BM_RealWorldEconomyPlainDay(benchmark::State& st) { economyDays(st, DayKind::plain); }
+BENCHMARK(BM_RealWorldEconomyPlainDay)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(2 * windowDays(DayKind::plain));
+
+void BM_RealWorldEconomyFirstOfMonth(benchmark::State& st) { economyDays(st, DayKind::firstOfMonth); }
+BENCHMARK(BM_RealWorldEconomyFirstOfMonth)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(4 * windowDays(DayKind::firstOfMonth));
 
 }  // namespace
 

@@ -32,8 +32,11 @@ std::size_t _trailerSize(std::string_view gz) {
 }  // namespace
 
 std::string gzipCompress(std::string_view data, int level) {
-  std::unique_ptr<libdeflate_compressor, CompressorFree> c(
-      libdeflate_alloc_compressor(std::clamp(level, 0, 12)));
+  // A compressor holds several hundred kilobytes of tables: each thread keeps
+  // one per level instead of allocating it for every state message.
+  thread_local std::unique_ptr<libdeflate_compressor, CompressorFree> compressors[13];
+  auto& c = compressors[std::clamp(level, 0, 12)];
+  if (!c) c.reset(libdeflate_alloc_compressor(std::clamp(level, 0, 12)));
   if (!c) throw GzipError("gzip: cannot allocate a compressor");
   std::string out(libdeflate_gzip_compress_bound(c.get(), data.size()), '\0');
   const std::size_t n = libdeflate_gzip_compress(c.get(), data.data(), data.size(), out.data(), out.size());

@@ -54,10 +54,20 @@ double EconomySystem::taxShare(int country) const {
 }
 
 double EconomySystem::buildingUpkeep(int country) const {
+  // The era's rows fetched once, not looked up again for every building.
+  const BuildingDefMap& defs = buildingDefs();
+  const auto upkeepOf = [&defs](BuildingType type) {
+    const std::size_t i = enumIndex(type);
+    if (i < defs.size()) {
+      const auto row = defs.begin() + static_cast<std::ptrdiff_t>(i);
+      if (row->first == type) return row->second.upkeep;
+    }
+    return buildingDef(type).upkeep;
+  };
   double upkeep = 0;
   for (int p : sim_.index.controlled(country)) {
     for (const BuildingInstance& b : sim_.state.provinces[static_cast<std::size_t>(p)].buildings)
-      upkeep += buildingDef(b.type).upkeep * static_cast<double>(b.level) * 0.25;
+      upkeep += upkeepOf(b.type) * static_cast<double>(b.level) * 0.25;
   }
   return upkeep;
 }

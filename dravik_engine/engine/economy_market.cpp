@@ -76,9 +76,8 @@ std::optional<std::string> EconomySystem::buyGood(int country, Good good, double
 }
 
 void EconomySystem::_ledger(int country, std::string_view key, double amount) {
-  auto& ledger = sim_.state.countries[static_cast<std::size_t>(country)].ledger;
-  const std::string k(key);
-  ledger.insertOrAssign(k, ledger.valueOr(k, 0) + amount);
+  // One search of the ledger: a new key starts at 0, as the sum did.
+  sim_.state.countries[static_cast<std::size_t>(country)].ledger[std::string(key)] += amount;
 }
 
 // ---- the daily clearing ---------------------------------------------------------------------

@@ -83,6 +83,9 @@ struct TypeTraits {
   bool renewable = false;
   bool fertilizerOptional = false;
   bool miningBonus = false;
+  // Per level, the water a farm draws from its province's buildings.
+  double irrigation = 0;
+  double water = 0;
 };
 
 using TraitTable = std::array<TypeTraits, enumCount<BuildingType>>;
@@ -94,6 +97,8 @@ TraitTable traitsOf(Era era) {
     t.renewable = def.effects.contains("solar") || def.effects.contains("wind");
     t.fertilizerOptional = def.effects.contains("fertilizerOptional");
     t.miningBonus = miningBonusApplies(def);
+    t.irrigation = def.effect("irrigation");
+    t.water = def.effect("water");
   }
   return table;
 }
@@ -121,6 +126,8 @@ struct OutputModifiers {
   double industry = 1;
   double cementBonus = 1;
   double foodBonus = 1;
+  double farmOutput = 1;
+  double dryFarming = 1;
 
   double ofGood(const CountryState& c, std::size_t good) {
     if (perGood[good] < 0) perGood[good] = multiplierOf(c.mod(goodOutputKeys()[good]));
@@ -139,6 +146,23 @@ const ProvinceDef& siteOf(const WorldAtlas& atlas, const ProvinceState& province
   static const ProvinceDef kNowhere{};
   const auto i = static_cast<std::size_t>(province.index);
   return province.index >= 0 && i < atlas.provinces.size() ? atlas.provinces[i] : kNowhere;
+}
+
+// A farm's output factor at its site, as _farmFactor computes it, with the
+// province's water summed through the type table instead of by name.
+double farmFactor(const ProvinceState& province, const ProvinceDef& site, const OutputModifiers& m) {
+  const TraitTable& traits = typeTraits();
+  double irrigation = 0, water = 0;
+  for (const BuildingInstance& b : province.buildings) {
+    const TypeTraits& t = traits[enumIndex(b.type)];
+    if (t.irrigation != 0) irrigation += t.irrigation * static_cast<double>(b.level) * b.condition;
+    if (t.water != 0) water += t.water * static_cast<double>(b.level) * b.condition;
+  }
+  double f = kFarmTerrain[enumIndex(site.terrain)];
+  if (site.river) f *= 1.35;
+  f *= multiplierOf(irrigation + water);
+  if (site.terrain == Terrain::desert) f *= m.dryFarming;
+  return f * m.farmOutput;
 }
 
 }  // namespace
@@ -226,15 +250,6 @@ double EconomySystem::renewableSiteFactor(const BuildingDef& def, const Province
     return coast * open * multiplierOf(renewableOutput);
   }
   return 1;
-}
-
-double EconomySystem::_farmFactor(int country, const ProvinceState& province, const ProvinceDef& site) const {
-  const CountryState& c = sim_.state.countries[static_cast<std::size_t>(country)];
-  double f = kFarmTerrain[enumIndex(site.terrain)];
-  if (site.river) f *= 1.35;
-  f *= multiplierOf(province.effect("irrigation") + province.effect("water"));
-  if (site.terrain == Terrain::desert) f *= multiplierOf(c.mod("dryFarming"));
-  return f * multiplierOf(c.mod("farmOutput"));
 }
 
 // ---- the daily step -------------------------------------------------------------------------
@@ -337,6 +352,8 @@ void EconomySystem::dailyProduction() {
       m.industry = multiplierOf(c.mod("industryOutput"));
       m.cementBonus = multiplierOf(countryEffect(c.index, "cementBonus"));
       m.foodBonus = multiplierOf(countryEffect(c.index, "foodBonus"));
+      m.farmOutput = multiplierOf(c.mod("farmOutput"));
+      m.dryFarming = multiplierOf(c.mod("dryFarming"));
       modifiers[i] = m;
     }
     return *modifiers[i];
@@ -388,7 +405,7 @@ void EconomySystem::dailyProduction() {
           if (type.miningBonus) amount *= m.mining;
         }
         if (good == Good::food)
-          amount *= _farmFactor(controller, p, siteOf(atlas, p)) * (0.25 * satisfied[fertilizer] + 0.75);
+          amount *= farmFactor(p, siteOf(atlas, p), m) * (0.25 * satisfied[fertilizer] + 0.75);
         const GoodCategory category = goodDef(good).category;
         if (category == GoodCategory::industrial || category == GoodCategory::military) amount *= m.industry;
         amount *= m.ofGood(c, gi);

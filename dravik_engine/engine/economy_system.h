@@ -134,7 +134,6 @@ class EconomySystem {
  private:
   // ---- daily production and power
   double _countryEffect(int country, std::string_view key) const;
-  double _farmFactor(int country, const ProvinceState& province, const ProvinceDef& site) const;
 
   // ---- world market
   void _ledger(int country, std::string_view key, double amount);

@@ -64,12 +64,24 @@ double ResearchSystem::pointsPerDay(const CountryState& c) const {
 
 void ResearchSystem::daily() {
   GameState& state = sim_.state;
+  // One pass over the treaties for the whole day instead of one per country; the
+  // step changes no treaty, so the lists stand for the day.
+  partners_.clear();
+  for (const Treaty& t : state.treaties) {
+    if (!t.active || t.type != TreatyType::techCooperation) continue;
+    if (t.a >= 0 && t.a < state.n()) partners_.emplace_back(static_cast<int>(t.a), static_cast<int>(t.other(t.a)));
+    if (t.b != t.a && t.b >= 0 && t.b < state.n())
+      partners_.emplace_back(static_cast<int>(t.b), static_cast<int>(t.other(t.b)));
+  }
+  std::stable_sort(partners_.begin(), partners_.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  auto next = partners_.begin();
   for (CountryState& c : state.countries) {
+    while (next != partners_.end() && next->first < c.index) ++next;
     if (!c.alive) continue;
     double day = pointsPerDay(c);
-    for (const Treaty* t : state.treatiesOf(c.index)) {
-      if (t->type != TreatyType::techCooperation) continue;
-      const int partner = static_cast<int>(t->other(c.index));
+    for (; next != partners_.end() && next->first == c.index; ++next) {
+      const int partner = next->second;
       if (partner >= 0 && partner < state.n())
         day += kCooperationShare * pointsPerDay(state.countries[static_cast<std::size_t>(partner)]);
     }

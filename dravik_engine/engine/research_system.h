@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/enums.h"
 
@@ -46,6 +48,9 @@ class ResearchSystem {
 
  private:
   Sim& sim_;
+  // The day's tech cooperation partners, (country, partner) by country and then
+  // in treaty-list order; a working buffer, refilled by every daily step.
+  std::vector<std::pair<int, int>> partners_;
 };
 
 }  // namespace dravik

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace dravik {
@@ -392,93 +393,131 @@ namespace {
 // Compact JSON text. Reals take their shortest round-trip form with a ".0"
 // when they would otherwise read back as integers ("12.5", "1.0", "1e+21"),
 // and a non-finite real, which JSON cannot hold, is written as 0.
+//
+// The text goes through a raw cursor into a buffer that is grown only when a
+// token does not fit: appending to the string character by character checks
+// its capacity and writes its terminator every time, which made the writer
+// several times slower than the library's own serializer.
 class JsonWriter {
  public:
-  explicit JsonWriter(std::string& out) : out_(out) {}
+  JsonWriter(std::string& out, std::size_t expected) : out_(out) {
+    out_.resize(std::max<std::size_t>(expected, 256));
+    p_ = out_.data();
+    end_ = p_ + out_.size();
+  }
 
   void value(const json::value& v) {
     switch (v.kind()) {
-      case json::kind::null: out_ += "null"; break;
-      case json::kind::bool_: out_ += v.get_bool() ? "true" : "false"; break;
+      case json::kind::null: literal("null"); break;
+      case json::kind::bool_: v.get_bool() ? literal("true") : literal("false"); break;
       case json::kind::int64: integer(v.get_int64()); break;
       case json::kind::uint64: integer(v.get_uint64()); break;
       case json::kind::double_: real(v.get_double()); break;
       case json::kind::string: text(v.get_string()); break;
       case json::kind::array: {
-        out_ += '[';
+        const json::array& list = v.get_array();
+        put('[');
         bool first = true;
-        for (const json::value& e : v.get_array()) {
-          if (!first) out_ += ',';
+        for (const json::value& e : list) {
+          if (!first) put(',');
           first = false;
           value(e);
         }
-        out_ += ']';
+        put(']');
         break;
       }
       case json::kind::object: {
-        out_ += '{';
+        put('{');
         bool first = true;
         for (const auto& kv : v.get_object()) {
-          if (!first) out_ += ',';
+          if (!first) put(',');
           first = false;
           text(kv.key());
-          out_ += ':';
+          put(':');
           value(kv.value());
         }
-        out_ += '}';
+        put('}');
         break;
       }
     }
   }
 
+  /// Cuts the buffer to the text written.
+  void finish() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+
  private:
+  void room(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - p_) >= n) return;
+    const std::size_t used = static_cast<std::size_t>(p_ - out_.data());
+    out_.resize(std::max(out_.size() * 2, used + n));
+    p_ = out_.data() + used;
+    end_ = out_.data() + out_.size();
+  }
+  void put(char c) {
+    room(1);
+    *p_++ = c;
+  }
+  void append(const char* s, std::size_t n) {
+    room(n);
+    std::memcpy(p_, s, n);
+    p_ += n;
+  }
+  template <std::size_t N>
+  void literal(const char (&s)[N]) {
+    append(s, N - 1);
+  }
+
   template <class Int>
   void integer(Int x) {
-    char buf[24];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x);
-    out_.append(buf, end);
+    room(24);
+    p_ = std::to_chars(p_, end_, x).ptr;
   }
 
   void real(double x) {
     if (!std::isfinite(x)) {
-      out_ += '0';
+      put('0');
       return;
     }
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x);
-    std::string_view digits(buf, static_cast<std::size_t>(end - buf));
-    out_ += digits;
-    if (digits.find_first_of(".e") == std::string_view::npos) out_ += ".0";
+    room(32 + 2);
+    char* start = p_;
+    p_ = std::to_chars(p_, end_, x).ptr;
+    if (std::string_view(start, static_cast<std::size_t>(p_ - start)).find_first_of(".e") ==
+        std::string_view::npos) {
+      *p_++ = '.';
+      *p_++ = '0';
+    }
   }
 
   void text(std::string_view s) {
     static constexpr char kHex[] = "0123456789abcdef";
-    out_ += '"';
+    put('"');
     std::size_t run = 0;  // start of the stretch that needs no escape
     for (std::size_t i = 0; i < s.size(); ++i) {
       const unsigned char c = static_cast<unsigned char>(s[i]);
       if (c >= 0x20 && c != '"' && c != '\\') continue;
-      out_.append(s.data() + run, i - run);
+      append(s.data() + run, i - run);
       run = i + 1;
       switch (c) {
-        case '"': out_ += "\\\""; break;
-        case '\\': out_ += "\\\\"; break;
-        case '\n': out_ += "\\n"; break;
-        case '\r': out_ += "\\r"; break;
-        case '\t': out_ += "\\t"; break;
-        case '\b': out_ += "\\b"; break;
-        case '\f': out_ += "\\f"; break;
-        default:
-          out_ += "\\u00";
-          out_ += kHex[c >> 4];
-          out_ += kHex[c & 0xF];
+        case '"': literal("\\\""); break;
+        case '\\': literal("\\\\"); break;
+        case '\n': literal("\\n"); break;
+        case '\r': literal("\\r"); break;
+        case '\t': literal("\\t"); break;
+        case '\b': literal("\\b"); break;
+        case '\f': literal("\\f"); break;
+        default: {
+          const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+          append(escaped, sizeof escaped);
+        }
       }
     }
-    out_.append(s.data() + run, s.size() - run);
-    out_ += '"';
+    append(s.data() + run, s.size() - run);
+    put('"');
   }
 
   std::string& out_;
+  char* p_ = nullptr;
+  char* end_ = nullptr;
 };
 
 }  // namespace
@@ -490,8 +529,9 @@ std::string writeJson(const json::value& v) {
   // state messages written again and again is the size of the next one.
   thread_local std::size_t lastSize = 0;
   std::string out;
-  out.reserve(std::max<std::size_t>(256, lastSize + lastSize / 8));
-  JsonWriter(out).value(v);
+  JsonWriter writer(out, lastSize + lastSize / 8);
+  writer.value(v);
+  writer.finish();
   lastSize = out.size();
   return out;
 }

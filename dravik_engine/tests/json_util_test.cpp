@@ -238,6 +238,21 @@ TEST(JsonText, WriterForms) {
   }
 }
 
+// The writer sizes its buffer by the thread's previous text: a text much
+// longer than the last one grows it mid-token, a much shorter one cuts it back.
+TEST(JsonText, WriterGrowsAndCutsItsBuffer) {
+  const std::string longText(5000, 'x');
+  json::array big;
+  for (int i = 0; i < 400; ++i) big.emplace_back(longText + "\t" + std::to_string(i));
+  std::string expected = "[";
+  for (int i = 0; i < 400; ++i) expected += (i ? ",\"" : "\"") + longText + "\\t" + std::to_string(i) + "\"";
+  expected += "]";
+  EXPECT_EQ(writeJson(json::value(1.5)), "1.5");
+  EXPECT_EQ(writeJson(big), expected);
+  EXPECT_EQ(writeJson(json::value(2.0)), "2.0");
+  EXPECT_EQ(writeJson(big), expected);
+}
+
 TEST(JsonIn, FailuresNameTheKeyPath) {
   json::value doc = parse(R"({"countries":[{"tr":1},{"tr":2},{"tr":3},{"tr":"x"}],"n":null,"f":1,"e":"Infantry"})");
   JsonIn in(doc);
