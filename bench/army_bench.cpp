@@ -3,10 +3,8 @@
 // searches) for one army sent across a continent or an ocean.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string_view>
 
 #include "data/world_atlas.h"
@@ -15,6 +13,7 @@
 #include "engine/scenario.h"
 #include "engine/sim.h"
 #include "rules/events.h"
+#include "support/real_world.h"
 
 namespace {
 
@@ -22,15 +21,7 @@ using namespace dravik;
 
 // world2026 warmed up for 30 days, built once and shared by every case.
 const GameState& realWorldState() {
-  static const GameState state = [] {
-    std::ifstream in(DRAVIK_ASSETS_DIR "/geo/world.json", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    ScenarioBuilder builder(WorldAtlas::load(text.str()), std::make_shared<const EventCatalog>());
-    auto sim = builder.build(Difficulty::normal, "USA", "world2026", 7);
-    for (int i = 0; i < 30; ++i) sim->tick();
-    return sim->state;
-  }();
+  static const GameState state = realWorld2026(30)->state;
   return state;
 }
 

@@ -2,25 +2,17 @@
 // behind the new-game dialog and a round server at the start of a round.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "data/world_atlas.h"
 #include "engine/scenario.h"
 #include "engine/sim.h"
 #include "rules/events.h"
+#include "support/real_world.h"
 
 namespace {
 
 using namespace dravik;
-
-std::shared_ptr<const WorldAtlas> realAtlas() {
-  std::ifstream in(DRAVIK_ASSETS_DIR "/geo/world.json", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return WorldAtlas::load(text.str());
-}
 
 void BM_BuildWorld2026(benchmark::State& st) {
   ScenarioBuilder builder(realAtlas(), std::make_shared<const EventCatalog>());

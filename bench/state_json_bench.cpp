@@ -2,9 +2,7 @@
 // online state message, written at most every 120 ms.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "data/gzip.h"
 #include "data/world_atlas.h"
@@ -13,6 +11,7 @@
 #include "model/game_state.h"
 #include "model/json_util.h"
 #include "rules/events.h"
+#include "support/real_world.h"
 #include "support/synthetic_world.h"
 
 namespace {
@@ -53,15 +52,7 @@ BENCHMARK(BM_StateFromText)->Unit(benchmark::kMillisecond);
 // world2026 of the real atlas after 30 days: what a save or a state message of
 // a real round holds.
 const Sim& realWorld() {
-  static const std::unique_ptr<Sim> sim = [] {
-    std::ifstream in(DRAVIK_ASSETS_DIR "/geo/world.json", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    ScenarioBuilder builder(WorldAtlas::load(text.str()), std::make_shared<const EventCatalog>());
-    auto s = builder.build(Difficulty::normal, "USA", "world2026", 7);
-    for (int i = 0; i < 30; ++i) s->tick();
-    return s;
-  }();
+  static const std::unique_ptr<Sim> sim = realWorld2026(30);
   return *sim;
 }
 

@@ -4,10 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string_view>
 
 #include "data/world_atlas.h"
@@ -17,6 +15,7 @@
 #include "engine/tick_order.h"
 #include "rules/era.h"
 #include "rules/events.h"
+#include "support/real_world.h"
 #include "support/synthetic_world.h"
 
 namespace {
@@ -64,13 +63,8 @@ struct Snapshot {
 
 const Snapshot& snapshot() {
   static const Snapshot s = [] {
-    std::ifstream in(DRAVIK_ASSETS_DIR "/geo/world.json", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
     auto catalog = std::make_shared<const EventCatalog>();
-    ScenarioBuilder builder(WorldAtlas::load(text.str()), catalog);
-    auto sim = builder.build(Difficulty::normal, "USA", "world2026", 7);
-    while (sim->state.day < kSnapshotDay) sim->tick();
+    auto sim = realWorld2026(kSnapshotDay, catalog);
     return Snapshot{sim->state, catalog};
   }();
   return s;
