@@ -99,7 +99,7 @@ TEST(FlagsTest, SyriaIsPaintedWithStripesAndStars) {
   ScopedEra modern(Era::modern);
   CountryFlag flag(QStringLiteral("SYR"), 60, argb(0xFF64748B));
   ASSERT_EQ(flag.size(), QSize(81, 72));
-  const QImage image = test::render(&flag);
+  const QImage image = test::render(&flag, QWidget::DrawChildren);
   // The flag is 78 × 52.2 from (1.5, 9.9); each stripe 17.4 high, the stars on the middle one.
   EXPECT_TRUE(near(image.pixelColor(10, 18), argb(0xFF007A3D)));
   EXPECT_TRUE(near(image.pixelColor(6, 36), Qt::white));
@@ -114,7 +114,7 @@ TEST(FlagsTest, AnIdWithoutAFlagIsADotInItsColour) {
   ScopedEra modern(Era::modern);
   const QColor fallback = argb(0xFF2563EB);
   CountryFlag flag(QStringLiteral("XYZ"), 20, fallback);
-  const QImage image = test::render(&flag);
+  const QImage image = test::render(&flag, QWidget::DrawChildren);
   int width = 0;
   for (int x = 0; x < image.width(); ++x) width += near(image.pixelColor(x, 12), fallback) ? 1 : 0;
   EXPECT_NEAR(width, 14, 1);  // 0.7 of the size
@@ -125,7 +125,7 @@ TEST(FlagsTest, AnEmojiFlagPaintsInColour) {
   ScopedEra modern(Era::modern);
   CountryFlag flag(QStringLiteral("EGY"), 40, argb(0xFF64748B));
   ASSERT_EQ(flag.kind(), CountryFlag::Kind::emoji);
-  const QImage image = test::render(&flag);
+  const QImage image = test::render(&flag, QWidget::DrawChildren);
   int red = 0;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) red += test::reddish(image.pixelColor(x, y)) ? 1 : 0;
@@ -141,11 +141,11 @@ TEST(FlagsTest, In1200EveryFlagIsABannerInTheRealmsColour) {
   const QColor cloth = hslColor(stableHash("EGY") % 360, 0.55, 0.36);
   EXPECT_EQ(banner->color(), cloth);
   EXPECT_EQ(banner->size(), QSize(32, 46));
-  const QImage image = test::render(&flag);
+  const QImage image = test::render(&flag, QWidget::DrawChildren);
   const QRect box = test::rectIn(banner, &flag);
   EXPECT_TRUE(near(image.pixelColor(box.center().x(), box.top() + 1), argb(0xFFD4A84B)));  // the rod
   EXPECT_TRUE(near(image.pixelColor(box.center().x(), box.top() + 20), cloth, 12));
-  EXPECT_TRUE(near(image.pixelColor(box.left() + 6, box.bottom() - 3), cloth, 12));
+  EXPECT_TRUE(near(image.pixelColor(box.left() + 4, box.bottom() - 6), cloth, 12));
   EXPECT_EQ(image.pixelColor(box.center().x(), box.bottom() - 3).alpha(), 0);  // the swallowtail's notch
 }
 

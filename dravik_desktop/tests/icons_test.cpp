@@ -128,7 +128,9 @@ TEST(IconsTest, BuildingIconsFollowTheEraAndTheCategory) {
   };
   using enum BuildingType;
   const Case cases[] = {
-      {Era::modern, oilField, "oil_barrel"},
+      {Era::modern, lngTerminal, "local_fire_department"},
+      // The catalogue files oil fields under mining, so the energy line's own entry for them never applies.
+      {Era::modern, oilField, "hardware"},
       {Era::modern, gasPlant, "electric_bolt"},  // energy, no line of its own
       {Era::modern, windFarm, "air"},
       {Era::modern, ironMine, "hardware"},

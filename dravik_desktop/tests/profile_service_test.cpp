@@ -11,6 +11,7 @@
 #include "game/services/talents.h"
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #undef slots
+#include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "model/game_state.h"
 #include "rules/achievements.h"

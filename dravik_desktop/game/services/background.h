@@ -30,7 +30,7 @@ QFuture<T> failedFuture(std::exception_ptr error) {
 QString errorText(std::exception_ptr error);
 
 template <class T>
-QString failureText(const QFuture<T>& future) {
+QString failureText(QFuture<T> future) {
   if (!future.isFinished()) return {};
   try {
     if constexpr (std::is_void_v<T>) {

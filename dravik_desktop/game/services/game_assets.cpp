@@ -47,13 +47,13 @@ AssetLoader::Reader AssetLoader::folderReader(const QString& folder) {
 
 // A failed load is kept like a finished one: asking again gives the same failure without reading.
 QFuture<GameAssetsPtr> AssetLoader::load() {
-  if (!modern_.isValid()) modern_ = loadModern();
-  return modern_;
+  if (!modern_) modern_ = loadModern();
+  return *modern_;
 }
 
 QFuture<GameAssetsPtr> AssetLoader::medieval() {
-  if (!medieval_.isValid()) medieval_ = loadMedieval();
-  return medieval_;
+  if (!medieval_) medieval_ = loadMedieval();
+  return *medieval_;
 }
 
 QFuture<GameAssetsPtr> AssetLoader::forScenario(std::string_view scenarioId) {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace dravik {
@@ -59,8 +60,9 @@ class AssetLoader {
   QFuture<GameAssetsPtr> loadMedieval();
 
   Reader reader_;
-  QFuture<GameAssetsPtr> modern_;
-  QFuture<GameAssetsPtr> medieval_;
+  // Empty until first asked for; a pending future is not yet "valid" in Qt's sense.
+  std::optional<QFuture<GameAssetsPtr>> modern_;
+  std::optional<QFuture<GameAssetsPtr>> medieval_;
 };
 
 }  // namespace dravik

@@ -141,7 +141,13 @@ void startFront(const QString& key) {
     queues.erase(it);
     return;
   }
-  it->second.front().ready.then(QCoreApplication::instance(), [key](QFuture<void> ready) { runFront(key, ready); });
+  QFuture<void> ready = it->second.front().ready;
+  if (ready.isFinished()) {
+    // Qt 6.4 never frees a continuation attached to a future that has already finished.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [key, ready] { runFront(key, ready); }, Qt::QueuedConnection);
+    return;
+  }
+  ready.then(QCoreApplication::instance(), [key](QFuture<void> done) { runFront(key, done); });
 }
 
 QFuture<void> enqueue(const QString& key, QFuture<void> ready, std::function<void()> run) {

@@ -286,6 +286,17 @@ QImage paintProvinces(const MapGeometry& map, const MapCamera& camera, QSize siz
   return image;
 }
 
+// Whether an outline passes within 1/32 pixel of a screen point. The painter rounds outlines to
+// 1/64 pixel, so there a thin sliver of a province may be painted or left out either way.
+bool onOutline(const MapGeometry& map, const MapCamera& camera, QPointF screen) {
+  constexpr double d = 1.0 / 32;
+  const int at = map.hitTest(camera.toWorld(screen));
+  for (QPointF step : {QPointF(d, 0), QPointF(-d, 0), QPointF(0, d), QPointF(0, -d)}) {
+    if (map.hitTest(camera.toWorld(screen + step)) != at) return true;
+  }
+  return false;
+}
+
 // The province of every pixel whose neighbours all share its colour, against hitTest at its centre.
 TEST_F(RealMapGeometryTest, HitTestNamesThePaintedProvince) {
   struct View {
@@ -316,10 +327,11 @@ TEST_F(RealMapGeometryTest, HitTestNamesThePaintedProvince) {
         }
         if (!uniform) continue;
         const int expected = static_cast<int>(colour & 0xFFFFFF) - 1;
-        const int hit = map_->hitTest(camera.toWorld(QPointF(x + 0.5, y + 0.5)));
+        const QPointF centre(x + 0.5, y + 0.5);
+        const int hit = map_->hitTest(camera.toWorld(centre));
         ++checked;
         seen[static_cast<std::size_t>(expected + 1)] = true;
-        if (hit != expected && ++wrong <= 5) {
+        if (hit != expected && !onOutline(*map_, camera, centre) && ++wrong <= 5) {
           ADD_FAILURE() << "pixel " << x << "," << y << " painted " << expected << ", hit " << hit;
         }
       }
