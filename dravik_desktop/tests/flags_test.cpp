@@ -157,7 +157,7 @@ TEST(FlagsTest, FlaggedTextPaintsTheFlagOnlyWhereTheEmojiCannot) {
     QString text;
   };
   const QString name = QStringLiteral("الاسم");
-  const Case cases[] = {{Era::modern, "EGY", false, indicators("EG") + u' ' + name},
+  const Case cases[] = {{Era::modern, "EGY", false, QChar(0x200F) + indicators("EG") + u' ' + name},
                         {Era::modern, "XYZ", false, name},
                         {Era::modern, "SYR", true, u' ' + name},
                         {Era::medieval, "EGY", true, u' ' + name}};

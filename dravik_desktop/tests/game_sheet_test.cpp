@@ -193,7 +193,7 @@ TEST_F(GameSheetTest, AFlagHeaderDrawsTheFlagBeforeTheTitleAndNoIcon) {
   };
   const QString title = QStringLiteral("اللوحة");
   const QString egypt = QString::fromUcs4(std::array<char32_t, 2>{0x1F1EA, 0x1F1EC}.data(), 2);
-  const Case cases[] = {{Era::modern, "EGY", std::nullopt, egypt + u' ' + title},
+  const Case cases[] = {{Era::modern, "EGY", std::nullopt, QChar(0x200F) + egypt + u' ' + title},
                         {Era::modern, "SYR", CountryFlag::Kind::painted, u' ' + title},
                         {Era::medieval, "EGY", CountryFlag::Kind::banner, u' ' + title}};
   for (const Case& c : cases) {

@@ -211,7 +211,11 @@ FlaggedText::FlaggedText(const QString& id, const QString& name, double size, QW
     flag_ = new CountryFlag(id, size, argb(kDotGrey), std::nullopt, this);
     row->addWidget(flag_, 0, Qt::AlignVCenter);
   }
-  label_ = new QLabel(painted ? u' ' + name : withFlag(id, name), this);
+  QString text = painted ? u' ' + name : withFlag(id, name);
+  // Regional indicators are left-to-right characters: a line that starts with them would be laid
+  // out left to right, the flag on the left of an Arabic name. The mark keeps the line right to left.
+  if (!painted && text != name) text.prepend(QChar(0x200F));
+  label_ = new QLabel(text, this);
   label_->setObjectName(QStringLiteral("flagged-text"));
   label_->setTextFormat(Qt::PlainText);
   row->addWidget(label_, 1, Qt::AlignVCenter);
