@@ -11,7 +11,7 @@ namespace dravik {
 bool registerAppFonts(const QString& folder) {
   static const char* const kFiles[] = {
       "NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf", "Amiri-Regular.ttf",
-      "Amiri-Bold.ttf",             "MaterialIcons-Regular.ttf",
+      "Amiri-Bold.ttf",             "MaterialIcons-Regular.ttf", "NotoColorEmoji.ttf",
   };
   bool all = true;
   for (const char* file : kFiles) {

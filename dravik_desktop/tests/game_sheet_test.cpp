@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include <array>
 #include <optional>
 
 #include "app/kelvora_app.h"
@@ -11,6 +12,7 @@
 #include "core/theme/wax_seal.h"
 #include "rules/era.h"
 #include "support/ui_harness.h"
+#include "ui/flags.h"
 #include "ui/game_sheet.h"
 
 namespace dravik {
@@ -182,12 +184,35 @@ TEST_F(GameSheetTest, In1200TheHeaderShowsARedWaxSealInsteadOfTheIcon) {
   EXPECT_GT(amber, 10);
 }
 
-TEST_F(GameSheetTest, AFlagHeaderDrawsNoIcon) {
-  for (Era e : {Era::modern, Era::medieval}) {
-    ScopedEra era(e);
-    SheetRoute* route = open(bodyOfHeight(100), 0.6, Icons::publicIcon, QStringLiteral("EGY"));
+TEST_F(GameSheetTest, AFlagHeaderDrawsTheFlagBeforeTheTitleAndNoIcon) {
+  struct Case {
+    Era era;
+    const char* flagOf;
+    std::optional<CountryFlag::Kind> paintedFlag;  // none: the emoji is in the title's text
+    QString title;
+  };
+  const QString title = QStringLiteral("اللوحة");
+  const QString egypt = QString::fromUcs4(std::array<char32_t, 2>{0x1F1EA, 0x1F1EC}.data(), 2);
+  const Case cases[] = {{Era::modern, "EGY", std::nullopt, QChar(0x200F) + egypt + u' ' + title},
+                        {Era::modern, "SYR", CountryFlag::Kind::painted, u' ' + title},
+                        {Era::medieval, "EGY", CountryFlag::Kind::banner, u' ' + title}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flagOf);
+    ScopedEra era(c.era);
+    SheetRoute* route = open(bodyOfHeight(100), 0.6, Icons::publicIcon, QString::fromLatin1(c.flagOf));
     EXPECT_TRUE(route->findChildren<WaxSeal*>().isEmpty());
     EXPECT_TRUE(route->findChildren<QWidget*>(QStringLiteral("game-sheet-icon")).isEmpty());
+    auto* label = findByName<QLabel>(route, QStringLiteral("game-sheet-title"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), c.title);
+    const auto flags = route->findChildren<CountryFlag*>();
+    ASSERT_EQ(flags.size(), c.paintedFlag ? 1 : 0);
+    if (c.paintedFlag) {
+      EXPECT_EQ(flags.front()->kind(), *c.paintedFlag);
+      EXPECT_EQ(flags.front()->size(), QSize(25, 22));  // size 18
+      // Before the title: on its right, right to left.
+      EXPECT_GE(test::rectIn(flags.front(), &app).left(), test::rectIn(label, &app).right() - 1);
+    }
     route->close();
     test::runDeferredDeletes();
   }

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return RUN_ALL_TESTS();
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("DRAVIK_TESTING", "1");  // the run's audio stays silent
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   qputenv("QT_SCALE_FACTOR", "1");
   qputenv("LANG", "en_US.UTF-8");

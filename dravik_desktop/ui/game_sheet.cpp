@@ -16,6 +16,7 @@
 #include "core/theme/parchment_painter.h"
 #include "core/theme/wax_seal.h"
 #include "rules/era.h"
+#include "ui/flags.h"
 #include "ui/overlay.h"
 
 namespace dravik {
@@ -226,14 +227,22 @@ GameSheet::GameSheet(GameSheetOptions options, QWidget* parent) : QWidget(parent
     header->addWidget(icon);
     header->addSpacing(8);
   }
-  // not yet: with flagOf, the title becomes the flagged text (the country's flag before it, size 18).
-  auto* title = new QLabel(options.title, this);
+  QLabel* title = nullptr;
+  if (options.flagOf.isEmpty()) {
+    title = new QLabel(options.title, this);
+    title->setTextFormat(Qt::PlainText);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    header->addWidget(title, 1);
+  } else {
+    FlaggedText* flaggedTitle = flagged(options.flagOf, options.title, 18, this);
+    flaggedTitle->setObjectName(QStringLiteral("game-sheet-flagged-title"));
+    flaggedTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    title = flaggedTitle->label();
+    header->addWidget(flaggedTitle, 1);
+  }
   title->setObjectName(QStringLiteral("game-sheet-title"));
-  title->setTextFormat(Qt::PlainText);
   title->setProperty("textStyle", QStringLiteral("titleMedium"));
   title->setProperty("heavy", true);
-  title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  header->addWidget(title, 1);
   for (QWidget* action : options.actions) header->addWidget(action);
   auto* close = new IconButton(Icons::close, 24, this);
   close->setObjectName(QStringLiteral("game-sheet-close"));

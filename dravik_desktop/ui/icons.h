@@ -5,6 +5,9 @@
 #include <QColor>
 #include <QWidget>
 
+#include <cstdint>
+#include <string_view>
+
 class QPainter;
 class QRectF;
 
@@ -23,6 +26,20 @@ inline constexpr Icon checkCircle{0xe86c};
 inline constexpr Icon errorOutline{0xe001};
 inline constexpr Icon publicIcon{0xe80b};
 }  // namespace Icons
+
+/// The icon of a Material name (or of a chosen stand-in for a name the font lacks); null when unknown.
+Icon iconNamed(std::string_view name);
+
+/// The icon of a key stored in catalogue rows and other data; `info_outline` for an unknown key.
+Icon iconFor(std::string_view key);
+
+enum class UnitType : std::uint8_t;
+enum class BuildingType : std::uint8_t;
+
+/// The icon of a unit type in the current era.
+Icon unitIcon(UnitType type);
+/// The icon of a building type in the current era.
+Icon buildingIcon(BuildingType type);
 
 /// The family name of the bundled icon font.
 inline constexpr const char* kIconFamily = "Material Icons";

@@ -3,7 +3,9 @@
 # packages into assets/fonts/, so the client never depends on the system's fonts.
 #   NotoSansArabic  the body text (fonts-noto-core)
 #   Amiri           stands for "ArefRuqaa", the 1200 script, which Debian does not ship (fonts-hosny-amiri)
-#   MaterialIcons   the icon glyphs (fonts-material-design-icons-iconfont)
+#   MaterialIcons   the icon glyphs (fonts-material-design-icons-iconfont); their
+#                   name table is written by icon_codepoints.py beside this script
+#   NotoColorEmoji  the flags (fonts-noto-color-emoji)
 # Only Regular and Bold are copied; weights 800 and 900 fall to Bold.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -27,5 +29,8 @@ copy /usr/share/doc/fonts-hosny-amiri/copyright Amiri-LICENSE.txt
 
 copy "$icons/MaterialIcons-Regular.ttf" MaterialIcons-Regular.ttf
 copy /usr/share/doc/fonts-material-design-icons-iconfont/copyright MaterialIcons-LICENSE.txt
+
+copy "$noto/NotoColorEmoji.ttf" NotoColorEmoji.ttf
+copy /usr/share/doc/fonts-noto-color-emoji/copyright NotoColorEmoji-LICENSE.txt
 
 echo "copy_fonts: fonts copied to $out"

@@ -2,7 +2,10 @@
 // The switch of the year-1200 look: open game screens are counted, and the
 // look follows after the current frame, so no view changes during a build.
 
+#include <QColor>
 #include <QObject>
+
+#include <cstdint>
 
 #include "core/theme/app_theme.h"
 
@@ -23,6 +26,8 @@ class MedievalLook : public QObject {
   static void gameClosed();
   /// The count of open game screens.
   static int openGames();
+  /// The colour of a realm in the 1200 era, from its map colour and the hash of its id.
+  static QColor realm(int mapColor, std::uint32_t hash);
 
  signals:
   void activeChanged(bool active);

@@ -53,12 +53,12 @@ void ManualClock::advance(qint64 ms) {
   now_ = target;
 }
 
-QImage render(QWidget* widget) {
+QImage render(QWidget* widget, QWidget::RenderFlags flags) {
   widget->ensurePolished();
   QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(1.0);
   image.fill(Qt::transparent);
-  widget->render(&image);
+  widget->render(&image, QPoint(), QRegion(), flags);
   return image;
 }
 

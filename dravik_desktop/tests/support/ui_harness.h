@@ -59,8 +59,9 @@ T* findByName(QWidget* root, const QString& name) {
   return hits.size() == 1 ? hits.front() : nullptr;
 }
 
-/// The widget as painted, at pixel ratio 1.
-QImage render(QWidget* widget);
+/// The widget as painted, at pixel ratio 1; without DrawWindowBackground what it leaves unpainted stays clear.
+QImage render(QWidget* widget,
+              QWidget::RenderFlags flags = QWidget::DrawWindowBackground | QWidget::DrawChildren);
 
 /// The position of `w`'s rectangle inside `ancestor`.
 QRect rectIn(const QWidget* w, const QWidget* ancestor);

@@ -1,0 +1,99 @@
+#include "game/services/game_assets.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <stdexcept>
+#include <string>
+
+#include "app/asset_folder.h"
+#include "data/medieval_atlas.h"
+#include "data/world_atlas.h"
+#include "data/world_geometry.h"
+#include "game/services/background.h"
+#include "rules/era.h"
+#include "rules/events.h"
+
+namespace dravik {
+namespace {
+
+std::string_view view(const QByteArray& bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
+
+AssetLoader& processLoader() {
+  static AssetLoader loader(AssetLoader::folderReader(assetFolder()));
+  return loader;
+}
+
+}  // namespace
+
+QFuture<GameAssetsPtr> GameAssets::load() { return processLoader().load(); }
+QFuture<GameAssetsPtr> GameAssets::medieval() { return processLoader().medieval(); }
+QFuture<GameAssetsPtr> GameAssets::forScenario(std::string_view scenarioId) {
+  return processLoader().forScenario(scenarioId);
+}
+
+AssetLoader::AssetLoader(Reader reader) : reader_(std::move(reader)) {}
+AssetLoader::~AssetLoader() = default;
+
+AssetLoader::Reader AssetLoader::folderReader(const QString& folder) {
+  return [folder](const QString& key) {
+    QFile file(folder + QLatin1Char('/') + key);
+    if (!file.open(QIODevice::ReadOnly)) {
+      throw std::runtime_error("Cannot read asset " + key.toStdString() + ": " + file.errorString().toStdString());
+    }
+    return file.readAll();
+  };
+}
+
+// A failed load is kept like a finished one: asking again gives the same failure without reading.
+QFuture<GameAssetsPtr> AssetLoader::load() {
+  if (!modern_) modern_ = loadModern();
+  return *modern_;
+}
+
+QFuture<GameAssetsPtr> AssetLoader::medieval() {
+  if (!medieval_) medieval_ = loadMedieval();
+  return *medieval_;
+}
+
+QFuture<GameAssetsPtr> AssetLoader::forScenario(std::string_view scenarioId) {
+  return eraOfScenario(scenarioId) == Era::medieval ? medieval() : load();
+}
+
+QFuture<GameAssetsPtr> AssetLoader::loadModern() {
+  QByteArray atlasText;
+  QByteArray eventText;
+  QByteArray geometryBytes;
+  try {
+    atlasText = reader_(QStringLiteral("geo/world.json"));
+    eventText = reader_(QStringLiteral("data/events.json"));
+    geometryBytes = reader_(QStringLiteral("geo/world.bin"));
+  } catch (...) {
+    return failedFuture<GameAssetsPtr>(std::current_exception());
+  }
+  // Only the atlas is big enough to parse off the interface thread.
+  auto atlas = std::make_shared<WorldAtlas>();
+  return runInBackground([atlas, atlasText] { *atlas = WorldAtlas::parse(view(atlasText)); })
+      .then(QCoreApplication::instance(), [atlas, eventText, geometryBytes] {
+        auto set = std::make_shared<GameAssets>();
+        set->catalog = std::make_shared<const EventCatalog>(EventCatalog::parse(view(eventText)));
+        set->geometry = std::make_shared<const WorldGeometry>(
+            WorldGeometry::decode(view(geometryBytes), atlas->width, atlas->height));
+        set->atlas = atlas;
+        return GameAssetsPtr(std::move(set));
+      });
+}
+
+QFuture<GameAssetsPtr> AssetLoader::loadMedieval() {
+  return load().then(QCoreApplication::instance(), [reader = reader_](GameAssetsPtr modern) {
+    const QByteArray atlasText = reader(QStringLiteral("geo/medieval1200.json"));
+    const QByteArray eventText = reader(QStringLiteral("data/medieval_events.json"));
+    auto set = std::make_shared<GameAssets>();
+    set->atlas = std::make_shared<const WorldAtlas>(buildMedievalAtlas(*modern->atlas, view(atlasText)));
+    set->catalog = std::make_shared<const EventCatalog>(EventCatalog::parse(view(eventText)));
+    set->geometry = modern->geometry;
+    return GameAssetsPtr(std::move(set));
+  });
+}
+
+}  // namespace dravik

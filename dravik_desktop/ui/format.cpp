@@ -1,0 +1,171 @@
+#include "ui/format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "model/json_util.h"
+#include "rules/era.h"
+
+namespace dravik {
+namespace {
+
+using namespace std::chrono;
+
+QString _word(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+// The nearest whole number, halves away from zero, as plain digits.
+QString _round(double x) {
+  const double r = roundHalfAway(finiteOr0(x)) + 0.0;  // + 0.0 turns -0 into 0
+  if (std::fabs(r) < 9e18) return QString::number(static_cast<std::int64_t>(r));
+  return QString::number(r, 'f', 0);
+}
+
+// Exactly `digits` decimals, rounded from the exact value.
+QString _fixed(double x, int digits) {
+  digits = std::clamp(digits, 0, 15);
+  return QString::number(roundTo(finiteOr0(x), digits) + 0.0, 'f', digits);
+}
+
+QString _trimZeros(QString text) {
+  if (!text.contains(u'.')) return text;
+  while (text.endsWith(u'0')) text.chop(1);
+  if (text.endsWith(u'.')) text.chop(1);
+  return text;
+}
+
+const char* const kMonths[] = {"يناير", "فبراير", "مارس",  "أبريل",  "مايو",   "يونيو",
+                               "يوليو", "أغسطس",  "سبتمبر", "أكتوبر", "نوفمبر", "ديسمبر"};
+// Monday first, as ISO numbers the days.
+const char* const kWeekdays[] = {"الاثنين", "الثلاثاء", "الأربعاء", "الخميس", "الجمعة", "السبت", "الأحد"};
+
+QString _month(year_month_day d) {
+  const unsigned m = static_cast<unsigned>(d.month());
+  return m >= 1 && m <= 12 ? QString::fromUtf8(kMonths[m - 1]) : QString();
+}
+
+}  // namespace
+
+QString Fmt::_dec(double x) {
+  x = finiteOr0(x);
+  if (x >= 100) return _round(x);
+  if (x >= 10) {
+    QString text = _fixed(x, 1);
+    if (text.endsWith(QStringLiteral(".0"))) text.chop(2);
+    return text;
+  }
+  return _trimZeros(_fixed(x, 2));
+}
+
+QString Fmt::money(double millions, bool sign) {
+  millions = finiteOr0(millions);
+  const double a = std::fabs(millions);
+  QString body;
+  if (a >= 1'000'000)
+    body = _dec(a / 1'000'000) + QStringLiteral(" تريليون");
+  else if (a >= 1'000)
+    body = _dec(a / 1'000) + QStringLiteral(" مليار");
+  else if (a >= 1)
+    body = _dec(a) + QStringLiteral(" مليون");
+  else
+    body = _round(a * 1000) + QStringLiteral(" ألف");
+  const QString prefix = millions < 0 ? QStringLiteral("-") : (sign && millions > 0 ? QStringLiteral("+") : QString());
+  return prefix + body + u' ' + _word(currencyWord());
+}
+
+QString Fmt::moneyShort(double millions) {
+  millions = finiteOr0(millions);
+  const double a = std::fabs(millions);
+  QString body;
+  if (a >= 1'000'000)
+    body = _dec(a / 1'000'000) + QStringLiteral("ت");
+  else if (a >= 1'000)
+    body = _dec(a / 1'000) + QStringLiteral("مليار");
+  else
+    body = _dec(a) + QStringLiteral("م");
+  return millions < 0 ? u'-' + body : body;
+}
+
+QString Fmt::pct(double fraction, int digits, bool sign) {
+  const double x = finiteOr0(fraction) * 100;
+  return (sign && x > 0 ? QStringLiteral("+") : QString()) + _fixed(x, digits) + u'%';
+}
+
+QString Fmt::count(double n) {
+  const QString digits = _round(std::fabs(roundHalfAway(finiteOr0(n))));
+  QString grouped;
+  for (qsizetype i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += u',';
+    grouped += digits[i];
+  }
+  return roundHalfAway(finiteOr0(n)) < 0 ? u'-' + grouped : grouped;
+}
+
+QString Fmt::people(double n) {
+  const double a = std::fabs(finiteOr0(n));
+  if (a >= 1e9) return _dec(a / 1e9) + QStringLiteral(" مليار");
+  if (a >= 1e6) return _dec(a / 1e6) + QStringLiteral(" مليون");
+  if (a >= 1e3) return _dec(a / 1e3) + QStringLiteral(" ألف");
+  return _round(a);
+}
+
+QString Fmt::points(double x) { return _round(x); }
+
+QString Fmt::days(double d) {
+  const double n = roundHalfAway(finiteOr0(d));
+  if (n >= 365) return _fixed(n / 365, 1) + QStringLiteral(" سنة");
+  if (n < 60) return _round(n) + QStringLiteral(" يوماً");
+  return _round(n / 30) + QStringLiteral(" شهراً");
+}
+
+QString Fmt::date(year_month_day d) {
+  return QString::number(static_cast<unsigned>(d.day())) + u' ' + _month(d) + u' ' +
+         QString::number(static_cast<int>(d.year()));
+}
+
+QString Fmt::fullDate(year_month_day d) {
+  if (!d.ok()) return date(d);
+  const unsigned iso = weekday(sys_days(d)).iso_encoding();  // 1 = Monday … 7 = Sunday
+  return QString::fromUtf8(kWeekdays[iso - 1]) + u' ' + date(d);
+}
+
+QString Fmt::monthYear(year_month_day d) { return _month(d) + u' ' + QString::number(static_cast<int>(d.year())); }
+
+QString Fmt::dayLength(double minutes) {
+  const double m = finiteOr0(minutes);
+  if (m <= 0) return {};
+  if (m < 1) return _round(m * 60) + QStringLiteral(" ثانية");
+  if (m == 1) return QStringLiteral("دقيقة");
+  if (m == 2) return QStringLiteral("دقيقتين");
+  const QString amount = m == std::floor(m) ? _round(m) : _fixed(m, 1);
+  return amount + QStringLiteral(" دقيقة");
+}
+
+QString remainingText(microseconds span) {
+  // A span already over reads as nothing left rather than a negative count.
+  const std::int64_t us = std::max<std::int64_t>(0, span.count());
+  const std::int64_t days = us / 86'400'000'000;
+  const std::int64_t hours = us / 3'600'000'000;
+  const std::int64_t minutes = us / 60'000'000;
+  const std::int64_t seconds = us / 1'000'000;
+  if (days >= 1) {
+    QString text = QString::number(days) + QStringLiteral(" يوماً");
+    if (hours % 24 >= 1) text += QStringLiteral(" و") + QString::number(hours % 24) + QStringLiteral(" ساعة");
+    return text;
+  }
+  if (hours >= 1) {
+    QString text = QString::number(hours) + QStringLiteral(" ساعة");
+    if (minutes % 60 >= 1) text += QStringLiteral(" و") + QString::number(minutes % 60) + QStringLiteral(" دقيقة");
+    return text;
+  }
+  if (minutes >= 1) return QString::number(minutes) + QStringLiteral(" دقيقة");
+  return QString::number(seconds) + QStringLiteral(" ثانية");
+}
+
+QString dayLengthText(double minutes) {
+  const double m = finiteOr0(minutes);
+  if (m >= 1) return _round(m) + QStringLiteral(" دقيقة");
+  return _round(m * 60) + QStringLiteral(" ثانية");
+}
+
+}  // namespace dravik
