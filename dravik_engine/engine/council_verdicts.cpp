@@ -7,6 +7,7 @@
 #include "engine/council_system.h"
 #include "engine/real_time.h"
 #include "engine/sim.h"
+#include "engine/texts.h"
 
 namespace dravik {
 
@@ -18,12 +19,6 @@ constexpr double kCrisisApproval = 35;
 constexpr double kBadReputation = 20;
 constexpr double kBadRelations = -20;
 constexpr std::size_t kPermitAttackers = 2;
-
-std::string joined(const std::vector<std::string>& parts) {
-  std::string out;
-  for (const std::string& p : parts) out += (out.empty() ? "" : "، ") + p;
-  return out;
-}
 
 int aggressions(const GameState& s, int country) {
   return static_cast<int>(std::count_if(s.wars.begin(), s.wars.end(), [&](const War& w) {
@@ -72,7 +67,7 @@ CouncilVerdict CouncilSystem::_verdict(const Resolution& r) const {
       return {false, "لا أزمة إنسانية في " + name};
     case ResolutionType::fine: {
       const std::vector<std::string> guilt = guiltOf(target);
-      if (guilt.size() >= 2) return {true, joined(guilt)};
+      if (guilt.size() >= 2) return {true, joinTexts(guilt, "، ")};
       if (guilt.size() == 1) return {false, "الأسباب لا تكفي لغرامة: " + guilt.front()};
       return {false, clean};
     }
@@ -81,7 +76,7 @@ CouncilVerdict CouncilSystem::_verdict(const Resolution& r) const {
     case ResolutionType::condemnation: {
       const std::vector<std::string> guilt = guiltOf(target);
       if (guilt.empty()) return {false, clean};
-      return {true, joined(guilt)};
+      return {true, joinTexts(guilt, "، ")};
     }
     default:
       // The online council stops no war.

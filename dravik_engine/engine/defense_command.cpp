@@ -12,6 +12,7 @@
 #include "data/world_atlas.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"
+#include "engine/texts.h"
 #include "rules/units.h"
 
 namespace dravik {
@@ -41,15 +42,6 @@ bool foughtToday(const GameState& s, const Army& army) {
   return std::any_of(s.battles.begin(), s.battles.end(), [&](const Battle& b) {
     return b.province == army.province && b.lastDay == s.day && (b.attacker == army.owner || b.defender == army.owner);
   });
-}
-
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out += separator;
-    out += parts[i];
-  }
-  return out;
 }
 
 }  // namespace
@@ -140,11 +132,11 @@ std::pair<std::string, std::optional<std::string>> DefenseCommand::arm(int count
     failed.push_back(def.name);
   }
   if (done.empty()) {
-    return {std::string(), "لا نستطيع صنع " + joined(failed, " و") +
+    return {std::string(), "لا نستطيع صنع " + joinTexts(failed, " و") +
                                " ولا شراءها الآن: ابنِ مصنع دفاع جوي أو حسّن العلاقات مع دولة تبيعها"};
   }
-  std::string text = joined(done, "، ");
-  if (!failed.empty()) text += ". وتعذّر: " + joined(failed, " و");
+  std::string text = joinTexts(done, "، ");
+  if (!failed.empty()) text += ". وتعذّر: " + joinTexts(failed, " و");
   return {text, std::nullopt};
 }
 

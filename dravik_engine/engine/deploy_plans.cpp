@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "data/world_atlas.h"
 #include "engine/combat_system.h"
@@ -12,6 +11,7 @@
 #include "engine/land_search.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"
+#include "engine/texts.h"
 #include "model/enum_table.h"
 #include "rules/units.h"
 
@@ -36,12 +36,6 @@ DeployPlan refused(DeployMode mode, std::string blocker) {
   plan.mode = mode;
   plan.blocker = std::move(blocker);
   return plan;
-}
-
-std::string oneDecimal(double x) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.1f", x);
-  return text;
 }
 
 /// Stable, so provinces at equal distance keep the order they were gathered in.

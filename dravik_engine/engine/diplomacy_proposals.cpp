@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/council_system.h"
 #include "engine/diplomacy_system.h"
@@ -12,6 +11,7 @@
 #include "engine/geography_system.h"
 #include "engine/politics_system.h"
 #include "engine/sim.h"
+#include "engine/texts.h"
 #include "engine/treaty_draft.h"
 #include "engine/treaty_terms.h"
 #include "model/json_util.h"
@@ -25,12 +25,6 @@ constexpr std::size_t kTransferLogLimit = 3000;
 
 std::string whole(double x) {
   return std::to_string(static_cast<std::int64_t>(roundHalfAway(x)));
-}
-
-std::string oneDecimal(double x) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.1f", x);
-  return text;
 }
 
 /// Terms that no treaty can carry out: a negative or unreadable amount, a good

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "data/world_atlas.h"
 #include "engine/deploy_system.h"
 #include "engine/geography_system.h"
 #include "engine/naval_system.h"
 #include "engine/sim.h"
+#include "engine/texts.h"
 #include "model/json_util.h"
 #include "rules/units.h"
 
@@ -24,12 +24,6 @@ constexpr double kFuelPerShipDay = 5;
 constexpr double kTogetherKm = 150;
 constexpr double kAttackKm = 900;
 constexpr int kAttackExchanges = 3;
-
-std::string decimalText(double x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", roundTo(x, 1));
-  return text;
-}
 
 bool sailing(const Fleet& f) { return f.sailTo >= 0; }
 
@@ -73,8 +67,8 @@ std::string FleetCommand::daysText(double days) const {
   const double minutes = roundHalfAway(days * m);
   if (minutes < 60) return std::to_string(static_cast<std::int64_t>(minutes)) + " دقيقة";
   const double hours = minutes / 60;
-  if (hours >= 48) return decimalText(hours / 24) + " يوم";
-  if (hours < 10) return decimalText(hours) + " ساعة";
+  if (hours >= 48) return oneDecimal(roundTo(hours / 24, 1)) + " يوم";
+  if (hours < 10) return oneDecimal(roundTo(hours, 1)) + " ساعة";
   return std::to_string(static_cast<std::int64_t>(roundHalfAway(hours))) + " ساعة";
 }
 

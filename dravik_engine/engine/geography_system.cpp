@@ -6,6 +6,7 @@
 
 #include "data/world_atlas.h"
 #include "engine/sim.h"
+#include "engine/texts.h"
 #include "model/json_util.h"
 #include "rules/goods.h"
 #include "rules/research_branches.h"
@@ -26,15 +27,6 @@ constexpr const char* kLevelTexts[] = {
     "صناعة عسكرية متوسطة: مقاتلات الجيل الرابع وسفن وصواريخ",
     "صناعة عسكرية متقدمة: حتى المقاتلات الشبحية من الجيل الخامس",
 };
-
-std::string joined(const std::vector<std::string>& parts, std::string_view gap) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out += gap;
-    out += parts[i];
-  }
-  return out;
-}
 
 std::string depositName(const std::string& key) {
   if (std::optional<Good> good = goodForDeposit(key)) return goodDef(*good).name;
@@ -185,11 +177,11 @@ std::pair<std::vector<std::string>, std::vector<std::string>> GeographySystem::p
   std::vector<std::string> rich;
   for (const auto& [key, size] : largest)
     if (size >= 3) rich.push_back(depositName(key));
-  if (!rich.empty()) strengths.push_back("ثروات وفيرة: " + joined(rich, "، ") + " (إنتاج مضاعف من كل حقل ومنجم)");
+  if (!rich.empty()) strengths.push_back("ثروات وفيرة: " + joinTexts(rich, "، ") + " (إنتاج مضاعف من كل حقل ومنجم)");
   std::vector<std::string> lacking;
   for (const char* key : {"oil", "gas", "uranium"})
     if (largest.valueOr(key, 0) < 1) lacking.push_back(depositName(key));
-  if (!lacking.empty()) weaknesses.push_back("لا يوجد في أرضنا: " + joined(lacking, "، ") + " (يُستورد)");
+  if (!lacking.empty()) weaknesses.push_back("لا يوجد في أرضنا: " + joinTexts(lacking, "، ") + " (يُستورد)");
 
   if (!hideFigures) {
     const CountryState& c = s.countries.at(static_cast<std::size_t>(country));

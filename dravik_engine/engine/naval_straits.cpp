@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 #include "data/world_atlas.h"
 #include "engine/economy_system.h"
 #include "engine/naval_system.h"
 #include "engine/season_system.h"
 #include "engine/sim.h"
+#include "engine/texts.h"
 
 namespace dravik {
 
@@ -70,9 +70,7 @@ bool aimsAtStrait(const Fleet& f, std::string_view id) {
 // "12.3" or "12": a toll shown with its one decimal only when it has one.
 std::string percentText(double rule) {
   if (rule == std::round(rule)) return std::to_string(static_cast<std::int64_t>(rule));
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", rule);
-  return text;
+  return oneDecimal(rule);
 }
 
 }  // namespace

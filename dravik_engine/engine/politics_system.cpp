@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 #include "engine/council_system.h"
 #include "engine/season_system.h"
 #include "engine/sim.h"
+#include "engine/texts.h"
 #include "model/enum_table.h"
 #include "model/json_util.h"
 #include "rules/traits.h"
@@ -85,10 +85,8 @@ std::string PoliticsSystem::influenceShort(int country, std::string_view action,
   const double held = sim_.state.countries.at(static_cast<std::size_t>(country)).influence;
   const double gain = influenceGain(country);
   const double days = gain > 0 ? std::ceil((cost - held) / gain) : 0;
-  char perDay[32];
-  std::snprintf(perDay, sizeof perDay, "%.1f", gain);
   return std::string(action) + " يحتاج " + wholeText(roundHalfAway(cost)) + " نفوذاً ولديك " +
-         wholeText(held) + ". يزيد النفوذ " + perDay + " يومياً مع اقتصادك وهيبتك: يكفي بعد نحو " +
+         wholeText(held) + ". يزيد النفوذ " + oneDecimal(gain) + " يومياً مع اقتصادك وهيبتك: يكفي بعد نحو " +
          wholeText(days) + " يوماً من أيام اللعبة";
 }
 
