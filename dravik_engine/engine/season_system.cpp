@@ -50,18 +50,23 @@ int SeasonSystem::incomeTier(int country) const {
   return state.atlasRef().countries.at(static_cast<std::size_t>(country)).income;
 }
 
-std::optional<int> SeasonSystem::lastProtected() const {
+std::int64_t SeasonSystem::protectionLeft(int country) const {
   const GameState& state = sim_.state;
   const GameSettings& settings = state.settings;
-  if (settings.protectionOff) return std::nullopt;
+  const SeasonRecord* record = state.seasonRecords.get(country);
+  if (!record || settings.protectionOff || record->waived || record->droppedForGood) return 0;
+  // The extra days count only while the round gives start protection at all.
+  const std::int64_t own =
+      settings.protectDays >= 1 ? settings.protectDays + record->extraProtectDays + record->joinDay - state.day : 0;
+  return std::max({own, settings.protectAllUntil - state.day, std::int64_t{0}});
+}
+
+std::optional<int> SeasonSystem::lastProtected() const {
   std::optional<int> best;
   std::int64_t bestLeft = 0;
   // In joining order; a tie keeps the earlier joiner.
-  for (const auto& [country, record] : state.seasonRecords) {
-    if (record.waived || record.droppedForGood) continue;
-    const std::int64_t own =
-        settings.protectDays >= 1 ? settings.protectDays + record.extraProtectDays + record.joinDay - state.day : 0;
-    const std::int64_t left = std::max({own, settings.protectAllUntil - state.day, std::int64_t{0}});
+  for (const auto& [country, record] : sim_.state.seasonRecords) {
+    const std::int64_t left = protectionLeft(static_cast<int>(country));
     if (left > bestLeft) {
       best = static_cast<int>(country);
       bestLeft = left;
@@ -70,9 +75,17 @@ std::optional<int> SeasonSystem::lastProtected() const {
   return best;
 }
 
-std::string SeasonSystem::protectionText([[maybe_unused]] int country) const {
-  // not yet: the Arabic text of the start protection left
-  return std::string();
+std::string SeasonSystem::protectionText(int country) const {
+  const std::int64_t days = protectionLeft(country);
+  // Minutes straight from the days, so that whole hours do not gain a minute by rounding.
+  const double realMinutes = static_cast<double>(days) * sim_.state.settings.realMinutesPerDay();
+  if (!(realMinutes > 0)) return std::to_string(days) + " يوماً في اللعبة";
+  const auto minutes = static_cast<std::int64_t>(std::ceil(realMinutes));
+  const std::int64_t h = minutes / 60;
+  const std::int64_t m = minutes % 60;
+  if (h == 0) return std::to_string(m) + " دقيقة";
+  if (m == 0) return std::to_string(h) + " ساعة";
+  return std::to_string(h) + " ساعة و" + std::to_string(m) + " دقيقة";
 }
 
 bool SeasonSystem::rebuilding([[maybe_unused]] int country) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Season records of online players: protection, boosts and rebuilding.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,9 @@ class SeasonSystem {
   void dailyRebuild();
   int incomeTier(int country) const;
   std::optional<int> lastProtected() const;
+  /// Game days of start protection the country has left; 0 without a season record.
+  std::int64_t protectionLeft(int country) const;
+  /// The start protection left in Arabic: real hours and minutes, or game days without real time.
   std::string protectionText(int country) const;
   bool rebuilding(int country) const;
   /// Counts a passed resolution in the country's round record, when it has one.

@@ -222,6 +222,18 @@ TEST(AirNavalCommands, FleetMissionChecksAndTargets) {
     EXPECT_EQ(w.fleet(21).targetCountry, c.country);
     EXPECT_EQ(w.fleet(21).targetStrait, c.strait);
   }
+
+  // Nobody closes a strait while a player still has start protection; the refusal says how long.
+  w.sim.state.settings.online = true;
+  w.sim.state.settings.protectDays = 30;
+  w.sim.state.settings.minutesPerDay = 10;
+  SeasonRecord record;
+  record.country = country::kestria;
+  record.joinDay = static_cast<int>(w.sim.state.day);
+  w.sim.state.seasonRecords.insertOrAssign(country::kestria, record);
+  EXPECT_EQ(set({{"m", "closeStrait"}, {"s", strait}}),
+            CommandResult::fail("لا يمكن إغلاق المضائق قبل أن تنتهي حماية البداية عن كل الدول: بعد 5 ساعة"));
+  EXPECT_EQ(w.fleet(21).mission, FleetMission::port);
 }
 
 TEST(AirNavalCommands, RowsReachTheirSystems) {
