@@ -17,44 +17,14 @@
 #include "app/asset_folder.h"
 #include "game/services/audio_service.h"
 #include "game/services/profile_service.h"
+#include "support/recording_audio.h"
 #include "support/ui_harness.h"
 
 namespace dravik {
 namespace {
 
-// Every call on every player, as "<asset> <call>".
-struct Recording {
-  std::vector<std::string> calls;
-  QString failOn;  // the asset whose player cannot be made
-
-  std::vector<std::string> take() { return std::exchange(calls, {}); }
-};
-
-class RecordingPlayer final : public AudioPlayer {
- public:
-  RecordingPlayer(Recording& log, std::string name) : log_(log), name_(std::move(name)) {}
-  void setVolume(double volume) override { log_.calls.push_back(name_ + " volume " + std::to_string(volume)); }
-  void play() override { log_.calls.push_back(name_ + " play"); }
-  void stop() override { log_.calls.push_back(name_ + " stop"); }
-
- private:
-  Recording& log_;
-  std::string name_;
-};
-
-class RecordingBackend final : public AudioBackend {
- public:
-  explicit RecordingBackend(Recording& log) : log_(log) {}
-  std::unique_ptr<AudioPlayer> create(const QString& key, bool loop) override {
-    if (key == log_.failOn) throw std::runtime_error("no player");
-    const std::string name = QFileInfo(key).baseName().toStdString();
-    log_.calls.push_back(name + (loop ? " made looping" : " made"));
-    return std::make_unique<RecordingPlayer>(log_, name);
-  }
-
- private:
-  Recording& log_;
-};
+using test::Recording;
+using test::RecordingBackend;
 
 class AudioServiceTest : public testing::Test {
  protected:

@@ -1,11 +1,22 @@
 #include "ui/animation.h"
 
+#include <QEasingCurve>
+
 #include <algorithm>
 #include <cmath>
 
 #include "ui/ui_clock.h"
 
 namespace dravik {
+
+const QEasingCurve& easeOutCurve() {
+  static const QEasingCurve curve = [] {
+    QEasingCurve c(QEasingCurve::BezierSpline);
+    c.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return c;
+  }();
+  return curve;
+}
 
 AnimationController::AnimationController(int durationMs, QObject* parent)
     : QObject(parent), durationMs_(std::max(0, durationMs)), timer_(UiClock::current().createTimer()) {
@@ -23,6 +34,13 @@ void AnimationController::stop() {
   if (!timer_->isActive()) return;
   timer_->stop();
   emit finished(false);
+}
+
+void AnimationController::jumpTo(double value) {
+  timer_->stop();
+  if (value_ == value) return;
+  value_ = value;
+  emit valueChanged(value_);
 }
 
 void AnimationController::run_(double target) {

@@ -6,7 +6,12 @@
 
 #include <memory>
 
+class QEasingCurve;
+
 namespace dravik {
+
+/// The ease-out curve: the cubic timing curve with control points (0, 0) and (0.58, 1).
+const QEasingCurve& easeOutCurve();
 
 class UiTimer;
 
@@ -29,6 +34,8 @@ class AnimationController : public QObject {
   void reverse();
   /// Stops a run where it is; the run finishes as cancelled.
   void stop();
+  /// Puts the value at `value` at once; a run in progress stops without finishing.
+  void jumpTo(double value);
 
  signals:
   void valueChanged(double value);

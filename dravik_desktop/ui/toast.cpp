@@ -1,6 +1,5 @@
 #include "ui/toast.h"
 
-#include <QEasingCurve>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
@@ -34,16 +33,6 @@ constexpr int kFontPx = 14;
 constexpr double kLineHeight = 1.4;
 
 QPointer<_Toast> gCurrent;
-
-// The ease-out curve: the cubic timing curve with control points (0, 0) and (0.58, 1).
-const QEasingCurve& _easeOut() {
-  static const QEasingCurve curve = [] {
-    QEasingCurve c(QEasingCurve::BezierSpline);
-    c.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
-    return c;
-  }();
-  return curve;
-}
 
 // Lays the text out in lines of `width`, each line kLineHeight times the font size apart.
 double _layoutText(QTextLayout& layout, double width) {
@@ -141,7 +130,7 @@ void _Toast::place_() {
   const int width = std::max(0, std::min(host->width() - 2 * kSideGap, kMaxWidth));
   const int height = boxHeightFor_(width);
   const double v = entrance_->value();
-  const double slide = -0.4 * height * (1.0 - _easeOut().valueForProgress(v));
+  const double slide = -0.4 * height * (1.0 - easeOutCurve().valueForProgress(v));
   setGeometry((host->width() - width) / 2, kTopGap + static_cast<int>(std::lround(slide)), width, height);
   update();
 }

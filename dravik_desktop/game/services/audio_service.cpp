@@ -76,10 +76,17 @@ bool AudioService::musicOn() const {
 
 AudioService::~AudioService() = default;
 
+namespace {
+AudioService* gInstalled = nullptr;
+}  // namespace
+
 AudioService& AudioService::instance() {
+  if (gInstalled) return *gInstalled;
   static AudioService* service = new AudioService(makeSoundEffectBackend(), testingFromEnvironment());
   return *service;
 }
+
+void AudioService::install(AudioService* service) { gInstalled = service; }
 
 bool AudioService::testingFromEnvironment() { return qEnvironmentVariableIsSet("DRAVIK_TESTING"); }
 

@@ -55,8 +55,10 @@ class AudioService : public QObject {
   AudioService(std::unique_ptr<AudioBackend> backend, bool testing, ProfileSource profile = {});
   ~AudioService() override;
 
-  /// The run's service, made on first use over QSoundEffect.
+  /// The service in use: the installed one, else the run's, made on first use over QSoundEffect.
   static AudioService& instance();
+  /// Installs a service in place of the run's (nullptr puts it back). The caller keeps ownership.
+  static void install(AudioService* service);
   /// True when the process runs under the test binary.
   static bool testingFromEnvironment();
 

@@ -1,0 +1,130 @@
+// The shared controls: the grid's columns, meters and spark lines by their
+// pixels, and the buttons' tap sound coming before their action.
+#include <QPainter>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/theme/color_mix.h"
+#include "game/services/audio_service.h"
+#include "support/recording_audio.h"
+#include "support/ui_harness.h"
+#include "ui/widgets.h"
+
+namespace dravik {
+namespace {
+
+QImage paintedBy(const QSize& size, const std::function<void(QPainter&)>& paint) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  paint(painter);
+  return image;
+}
+
+TEST(StatGridTest, GivesAtLeastTwoColumnsSharingTheWidthWithGaps) {
+  struct Case {
+    int width;
+    int minimum;
+    int columns;
+    int tileWidth;
+  };
+  const Case cases[] = {{300, 150, 2, 146}, {200, 150, 2, 96}, {620, 150, 4, 149}, {100, 150, 2, 46}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    std::vector<QWidget*> tiles;
+    for (int i = 0; i < 5; ++i) {
+      tiles.push_back(new StatTile({.label = QStringLiteral("الخزينة"), .value = QString::number(i)}));
+      tiles.back()->setObjectName(QStringLiteral("tile-%1").arg(i));
+    }
+    StatGrid grid(tiles, c.minimum);
+    grid.resize(c.width, grid.heightForWidth(c.width));
+    grid.show();
+    EXPECT_EQ(StatGrid::columns(c.width, c.minimum), c.columns);
+    for (QWidget* tile : tiles) EXPECT_EQ(tile->width(), c.tileWidth);
+    // Reading order runs from the right; the next row starts 8 pixels below the first.
+    EXPECT_EQ(tiles[0]->geometry().right(), c.width - 1);
+    EXPECT_EQ(tiles[1]->geometry().right(), c.width - 1 - c.tileWidth - StatGrid::kGap);
+    EXPECT_EQ(tiles[c.columns]->y(), tiles[0]->height() + StatGrid::kGap);
+    EXPECT_EQ(tiles[c.columns]->geometry().right(), c.width - 1);
+  }
+}
+
+TEST(MeterBarTest, ClampsTheValueAndFillsFromTheStartEdge) {
+  const QColor bar = argb(0xFF22C55E);
+  const QColor track = argb(0xFF1F2A3D);
+  struct Case {
+    double value;
+    QColor atStart, atMiddle, atEnd;  // sampled at mid-height
+  };
+  const Case cases[] = {{1.7, bar, bar, bar}, {-0.2, track, track, track}, {0.5, bar, track, track}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const QImage image = paintedBy({200, 8}, [&](QPainter& p) {
+      paintMeter(p, QRectF(0, 0, 200, 8), c.value, bar, Qt::RightToLeft);
+    });
+    EXPECT_EQ(image.pixelColor(190, 4), c.atStart);
+    EXPECT_EQ(image.pixelColor(90, 4), c.atMiddle);
+    EXPECT_EQ(image.pixelColor(10, 4), c.atEnd);
+  }
+}
+
+TEST(SparklineTest, DrawsNothingForOneValueAndAFlatLineTwoPixelsAboveTheBottom) {
+  const QColor sky = argb(Kit::sky);
+  const QImage single = paintedBy({120, 40}, [&](QPainter& p) { paintSparkline(p, {120, 40}, {5}, sky, true); });
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 120; ++x) ASSERT_EQ(qAlpha(single.pixel(x, y)), 0) << x << "," << y;
+
+  // A 2-pixel line centred 2 pixels above the bottom covers the rows 37 and 38 of 40.
+  const QImage flat = paintedBy({120, 40}, [&](QPainter& p) { paintSparkline(p, {120, 40}, {5, 5, 5}, sky, false); });
+  for (int x : {5, 60, 115}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(flat.pixelColor(x, 37), sky);
+    EXPECT_EQ(flat.pixelColor(x, 38), sky);
+    EXPECT_EQ(qAlpha(flat.pixel(x, 36)), 0);
+    EXPECT_EQ(qAlpha(flat.pixel(x, 39)), 0);
+  }
+
+  // Rising values: the first point at the bottom margin, the last at the top margin.
+  const QImage rising = paintedBy({120, 40}, [&](QPainter& p) { paintSparkline(p, {120, 40}, {0, 10}, sky, false); });
+  EXPECT_GT(qAlpha(rising.pixel(1, 37)), 0);
+  EXPECT_GT(qAlpha(rising.pixel(118, 2)), 0);
+  EXPECT_EQ(qAlpha(rising.pixel(118, 37)), 0);
+}
+
+class KitButtonTest : public testing::Test {
+ protected:
+  KitButtonTest() {
+    service.start();
+    AudioService::install(&service);
+    log.take();
+  }
+  ~KitButtonTest() override { AudioService::install(nullptr); }
+
+  test::ManualClock clock;
+  test::Recording log;
+  AudioService service{std::make_unique<test::RecordingBackend>(log), false,
+                       [] { return static_cast<const ProfileService*>(nullptr); }};
+};
+
+TEST_F(KitButtonTest, AnEnabledButtonPlaysTheTapBeforeItsActionAndADisabledOneDoesNeither) {
+  auto action = [this] { log.calls.push_back("action"); };
+  PrimaryButton primary({.label = QStringLiteral("ابدأ"), .action = action});
+  GhostButton ghost({.label = QStringLiteral("رجوع"), .action = action, .compact = true});
+  PrimaryButton disabled({.label = QStringLiteral("معطّل")});
+  for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{&primary, &ghost}) {
+    button->resize(button->sizeHint());
+    clock.advance(1000);  // beyond the taps' gap
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(log.take(), (std::vector<std::string>{"tap stop", "tap volume 0.350000", "tap play", "action"}));
+  }
+  disabled.resize(disabled.sizeHint());
+  EXPECT_FALSE(disabled.isEnabled());
+  QTest::mouseClick(&disabled, Qt::LeftButton);
+  EXPECT_TRUE(log.take().empty());
+}
+
+}  // namespace
+}  // namespace dravik

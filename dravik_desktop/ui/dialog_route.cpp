@@ -1,0 +1,104 @@
+#include "ui/dialog_route.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "core/theme/color_mix.h"
+#include "ui/overlay.h"
+#include "ui/widgets.h"
+
+namespace dravik {
+namespace {
+
+constexpr int kInsetX = 40;
+constexpr int kInsetY = 24;
+constexpr int kMinWidth = 280;
+
+class _DialogBox : public QWidget {
+ public:
+  explicit _DialogBox(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("dialog-box"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 22, 24, 16);
+    column->setSpacing(0);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(argb(Kit::dialog));
+    painter.drawRoundedRect(QRectF(rect()), 16, 16);
+  }
+};
+
+}  // namespace
+
+DialogRoute::DialogRoute(bool dismissible, Done done, QWidget* parent)
+    : QWidget(parent), dismissible_(dismissible), done_(std::move(done)), box_(new _DialogBox(this)) {
+  setObjectName(QStringLiteral("dialog-route"));
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+QBoxLayout* DialogRoute::content() const { return static_cast<QBoxLayout*>(box_->layout()); }
+
+void DialogRoute::close(const QVariant& value) {
+  if (closed_) return;
+  closed_ = true;
+  hide();
+  deleteLater();
+  if (done_) done_(value);
+}
+
+void DialogRoute::place_() {
+  if (parentWidget()) setGeometry(parentWidget()->rect());
+  const int room = std::max(0, width() - 2 * kInsetX);
+  const int w = std::min(room, std::max(kMinWidth, box_->sizeHint().width()));
+  const int fullHeight = box_->hasHeightForWidth() ? box_->heightForWidth(w) : box_->sizeHint().height();
+  const int h = std::min(std::max(0, height() - 2 * kInsetY), fullHeight);
+  box_->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
+}
+
+bool DialogRoute::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) place_();
+  return QWidget::eventFilter(watched, event);
+}
+
+void DialogRoute::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), argb(0x8A000000));
+}
+
+void DialogRoute::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  if (dismissible_ && !box_->geometry().contains(event->position().toPoint())) close();
+}
+
+void DialogRoute::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
+    event->accept();
+    if (dismissible_) close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool showDialogRoute(QWidget* context, DialogRoute* route) {
+  Overlay* overlay = Overlay::of(context);
+  if (!overlay) {
+    delete route;
+    return false;
+  }
+  overlay->insert(route);
+  overlay->host()->installEventFilter(route);
+  route->relayout();
+  return true;
+}
+
+}  // namespace dravik

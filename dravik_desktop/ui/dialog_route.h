@@ -1,0 +1,50 @@
+#pragma once
+// A modal dialog in the middle of the window over a dimming barrier: the kit's
+// count and confirmation dialogs are built in one.
+
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+class QBoxLayout;
+
+namespace dravik {
+
+class DialogRoute : public QWidget {
+  Q_OBJECT
+
+ public:
+  /// Receives the value the dialog closed with; an invalid value when it was dismissed.
+  using Done = std::function<void(const QVariant&)>;
+
+  /// `dismissible`: a tap on the barrier or the Escape key closes it with nothing.
+  DialogRoute(bool dismissible, Done done, QWidget* parent = nullptr);
+
+  /// The dialog's box; its layout holds the content, top to bottom.
+  QWidget* box() const { return box_; }
+  QBoxLayout* content() const;
+  /// Closes the dialog with `value`; later calls do nothing.
+  void close(const QVariant& value = {});
+  bool closed() const { return closed_; }
+  void relayout() { place_(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void place_();
+
+  bool dismissible_;
+  Done done_;
+  bool closed_ = false;
+  QWidget* box_;
+};
+
+/// Puts `route` on the overlay of `context`, laid out; false (and `route` deleted) when there is none.
+bool showDialogRoute(QWidget* context, DialogRoute* route);
+
+}  // namespace dravik
