@@ -15,6 +15,18 @@ namespace {
 
 constexpr int kContentWidth = 420;
 
+// The points and the field: 420 wide where the window allows, narrower on a narrow one, scrolled when tall.
+class _ContentScroll : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override {
+    const QWidget* inner = widget();
+    if (!inner) return QScrollArea::sizeHint();
+    const int h = inner->hasHeightForWidth() ? inner->heightForWidth(kContentWidth) : inner->sizeHint().height();
+    return {kContentWidth, h};
+  }
+};
+
 QWidget* _points(const QStringList& points, QWidget* parent) {
   auto* body = new QWidget(parent);
   body->setObjectName(QStringLiteral("confirm-points"));
@@ -60,7 +72,7 @@ DialogRoute* confirmTyped(QWidget* context, const QStringList& points, const QSt
   content->addWidget(heading);
   content->addSpacing(16);
 
-  auto* scroll = new QScrollArea(box);
+  auto* scroll = new _ContentScroll(box);
   scroll->setObjectName(QStringLiteral("confirm-scroll"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -77,9 +89,10 @@ DialogRoute* confirmTyped(QWidget* context, const QStringList& points, const QSt
   field->setPlaceholderText(QString::fromUtf8(kConfirmWord));
   innerColumn->addWidget(field);
   scroll->setWidget(inner);
-  scroll->setFixedWidth(kContentWidth);
-  scroll->setMinimumHeight(std::min(inner->sizeHint().height(), 320));
-  content->addWidget(scroll, 1, Qt::AlignHCenter);
+  scroll->setMaximumWidth(kContentWidth);
+  scroll->setMinimumWidth(0);
+  scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  content->addWidget(scroll, 1);
   content->addSpacing(20);
 
   auto* actions = new QHBoxLayout;
