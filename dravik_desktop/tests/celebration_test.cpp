@@ -104,7 +104,7 @@ TEST_F(CelebrationOverlayTest, ATapAnywhereEndsItAndClearsTheNotifier) {
   EXPECT_TRUE(overlay.run().isAnimating());
 }
 
-TEST(CelebrationFrameTest, FadesAsOnePictureAfterFourFifthsOfTheRun) {
+TEST(CelebrationFrameTest, FadesOutOverTheLastFifthOfTheRun) {
   const CelebrationPtr c = make("إنجاز");
   const QSize size(400, 600);
   // Inside the card's left padding at mid-height, clear of the confetti in these frames.

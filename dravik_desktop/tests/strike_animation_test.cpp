@@ -26,7 +26,8 @@ TEST(StrikeAnimationTest, DrawsAtMostTwelveMissilesWithTheInterceptedShare) {
   struct Case {
     int launched, intercepted, drawn, shotDown;
   };
-  const Case cases[] = {{30, 15, 12, 6}, {30, 29, 12, 12}, {5, 0, 5, 0}, {3, 1, 3, 1}, {8, 3, 8, 3}, {7, 1, 7, 1}};
+  // Halves of a missile round away from zero (24 / 1 gives 0.5).
+  const Case cases[] = {{30, 15, 12, 6}, {30, 29, 12, 12}, {5, 0, 5, 0}, {24, 1, 12, 1}, {40, 13, 12, 4}, {8, 3, 8, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.launched << "/" << c.intercepted);
     const _StrikePainter scene = _StrikePainter::forStrike(0, c.launched, c.intercepted);
