@@ -4,17 +4,12 @@
 #include <cstdio>
 
 #include "engine/actions.h"
+#include "engine/texts.h"
 #include "model/json_util.h"
 
 namespace dravik::actions {
 
-std::string wholeMillions(double millions) {
-  double whole = roundHalfAway(millions);  // a non-finite amount reads 0
-  if (std::fabs(whole) < 9e18) return std::to_string(static_cast<std::int64_t>(whole));
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.0f", whole);
-  return buffer;
-}
+std::string wholeMillions(double millions) { return wholeNumber(millions); }
 
 std::size_t textLength(std::string_view text) {
   // Every UTF-8 lead byte starts one code unit, a four-byte sequence two.

@@ -20,6 +20,7 @@
 #include "engine/season_system.h"
 #include "engine/sim.h"
 #include "engine/strike_system.h"
+#include "engine/texts.h"
 #include "data/world_atlas.h"
 #include "model/json_util.h"
 #include "rules/units.h"
@@ -33,10 +34,6 @@ constexpr double kStrikeReachFactor = 1.5;
 
 std::string provinceName(CommandExecutor& x, int province) {
   return x.sim().atlas().provinces[static_cast<std::size_t>(province)].nameAr;
-}
-
-std::string wholeNumber(double x) {
-  return wholeMillions(x);  // the same rounding, without a unit
 }
 
 AirWing& ownWing(CommandExecutor& x, int country, const CommandArgs& a) {

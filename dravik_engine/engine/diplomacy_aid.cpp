@@ -10,6 +10,7 @@
 #include "engine/economy_system.h"
 #include "engine/politics_system.h"
 #include "engine/sim.h"
+#include "engine/texts.h"
 #include "engine/transfer_guard.h"
 #include "model/json_util.h"
 
@@ -26,10 +27,6 @@ constexpr double kCondemnInfluence = 5;
 
 std::string windowKey(int country) {
   return "tx_" + std::to_string(country);
-}
-
-std::string whole(double x) {
-  return std::to_string(static_cast<std::int64_t>(roundHalfAway(x)));
 }
 
 }  // namespace
@@ -65,7 +62,7 @@ std::optional<std::string> DiplomacySystem::sendAid(int country, int receiver, s
   const double left = kAidCap - sent;
   if (amount > left) {
     if (left > 1) {
-      return "المتبقي من حد التحويلات اليوم " + whole(left) +
+      return "المتبقي من حد التحويلات اليوم " + wholeNumber(left) +
              " مليون (100 مليار في اليوم الحقيقي لكل الدول معاً)";
     }
     return std::string("بلغت حد التحويلات اليوم (100 مليار في اليوم الحقيقي لكل الدول معاً)");
@@ -78,11 +75,11 @@ std::optional<std::string> DiplomacySystem::sendAid(int country, int receiver, s
   }
   s.stats[key] += amount;
   sim_.council().violate(country, receiver, "finance",
-                         "حوّلت " + whole(amount) + " مليون إلى " + s.nameOf(receiver));
+                         "حوّلت " + wholeNumber(amount) + " مليون إلى " + s.nameOf(receiver));
   // Other players read the note.
   const std::string note = ChatFilter::clean(reason).first;
   if (!sim_.guard().pay(country, receiver, "aid", note, amount)) {
-    sim_.notify(receiver, SimNotice(NoticeKind::success, "وصلنا تحويل مالي بقيمة " + whole(amount) + " مليون من " +
+    sim_.notify(receiver, SimNotice(NoticeKind::success, "وصلنا تحويل مالي بقيمة " + wholeNumber(amount) + " مليون من " +
                                                              s.nameOf(country) + (note.empty() ? "" : ": " + note)));
   }
   s.addRelation(country, receiver, std::min(amount / std::max(to.gdp / 1000, 1.0) * 2 + 3, 25.0));

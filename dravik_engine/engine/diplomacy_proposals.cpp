@@ -23,10 +23,6 @@ namespace {
 
 constexpr std::size_t kTransferLogLimit = 3000;
 
-std::string whole(double x) {
-  return std::to_string(static_cast<std::int64_t>(roundHalfAway(x)));
-}
-
 /// Terms that no treaty can carry out: a negative or unreadable amount, a good
 /// that is none, a seller outside the treaty.
 std::optional<std::string> termsError(const json::object& terms, int from, int to) {
@@ -116,7 +112,7 @@ std::string DiplomacySystem::supplyTermsAr(const json::object& terms, int viewer
   const double price = terms::real(terms, "price");
   const double market = sim_.economy().price(good);
   const double max = supplyMaxPrice(good);
-  const std::string pct = market > 0 ? whole(price / market * 100) : "100";
+  const std::string pct = market > 0 ? wholeNumber(price / market * 100) : "100";
   std::string text = terms::country(terms, "seller") == viewer ? "نبيعهم" : "نشتري منهم";
   text += " " + goodAmount(good, qty) + " يومياً من " + goodDef(good).name;
   text += " بسعر " + goodUnitPrice(good, price) + " (" + pct + "% من سعر السوق " + goodUnitPrice(good, market) +

@@ -11,6 +11,7 @@
 #include "engine/nuclear_system.h"
 #include "engine/season_system.h"
 #include "engine/sim.h"
+#include "engine/texts.h"
 #include "model/json_util.h"
 #include "rules/goods.h"
 
@@ -33,18 +34,11 @@ void setLedger(CountryState& c, const char* key, double amount) {
   c.ledger.insertOrAssign(key, amount);
 }
 
-std::string wholeNumber(double x) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.0f", roundHalfAway(x));
-  return text;
-}
-
 }  // namespace
 
 void EconomySystem::monthly() {
   GameState& state = sim_.state;
   CrisisSystem& crisis = sim_.crisis();
-  const std::vector<Good> importGoods = {Good::oil, Good::gas, Good::fuel, Good::food};
   for (CountryState& c : state.countries) {
     if (!c.alive) continue;
     const int i = c.index;
@@ -65,9 +59,7 @@ void EconomySystem::monthly() {
     c.growth = std::clamp(f, kMinGrowth, kMaxGrowth);
 
     // 2. Imported inflation.
-    const double share = std::clamp(crisis.importShare(i, importGoods), 0.0, 0.2);
-    const double world = std::clamp(crisis.worldInflation() - 0.03, 0.0, 0.3);
-    const double imported = (crisis.commodityIndex() - 1) * (0.5 * share + 0.012) + 0.3 * world;
+    const double imported = crisis.importedInflation(i);
     setLedger(c, "importedInflation", imported);
 
     // 3. Inflation moves 15 % of the way to its target.

@@ -1,6 +1,10 @@
 #include "engine/texts.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+
+#include "model/json_util.h"
 
 namespace dravik {
 
@@ -11,6 +15,14 @@ std::string joinTexts(const std::vector<std::string>& parts, std::string_view se
     out += parts[i];
   }
   return out;
+}
+
+std::string wholeNumber(double x) {
+  const double whole = roundHalfAway(x);  // a non-finite amount reads 0
+  if (std::fabs(whole) < 9e18) return std::to_string(static_cast<std::int64_t>(whole));
+  char text[64];
+  std::snprintf(text, sizeof text, "%.0f", whole);
+  return text;
 }
 
 std::string oneDecimal(double x) {

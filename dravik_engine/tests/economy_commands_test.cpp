@@ -90,7 +90,7 @@ TEST(EconomyCommands, RefusalsLeaveTheWorldAsItWas) {
       {"union vote good as index", command("unionVote", {{"g", 0}, {"r", 1}}), "سلعة غير معروفة"},
       {"union vote infinite figure", command("unionVote", {{"g", "oil"}, {"r", kInf}}), "قيمة غير صالحة"},
       {"union vote reaches the unions", GameCommand::unionVote(Good::oil, 1.2), kNotYet},
-      {"crisis reaches the crises", GameCommand::crisisResponse(4, "aid"), kNotYet},
+      {"crisis reaches the crises", GameCommand::crisisResponse(4, "aid"), "أزمة غير معروفة"},
       {"crisis option as a number", command("crisis", {{"c", 4}, {"o", 1}}), kGeneric},
       {"delegate diplomacy", GameCommand::delegate("diplomacy", true), "مجال غير معروف"},
       {"delegate what was not handed over", GameCommand::delegate("economy", false), "هذه المهمة بيدك أصلاً"},

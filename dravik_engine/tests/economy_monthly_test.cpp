@@ -25,8 +25,10 @@ namespace province = fixture::province;
 constexpr int kMe = country::arvand;  // the player's country; borrowing limit 2 x GDP
 
 // Every input at its neutral value: growth stays at its base of 2 %, the
-// inflation target is the base 2 %, nothing imported.
+// inflation target is the base 2 %, nothing imported (world prices at their
+// catalogue values).
 void neutral(Sim& sim) {
+  for (Good g : eraGoods()) sim.state.market.prices[enumIndex(g)] = goodDef(g).price;
   for (CountryState& c : sim.state.countries) {
     c.budget.clear();
     c.modifiers.clear();

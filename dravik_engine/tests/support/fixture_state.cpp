@@ -109,7 +109,7 @@ void fillEveryContainer(GameState& s) {
   s.honours[a] = {"king_oil"};
   s.airHosts.push_back({a, c, 20});
   s.crises.push_back(Crisis{s.newId(), CrisisKind::oilShock, 30, 90, 1.1});
-  s.inflationHistory = {0.03, 0.031234};
+  s.inflationHistory = {0.03, 0.0312};
   TradeOffer offer;
   offer.id = s.newId();
   offer.seller = b;
