@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "data/world_atlas.h"
 #include "engine/deploy_system.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"
-#include "data/world_atlas.h"
 #include "rules/units.h"
 
 namespace dravik {
@@ -48,7 +48,8 @@ GoodMap DeploySystem::airliftSupplies(int owner, int province, const UnitMap& un
   return bill;
 }
 
-std::optional<std::string> DeploySystem::reinforceBase(int country, std::int64_t baseId, const UnitMap& units) {
+std::optional<std::string> DeploySystem::reinforceBase(int country, std::int64_t baseId,
+                                                       const UnitMap& units) {
   GameState& s = sim_.state;
   auto it = std::find_if(s.bases.begin(), s.bases.end(),
                          [&](const ForeignBase& b) { return b.id == baseId && b.owner == country; });
@@ -78,7 +79,8 @@ std::optional<std::string> DeploySystem::reinforceBase(int country, std::int64_t
     for (const AirWing& wing : s.airWings)
       if (wing.owner == country && wing.base == base.province) there += wing.total();
     if (aircraft + there > kAirBaseRoom)
-      return "القاعدة تتسع لـ" + std::to_string(kAirBaseRoom) + " طائرة فقط (فيها " + std::to_string(there) + ")";
+      return "القاعدة تتسع لـ" + std::to_string(kAirBaseRoom) + " طائرة فقط (فيها " + std::to_string(there) +
+             ")";
   }
   const double cost = reinforceCost(country, base.province, chosen);
   CountryState& c = s.countries.at(static_cast<std::size_t>(country));
@@ -107,7 +109,8 @@ std::optional<std::string> DeploySystem::reinforceBase(int country, std::int64_t
     // Looked up after the aircraft were taken: taking them may drop emptied wings.
     auto wing = std::find_if(s.airWings.begin(), s.airWings.end(),
                              [&](const AirWing& w) { return w.owner == country && w.base == province; });
-    if (wing == s.airWings.end()) wing = s.airWings.insert(s.airWings.end(), AirWing(s.newId(), country, province));
+    if (wing == s.airWings.end())
+      wing = s.airWings.insert(s.airWings.end(), AirWing(s.newId(), country, province));
     for (const auto& [type, count] : planes) wing->add(type, count);
   }
   if (!ships.empty()) {

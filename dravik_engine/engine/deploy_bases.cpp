@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "data/world_atlas.h"
 #include "engine/deploy_system.h"
 #include "engine/geography_system.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"
-#include "data/world_atlas.h"
 #include "model/enum_table.h"
 #include "model/json_util.h"
 
@@ -34,7 +34,8 @@ const KindRow& row(BaseKind kind) {
 }
 
 bool fits(TreatyType type, std::optional<BaseKind> kind) {
-  if (!kind || *kind == BaseKind::naval) return type == TreatyType::baseRights || type == TreatyType::navalPort;
+  if (!kind || *kind == BaseKind::naval)
+    return type == TreatyType::baseRights || type == TreatyType::navalPort;
   if (*kind == BaseKind::shipyard) return type == TreatyType::navalPort;
   return type == TreatyType::baseRights;
 }
@@ -63,7 +64,8 @@ std::vector<BaseKind> DeploySystem::baseKinds(int owner, int host) const {
   std::vector<BaseKind> kinds;
   for (BaseKind kind : allValues<BaseKind>()) {
     if (!baseTreaty(owner, host, kind)) continue;
-    if (kind == BaseKind::naval && !sim_.geo().hasCoast(owner) && !baseTreaty(owner, host, BaseKind::shipyard))
+    if (kind == BaseKind::naval && !sim_.geo().hasCoast(owner) &&
+        !baseTreaty(owner, host, BaseKind::shipyard))
       continue;
     kinds.push_back(kind);
   }
@@ -80,27 +82,31 @@ std::optional<std::string> DeploySystem::buildBase(int country, int province, Ba
   const std::string hostName = s.nameOf(host);
   const std::string label = row(kind).label;
   if (!baseTreaty(country, host, kind)) {
-    const std::string treaty = kind == BaseKind::shipyard ? quotedTreaty(TreatyType::navalPort) : "\"قاعدة عسكرية\"";
+    const std::string treaty =
+        kind == BaseKind::shipyard ? quotedTreaty(TreatyType::navalPort) : "\"قاعدة عسكرية\"";
     return "تحتاج أولاً معاهدة " + treaty + " مع " + hostName;
   }
   const bool naval = kind == BaseKind::naval || kind == BaseKind::shipyard;
   if (naval && !sim_.atlas().provinces.at(static_cast<std::size_t>(province)).coastal)
     return label + " تحتاج إقليماً ساحلياً";
-  if (kind == BaseKind::naval && !sim_.geo().hasCoast(country) && !baseTreaty(country, host, BaseKind::shipyard))
-    return "دولتنا بلا بحر: القاعدة البحرية تحتاج معاهدة " + quotedTreaty(TreatyType::navalPort) + " مع " + hostName;
+  if (kind == BaseKind::naval && !sim_.geo().hasCoast(country) &&
+      !baseTreaty(country, host, BaseKind::shipyard))
+    return "دولتنا بلا بحر: القاعدة البحرية تحتاج معاهدة " + quotedTreaty(TreatyType::navalPort) + " مع " +
+           hostName;
   const auto mine = [&](const ForeignBase& b) { return b.owner == country; };
   if (std::any_of(s.bases.begin(), s.bases.end(),
                   [&](const ForeignBase& b) { return mine(b) && b.province == province && b.kind == kind; }))
     return "لدينا " + label + " هنا بالفعل";
-  if (std::count_if(s.bases.begin(), s.bases.end(), [&](const ForeignBase& b) { return mine(b) && b.host == host; }) >=
-      kBasesPerHost)
+  if (std::count_if(s.bases.begin(), s.bases.end(),
+                    [&](const ForeignBase& b) { return mine(b) && b.host == host; }) >= kBasesPerHost)
     return "الحد الأقصى " + std::to_string(kBasesPerHost) + " قواعد في " + hostName;
   CountryState& c = s.countries.at(static_cast<std::size_t>(country));
   const double cost = row(kind).cost;
   if (c.treasury < cost) return "الخزينة لا تكفي (" + MilitarySystem::_millions(cost) + " مليون)";
 
   c.treasury -= cost;
-  s.bases.emplace_back(s.newId(), country, host, province, kind, static_cast<int>(s.day) + row(kind).readyDays);
+  s.bases.emplace_back(s.newId(), country, host, province, kind,
+                       static_cast<int>(s.day) + row(kind).readyDays);
   sim_.index.rebuild();
   return std::nullopt;
 }
@@ -128,8 +134,9 @@ std::optional<std::string> DeploySystem::banBase(int host, std::int64_t baseId, 
                                          ". المخالفة تعطيها حق إغلاق القاعدة وطرد قواتنا",
                                      {.province = it->province, .pause = player, .alert = player}));
   } else {
-    sim_.notify(it->owner, SimNotice(NoticeKind::diplomacy, s.nameOf(host) + " رفعت المنع عن قاعدتنا في " + place,
-                                     {.province = it->province}));
+    sim_.notify(it->owner,
+                SimNotice(NoticeKind::diplomacy, s.nameOf(host) + " رفعت المنع عن قاعدتنا في " + place,
+                          {.province = it->province}));
   }
   return std::nullopt;
 }
@@ -143,10 +150,11 @@ void DeploySystem::attackFromBase(ForeignBase& base, int province, std::string_v
   if (base.banned) {
     base.violations += 1;
     const bool player = base.host == s.player;
-    sim_.notify(base.host, SimNotice(NoticeKind::danger,
-                                     owner + " خالفت منعنا وشنّت " + std::string(description) + " على " + target +
-                                         " من قاعدتها على أرضنا. يمكنك الآن إغلاق القاعدة وطرد قواتها",
-                                     {.province = base.province, .pause = player, .alert = player}));
+    sim_.notify(base.host,
+                SimNotice(NoticeKind::danger,
+                          owner + " خالفت منعنا وشنّت " + std::string(description) + " على " + target +
+                              " من قاعدتها على أرضنا. يمكنك الآن إغلاق القاعدة وطرد قواتها",
+                          {.province = base.province, .pause = player, .alert = player}));
     s.addRelation(base.host, base.owner, -8);
     return;
   }
@@ -161,11 +169,13 @@ std::optional<std::string> DeploySystem::closeBase(int host, std::int64_t baseId
   auto it = std::find_if(s.bases.begin(), s.bases.end(),
                          [&](const ForeignBase& b) { return b.id == baseId && b.host == host; });
   if (it == s.bases.end()) return "القاعدة غير موجودة على أرضنا";
-  if (!it->banned || it->violations <= 0) return "يمكنك الإغلاق فقط بعد منع الهجمات ومخالفة صاحب القاعدة للمنع";
+  if (!it->banned || it->violations <= 0)
+    return "يمكنك الإغلاق فقط بعد منع الهجمات ومخالفة صاحب القاعدة للمنع";
   const int owner = it->owner;
   const int province = it->province;
   const std::string hostName = s.nameOf(host);
-  _evict(*it, "أغلقت " + hostName + " قاعدتنا في " + _provinceName(province) + " بعد مخالفة المنع. عادت قواتنا إلى الوطن");
+  _evict(*it, "أغلقت " + hostName + " قاعدتنا في " + _provinceName(province) +
+                  " بعد مخالفة المنع. عادت قواتنا إلى الوطن");
   s.addRelation(host, owner, -15);
   s.addNews(NewsItem(s.day, NewsKind::military, hostName + " تطرد قوات " + s.nameOf(owner) + " وتغلق قاعدتها",
                      {.countries = {host, owner}, .importance = 2, .province = province}));
@@ -189,13 +199,15 @@ void DeploySystem::daily() {
     }
     const std::string place = std::string(baseLabel(base.kind)) + " في " + _provinceName(base.province);
     if (reason) {
-      auto it = std::find_if(s.bases.begin(), s.bases.end(), [&](const ForeignBase& b) { return b.id == base.id; });
+      auto it =
+          std::find_if(s.bases.begin(), s.bases.end(), [&](const ForeignBase& b) { return b.id == base.id; });
       if (it == s.bases.end()) continue;
       _evict(*it, "أُغلقت " + place + ": " + *reason);
       evicted = true;
     } else if (base.readyDay == s.day) {
-      sim_.notify(base.owner, SimNotice(NoticeKind::success, "اكتمل بناء " + place + " (" + s.nameOf(base.host) + ")",
-                                        {.province = base.province}));
+      sim_.notify(base.owner,
+                  SimNotice(NoticeKind::success, "اكتمل بناء " + place + " (" + s.nameOf(base.host) + ")",
+                            {.province = base.province}));
     }
   }
   if (!evicted) return;
@@ -215,7 +227,9 @@ void DeploySystem::_evict(ForeignBase& base, std::string_view text) {
 
   const int capital = sim_.atlas().countries.at(static_cast<std::size_t>(gone.owner)).capitalProvince;
   const bool holdsCapital = s.provinces.at(static_cast<std::size_t>(capital)).controller() == gone.owner;
-  const auto here = [&](const auto& force) { return force.owner == gone.owner && force.base == gone.province; };
+  const auto here = [&](const auto& force) {
+    return force.owner == gone.owner && force.base == gone.province;
+  };
   const auto toDepot = [&](const UnitMap& units) {
     for (const auto& [type, count] : units) owner.addDepot(type, count);
   };

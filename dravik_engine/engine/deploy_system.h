@@ -42,7 +42,7 @@ class DeploySystem {
   explicit DeploySystem(Sim& sim);
 
   // ---- foreign bases (deploy_bases.cpp)
-  /// Closes every base whose owner is at war with its host, whose treaty ended or whose province changed hands.
+  /// Closes the bases whose owner is at war with the host, whose treaty ended or whose land changed hands.
   void daily();
   /// Removes the base and sends its forces home, or to the depot when there is no home for them.
   void _evict(ForeignBase& base, std::string_view text);
@@ -53,7 +53,7 @@ class DeploySystem {
   ForeignBase* baseAtProvince(int country, int province);
   std::optional<std::string> buildBase(int country, int province, BaseKind kind);
   std::optional<std::string> closeBase(int host, std::int64_t baseId);
-  /// The first active treaty with the owner as its first party that carries a base of the kind (any base without one).
+  /// The first active treaty, owner first, that carries a base of the kind (without a kind, any base).
   const Treaty* baseTreaty(int owner, int host, std::optional<BaseKind> kind = std::nullopt) const;
   /// The kinds the owner may build in the host, in kind order.
   std::vector<BaseKind> baseKinds(int owner, int host) const;

@@ -14,10 +14,16 @@ namespace dravik {
 
 namespace {
 
-constexpr UnitType kStandingList[] = {
-    UnitType::apc,         UnitType::ifv,       UnitType::rocketLauncher,      UnitType::shortRangeAirDefense,
-    UnitType::reconDrone,  UnitType::loiteringMunition, UnitType::transportHelicopter, UnitType::patrolBoat,
-    UnitType::engineers,   UnitType::logistics};
+constexpr UnitType kStandingList[] = {UnitType::apc,
+                                      UnitType::ifv,
+                                      UnitType::rocketLauncher,
+                                      UnitType::shortRangeAirDefense,
+                                      UnitType::reconDrone,
+                                      UnitType::loiteringMunition,
+                                      UnitType::transportHelicopter,
+                                      UnitType::patrolBoat,
+                                      UnitType::engineers,
+                                      UnitType::logistics};
 
 constexpr double kDailyGdpShare = 0.002;
 constexpr std::int64_t kMarketDeliveryDays = 10;
@@ -44,7 +50,8 @@ std::vector<UnitType> MilitarySystem::marketArmsNow() const {
   const GameState& s = sim_.state;
   std::vector<UnitType> out;
   for (UnitType type : allValues<UnitType>()) {
-    const bool standing = std::find(std::begin(kStandingList), std::end(kStandingList), type) != std::end(kStandingList);
+    const bool standing =
+        std::find(std::begin(kStandingList), std::end(kStandingList), type) != std::end(kStandingList);
     if ((standing || listed(s.marketAdds, type)) && !listed(s.marketBans, type)) out.push_back(type);
   }
   return out;
@@ -63,7 +70,8 @@ double MilitarySystem::marketArmsPrice(UnitType type, std::int64_t count, int bu
 double MilitarySystem::marketArmsRoom(int country) const {
   const GameState& s = sim_.state;
   double room = kDailyGdpShare * s.countries.at(static_cast<std::size_t>(country)).gdp;
-  if (s.stats.valueOr(dayKey(country), -1) == static_cast<double>(s.day)) room -= s.stats.valueOr(spentKey(country), 0);
+  if (s.stats.valueOr(dayKey(country), -1) == static_cast<double>(s.day))
+    room -= s.stats.valueOr(spentKey(country), 0);
   return std::max(0.0, room);
 }
 

@@ -58,7 +58,8 @@ std::optional<std::string> MilitarySystem::armsDealBlocker(int buyer, int seller
   // A count below one would run the payment backwards.
   if (count < 1) return "كمية غير صالحة";
   // A country is no supplier of its own: it would get nine tenths of the price back.
-  if (seller < 0 || seller >= s.n() || seller == buyer || !s.countries[static_cast<std::size_t>(seller)].alive)
+  if (seller < 0 || seller >= s.n() || seller == buyer ||
+      !s.countries[static_cast<std::size_t>(seller)].alive)
     return "المورد غير متاح";
   if (retiredUnits().contains(type)) return std::string(retiredReason());
   const UnitDef& def = unitDef(type);

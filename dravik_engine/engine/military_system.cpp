@@ -58,7 +58,8 @@ std::optional<std::string> MilitarySystem::buyArms(int buyer, int seller, UnitTy
   return std::nullopt;
 }
 
-std::optional<std::string> MilitarySystem::requestArms(int buyer, int seller, UnitType type, std::int64_t count) {
+std::optional<std::string> MilitarySystem::requestArms(int buyer, int seller, UnitType type,
+                                                       std::int64_t count) {
   if (std::optional<std::string> refusal = armsDealBlocker(buyer, seller, type, count)) return refusal;
   GameState& s = sim_.state;
   const std::string sellerName = s.nameOf(seller);
@@ -74,7 +75,8 @@ std::optional<std::string> MilitarySystem::requestArms(int buyer, int seller, Un
                            " مليون دولار، يصل خزينتنا منها " + _millions(kSellerShare * price) +
                            " مليون. اقبل لتتم الصفقة أو ارفض.";
   const int days = s.settings.online ? sim_.season()._realDays(kRequestRealHours) : kRequestDays;
-  sim_.diplomacy().proposeTo(body, buyer, s.nameOf(buyer) + " تطلب شراء سلاح منا", seller, ProposalType::armsSale,
+  sim_.diplomacy().proposeTo(body, buyer, s.nameOf(buyer) + " تطلب شراء سلاح منا", seller,
+                             ProposalType::armsSale,
                              json::object{{"unit", toName(type)}, {"count", count}, {"buy", true}}, days);
   return std::nullopt;
 }

@@ -51,8 +51,9 @@ TEST(ArmsBasesRealWorld, ABuyerGetsItsArmsAndABaseIsBuiltAndFilledThroughTheTick
     sim->diplomacy().sign(usa, poland, TreatyDraft{TreatyType::baseRights, 10, {}});
   ASSERT_NE(sim->deploy().baseTreaty(usa, poland, BaseKind::air), nullptr);
   const std::vector<int>& polish = sim->index.owned(poland);
-  const int site = *std::find_if(polish.begin(), polish.end(),
-                                 [&](int p) { return p != atlas.countries[static_cast<std::size_t>(poland)].capitalProvince; });
+  const int site = *std::find_if(polish.begin(), polish.end(), [&](int p) {
+    return p != atlas.countries[static_cast<std::size_t>(poland)].capitalProvince;
+  });
   ASSERT_TRUE(sim->commands().apply(usa, GameCommand::buildBase(site, BaseKind::air)).ok);
   ASSERT_EQ(s.bases.size(), 1u);
   const std::int64_t baseId = s.bases[0].id;
@@ -60,8 +61,9 @@ TEST(ArmsBasesRealWorld, ABuyerGetsItsArmsAndABaseIsBuiltAndFilledThroughTheTick
 
   sim->notices.clear();
   while (s.day < std::max<std::int64_t>(arrival, ready)) sim->tick();
-  EXPECT_TRUE(std::none_of(buyer.deliveries.begin(), buyer.deliveries.end(),
-                           [&](const ArmsDelivery& d) { return d.seller == seller && d.arrivalDay == arrival; }));
+  EXPECT_TRUE(std::none_of(buyer.deliveries.begin(), buyer.deliveries.end(), [&](const ArmsDelivery& d) {
+    return d.seller == seller && d.arrivalDay == arrival;
+  }));
   EXPECT_GE(military.totalUnits(poland, UnitType::tankGen3), tanks + 5);
   ASSERT_EQ(s.bases.size(), 1u);
   ASSERT_NE(sim->deploy().baseAtProvince(usa, site), nullptr);
@@ -74,7 +76,8 @@ TEST(ArmsBasesRealWorld, ABuyerGetsItsArmsAndABaseIsBuiltAndFilledThroughTheTick
   DeploySystem& deploy = sim->deploy();
   UnitType plane = UnitType::infantry;
   for (UnitType type : allValues<UnitType>())
-    if (unitDef(type).domain == UnitDomain::air && !unitDef(type).expendable && deploy.availableForBase(usa, type) >= 10) {
+    if (unitDef(type).domain == UnitDomain::air && !unitDef(type).expendable &&
+        deploy.availableForBase(usa, type) >= 10) {
       plane = type;
       break;
     }

@@ -90,13 +90,17 @@ TEST(ArmsTrade, SellersAreThoseAbleAndWillingBestRelationFirst) {
          three(w);
          w.startWar(900, kMe, country::kestria);
        },
-       U::tankGen3, false, {country::mirel, kSeller}},
+       U::tankGen3,
+       false,
+       {country::mirel, kSeller}},
       {"relation 9.9 without a pact sells nothing",
        [&](ArmsWorld& w) {
          three(w);
          w.sim.state.setRelation(kMe, country::mirel, 9.9);
        },
-       U::tankGen3, false, {country::kestria, kSeller}},
+       U::tankGen3,
+       false,
+       {country::kestria, kSeller}},
       {"a defence pact opens the deal at any relation",
        [&](ArmsWorld& w) {
          three(w);
@@ -109,14 +113,18 @@ TEST(ArmsTrade, SellersAreThoseAbleAndWillingBestRelationFirst) {
          w.sim.state.treaties.push_back(pact);
          w.sim.state.invalidateTreaties();
        },
-       U::tankGen3, false, {country::kestria, kSeller, country::mirel}},
+       U::tankGen3,
+       false,
+       {country::kestria, kSeller, country::mirel}},
       {"no research or no factory", [](ArmsWorld&) {}, U::fighterGen4, false, {}},
       {"computers only leaves out players",
        [&](ArmsWorld& w) {
          three(w);
          w.online({country::kestria});
        },
-       U::tankGen3, true, {country::mirel, kSeller}},
+       U::tankGen3,
+       true,
+       {country::mirel, kSeller}},
       {"units that need their own buildings", three, U::icbm, false, {}},
       {"a dead country", [](ArmsWorld& w) { w.country(kSeller).alive = false; }, U::tankGen3, false, {}},
   };
@@ -144,9 +152,10 @@ TEST(ArmsTrade, RefusalsComeInOrderAndLeaveTheWorldAsItWas) {
       {"needs its own buildings", none, kMe, U::icbm, 1, "هذا السلاح لا يُباع: تصنعه كل دولة بنفسها"},
       {"under an arms embargo", [](ArmsWorld& w) { w.resolve(ResolutionType::armsEmbargo, kMe); }, kMe,
        U::tankGen3, 1, "أنت تحت حظر سلاح دولي"},
-      {"under an arms sanction", [](ArmsWorld& w) { w.resolve(ResolutionType::sanctions, kMe, {"arms"}); }, kMe,
-       U::tankGen3, 1, "أنت تحت حظر سلاح دولي"},
-      {"at war", [](ArmsWorld& w) { w.startWar(900, kMe, kSeller); }, kMe, U::tankGen3, 1, "لا يمكن الشراء من عدو"},
+      {"under an arms sanction", [](ArmsWorld& w) { w.resolve(ResolutionType::sanctions, kMe, {"arms"}); },
+       kMe, U::tankGen3, 1, "أنت تحت حظر سلاح دولي"},
+      {"at war", [](ArmsWorld& w) { w.startWar(900, kMe, kSeller); }, kMe, U::tankGen3, 1,
+       "لا يمكن الشراء من عدو"},
       {"ships for a country without a coast", none, country::kestria, U::patrolBoat, 1, ""},
       {"relation 9.9", [](ArmsWorld& w) { w.sim.state.setRelation(kMe, kSeller, 9.9); }, kMe, U::tankGen3, 1,
        "العلاقات مع بالتورا لا تسمح بصفقة سلاح"},
@@ -179,8 +188,10 @@ TEST(ArmsTrade, CallersOutsideTheCommandsAreRefusedAlike) {
       // A negative count would pay the buyer and charge the seller.
       {"no units", [&] { return m.buyArms(kMe, kSeller, U::tankGen3, 0); }, "كمية غير صالحة"},
       {"a negative count", [&] { return m.buyArms(kMe, kSeller, U::tankGen3, -5); }, "كمية غير صالحة"},
-      {"a negative count agreed", [&] { return m.buyArms(kMe, kSeller, U::tankGen3, -5, true); }, "كمية غير صالحة"},
-      {"a negative count asked", [&] { return m.requestArms(kMe, kSeller, U::tankGen3, -5); }, "كمية غير صالحة"},
+      {"a negative count agreed", [&] { return m.buyArms(kMe, kSeller, U::tankGen3, -5, true); },
+       "كمية غير صالحة"},
+      {"a negative count asked", [&] { return m.requestArms(kMe, kSeller, U::tankGen3, -5); },
+       "كمية غير صالحة"},
       {"a dead seller", [&] { return m.buyArms(kMe, country::mirel, U::tankGen3, 1); }, "المورد غير متاح"},
       {"no seller", [&] { return m.buyArms(kMe, -1, U::tankGen3, 1); }, "المورد غير متاح"},
       // Buying from oneself would hand back nine tenths of the price for new units.
@@ -306,7 +317,8 @@ TEST(ArmsTrade, AHumanSellerIsAskedAndPaidOnlyWhenItAgrees) {
   EXPECT_EQ(request.to, kSeller);
   EXPECT_EQ(request.expires, 100 + 144);  // one real day at ten minutes a game day
   EXPECT_EQ(request.title, "أرفاند تطلب شراء سلاح منا");
-  EXPECT_EQ(request.body, "4 دبابات جيل 3 بقيمة 30 مليون دولار، يصل خزينتنا منها 27 مليون. اقبل لتتم الصفقة أو ارفض.");
+  EXPECT_EQ(request.body,
+            "4 دبابات جيل 3 بقيمة 30 مليون دولار، يصل خزينتنا منها 27 مليون. اقبل لتتم الصفقة أو ارفض.");
   EXPECT_EQ(request.payload, (json::object{{"unit", "tankGen3"}, {"count", 4}, {"buy", true}}));
   EXPECT_EQ(w.me().treasury, 10'000);
   EXPECT_TRUE(w.me().deliveries.empty());
@@ -343,11 +355,16 @@ TEST(ArmsTrade, OfflineARequestWaitsThirtyDays) {
 
 TEST(ArmsMarket, SellsTheStandingListWithTheRoundsAdditionsAndBans) {
   ArmsWorld w;
-  const std::vector<UnitType> standing{U::apc,        U::ifv,
-                                       U::rocketLauncher, U::shortRangeAirDefense,
-                                       U::reconDrone, U::loiteringMunition,
-                                       U::transportHelicopter, U::patrolBoat,
-                                       U::engineers,  U::logistics};
+  const std::vector<UnitType> standing{U::apc,
+                                       U::ifv,
+                                       U::rocketLauncher,
+                                       U::shortRangeAirDefense,
+                                       U::reconDrone,
+                                       U::loiteringMunition,
+                                       U::transportHelicopter,
+                                       U::patrolBoat,
+                                       U::engineers,
+                                       U::logistics};
   std::vector<UnitType> sorted = standing;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(w.military().marketArmsNow(), sorted);
@@ -376,15 +393,18 @@ TEST(ArmsMarket, RefusalsComeInOrderAndLeaveTheWorldAsItWas) {
   const Case cases[] = {
       {"banned by the round", [](ArmsWorld& w) { w.sim.state.marketBans = {"u:apc"}; }, kMe, U::apc, 0,
        "منعت إدارة الجولة هذا الصنف من السوق"},
-      {"not on the market", none, kMe, U::tankGen3, 1, "هذا السلاح لا يُباع في السوق: اصنعه أو اشتره من دولة تصنعه"},
+      {"not on the market", none, kMe, U::tankGen3, 1,
+       "هذا السلاح لا يُباع في السوق: اصنعه أو اشتره من دولة تصنعه"},
       {"no units", none, kMe, U::apc, 0, "كمية غير صالحة"},
       {"a negative count", none, kMe, U::apc, -3, "كمية غير صالحة"},
-      {"under an arms embargo", [](ArmsWorld& w) { w.resolve(ResolutionType::armsEmbargo, kMe); }, kMe, U::apc, 1,
-       "أنت تحت حظر سلاح دولي"},
+      {"under an arms embargo", [](ArmsWorld& w) { w.resolve(ResolutionType::armsEmbargo, kMe); }, kMe,
+       U::apc, 1, "أنت تحت حظر سلاح دولي"},
       {"ships for a country without a coast", [](ArmsWorld& w) { w.country(country::kestria).gdp = 1e6; },
        country::kestria, U::patrolBoat, 1, ""},
-      {"beyond the day's limit", none, kMe, U::apc, 1000, "حد مشتريات السلاح من السوق اليوم 1,700 مليون (0.2% من الناتج يومياً)"},
-      {"short treasury", [](ArmsWorld& w) { w.me().treasury = 20; }, kMe, U::apc, 10, "الخزينة لا تكفي (21 مليون)"},
+      {"beyond the day's limit", none, kMe, U::apc, 1000,
+       "حد مشتريات السلاح من السوق اليوم 1,700 مليون (0.2% من الناتج يومياً)"},
+      {"short treasury", [](ArmsWorld& w) { w.me().treasury = 20; }, kMe, U::apc, 10,
+       "الخزينة لا تكفي (21 مليون)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -77,17 +77,18 @@ TEST(ForeignBases, BuildRefusalsComeInOrderAndLeaveTheWorldAsItWas) {
   const auto none = [](BaseWorld&) {};
   const Case cases[] = {
       {"neutral land", none, kMe, province::frontier, K::army, "أرض محايدة"},
-      {"our own land", none, kMe, province::arvCapital, K::army, "هذه أرضنا: ابنِ القاعدة من قائمة البناء في الإقليم"},
+      {"our own land", none, kMe, province::arvCapital, K::army,
+       "هذه أرضنا: ابنِ القاعدة من قائمة البناء في الإقليم"},
       {"our land another holds",
-       [](BaseWorld& w) { w.sim.state.provinces[province::arvSteppe].occupier = kHost; }, kMe, province::arvSteppe,
-       K::army, "الإقليم محتل حالياً"},
+       [](BaseWorld& w) { w.sim.state.provinces[province::arvSteppe].occupier = kHost; }, kMe,
+       province::arvSteppe, K::army, "الإقليم محتل حالياً"},
       {"the host's land under occupation",
        [](BaseWorld& w) { w.sim.state.provinces[province::balEast].occupier = country::kestria; }, kMe,
        province::balEast, K::army, "الإقليم محتل حالياً"},
       {"no treaty", none, kMe, province::sunWest, K::air, "تحتاج أولاً معاهدة \"قاعدة عسكرية\" مع سوندار"},
       {"a treaty giving the host the base",
-       [](BaseWorld& w) { w.treaty(TreatyType::baseRights, country::kestria, kMe); }, kMe, province::kesCapital,
-       K::army, "تحتاج أولاً معاهدة \"قاعدة عسكرية\" مع كستريا"},
+       [](BaseWorld& w) { w.treaty(TreatyType::baseRights, country::kestria, kMe); }, kMe,
+       province::kesCapital, K::army, "تحتاج أولاً معاهدة \"قاعدة عسكرية\" مع كستريا"},
       {"a shipyard on base rights alone", none, kMe, province::balCapital, K::shipyard,
        "تحتاج أولاً معاهدة " + kPortTreaty + " مع بالتورا"},
       {"a naval base inland", none, kMe, province::balWoods, K::naval, "قاعدة بحرية تحتاج إقليماً ساحلياً"},
@@ -100,8 +101,9 @@ TEST(ForeignBases, BuildRefusalsComeInOrderAndLeaveTheWorldAsItWas) {
        },
        country::kestria, province::balCapital, K::naval,
        "دولتنا بلا بحر: القاعدة البحرية تحتاج معاهدة " + kPortTreaty + " مع بالتورا"},
-      {"the same kind twice, the first still building", [](BaseWorld& w) { w.base(70, K::air, province::balCapital, 900); },
-       kMe, province::balCapital, K::air, "لدينا قاعدة جوية هنا بالفعل"},
+      {"the same kind twice, the first still building",
+       [](BaseWorld& w) { w.base(70, K::air, province::balCapital, 900); }, kMe, province::balCapital, K::air,
+       "لدينا قاعدة جوية هنا بالفعل"},
       {"a fourth base in one host",
        [](BaseWorld& w) {
          w.base(70, K::army, province::balNorth);
@@ -109,8 +111,8 @@ TEST(ForeignBases, BuildRefusalsComeInOrderAndLeaveTheWorldAsItWas) {
          w.base(72, K::army, province::balWoods, 900);
        },
        kMe, province::balCapital, K::naval, "الحد الأقصى 3 قواعد في بالتورا"},
-      {"short treasury", [](BaseWorld& w) { w.country(kMe).treasury = 299.9; }, kMe, province::balCapital, K::air,
-       "الخزينة لا تكفي (300 مليون)"},
+      {"short treasury", [](BaseWorld& w) { w.country(kMe).treasury = 299.9; }, kMe, province::balCapital,
+       K::air, "الخزينة لا تكفي (300 مليون)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -127,9 +129,9 @@ TEST(ForeignBases, ABaseIsPaidAndReadyAfterItsKindsDelay) {
     double cost;
     int days;
   };
-  for (const Case& c : {Case{K::army, province::balWoods, 150, 45}, Case{K::air, province::balCapital, 300, 45},
-                        Case{K::naval, province::balCapital, 400, 45},
-                        Case{K::shipyard, province::balCapital, 4000, 540}}) {
+  for (const Case& c :
+       {Case{K::army, province::balWoods, 150, 45}, Case{K::air, province::balCapital, 300, 45},
+        Case{K::naval, province::balCapital, 400, 45}, Case{K::shipyard, province::balCapital, 4000, 540}}) {
     SCOPED_TRACE(toName(c.kind));
     BaseWorld w;
     w.treaty(TreatyType::navalPort, kMe, kHost);
@@ -166,7 +168,10 @@ TEST(ForeignBases, KindsOnOfferFollowTheTreatiesAndTheCoast) {
   const Case cases[] = {
       {"base rights", kMe, {TreatyType::baseRights}, {K::army, K::air, K::naval}},
       {"a naval port", kMe, {TreatyType::navalPort}, {K::naval, K::shipyard}},
-      {"both", kMe, {TreatyType::baseRights, TreatyType::navalPort}, {K::army, K::air, K::naval, K::shipyard}},
+      {"both",
+       kMe,
+       {TreatyType::baseRights, TreatyType::navalPort},
+       {K::army, K::air, K::naval, K::shipyard}},
       {"base rights without a coast", country::kestria, {TreatyType::baseRights}, {K::army, K::air}},
       {"a naval port without a coast", country::kestria, {TreatyType::navalPort}, {K::naval, K::shipyard}},
       {"no treaty", country::sundar, {}, {}},
@@ -194,8 +199,12 @@ struct ReinforceWorld : BaseWorld {
     base(kBuilding, K::army, province::balHills, 200);
     base(504, K::army, province::balValley, 50, country::kestria);
     CountryState& me = country(kMe);
-    for (auto [type, n] : {std::pair{U::infantry, 1000}, {U::tankGen3, 10}, {U::fighterGen4, 20}, {U::frigate, 2},
-                           {U::cruiseMissile, 30}, {U::spySatellite, 1}})
+    for (auto [type, n] : {std::pair{U::infantry, 1000},
+                           {U::tankGen3, 10},
+                           {U::fighterGen4, 20},
+                           {U::frigate, 2},
+                           {U::cruiseMissile, 30},
+                           {U::spySatellite, 1}})
       me.addDepot(type, n);
     for (Good g : {Good::fuel, Good::food}) me.stock[enumIndex(g)] = 1000;
     sim.state.airWings.emplace_back(600, kMe, province::arvCapital, AirMission::support,
@@ -219,21 +228,42 @@ TEST(ForeignBases, ReinforcementRefusalsComeInOrderAndLeaveTheWorldAsItWas) {
       {"no such base", none, 999, troops, says("القاعدة غير موجودة")},
       {"another country's base", none, 504, troops, says("القاعدة غير موجودة")},
       {"not ready", none, ReinforceWorld::kBuilding, troops, says("القاعدة لم تجهز بعد")},
-      {"aircraft to an army base", none, ReinforceWorld::kArmy, {{U::infantry, 5}, {U::fighterGen4, 1}},
+      {"aircraft to an army base",
+       none,
+       ReinforceWorld::kArmy,
+       {{U::infantry, 5}, {U::fighterGen4, 1}},
        says("الطائرات تحتاج قاعدة جوية")},
-      {"ships to an air base", none, ReinforceWorld::kAir, {{U::frigate, 1}}, says("السفن تحتاج قاعدة بحرية")},
-      {"more troops than the depot", none, ReinforceWorld::kArmy, {{U::infantry, 1001}},
+      {"ships to an air base",
+       none,
+       ReinforceWorld::kAir,
+       {{U::frigate, 1}},
+       says("السفن تحتاج قاعدة بحرية")},
+      {"more troops than the depot",
+       none,
+       ReinforceWorld::kArmy,
+       {{U::infantry, 1001}},
        says("لا يوجد في المستودع ما يكفي من جنود")},
-      {"more aircraft than depot and home wings", none, ReinforceWorld::kAir, {{U::fighterGen4, 61}},
+      {"more aircraft than depot and home wings",
+       none,
+       ReinforceWorld::kAir,
+       {{U::fighterGen4, 61}},
        says("لا يوجد في المستودع وأسراب الوطن ما يكفي من مقاتلات جيل 4")},
-      {"only satellites", none, ReinforceWorld::kArmy, {{U::spySatellite, 1}}, says("اختر ما ترسله إلى القاعدة")},
+      {"only satellites",
+       none,
+       ReinforceWorld::kArmy,
+       {{U::spySatellite, 1}},
+       says("اختر ما ترسله إلى القاعدة")},
       {"beyond the base's 60 aircraft",
        [](ReinforceWorld& w) {
          w.sim.state.airWings.emplace_back(601, kMe, province::balCapital, AirMission::support,
                                            UnitMap{{U::fighterGen4, 50}});
        },
-       ReinforceWorld::kAir, {{U::fighterGen4, 11}}, says("القاعدة تتسع لـ60 طائرة فقط (فيها 50)")},
-      {"a treasury short of the lift", [](ReinforceWorld& w) { w.country(kMe).treasury = 1; }, ReinforceWorld::kArmy,
+       ReinforceWorld::kAir,
+       {{U::fighterGen4, 11}},
+       says("القاعدة تتسع لـ60 طائرة فقط (فيها 50)")},
+      {"a treasury short of the lift",
+       [](ReinforceWorld& w) { w.country(kMe).treasury = 1; },
+       ReinforceWorld::kArmy,
        {{U::infantry, 1000}, {U::tankGen3, 10}},
        [](ReinforceWorld& w) {
          const double cost = w.costTo(province::balWoods, {{U::infantry, 1000}, {U::tankGen3, 10}});
@@ -247,7 +277,8 @@ TEST(ForeignBases, ReinforcementRefusalsComeInOrderAndLeaveTheWorldAsItWas) {
          w.sim.state.market.prices[enumIndex(Good::fuel)] = 50;
          me.treasury = w.costTo(province::balWoods, {{U::tankGen3, 10}}) + 0.01;
        },
-       ReinforceWorld::kArmy, {{U::tankGen3, 10}},
+       ReinforceWorld::kArmy,
+       {{U::tankGen3, 10}},
        [](ReinforceWorld& w) {
          DeploySystem& d = w.deploy();
          const UnitMap tanks{{U::tankGen3, 10}};
@@ -270,10 +301,12 @@ TEST(ForeignBases, TheLiftIsPricedByDistanceAndCrew) {
   const double km = atlas.distanceKm(province::arvCapital, province::balWoods);
   const UnitMap units{{U::infantry, 1000}, {U::tankGen3, 10}};
   const double crew = 1000 + 10 * 4;
-  EXPECT_DOUBLE_EQ(w.costTo(province::balWoods, units), 0.01 * (1000 * 0.01 + 10 * 6) + crew / 1000 * km / 500);
+  EXPECT_DOUBLE_EQ(w.costTo(province::balWoods, units),
+                   0.01 * (1000 * 0.01 + 10 * 6) + crew / 1000 * km / 500);
 
   const double k = std::max(1.0, km / 1000);
-  const double fuel = (1000 * unitDef(U::infantry).fuel + 10 * unitDef(U::tankGen3).fuel) * k * 4 + k * crew / 1000 * 2;
+  const double fuel =
+      (1000 * unitDef(U::infantry).fuel + 10 * unitDef(U::tankGen3).fuel) * k * 4 + k * crew / 1000 * 2;
   const GoodMap bill = w.deploy().airliftSupplies(kMe, province::balWoods, units);
   EXPECT_DOUBLE_EQ(bill.valueOr(Good::fuel, 0), fuel);
   EXPECT_DOUBLE_EQ(bill.valueOr(Good::food, 0), crew / 1000 * 0.2);
@@ -288,7 +321,8 @@ TEST(ForeignBases, ReinforcementsArriveAtOnceWhereTheirKindBelongs) {
 
   const UnitMap land{{U::infantry, 500}, {U::tankGen3, 4}, {U::spySatellite, 1}};
   const double cost = w.costTo(province::balWoods, {{U::infantry, 500}, {U::tankGen3, 4}});
-  const GoodMap bill = w.deploy().airliftSupplies(kMe, province::balWoods, {{U::infantry, 500}, {U::tankGen3, 4}});
+  const GoodMap bill =
+      w.deploy().airliftSupplies(kMe, province::balWoods, {{U::infantry, 500}, {U::tankGen3, 4}});
   EXPECT_EQ(w.run(kMe, GameCommand::reinforceBase(ReinforceWorld::kArmy, land)),
             CommandResult::done("وصلت التعزيزات إلى القاعدة"));
   EXPECT_DOUBLE_EQ(me.treasury, 10'000 - cost);
@@ -319,8 +353,9 @@ TEST(ForeignBases, ReinforcementsArriveAtOnceWhereTheirKindBelongs) {
   EXPECT_EQ(abroad.arrivalDay, -1);
   EXPECT_EQ(abroad.count(U::fighterGen4), 30);
   // Sixty in all is still room; the emptied home wing is dropped.
-  ASSERT_EQ(w.deploy().reinforceBase(kMe, ReinforceWorld::kAir, {{U::fighterGen4, 30}, {U::cruiseMissile, 30}}),
-            std::nullopt);
+  ASSERT_EQ(
+      w.deploy().reinforceBase(kMe, ReinforceWorld::kAir, {{U::fighterGen4, 30}, {U::cruiseMissile, 30}}),
+      std::nullopt);
   ASSERT_EQ(s.airWings.size(), 1u);
   EXPECT_EQ(s.airWings[0].count(U::fighterGen4), 60);
   EXPECT_EQ(s.bases[0].missiles, (UnitMap{{U::cruiseMissile, 30}}));
@@ -375,8 +410,9 @@ TEST(ForeignBases, TheHostBansAttacksAndClosesTheBaseOnlyAfterABreach) {
   EXPECT_EQ(w.lastNotice().country, kHost);
   EXPECT_EQ(w.lastNotice().kind, NoticeKind::danger);
   EXPECT_FALSE(w.lastNotice().pause);  // the host is not the world's player
-  EXPECT_EQ(w.lastNotice().text, "أرفاند خالفت منعنا وشنّت هجوماً برياً على الأرض الحرام (أرض محايدة) من قاعدتها على "
-                                 "أرضنا. يمكنك الآن إغلاق القاعدة وطرد قواتها");
+  EXPECT_EQ(w.lastNotice().text,
+            "أرفاند خالفت منعنا وشنّت هجوماً برياً على الأرض الحرام (أرض محايدة) من قاعدتها على "
+            "أرضنا. يمكنك الآن إغلاق القاعدة وطرد قواتها");
 
   // Lifting the ban forgives the breach: closing needs a new one.
   EXPECT_EQ(w.run(kHost, GameCommand::banBase(70, false)), CommandResult::done("رُفع المنع"));
@@ -389,7 +425,8 @@ TEST(ForeignBases, TheHostBansAttacksAndClosesTheBaseOnlyAfterABreach) {
   ASSERT_TRUE(w.run(kHost, GameCommand::banBase(70, true)).ok);
   w.expectRefused(kHost, GameCommand::closeBase(70), notAllowed);
   w.deploy().attackFromBase(b, province::kesCapital, "ضربة صاروخية");
-  EXPECT_EQ(w.run(kHost, GameCommand::closeBase(70)), CommandResult::done("أُغلقت القاعدة وعادت قواتها إلى بلادها"));
+  EXPECT_EQ(w.run(kHost, GameCommand::closeBase(70)),
+            CommandResult::done("أُغلقت القاعدة وعادت قواتها إلى بلادها"));
   EXPECT_TRUE(s.bases.empty());
   EXPECT_EQ(s.relation(kMe, kHost), -8 - 8 - 15);
   EXPECT_EQ(w.lastNotice().country, kMe);
@@ -410,11 +447,13 @@ struct EvictionWorld : BaseWorld {
     GameState& s = sim.state;
     ForeignBase& b = base(70, K::naval, province::balCapital);
     b.missiles = {{U::cruiseMissile, 5}};
-    Army& marching = s.armies.emplace_back(801, kMe, "جيش القاعدة", province::balCapital, UnitMap{{U::infantry, 300}});
+    Army& marching =
+        s.armies.emplace_back(801, kMe, "جيش القاعدة", province::balCapital, UnitMap{{U::infantry, 300}});
     marching.path = {province::balNorth};
     marching.embarkAt = province::balNorth;
     marching.landingGoal = province::sunWest;
-    Army& sailing = s.armies.emplace_back(802, kMe, "جيش البحر", province::balCapital, UnitMap{{U::tankGen3, 3}});
+    Army& sailing =
+        s.armies.emplace_back(802, kMe, "جيش البحر", province::balCapital, UnitMap{{U::tankGen3, 3}});
     sailing.seaTarget = province::sunWest;
     AirWing& wing = s.airWings.emplace_back(803, kMe, province::balCapital, AirMission::strike,
                                             UnitMap{{U::fighterGen4, 10}});
@@ -498,8 +537,8 @@ TEST(ForeignBases, TheDailyCheckClosesBasesThatCanNoLongerStand) {
       {"at peace under the treaty", [](BaseWorld&) {}, std::nullopt, false},
       // At war, the army may stand on enemy land.
       {"war with the host", [](BaseWorld& w) { w.startWar(900, kHost, kMe); }, "الحرب مع بالتورا", false},
-      {"the treaty ended", [](BaseWorld& w) { w.sim.state.treaties[0].active = false; }, "انتهت معاهدة القاعدة",
-       true},
+      {"the treaty ended", [](BaseWorld& w) { w.sim.state.treaties[0].active = false; },
+       "انتهت معاهدة القاعدة", true},
       {"the province changed hands",
        [](BaseWorld& w) { w.sim.state.provinces[province::balCapital].occupier = country::kestria; },
        "تغيّرت السيطرة على الإقليم", true},
