@@ -118,25 +118,30 @@ ForeignBase* DeploySystem::baseAtProvince(int country, int province) {
   return nullptr;
 }
 
+ForeignBase* DeploySystem::_hostedBase(int host, std::int64_t baseId) {
+  for (ForeignBase& base : sim_.state.bases)
+    if (base.id == baseId && base.host == host) return &base;
+  return nullptr;
+}
+
 std::optional<std::string> DeploySystem::banBase(int host, std::int64_t baseId, bool on) {
   GameState& s = sim_.state;
-  auto it = std::find_if(s.bases.begin(), s.bases.end(),
-                         [&](const ForeignBase& b) { return b.id == baseId && b.host == host; });
-  if (it == s.bases.end()) return "القاعدة غير موجودة على أرضنا";
-  it->banned = on;
+  ForeignBase* base = _hostedBase(host, baseId);
+  if (!base) return "القاعدة غير موجودة على أرضنا";
+  base->banned = on;
   // A lifted ban forgives the earlier breaches: closing needs a new one.
-  if (!on) it->violations = 0;
-  const std::string place = _provinceName(it->province);
+  if (!on) base->violations = 0;
+  const std::string place = _provinceName(base->province);
   if (on) {
-    const bool player = it->owner == s.player;
-    sim_.notify(it->owner, SimNotice(NoticeKind::danger,
-                                     s.nameOf(host) + " تمنع أي هجوم من قاعدتنا في " + place +
-                                         ". المخالفة تعطيها حق إغلاق القاعدة وطرد قواتنا",
-                                     {.province = it->province, .pause = player, .alert = player}));
+    const bool player = base->owner == s.player;
+    sim_.notify(base->owner, SimNotice(NoticeKind::danger,
+                                       s.nameOf(host) + " تمنع أي هجوم من قاعدتنا في " + place +
+                                           ". المخالفة تعطيها حق إغلاق القاعدة وطرد قواتنا",
+                                       {.province = base->province, .pause = player, .alert = player}));
   } else {
-    sim_.notify(it->owner,
+    sim_.notify(base->owner,
                 SimNotice(NoticeKind::diplomacy, s.nameOf(host) + " رفعت المنع عن قاعدتنا في " + place,
-                          {.province = it->province}));
+                          {.province = base->province}));
   }
   return std::nullopt;
 }
@@ -166,16 +171,15 @@ void DeploySystem::attackFromBase(ForeignBase& base, int province, std::string_v
 
 std::optional<std::string> DeploySystem::closeBase(int host, std::int64_t baseId) {
   GameState& s = sim_.state;
-  auto it = std::find_if(s.bases.begin(), s.bases.end(),
-                         [&](const ForeignBase& b) { return b.id == baseId && b.host == host; });
-  if (it == s.bases.end()) return "القاعدة غير موجودة على أرضنا";
-  if (!it->banned || it->violations <= 0)
+  ForeignBase* base = _hostedBase(host, baseId);
+  if (!base) return "القاعدة غير موجودة على أرضنا";
+  if (!base->banned || base->violations <= 0)
     return "يمكنك الإغلاق فقط بعد منع الهجمات ومخالفة صاحب القاعدة للمنع";
-  const int owner = it->owner;
-  const int province = it->province;
+  const int owner = base->owner;
+  const int province = base->province;
   const std::string hostName = s.nameOf(host);
-  _evict(*it, "أغلقت " + hostName + " قاعدتنا في " + _provinceName(province) +
-                  " بعد مخالفة المنع. عادت قواتنا إلى الوطن");
+  _evict(*base, "أغلقت " + hostName + " قاعدتنا في " + _provinceName(province) +
+                    " بعد مخالفة المنع. عادت قواتنا إلى الوطن");
   s.addRelation(host, owner, -15);
   s.addNews(NewsItem(s.day, NewsKind::military, hostName + " تطرد قوات " + s.nameOf(owner) + " وتغلق قاعدتها",
                      {.countries = {host, owner}, .importance = 2, .province = province}));

@@ -98,6 +98,7 @@ class DeploySystem {
   static double _weight(const Army& army);
   static void _clearOrders(Army& army);
   bool _homeWing(const AirWing& wing, int country) const;
+  ForeignBase* _hostedBase(int host, std::int64_t baseId);
   double _kmFromCapital(int owner, int province) const;
   std::string _provinceName(int province) const;
 
