@@ -307,8 +307,7 @@ CommandResult baseReinforce(CommandExecutor& x, int country, const CommandArgs& 
 CommandResult base(CommandExecutor& x, int country, const CommandArgs& a) {
   int p = x._province(a["p"]);
   BaseKind kind = a.name<BaseKind>("k");
-  // The readiness delays the deployment system gives each kind.
-  int days = kind == BaseKind::shipyard ? 540 : 45;
+  int days = DeploySystem::baseReadyDays(kind);
   std::string text = "بدأ بناء القاعدة: تجهز خلال " + std::to_string(days) + " يوماً";
   return CommandResult::of(x.sim().deploy().buildBase(country, p, kind), std::move(text));
 }

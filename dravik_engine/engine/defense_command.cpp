@@ -122,7 +122,7 @@ std::pair<std::string, std::optional<std::string>> DefenseCommand::arm(int count
     const std::vector<int> sellers = military.armsSellers(country, type, true);
     if (!sellers.empty()) {
       const int seller = sellers.front();
-      const double price = def.cost * military.armsMarkup(country, seller) * static_cast<double>(n);
+      const double price = military.armsPrice(type, n, country, seller);
       if (s.countries[static_cast<std::size_t>(country)].treasury >= price &&
           !military.buyArms(country, seller, type, n)) {
         done.push_back("طُلب شراء " + std::to_string(n) + " " + def.name + " من " + s.nameOf(seller));

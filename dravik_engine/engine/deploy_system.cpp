@@ -7,54 +7,12 @@
 #include "engine/economy_system.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"
-#include "engine/unfinished.h"
 #include "model/enum_table.h"
 #include "rules/goods.h"
 
 namespace dravik {
 
 DeploySystem::DeploySystem(Sim& sim) : sim_(sim) {}
-
-void DeploySystem::daily() {
-  // not yet: close bases whose host is at war with the owner, whose treaty ended or whose province changed
-  // hands
-}
-
-void DeploySystem::_evict([[maybe_unused]] ForeignBase& base, [[maybe_unused]] std::string_view text) {
-  // not yet: send the base's forces home, remove it and warn its owner
-}
-
-void DeploySystem::attackFromBase([[maybe_unused]] ForeignBase& base, [[maybe_unused]] int province,
-                                  [[maybe_unused]] std::string_view description) {
-  // not yet: record the attack and warn the host
-}
-
-std::optional<std::string> DeploySystem::banBase([[maybe_unused]] int host,
-                                                 [[maybe_unused]] std::int64_t baseId,
-                                                 [[maybe_unused]] bool on) {
-  // not yet: the host bans or allows attacks from the base
-  return notAvailableYet();
-}
-
-ForeignBase* DeploySystem::baseAtProvince(int country, int province) {
-  // A base still being built is not there yet.
-  for (ForeignBase& base : sim_.state.bases)
-    if (base.owner == country && base.province == province && base.readyDay <= sim_.state.day) return &base;
-  return nullptr;
-}
-
-std::optional<std::string> DeploySystem::buildBase([[maybe_unused]] int country,
-                                                   [[maybe_unused]] int province,
-                                                   [[maybe_unused]] BaseKind kind) {
-  // not yet: pay and start the base
-  return notAvailableYet();
-}
-
-std::optional<std::string> DeploySystem::closeBase([[maybe_unused]] int host,
-                                                   [[maybe_unused]] std::int64_t baseId) {
-  // not yet: close a base whose ban was violated
-  return notAvailableYet();
-}
 
 std::optional<std::string> DeploySystem::consume(int country, const GoodMap& goods, std::string_view label,
                                                  double money) {
@@ -168,13 +126,6 @@ void DeploySystem::_clearOrders(Army& army) {
   army.embarkAt = -1;
   army.landingGoal = -1;
   army.airlift = false;
-}
-
-std::optional<std::string> DeploySystem::reinforceBase([[maybe_unused]] int country,
-                                                       [[maybe_unused]] std::int64_t baseId,
-                                                       [[maybe_unused]] const UnitMap& units) {
-  // not yet: send units from home to the country's ready base abroad
-  return notAvailableYet();
 }
 
 }  // namespace dravik

@@ -15,6 +15,7 @@ class Sim;
 struct Army;
 struct ForeignBase;
 struct AirWing;
+struct Treaty;
 
 // How an army travels to its destination; commands name it by value.
 #define DRAVIK_DEPLOY_MODE_VALUES(X) X(land) X(sea) X(air)
@@ -40,13 +41,25 @@ class DeploySystem {
  public:
   explicit DeploySystem(Sim& sim);
 
+  // ---- foreign bases (deploy_bases.cpp)
+  /// Closes the bases whose owner is at war with the host, whose treaty ended or whose land changed hands.
   void daily();
+  /// Removes the base and sends its forces home, or to the depot when there is no home for them.
   void _evict(ForeignBase& base, std::string_view text);
+  /// Records an attack launched from the base and tells the host.
   void attackFromBase(ForeignBase& base, int province, std::string_view description);
   std::optional<std::string> banBase(int host, std::int64_t baseId, bool on);
+  /// The owner's base in the province once it is ready, or null.
   ForeignBase* baseAtProvince(int country, int province);
   std::optional<std::string> buildBase(int country, int province, BaseKind kind);
   std::optional<std::string> closeBase(int host, std::int64_t baseId);
+  /// The first active treaty, owner first, that carries a base of the kind (without a kind, any base).
+  const Treaty* baseTreaty(int owner, int host, std::optional<BaseKind> kind = std::nullopt) const;
+  /// The kinds the owner may build in the host, in kind order.
+  std::vector<BaseKind> baseKinds(int owner, int host) const;
+  static std::string_view baseLabel(BaseKind kind);
+  /// Days from the start of building to a ready base.
+  static int baseReadyDays(BaseKind kind);
   std::optional<std::string> consume(int country, const GoodMap& goods, std::string_view label, double money = 0);
   double supplyBill(int country, const GoodMap& goods) const;
   std::string suppliesText(const GoodMap& goods) const;
@@ -63,6 +76,12 @@ class DeploySystem {
   GoodMap supplies(const Army& army, int province, DeployMode mode, double days) const;
   /// Starts the next leg of a deployment once a march or a voyage has arrived.
   void afterArrival(Army& army);
+
+  // ---- reinforcing a base (deploy_base_reinforce.cpp)
+  /// Money for flying the units from the capital to the province.
+  double reinforceCost(int owner, int province, const UnitMap& units) const;
+  GoodMap airliftSupplies(int owner, int province, const UnitMap& units) const;
+  /// Sends units from home to the country's ready base abroad; they arrive at once.
   std::optional<std::string> reinforceBase(int country, std::int64_t baseId, const UnitMap& units);
 
   // ---- aircraft at home (deploy_aircraft.cpp)
@@ -79,6 +98,9 @@ class DeploySystem {
   static double _weight(const Army& army);
   static void _clearOrders(Army& army);
   bool _homeWing(const AirWing& wing, int country) const;
+  ForeignBase* _hostedBase(int host, std::int64_t baseId);
+  double _kmFromCapital(int owner, int province) const;
+  std::string _provinceName(int province) const;
 
   Sim& sim_;
 };

@@ -1,20 +1,82 @@
-// Who sells arms to whom, and at what markup.
+// Who sells arms to whom, at what markup, and the checks every deal between
+// two countries must pass.
+#include <algorithm>
+
+#include "engine/council_system.h"
+#include "engine/geography_system.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"
+#include "model/json_util.h"
+#include "rules/units.h"
 
 namespace dravik {
 
-std::vector<int> MilitarySystem::armsSellers([[maybe_unused]] int country, [[maybe_unused]] UnitType type,
-                                             [[maybe_unused]] bool computersOnly) const {
-  // not yet: the countries that make the type and would sell it, best first
-  return {};
+namespace {
+
+constexpr double kLowestDealRelation = 10;
+
+}  // namespace
+
+std::vector<int> MilitarySystem::armsSellers(int country, UnitType type, bool computersOnly) const {
+  // Units that need their own buildings are made at home only.
+  if (!unitDef(type).needsBuildings.empty()) return {};
+  const GameState& s = sim_.state;
+  const BuildingType factory = unitDef(type).factory;
+  std::vector<int> sellers;
+  for (const CountryState& c : s.countries) {
+    if (!c.alive || c.index == country || (computersOnly && s.isPlayer(c.index))) continue;
+    if (!canProduce(c, type) || factoryCapacity(c.index).valueOr(factory, 0) <= 0) continue;
+    if (s.atWar(country, c.index)) continue;
+    if (s.relation(country, c.index) < kLowestDealRelation && !s.allied(country, c.index)) continue;
+    sellers.push_back(c.index);
+  }
+  // Equal relations keep the atlas order.
+  std::stable_sort(sellers.begin(), sellers.end(),
+                   [&](int a, int b) { return s.relation(country, a) > s.relation(country, b); });
+  return sellers;
 }
 
 double MilitarySystem::armsMarkup(int buyer, int seller) const {
   const GameState& s = sim_.state;
   // Online, a human buying from a country nobody plays pays the steep price.
-  if (s.settings.online && s.isHuman(buyer) && !s.isPlayer(seller)) return 3;
+  if (s.settings.online && buyer >= 0 && seller >= 0 && s.isHuman(buyer) && !s.isPlayer(seller)) return 3;
   return 1.25;
+}
+
+double MilitarySystem::armsPrice(UnitType type, std::int64_t count, int buyer, int seller) const {
+  return unitDef(type).cost * armsMarkup(buyer, seller) * static_cast<double>(count);
+}
+
+std::string MilitarySystem::_millions(double amount) {
+  // Clamped so that any price, however absurd the count, has a text.
+  return _fmt(static_cast<std::int64_t>(roundHalfAway(std::clamp(amount, -9e18, 9e18))));
+}
+
+std::optional<std::string> MilitarySystem::armsDealBlocker(int buyer, int seller, UnitType type,
+                                                           std::int64_t count) const {
+  const GameState& s = sim_.state;
+  // A count below one would run the payment backwards.
+  if (count < 1) return "كمية غير صالحة";
+  // A country is no supplier of its own: it would get nine tenths of the price back.
+  if (seller < 0 || seller >= s.n() || seller == buyer ||
+      !s.countries[static_cast<std::size_t>(seller)].alive)
+    return "المورد غير متاح";
+  if (retiredUnits().contains(type)) return std::string(retiredReason());
+  const UnitDef& def = unitDef(type);
+  if (!def.needsBuildings.empty()) return "هذا السلاح لا يُباع: تصنعه كل دولة بنفسها";
+  if (sim_.council().underArmsEmbargo(buyer)) return "أنت تحت حظر سلاح دولي";
+  if (s.atWar(buyer, seller)) return "لا يمكن الشراء من عدو";
+  if (std::optional<std::string> refusal = sim_.geo().unitBlocker(buyer, type)) return refusal;
+  const std::string name = s.nameOf(seller);
+  if (s.relation(buyer, seller) < kLowestDealRelation && !s.allied(buyer, seller))
+    return "العلاقات مع " + name + " لا تسمح بصفقة سلاح";
+  const CountryState& supplier = s.countries[static_cast<std::size_t>(seller)];
+  if (!canProduce(supplier, type)) return name + " لا تملك تقنية هذا السلاح";
+  if (factoryCapacity(seller).valueOr(def.factory, 0) <= 0) return name + " لا تنتج هذا السلاح";
+  const double price = armsPrice(type, count, buyer, seller);
+  if (s.countries.at(static_cast<std::size_t>(buyer)).treasury < price)
+    return "الخزينة لا تكفي (" + _millions(price) + " مليون)";
+  return std::nullopt;
 }
 
 }  // namespace dravik

@@ -82,16 +82,29 @@ class MilitarySystem {
   void _landUnderFire(Army& army);
   void _recover(Army& army);
 
-  // ---- trade (not built yet)
+  // ---- arms trade (military_system.cpp, military_arms_sellers.cpp, military_arms_market.cpp)
   /// Without approved, a human-played seller must be asked first.
   std::optional<std::string> buyArms(int buyer, int seller, UnitType type, std::int64_t count,
                                      bool approved = false);
-  std::optional<std::string> buyMarketArms(int country, UnitType type, std::int64_t count);
+  /// Files a purchase proposal to a human-played seller; nothing is paid yet.
   std::optional<std::string> requestArms(int buyer, int seller, UnitType type, std::int64_t count);
-  /// The countries able and willing to sell the type to the country, best first.
-  std::vector<int> armsSellers(int country, UnitType type, bool computersOnly) const;
-  /// The price factor of arms bought from another country.
+  /// The countries able and willing to sell the type to the country, best relation first.
+  std::vector<int> armsSellers(int country, UnitType type, bool computersOnly = false) const;
+  /// The price factor of arms bought from another country; -1 for a side not known.
   double armsMarkup(int buyer, int seller) const;
+  double armsPrice(UnitType type, std::int64_t count, int buyer = -1, int seller = -1) const;
+  /// Why the deal cannot be made now, or none.
+  std::optional<std::string> armsDealBlocker(int buyer, int seller, UnitType type, std::int64_t count) const;
+  /// The unit types the world market sells now, in enumeration order.
+  std::vector<UnitType> marketArmsNow() const;
+  double marketMarkupFor(int country) const;
+  /// The market price; a buyer of -1 pays the plain markup.
+  double marketArmsPrice(UnitType type, std::int64_t count, int buyer) const;
+  /// Money the country may still spend on the market today.
+  double marketArmsRoom(int country) const;
+  std::optional<std::string> buyMarketArms(int country, UnitType type, std::int64_t count);
+  /// Whole millions with digits grouped by three.
+  static std::string _millions(double amount);
 
   // ---- upkeep and supply (military_upkeep.cpp, military_supply.cpp)
   /// The world build's warm-up passes false: nothing is taken from treasuries.

@@ -85,16 +85,8 @@ TEST(LandCommands, RowsReachTheirSystems) {
   // Every row with good arguments gets past its own checks to the system that
   // owns the action; those systems answer that they are not available yet.
   LandWorld w;
-  const UnitMap five{{UnitType::infantry, 5}};
   const GameCommand reached[] = {
-      GameCommand::buyArms(country::baltora, UnitType::tankGen3, 2),
-      GameCommand::buyArms(kMe, UnitType::tankGen3, 2),
       GameCommand::resupply(101),
-      GameCommand::buyMarketArms(UnitType::infantry, 3),
-      GameCommand::banBase(1, true),
-      GameCommand::closeBase(1),
-      GameCommand::reinforceBase(1, five),
-      GameCommand::buildBase(province::kesMarsh, BaseKind::air),
       GameCommand::returnProvince(province::balEast),
   };
   for (const GameCommand& c : reached) {
