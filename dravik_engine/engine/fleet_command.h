@@ -47,6 +47,10 @@ class FleetCommand {
   std::optional<std::string> disembark(int country, std::int64_t fleetId);
   static double deckRoom(const Fleet& fleet);
   static double deckUsed(const Fleet& fleet);
+  /// The aircraft types a carrier takes.
+  static bool carrierCapable(UnitType type);
+  /// Deck room of one aircraft: twenty loitering munitions share one place.
+  static double deckSlot(UnitType type);
   double ferryKm(const Fleet& fleet) const;
 
   Fleet* _mine(int country, std::int64_t id);

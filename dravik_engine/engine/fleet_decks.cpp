@@ -10,6 +10,7 @@
 #include "engine/military_system.h"
 #include "engine/sim.h"
 #include "engine/strike_system.h"
+#include "engine/texts.h"
 #include "model/json_util.h"
 #include "rules/units.h"
 
@@ -23,16 +24,13 @@ constexpr std::array kCarrierAircraft = {UnitType::fighterGen5,   UnitType::figh
                                          UnitType::loiteringMunition};
 constexpr double kSlack = 1e-9;
 
-bool carrierAircraft(UnitType type) {
+}  // namespace
+
+bool FleetCommand::carrierCapable(UnitType type) {
   return std::find(kCarrierAircraft.begin(), kCarrierAircraft.end(), type) != kCarrierAircraft.end();
 }
 
-// Twenty loitering munitions share one aircraft's place.
-double slotOf(UnitType type) { return type == UnitType::loiteringMunition ? 0.05 : 1; }
-
-std::string wholeKm(double km) { return std::to_string(static_cast<std::int64_t>(roundHalfAway(km))); }
-
-}  // namespace
+double FleetCommand::deckSlot(UnitType type) { return type == UnitType::loiteringMunition ? 0.05 : 1; }
 
 double FleetCommand::deckRoom(const Fleet& fleet) {
   return static_cast<double>(fleet.count(UnitType::carrier)) * unitDef(UnitType::carrier).deckCapacity;
@@ -40,7 +38,7 @@ double FleetCommand::deckRoom(const Fleet& fleet) {
 
 double FleetCommand::deckUsed(const Fleet& fleet) {
   double used = 0;
-  for (const auto& [type, count] : fleet.aircraft) used += static_cast<double>(count) * slotOf(type);
+  for (const auto& [type, count] : fleet.aircraft) used += static_cast<double>(count) * deckSlot(type);
   return used;
 }
 
@@ -52,7 +50,7 @@ void FleetCommand::_fitDeck(Fleet& fleet, Fleet* other) {
     const UnitType type = *it;
     const std::int64_t aboard = fleet.aircraft.valueOr(type, 0);
     if (aboard <= 0) continue;
-    const double slot = slotOf(type);
+    const double slot = deckSlot(type);
     const std::int64_t off = std::min(aboard, static_cast<std::int64_t>(std::ceil(excess / slot)));
     fleet.aircraft[type] -= off;
     if (fleet.aircraft[type] < 1) fleet.aircraft.erase(type);
@@ -99,15 +97,15 @@ std::optional<std::string> FleetCommand::embark(int country, std::int64_t fleetI
   for (const auto& [type, n] : aircraft) {
     if (n <= 0) continue;
     const UnitDef& def = unitDef(type);
-    if (!carrierAircraft(type)) return def.name + " لا تقلع من حاملة طائرات";
+    if (!carrierCapable(type)) return def.name + " لا تقلع من حاملة طائرات";
     if (deploy.availableForBase(country, type) < n)
       return "لا تملك " + std::to_string(n) + " " + def.plural + " في الوطن";
     const double km = ferryKm(*fleet);
     if (km > def.range) {
-      return def.plural + " لا تصل إلى الأسطول من أرضنا (" + wholeKm(km) + " كم، مداها " + wholeKm(def.range) +
+      return def.plural + " لا تصل إلى الأسطول من أرضنا (" + wholeNumber(km) + " كم، مداها " + wholeNumber(def.range) +
              " كم): قرّب الأسطول أولاً";
     }
-    slots += static_cast<double>(n) * slotOf(type);
+    slots += static_cast<double>(n) * deckSlot(type);
   }
   if (slots <= 0) return "اختر الطائرات";
   const double free = deckRoom(*fleet) - deckUsed(*fleet);

@@ -153,6 +153,7 @@ TEST(AirMissions, AHostAbroadIsToldAndPaysWithTheDefender) {
   w.sim.state.settings.online = true;
   w.sim.state.humans = {host};
   w.sim.state.setRelation(kEnemy, host, 10);
+  w.sim.state.airHosts.push_back(AirHost{country::arvand, host, 0});
   w.wing({{UnitType::bomber, 1}}, 1, province::kesCapital);  // too few to fly a sortie
   w.missions();
   EXPECT_DOUBLE_EQ(w.sim.state.relation(kEnemy, host), 8);

@@ -239,10 +239,18 @@ TEST(AirNavalCommands, FleetMissionChecksAndTargets) {
 TEST(AirNavalCommands, RowsReachTheirSystems) {
   AirNavalWorld w;
   const UnitMap two{{UnitType::groundAttack, 2}};
+  // The air rows answer with the refusals of their systems: no agreement, no airfield there.
+  const std::pair<GameCommand, const char*> answered[] = {
+      {GameCommand::endAirHost(country::kestria), "لا استضافة بيننا"},
+      {GameCommand::rebaseWing(11, kNear), "لا مكان هناك، أو المطار ليس لنا ولا لدولة تستضيفنا"},
+      {command("airMove", {{"u", {{"groundAttack", 2}}}, {"tb", kNear}, {"fw", 11}}),
+       "لا مكان هناك، أو المطار ليس لنا ولا لدولة تستضيفنا"},
+  };
+  for (const auto& [c, text] : answered) {
+    SCOPED_TRACE(c.t);
+    w.expectRefused(kMe, c, text);
+  }
   const GameCommand reached[] = {
-      GameCommand::endAirHost(country::kestria),
-      GameCommand::rebaseWing(11, kNear),
-      command("airMove", {{"u", {{"groundAttack", 2}}}, {"tb", kNear}, {"fw", 11}}),
       GameCommand::launchOp(kTarget, Doctrine::blitz, {101}, {21}, two, {11}),
       GameCommand::nukeRequest,
       GameCommand::nukeProgram,
