@@ -1,6 +1,6 @@
-// Filing a proposal with the council, seat campaigns and ballots, the
-// president's statements, and the free proposal a neutral member files
-// against the attacker of a new war.
+// Filing a proposal with the council, a lender's debt complaint, seat
+// campaigns and ballots, the president's statements, and the free proposal a
+// neutral member files against the attacker of a new war.
 
 #include <algorithm>
 #include <cmath>
@@ -125,6 +125,29 @@ std::optional<std::string> CouncilSystem::propose(int country, ResolutionType ty
                 SimNotice(NoticeKind::diplomacy, "تصويت قريب في المجلس: " + text, {.topic = "council"}));
   }
   return std::nullopt;
+}
+
+void CouncilSystem::fileComplaint(int lender, int debtor, std::int64_t loanId, std::string_view remedy) {
+  GameState& s = sim_.state;
+  Resolution filed{.id = s.newId(),
+                   .type = ResolutionType::debtRecovery,
+                   .target = debtor,
+                   .proposer = lender,
+                   .day = s.day};
+  filed.loanId = loanId;
+  filed.remedy = std::string(remedy);
+  s.council.resolutions.push_back(std::move(filed));
+  const std::string lenderName = s.nameOf(lender);
+  const std::string debtorName = s.nameOf(debtor);
+  s.addNews(NewsItem(s.day, NewsKind::council,
+                     lenderName + " تشتكي " + debtorName + " لمجلس الأمن بسبب دين لم يُسدد",
+                     {.countries = {lender, debtor}, .importance = 1}));
+  for (std::int64_t member : s.council.members()) {
+    if (member == lender || member == debtor) continue;
+    sim_.notify(static_cast<int>(member),
+                SimNotice(NoticeKind::diplomacy,
+                          "تصويت قريب في المجلس: شكوى دين من " + lenderName + " على " + debtorName));
+  }
 }
 
 std::optional<std::string> CouncilSystem::campaign(int country) {

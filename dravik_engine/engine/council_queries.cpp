@@ -50,6 +50,10 @@ std::optional<int> CouncilSystem::standingPresident() const {
   return static_cast<int>(c);
 }
 
+int CouncilSystem::presidencyLeft() const {
+  return static_cast<int>(kPresidencyDays - sim_.state.day % kPresidencyDays);
+}
+
 int CouncilSystem::realDay() const { return realtime::realDay(sim_.state.settings); }
 
 int CouncilSystem::realHours(int hours) const { return realtime::realHours(sim_.state.settings, hours); }

@@ -21,6 +21,10 @@ constexpr const char* kNuclearDealReason = "تعامل مع دولة معاقَ�
 // The texts promise fifteen real days whatever the round's real time.
 constexpr const char* kNuclearDealSpan = "15";
 
+bool reasonHas(const Resolution& r, std::string_view text) {
+  return r.verdict && r.verdict->find(text) != std::string::npos;
+}
+
 NoticeOptions councilAlert(bool pause = false) { return {.pause = pause, .alert = true, .topic = "council"}; }
 
 }  // namespace
@@ -159,7 +163,23 @@ Resolution* CouncilSystem::punishNuclearDeal(int violator, int partner, const st
   return &r;
 }
 
-bool CouncilSystem::isNuclear(const Resolution& r) { return r.type == ResolutionType::sanctions && r.nuclear; }
+bool CouncilSystem::isNuclear(const Resolution& r) {
+  if (r.type != ResolutionType::sanctions || reasonHas(r, kNuclearDealReason)) return false;
+  return r.nuclear || r.fixedTerm || reasonHas(r, "نووي");
+}
+
+bool CouncilSystem::isNuclearDeal(const Resolution& r) {
+  return reasonHas(r, kNuclearDealReason);
+}
+
+std::vector<Resolution*> CouncilSystem::nuclearSanctions(int country) {
+  std::vector<Resolution*> out;
+  for (Resolution& r : sim_.state.council.resolutions)
+    if (r.fixedTerm && r.target == country && r.type == ResolutionType::sanctions && _inForce(r) &&
+        !isNuclearDeal(r))
+      out.push_back(&r);
+  return out;
+}
 
 std::optional<std::string> CouncilSystem::dealWarning(int country, int partner,
                                                      const std::vector<std::string>& measures) const {

@@ -40,7 +40,12 @@ class CouncilSystem {
  public:
   explicit CouncilSystem(Sim& sim);
 
+  /// Online: immediate verdicts, the one-real-day cap and the owner's truce;
+  /// offline: elections, the seven-day votes and ceasefire motions on long wars.
   void daily();
+  /// Online: lifts every stop of war the council imposed; how many wars resumed.
+  int endCouncilStops();
+  void _holdOwnerTruce();
 
   // ---- records, presidency, real time and truces (council_queries.cpp) ----
   CouncilState& council();
@@ -62,6 +67,8 @@ class CouncilSystem {
   /// A passed arms embargo in force on the country, or sanctions listing "arms".
   bool underArmsEmbargo(int country) const;
   Resolution* _byId(std::optional<std::int64_t> id);
+  /// Days left in the rotating presidency's turn, 30 on its first day.
+  int presidencyLeft() const;
 
   // ---- filing, seats and statements (council_filing.cpp) ----
   int proposalWait(int country) const;
@@ -73,6 +80,8 @@ class CouncilSystem {
   std::optional<std::string> announce(int country, std::string_view text);
   void onWarDeclared(std::int64_t warId);
   std::optional<int> _neutralProposer(int a, int b);
+  /// A lender's complaint about an unpaid state loan, put to the council's vote.
+  void fileComplaint(int lender, int debtor, std::int64_t loanId, std::string_view remedy);
 
   // ---- votes (council_votes.cpp) ----
   void vote(int country, Resolution& resolution, int vote);
@@ -81,6 +90,14 @@ class CouncilSystem {
   std::vector<int> liftVoters(const Resolution& lift) const;
   void _openLiftVote(const Resolution& lift);
   void _settleLift(Resolution& lift, bool closing = false);
+  /// Offline, after seven days: every member votes and the motion is decided.
+  void _vote(Resolution& r);
+  /// A computer member's vote on any motion but a nuclear permit: +1, 0 or -1.
+  int aiVote(int member, const Resolution& r) const;
+
+  // ---- seat elections (council_elections.cpp) ----
+  double campaignScore(int country) const;
+  void _election();
 
   // ---- verdicts of the rules (council_verdicts.cpp) ----
   void judge(Resolution& r);
@@ -103,13 +120,29 @@ class CouncilSystem {
                      int days = 3650, bool fixedTerm = false);
   Resolution* punishNuclearDeal(int violator, int partner, const std::vector<std::string>& measures,
                                 std::string_view text);
+  /// Sanctions for an unpermitted nuclear programme (not those for dealing with such a country).
   static bool isNuclear(const Resolution& r);
+  /// Sanctions for dealing with a country under nuclear sanctions.
+  static bool isNuclearDeal(const Resolution& r);
+  /// The fixed-term nuclear sanctions in force on the country, in list order.
+  std::vector<Resolution*> nuclearSanctions(int country);
   std::optional<std::string> dismissViolation(int country, std::int64_t violation);
   /// Online: what a player is told before dealing with a partner under council sanctions.
   std::optional<std::string> dealWarning(int country, int partner, const std::vector<std::string>& measures) const;
 
-  // ---- not built yet (council_system.cpp) ----
-  void fileComplaint(int lender, int debtor, std::int64_t loanId, std::string_view remedy);
+  // ---- the round owner's commands and overview (council_owner.cpp) ----
+  // Reached by no player command: only the round server's owner routes call them.
+  std::optional<std::string> liftNuclear(int country);
+  /// How many countries were freed.
+  int liftAllSanctions();
+  /// The human-led countries freed; those held by nuclear sanctions keep theirs.
+  std::vector<int> pardonPlayers();
+  /// Game days, both included; an `until` below 0 clears the window.
+  void setOwnerTruce(std::int64_t from, std::int64_t until);
+  void dissolve(int days);
+  void reseat();
+  std::vector<int> _livingHumans() const;
+  double conduct(int country) const;
 
  private:
   Sim& sim_;

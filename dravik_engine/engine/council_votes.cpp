@@ -1,9 +1,12 @@
 // Votes on pending resolutions: members' votes, the permanent members'
-// approval online, and the players' vote on lifting an earlier resolution.
+// approval online, the players' vote on lifting an earlier resolution, and
+// offline the members' count after seven days with the computers' votes.
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/council_system.h"
+#include "engine/nuclear_system.h"
 #include "engine/sim.h"
 
 namespace dravik {
@@ -11,6 +14,14 @@ namespace dravik {
 namespace {
 
 constexpr std::int64_t kResolutionDays = 730;
+// Offline a motion needs nine yes votes however many members sit.
+constexpr std::int64_t kYesVotes = 9;
+constexpr double kDebtShare = 0.6;
+
+int byScore(double c, double yes, double abstain) {
+  if (c > yes) return 1;
+  return c >= abstain ? 0 : -1;
+}
 
 }  // namespace
 
@@ -57,6 +68,77 @@ void CouncilSystem::_settle(Resolution& r) {
     return;
   }
   _announce(*decided);
+}
+
+void CouncilSystem::_vote(Resolution& r) {
+  GameState& s = sim_.state;
+  const std::vector<std::int64_t> members = s.council.members();
+  for (std::int64_t m : members) {
+    const auto member = static_cast<int>(m);
+    if (s.isHuman(member)) {
+      r.votes.insertOrAssign(m, r.votes.valueOr(m, 0));
+    } else if (r.type == ResolutionType::nuclearPermit) {
+      r.votes.insertOrAssign(m, sim_.nuclear().aiPermitVote(member, static_cast<int>(r.target)));
+    } else {
+      r.votes.insertOrAssign(m, aiVote(member, r));
+    }
+  }
+  const bool debt = r.type == ResolutionType::debtRecovery;
+  auto eligible = static_cast<std::int64_t>(members.size());
+  if (debt) {
+    // Neither the creditor nor the debtor has a say in the verdict.
+    r.votes.erase(r.target);
+    r.votes.erase(r.proposer);
+    eligible = std::count_if(members.begin(), members.end(),
+                             [&](std::int64_t m) { return m != r.target && m != r.proposer; });
+  }
+  const auto yes = std::count_if(r.votes.begin(), r.votes.end(), [](const auto& v) { return v.second > 0; });
+  const auto threshold =
+      debt ? static_cast<std::int64_t>(std::ceil(kDebtShare * static_cast<double>(eligible))) : kYesVotes;
+  const auto& permanent = s.council.permanent;
+  const auto veto = std::find_if(permanent.begin(), permanent.end(), [&](std::int64_t m) {
+    const std::int64_t* v = r.votes.get(m);
+    return v && *v < 0;
+  });
+  Resolution* decided = &r;
+  if (veto != permanent.end() && yes >= threshold) {
+    r.state = "vetoed";
+    r.vetoedBy = *veto;
+  } else if (yes >= threshold || (debt && eligible == 0)) {
+    r.state = "passed";
+    r.until = s.day + kResolutionDays;
+    decided = &_enact(r);
+  } else {
+    r.state = "failed";
+  }
+  _announce(*decided, " (" + std::to_string(yes) + " من " + std::to_string(members.size()) + ")");
+}
+
+int CouncilSystem::aiVote(int member, const Resolution& r) const {
+  const GameState& s = sim_.state;
+  if (member == r.target) return -1;
+  const auto target = static_cast<int>(r.target);
+  const auto proposer = static_cast<int>(r.proposer);
+  const auto known = [&](int c) { return c >= 0 && c < s.n(); };
+  // A motion without a country (a lift, say) weighs no relation with it.
+  const double toTarget = known(target) ? s.relation(member, target) : 0;
+  const double toProposer = known(proposer) ? s.relation(member, proposer) : 0;
+  const bool alliedTarget = known(target) && s.allied(member, target);
+  if (r.type == ResolutionType::debtRecovery) {
+    double c = 0.35 - toTarget / 250 + toProposer / 250;
+    if (alliedTarget) c -= 0.5;
+    if (r.remedy == "land") c -= 0.15;
+    return byScore(c, 0.1, -0.1);
+  }
+  double c = 0.1 - toTarget / 100;
+  if (r.warId) {
+    auto war = std::find_if(s.wars.begin(), s.wars.end(), [&](const War& w) { return w.id == *r.warId; });
+    if (war != s.wars.end() && !war->justified && war->onAttackerSide(r.target)) c += 0.4;
+  }
+  if (alliedTarget) c -= 0.6;
+  c += toProposer / 300;
+  if (r.type == ResolutionType::humanitarian || r.type == ResolutionType::ceasefire) c += 0.2;
+  return byScore(c, 0.12, -0.12);
 }
 
 std::vector<int> CouncilSystem::liftVoters(const Resolution& lift) const {

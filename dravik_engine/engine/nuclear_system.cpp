@@ -39,6 +39,34 @@ void NuclearSystem::onPermitVoted(const Resolution& permit) {
   }
 }
 
+int NuclearSystem::aiPermitVote(int member, int country) const {
+  const GameState& s = sim_.state;
+  if (member == country) return 1;
+  if (country < 0 || country >= s.n()) return 0;
+  double score = s.relation(member, country) / 100 +
+                 (s.countries[static_cast<std::size_t>(country)].reputation - 50) / 100;
+  if (s.atWarAny(country)) score -= 0.4;
+  if (s.allied(member, country)) score += 0.3;
+  if (score > 0.15) return 1;
+  return score >= -0.05 ? 0 : -1;
+}
+
+void NuclearSystem::cancelProgram(int country) {
+  GameState& s = sim_.state;
+  CountryState& c = s.countries.at(static_cast<std::size_t>(country));
+  const bool had = c.nuclearProgress > 0 || c.warheads > 0;
+  c.nuclearProgress = 0;
+  c.warheads = 0;
+  c.nuclearPermit = false;
+  c.nuclearIllegal = false;
+  if (!had) return;
+  s.addNews(NewsItem(s.day, NewsKind::military, "إدارة اللعبة تلغي البرنامج النووي لـ" + s.nameOf(country),
+                     {.countries = {country}, .importance = 2}));
+  sim_.notify(country, SimNotice(NoticeKind::danger,
+                                 "رفعت إدارة اللعبة عقوبات النووي عنا وألغت برنامجنا النووي ورؤوسه",
+                                 {.alert = true, .topic = "council"}));
+}
+
 std::optional<std::string> NuclearSystem::requestPermit([[maybe_unused]] int country) {
   // not yet: ask the council for a nuclear permit
   return notAvailableYet();

@@ -17,6 +17,10 @@ class NuclearSystem {
   static std::string peopleAr(double count);
   /// The council's answer to a permit request: granted when it passed.
   void onPermitVoted(const Resolution& permit);
+  /// A computer member's vote on the country's permit: +1, 0 or -1.
+  int aiPermitVote(int member, int country) const;
+  /// The round owner's tool: no programme, no warheads, no permit.
+  void cancelProgram(int country);
   std::optional<std::string> requestPermit(int country);
   std::optional<std::string> startProgram(int country);
   std::optional<std::string> strike(int country, int province);

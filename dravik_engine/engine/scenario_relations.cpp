@@ -5,6 +5,7 @@
 #include <set>
 
 #include "data/world_atlas.h"
+#include "engine/council_regions.h"
 #include "engine/diplomacy_system.h"
 #include "engine/scenario.h"
 #include "engine/scenario_tables.h"
@@ -14,12 +15,6 @@ namespace dravik {
 
 namespace {
 
-struct Region {
-  std::string_view name;
-  int seats;
-};
-
-constexpr Region kRegions[] = {{"Africa", 3}, {"Asia", 2}, {"Americas", 2}, {"Europe", 2}, {"Oceania", 1}};
 constexpr std::size_t kCandidatesPerRegion = 12;
 constexpr std::int64_t kShortTerm = 730;
 constexpr std::int64_t kLongTerm = 1'460;
@@ -39,9 +34,7 @@ void addTreaty(GameState& s, TreatyType type, int a, int b) {
 }  // namespace
 
 std::string_view ScenarioBuilder::_group(std::string_view continent) {
-  if (continent == "North America" || continent == "South America") return "Americas";
-  if (continent == "Seven seas (open ocean)") return "Oceania";
-  return continent;
+  return seatRegion(continent);
 }
 
 void ScenarioBuilder::_initBlocs(std::string_view scenario) {
@@ -108,7 +101,7 @@ void ScenarioBuilder::_initCouncil() {
   };
 
   std::int64_t term = kShortTerm;
-  for (const Region& region : kRegions) {
+  for (const SeatRegion& region : kSeatRegions) {
     std::vector<int> candidates;
     for (int c = 0; c < s.n(); ++c)
       if (!permanent(c) && _group(atlas->countries[static_cast<std::size_t>(c)].continent) == region.name)

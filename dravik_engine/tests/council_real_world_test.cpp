@@ -1,12 +1,16 @@
 // The council on the real atlas: in world2026 a neutral member answers an
 // unjustified war with a proposal the members vote on; then, as an online
 // round, sanctions judged and enacted at once, a breach punished, a lift put
-// to the players, and a month of days run over it.
+// to the players, and a month of days run over it. And a year of single-player
+// days: the motion voted after a week, the first seat election, and the world
+// saved and read back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "engine/commands.h"
+#include "engine/council_regions.h"
 #include "engine/council_system.h"
 #include "engine/game_command.h"
 #include "engine/scenario.h"
@@ -83,6 +87,68 @@ TEST(CouncilRealWorld, AProposalVotedThenSanctionsEnactedPunishedAndLifted) {
   for (int i = 0; i < 10; ++i) sim->tick();
 
   // The council's records survive a save.
+  const std::string saved = writeJson(s.toJson());
+  EXPECT_EQ(writeJson(GameState::fromJson(parseJson(saved), s.atlas).toJson()), saved);
+}
+
+TEST(CouncilRealWorld, AYearOfDaysVotesOnAWarAndHoldsTheFirstElection) {
+  ScenarioBuilder builder(realWorldAtlas(), nullptr);
+  std::unique_ptr<Sim> sim = builder.build(Difficulty::normal, "USA", "world2026", 2026);
+  GameState& s = sim->state;
+  const WorldAtlas& atlas = sim->atlas();
+  const auto idx = [&](const char* id) { return *atlas.indexOf(id); };
+  const auto regionOf = [&](std::int64_t c) {
+    return seatRegion(atlas.countries[static_cast<std::size_t>(c)].continent);
+  };
+  CouncilState& council = s.council;
+  ASSERT_EQ(council.nextElection, 365);
+  ASSERT_EQ(council.elected.size(), 10u);
+  // Every first term outlasts the first election; one seat is cut short so it has one to fill.
+  const std::string_view leavingRegion = regionOf(council.elected.begin()->first);
+  council.elected.begin()->second = 200;
+
+  for (int i = 0; i < 3; ++i) sim->tick();
+  const int ind = idx("IND");
+  s.countries[static_cast<std::size_t>(ind)].casusBelli = {};
+  const std::int64_t war = sim->war().declare(ind, idx("PAK"), WarGoalType::annexProvinces).id;
+  const auto filed = std::find_if(council.resolutions.begin(), council.resolutions.end(),
+                                  [&](const Resolution& r) { return r.warId == war; });
+  ASSERT_NE(filed, council.resolutions.end());
+  const std::int64_t motion = filed->id;
+  const std::size_t members = council.members().size();
+
+  for (int i = 0; i < 7; ++i) sim->tick();
+  const Resolution* voted = sim->council()._byId(motion);
+  ASSERT_NE(voted, nullptr);
+  EXPECT_NE(voted->state, "pending");
+  EXPECT_EQ(voted->votes.size(), members);
+
+  while (s.day <= 365) sim->tick();
+  EXPECT_EQ(council.nextElection, 730);
+  std::map<std::string_view, int> perRegion;
+  int newSeats = 0;
+  for (const auto& [member, until] : council.elected) {
+    ++perRegion[regionOf(member)];
+    EXPECT_TRUE(s.countries[static_cast<std::size_t>(member)].alive);
+    EXPECT_EQ(std::count(council.permanent.begin(), council.permanent.end(), member), 0);
+    EXPECT_TRUE(until == 730 || until == 1460 || until == 365 + 730) << until;
+    if (until != 365 + 730) continue;
+    ++newSeats;
+    EXPECT_EQ(regionOf(member), leavingRegion);
+  }
+  EXPECT_EQ(newSeats, 1);
+  for (const SeatRegion& region : kSeatRegions)
+    EXPECT_EQ(perRegion[region.name], region.seats) << region.name;
+  for (const Resolution& r : council.resolutions) {
+    const std::string_view state = r.state;
+    EXPECT_TRUE(state == "pending" || state == "passed" || state == "failed" || state == "vetoed" ||
+                state == "expired")
+        << state;
+    if (state == "pending") {
+      EXPECT_LT(s.day - r.day, 7);
+    }
+  }
+
   const std::string saved = writeJson(s.toJson());
   EXPECT_EQ(writeJson(GameState::fromJson(parseJson(saved), s.atlas).toJson()), saved);
 }
