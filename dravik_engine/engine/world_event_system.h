@@ -10,6 +10,8 @@ class WorldEventSystem {
   explicit WorldEventSystem(Sim& sim);
 
   void daily();
+  /// Called after every capture or liberation of a province.
+  void onCapture(int province, int country);
 
  private:
   Sim& sim_;

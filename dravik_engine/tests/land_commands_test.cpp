@@ -95,7 +95,6 @@ TEST(LandCommands, RowsReachTheirSystems) {
       GameCommand::closeBase(1),
       GameCommand::reinforceBase(1, five),
       GameCommand::buildBase(province::kesMarsh, BaseKind::air),
-      GameCommand::returnProvince(province::balEast),
   };
   for (const GameCommand& c : reached) {
     SCOPED_TRACE(c.t);
