@@ -76,6 +76,8 @@ TEST(CombatBattleEnd, LosersAreDestroyedRetreatOrSurrender) {
         w.add(100 + n, country::baltora, n, {{UnitType::infantry, 10}});
     }
     CombatSystem::_Side losers = w.side({country::arvand}, {1});
+    // Below a power of 1 a side counts as wiped out, yet only below 0.5 is it destroyed.
+    EXPECT_EQ(w.combat()._wiped(losers), MilitarySystem::powerOf(c.units) < 1);
     w.sim.notices.clear();
     w.combat()._retreatOrSurrender(losers, c.province);
     Army* army = w.sim.index.armyById(1);
