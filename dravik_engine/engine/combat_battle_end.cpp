@@ -71,7 +71,8 @@ void CombatSystem::_retreatOrSurrender(const _Side& side, int province) {
     if (army->retreating && !army->path.empty()) {
       const int next = army->path.front();
       const int holder = s.provinces[static_cast<std::size_t>(next)].controller();
-      if (holder >= 0 && s.canEnter(owner, holder) && sim_.index.hostileArmiesAt(next, owner).empty()) continue;
+      if (holder >= 0 && s.canEnter(owner, holder) && sim_.index.hostileArmiesAt(next, owner).empty())
+        continue;
     }
 
     int refuge = -1;
@@ -101,7 +102,8 @@ void CombatSystem::_retreatOrSurrender(const _Side& side, int province) {
   }
 }
 
-void CombatSystem::_reportBattleEnd(const Battle& battle, const _Side& winners, const _Side& losers, int province) {
+void CombatSystem::_reportBattleEnd(const Battle& battle, const _Side& winners, const _Side& losers,
+                                    int province) {
   GameState& s = sim_.state;
   const int winner = winners.lead();
   const int loser = losers.lead();
@@ -116,7 +118,8 @@ void CombatSystem::_reportBattleEnd(const Battle& battle, const _Side& winners, 
   for (const std::int64_t c : winners.countries)
     sim_.notify(static_cast<int>(c), SimNotice(NoticeKind::success, text, {.province = province}));
   for (const std::int64_t c : losers.countries)
-    sim_.notify(static_cast<int>(c), SimNotice(NoticeKind::danger, text, {.province = province, .pause = true}));
+    sim_.notify(static_cast<int>(c),
+                SimNotice(NoticeKind::danger, text, {.province = province, .pause = true}));
   if (fallen > kNewsworthyLosses || s.isHuman(winner) || s.isHuman(loser))
     s.addNews(NewsItem(s.day, NewsKind::war, text,
                        {.countries = {winner, loser}, .importance = 2, .province = province}));
@@ -124,13 +127,13 @@ void CombatSystem::_reportBattleEnd(const Battle& battle, const _Side& winners, 
 
   if (!s.isPlayer(battle.attacker) && !s.isPlayer(battle.defender)) return;
   s.battleLog.push_back(BattleRecord{battle.attackerForces, battle.defenderForces, battle.attackerLostUnits,
-                                     battle.defenderLostUnits, static_cast<int>(s.day), province, battle.attacker,
-                                     battle.defender, winner, battle.attackerCasualties, battle.defenderCasualties,
-                                     battle.attackerLoss, battle.defenderLoss,
+                                     battle.defenderLostUnits, static_cast<int>(s.day), province,
+                                     battle.attacker, battle.defender, winner, battle.attackerCasualties,
+                                     battle.defenderCasualties, battle.attackerLoss, battle.defenderLoss,
                                      static_cast<int>(s.day) - battle.startDay + 1});
   if (s.battleLog.size() > kBattleLogLimit)
-    s.battleLog.erase(s.battleLog.begin(),
-                      s.battleLog.begin() + static_cast<std::ptrdiff_t>(s.battleLog.size() - kBattleLogLimit));
+    s.battleLog.erase(s.battleLog.begin(), s.battleLog.begin() + static_cast<std::ptrdiff_t>(
+                                                                     s.battleLog.size() - kBattleLogLimit));
 }
 
 }  // namespace dravik

@@ -28,15 +28,19 @@ struct TerrainRow {
 };
 
 // In `Terrain` order.
-constexpr TerrainRow kTerrainRows[] = {{0, "سهول"},          {0.05, "صحراء"},        {0.4, "جبال"},
-                                       {0.25, "مرتفعات"},    {0.2, "غابات"},          {0.3, "غابات استوائية"},
-                                       {0.2, "تندرا"},        {0.15, "أراضٍ رطبة"},    {0.5, "حضري"}};
+constexpr TerrainRow kTerrainRows[] = {{0, "سهول"},       {0.05, "صحراء"},     {0.4, "جبال"},
+                                       {0.25, "مرتفعات"}, {0.2, "غابات"},      {0.3, "غابات استوائية"},
+                                       {0.2, "تندرا"},    {0.15, "أراضٍ رطبة"}, {0.5, "حضري"}};
 
-std::string siegeDaysText(double days) { return std::to_string(static_cast<long long>(std::ceil(days))); }
+std::string siegeDaysText(double days) {
+  return std::to_string(static_cast<long long>(std::ceil(days)));
+}
 
 }  // namespace
 
-double terrainDefense(Terrain terrain) { return kTerrainRows[enumIndex(terrain)].bonus; }
+double terrainDefense(Terrain terrain) {
+  return kTerrainRows[enumIndex(terrain)].bonus;
+}
 
 std::string defenseSummary(const GameState& state, int province) {
   const Terrain terrain = state.atlasRef().provinces[static_cast<std::size_t>(province)].terrain;
@@ -45,7 +49,9 @@ std::string defenseSummary(const GameState& state, int province) {
   return std::string(row.name) + " · دفاع +" + std::to_string(std::llround(100 * (row.bonus + fort))) + "%";
 }
 
-double CombatSystem::siegeSupply(double days) { return std::clamp(1 - 0.05 * days, 0.35, 1.0); }
+double CombatSystem::siegeSupply(double days) {
+  return std::clamp(1 - 0.05 * days, 0.35, 1.0);
+}
 
 double CombatSystem::siegeDays(int province, const Army& army) const {
   const ProvinceDef& def = sim_.atlas().provinces[static_cast<std::size_t>(province)];
@@ -56,7 +62,8 @@ double CombatSystem::siegeDays(int province, const Army& army) const {
   if (site.population > 300'000) base += 8;
   if (def.terrain == Terrain::mountains || def.terrain == Terrain::hills) base += 6;
   const auto n = [&army](UnitType t) { return static_cast<double>(army.count(t)); };
-  const double engines = n(UnitType::selfPropelledGun) + 1.5 * n(UnitType::engineers) + 4 * n(UnitType::rocketLauncher);
+  const double engines =
+      n(UnitType::selfPropelledGun) + 1.5 * n(UnitType::engineers) + 4 * n(UnitType::rocketLauncher);
   const double men = n(UnitType::infantry) + 100 * n(UnitType::ifv) + 100 * n(UnitType::apc);
   const double encirclement = std::clamp(men / std::max(site.population * 0.02, 1.0), 0.0, 1.0);
   return base / (engines / (20 * fort + 4) + 1 + 0.3 * encirclement);
@@ -90,7 +97,8 @@ void CombatSystem::dailyOccupation() {
         defended = defended || !a.retreating;
         continue;
       }
-      if (a.retreating || !s.atWar(a.owner, controller) || sim_.lands().sellerBlocked(a.owner, province)) continue;
+      if (a.retreating || !s.atWar(a.owner, controller) || sim_.lands().sellerBlocked(a.owner, province))
+        continue;
       const double weight =
           MilitarySystem::powerOf(a.units) * (0.5 + 0.5 * a.organization) * (0.6 + 0.4 * a.supply);
       if (!besieger || weight > heaviest) {
@@ -183,11 +191,11 @@ void CombatSystem::_siegeNews(int province, const Army& army, double days) {
   const ProvinceState& site = s.provinces[static_cast<std::size_t>(province)];
   if (site.siegeDays != 1 || days < 10) return;
   const std::string& name = sim_.atlas().provinces[static_cast<std::size_t>(province)].nameAr;
-  sim_.notify(site.controller(), SimNotice(NoticeKind::danger,
-                                           "حصار " + name + ": جيش " + s.nameOf(army.owner) +
-                                               " يطوّق الأسوار. تصمد المدينة نحو " + siegeDaysText(days) +
-                                               " يوماً إن لم تُنجدها",
-                                           {.province = province, .alert = true}));
+  sim_.notify(site.controller(),
+              SimNotice(NoticeKind::danger,
+                        "حصار " + name + ": جيش " + s.nameOf(army.owner) +
+                            " يطوّق الأسوار. تصمد المدينة نحو " + siegeDaysText(days) + " يوماً إن لم تُنجدها",
+                        {.province = province, .alert = true}));
   sim_.notify(army.owner, SimNotice(NoticeKind::war,
                                     "بدأ حصار " + name + ": نحو " + siegeDaysText(days) +
                                         " يوماً. المجانيق وأبراج الحصار تقصّره",
@@ -222,15 +230,17 @@ void CombatSystem::_capture(int province, int country) {
     s.countries[static_cast<std::size_t>(country)].treasury += loot;
     if (loot >= 50)
       sim_.notify(country, SimNotice(NoticeKind::success,
-                                     "غنائم " + def.nameAr + ": " + std::to_string(std::llround(loot)) + " مليون دينار",
+                                     "غنائم " + def.nameAr + ": " + std::to_string(std::llround(loot)) +
+                                         " مليون دينار",
                                      {.province = province}));
   }
 
-  const std::string text = liberation    ? s.nameOf(country) + " تحرر " + def.nameAr
+  const std::string text = liberation ? s.nameOf(country) + " تحرر " + def.nameAr
                            : def.capital ? "سقوط العاصمة: " + s.nameOf(country) + " تسيطر على " + def.nameAr
                                          : s.nameOf(country) + " تسيطر على " + def.nameAr;
-  s.addNews(NewsItem(s.day, NewsKind::war, text,
-                     {.countries = {country, previous}, .importance = def.capital ? 3 : 1, .province = province}));
+  s.addNews(
+      NewsItem(s.day, NewsKind::war, text,
+               {.countries = {country, previous}, .importance = def.capital ? 3 : 1, .province = province}));
   sim_.notify(country, SimNotice(NoticeKind::success, text, {.province = province}));
   sim_.notify(previous, SimNotice(NoticeKind::danger, "خسرنا السيطرة على " + def.nameAr,
                                   {.province = province, .pause = def.capital, .alert = true}));
@@ -292,12 +302,12 @@ void CombatSystem::_gangUps() {
     }
     if (s.stat(key) >= n) continue;
     s.stats.insertOrAssign(key, n);
-    sim_.notify(victim, SimNotice(NoticeKind::warning,
-                                  std::to_string(n) +
-                                      " دول تهاجمنا معاً! جنودنا يقاتلون بشراسة أكبر: دفاعنا أقوى بـ" +
-                                      std::to_string(std::llround(100 * gangUpDefense(victim))) +
-                                      "% ما دام الهجوم جماعياً",
-                                  {.alert = true}));
+    sim_.notify(
+        victim,
+        SimNotice(NoticeKind::warning,
+                  std::to_string(n) + " دول تهاجمنا معاً! جنودنا يقاتلون بشراسة أكبر: دفاعنا أقوى بـ" +
+                      std::to_string(std::llround(100 * gangUpDefense(victim))) + "% ما دام الهجوم جماعياً",
+                  {.alert = true}));
     const std::string toAttackers = "الهجوم الجماعي على " + s.nameOf(victim) + " (" + std::to_string(n) +
                                     " دول) يُنهك شعبنا كل يوم ويضر سمعتنا، ودفاعها صار أقوى";
     for (const int a : attackers) sim_.notify(a, SimNotice(NoticeKind::warning, toAttackers));

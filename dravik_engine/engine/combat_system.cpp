@@ -72,7 +72,9 @@ bool CombatSystem::_Side::fields(int country) const {
   return std::any_of(armies.begin(), armies.end(), [country](const Member& m) { return m.owner == country; });
 }
 
-bool CombatSystem::inBattle(const Army& army) const { return fought_.contains(army.id); }
+bool CombatSystem::inBattle(const Army& army) const {
+  return fought_.contains(army.id);
+}
 
 std::vector<Army*> CombatSystem::_armies(const _Side& side) const {
   std::vector<Army*> out;
@@ -122,7 +124,8 @@ void CombatSystem::dailyBattles() {
       else if (holds(attackers.countries, owner))
         attackers.armies.push_back({id, owner});
     }
-    if (!attackers.armies.empty() && !defenders.armies.empty()) _resolve(province, *war, attackers, defenders);
+    if (!attackers.armies.empty() && !defenders.armies.empty())
+      _resolve(province, *war, attackers, defenders);
   }
 
   std::erase_if(s.battles, [&s](const Battle& b) { return s.day - b.lastDay > 2; });
@@ -138,7 +141,8 @@ void CombatSystem::_resolve(int province, War& war, _Side& attackers, _Side& def
   for (const _Side* side : {&attackers, &defenders})
     for (const _Side::Member& m : side->armies) fought_.insert(m.id);
 
-  auto running = std::find_if(s.battles.begin(), s.battles.end(), [province](const Battle& b) { return b.province == province; });
+  auto running = std::find_if(s.battles.begin(), s.battles.end(),
+                              [province](const Battle& b) { return b.province == province; });
   if (running == s.battles.end()) {
     s.battles.emplace_back(attackers.lead(), defenders.lead(), province, static_cast<int>(s.day));
     _announceBattle(s.battles.back());
@@ -173,8 +177,10 @@ void CombatSystem::_resolve(int province, War& war, _Side& attackers, _Side& def
   _noteForce(battle.attackerForces, battle.attackerLostUnits, attackers);
   _noteForce(battle.defenderForces, battle.defenderLostUnits, defenders);
 
-  const auto [defenderValue, defenderSoldiers] = _applyDamage(defenders, attackFire, war, battle.defenderLostUnits);
-  const auto [attackerValue, attackerSoldiers] = _applyDamage(attackers, defenceFire, war, battle.attackerLostUnits);
+  const auto [defenderValue, defenderSoldiers] =
+      _applyDamage(defenders, attackFire, war, battle.defenderLostUnits);
+  const auto [attackerValue, attackerSoldiers] =
+      _applyDamage(attackers, defenceFire, war, battle.attackerLostUnits);
 
   _consumeMunitions(attackers);
   _consumeMunitions(defenders);
@@ -185,7 +191,8 @@ void CombatSystem::_resolve(int province, War& war, _Side& attackers, _Side& def
   for (double f : defenceFire) defenceSum += f;
   const auto wear = [&](const _Side& side, double fire, double strength, double daily) {
     for (Army* a : _armies(side)) {
-      a->organization = std::clamp(a->organization - 3 * fire / std::max(strength, 0.000001) - daily, 0.0, 1.0);
+      a->organization =
+          std::clamp(a->organization - 3 * fire / std::max(strength, 0.000001) - daily, 0.0, 1.0);
       a->experience = std::min(a->experience + 0.006, 1.0);
       a->morale = std::clamp(a->morale - 0.004, 0.2, 1.0);
     }
@@ -250,7 +257,8 @@ void CombatSystem::_measure(_Side& side) const {
     const UnitDef& d = unitDef(type);
     side.strength[enumIndex(d.combatClass)] += d.toughness * count;
     side.total += d.toughness * count;
-    if (d.domain == UnitDomain::air && d.combatClass != CombatClass::drone) side.airPower += d.airDefense * count;
+    if (d.domain == UnitDomain::air && d.combatClass != CombatClass::drone)
+      side.airPower += d.airDefense * count;
     if (d.combatClass == CombatClass::airDefense) {
       side.airDefense += d.airDefense * count;
       side.antiDrone += d.airDefense * count * (type == UnitType::electronicWarfare ? 2 : 1);
@@ -300,7 +308,8 @@ double CombatSystem::_sideMultiplier(const _Side& side, bool defending, int prov
   m *= 1 + c.mod("unitQuality");
   if (sim_.atlas().provinces[static_cast<std::size_t>(province)].terrain == Terrain::desert)
     m *= 1 + c.mod("desertCombat");
-  m *= 1 + 0.05 * static_cast<double>(std::min<std::int64_t>(military.totalUnits(lead, UnitType::commsSatellite), 3));
+  m *= 1 + 0.05 * static_cast<double>(
+                      std::min<std::int64_t>(military.totalUnits(lead, UnitType::commsSatellite), 3));
   if (c.stock[enumIndex(Good::munitions)] < 1) m *= 0.75;
   m *= 0.9 + 0.2 * balance / weights;
   m *= stance / weights;
@@ -316,7 +325,9 @@ double CombatSystem::_defenseBonus(int province, const _Side& defenders, const _
 
   const int lead = defenders.lead();
   const bool known = lead >= 0 && lead < s.n();
-  const auto mod = [&](const char* key) { return known ? s.countries[static_cast<std::size_t>(lead)].mod(key) : 0.0; };
+  const auto mod = [&](const char* key) {
+    return known ? s.countries[static_cast<std::size_t>(lead)].mod(key) : 0.0;
+  };
   if (known && site.owner == lead) bonus += mod("defenseHome") + gangUpDefense(lead);
   if (def.terrain == Terrain::mountains || def.terrain == Terrain::hills) bonus += mod("defenseMountain");
   const unsigned month = static_cast<unsigned>(s.date().month());
@@ -344,7 +355,9 @@ std::set<int> CombatSystem::_attackers(int country) const {
   return out;
 }
 
-int CombatSystem::attackersOf(int country) const { return static_cast<int>(_attackers(country).size()); }
+int CombatSystem::attackersOf(int country) const {
+  return static_cast<int>(_attackers(country).size());
+}
 
 double CombatSystem::gangUpDefense(int country) const {
   if (!sim_.state.settings.online) return 0;
@@ -404,8 +417,8 @@ void CombatSystem::_noteForce(UnitMap& force, const UnitMap& lost, const _Side& 
   }
 }
 
-std::pair<double, std::int64_t> CombatSystem::_applyDamage(const _Side& side, const ClassValues& fire, War& war,
-                                                           UnitMap& lost) {
+std::pair<double, std::int64_t> CombatSystem::_applyDamage(const _Side& side, const ClassValues& fire,
+                                                           War& war, UnitMap& lost) {
   GameState& s = sim_.state;
   ClassValues rate{};
   for (std::size_t k = 0; k < rate.size(); ++k)
@@ -493,10 +506,12 @@ double CombatSystem::_avgOrg(const _Side& side) const {
 
 void CombatSystem::_announceBattle(const Battle& battle) {
   const GameState& s = sim_.state;
-  const std::string text = "اندلعت معركة في " + sim_.atlas().provinces[static_cast<std::size_t>(battle.province)].nameAr +
+  const std::string text = "اندلعت معركة في " +
+                           sim_.atlas().provinces[static_cast<std::size_t>(battle.province)].nameAr +
                            " بين " + s.nameOf(battle.attacker) + " و" + s.nameOf(battle.defender);
   sim_.notify(battle.attacker, SimNotice(NoticeKind::war, text, {.province = battle.province}));
-  sim_.notify(battle.defender, SimNotice(NoticeKind::war, text, {.province = battle.province, .alert = true}));
+  sim_.notify(battle.defender,
+              SimNotice(NoticeKind::war, text, {.province = battle.province, .alert = true}));
 }
 
 }  // namespace dravik

@@ -98,7 +98,8 @@ std::optional<std::string> WarSystem::returnProvince(int country, int province) 
   sim_.economy().invalidateEffects();
 
   const std::string& name = sim_.atlas().provinces[static_cast<std::size_t>(province)].nameAr;
-  s.addNews(NewsItem(s.day, NewsKind::diplomacy, s.nameOf(country) + " تعيد " + name + " إلى " + s.nameOf(receiver),
+  s.addNews(NewsItem(s.day, NewsKind::diplomacy,
+                     s.nameOf(country) + " تعيد " + name + " إلى " + s.nameOf(receiver),
                      {.countries = {country, receiver}, .importance = 2, .province = province}));
   sim_.notify(receiver, SimNotice(NoticeKind::success, s.nameOf(country) + " أعادت إلينا " + name,
                                   {.province = province, .alert = true}));

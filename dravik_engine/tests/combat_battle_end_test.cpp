@@ -52,14 +52,30 @@ TEST(CombatBattleEnd, LosersAreDestroyedRetreatOrSurrender) {
   };
   const Case cases[] = {
       {"no unit left", {}, province::arvSteppe, false, -1, "الفرقة: أُبيدت في معركة السهوب"},
-      {"power 0.4", {{UnitType::infantry, infantryFor(0.4)}}, province::arvSteppe, false, -1,
+      {"power 0.4",
+       {{UnitType::infantry, infantryFor(0.4)}},
+       province::arvSteppe,
+       false,
+       -1,
        "الفرقة: أُبيدت في معركة السهوب"},
-      {"power 0.7 retreats", {{UnitType::infantry, infantryFor(0.7)}}, province::kesMarsh, false,
-       province::arvHighland, nullptr},
-      // The Kestria capital is a pact partner's; the Arvand steppe is the army's own.
-      {"own land before a friend's", {{UnitType::tankGen3, 5}}, province::kesCapital, true, province::arvSteppe,
+      {"power 0.7 retreats",
+       {{UnitType::infantry, infantryFor(0.7)}},
+       province::kesMarsh,
+       false,
+       province::arvHighland,
        nullptr},
-      {"surrounded", {{UnitType::tankGen3, 5}}, province::kesMarsh, false, -1,
+      // The Kestria capital is a pact partner's; the Arvand steppe is the army's own.
+      {"own land before a friend's",
+       {{UnitType::tankGen3, 5}},
+       province::kesCapital,
+       true,
+       province::arvSteppe,
+       nullptr},
+      {"surrounded",
+       {{UnitType::tankGen3, 5}},
+       province::kesMarsh,
+       false,
+       -1,
        "الفرقة: استسلمت بعد تطويقها في المستنقعات (0 أسير)"},
   };
   for (const Case& c : cases) {
@@ -149,8 +165,8 @@ TEST(CombatBattleEnd, ReportsNewsAndRecords) {
     Battle b(country::baltora, country::arvand, province::arvSteppe, 0);
     b.attackerCasualties = b.defenderCasualties = c.eachSide;
     w.s().day = 4;
-    w.combat()._reportBattleEnd(b, w.side({country::baltora, country::kestria}, {1}), w.side({country::arvand}, {2}),
-                                province::arvSteppe);
+    w.combat()._reportBattleEnd(b, w.side({country::baltora, country::kestria}, {1}),
+                                w.side({country::arvand}, {2}), province::arvSteppe);
     const std::string text =
         "انتصار بالتورا في معركة السهوب — خسائر الطرفين: " + std::to_string(2 * c.eachSide) + " جندي";
     EXPECT_EQ(!w.s().news.empty() && w.s().news.front().titleAr == text, c.news);
@@ -170,7 +186,8 @@ TEST(CombatBattleEnd, ReportsNewsAndRecords) {
   for (int day = 0; day < 61; ++day) {
     w.s().day = day;
     Battle b(country::baltora, country::arvand, province::arvSteppe, 0);
-    w.combat()._reportBattleEnd(b, w.side({country::baltora}, {1}), w.side({country::arvand}, {2}), province::arvSteppe);
+    w.combat()._reportBattleEnd(b, w.side({country::baltora}, {1}), w.side({country::arvand}, {2}),
+                                province::arvSteppe);
   }
   ASSERT_EQ(w.s().battleLog.size(), 60u);
   EXPECT_EQ(w.s().battleLog.front().day, 1);

@@ -17,8 +17,10 @@ namespace {
 using namespace fixture;
 using test::CombatWorld;
 
-const UnitMap kArvandForce{{UnitType::infantry, 20000}, {UnitType::tankGen3, 40}, {UnitType::selfPropelledGun, 20}};
-const UnitMap kBaltoraForce{{UnitType::infantry, 30000}, {UnitType::tankGen4, 60}, {UnitType::selfPropelledGun, 30}};
+const UnitMap kArvandForce{
+    {UnitType::infantry, 20000}, {UnitType::tankGen3, 40}, {UnitType::selfPropelledGun, 20}};
+const UnitMap kBaltoraForce{
+    {UnitType::infantry, 30000}, {UnitType::tankGen4, 60}, {UnitType::selfPropelledGun, 30}};
 
 /// Baltora invades the Arvand steppe; the battle is fought to its end.
 std::string foughtOut(CombatWorld& w) {
@@ -69,9 +71,9 @@ TEST(CombatBattles, ASeededBattleIsFoughtTheSameWayOnEveryRun) {
 TEST(CombatBattles, WhoFightsAndOnWhichSide) {
   struct Case {
     const char* name;
-    bool ceasefire;           // the only war stands under a running ceasefire
-    bool laterWar;            // a second war, out of ceasefire, follows the ceasefired one
-    int province;             // where the armies stand
+    bool ceasefire;  // the only war stands under a running ceasefire
+    bool laterWar;   // a second war, out of ceasefire, follows the ceasefired one
+    int province;    // where the armies stand
     bool fights;
     int battleAttacker;
   };
@@ -157,7 +159,8 @@ TEST(CombatBattles, AWingFliesTheFirstThreeBattlesOfTheDayInIndexOrder) {
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(w.s().battles[static_cast<std::size_t>(i)].province, order[i]);
-    EXPECT_EQ(w.s().battles[static_cast<std::size_t>(i)].defenderForces.valueOr(UnitType::fighterGen4, 0), expected[i]);
+    EXPECT_EQ(w.s().battles[static_cast<std::size_t>(i)].defenderForces.valueOr(UnitType::fighterGen4, 0),
+              expected[i]);
   }
 }
 
@@ -242,7 +245,8 @@ TEST(CombatBattles, OrganisationWearsEvenWithoutEnemyFire) {
 
 TEST(CombatBattles, TheFirstArmysOwnerWeighsTheSideButEveryOwnerUsesMunitions) {
   CombatWorld w;
-  w.add(1, country::arvand, province::arvSteppe, {{UnitType::infantry, 1000}, {UnitType::selfPropelledGun, 50}});
+  w.add(1, country::arvand, province::arvSteppe,
+        {{UnitType::infantry, 1000}, {UnitType::selfPropelledGun, 50}});
   w.add(2, country::kestria, province::arvSteppe, {{UnitType::selfPropelledGun, 100}});
   CombatSystem::_Side side = w.side({country::arvand, country::kestria}, {1, 2});
   CombatSystem& combat = w.combat();
@@ -260,7 +264,8 @@ TEST(CombatBattles, TheFirstArmysOwnerWeighsTheSideButEveryOwnerUsesMunitions) {
   EXPECT_DOUBLE_EQ(w.country(country::kestria).stock[enumIndex(Good::munitions)], 0);  // used 2, not below 0
   EXPECT_DOUBLE_EQ(w.country(country::kestria).consumed[enumIndex(Good::munitions)], 2);
   EXPECT_DOUBLE_EQ(w.country(country::arvand).stock[enumIndex(Good::munitions)], 0);
-  EXPECT_DOUBLE_EQ(w.country(country::arvand).consumed[enumIndex(Good::munitions)], 1000 * 0.00005 + 50 * 0.02);
+  EXPECT_DOUBLE_EQ(w.country(country::arvand).consumed[enumIndex(Good::munitions)],
+                   1000 * 0.00005 + 50 * 0.02);
 }
 
 TEST(CombatBattles, DefenceBonusOfGroundFortsAndRivers) {
@@ -283,14 +288,14 @@ TEST(CombatBattles, DefenceBonusOfGroundFortsAndRivers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CombatWorld w;
-    if (c.forts > 0)
-      w.province(c.province).buildings.push_back({BuildingType::fortifications, c.forts, 1});
+    if (c.forts > 0) w.province(c.province).buildings.push_back({BuildingType::fortifications, c.forts, 1});
     w.add(1, country::kestria, c.province, {{UnitType::infantry, 100}});
     UnitMap attacking{{UnitType::infantry, 100}};
     if (c.engineers) attacking.insertOrAssign(UnitType::engineers, 1);
     w.add(2, country::baltora, c.province, attacking);
     if (c.fortBreak > 0) {
-      MilitaryOperation op(50, country::baltora, country::kestria, c.province, Doctrine{}, "عملية", 0, {2}, {}, {}, {});
+      MilitaryOperation op(50, country::baltora, country::kestria, c.province, Doctrine{}, "عملية", 0, {2},
+                           {}, {}, {});
       op.fortBreak = c.fortBreak;
       w.s().militaryOps.push_back(op);
     }

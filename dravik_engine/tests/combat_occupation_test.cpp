@@ -86,15 +86,17 @@ TEST(CombatOccupation, ADefendedCapitalIsBesiegedUntilItsDefendersFall) {
   w.add(2, country::baltora, province::arvCapital, kInvaders);
   w.occupationDays(1);
   EXPECT_DOUBLE_EQ(w.army(1).supply, 0.95);
-  EXPECT_TRUE(told(w, country::arvand,
-                   "حصار بارسان: جيش بالتورا يطوّق المدينة. إمداد المدافعين ينقطع وتضعف تحصيناتها يوماً بعد يوم: "
-                   "أنجدها أو اكسر الحصار"));
+  EXPECT_TRUE(
+      told(w, country::arvand,
+           "حصار بارسان: جيش بالتورا يطوّق المدينة. إمداد المدافعين ينقطع وتضعف تحصيناتها يوماً بعد يوم: "
+           "أنجدها أو اكسر الحصار"));
   w.sim.notices.clear();
   w.occupationDays(12);
   EXPECT_TRUE(w.sim.notices.empty());
   EXPECT_EQ(w.province(province::arvCapital).siegeDays, 13);
   EXPECT_DOUBLE_EQ(w.army(1).supply, 0.35);
-  EXPECT_DOUBLE_EQ(w.province(province::arvCapital).buildings.back().condition, 0.3);  // worn to the floor, no lower
+  EXPECT_DOUBLE_EQ(w.province(province::arvCapital).buildings.back().condition,
+                   0.3);  // worn to the floor, no lower
   EXPECT_EQ(w.province(province::arvCapital).occupier, -1);
 
   // The defenders gone, the city falls on the first undefended day.
@@ -170,8 +172,9 @@ TEST(CombatOccupation, MedievalSiegeLength) {
   CombatWorld w;
   w.province(province::mirel).population = 500'000;
   w.province(province::mirel).buildings.push_back({BuildingType::fortifications, 2, 1});
-  const Army& army = w.add(1, country::arvand, province::mirel,
-                           {{UnitType::selfPropelledGun, 10}, {UnitType::infantry, 5000}, {UnitType::ifv, 20}});
+  const Army& army =
+      w.add(1, country::arvand, province::mirel,
+            {{UnitType::selfPropelledGun, 10}, {UnitType::infantry, 5000}, {UnitType::ifv, 20}});
   EXPECT_NEAR(w.combat().siegeDays(province::mirel, army), 70 / 2.21, 1e-9);
   EXPECT_DOUBLE_EQ(CombatSystem::siegeSupply(0), 1);
   EXPECT_DOUBLE_EQ(CombatSystem::siegeSupply(5), 0.75);
@@ -188,7 +191,8 @@ TEST(CombatOccupation, MedievalSiegeNewsLootAndCapture) {
     int town = -1;
     for (const ProvinceState& p : s.provinces) {
       const ProvinceDef& def = atlas.provinces[static_cast<std::size_t>(p.index)];
-      if (p.owner == s.player && !def.capital && def.terrain != Terrain::hills && def.terrain != Terrain::mountains) {
+      if (p.owner == s.player && !def.capital && def.terrain != Terrain::hills &&
+          def.terrain != Terrain::mountains) {
         town = p.index;
         break;
       }
@@ -204,7 +208,8 @@ TEST(CombatOccupation, MedievalSiegeNewsLootAndCapture) {
     // An army with no engines or men: 4 + 90 x fort days.
     const Army& army = w.add(1, enemy, town, {{UnitType::tankGen3, 5}});
     site.buildings.back().condition = (days - 4) / 90 / perLevel;
-    while (w.combat().siegeDays(town, army) < days) site.buildings.back().condition = std::nextafter(site.buildings.back().condition, 1.0);
+    while (w.combat().siegeDays(town, army) < days)
+      site.buildings.back().condition = std::nextafter(site.buildings.back().condition, 1.0);
     ASSERT_NEAR(w.combat().siegeDays(town, army), days, 1e-9);
 
     const double treasury = w.country(enemy).treasury;
@@ -230,7 +235,8 @@ TEST(CombatOccupation, AnAwayPlayerLosesAtMostTwoProvincesADay) {
   const int taken[] = {province::arvSteppe, province::arvNorth, province::arvCape};
   for (int i = 0; i < 3; ++i) w.add(i + 1, country::baltora, taken[i], kInvaders);
   const auto lost = [&] {
-    return std::count_if(std::begin(taken), std::end(taken), [&](int p) { return w.province(p).occupier >= 0; });
+    return std::count_if(std::begin(taken), std::end(taken),
+                         [&](int p) { return w.province(p).occupier >= 0; });
   };
   w.occupationDays(2);
   EXPECT_EQ(lost(), 2);
@@ -239,7 +245,7 @@ TEST(CombatOccupation, AnAwayPlayerLosesAtMostTwoProvincesADay) {
   EXPECT_EQ(lost(), 2);
   EXPECT_EQ(w.province(province::arvSteppe).occupier, -1);
   EXPECT_EQ(w.province(province::arvSteppe).siegeDays, 2);  // held at the days needed
-  w.occupationDays(1);  // day 4: a new window
+  w.occupationDays(1);                                      // day 4: a new window
   EXPECT_EQ(lost(), 3);
   EXPECT_EQ(s.stat("awayLoss_0"), 1);
   EXPECT_EQ(s.stat("awayLossDay_0"), 4);

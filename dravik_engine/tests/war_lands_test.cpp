@@ -33,7 +33,8 @@ TEST(WarLands, ReturningAProvince) {
       {"scarred", province::arvNorth, country::arvand, country::baltora, true, false, std::nullopt},
       {"its own homeland", province::balWoods, country::baltora, -1, false, false, std::nullopt},
       {"land of no country", province::frontier, country::baltora, -1, false, false, std::nullopt},
-      {"another's occupation", province::arvNorth, country::arvand, country::kestria, false, false, std::nullopt},
+      {"another's occupation", province::arvNorth, country::arvand, country::kestria, false, false,
+       std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -82,9 +83,11 @@ TEST(WarLands, TheCommandAnswersWithTheProvinceName) {
   MoveWorld w;
   w.province(province::arvNorth).occupier = country::baltora;
   w.sim.index.rebuild();
-  const CommandResult done = w.sim.commands().apply(country::baltora, GameCommand::returnProvince(province::arvNorth));
+  const CommandResult done =
+      w.sim.commands().apply(country::baltora, GameCommand::returnProvince(province::arvNorth));
   EXPECT_EQ(done, CommandResult::done("أُعيد الشمال إلى صاحبه"));
-  const CommandResult again = w.sim.commands().apply(country::baltora, GameCommand::returnProvince(province::arvNorth));
+  const CommandResult again =
+      w.sim.commands().apply(country::baltora, GameCommand::returnProvince(province::arvNorth));
   EXPECT_FALSE(again.ok);
   EXPECT_EQ(again.msg, kNotHeld);
 }
