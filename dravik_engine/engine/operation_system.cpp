@@ -4,6 +4,7 @@
 
 #include "engine/sim.h"
 #include "engine/unfinished.h"
+#include "rules/doctrines.h"
 
 namespace dravik {
 
@@ -42,6 +43,38 @@ double OperationSystem::suppression(int province) const {
     if (op.status == OpStatus::active && op.target == province) most = std::max(most, op.suppression);
   }
   return most;
+}
+
+namespace {
+
+/// The largest figure over the active operations of the countries against the province.
+template <class Figure>
+double most(const std::vector<MilitaryOperation>& ops, int province, const std::vector<int>& countries,
+            Figure figure) {
+  double best = 0;
+  for (const MilitaryOperation& op : ops) {
+    if (op.status != OpStatus::active || op.target != province) continue;
+    if (std::find(countries.begin(), countries.end(), op.owner) == countries.end()) continue;
+    best = std::max(best, figure(op));
+  }
+  return best;
+}
+
+}  // namespace
+
+double OperationSystem::airControl(int province, const std::vector<int>& countries) const {
+  return most(sim_.state.militaryOps, province, countries, [](const MilitaryOperation& op) { return op.airControl; });
+}
+
+double OperationSystem::fortBreak(int province, const std::vector<int>& countries) const {
+  return most(sim_.state.militaryOps, province, countries, [](const MilitaryOperation& op) { return op.fortBreak; });
+}
+
+double OperationSystem::groundBonus(int province, const std::vector<int>& countries) const {
+  return most(sim_.state.militaryOps, province, countries, [](const MilitaryOperation& op) {
+    const PhaseDef* phase = op.current();
+    return phase && phase->phase == OpPhase::ground ? op.def().prepWeight * op.prep() : 0.0;
+  });
 }
 
 }  // namespace dravik

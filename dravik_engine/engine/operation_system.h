@@ -25,6 +25,12 @@ class OperationSystem {
   std::optional<std::string> next(int country, std::int64_t operationId);
   /// The largest air-defence suppression among the active operations against the province.
   double suppression(int province) const;
+  /// The largest air control among the countries' active operations against the province.
+  double airControl(int province, const std::vector<int>& countries) const;
+  /// The largest fortification break among the same operations.
+  double fortBreak(int province, const std::vector<int>& countries) const;
+  /// The largest ground weight times preparation among those of them in their ground phase.
+  double groundBonus(int province, const std::vector<int>& countries) const;
 
  private:
   Sim& sim_;

@@ -65,10 +65,8 @@ void WarSystem::makePeace([[maybe_unused]] War& war, [[maybe_unused]] const Peac
   // not yet: end the war with the winners' terms
 }
 
-std::optional<std::string> WarSystem::returnProvince([[maybe_unused]] int country,
-                                                     [[maybe_unused]] int province) {
-  // not yet: give an occupied or annexed province back to its home country
-  return notAvailableYet();
+void WarSystem::_eliminateIfEmpty([[maybe_unused]] int country, [[maybe_unused]] const std::vector<int>& allies) {
+  // not yet: a country left with no land leaves the game, or online becomes a refugee
 }
 
 }  // namespace dravik

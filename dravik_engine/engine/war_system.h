@@ -8,6 +8,7 @@
 
 #include "model/enums.h"
 #include "model/json_fwd.h"
+#include "model/ordered_map.h"
 
 namespace dravik {
 
@@ -53,7 +54,29 @@ class WarSystem {
   bool joinWar(War& war, int country, bool defenders);
   void leaveWar(War& war, int country);
   void makePeace(War& war, const PeaceTerms& terms, bool winnerIsAttacker);
+
+  // ---- land held and given back (war_lands.cpp)
+  /// The country whose territory the atlas gives the province, -1 for none.
+  int homeOf(int province) const;
+  std::vector<int> homeland(int country) const;
+  /// Provinces the country occupies, or owns out of another living country's homeland.
+  std::vector<int> heldFromOthers(int country) const;
+  /// Provinces the countries occupy from the other side of the war of the first of them.
+  std::vector<int> occupiedBy(const War& war, const std::vector<int>& countries) const;
+  std::vector<int> freedBy(int country, int liberator) const;
+  /// Living occupiers of the country's homeland with their province counts, first met first.
+  OrderedMap<int, std::int64_t> liberators(int country) const;
   std::optional<std::string> returnProvince(int country, int province);
+
+  // ---- annexation and the fall of a country (war_lands.cpp)
+  /// Neither occupied nor scarred by a nuclear strike.
+  bool _standing(int province) const;
+  /// Occupied provinces of the list pass to their occupiers.
+  void _annex(const std::vector<int>& provinces);
+  /// The country's nuclear wasteland goes to the occupier holding most of its land.
+  void _takeWasteland(int country, const std::optional<std::vector<int>>& occupiers = std::nullopt);
+  void _fall(int country);
+  void _eliminateIfEmpty(int country, const std::vector<int>& allies = {});
 
   // ---- declaring a war ------------------------------------------------------------------------
   /// A claim on the target that has not lapsed, or the target occupying land the country owns.

@@ -91,10 +91,9 @@ bool onEitherSide(const War& w, int country) {
 }  // namespace
 
 bool GameState::atWar(int a, int b) const {
-  for (const War& w : wars) {
-    if (w.active && w.areEnemies(a, b)) return w.ceasefireUntil < day;
-  }
-  return false;
+  // Any such war: a ceasefire in one of two wars between the pair leaves them at war in the other.
+  return std::any_of(wars.begin(), wars.end(),
+                     [&](const War& w) { return w.active && w.ceasefireUntil < day && w.areEnemies(a, b); });
 }
 
 bool GameState::atWarAny(int country) const {

@@ -87,7 +87,6 @@ TEST(LandCommands, RowsReachTheirSystems) {
   LandWorld w;
   const GameCommand reached[] = {
       GameCommand::resupply(101),
-      GameCommand::returnProvince(province::balEast),
   };
   for (const GameCommand& c : reached) {
     SCOPED_TRACE(c.t);

@@ -111,6 +111,11 @@ TEST(WorldQueries, WarsAndCeasefires) {
   EXPECT_EQ(s.warBetween(2, 3), nullptr);
   EXPECT_TRUE(s.atWar(2, 4));
   EXPECT_FALSE(s.atWar(-1, 2));
+
+  // A second war between the pair, out of ceasefire, keeps them at war.
+  s.day = 10;
+  s.wars.push_back(warOf({1}, {0}, -1));
+  EXPECT_TRUE(s.atWar(0, 1));
 }
 
 TEST(WorldQueries, TreatyCacheIsStaleUntilInvalidated) {

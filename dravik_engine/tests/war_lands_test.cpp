@@ -1,0 +1,185 @@
+// Who holds whose land, giving provinces back, and the annexation of the land
+// of a country that has lost all of it.
+#include <gtest/gtest.h>
+
+#include "data/world_atlas.h"
+#include "engine/commands.h"
+#include "engine/game_command.h"
+#include "engine/war_system.h"
+#include "movement_test_util.h"
+
+namespace dravik {
+namespace {
+
+using namespace fixture;
+using test::MoveWorld;
+
+constexpr char kNotHeld[] = "هذا الإقليم ليس محتلاً أو مضموماً من دولة أخرى عندك";
+
+TEST(WarLands, ReturningAProvince) {
+  struct Case {
+    const char* name;
+    int province;
+    int owner;
+    int occupier;
+    bool scarred;
+    bool homeFallen;
+    std::optional<int> receiver;  // none: refused
+  };
+  const Case cases[] = {
+      {"occupied", province::arvNorth, country::arvand, country::baltora, false, false, country::arvand},
+      {"annexed", province::kesMarsh, country::baltora, -1, false, false, country::kestria},
+      {"annexed from a fallen country", province::kesMarsh, country::baltora, -1, false, true, std::nullopt},
+      {"scarred", province::arvNorth, country::arvand, country::baltora, true, false, std::nullopt},
+      {"its own homeland", province::balWoods, country::baltora, -1, false, false, std::nullopt},
+      {"land of no country", province::frontier, country::baltora, -1, false, false, std::nullopt},
+      {"another's occupation", province::arvNorth, country::arvand, country::kestria, false, false,
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MoveWorld w;
+    ProvinceState& p = w.province(c.province);
+    p.owner = c.owner;
+    p.occupier = c.occupier;
+    p.besieger = country::arvand;
+    p.siegeDays = 3;
+    if (c.scarred) p.nuclearScar = NuclearScar{};
+    w.country(country::kestria).alive = !c.homeFallen;
+    w.sim.index.rebuild();
+    WarSystem& war = w.sim.war();
+    const std::vector<int> held = war.heldFromOthers(country::baltora);
+    EXPECT_EQ(held == std::vector<int>{c.province}, c.receiver.has_value());
+    const std::string before = w.saved();
+
+    const std::optional<std::string> refusal = war.returnProvince(country::baltora, c.province);
+    if (!c.receiver) {
+      EXPECT_EQ(refusal, kNotHeld);
+      EXPECT_EQ(w.saved(), before);
+      continue;
+    }
+    EXPECT_EQ(refusal, std::nullopt);
+    EXPECT_EQ(p.owner, *c.receiver);
+    EXPECT_EQ(p.occupier, -1);
+    EXPECT_EQ(p.siegeDays, 0);
+    EXPECT_EQ(p.besieger, -1);
+    EXPECT_TRUE(war.heldFromOthers(country::baltora).empty());
+    const std::vector<int>& back = w.sim.index.controlled(*c.receiver);
+    EXPECT_NE(std::find(back.begin(), back.end(), c.province), back.end());
+    EXPECT_EQ(w.s().relation(country::baltora, *c.receiver), 10);
+    const std::string& name = w.sim.atlas().provinces[static_cast<std::size_t>(c.province)].nameAr;
+    ASSERT_FALSE(w.s().news.empty());
+    EXPECT_EQ(w.s().news.front().titleAr, "بالتورا تعيد " + name + " إلى " + w.s().nameOf(*c.receiver));
+    EXPECT_EQ(w.s().news.front().importance, 2);
+    if (*c.receiver == w.s().player) {
+      ASSERT_EQ(w.sim.notices.size(), 1u);
+      EXPECT_EQ(w.sim.notices.front().text, "بالتورا أعادت إلينا " + name);
+      EXPECT_TRUE(w.sim.notices.front().alert);
+    }
+  }
+}
+
+TEST(WarLands, TheCommandAnswersWithTheProvinceName) {
+  MoveWorld w;
+  w.province(province::arvNorth).occupier = country::baltora;
+  w.sim.index.rebuild();
+  const CommandResult done =
+      w.sim.commands().apply(country::baltora, GameCommand::returnProvince(province::arvNorth));
+  EXPECT_EQ(done, CommandResult::done("أُعيد الشمال إلى صاحبه"));
+  const CommandResult again =
+      w.sim.commands().apply(country::baltora, GameCommand::returnProvince(province::arvNorth));
+  EXPECT_FALSE(again.ok);
+  EXPECT_EQ(again.msg, kNotHeld);
+}
+
+TEST(WarLands, OccupiedLandOfAWarAndAHomelandsOccupiers) {
+  MoveWorld w;
+  War war;
+  war.attackers = {country::baltora, country::kestria};
+  war.defenders = {country::arvand, country::sundar};
+  w.province(province::arvNorth).occupier = country::kestria;  // by an attacker other than the leader
+  w.province(province::arvCape).occupier = country::baltora;
+  w.province(province::arvSteppe).occupier = country::sundar;  // its own side: not listed
+  w.province(province::sunSouth).occupier = country::baltora;
+  w.province(province::mirel).occupier = country::baltora;  // Mirel is outside the war
+  WarSystem& ws = w.sim.war();
+  EXPECT_EQ(ws.occupiedBy(war, {country::baltora, country::kestria}),
+            (std::vector<int>{province::arvNorth, province::arvCape, province::sunSouth}));
+  EXPECT_EQ(ws.occupiedBy(war, {country::arvand, country::sundar}), std::vector<int>{});
+  EXPECT_TRUE(ws.occupiedBy(war, {}).empty());
+  EXPECT_TRUE(ws.occupiedBy(war, {country::mirel, country::baltora}).empty());
+
+  EXPECT_EQ(ws.homeOf(province::kesMarsh), country::kestria);
+  EXPECT_EQ(ws.homeOf(province::frontier), -1);
+  EXPECT_EQ(ws.homeland(country::kestria), (std::vector<int>{province::kesMarsh, province::kesCapital}));
+  w.province(province::arvHighland).occupier = country::baltora;
+  w.country(country::sundar).alive = false;
+  EXPECT_EQ(ws.liberators(country::arvand),
+            (OrderedMap<int, std::int64_t>{{country::kestria, 1}, {country::baltora, 2}}));
+  EXPECT_EQ(ws.freedBy(country::arvand, country::sundar), std::vector<int>{province::arvSteppe});
+  EXPECT_EQ(ws.freedBy(country::arvand, country::baltora),
+            (std::vector<int>{province::arvCape, province::arvHighland}));
+}
+
+TEST(WarLands, AnnexationHandsOccupiedLandToItsOccupier) {
+  MoveWorld w;
+  w.province(province::arvNorth).occupier = country::baltora;
+  w.province(province::arvNorth).unrest = 90;
+  w.province(province::arvCape).unrest = 90;
+  WarSystem& ws = w.sim.war();
+  EXPECT_FALSE(ws._standing(province::arvNorth));
+  EXPECT_TRUE(ws._standing(province::arvCape));
+  ws._annex({province::arvNorth, province::arvCape});
+  EXPECT_EQ(w.province(province::arvNorth).owner, country::baltora);
+  EXPECT_EQ(w.province(province::arvNorth).occupier, -1);
+  EXPECT_EQ(w.province(province::arvNorth).unrest, 100);
+  EXPECT_EQ(w.province(province::arvCape).owner, country::arvand);
+  EXPECT_EQ(w.province(province::arvCape).unrest, 90);
+  EXPECT_TRUE(w.sim.index.landNeighbors(country::baltora).contains(country::arvand));
+
+  // With nothing occupied no owner changes, yet the index is rebuilt.
+  w.province(province::arvCape).owner = country::baltora;
+  ws._annex({province::arvCape});
+  const std::vector<int>& baltoran = w.sim.index.owned(country::baltora);
+  EXPECT_NE(std::find(baltoran.begin(), baltoran.end(), province::arvCape), baltoran.end());
+}
+
+TEST(WarLands, AFallenCountrysWastelandGoesToItsBiggestOccupier) {
+  struct Case {
+    const char* name;
+    int steppeOccupier;
+    std::optional<std::vector<int>> counted;
+    int taker;
+  };
+  const Case cases[] = {
+      {"most provinces", country::baltora, std::nullopt, country::baltora},
+      {"a tie goes to the first met", country::sundar, std::nullopt, country::kestria},
+      {"only the occupiers named", country::baltora, std::vector<int>{country::kestria}, country::kestria},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MoveWorld w;
+    for (const int p : {province::arvWest, province::arvCapital}) w.province(p).nuclearScar = NuclearScar{};
+    w.province(province::arvNorth).occupier = country::kestria;
+    w.province(province::arvCape).occupier = country::baltora;
+    w.province(province::arvForest).occupier = country::baltora;
+    w.province(province::arvHighland).occupier = country::kestria;
+    w.province(province::arvSteppe).occupier = c.steppeOccupier;
+    w.sim.index.rebuild();
+    WarSystem& ws = w.sim.war();
+    for (int p = province::arvWest; p <= province::arvSteppe; ++p) EXPECT_FALSE(ws._standing(p));
+    ws._takeWasteland(country::arvand, c.counted);
+    EXPECT_EQ(w.province(province::arvWest).occupier, c.taker);
+    EXPECT_EQ(w.province(province::arvCapital).occupier, c.taker);
+    if (c.counted) continue;
+
+    ws._fall(country::arvand);
+    EXPECT_TRUE(w.sim.index.owned(country::arvand).empty());
+    EXPECT_EQ(w.province(province::arvCapital).owner, c.taker);
+    EXPECT_EQ(w.province(province::arvNorth).owner, country::kestria);
+    EXPECT_EQ(w.province(province::arvSteppe).owner, c.steppeOccupier);
+  }
+}
+
+}  // namespace
+}  // namespace dravik
