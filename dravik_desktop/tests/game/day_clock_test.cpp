@@ -7,6 +7,7 @@
 #include "ui/format.h"
 
 #include "engine/texts.h"
+#include "rules/achievements.h"
 
 namespace dravik {
 namespace {
@@ -366,6 +367,24 @@ TEST_F(DayClockTest, TheFirstMonthOnlyRecordsTheNextOneReportsItAndEachMonthSave
   const std::vector<SaveInfo> saves = SaveService(dir.path() + QStringLiteral("/saves")).list();
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_EQ(saves[0].slot, QStringLiteral("auto"));
+}
+
+TEST_F(DayClockTest, AchievementsOfTheMonthArriveOnTheirOwnAfterTheDay) {
+  auto c = make();
+  c->state().stats.insertOrAssign("built", 1);
+  runDays(*c, 30);  // no change of month, no evaluation
+  test::runFrame();
+  EXPECT_TRUE(c->newAchievements.empty());
+  c->setSpeed(4);
+  QSignalSpy spy(c.get(), &GameController::changed);
+  clock.advance(280);  // 1 February
+  EXPECT_EQ(spy.count(), 1);
+  EXPECT_TRUE(c->newAchievements.empty());
+  test::runFrame();
+  EXPECT_EQ(spy.count(), 2);
+  EXPECT_TRUE(std::any_of(c->newAchievements.begin(), c->newAchievements.end(),
+                          [](const AchievementDef* a) { return a->id == "first_build"; }));
+  c->pause();
 }
 
 TEST_F(DayClockTest, DayFractionFollowsTheLastDayOrTheRound) {
