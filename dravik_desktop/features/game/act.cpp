@@ -1,0 +1,108 @@
+#include "features/game/act.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPromise>
+
+#include <memory>
+#include <utility>
+
+#include "features/game/game_controller.h"
+#include "ui/dialog_route.h"
+#include "ui/icons.h"
+#include "ui/toast.h"
+#include "ui/widgets.h"
+
+// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
+#undef slots
+#include "engine/game_command.h"
+#include "engine/sim.h"
+#include "model/game_state.h"
+
+namespace dravik {
+namespace {
+
+bool shown(const QPointer<QWidget>& context) { return context && context->isVisible(); }
+
+QFuture<bool> sendAndShow(QPointer<QWidget> context, GameController& controller, const GameCommand& command,
+                          ActOptions options) {
+  return controller.act(command).then(
+      QCoreApplication::instance(), [context, options = std::move(options)](CommandResult result) {
+        if (shown(context)) {
+          const QString message = result.ok && options.success
+                                      ? *options.success
+                                      : QString::fromStdString(result.msg.value_or(std::string()));
+          if (!message.isEmpty() && (!result.ok || !options.quiet)) showToast(context, message, !result.ok);
+        }
+        return result.ok;
+      });
+}
+
+}  // namespace
+
+QFuture<bool> runAct(QWidget* context, GameController& controller, const GameCommand& command,
+                     ActOptions options) {
+  const QPointer<QWidget> caller(context);
+  std::optional<std::string> warning;
+  if (controller.session())
+    warning = controller.sim().commands().dealWarning(controller.state().player, command);
+  if (!warning) return sendAndShow(caller, controller, command, std::move(options));
+
+  auto promise = std::make_shared<QPromise<bool>>();
+  promise->start();
+  QFuture<bool> answer = promise->future();
+  const QPointer<GameController> target(&controller);
+  auto finish = [promise](bool ok) {
+    promise->addResult(ok);
+    promise->finish();
+  };
+  const DialogRoute* dialog = showSanctionWarning(
+      context, QString::fromStdString(*warning),
+                      [caller, target, command, options = std::move(options), finish](bool goOn) {
+                        if (!goOn || !shown(caller) || !target) return finish(false);
+                        sendAndShow(caller, *target, command, options).then([finish](bool ok) { finish(ok); });
+                      });
+  // Nowhere to ask counts as going back.
+  if (!dialog) finish(false);
+  return answer;
+}
+
+DialogRoute* showSanctionWarning(QWidget* context, const QString& warning, std::function<void(bool)> done) {
+  auto* route = new DialogRoute(true, [done = std::move(done)](const QVariant& value) {
+    if (done) done(value.isValid() && value.toBool());
+  });
+  QBoxLayout* content = route->content();
+  QWidget* box = route->box();
+
+  content->addWidget(new IconView(iconNamed("gavel"), 36, QColor::fromRgba(0xFFF87171), box), 0, Qt::AlignHCenter);
+  content->addSpacing(8);
+  QLabel* title = plainLabel(QStringLiteral("تحذير مجلس الأمن"), 17, 900, Qt::white, box);
+  title->setObjectName(QStringLiteral("sanction-title"));
+  title->setAlignment(Qt::AlignCenter);
+  content->addWidget(title);
+  content->addSpacing(12);
+  QLabel* text = plainLabel(warning, 13, 400, Qt::white, box);
+  text->setObjectName(QStringLiteral("sanction-text"));
+  text->setWordWrap(true);
+  content->addWidget(text);
+  content->addSpacing(20);
+
+  auto* actions = new QHBoxLayout;
+  actions->setSpacing(8);
+  actions->addStretch(1);
+  auto* back = new GhostButton(
+      {.label = QStringLiteral("تراجع"), .action = [route] { route->close(false); }, .compact = true}, box);
+  back->setObjectName(QStringLiteral("sanction-back"));
+  auto* goOn = new PrimaryButton(
+      {.label = QStringLiteral("أكمل رغم العقوبة"), .action = [route] { route->close(true); }, .compact = true}, box);
+  goOn->setObjectName(QStringLiteral("sanction-go"));
+  actions->addWidget(back);
+  actions->addWidget(goOn);
+  content->addLayout(actions);
+
+  return showDialogRoute(context, route) ? route : nullptr;
+}
+
+}  // namespace dravik

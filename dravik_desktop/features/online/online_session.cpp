@@ -1,0 +1,1 @@
+#include "features/online/online_session.h"

@@ -1,0 +1,48 @@
+#pragma once
+// The client's link to a round server, as the game controller uses it: it sends
+// the player's commands, follows the application's foreground, tells the time
+// to the next game day and is closed when the game's page goes away.
+
+#include <QFuture>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+#include "engine/commands.h"
+
+namespace dravik {
+
+struct GameCommand;
+
+/// What the round told about itself in its welcome and in each state.
+struct RoundInfo {
+  QString id;
+  double minutesPerDay = 0;  // real minutes per game day ("mpd"); 0 or less: none
+  bool noGold = false;       // "ng"
+};
+
+class OnlineSession : public QObject {
+  Q_OBJECT
+
+ public:
+  using QObject::QObject;
+
+  /// Completes with the server's answer, or with a failed result of the link's own
+  /// ("لا يوجد اتصال بالخادم الآن", "الخادم لم يرد في الوقت").
+  virtual QFuture<CommandResult> send(const GameCommand& command) = 0;
+  /// Closes the link for good and detaches the controller.
+  virtual void close() = 0;
+  virtual void setBackground(bool background) = 0;
+  /// Real time until the round's next day change; zero when unknown or past.
+  virtual std::chrono::milliseconds nextDay() const = 0;
+  /// The latest round information, none before the first.
+  virtual std::optional<RoundInfo> round() const = 0;
+
+ signals:
+  /// The link status changed (connecting, online, offline, …).
+  void linkStatusChanged();
+};
+
+}  // namespace dravik

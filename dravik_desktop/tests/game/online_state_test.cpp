@@ -1,0 +1,229 @@
+// Adopting the server's states: the client's own statistics carried forward
+// and kept in the profile, the selection, notices, breaking news and the map.
+#include "game/controller_fixture.h"
+#include "support/fake_online_session.h"
+
+namespace dravik {
+namespace {
+
+namespace province = fixture::province;
+namespace country = fixture::country;
+
+class OnlineStateTest : public test::ControllerTest {
+ protected:
+  /// An online controller of `player` in round `round`.
+  std::unique_ptr<GameController> online(test::FakeOnlineSession& session, const QString& round = QStringLiteral("12"),
+                                         int player = country::arvand) {
+    session.info = RoundInfo{.id = round, .minutesPerDay = 10};
+    GameState state = fixtureState();
+    state.player = player;
+    auto c = make(std::move(state));
+    c->setSession(&session);
+    return c;
+  }
+  GameState serverState(int player = country::arvand) {
+    GameState state = fixtureState();
+    state.player = player;
+    return state;
+  }
+};
+
+TEST_F(OnlineStateTest, TheClientsOwnKeys) {
+  struct Case {
+    const char* key;
+    bool own;
+  };
+  const Case cases[] = {
+      {"mission", true},      {"missionsHidden", true}, {"missionStartDay", true}, {"ms_cnote", true},
+      {"mclr_4", true},       {"ops", true},            {"opsSeen", true},         {"mute_3", true},
+      {"opr_17", true},       {"goal", true},           {"goalSlot1", true},       {"missions", false},
+      {"built", false},       {"t:built:0", false},     {"ms", false},             {"xms_1", false},
+      {"", false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.key);
+    EXPECT_EQ(GameController::_isOwn(k.key), k.own);
+  }
+}
+
+TEST_F(OnlineStateTest, OwnStatisticsSurviveTheServersValues) {
+  test::FakeOnlineSession session;
+  auto c = online(session);
+  ASSERT_TRUE(c->setOwnStat("ms_cnote", 7));
+  EXPECT_FALSE(c->setOwnStat("built", 9));
+  EXPECT_EQ(c->state().stats.get("built"), nullptr);
+
+  GameState next = serverState();
+  next.stats.insertOrAssign("ms_cnote", 3);
+  next.stats.insertOrAssign("goal_done", 5);  // the client's world lacks it: the server's stays
+  next.stats.insertOrAssign("built", 2);
+  c->replaceState(std::move(next), {});
+  EXPECT_EQ(c->state().stat("ms_cnote"), 7);
+  EXPECT_EQ(c->state().stat("goal_done"), 5);
+  EXPECT_EQ(c->state().stat("built"), 2);
+}
+
+TEST_F(OnlineStateTest, ANewStateClearsAVanishedArmyKeepsTheProvinceAndRecolours) {
+  test::FakeOnlineSession session;
+  auto c = online(session);
+  c->state().armies.emplace_back(5, country::arvand, "أ", province::arvCapital, UnitMap{});
+  c->state().armies.emplace_back(6, country::arvand, "ب", province::arvCapital, UnitMap{});
+  c->refresh();
+  c->selectProvince(province::arvWest);
+  QSignalSpy spy(c.get(), &GameController::changed);
+  const int revision = c->revision();
+  const int mapVersion = c->mapVersion();
+
+  for (std::int64_t army : {5, 6}) {
+    SCOPED_TRACE(army);
+    c->selectArmy(army);
+    GameState next = serverState();
+    next.armies.emplace_back(6, country::arvand, "ب", province::arvCapital, UnitMap{});
+    c->replaceState(std::move(next), {});
+    EXPECT_EQ(c->selectedArmy(), army == 5 ? std::nullopt : std::optional<std::int64_t>(6));
+    EXPECT_EQ(c->selectedProvince(), province::arvWest);
+  }
+  EXPECT_EQ(c->revision(), revision + 2);
+  EXPECT_EQ(c->mapVersion(), mapVersion + 2);  // even when nothing changed hands
+  EXPECT_EQ(spy.count(), 4);                  // two selections, two states
+}
+
+TEST_F(OnlineStateTest, NoticesEnterTheLogSilently) {
+  test::FakeOnlineSession session;
+  auto c = online(session);
+  std::vector<SimNotice> notices;
+  for (int i = 0; i < 10; ++i)
+    notices.emplace_back(NoticeKind::war, "n" + std::to_string(i), NoticeOptions{.alert = i == 9});
+  haptics.take();
+  c->replaceState(serverState(), std::move(notices));
+  EXPECT_EQ(c->alertLog().size(), 10u);
+  EXPECT_EQ(c->alertLog().front().notice->text, "n9");
+  EXPECT_EQ(c->importantAlerts().size(), 1u);
+  ASSERT_EQ(c->toasts().size(), 4u);
+  EXPECT_EQ(c->toasts().front()->text, "n6");
+  EXPECT_TRUE(played().empty());
+  EXPECT_TRUE(haptics.take().empty());
+}
+
+TEST_F(OnlineStateTest, BreakingNewsSkipsTheItemOnShow) {
+  test::FakeOnlineSession session;
+  auto c = online(session);
+  auto withNews = [this] {
+    GameState s = serverState();
+    s.day = 10;
+    s.addNews(NewsItem(8, NewsKind::war, "قديم", {.importance = 3}));
+    s.addNews(NewsItem(9, NewsKind::war, "B", {.importance = 3}));
+    s.addNews(NewsItem(10, NewsKind::war, "عادي", {.importance = 2}));
+    s.addNews(NewsItem(10, NewsKind::war, "A", {.importance = 3}));
+    return s;
+  };
+  std::vector<std::string> shown;
+  for (int i = 0; i < 3; ++i) {
+    c->replaceState(withNews(), {});
+    ASSERT_NE(c->breaking(), nullptr);
+    shown.push_back(c->breaking()->titleAr);
+    EXPECT_EQ(c->breakingAt(), c->revision());
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"A", "B", "A"}));
+  EXPECT_TRUE(haptics.take().empty());
+
+  // Nothing new enough: the item on show stays.
+  GameState quiet = serverState();
+  quiet.day = 30;
+  quiet.addNews(NewsItem(12, NewsKind::war, "C", {.importance = 3}));
+  const int at = c->breakingAt();
+  c->replaceState(std::move(quiet), {});
+  EXPECT_EQ(c->breaking()->titleAr, "A");
+  EXPECT_EQ(c->breakingAt(), at);
+}
+
+TEST_F(OnlineStateTest, OwnStatisticsComeBackForTheSameRoundAndCountryOnly) {
+  {
+    test::FakeOnlineSession session;
+    auto c = online(session);
+    c->setOwnStat("mission", 4);
+    c->setOwnStat("ms_cnote", 7);
+    c->state().stats.insertOrAssign("built", 3);
+    c->replaceState(serverState(), {});
+  }
+  struct Case {
+    const char* name;
+    QString round;
+    int player;
+    bool restored;
+  };
+  const Case cases[] = {
+      {"same round and country", QStringLiteral("12"), country::arvand, true},
+      {"another round", QStringLiteral("13"), country::arvand, false},
+      {"another country", QStringLiteral("12"), country::kestria, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    test::FakeOnlineSession session;
+    auto c = online(session, k.round, k.player);
+    c->restoreOwnStats();
+    EXPECT_EQ(c->state().stat("mission"), k.restored ? 4 : 0);
+    EXPECT_EQ(c->state().stat("ms_cnote"), k.restored ? 7 : 0);
+    EXPECT_EQ(c->state().stat("built"), 0);
+  }
+}
+
+TEST_F(OnlineStateTest, TheProfileIsWrittenOnlyWhenTheOwnKeysChanged) {
+  test::FakeOnlineSession session;
+  auto c = online(session);
+  c->setOwnStat("ms_cnote", 7);
+  c->saveOwnStats();
+  ASSERT_TRUE(profile.ownStats(QStringLiteral("12.0")));
+  // Overwritten behind the controller's back: an unchanged set is not written again.
+  profile.saveOwnStats(QStringLiteral("12.0"), QStringLiteral("{}"));
+  c->state().stats.insertOrAssign("built", 1);
+  c->saveOwnStats();
+  EXPECT_EQ(profile.ownStats(QStringLiteral("12.0")), QStringLiteral("{}"));
+  c->setOwnStat("ms_cnote", 8);
+  c->saveOwnStats();
+  EXPECT_NE(profile.ownStats(QStringLiteral("12.0")), QStringLiteral("{}"));
+
+  // Single player, or before the round is known, there is no own key.
+  session.info.reset();
+  EXPECT_EQ(c->_ownKey(), std::nullopt);
+  EXPECT_EQ(make()->_ownKey(), std::nullopt);
+}
+
+TEST_F(OnlineStateTest, ADamagedStoredEntryIsReadUpToItsFirstFault) {
+  struct Case {
+    const char* name;
+    const char* text;
+    double mission;
+    double cnote;
+  };
+  const Case cases[] = {
+      {"whole", R"({"mission":2,"ms_cnote":5.5})", 2, 5.5},
+      {"not json", R"({"mission":2,)", 0, 0},
+      {"not an object", R"([1,2])", 0, 0},
+      {"a text midway", R"({"mission":2,"ms_cnote":"x","goal":1})", 2, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    profile.saveOwnStats(QStringLiteral("12.0"), QString::fromUtf8(k.text));
+    test::FakeOnlineSession session;
+    auto c = online(session);
+    c->restoreOwnStats();
+    EXPECT_EQ(c->state().stat("mission"), k.mission);
+    EXPECT_EQ(c->state().stat("ms_cnote"), k.cnote);
+    EXPECT_EQ(c->state().stat("goal"), 0);
+  }
+}
+
+TEST_F(OnlineStateTest, ADisposedControllerAdoptsNothing) {
+  test::FakeOnlineSession session;
+  auto c = online(session);
+  c->dispose();
+  GameState next = serverState();
+  next.day = 9;
+  c->replaceState(std::move(next), {SimNotice(NoticeKind::info, "x")});
+  EXPECT_EQ(c->state().day, 0);
+  EXPECT_TRUE(c->alertLog().empty());
+}
+
+}  // namespace
+}  // namespace dravik

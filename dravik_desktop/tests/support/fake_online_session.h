@@ -1,0 +1,54 @@
+#pragma once
+// A round link that answers by hand: commands wait until the test answers
+// them, a missing link fails at once as the real one does, and every call of
+// the controller on it is recorded.
+
+#include <QFuture>
+#include <QPromise>
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "features/online/online_session.h"
+
+// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
+#undef slots
+#include "engine/game_command.h"
+
+namespace dravik::test {
+
+class FakeOnlineSession final : public OnlineSession {
+ public:
+  QFuture<CommandResult> send(const GameCommand& command) override {
+    if (!linked) return QtFuture::makeReadyFuture(CommandResult::fail("لا يوجد اتصال بالخادم الآن"));
+    sent.push_back(command);
+    auto promise = std::make_shared<QPromise<CommandResult>>();
+    promise->start();
+    waiting.push_back(promise);
+    return promise->future();
+  }
+  /// Answers the oldest command still waiting.
+  void answer(const CommandResult& result) {
+    auto promise = waiting.front();
+    waiting.pop_front();
+    promise->addResult(result);
+    promise->finish();
+  }
+  void close() override { ++closes; }
+  void setBackground(bool background) override { backgrounds.push_back(background); }
+  std::chrono::milliseconds nextDay() const override { return untilNextDay; }
+  std::optional<RoundInfo> round() const override { return info; }
+
+  bool linked = true;
+  std::vector<GameCommand> sent;
+  std::deque<std::shared_ptr<QPromise<CommandResult>>> waiting;
+  std::vector<bool> backgrounds;
+  int closes = 0;
+  std::optional<RoundInfo> info;
+  std::chrono::milliseconds untilNextDay{0};
+};
+
+}  // namespace dravik::test
