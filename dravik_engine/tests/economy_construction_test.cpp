@@ -305,7 +305,6 @@ TEST(ConstructionThroughTheTick, ABuildOrderEndsInANotice) {
   me.gdp = 1000;
   me.budget.insertOrAssign(BudgetLine::infrastructure, 0.025);
   s.settings.buildSpeed = 22.5;  // the quarry's 45 days become 2
-  s.council.nextElection = 365;  // as in a new world: no seat election these two days
 
   ASSERT_EQ(w.run(kMe, GameCommand::build(province::arvCapital, B::quarry)),
             CommandResult::done("بدأ البناء"));
