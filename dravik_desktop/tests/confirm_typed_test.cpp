@@ -17,10 +17,7 @@ namespace {
 class ConfirmTypedTest : public testing::Test {
  protected:
   void SetUp() override {
-    app.resize(800, 600);
-    page = new QWidget;
-    app.pages().push(page);
-    app.show();
+    page = test::showBlankPage(app);
     route = confirmTyped(page, {QStringLiteral("لا رجعة في هذا."), QStringLiteral("ستخسر ما بنيت.")},
                          QStringLiteral("تأكيد"), [this](bool ok) { results.push_back(ok); });
     ASSERT_TRUE(route);

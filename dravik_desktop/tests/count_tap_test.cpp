@@ -22,10 +22,7 @@ void typeInto(QWidget* field, const QString& text) {
 class CountDialogTest : public testing::Test {
  protected:
   void SetUp() override {
-    app.resize(800, 600);
-    page = new QWidget;
-    app.pages().push(page);
-    app.show();
+    page = test::showBlankPage(app);
   }
   void TearDown() override { test::runDeferredDeletes(); }
 

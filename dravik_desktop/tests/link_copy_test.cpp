@@ -34,10 +34,7 @@ TEST(LinksInTest, FindsLinksInOrderWithoutTheirClosingPunctuation) {
 class LinkCopyButtonsTest : public testing::Test {
  protected:
   void SetUp() override {
-    app.resize(800, 600);
-    page = new QWidget;
-    app.pages().push(page);
-    app.show();
+    page = test::showBlankPage(app);
   }
   void TearDown() override {
     if (currentSnackBar()) currentSnackBar()->remove();

@@ -9,6 +9,7 @@
 #include "data/world_atlas.h"
 #include "engine/airspace_system.h"
 #include "engine/sim.h"
+#include "support/fixture_state.h"
 #include "engine/strike_system.h"
 #include "rules/units.h"
 
@@ -34,15 +35,7 @@ struct SkyWorld : test::CommandWorld {
     sim.index.rebuild();
   }
   AirspaceSystem& sky() { return sim.airspace(); }
-  void pact(int a, int b) {
-    Treaty t;
-    t.id = sim.state.newId();
-    t.type = TreatyType::defensePact;
-    t.a = a;
-    t.b = b;
-    sim.state.treaties.push_back(t);
-    sim.state.invalidateTreaties();
-  }
+  void pact(int a, int b) { signTreaty(sim.state, TreatyType::defensePact, a, b); }
   AirWing& wing(int owner, int base, UnitMap units) {
     return sim.state.airWings.emplace_back(sim.state.newId(), owner, base, AirMission::strike, std::move(units));
   }
@@ -201,17 +194,7 @@ TEST(Airspace, Permission) {
   const Case cases[] = {
       {"stranger", [](SkyWorld&) {}, false},
       {"ally", [](SkyWorld& w) { w.pact(kMe, kHost); }, true},
-      {"military access",
-       [](SkyWorld& w) {
-         Treaty t;
-         t.id = 90;
-         t.type = TreatyType::militaryAccess;
-         t.a = kHost;
-         t.b = kMe;
-         w.sim.state.treaties.push_back(t);
-         w.sim.state.invalidateTreaties();
-       },
-       true},
+      {"military access", [](SkyWorld& w) { signTreaty(w.sim.state, TreatyType::militaryAccess, kHost, kMe); }, true},
       {"hosts us", [](SkyWorld& w) { w.sky().grant(kHost, kMe); }, true},
       {"we host them", [](SkyWorld& w) { w.sky().grant(kMe, kHost); }, false},
   };

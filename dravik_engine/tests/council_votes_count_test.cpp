@@ -39,15 +39,7 @@ struct Hall : CouncilHall {
     sim.state.setRelation(member, proposer, vote < 0 ? -50 : 0);
   }
 
-  void pact(int a, int b) {
-    Treaty t;
-    t.id = sim.state.newId();
-    t.type = TreatyType::defensePact;
-    t.a = a;
-    t.b = b;
-    sim.state.treaties.push_back(t);
-    sim.state.invalidateTreaties();
-  }
+  void pact(int a, int b) { signTreaty(sim.state, TreatyType::defensePact, a, b); }
 };
 
 std::vector<int> range(int from, int to) {

@@ -21,10 +21,7 @@ namespace country = fixture::country;
 class ActTest : public test::ControllerTest {
  protected:
   void SetUp() override {
-    app.resize(800, 600);
-    page = new QWidget;
-    app.pages().push(page);
-    app.show();
+    page = test::showBlankPage(app);
   }
   void TearDown() override {
     if (currentToast()) currentToast()->remove();

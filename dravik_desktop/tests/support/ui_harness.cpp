@@ -3,7 +3,19 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/kelvora_app.h"
+#include "ui/page_stack.h"
+
 namespace dravik::test {
+
+QWidget* showBlankPage(KelvoraApp& app) {
+  app.resize(800, 600);
+  auto* page = new QWidget;
+  app.pages().push(page);
+  app.show();
+  return page;
+}
+
 
 struct ManualClock::Slot {
   qint64 due = -1;  // -1: not running

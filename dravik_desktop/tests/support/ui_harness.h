@@ -14,7 +14,15 @@
 
 #include "ui/ui_clock.h"
 
+namespace dravik {
+class KelvoraApp;
+}
+
 namespace dravik::test {
+
+/// Shows the app at 800 x 600 with a new empty page on its stack, for the
+/// dialogs and sheets that open over a page.
+QWidget* showBlankPage(KelvoraApp& app);
 
 /// A clock that stands still until `advance` moves it; due timers fire in time order.
 class ManualClock final : public UiClock {

@@ -24,6 +24,18 @@ GameState fixtureState(const std::string& scenario, std::int64_t seed) {
   return state;
 }
 
+Treaty& signTreaty(GameState& state, TreatyType type, int a, int b) {
+  Treaty t;
+  t.id = state.newId();
+  t.type = type;
+  t.a = a;
+  t.b = b;
+  t.startDay = state.day;
+  state.treaties.push_back(std::move(t));
+  state.invalidateTreaties();
+  return state.treaties.back();
+}
+
 void fillEveryContainer(GameState& s) {
   const int a = 0, b = 1, c = 2;
   const int pa = 0, pb = 1;

@@ -11,6 +11,10 @@ namespace dravik {
 /// per atlas country, provinces owned as the atlas says, relations all 0.
 GameState fixtureState(const std::string& scenario = "world2026", std::int64_t seed = 42);
 
+/// Signs an active treaty of the type between the two countries and refreshes the
+/// treaty cache that alliance and access queries read.
+Treaty& signTreaty(GameState& state, TreatyType type, int a, int b);
+
 /// Puts at least one record into every list, map and set the world saves, each
 /// naming real countries and provinces, so a save shows every key.
 void fillEveryContainer(GameState& state);
