@@ -29,7 +29,9 @@ constexpr char kPaidOff[] = "سددنا قرض البنك الدولي بالك�
 
 const NoticeOptions kAlarm{.pause = true, .alert = true};
 
-std::string resolutionKeyPrefix(int country) { return "bankRes_" + std::to_string(country) + "_"; }
+std::string resolutionKeyPrefix(int country) {
+  return "bankRes_" + std::to_string(country) + "_";
+}
 
 Loan* loanById(CountryState& c, std::int64_t id) {
   auto it = std::find_if(c.loans.begin(), c.loans.end(), [id](const Loan& l) { return l.id == id; });
@@ -40,7 +42,9 @@ void dropLoan(CountryState& c, std::int64_t id) {
   std::erase_if(c.loans, [id](const Loan& l) { return l.id == id; });
 }
 
-void lower(double& figure, double by) { figure = std::max(0.0, figure - by); }
+void lower(double& figure, double by) {
+  figure = std::max(0.0, figure - by);
+}
 
 }  // namespace
 
@@ -75,7 +79,9 @@ double BankSystem::maxBorrow(int country) const {
   return std::max(0.0, std::max(c.gdp, kCeilingFloor) - outstanding(country));
 }
 
-double BankSystem::pledgeLimit(int province) const { return 0.5 * sim_.lands().value(province); }
+double BankSystem::pledgeLimit(int province) const {
+  return 0.5 * sim_.lands().value(province);
+}
 
 const Loan* BankSystem::pledgeOf(int country, int province) const {
   const GameState& s = sim_.state;
@@ -93,7 +99,8 @@ std::optional<std::string> BankSystem::pledgeBlocker(int country, int province) 
 
 // ---- the borrower's operations -------------------------------------------------------------
 
-std::optional<std::string> BankSystem::borrow(int country, int months, std::optional<int> pledge, double amount) {
+std::optional<std::string> BankSystem::borrow(int country, int months, std::optional<int> pledge,
+                                              double amount) {
   GameState& s = sim_.state;
   CountryState& c = s.countries.at(static_cast<std::size_t>(country));
   if (sim_.council().measureOn(country, "finance"))
@@ -237,13 +244,12 @@ void BankSystem::_miss(int country, std::int64_t loanId, double due) {
     return;
   }
   lower(c.reputation, 10);
-  sim_.notify(country,
-              SimNotice(NoticeKind::danger,
-                        "لم نسدد دفعة البنك الدولي (" + wholeNumber(due) +
-                            " مليون): غرامة تأخير 10%. إن فاتت الدفعة القادمة يأخذ البنك " +
-                            sim_.atlas().provinces[static_cast<std::size_t>(pledge)].nameAr +
-                            " المرهونة. سدّد الآن من «المالية» ← «البنك الدولي»",
-                        kAlarm));
+  sim_.notify(country, SimNotice(NoticeKind::danger,
+                                 "لم نسدد دفعة البنك الدولي (" + wholeNumber(due) +
+                                     " مليون): غرامة تأخير 10%. إن فاتت الدفعة القادمة يأخذ البنك " +
+                                     sim_.atlas().provinces[static_cast<std::size_t>(pledge)].nameAr +
+                                     " المرهونة. سدّد الآن من «المالية» ← «البنك الدولي»",
+                                 kAlarm));
 }
 
 void BankSystem::_punish(int country, const Loan& loan, double due) {
@@ -262,8 +268,9 @@ void BankSystem::_punish(int country, const Loan& loan, double due) {
     lower(c.approval, 10);
     lower(c.stability, 5);
     _sanction(country, {"finance", "trade"});
-    text = "البنك الدولي جمّد أصولنا: -50% من دخل التجارة، وعقوبات مالية وتجارية من مجلس الأمن لا تُرفع حتى "
-           "نسدد. الدفعة الثالثة إن فاتت تجلب عقوبات تشل الدولة";
+    text =
+        "البنك الدولي جمّد أصولنا: -50% من دخل التجارة، وعقوبات مالية وتجارية من مجلس الأمن لا تُرفع حتى "
+        "نسدد. الدفعة الثالثة إن فاتت تجلب عقوبات تشل الدولة";
   } else {
     c.tempModifiers.push_back(TempModifier{"constructionSpeed", -0.7, until, kSanctionLabel});
     c.tempModifiers.push_back(TempModifier{"researchSpeed", -0.7, until, kSanctionLabel});
@@ -309,14 +316,14 @@ void BankSystem::_takePledge(int country, std::int64_t loanId) {
   const std::string& place = sim_.atlas().provinces[static_cast<std::size_t>(loan.pledge)].nameAr;
   sim_.notify(country, SimNotice(NoticeKind::danger,
                                  "تخلّفنا عن سداد قرض البنك الدولي فأخذ " + place +
-                                     " المرهونة وأُغلق القرض. نستطيع استعادتها بـ" + wholeNumber(loan.balance) +
-                                     " مليون خلال " + lands.buybackSpanText() +
+                                     " المرهونة وأُغلق القرض. نستطيع استعادتها بـ" +
+                                     wholeNumber(loan.balance) + " مليون خلال " + lands.buybackSpanText() +
                                      " من «السوق» ← «الأراضي»، وبعدها يعرضها البنك في المزاد",
                                  {.province = loan.pledge, .pause = true, .alert = true}));
-  s.addNews(NewsItem(s.day, NewsKind::economy,
-                     "البنك الدولي يستولي على " + place + " المرهونة بعد تخلّف " + s.nameOf(country) +
-                         " عن السداد",
-                     {.countries = {country}, .importance = 2, .province = loan.pledge}));
+  s.addNews(
+      NewsItem(s.day, NewsKind::economy,
+               "البنك الدولي يستولي على " + place + " المرهونة بعد تخلّف " + s.nameOf(country) + " عن السداد",
+               {.countries = {country}, .importance = 2, .province = loan.pledge}));
 }
 
 // ---- lifting the punishments ---------------------------------------------------------------
@@ -347,7 +354,8 @@ void BankSystem::_lift(int country) {
   if (!keys.empty()) sim_.economy().updateTradeEfficiency();
   if (removed == 0 && keys.empty()) return;
   sim_.recomputeModifiers(c);
-  sim_.notify(country, SimNotice(NoticeKind::success, "رفع البنك الدولي التجميد والعقوبات بعد انتظام السداد"));
+  sim_.notify(country,
+              SimNotice(NoticeKind::success, "رفع البنك الدولي التجميد والعقوبات بعد انتظام السداد"));
 }
 
 }  // namespace dravik

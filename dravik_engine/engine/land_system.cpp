@@ -34,10 +34,16 @@ constexpr int kComputerBuyEvery = 15;
 constexpr int kComputerBuyAfterDays = 9;
 constexpr double kComputerReserve = 3;  // a computer spends at most a third of its treasury on land
 
-bool onlineRealTime(const GameSettings& settings) { return settings.online && realtime::on(settings); }
+bool onlineRealTime(const GameSettings& settings) {
+  return settings.online && realtime::on(settings);
+}
 
-bool isBankSale(const LandSale& sale) { return sale.seller < 0; }
-bool isAuction(const LandSale& sale) { return sale.ends >= 0; }
+bool isBankSale(const LandSale& sale) {
+  return sale.seller < 0;
+}
+bool isAuction(const LandSale& sale) {
+  return sale.ends >= 0;
+}
 bool isBankFixedPrice(const LandSale& sale) {
   return isBankSale(sale) && !isAuction(sale) && sale.reservedFor < 0;
 }
@@ -47,7 +53,9 @@ std::int64_t nextPurchaseDay(std::int64_t day) {
   return (std::max<std::int64_t>(day, 0) + kComputerBuyEvery - 1) / kComputerBuyEvery * kComputerBuyEvery;
 }
 
-bool inExile(const CountryState& c) { return c.exileHost >= 0; }
+bool inExile(const CountryState& c) {
+  return c.exileHost >= 0;
+}
 
 // The computer country controlling a neighbour of the province with the largest
 // treasury above `need`, among those `eligible` admits; the first found on a tie.
@@ -93,7 +101,9 @@ double LandSystem::value(int province) const {
   return std::max(kMinValue, 2 * gdpShare + 0.7 * buildings + 400 * deposits);
 }
 
-double LandSystem::bankPrice(int province) const { return kBankShare * value(province); }
+double LandSystem::bankPrice(int province) const {
+  return kBankShare * value(province);
+}
 
 int LandSystem::auctionDays() const {
   const GameSettings& st = sim_.state.settings;
@@ -147,7 +157,7 @@ std::optional<std::string> LandSystem::blocker(int seller, int province, std::in
   const GameState& s = sim_.state;
   if (province < 0 || province >= static_cast<int>(s.provinces.size())) return "إقليم غير موجود";
   const ProvinceState& p = s.provinces[static_cast<std::size_t>(province)];
-  if (p.controller() != seller) return "الأرض ليست تحت سيطرتنا";
+  if (seller < 0 || seller >= s.n() || p.controller() != seller) return "الأرض ليست تحت سيطرتنا";
   if (p.owner != seller) return "هذه أرض محتلة: لا تُباع حتى تصبح لنا رسمياً بمعاهدة سلام وتنتهي الحرب عليها";
   if (sim_.atlas().provinces[static_cast<std::size_t>(province)].capital) return "لا تُباع العواصم";
   if (p.nuclearScar) return "أرض رمادية ضُربت بالسلاح النووي: لا يمكن العيش فيها أو احتلالها أو البناء عليها";
@@ -160,7 +170,8 @@ std::optional<std::string> LandSystem::blocker(int seller, int province, std::in
   if (p.besieger >= 0 && p.besieger != seller) return "الأرض تحت حصار العدو";
   if (s.day - p.lastCombat < kCombatQuietDays) return "تدور معارك قرب هذه الأرض";
   for (const Army& army : s.armies) {
-    if (army.province == province && army.seaTarget < 0 && army.owner != seller && s.atWar(army.owner, seller))
+    if (army.province == province && army.seaTarget < 0 && army.owner != seller &&
+        s.atWar(army.owner, seller))
       return "قوات معادية على هذه الأرض";
   }
   return std::nullopt;
@@ -172,7 +183,8 @@ std::optional<std::string> LandSystem::bidBlocker(int country, const LandSale& s
   if (sale.seller == country) return "هذا مزادك";
   const CountryState& c = s.countries.at(static_cast<std::size_t>(country));
   if (!c.alive || inExile(c)) return "غير مسموح";
-  if (sale.seller >= 0 && s.atWar(static_cast<int>(sale.seller), country)) return "لا مزايدة على أرض دولة في حرب معنا";
+  if (sale.seller >= 0 && s.atWar(static_cast<int>(sale.seller), country))
+    return "لا مزايدة على أرض دولة في حرب معنا";
   if (sim_.council().measureOn(country, "trade")) return "لا نستطيع الشراء: نحن تحت حظر تجاري من مجلس الأمن";
   if (sale.bidder == country) return "عرضنا هو الأعلى الآن";
   return std::nullopt;
@@ -187,7 +199,8 @@ std::optional<std::string> LandSystem::buyBlocker(int country, const LandSale& s
   }
   const CountryState& c = s.countries.at(static_cast<std::size_t>(country));
   if (!c.alive || inExile(c)) return "غير مسموح";
-  if (sale.seller >= 0 && s.atWar(static_cast<int>(sale.seller), country)) return "لا شراء من دولة في حرب معنا";
+  if (sale.seller >= 0 && s.atWar(static_cast<int>(sale.seller), country))
+    return "لا شراء من دولة في حرب معنا";
   if (sim_.council().measureOn(country, "trade")) return "لا نستطيع الشراء: نحن تحت حظر تجاري من مجلس الأمن";
   if (c.treasury < sale.price) return "الخزينة لا تكفي (" + _billions(sale.price) + ")";
   return std::nullopt;
@@ -227,9 +240,10 @@ std::optional<std::string> LandSystem::list(int seller, int province, double pri
   sale.day = s.day;
   sale.ends = s.day + auctionDays();
   s.landSales.push_back(sale);
-  s.addNews(NewsItem(s.day, NewsKind::economy,
-                     "مزاد: " + s.nameOf(seller) + " تعرض " + _name(province) + " للبيع، يبدأ من " + _billions(price),
-                     {.countries = {seller}, .importance = 1, .province = province}));
+  s.addNews(NewsItem(
+      s.day, NewsKind::economy,
+      "مزاد: " + s.nameOf(seller) + " تعرض " + _name(province) + " للبيع، يبدأ من " + _billions(price),
+      {.countries = {seller}, .importance = 1, .province = province}));
   return std::nullopt;
 }
 
@@ -257,10 +271,10 @@ std::optional<std::string> LandSystem::bid(int country, std::int64_t saleId, dou
                                   {.province = province}));
   }
   if (sale->seller >= 0) {
-    sim_.notify(static_cast<int>(sale->seller),
-                SimNotice(NoticeKind::success,
-                          "عرض جديد في مزاد " + _name(province) + ": " + _billions(amount) + " من " + s.nameOf(country),
-                          {.province = province}));
+    sim_.notify(static_cast<int>(sale->seller), SimNotice(NoticeKind::success,
+                                                          "عرض جديد في مزاد " + _name(province) + ": " +
+                                                              _billions(amount) + " من " + s.nameOf(country),
+                                                          {.province = province}));
   }
   return std::nullopt;
 }
@@ -284,7 +298,8 @@ std::optional<std::string> LandSystem::buy(int country, std::int64_t saleId) {
   buyer.treasury -= sale.price;
   buyer.ledger["land"] -= sale.price;
   if (seller >= 0) {
-    sim_.council().violate(country, seller, "trade", "اشترت أرض " + _name(province) + " من " + s.nameOf(seller));
+    sim_.council().violate(country, seller, "trade",
+                           "اشترت أرض " + _name(province) + " من " + s.nameOf(seller));
     const double takings = kSellerShare * sale.price;
     CountryState& from = s.countries[static_cast<std::size_t>(seller)];
     from.treasury += takings;
@@ -327,8 +342,8 @@ std::optional<std::string> LandSystem::sellToBank(int country, int province) {
   c.ledger["land"] += takings;
   _truce(province, country);
   s.addNews(NewsItem(s.day, NewsKind::economy,
-                     s.nameOf(country) + " تبيع " + _name(province) + " للبنك الدولي بـ" + _billions(takings) +
-                         "، والأرض تبقى لدى البنك",
+                     s.nameOf(country) + " تبيع " + _name(province) + " للبنك الدولي بـ" +
+                         _billions(takings) + "، والأرض تبقى لدى البنك",
                      {.countries = {country}, .importance = 2, .province = province}));
   return std::nullopt;
 }
@@ -418,7 +433,7 @@ void LandSystem::daily() {
         _refund(*sale);
         _drop(copy.id);
       } else if (isAuction(copy) && s.day >= copy.ends) {
-        _close(copy);
+        _close(*sale);
       }
       continue;
     }
@@ -428,7 +443,7 @@ void LandSystem::daily() {
       continue;
     }
     if (copy.reservedFor < 0 || s.day < copy.reservedUntil) {
-      if (isAuction(copy) && s.day >= copy.ends) _closeBank(copy);
+      if (isAuction(copy) && s.day >= copy.ends) _closeBank(*sale);
       continue;
     }
     // The buy-back window is over: the bank auctions the land.
@@ -442,13 +457,14 @@ void LandSystem::daily() {
     auction.ends = s.day + auctionDays();
     s.landSales.push_back(auction);
     const int former = static_cast<int>(copy.reservedFor);
-    sim_.notify(former, SimNotice(NoticeKind::warning,
-                                  "انتهت مهلة استعادة " + _name(province) + " من البنك الدولي: عرضها البنك في المزاد",
-                                  {.alert = true}));
-    s.addNews(NewsItem(s.day, NewsKind::economy,
-                       "البنك الدولي يعرض " + _name(province) + " في المزاد بعد تخلّف " + s.nameOf(former) +
-                           " عن سداد قرضها",
-                       {.importance = 2, .province = province}));
+    sim_.notify(former,
+                SimNotice(NoticeKind::warning,
+                          "انتهت مهلة استعادة " + _name(province) + " من البنك الدولي: عرضها البنك في المزاد",
+                          {.alert = true}));
+    s.addNews(NewsItem(
+        s.day, NewsKind::economy,
+        "البنك الدولي يعرض " + _name(province) + " في المزاد بعد تخلّف " + s.nameOf(former) + " عن سداد قرضها",
+        {.importance = 2, .province = province}));
   }
   if (s.day % kComputerBidEvery == 0) _computerBids();
   if (s.day % kComputerBuyEvery == 0) _computerBuys();
@@ -485,21 +501,23 @@ void LandSystem::_close(LandSale sale) {
                                   "انتهى مزاد " + place + ": بعناها إلى " + s.nameOf(bidder) + " وقبضنا " +
                                       _billions(takings),
                                   {.pause = true}));
-    sim_.notify(bidder, SimNotice(NoticeKind::success,
-                                  "ربحنا مزاد " + place + " بـ" + _billions(sale.bid) + ": أصبحت جزءاً من دولتنا",
-                                  {.province = province, .pause = true}));
-    s.addNews(NewsItem(s.day, NewsKind::economy,
-                       s.nameOf(bidder) + " تربح مزاد " + place + " من " + s.nameOf(seller) + " بـ" +
-                           _billions(sale.bid),
-                       {.countries = {bidder, seller}, .importance = 2, .province = province}));
+    sim_.notify(bidder,
+                SimNotice(NoticeKind::success,
+                          "ربحنا مزاد " + place + " بـ" + _billions(sale.bid) + ": أصبحت جزءاً من دولتنا",
+                          {.province = province, .pause = true}));
+    s.addNews(NewsItem(
+        s.day, NewsKind::economy,
+        s.nameOf(bidder) + " تربح مزاد " + place + " من " + s.nameOf(seller) + " بـ" + _billions(sale.bid),
+        {.countries = {bidder, seller}, .importance = 2, .province = province}));
     return;
   }
   // Nobody bid enough: the World Bank buys.
   const bool bids = bidder >= 0;
   if (bids) {
     _refund(sale);
-    sim_.notify(bidder, SimNotice(NoticeKind::warning, "عرضنا في مزاد " + place +
-                                                           " كان أقل من قيمتها، فاشتراها البنك الدولي وأعيد لنا المبلغ"));
+    sim_.notify(bidder, SimNotice(NoticeKind::warning,
+                                  "عرضنا في مزاد " + place +
+                                      " كان أقل من قيمتها، فاشتراها البنك الدولي وأعيد لنا المبلغ"));
   }
   from.treasury += bankOffer;
   from.ledger["land"] += bankOffer;
@@ -529,10 +547,10 @@ void LandSystem::_closeBank(LandSale sale) {
                                     "ربحنا مزاد البنك على " + _name(province) + " بـ" + _billions(sale.bid) +
                                         ": أصبحت جزءاً من دولتنا",
                                     {.province = province, .pause = true}));
-      s.addNews(NewsItem(s.day, NewsKind::economy,
-                         s.nameOf(bidder) + " تربح مزاد البنك الدولي على " + _name(province) + " بـ" +
-                             _billions(sale.bid),
-                         {.countries = {bidder}, .importance = 2, .province = province}));
+      s.addNews(NewsItem(
+          s.day, NewsKind::economy,
+          s.nameOf(bidder) + " تربح مزاد البنك الدولي على " + _name(province) + " بـ" + _billions(sale.bid),
+          {.countries = {bidder}, .importance = 2, .province = province}));
       return;
     }
   }
@@ -557,9 +575,9 @@ void LandSystem::_computerBids() {
     const int province = static_cast<int>(sale->province);
     const double next = sale->bidder < 0 ? sale->price : kBidStep * sale->bid;
     if (next > value(province)) continue;
-    const std::optional<int> bidder =
-        richestNeighbour(sim_, province, kComputerReserve * next,
-                         [&](int c) { return c != sale->bidder && !bidBlocker(c, *sale); });
+    const std::optional<int> bidder = richestNeighbour(sim_, province, kComputerReserve * next, [&](int c) {
+      return c != sale->bidder && !bidBlocker(c, *sale);
+    });
     if (bidder) (void)bid(*bidder, id, next);
   }
 }

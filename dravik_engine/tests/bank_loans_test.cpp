@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "data/world_atlas.h"
 #include "engine/texts.h"
 #include "finance_test_util.h"
 
@@ -18,18 +17,14 @@ using test::FinanceWorld;
 namespace country = fixture::country;
 namespace province = fixture::province;
 
-constexpr int kMe = country::arvand;      // the player: must pledge land
-constexpr int kAi = country::baltora;     // a computer country: borrows without a pledge
+constexpr int kMe = country::arvand;   // the player: must pledge land
+constexpr int kAi = country::baltora;  // a computer country: borrows without a pledge
 
 const std::string kPledgeText =
     "البنك الدولي يقرض برهن فقط: اختر إقليماً من أقاليمك ترهنه (حدّث اللعبة إن لم تجد هذا الخيار)";
 const std::string kFreeze = "تجميد البنك الدولي";
 const std::string kHarsh = "عقوبات البنك الدولي";
 const std::string kLifted = "رفع البنك الدولي التجميد والعقوبات بعد انتظام السداد";
-
-std::string nameOf(const FinanceWorld& w, int p) {
-  return w.sim.atlas().provinces[static_cast<std::size_t>(p)].nameAr;
-}
 
 Loan& onlyLoan(FinanceWorld& w, int c) {
   EXPECT_EQ(w.country(c).loans.size(), 1u);
@@ -62,49 +57,59 @@ TEST(BankLoans, RefusalsLeaveTheWorldAsItWas) {
     w.country(kMe).loans.push_back(Loan{.id = 900, .instalment = 10, .balance = 100, .overdue = 1});
   };
   const auto owing = [](double balance) {
-    return [balance](FinanceWorld& w) { w.country(kMe).loans.push_back(Loan{.id = 901, .balance = balance}); };
+    return
+        [balance](FinanceWorld& w) { w.country(kMe).loans.push_back(Loan{.id = 901, .balance = balance}); };
   };
-  const auto aiLoan = [](FinanceWorld& w) { ASSERT_EQ(w.bank().borrow(kAi, 12, std::nullopt, 1200), std::nullopt); };
+  const auto aiLoan = [](FinanceWorld& w) {
+    ASSERT_EQ(w.bank().borrow(kAi, 12, std::nullopt, 1200), std::nullopt);
+  };
   FinanceWorld names;
-  const std::string north = nameOf(names, province::arvNorth);
-  const std::string capital = nameOf(names, province::arvCapital);
+  const std::string north = names.placeName(province::arvNorth);
+  const std::string capital = names.placeName(province::arvCapital);
   const std::string ceiling = " مليون (مثل ناتجنا المحلي، و300 مليار على الأقل، ناقص قروضنا)";
 
   const Case cases[] = {
-      {"finance sanctions come first",
-       [](FinanceWorld& w) { w.sanction(kMe, {"finance"}); }, kMe, GameCommand::bankLoan(7, province::arvNorth, 1),
+      {"finance sanctions come first", [](FinanceWorld& w) { w.sanction(kMe, {"finance"}); }, kMe,
+       GameCommand::bankLoan(7, province::arvNorth, 1),
        "البنك الدولي لا يقرضنا: أموالنا مجمدة بعقوبات مجلس الأمن"},
       {"a term the bank does not lend for", none, kMe, GameCommand::bankLoan(7, province::arvNorth, 100),
        "مدة القرض غير متاحة"},
-      {"49 without a pledge is refused for the minimum", none, kMe, command("bankLoan", {{"v", 49}, {"m", 6}}),
-       "أقل قرض 50 مليون"},
+      {"49 without a pledge is refused for the minimum", none, kMe,
+       command("bankLoan", {{"v", 49}, {"m", 6}}), "أقل قرض 50 مليون"},
       {"an instalment still missed", overdueLoan, kMe, GameCommand::bankLoan(12, province::arvNorth, 100),
        "البنك الدولي يرفض: لديك دفعات متأخرة لم تُسدَّد"},
-      {"above 300 billion for a small economy", none, kMe, GameCommand::bankLoan(24, province::arvNorth, 300'001),
-       "الحد المتاح لنا 300000" + ceiling},
-      {"the ceiling less what is owed", owing(100'000), kMe, GameCommand::bankLoan(24, province::arvNorth, 200'001),
-       "الحد المتاح لنا 200000" + ceiling},
-      {"the ceiling is the GDP of a large economy", [](FinanceWorld& w) { w.country(kMe).gdp = 500'000; }, kMe,
-       GameCommand::bankLoan(24, province::arvNorth, 500'001), "الحد المتاح لنا 500000" + ceiling},
+      {"above 300 billion for a small economy", none, kMe,
+       GameCommand::bankLoan(24, province::arvNorth, 300'001), "الحد المتاح لنا 300000" + ceiling},
+      {"the ceiling less what is owed", owing(100'000), kMe,
+       GameCommand::bankLoan(24, province::arvNorth, 200'001), "الحد المتاح لنا 200000" + ceiling},
+      {"the ceiling is the GDP of a large economy", [](FinanceWorld& w) { w.country(kMe).gdp = 500'000; },
+       kMe, GameCommand::bankLoan(24, province::arvNorth, 500'001), "الحد المتاح لنا 500000" + ceiling},
       {"a player without a pledge", none, kMe, command("bankLoan", {{"v", 100}, {"m", 12}}), kPledgeText},
       {"a capital cannot be pledged", none, kMe, GameCommand::bankLoan(12, province::arvCapital, 100),
        "لا يمكن رهن " + capital + ": لا تُباع العواصم"},
       {"land pledged already",
-       [](FinanceWorld& w) { w.country(kMe).loans.push_back(Loan{.id = 902, .pledge = province::arvNorth}); }, kMe,
-       GameCommand::bankLoan(12, province::arvNorth, 100), "لا يمكن رهن " + north + ": هذا الإقليم مرهون بقرض آخر"},
-      {"land the enemy holds",
-       [](FinanceWorld& w) { w.province(province::arvNorth).occupier = kAi; }, kMe,
-       GameCommand::bankLoan(12, province::arvNorth, 100), "لا يمكن رهن " + north + ": الأرض ليست تحت سيطرتنا"},
+       [](FinanceWorld& w) { w.country(kMe).loans.push_back(Loan{.id = 902, .pledge = province::arvNorth}); },
+       kMe, GameCommand::bankLoan(12, province::arvNorth, 100),
+       "لا يمكن رهن " + north + ": هذا الإقليم مرهون بقرض آخر"},
+      {"land the enemy holds", [](FinanceWorld& w) { w.province(province::arvNorth).occupier = kAi; }, kMe,
+       GameCommand::bankLoan(12, province::arvNorth, 100),
+       "لا يمكن رهن " + north + ": الأرض ليست تحت سيطرتنا"},
       {"more than half the land's value", none, kMe, GameCommand::bankLoan(12, province::arvNorth, 1000.5),
        "أقصى قرض برهن " + north + " هو 1000 مليون (نصف قيمتها)"},
       {"paying a loan we do not have", none, kMe, GameCommand::bankInstalment(77), "القرض غير موجود"},
       {"repaying a loan we do not have", aiLoan, kMe, GameCommand::bankRepay(77), "القرض غير موجود"},
       {"an instalment the treasury cannot pay",
-       [&](FinanceWorld& w) { aiLoan(w); w.country(kAi).treasury = 100; }, kAi,
-       GameCommand::bankInstalment(1), "الخزينة لا تكفي للقسط (107 مليون)"},
+       [&](FinanceWorld& w) {
+         aiLoan(w);
+         w.country(kAi).treasury = 100;
+       },
+       kAi, GameCommand::bankInstalment(1), "الخزينة لا تكفي للقسط (107 مليون)"},
       {"a full repayment is the balance plus 3 %",
-       [&](FinanceWorld& w) { aiLoan(w); w.country(kAi).treasury = 1317; }, kAi, GameCommand::bankRepay(1),
-       "الخزينة لا تكفي (1318 مليون)"},
+       [&](FinanceWorld& w) {
+         aiLoan(w);
+         w.country(kAi).treasury = 1317;
+       },
+       kAi, GameCommand::bankRepay(1), "الخزينة لا تكفي (1318 مليون)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -303,7 +308,7 @@ TEST(BankLoans, TheSecondMissInARowForeclosesThePledge) {
   CountryState& me = w.country(kMe);
   ASSERT_EQ(w.bank().borrow(kMe, 12, province::arvNorth, 1000), std::nullopt);
   me.treasury = 0;
-  const std::string north = nameOf(w, province::arvNorth);
+  const std::string north = w.placeName(province::arvNorth);
 
   w.runDay(30);
   EXPECT_EQ(w.province(province::arvNorth).owner, kMe);
@@ -322,9 +327,10 @@ TEST(BankLoans, TheSecondMissInARowForeclosesThePledge) {
   EXPECT_EQ(buyback.reservedUntil, 90);
   EXPECT_NEAR(buyback.price, owed, 1e-9);
   // Offline the window is thirty game days, and the notice says so.
-  EXPECT_EQ(w.noticesTo(kMe).back(), "تخلّفنا عن سداد قرض البنك الدولي فأخذ " + north +
-                                         " المرهونة وأُغلق القرض. نستطيع استعادتها بـ" + wholeNumber(owed) +
-                                         " مليون خلال 30 يوماً من «السوق» ← «الأراضي»، وبعدها يعرضها البنك في المزاد");
+  EXPECT_EQ(w.noticesTo(kMe).back(),
+            "تخلّفنا عن سداد قرض البنك الدولي فأخذ " + north + " المرهونة وأُغلق القرض. نستطيع استعادتها بـ" +
+                wholeNumber(owed) +
+                " مليون خلال 30 يوماً من «السوق» ← «الأراضي»، وبعدها يعرضها البنك في المزاد");
   EXPECT_EQ(w.state().news.front().titleAr, "البنك الدولي يستولي على " + north + " المرهونة بعد تخلّف " +
                                                 w.state().nameOf(kMe) + " عن السداد");
   EXPECT_TRUE(bankMeasures(w, kMe).empty());

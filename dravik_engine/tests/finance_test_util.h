@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command_test_util.h"
+#include "data/world_atlas.h"
 #include "engine/bank_system.h"
 #include "engine/land_system.h"
 
@@ -55,6 +56,23 @@ struct FinanceWorld : CommandWorld {
     for (const SimNotice& n : sim.notices)
       if (n.country == country) out.push_back(n.text);
     return out;
+  }
+
+  const std::string& placeName(int p) const {
+    return sim.atlas().provinces[static_cast<std::size_t>(p)].nameAr;
+  }
+
+  /// Lists a sale as it stands, bypassing the checks; ends -1 for a fixed price.
+  LandSale& addSale(int p, int seller, double price, std::int64_t ends = -1) {
+    LandSale sale;
+    sale.id = sim.state.newId();
+    sale.province = p;
+    sale.seller = seller;
+    sale.price = price;
+    sale.day = sim.state.day;
+    sale.ends = ends;
+    sim.state.landSales.push_back(sale);
+    return sim.state.landSales.back();
   }
 
   void runDay(std::int64_t day) {

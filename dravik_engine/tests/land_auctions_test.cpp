@@ -6,7 +6,6 @@
 
 #include <functional>
 
-#include "data/world_atlas.h"
 #include "finance_test_util.h"
 
 namespace dravik {
@@ -21,22 +20,6 @@ constexpr int kBal = country::baltora;
 constexpr int kKes = country::kestria;
 constexpr int kSun = country::sundar;
 constexpr int kLand = province::arvNorth;
-
-std::string nameOf(const FinanceWorld& w, int p) {
-  return w.sim.atlas().provinces[static_cast<std::size_t>(p)].nameAr;
-}
-
-LandSale& addSale(FinanceWorld& w, int p, int seller, double price, std::int64_t ends = -1) {
-  LandSale sale;
-  sale.id = w.state().newId();
-  sale.province = p;
-  sale.seller = seller;
-  sale.price = price;
-  sale.day = w.state().day;
-  sale.ends = ends;
-  w.state().landSales.push_back(sale);
-  return w.state().landSales.back();
-}
 
 double held(const FinanceWorld& w) {
   double sum = 0;
@@ -55,14 +38,14 @@ TEST(LandAuctions, ACountryAuctionEndsWithTheBestBidderOrTheBank) {
   };
   const auto none = [](FinanceWorld&) {};
   FinanceWorld names;
-  const std::string place = nameOf(names, kLand);
+  const std::string place = names.placeName(kLand);
   const std::string bal = names.state().nameOf(kBal);
   const Case cases[] = {
       {"no bids", 0, none, -1, 1400, "انتهى مزاد " + place + " بلا عروض: اشتراها البنك الدولي بـ1.4 مليار"},
       {"a bid below the bank's price", 1300, none, -1, 1400,
        "انتهى مزاد " + place + " بعرض أقل من قيمتها: اشتراها البنك الدولي بـ1.4 مليار"},
-      {"a winner gone to war with the seller", 1500, [](FinanceWorld& w) { w.startWar(60, kMe, kBal); }, -1, 1400,
-       "انتهى مزاد " + place + " بعرض أقل من قيمتها: اشتراها البنك الدولي بـ1.4 مليار"},
+      {"a winner gone to war with the seller", 1500, [](FinanceWorld& w) { w.startWar(60, kMe, kBal); }, -1,
+       1400, "انتهى مزاد " + place + " بعرض أقل من قيمتها: اشتراها البنك الدولي بـ1.4 مليار"},
       {"a winner under a trade embargo", 1500, [](FinanceWorld& w) { w.sanction(kBal, {"trade"}); }, -1, 1400,
        "انتهى مزاد " + place + " بعرض أقل من قيمتها: اشتراها البنك الدولي بـ1.4 مليار"},
       {"a winner at the bank's price", 1400, none, kBal, 0.95 * 1400,
@@ -74,7 +57,7 @@ TEST(LandAuctions, ACountryAuctionEndsWithTheBestBidderOrTheBank) {
     SCOPED_TRACE(c.name);
     FinanceWorld w;
     w.country(kBal).treasury = 1500;
-    addSale(w, kLand, kMe, 1000, 10);
+    w.addSale(kLand, kMe, 1000, 10);
     if (c.bid > 0) {
       ASSERT_EQ(w.lands().bid(kBal, 1, c.bid), std::nullopt);
     }
@@ -108,7 +91,7 @@ TEST(LandAuctions, ACountryAuctionEndsWithTheBestBidderOrTheBank) {
 TEST(LandAuctions, ASellerThatLostTheLandLosesTheSaleAndOneThatMayNotSellIsTold) {
   FinanceWorld lost;
   lost.country(kBal).treasury = 2000;
-  addSale(lost, kLand, kMe, 1000, 10);
+  lost.addSale(kLand, kMe, 1000, 10);
   ASSERT_EQ(lost.lands().bid(kBal, 1, 1200), std::nullopt);
   lost.province(kLand).occupier = kBal;
   lost.sim.notices.clear();
@@ -119,7 +102,7 @@ TEST(LandAuctions, ASellerThatLostTheLandLosesTheSaleAndOneThatMayNotSellIsTold)
 
   FinanceWorld besieged;
   besieged.country(kBal).treasury = 2000;
-  addSale(besieged, kLand, kMe, 1000, 10);
+  besieged.addSale(kLand, kMe, 1000, 10);
   ASSERT_EQ(besieged.lands().bid(kBal, 1, 1500), std::nullopt);
   besieged.province(kLand).besieger = kKes;
   besieged.runDay(10);
@@ -127,7 +110,8 @@ TEST(LandAuctions, ASellerThatLostTheLandLosesTheSaleAndOneThatMayNotSellIsTold)
   EXPECT_EQ(besieged.province(kLand).owner, kMe);
   EXPECT_DOUBLE_EQ(besieged.country(kBal).treasury, 2000);
   EXPECT_DOUBLE_EQ(besieged.country(kMe).treasury, 0);
-  EXPECT_EQ(besieged.noticesTo(kMe).back(), "أُلغي مزاد " + nameOf(besieged, kLand) + ": الأرض تحت حصار العدو");
+  EXPECT_EQ(besieged.noticesTo(kMe).back(),
+            "أُلغي مزاد " + besieged.placeName(kLand) + ": الأرض تحت حصار العدو");
 }
 
 TEST(LandAuctions, ForeclosedLandIsReservedThenAuctionedAtHalfItsValue) {
@@ -154,10 +138,11 @@ TEST(LandAuctions, ForeclosedLandIsReservedThenAuctionedAtHalfItsValue) {
   EXPECT_EQ(auction.ends, 40);
   ASSERT_FALSE(w.sim.notices.empty());
   EXPECT_EQ(w.sim.notices.back().text,
-            "انتهت مهلة استعادة " + nameOf(w, kLand) + " من البنك الدولي: عرضها البنك في المزاد");
+            "انتهت مهلة استعادة " + w.placeName(kLand) + " من البنك الدولي: عرضها البنك في المزاد");
   EXPECT_TRUE(w.sim.notices.back().alert);
-  EXPECT_EQ(w.state().news.front().titleAr, "البنك الدولي يعرض " + nameOf(w, kLand) + " في المزاد بعد تخلّف " +
-                                                w.state().nameOf(kMe) + " عن سداد قرضها");
+  EXPECT_EQ(w.state().news.front().titleAr, "البنك الدولي يعرض " + w.placeName(kLand) +
+                                                " في المزاد بعد تخلّف " + w.state().nameOf(kMe) +
+                                                " عن سداد قرضها");
   EXPECT_TRUE(w.state().news.front().countries.empty());
 }
 
@@ -165,7 +150,7 @@ TEST(LandAuctions, ABankAuctionGoesToItsBidderWhoPaysTheBank) {
   FinanceWorld w;
   w.province(kLand).owner = -1;
   w.sim.index.rebuild();
-  addSale(w, kLand, -1, 1000, 10);
+  w.addSale(kLand, -1, 1000, 10);
   w.country(kKes).treasury = 1000;
   ASSERT_EQ(w.lands().bid(kKes, 1, 1000), std::nullopt);
   const double money = w.money();
@@ -173,8 +158,8 @@ TEST(LandAuctions, ABankAuctionGoesToItsBidderWhoPaysTheBank) {
   EXPECT_EQ(w.province(kLand).owner, kKes);
   EXPECT_DOUBLE_EQ(w.money(), money);  // the bid stays with the bank
   EXPECT_TRUE(w.state().landSales.empty());
-  EXPECT_EQ(w.state().news.front().titleAr, w.state().nameOf(kKes) + " تربح مزاد البنك الدولي على " +
-                                                nameOf(w, kLand) + " بـ1.0 مليار");
+  EXPECT_EQ(w.state().news.front().titleAr,
+            w.state().nameOf(kKes) + " تربح مزاد البنك الدولي على " + w.placeName(kLand) + " بـ1.0 مليار");
 }
 
 // Unsold, the bank offers the land at its full value until computer countries
@@ -183,7 +168,7 @@ TEST(LandAuctions, AnUnsoldBankAuctionIsOfferedAtFullValueUntilThePurchaseDay) {
   FinanceWorld w;
   w.province(kLand).owner = -1;
   w.sim.index.rebuild();
-  addSale(w, kLand, -1, 1000, 20);
+  w.addSale(kLand, -1, 1000, 20);
   w.runDay(20);
   ASSERT_EQ(w.state().landSales.size(), 1u);
   const LandSale offer = w.state().landSales.front();
@@ -214,8 +199,8 @@ TEST(LandAuctions, ComputerCountriesBuyOfferedBankLandBesideThemOnTheirPurchaseD
        kBal},
       {"three times the price is not enough", [](FinanceWorld& w) { w.country(kBal).treasury = 6000; }, -1},
       {"a rich country that is no neighbour", [](FinanceWorld& w) { w.country(kSun).treasury = 1e6; }, -1},
-      {"the player's land beside it does not make it buy", [](FinanceWorld& w) { w.country(kMe).treasury = 1e6; },
-       -1},
+      {"the player's land beside it does not make it buy",
+       [](FinanceWorld& w) { w.country(kMe).treasury = 1e6; }, -1},
       {"on a tie the first neighbour in atlas order",
        [](FinanceWorld& w) {
          w.country(kBal).treasury = 9000;
@@ -229,7 +214,7 @@ TEST(LandAuctions, ComputerCountriesBuyOfferedBankLandBesideThemOnTheirPurchaseD
     w.province(province::arvSteppe).owner = -1;
     w.sim.index.rebuild();
     w.state().day = 22;
-    addSale(w, province::arvSteppe, -1, 2000);
+    w.addSale(province::arvSteppe, -1, 2000);
     c.setup(w);
     for (int day = 23; day <= 30; ++day) w.runDay(day);
     EXPECT_EQ(w.province(province::arvSteppe).owner, c.buyer);
@@ -281,7 +266,7 @@ TEST(LandAuctions, ComputerCountriesBidEveryThirdDayUpToTheValueBesideTheLand) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FinanceWorld w;
-    addSale(w, province::arvSteppe, kMe, c.price, 100);
+    w.addSale(province::arvSteppe, kMe, c.price, 100);
     c.setup(w);
     w.runDay(c.day);
     const LandSale& sale = w.state().landSales.front();

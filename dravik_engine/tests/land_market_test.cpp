@@ -6,7 +6,6 @@
 
 #include <functional>
 
-#include "data/world_atlas.h"
 #include "finance_test_util.h"
 
 namespace dravik {
@@ -20,22 +19,6 @@ constexpr int kMe = country::arvand;
 constexpr int kBal = country::baltora;
 constexpr int kKes = country::kestria;
 constexpr int kLand = province::arvNorth;
-
-std::string nameOf(const FinanceWorld& w, int p) {
-  return w.sim.atlas().provinces[static_cast<std::size_t>(p)].nameAr;
-}
-
-LandSale& addSale(FinanceWorld& w, int p, int seller, double price, std::int64_t ends = -1) {
-  LandSale sale;
-  sale.id = w.state().newId();
-  sale.province = p;
-  sale.seller = seller;
-  sale.price = price;
-  sale.day = w.state().day;
-  sale.ends = ends;
-  w.state().landSales.push_back(sale);
-  return w.state().landSales.back();
-}
 
 TEST(LandMarket, AProvinceIsWorthItsShareOfGdpItsBuildingsAndDeposits) {
   struct Case {
@@ -74,8 +57,8 @@ TEST(LandMarket, AProvinceIsWorthItsShareOfGdpItsBuildingsAndDeposits) {
 
 TEST(LandMarket, MoneyIsWrittenInMillionsThenBillions) {
   const std::pair<double, const char*> cases[] = {
-      {999.4, "999 مليون"}, {999.6, "1000 مليون"}, {1000, "1.0 مليار"}, {2100, "2.1 مليار"},
-      {9999, "10.0 مليار"}, {12'345, "12 مليار"},
+      {999.4, "999 مليون"}, {999.6, "1000 مليون"}, {1000, "1.0 مليار"},
+      {2100, "2.1 مليار"},  {9999, "10.0 مليار"},  {12'345, "12 مليار"},
   };
   for (const auto& [millions, text] : cases) EXPECT_EQ(LandSystem::_billions(millions), text) << millions;
 }
@@ -87,7 +70,7 @@ TEST(LandMarket, SpansFollowTheRoundsMinutesPerDayOnlyOnline) {
     int auction, truce, buyback;
   };
   const Case cases[] = {
-      {false, 0, 10, 365, 30}, {false, 15, 10, 365, 30}, {true, 0, 10, 365, 30},
+      {false, 0, 10, 365, 30},  {false, 15, 10, 365, 30}, {true, 0, 10, 365, 30},
       {true, 15, 16, 480, 288}, {true, 1440, 1, 5, 3},
   };
   for (const Case& c : cases) {
@@ -112,8 +95,8 @@ TEST(LandMarket, SaleRefusalsLeaveTheWorldAsItWas) {
   const auto none = [](FinanceWorld&) {};
   const GameCommand listNorth = GameCommand::listLand(kLand, 2000);
   const Case cases[] = {
-      {"a seller under a trade embargo may not list", [](FinanceWorld& w) { w.sanction(kMe, {"trade"}); }, kMe,
-       listNorth, "لا نستطيع البيع: نحن تحت حظر تجاري من مجلس الأمن"},
+      {"a seller under a trade embargo may not list", [](FinanceWorld& w) { w.sanction(kMe, {"trade"}); },
+       kMe, listNorth, "لا نستطيع البيع: نحن تحت حظر تجاري من مجلس الأمن"},
       {"foreign land", none, kMe, GameCommand::listLand(province::balEast, 2000), "الأرض ليست تحت سيطرتنا"},
       {"our land the enemy holds", [](FinanceWorld& w) { w.province(kLand).occupier = kBal; }, kMe,
        GameCommand::sellLandToBank(kLand), "الأرض ليست تحت سيطرتنا"},
@@ -131,11 +114,11 @@ TEST(LandMarket, SaleRefusalsLeaveTheWorldAsItWas) {
          w.sim.index.rebuild();
        },
        kKes, GameCommand::sellLandToBank(province::kesMarsh), "لا يمكن بيع آخر أرض للدولة"},
-      {"land on sale already", [](FinanceWorld& w) { addSale(w, kLand, kMe, 3000); }, kMe,
+      {"land on sale already", [](FinanceWorld& w) { w.addSale(kLand, kMe, 3000); }, kMe,
        GameCommand::sellLandToBank(kLand), "هذه الأرض معروضة للبيع بالفعل"},
       {"land pledged to the bank",
-       [](FinanceWorld& w) { w.country(kMe).loans.push_back(Loan{.id = 5, .pledge = kLand}); }, kMe, listNorth,
-       "هذه الأرض مرهونة للبنك الدولي: سدّد قرضها أولاً"},
+       [](FinanceWorld& w) { w.country(kMe).loans.push_back(Loan{.id = 5, .pledge = kLand}); }, kMe,
+       listNorth, "هذه الأرض مرهونة للبنك الدولي: سدّد قرضها أولاً"},
       {"under siege", [](FinanceWorld& w) { w.province(kLand).besieger = kBal; }, kMe, listNorth,
        "الأرض تحت حصار العدو"},
       {"a battle six days ago",
@@ -150,7 +133,8 @@ TEST(LandMarket, SaleRefusalsLeaveTheWorldAsItWas) {
          w.state().armies.emplace_back(71, kBal, "غزاة", kLand, UnitMap{{UnitType::infantry, 3}});
        },
        kMe, listNorth, "قوات معادية على هذه الأرض"},
-      {"below half the value", none, kMe, GameCommand::listLand(kLand, 999.99), "السعر بين 1.0 مليار و6.0 مليار"},
+      {"below half the value", none, kMe, GameCommand::listLand(kLand, 999.99),
+       "السعر بين 1.0 مليار و6.0 مليار"},
       {"above three times the value", none, kMe, GameCommand::listLand(kLand, 6000.01),
        "السعر بين 1.0 مليار و6.0 مليار"},
   };
@@ -178,8 +162,9 @@ TEST(LandMarket, ListingOpensAnAuctionAtAnyPriceFromHalfToThreeTimesTheValue) {
     EXPECT_EQ(sale.ends, 30);
     EXPECT_EQ(sale.bidder, -1);
     EXPECT_EQ(w.lands().saleOf(kLand), &sale);
-    EXPECT_EQ(w.state().news.front().titleAr, "مزاد: " + w.state().nameOf(kMe) + " تعرض " + nameOf(w, kLand) +
-                                                  " للبيع، يبدأ من " + LandSystem::_billions(price));
+    EXPECT_EQ(w.state().news.front().titleAr, "مزاد: " + w.state().nameOf(kMe) + " تعرض " +
+                                                  w.placeName(kLand) + " للبيع، يبدأ من " +
+                                                  LandSystem::_billions(price));
     EXPECT_EQ(w.state().news.front().importance, 1);
   }
   // Online the news of a new auction is too minor to keep.
@@ -202,13 +187,15 @@ TEST(LandMarket, BidRefusalsLeaveTheWorldAsItWas) {
       {"a fixed-price sale", [](FinanceWorld& w) { w.state().landSales.front().ends = -1; }, kBal, 2000,
        "هذه الأرض بسعر ثابت: اشترِها مباشرة"},
       {"our own auction", none, kMe, 2000, "هذا مزادك"},
-      {"a government in exile", [](FinanceWorld& w) { w.country(kBal).exileHost = kKes; }, kBal, 2000, "غير مسموح"},
+      {"a government in exile", [](FinanceWorld& w) { w.country(kBal).exileHost = kKes; }, kBal, 2000,
+       "غير مسموح"},
       {"a seller at war with us", [](FinanceWorld& w) { w.startWar(80, kBal, kMe); }, kBal, 2000,
        "لا مزايدة على أرض دولة في حرب معنا"},
       {"a bidder under a trade embargo", [](FinanceWorld& w) { w.sanction(kBal, {"trade"}); }, kBal, 2000,
        "لا نستطيع الشراء: نحن تحت حظر تجاري من مجلس الأمن"},
-      {"raising our own best bid", [](FinanceWorld& w) { ASSERT_EQ(w.lands().bid(kBal, 1, 2000), std::nullopt); },
-       kBal, 3000, "عرضنا هو الأعلى الآن"},
+      {"raising our own best bid",
+       [](FinanceWorld& w) { ASSERT_EQ(w.lands().bid(kBal, 1, 2000), std::nullopt); }, kBal, 3000,
+       "عرضنا هو الأعلى الآن"},
       {"a first bid more than 0.5 below the start", none, kBal, 1999.4, "أقل عرض الآن 2.0 مليار"},
       {"less than 5 % over the best bid, beyond the tolerance",
        [](FinanceWorld& w) { ASSERT_EQ(w.lands().bid(kKes, 1, 2000), std::nullopt); }, kBal, 2099.4,
@@ -220,7 +207,7 @@ TEST(LandMarket, BidRefusalsLeaveTheWorldAsItWas) {
     FinanceWorld w;
     w.country(kBal).treasury = 50'000;
     w.country(kKes).treasury = 50'000;
-    ASSERT_EQ(addSale(w, kLand, kMe, 2000, 10).id, 1);
+    ASSERT_EQ(w.addSale(kLand, kMe, 2000, 10).id, 1);
     c.setup(w);
     w.expectRefused(c.acting, GameCommand::bidLand(1, c.amount), c.text);
   }
@@ -232,7 +219,7 @@ TEST(LandMarket, ABidIsHeldFromTheTreasuryAndOutbiddingGivesItBack) {
   {
     FinanceWorld w;
     w.country(kKes).treasury = 10'000;
-    addSale(w, kLand, kMe, 2000, 10);
+    w.addSale(kLand, kMe, 2000, 10);
     CommandResult first = w.run(kKes, GameCommand::bidLand(1, 1999.5));  // the start less the tolerance
     ASSERT_TRUE(first.ok);
     EXPECT_EQ(first.msg, "قدّمنا أعلى عرض في المزاد، والمبلغ محجوز من الخزينة حتى ينتهي");
@@ -240,13 +227,13 @@ TEST(LandMarket, ABidIsHeldFromTheTreasuryAndOutbiddingGivesItBack) {
     EXPECT_DOUBLE_EQ(w.country(kKes).ledger.valueOr("land", 0), -1999.5);
     // The seller hears of the bid.
     EXPECT_EQ(w.noticesTo(kMe).back(),
-              "عرض جديد في مزاد " + nameOf(w, kLand) + ": 2.0 مليار من " + w.state().nameOf(kKes));
+              "عرض جديد في مزاد " + w.placeName(kLand) + ": 2.0 مليار من " + w.state().nameOf(kKes));
   }
   // Sundar sells; we hold the best bid and Baltora outbids us.
   FinanceWorld w;
   w.country(kMe).treasury = 10'000;
   w.country(kBal).treasury = 10'000;
-  addSale(w, province::sunSouth, country::sundar, 1500, 10);
+  w.addSale(province::sunSouth, country::sundar, 1500, 10);
   const double money = w.money();
   ASSERT_EQ(w.lands().bid(kMe, 1, 2000), std::nullopt);
   ASSERT_TRUE(w.run(kBal, GameCommand::bidLand(1, 2099.5)).ok);
@@ -258,14 +245,15 @@ TEST(LandMarket, ABidIsHeldFromTheTreasuryAndOutbiddingGivesItBack) {
   EXPECT_DOUBLE_EQ(sale.bid, 2099.5);
   EXPECT_DOUBLE_EQ(w.money() + sale.bid, money);  // only the best bid is held
   EXPECT_EQ(w.noticesTo(kMe).back(), w.state().nameOf(kBal) + " رفعت السعر في مزاد " +
-                                         nameOf(w, province::sunSouth) + " إلى 2.1 مليار، وأعيد لنا مبلغ عرضنا");
+                                         w.placeName(province::sunSouth) +
+                                         " إلى 2.1 مليار، وأعيد لنا مبلغ عرضنا");
   EXPECT_EQ(w.sim.notices.back().kind, NoticeKind::warning);
 }
 
 TEST(LandMarket, BuyingAtAFixedPricePaysTheSellerNinetyFivePercent) {
   FinanceWorld w;
   w.country(kBal).treasury = 5000;
-  addSale(w, kLand, kMe, 3000);
+  w.addSale(kLand, kMe, 3000);
   w.state().armies.emplace_back(90, kMe, "الحامية", kLand, UnitMap{{UnitType::infantry, 3}});
   w.state().day = 40;
 
@@ -284,8 +272,8 @@ TEST(LandMarket, BuyingAtAFixedPricePaysTheSellerNinetyFivePercent) {
        "لا نستطيع الشراء: نحن تحت حظر تجاري من مجلس الأمن"},
       {"short of the price", [](FinanceWorld& w) { w.country(kBal).treasury = 2999; }, kBal, 1,
        "الخزينة لا تكفي (3.0 مليار)"},
-      {"a seller that may no longer sell", [](FinanceWorld& w) { w.province(kLand).besieger = kKes; }, kBal, 1,
-       "لم يعد البائع قادراً على البيع: الأرض تحت حصار العدو"},
+      {"a seller that may no longer sell", [](FinanceWorld& w) { w.province(kLand).besieger = kKes; }, kBal,
+       1, "لم يعد البائع قادراً على البيع: الأرض تحت حصار العدو"},
       {"an auction", [](FinanceWorld& w) { w.state().landSales.front().ends = 50; }, kBal, 1,
        "هذه الأرض في مزاد: قدّم عرضاً أعلى"},
   };
@@ -312,16 +300,16 @@ TEST(LandMarket, BuyingAtAFixedPricePaysTheSellerNinetyFivePercent) {
   EXPECT_TRUE(w.state().landSales.empty());
   EXPECT_EQ(w.state().armies.back().province, province::arvCapital);  // the seller's garrison went home
   EXPECT_EQ(w.noticesTo(kMe).back(),
-            "بعنا " + nameOf(w, kLand) + " إلى " + w.state().nameOf(kBal) + " وقبضنا 2.9 مليار");
-  EXPECT_EQ(w.state().news.front().titleAr, w.state().nameOf(kBal) + " تشتري " + nameOf(w, kLand) + " من " +
+            "بعنا " + w.placeName(kLand) + " إلى " + w.state().nameOf(kBal) + " وقبضنا 2.9 مليار");
+  EXPECT_EQ(w.state().news.front().titleAr, w.state().nameOf(kBal) + " تشتري " + w.placeName(kLand) + " من " +
                                                 w.state().nameOf(kMe) + " بـ3.0 مليار");
   EXPECT_EQ(w.state().news.front().countries, (std::vector<std::int64_t>{kBal, kMe}));
 }
 
 TEST(LandMarket, OnlyAFixedPriceSaleOfOurOwnCanBeWithdrawn) {
   FinanceWorld w;
-  addSale(w, kLand, kMe, 3000);
-  addSale(w, province::arvForest, kMe, 3000, 10);
+  w.addSale(kLand, kMe, 3000);
+  w.addSale(province::arvForest, kMe, 3000, 10);
   w.expectRefused(kBal, GameCommand::cancelLand(1), "العرض غير موجود");
   w.expectRefused(kMe, GameCommand::cancelLand(9), "العرض غير موجود");
   w.expectRefused(kMe, GameCommand::cancelLand(2), "لا يمكن سحب أرض من المزاد: تبقى معروضة حتى ينتهي");
@@ -365,7 +353,7 @@ TEST(LandMarket, SellingToTheBankLeavesTheLandWithoutOwnerArmiesOrBases) {
   EXPECT_TRUE(s.bases.empty());
   ASSERT_EQ(w.country(kMe).construction.size(), 1u);
   EXPECT_EQ(w.country(kMe).construction.front().province, province::arvWest);
-  EXPECT_EQ(s.news.front().titleAr, s.nameOf(kMe) + " تبيع " + nameOf(w, kLand) +
+  EXPECT_EQ(s.news.front().titleAr, s.nameOf(kMe) + " تبيع " + w.placeName(kLand) +
                                         " للبنك الدولي بـ1.4 مليار، والأرض تبقى لدى البنك");
 }
 
@@ -373,7 +361,7 @@ TEST(LandMarket, OnlyTheFormerOwnerMayBuyBackForeclosedLandInTheWindow) {
   FinanceWorld w;
   GameState& s = w.state();
   s.day = 100;
-  addSale(w, kLand, kMe, 2500, 110);
+  w.addSale(kLand, kMe, 2500, 110);
   w.country(kBal).treasury = 5000;
   ASSERT_EQ(w.lands().bid(kBal, 1, 2500), std::nullopt);
   w.lands().seize(kLand, kMe, 1800);
@@ -392,7 +380,8 @@ TEST(LandMarket, OnlyTheFormerOwnerMayBuyBackForeclosedLandInTheWindow) {
   EXPECT_EQ(w.province(kLand).owner, kMe);
   EXPECT_NEAR(w.money(), money - 1800, 1e-9);  // a bank sale pays nobody
   EXPECT_EQ(w.province(kLand).soldBy, -1);     // no truce on land bought from the bank
-  EXPECT_EQ(s.news.front().titleAr, s.nameOf(kMe) + " تشتري " + nameOf(w, kLand) + " من البنك الدولي بـ1.8 مليار");
+  EXPECT_EQ(s.news.front().titleAr,
+            s.nameOf(kMe) + " تشتري " + w.placeName(kLand) + " من البنك الدولي بـ1.8 مليار");
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 
 #include "data/world_atlas.h"
 #include "engine/bank_system.h"
+#include "engine/commands.h"
 #include "engine/game_command.h"
 #include "engine/land_system.h"
-#include "engine/commands.h"
 #include "engine/scenario.h"
 #include "engine/sim.h"
 #include "model/json_util.h"
