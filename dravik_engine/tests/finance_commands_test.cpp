@@ -19,6 +19,8 @@ namespace province = fixture::province;
 constexpr int kMe = country::arvand;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+constexpr std::string_view kPledgeOnly =
+    "البنك الدولي يقرض برهن فقط: اختر إقليماً من أقاليمك ترهنه (حدّث اللعبة إن لم تجد هذا الخيار)";
 
 TEST(FinanceCommands, RefusalsLeaveTheWorldAsItWas) {
   CommandWorld w;
@@ -28,21 +30,21 @@ TEST(FinanceCommands, RefusalsLeaveTheWorldAsItWas) {
       {"loan pledging province -1", command("bankLoan", {{"v", 100}, {"m", 12}, {"p", -1}}),
        "إقليم غير موجود"},
       {"loan without an amount", command("bankLoan", {{"m", 12}}), kGeneric},
-      {"loan without a pledge reaches the bank", command("bankLoan", {{"v", 100}, {"m", 12}}), kNotYet},
+      {"loan without a pledge reaches the bank", command("bankLoan", {{"v", 100}, {"m", 12}}), kPledgeOnly},
       {"loan with a null pledge reaches the bank",
-       command("bankLoan", {{"v", 100}, {"m", 12}, {"p", nullptr}}), kNotYet},
+       command("bankLoan", {{"v", 100}, {"m", 12}, {"p", nullptr}}), kPledgeOnly},
       {"public repay with a text", command("publicRepay", {{"v", "all"}}), kGeneric},
       {"public repay without a debt", command("publicRepay"), "لا دين عام على الدولة"},
       {"bank repay without an id", command("bankRepay"), kGeneric},
-      {"bank pay reaches the bank", GameCommand::bankInstalment(3), kNotYet},
+      {"bank pay reaches the bank", GameCommand::bankInstalment(3), "القرض غير موجود"},
       {"land to the bank past the provinces", GameCommand::sellLandToBank(province::count),
        "إقليم غير موجود"},
       {"land listed at an infinite price", command("landList", {{"v", kInf}, {"p", -1}}), "سعر غير صالح"},
       {"land listed at NaN", command("landList", {{"v", kNan}, {"p", province::arvCapital}}), "سعر غير صالح"},
       {"land listed in no province", GameCommand::listLand(-1, 50), "إقليم غير موجود"},
-      {"land listed reaches the market", GameCommand::listLand(province::arvCapital, 50), kNotYet},
+      {"land listed reaches the market", GameCommand::listLand(province::arvCapital, 50), "لا تُباع العواصم"},
       {"land bid of NaN", command("landBid", {{"v", kNan}, {"id", "x"}}), "مبلغ غير صالح"},
-      {"land bid reaches the market", GameCommand::bidLand(5, 20), kNotYet},
+      {"land bid reaches the market", GameCommand::bidLand(5, 20), "المزاد انتهى"},
       {"land sale id beyond 64 bits", command("landBuy", {{"id", 1e30}}), "قيمة غير صالحة"},
       {"offer an infinite quantity", command("offer", {{"i", "g:oil"}, {"q", kInf}, {"p", 1}}),
        "قيمة غير صالحة"},
