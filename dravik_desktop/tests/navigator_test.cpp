@@ -87,6 +87,9 @@ TEST_F(NavigatorTest, ABodyGetsItsOptionsAndTheCallersWindowAndCompletesAfterThe
   EXPECT_EQ(options.province, 4);
   EXPECT_TRUE(options.openBuild);
   EXPECT_EQ(options.category, std::nullopt);
+  // A caller that waits for nothing passes no completion; the body still calls one.
+  navigator.open(panel, c.get(), ShowProvinceSheet{.province = 5});
+  EXPECT_EQ(options.province, 5);
 
   std::optional<std::int64_t> picked;
   int calls = 0;

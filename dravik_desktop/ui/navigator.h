@@ -511,9 +511,11 @@ class Navigator : public QObject {
   /// Opens a registered entry with its default options; false when it has no body.
   bool openWithDefaults(std::string_view name, QWidget* caller, GameController* controller);
 
-  /// Opens entry E from `caller`; `done` is called once when it completes.
+  /// Opens entry E from `caller`; `done` (none: nothing to do) is called once when it completes.
   template <class E>
   void open(QWidget* caller, GameController* controller, E entry, NavDone<E> done = {}) {
+    // A body may always call its completion.
+    if (!done) done = [](auto&&...) {};
     Request r;
     r.name = E::name;
     r.call = callFrom(caller, controller);
