@@ -43,18 +43,28 @@ TEST_F(DialogServiceTest, AConfirmationIsYesOnlyForItsAcceptButton) {
   for (auto [how, yes] : cases) {
     SCOPED_TRACE(static_cast<int>(how));
     std::vector<bool> answers;
-    DialogService::current().confirm(
-        page, {.title = QStringLiteral("بيع الإقليم؟"), .text = QStringLiteral("لا رجعة فيه."), .accept = QStringLiteral("بِع")},
-        [&](bool a) { answers.push_back(a); });
+    DialogService::current().confirm(page,
+                                     {.title = QStringLiteral("بيع الإقليم؟"),
+                                      .text = QStringLiteral("لا رجعة فيه."),
+                                      .accept = QStringLiteral("بِع")},
+                                     [&](bool a) { answers.push_back(a); });
     DialogRoute* route = openDialog();
     ASSERT_TRUE(route);
     EXPECT_EQ(findByName<QLabel>(route, QStringLiteral("ask-title"))->text(), QStringLiteral("بيع الإقليم؟"));
     EXPECT_EQ(findByName<QAbstractButton>(route, QStringLiteral("ask-accept"))->text(), QStringLiteral("بِع"));
     switch (how) {
-      case Answer::accept: QTest::mouseClick(findByName<QAbstractButton>(route, QStringLiteral("ask-accept")), Qt::LeftButton); break;
-      case Answer::cancel: QTest::mouseClick(findByName<QAbstractButton>(route, QStringLiteral("ask-cancel")), Qt::LeftButton); break;
-      case Answer::outside: QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(5, 5)); break;
-      case Answer::escape: QTest::keyClick(route, Qt::Key_Escape); break;
+      case Answer::accept:
+        QTest::mouseClick(findByName<QAbstractButton>(route, QStringLiteral("ask-accept")), Qt::LeftButton);
+        break;
+      case Answer::cancel:
+        QTest::mouseClick(findByName<QAbstractButton>(route, QStringLiteral("ask-cancel")), Qt::LeftButton);
+        break;
+      case Answer::outside:
+        QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(5, 5));
+        break;
+      case Answer::escape:
+        QTest::keyClick(route, Qt::Key_Escape);
+        break;
     }
     EXPECT_EQ(answers, std::vector<bool>{yes});
     EXPECT_EQ(openDialog(), nullptr);
@@ -65,11 +75,13 @@ TEST_F(DialogServiceTest, AConfirmationIsYesOnlyForItsAcceptButton) {
 TEST_F(DialogServiceTest, AChoiceGivesThePositionOrNone) {
   std::vector<std::optional<int>> answers;
   auto ask = [&] {
-    DialogService::current().choose(page, QStringLiteral("أي سوق؟"), {QStringLiteral("السلع"), QStringLiteral("السلاح")},
+    DialogService::current().choose(page, QStringLiteral("أي سوق؟"),
+                                    {QStringLiteral("السلع"), QStringLiteral("السلاح")},
                                     [&](std::optional<int> i) { answers.push_back(i); });
   };
   ask();
-  QTest::mouseClick(findByName<QAbstractButton>(openDialog(), QStringLiteral("choose-option-1")), Qt::LeftButton);
+  QTest::mouseClick(findByName<QAbstractButton>(openDialog(), QStringLiteral("choose-option-1")),
+                    Qt::LeftButton);
   test::runDeferredDeletes();
   ask();
   QTest::keyClick(openDialog(), Qt::Key_Escape);
@@ -92,9 +104,12 @@ TEST_F(DialogServiceTest, WithoutAWindowEveryQuestionIsRefusedAtOnce) {
   std::vector<QString> answers;
   DialogService& s = DialogService::current();
   s.confirm(&alone, {.title = QStringLiteral("؟")}, [&](bool a) { answers.push_back(a ? "yes" : "no"); });
-  s.confirmTyped(&alone, {QStringLiteral("بند")}, QStringLiteral("؟"), [&](bool a) { answers.push_back(a ? "yes" : "no"); });
-  s.askCount(&alone, QStringLiteral("؟"), 1, 9, [&](std::optional<qint64> n) { answers.push_back(n ? "count" : "none"); });
-  s.choose(&alone, QStringLiteral("؟"), {QStringLiteral("أ")}, [&](std::optional<int> i) { answers.push_back(i ? "choice" : "none"); });
+  s.confirmTyped(&alone, {QStringLiteral("بند")}, QStringLiteral("؟"),
+                 [&](bool a) { answers.push_back(a ? "yes" : "no"); });
+  s.askCount(&alone, QStringLiteral("؟"), 1, 9,
+             [&](std::optional<qint64> n) { answers.push_back(n ? "count" : "none"); });
+  s.choose(&alone, QStringLiteral("؟"), {QStringLiteral("أ")},
+           [&](std::optional<int> i) { answers.push_back(i ? "choice" : "none"); });
   EXPECT_EQ(answers, (std::vector<QString>{"no", "no", "none", "none"}));
 }
 
@@ -105,8 +120,10 @@ TEST_F(DialogServiceTest, PanelsAskTheInstalledService) {
     scripted.answers = {true, 1, QVariant()};
     DialogService& s = DialogService::current();
     s.confirm(page, {.title = QStringLiteral("أ")}, [&](bool a) { answers.push_back(a ? "yes" : "no"); });
-    s.choose(page, QStringLiteral("ب"), {}, [&](std::optional<int> i) { answers.push_back(i ? QString::number(*i) : "none"); });
-    s.askCount(page, QStringLiteral("ج"), 0, 9, [&](std::optional<qint64> n) { answers.push_back(n ? "count" : "none"); });
+    s.choose(page, QStringLiteral("ب"), {},
+             [&](std::optional<int> i) { answers.push_back(i ? QString::number(*i) : "none"); });
+    s.askCount(page, QStringLiteral("ج"), 0, 9,
+               [&](std::optional<qint64> n) { answers.push_back(n ? "count" : "none"); });
     EXPECT_EQ(scripted.asked, (QStringList{"أ", "ب", "ج"}));
     EXPECT_EQ(openDialog(), nullptr);
   }

@@ -49,7 +49,8 @@ TEST_F(NavigatorTest, AnEntryWithoutABodyToastsAndCompletesOnceWithNone) {
   EXPECT_EQ(currentToast()->text(), QStringLiteral("هذه الشاشة لم تُبنَ بعد"));
 
   std::vector<std::optional<std::int64_t>> picked;
-  navigator.open(panel, nullptr, OpenMap{.province = 3}, [&](std::optional<std::int64_t> p) { picked.push_back(p); });
+  navigator.open(panel, nullptr, OpenMap{.province = 3},
+                 [&](std::optional<std::int64_t> p) { picked.push_back(p); });
   EXPECT_EQ(picked, (std::vector<std::optional<std::int64_t>>{std::nullopt}));
   EXPECT_EQ(refused.count(), 1);
 
@@ -67,12 +68,14 @@ TEST_F(NavigatorTest, ABodyGetsItsOptionsAndTheCallersWindowAndCompletesAfterThe
   NavCall seen;
   ShowProvinceSheet options;
   NavDone<OpenMap> pending;
-  navigator.add<ShowProvinceSheet>([&](const NavCall& call, const ShowProvinceSheet& e, NavDone<ShowProvinceSheet> done) {
-    seen = call;
-    options = e;
-    done();
-  });
-  navigator.add<OpenMap>([&](const NavCall&, const OpenMap&, NavDone<OpenMap> done) { pending = std::move(done); });
+  navigator.add<ShowProvinceSheet>(
+      [&](const NavCall& call, const ShowProvinceSheet& e, NavDone<ShowProvinceSheet> done) {
+        seen = call;
+        options = e;
+        done();
+      });
+  navigator.add<OpenMap>(
+      [&](const NavCall&, const OpenMap&, NavDone<OpenMap> done) { pending = std::move(done); });
   EXPECT_EQ(navigator.registeredNames(), (std::vector<std::string_view>{"showProvinceSheet", "openMap"}));
   EXPECT_TRUE(navigator.registered("openMap"));
   EXPECT_FALSE(navigator.registered("showWarRoom"));

@@ -11,7 +11,8 @@ TEST(NoNestedLoopTest, NoClientCodeRunsANestedEventLoop) {
   const QString root = QStringLiteral(DRAVIK_CLIENT_SOURCE_DIR);
   const QRegularExpression nested(QStringLiteral(R"(\bQEventLoop\b|\bexec\s*\(\s*\)|processEvents\s*\()"));
   int files = 0;
-  QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+  QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                  QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
     const QString relative = path.mid(root.size() + 1);

@@ -19,16 +19,16 @@ TEST(NumberInputTest, ReadsTheDigitSetsAndMarksPlayersType) {
       {"1.5", {}, 1.5},
       {"١٢٫٥", {}, 12.5},
       {"١٬٠٠٠", {}, 1000},
-      {"۱۲", {}, 12},                  // Persian digits
+      {"۱۲", {}, 12},  // Persian digits
       {"1,000,000.25", {}, 1000000.25},
-      {"1,0000", {}, 1},               // four digits after the comma: a decimal point
+      {"1,0000", {}, 1},                  // four digits after the comma: a decimal point
       {" \u200F1 000\u200E ", {}, 1000},  // blanks and direction marks go first
       {"\u061C٥", {}, 5},
       {"7%", percent, 7},
       {"7%", {}, std::nullopt},
       {"%", percent, std::nullopt},
       {"1.2.3", {}, std::nullopt},
-      {"1,5,000", {}, std::nullopt},   // a group after the decimal point
+      {"1,5,000", {}, std::nullopt},  // a group after the decimal point
       {"", {}, std::nullopt},
       {"  ", {}, std::nullopt},
       {"-5", {}, std::nullopt},

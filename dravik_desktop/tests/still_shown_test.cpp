@@ -34,7 +34,8 @@ class StillShownTest : public test::ControllerTest {
   /// A sheet holding one panel; the panel is deleted with the sheet.
   QPointer<QWidget> openPanel(SheetRoute*& sheet) {
     QPointer<QWidget> panel;
-    sheet = showGameSheet(page, [&](SheetRoute&) { return panel = new QWidget; }, 0.6);
+    sheet = showGameSheet(
+        page, [&](SheetRoute&) { return panel = new QWidget; }, 0.6);
     test::runFrame();
     return panel;
   }
@@ -54,7 +55,8 @@ TEST_F(StillShownTest, ASheetClosedWhileItsCommandWaitsGetsNoStepAndNoToast) {
     ASSERT_TRUE(panel && panel->isVisible());
     std::vector<bool> steps;
     QFuture<bool> answer = runAct(panel, *c, GameCommand::train(5), {.quiet = true});
-    QFuture<void> step = answer.then(QCoreApplication::instance(), whenShown(panel, [&](bool ok) { steps.push_back(ok); }));
+    QFuture<void> step =
+        answer.then(QCoreApplication::instance(), whenShown(panel, [&](bool ok) { steps.push_back(ok); }));
     if (close) {
       sheet->close();
       test::runDeferredDeletes();

@@ -18,7 +18,8 @@ DialogService* gInstalled = nullptr;
 
 /// Hands `done` to `open` and, when no dialog could be opened, answers with `refusal` itself.
 template <class T>
-void answerOnce(std::function<void(T)> done, T refusal, const std::function<bool(std::function<void(T)>)>& open) {
+void answerOnce(std::function<void(T)> done, T refusal,
+                const std::function<bool(std::function<void(T)>)>& open) {
   auto answered = std::make_shared<bool>(false);
   auto once = [done = std::move(done), answered](T value) {
     if (std::exchange(*answered, true)) return;
@@ -44,11 +45,14 @@ DialogService& DialogService::current() {
   return gInstalled ? *gInstalled : window;
 }
 
-void DialogService::install(DialogService* service) { gInstalled = service; }
+void DialogService::install(DialogService* service) {
+  gInstalled = service;
+}
 
 void DialogService::confirm(QWidget* context, const ConfirmAsk& ask, std::function<void(bool)> done) {
   answerOnce<bool>(std::move(done), false, [&](std::function<void(bool)> answer) {
-    auto* route = new DialogRoute(true, [answer](const QVariant& value) { answer(value.isValid() && value.toBool()); });
+    auto* route =
+        new DialogRoute(true, [answer](const QVariant& value) { answer(value.isValid() && value.toBool()); });
     QBoxLayout* content = route->content();
     QWidget* box = route->box();
     content->addWidget(dialogTitle(ask.title, QStringLiteral("ask-title"), box));
@@ -63,9 +67,11 @@ void DialogService::confirm(QWidget* context, const ConfirmAsk& ask, std::functi
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
     actions->addStretch(1);
-    auto* cancel = new GhostButton({.label = ask.cancel, .action = [route] { route->close(false); }, .compact = true}, box);
+    auto* cancel = new GhostButton(
+        {.label = ask.cancel, .action = [route] { route->close(false); }, .compact = true}, box);
     cancel->setObjectName(QStringLiteral("ask-cancel"));
-    auto* accept = new PrimaryButton({.label = ask.accept, .action = [route] { route->close(true); }, .compact = true}, box);
+    auto* accept = new PrimaryButton(
+        {.label = ask.accept, .action = [route] { route->close(true); }, .compact = true}, box);
     accept->setObjectName(QStringLiteral("ask-accept"));
     actions->addWidget(cancel);
     actions->addWidget(accept);
@@ -83,28 +89,31 @@ void DialogService::confirmTyped(QWidget* context, const QStringList& points, co
 
 void DialogService::askCount(QWidget* context, const QString& title, qint64 current, qint64 maximum,
                              std::function<void(std::optional<qint64>)> done) {
-  answerOnce<std::optional<qint64>>(std::move(done), std::nullopt, [&](std::function<void(std::optional<qint64>)> answer) {
-    return dravik::askCount(context, title, current, maximum, answer) != nullptr;
-  });
+  answerOnce<std::optional<qint64>>(
+      std::move(done), std::nullopt, [&](std::function<void(std::optional<qint64>)> answer) {
+        return dravik::askCount(context, title, current, maximum, answer) != nullptr;
+      });
 }
 
 void DialogService::choose(QWidget* context, const QString& title, const QStringList& options,
                            std::function<void(std::optional<int>)> done) {
-  answerOnce<std::optional<int>>(std::move(done), std::nullopt, [&](std::function<void(std::optional<int>)> answer) {
-    auto* route = new DialogRoute(true, [answer](const QVariant& value) {
-      answer(value.isValid() ? std::optional<int>(value.toInt()) : std::nullopt);
-    });
-    QBoxLayout* content = route->content();
-    QWidget* box = route->box();
-    content->addWidget(dialogTitle(title, QStringLiteral("choose-title"), box));
-    content->addSpacing(12);
-    for (int i = 0; i < options.size(); ++i) {
-      auto* option = new GhostButton({.label = options[i], .action = [route, i] { route->close(i); }, .expand = true}, box);
-      option->setObjectName(QStringLiteral("choose-option-%1").arg(i));
-      content->addWidget(option);
-    }
-    return showDialogRoute(context, route);
-  });
+  answerOnce<std::optional<int>>(
+      std::move(done), std::nullopt, [&](std::function<void(std::optional<int>)> answer) {
+        auto* route = new DialogRoute(true, [answer](const QVariant& value) {
+          answer(value.isValid() ? std::optional<int>(value.toInt()) : std::nullopt);
+        });
+        QBoxLayout* content = route->content();
+        QWidget* box = route->box();
+        content->addWidget(dialogTitle(title, QStringLiteral("choose-title"), box));
+        content->addSpacing(12);
+        for (int i = 0; i < options.size(); ++i) {
+          auto* option = new GhostButton(
+              {.label = options[i], .action = [route, i] { route->close(i); }, .expand = true}, box);
+          option->setObjectName(QStringLiteral("choose-option-%1").arg(i));
+          content->addWidget(option);
+        }
+        return showDialogRoute(context, route);
+      });
 }
 
 }  // namespace dravik

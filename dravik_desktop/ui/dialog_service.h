@@ -37,7 +37,8 @@ class DialogService {
   virtual void confirm(QWidget* context, const ConfirmAsk& ask, std::function<void(bool)> done);
   /// The typed confirmation of `dravik::confirmTyped`.
   virtual void confirmTyped(QWidget* context, const QStringList& points, const QString& title,
-                            std::function<void(bool)> done, const QString& accept = QStringLiteral("أوافق وأتابع"));
+                            std::function<void(bool)> done,
+                            const QString& accept = QStringLiteral("أوافق وأتابع"));
   /// The count dialog of `dravik::askCount`: a count from 0 to `maximum`, or none.
   virtual void askCount(QWidget* context, const QString& title, qint64 current, qint64 maximum,
                         std::function<void(std::optional<qint64>)> done);

@@ -27,9 +27,13 @@ QString realText(double minutes) {
 
 }  // namespace
 
-double realMinutesPerDay(const GameSettings& settings) { return settings.realMinutesPerDay(); }
+double realMinutesPerDay(const GameSettings& settings) {
+  return settings.realMinutesPerDay();
+}
 
-bool realTime(const GameSettings& settings) { return settings.online && realMinutesPerDay(settings) > 0; }
+bool realTime(const GameSettings& settings) {
+  return settings.online && realMinutesPerDay(settings) > 0;
+}
 
 QString playTime(const GameSettings& settings, double days) {
   if (!realTime(settings)) return Fmt::days(days);
@@ -47,14 +51,16 @@ QString provisionsTime(const GameSettings& settings, double days) {
   if (!realTime(settings)) return game;
   const double hours = boundedMinutes(days * realMinutesPerDay(settings)) / 60;
   // The decimal is chosen before rounding: 9.96 hours read "10.0".
-  const QString real = hours >= 1 ? QString::number(hours, 'f', hours < 10 ? 1 : 0) + QStringLiteral(" ساعة")
-                                  : QString::number(std::round(hours * 60), 'f', 0) + QStringLiteral(" دقيقة");
+  const QString real = hours >= 1
+                           ? QString::number(hours, 'f', hours < 10 ? 1 : 0) + QStringLiteral(" ساعة")
+                           : QString::number(std::round(hours * 60), 'f', 0) + QStringLiteral(" دقيقة");
   return game + QStringLiteral(" (≈ ") + real + QStringLiteral(" حقيقية)");
 }
 
 QString _left(const GameSettings& settings, double days) {
   if (!realTime(settings)) return QString::number(days) + QStringLiteral(" يوماً");
-  const auto hours = static_cast<std::int64_t>(std::round(boundedMinutes(days * realMinutesPerDay(settings)) / 60));
+  const auto hours =
+      static_cast<std::int64_t>(std::round(boundedMinutes(days * realMinutesPerDay(settings)) / 60));
   if (hours < 48) return QString::number(hours) + QStringLiteral(" ساعة");
   return QString::number(hours / 24) + QStringLiteral(" يوم");
 }

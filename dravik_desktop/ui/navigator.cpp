@@ -20,7 +20,9 @@ Navigator& Navigator::current() {
   return *application;
 }
 
-void Navigator::install(Navigator* navigator) { gInstalled = navigator; }
+void Navigator::install(Navigator* navigator) {
+  gInstalled = navigator;
+}
 
 NavCall Navigator::callFrom(QWidget* caller, GameController* controller) {
   return {caller ? caller->window() : nullptr, controller};

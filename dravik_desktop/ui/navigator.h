@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,20 @@ inline constexpr const char* kNotBuiltText = "هذه الشاشة لم تُبن�
 enum class WarTab { land, air, sea, live, airDefense, wars, strikes };
 
 /// Where a beginner step, a goal or an advice points.
-enum class MissionFocus { map, capital, economy, build, research, military, armies, diplomacy, ranking, layers, speed, events };
+enum class MissionFocus {
+  map,
+  capital,
+  economy,
+  build,
+  research,
+  military,
+  armies,
+  diplomacy,
+  ranking,
+  layers,
+  speed,
+  events
+};
 
 /// A request to pick one province on the map: the validator's text refuses a province, none accepts it.
 struct MapPick {
@@ -72,8 +86,10 @@ using NavDone = typename NavDoneOf<typename E::Result>::type;
 template <class Done>
 void completeWithNone(const Done& done) {
   if (!done) return;
-  if constexpr (std::is_invocable_v<Done>) done();
-  else done(std::nullopt);
+  if constexpr (std::is_invocable_v<Done>)
+    done();
+  else
+    done(std::nullopt);
 }
 
 // ---- The entries ---------------------------------------------------------------------------------
@@ -500,7 +516,9 @@ class Navigator : public QObject {
     slot.run = [body](Request& r) {
       body(r.call, std::any_cast<const E&>(r.entry), std::any_cast<NavDone<E>>(std::move(r.done)));
     };
-    slot.withDefaults = [this](QWidget* caller, GameController* controller) { open(caller, controller, E{}); };
+    slot.withDefaults = [this](QWidget* caller, GameController* controller) {
+      open(caller, controller, E{});
+    };
     if (!slots_.contains(E::name)) order_.push_back(E::name);
     slots_[E::name] = std::move(slot);
   }

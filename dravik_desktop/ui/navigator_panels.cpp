@@ -3,6 +3,8 @@
 namespace dravik {
 
 // One line per built panel, appended as panels arrive: navigator.add<ShowWarRoom>(showWarRoomBody);
-void registerPanels(Navigator& navigator) { (void)navigator; }
+void registerPanels(Navigator& navigator) {
+  (void)navigator;
+}
 
 }  // namespace dravik

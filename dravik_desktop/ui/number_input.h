@@ -9,7 +9,7 @@
 namespace dravik {
 
 struct NumberReading {
-  bool whole = false;         // a fraction is refused
+  bool whole = false;           // a fraction is refused
   bool percentAllowed = false;  // a trailing "%" is accepted and dropped
 };
 

@@ -10,7 +10,9 @@
 namespace dravik {
 
 /// True while `view` exists and is visible.
-inline bool stillShown(const QPointer<QWidget>& view) { return view && view->isVisible(); }
+inline bool stillShown(const QPointer<QWidget>& view) {
+  return view && view->isVisible();
+}
 
 namespace detail {
 

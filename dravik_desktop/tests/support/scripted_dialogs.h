@@ -34,11 +34,13 @@ class ScriptedDialogs final : public DialogService {
     const QVariant a = next(title);
     if (done) done(a.isValid() && a.toBool());
   }
-  void askCount(QWidget*, const QString& title, qint64, qint64, std::function<void(std::optional<qint64>)> done) override {
+  void askCount(QWidget*, const QString& title, qint64, qint64,
+                std::function<void(std::optional<qint64>)> done) override {
     const QVariant a = next(title);
     if (done) done(a.isValid() ? std::optional<qint64>(a.toLongLong()) : std::nullopt);
   }
-  void choose(QWidget*, const QString& title, const QStringList&, std::function<void(std::optional<int>)> done) override {
+  void choose(QWidget*, const QString& title, const QStringList&,
+              std::function<void(std::optional<int>)> done) override {
     const QVariant a = next(title);
     if (done) done(a.isValid() ? std::optional<int>(a.toInt()) : std::nullopt);
   }
