@@ -44,17 +44,18 @@ class CountDialogTest : public testing::Test {
   int closes = 0;
 };
 
-TEST_F(CountDialogTest, ReadsOnlyAsciiDigitsClampedToTheMaximum) {
+TEST_F(CountDialogTest, ReadsOneWholeNumberClampedToTheMaximum) {
   struct Case {
     const char* typed;
     std::optional<qint64> gives;
   };
   const Case cases[] = {
-      {"١٢", std::nullopt},                     // Arabic-Indic digits are not read
-      {"1,250", 40},                            // the comma dropped, 1250 clamped
-      {"-7", 7},                                // the sign is not a digit
-      {"جنود (40) فقط", 40},                    // letters around the number
-      {"99999999999999999999", std::nullopt},  // too long for 64 bits
+      {"١٢", 12},                          // Arabic-Indic digits are read
+      {"1,250", 40},                       // the comma groups, 1250 clamped
+      {"-7", std::nullopt},                // no sign
+      {"جنود (40) فقط", std::nullopt},     // letters around the number
+      {"12.5", std::nullopt},              // a count is whole
+      {"99999999999999999999", 40},        // any size is clamped
       {"", std::nullopt},
       {"0012", 12},
   };

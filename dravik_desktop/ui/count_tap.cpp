@@ -11,6 +11,7 @@
 
 #include "core/theme/color_mix.h"
 #include "ui/dialog_route.h"
+#include "ui/number_input.h"
 #include "ui/format.h"
 #include "ui/icons.h"
 #include "ui/widgets.h"
@@ -28,15 +29,10 @@ QFont _countFont() { return kitFont(14, 900); }
 }  // namespace
 
 std::optional<qint64> readCount(const QString& text, qint64 maximum) {
-  QString digits;
-  for (QChar ch : text) {
-    if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) digits += ch;
-  }
-  if (digits.isEmpty()) return std::nullopt;
-  bool ok = false;
-  const qint64 value = digits.toLongLong(&ok);
-  if (!ok) return std::nullopt;
-  return std::min(value, std::max<qint64>(maximum, 0));
+  const std::optional<double> typed = readNumber(text, {.whole = true});
+  if (!typed) return std::nullopt;
+  const qint64 top = std::max<qint64>(maximum, 0);
+  return *typed >= static_cast<double>(top) ? top : static_cast<qint64>(*typed);
 }
 
 DialogRoute* askCount(QWidget* context, const QString& title, qint64 current, qint64 maximum,

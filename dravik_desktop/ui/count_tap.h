@@ -12,8 +12,7 @@ namespace dravik {
 
 class DialogRoute;
 
-/// The count typed in `text`: its ASCII digits read as one integer, clamped to 0 … `maximum`;
-/// nothing when there is no digit or the number does not fit in 64 bits.
+/// The whole number typed in `text` (see `readNumber`), clamped to 0 … `maximum`; nothing when it is not one.
 std::optional<qint64> readCount(const QString& text, qint64 maximum);
 
 /// The count dialog: cancel gives nothing, the "all" action the maximum, "تم" or Enter the

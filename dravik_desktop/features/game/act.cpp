@@ -12,6 +12,7 @@
 #include "features/game/game_controller.h"
 #include "ui/dialog_route.h"
 #include "ui/icons.h"
+#include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/widgets.h"
 
@@ -24,13 +25,11 @@
 namespace dravik {
 namespace {
 
-bool shown(const QPointer<QWidget>& context) { return context && context->isVisible(); }
-
 QFuture<bool> sendAndShow(QPointer<QWidget> context, GameController& controller, const GameCommand& command,
                           ActOptions options) {
   return controller.act(command).then(
       QCoreApplication::instance(), [context, options = std::move(options)](CommandResult result) {
-        if (shown(context)) {
+        if (stillShown(context)) {
           const QString message = result.ok && options.success
                                       ? *options.success
                                       : QString::fromStdString(result.msg.value_or(std::string()));
@@ -61,7 +60,7 @@ QFuture<bool> runAct(QWidget* context, GameController& controller, const GameCom
   const DialogRoute* dialog = showSanctionWarning(
       context, QString::fromStdString(*warning),
                       [caller, target, command, options = std::move(options), finish](bool goOn) {
-                        if (!goOn || !shown(caller) || !target) return finish(false);
+                        if (!goOn || !stillShown(caller) || !target) return finish(false);
                         sendAndShow(caller, *target, command, options).then([finish](bool ok) { finish(ok); });
                       });
   // Nowhere to ask counts as going back.

@@ -1,0 +1,119 @@
+#include "ui/dialog_service.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+
+#include <memory>
+#include <utility>
+
+#include "ui/confirm_typed.h"
+#include "ui/count_tap.h"
+#include "ui/dialog_route.h"
+#include "ui/widgets.h"
+
+namespace dravik {
+namespace {
+
+DialogService* gInstalled = nullptr;
+
+/// Hands `done` to `open` and, when no dialog could be opened, answers with `refusal` itself.
+template <class T>
+void answerOnce(std::function<void(T)> done, T refusal,
+                const std::function<bool(std::function<void(T)>)>& open) {
+  auto answered = std::make_shared<bool>(false);
+  auto once = [done = std::move(done), answered](T value) {
+    if (std::exchange(*answered, true)) return;
+    if (done) done(std::move(value));
+  };
+  if (!open(once)) once(std::move(refusal));
+}
+
+QLabel* dialogTitle(const QString& text, const QString& name, QWidget* box) {
+  auto* title = new QLabel(text, box);
+  title->setObjectName(name);
+  title->setTextFormat(Qt::PlainText);
+  title->setWordWrap(true);
+  title->setAlignment(Qt::AlignCenter);
+  title->setProperty("textStyle", QStringLiteral("dialogTitle"));
+  return title;
+}
+
+}  // namespace
+
+DialogService& DialogService::current() {
+  static DialogService window;
+  return gInstalled ? *gInstalled : window;
+}
+
+void DialogService::install(DialogService* service) {
+  gInstalled = service;
+}
+
+void DialogService::confirm(QWidget* context, const ConfirmAsk& ask, std::function<void(bool)> done) {
+  answerOnce<bool>(std::move(done), false, [&](std::function<void(bool)> answer) {
+    auto* route =
+        new DialogRoute(true, [answer](const QVariant& value) { answer(value.isValid() && value.toBool()); });
+    QBoxLayout* content = route->content();
+    QWidget* box = route->box();
+    content->addWidget(dialogTitle(ask.title, QStringLiteral("ask-title"), box));
+    if (!ask.text.isEmpty()) {
+      content->addSpacing(12);
+      QLabel* text = plainLabel(ask.text, 13, 400, Qt::white, box);
+      text->setObjectName(QStringLiteral("ask-text"));
+      text->setWordWrap(true);
+      content->addWidget(text);
+    }
+    content->addSpacing(20);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    actions->addStretch(1);
+    auto* cancel = new GhostButton(
+        {.label = ask.cancel, .action = [route] { route->close(false); }, .compact = true}, box);
+    cancel->setObjectName(QStringLiteral("ask-cancel"));
+    auto* accept = new PrimaryButton(
+        {.label = ask.accept, .action = [route] { route->close(true); }, .compact = true}, box);
+    accept->setObjectName(QStringLiteral("ask-accept"));
+    actions->addWidget(cancel);
+    actions->addWidget(accept);
+    content->addLayout(actions);
+    return showDialogRoute(context, route);
+  });
+}
+
+void DialogService::confirmTyped(QWidget* context, const QStringList& points, const QString& title,
+                                 std::function<void(bool)> done, const QString& accept) {
+  answerOnce<bool>(std::move(done), false, [&](std::function<void(bool)> answer) {
+    return dravik::confirmTyped(context, points, title, answer, accept) != nullptr;
+  });
+}
+
+void DialogService::askCount(QWidget* context, const QString& title, qint64 current, qint64 maximum,
+                             std::function<void(std::optional<qint64>)> done) {
+  answerOnce<std::optional<qint64>>(
+      std::move(done), std::nullopt, [&](std::function<void(std::optional<qint64>)> answer) {
+        return dravik::askCount(context, title, current, maximum, answer) != nullptr;
+      });
+}
+
+void DialogService::choose(QWidget* context, const QString& title, const QStringList& options,
+                           std::function<void(std::optional<int>)> done) {
+  answerOnce<std::optional<int>>(
+      std::move(done), std::nullopt, [&](std::function<void(std::optional<int>)> answer) {
+        auto* route = new DialogRoute(true, [answer](const QVariant& value) {
+          answer(value.isValid() ? std::optional<int>(value.toInt()) : std::nullopt);
+        });
+        QBoxLayout* content = route->content();
+        QWidget* box = route->box();
+        content->addWidget(dialogTitle(title, QStringLiteral("choose-title"), box));
+        content->addSpacing(12);
+        for (int i = 0; i < options.size(); ++i) {
+          auto* option = new GhostButton(
+              {.label = options[i], .action = [route, i] { route->close(i); }, .expand = true}, box);
+          option->setObjectName(QStringLiteral("choose-option-%1").arg(i));
+          content->addWidget(option);
+        }
+        return showDialogRoute(context, route);
+      });
+}
+
+}  // namespace dravik

@@ -1,0 +1,74 @@
+#include "ui/durations.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "ui/format.h"
+
+#undef slots
+#include "model/settings.h"
+
+namespace dravik::durations {
+namespace {
+
+// Far beyond any round, and well inside what a count of microseconds holds.
+constexpr double kMostMinutes = 1e11;
+
+double boundedMinutes(double minutes) {
+  if (!(minutes > 0)) return 0;
+  return std::min(minutes, kMostMinutes);
+}
+
+QString realText(double minutes) {
+  const auto us = static_cast<std::int64_t>(boundedMinutes(minutes)) * std::int64_t{60'000'000};
+  return remainingText(std::chrono::microseconds(us));
+}
+
+}  // namespace
+
+double realMinutesPerDay(const GameSettings& settings) {
+  return settings.realMinutesPerDay();
+}
+
+bool realTime(const GameSettings& settings) {
+  return settings.online && realMinutesPerDay(settings) > 0;
+}
+
+QString playTime(const GameSettings& settings, double days) {
+  if (!realTime(settings)) return Fmt::days(days);
+  return realText(std::ceil(boundedMinutes(days * realMinutesPerDay(settings))));
+}
+
+QString _span(const GameSettings& settings, double days) {
+  if (!std::isfinite(days)) return QStringLiteral("متوقف");
+  if (!realTime(settings)) return Fmt::days(days);
+  return realText(std::round(boundedMinutes(days * realMinutesPerDay(settings))));
+}
+
+QString provisionsTime(const GameSettings& settings, double days) {
+  const QString game = Fmt::days(days);
+  if (!realTime(settings)) return game;
+  const double hours = boundedMinutes(days * realMinutesPerDay(settings)) / 60;
+  // The decimal is chosen before rounding: 9.96 hours read "10.0".
+  const QString real = hours >= 1
+                           ? QString::number(hours, 'f', hours < 10 ? 1 : 0) + QStringLiteral(" ساعة")
+                           : QString::number(std::round(hours * 60), 'f', 0) + QStringLiteral(" دقيقة");
+  return game + QStringLiteral(" (≈ ") + real + QStringLiteral(" حقيقية)");
+}
+
+QString _left(const GameSettings& settings, double days) {
+  if (!realTime(settings)) return QString::number(days) + QStringLiteral(" يوماً");
+  const auto hours =
+      static_cast<std::int64_t>(std::round(boundedMinutes(days * realMinutesPerDay(settings)) / 60));
+  if (hours < 48) return QString::number(hours) + QStringLiteral(" ساعة");
+  return QString::number(hours / 24) + QStringLiteral(" يوم");
+}
+
+QString flightTime(const GameSettings& settings, double days) {
+  if (!realTime(settings)) return Fmt::days(days);
+  return QString::number(std::ceil(boundedMinutes(days * realMinutesPerDay(settings))), 'f', 0) +
+         QStringLiteral(" دقيقة");
+}
+
+}  // namespace dravik::durations

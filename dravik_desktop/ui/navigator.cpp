@@ -1,0 +1,49 @@
+#include "ui/navigator.h"
+
+#include "features/game/game_controller.h"
+#include "ui/toast.h"
+
+namespace dravik {
+namespace {
+
+Navigator* gInstalled = nullptr;
+
+}  // namespace
+
+Navigator& Navigator::current() {
+  if (gInstalled) return *gInstalled;
+  static Navigator* const application = [] {
+    auto* n = new Navigator;  // lives as long as the application
+    registerPanels(*n);
+    return n;
+  }();
+  return *application;
+}
+
+void Navigator::install(Navigator* navigator) {
+  gInstalled = navigator;
+}
+
+NavCall Navigator::callFrom(QWidget* caller, GameController* controller) {
+  return {caller ? caller->window() : nullptr, controller};
+}
+
+bool Navigator::openWithDefaults(std::string_view name, QWidget* caller, GameController* controller) {
+  const auto slot = slots_.find(name);
+  if (slot == slots_.end()) return false;
+  slot->second.withDefaults(caller, controller);
+  return true;
+}
+
+void Navigator::dispatch(Request request) {
+  const auto slot = slots_.find(request.name);
+  if (slot == slots_.end()) {
+    showToast(request.call.window, QString::fromUtf8(kNotBuiltText));
+    emit notBuilt(QString::fromUtf8(request.name.data(), static_cast<qsizetype>(request.name.size())));
+    request.completeWithNone();
+    return;
+  }
+  slot->second.run(request);
+}
+
+}  // namespace dravik

@@ -1,0 +1,574 @@
+#pragma once
+// Every panel of the game is opened through one entry of the Navigator: a
+// typed options struct per panel, a completion by callback, and a toast for a
+// panel that is not built yet. Navigation belongs to the application: the
+// caller is used only to find its window, so a step after a wait still runs
+// when the calling panel has closed meanwhile.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "model/enums.h"
+#include "model/events_state.h"
+
+namespace dravik {
+
+class GameController;
+
+inline constexpr const char* kNotBuiltText = "هذه الشاشة لم تُبنَ بعد";
+
+// ---- What entries take and give ------------------------------------------------------------------
+
+/// The sections of the war room, in the order of its tabs.
+enum class WarTab { land, air, sea, live, airDefense, wars, strikes };
+
+/// Where a beginner step, a goal or an advice points.
+enum class MissionFocus {
+  map,
+  capital,
+  economy,
+  build,
+  research,
+  military,
+  armies,
+  diplomacy,
+  ranking,
+  layers,
+  speed,
+  events
+};
+
+/// A request to pick one province on the map: the validator's text refuses a province, none accepts it.
+struct MapPick {
+  QString prompt;
+  std::function<std::optional<QString>(std::int64_t province)> validator;
+  QString confirmLabel;
+};
+
+/// A place a strike can aim at.
+struct StrikeAim {
+  std::int64_t province = -1;
+  QString name;
+  bool capital = false;
+  double population = 0;
+};
+
+using UnitCounts = std::map<UnitType, int>;
+
+/// What an entry that only opens something completes with.
+struct Closed {};
+
+template <class R>
+struct NavDoneOf {
+  using type = std::function<void(std::optional<R>)>;
+};
+template <>
+struct NavDoneOf<Closed> {
+  using type = std::function<void()>;
+};
+/// An entry's completion: nothing for one that only opens, else its value or none.
+template <class E>
+using NavDone = typename NavDoneOf<typename E::Result>::type;
+
+template <class Done>
+void completeWithNone(const Done& done) {
+  if (!done) return;
+  if constexpr (std::is_invocable_v<Done>)
+    done();
+  else
+    done(std::nullopt);
+}
+
+// ---- The entries ---------------------------------------------------------------------------------
+
+// ---- Economy and construction ---------------------------------------------------------------
+struct ShowEconomySheet {
+  static constexpr std::string_view name = "showEconomySheet";
+  using Result = Closed;
+  int tab = 0;
+};
+struct ShowFinanceSheet {
+  static constexpr std::string_view name = "showFinanceSheet";
+  using Result = Closed;
+  int tab = 0;
+};
+struct ShowBuildings {
+  static constexpr std::string_view name = "showBuildings";
+  using Result = Closed;
+  int tab = 0;
+  std::optional<BuildingCategory> category;
+};
+struct ShowBuildingInfo {
+  static constexpr std::string_view name = "showBuildingInfo";
+  using Result = Closed;
+  BuildingType type{};
+  std::function<double(int level)> price;
+  double taxShare = 0;
+  int level = 1;
+};
+struct ShowInflationSheet {
+  static constexpr std::string_view name = "showInflationSheet";
+  using Result = Closed;
+};
+struct ShowMarket {
+  static constexpr std::string_view name = "showMarket";
+  using Result = Closed;
+};
+struct ShowGoodSheet {
+  static constexpr std::string_view name = "showGoodSheet";
+  using Result = Closed;
+  Good good{};
+};
+struct ShowBazaar {
+  static constexpr std::string_view name = "showBazaar";
+  using Result = Closed;
+  bool arms = false;
+  bool lands = false;
+};
+struct ShowLandSale {
+  static constexpr std::string_view name = "showLandSale";
+  using Result = Closed;
+  std::int64_t province = 0;
+};
+struct ShowResearchSheet {
+  static constexpr std::string_view name = "showResearchSheet";
+  using Result = Closed;
+};
+struct ShowWondersSheet {
+  static constexpr std::string_view name = "showWondersSheet";
+  using Result = Closed;
+};
+struct ShowWorldEconomy {
+  static constexpr std::string_view name = "showWorldEconomy";
+  using Result = Closed;
+};
+struct ShowPowerSheet {
+  static constexpr std::string_view name = "showPowerSheet";
+  using Result = Closed;
+};
+struct ShowLoanRequest {
+  static constexpr std::string_view name = "showLoanRequest";
+  using Result = Closed;
+  std::int64_t country = 0;
+};
+struct ShowTransferDialog {
+  static constexpr std::string_view name = "showTransferDialog";
+  using Result = Closed;
+  std::int64_t country = 0;
+};
+
+// ---- War room, armed forces and deployment --------------------------------------------------
+struct ShowWarRoom {
+  static constexpr std::string_view name = "showWarRoom";
+  using Result = Closed;
+  std::optional<WarTab> section;
+  std::optional<int> tab;
+};
+struct ShowMilitarySheet {
+  static constexpr std::string_view name = "showMilitarySheet";
+  using Result = Closed;
+  int tab = 0;
+};
+struct ShowArmySheet {
+  static constexpr std::string_view name = "showArmySheet";
+  using Result = Closed;
+  std::int64_t army = 0;
+};
+struct ShowArmyOnMap {
+  static constexpr std::string_view name = "showArmyOnMap";
+  using Result = Closed;
+  std::int64_t army = 0;
+};
+struct ShowDeploySheet {
+  static constexpr std::string_view name = "showDeploySheet";
+  using Result = Closed;
+  std::int64_t army = 0;
+  std::optional<std::int64_t> dest;
+};
+struct ShowAllyAid {
+  static constexpr std::string_view name = "showAllyAid";
+  using Result = Closed;
+  std::optional<std::int64_t> ally;
+};
+struct ShowOccupiedSheet {
+  static constexpr std::string_view name = "showOccupiedSheet";
+  using Result = Closed;
+};
+struct ShowProtectionSheet {
+  static constexpr std::string_view name = "showProtectionSheet";
+  using Result = Closed;
+};
+struct ShowRefuge {
+  static constexpr std::string_view name = "showRefuge";
+  using Result = Closed;
+};
+struct ShowWarFundSheet {
+  static constexpr std::string_view name = "showWarFundSheet";
+  using Result = Closed;
+};
+struct PickUnits {
+  static constexpr std::string_view name = "pickUnits";
+  using Result = UnitCounts;
+  UnitCounts available;
+  QString confirmLabel;
+  QString explanation;
+  QString title;
+};
+
+// ---- Navy, air, bases, strikes and operations -----------------------------------------------
+struct ShowBasesSheet {
+  static constexpr std::string_view name = "showBasesSheet";
+  using Result = Closed;
+};
+struct ShowIntelSheet {
+  static constexpr std::string_view name = "showIntelSheet";
+  using Result = Closed;
+};
+struct ShowNuclearSheet {
+  static constexpr std::string_view name = "showNuclearSheet";
+  using Result = Closed;
+};
+struct ShowOperationPlanner {
+  static constexpr std::string_view name = "showOperationPlanner";
+  using Result = Closed;
+};
+struct ShowCoalitionPlanner {
+  static constexpr std::string_view name = "showCoalitionPlanner";
+  using Result = Closed;
+  std::int64_t war = 0;
+  std::int64_t province = 0;
+};
+struct ShowOperationReport {
+  static constexpr std::string_view name = "showOperationReport";
+  using Result = Closed;
+  std::int64_t operation = 0;
+};
+struct ShowOperations {
+  static constexpr std::string_view name = "showOperations";
+  using Result = Closed;
+};
+struct ShowRaidSheet {
+  static constexpr std::string_view name = "showRaidSheet";
+  using Result = Closed;
+};
+struct ShowStraits {
+  static constexpr std::string_view name = "showStraits";
+  using Result = Closed;
+};
+struct ShowStraitRules {
+  static constexpr std::string_view name = "showStraitRules";
+  using Result = Closed;
+  std::string strait;
+};
+struct PickStrikeTarget {
+  static constexpr std::string_view name = "pickStrikeTarget";
+  using Result = StrikeAim;
+  QString title = QStringLiteral("اختر هدف الضربة");
+  std::optional<std::int64_t> fromProvince;
+};
+
+// ---- Diplomacy, blocs and world institutions ------------------------------------------------
+struct ShowDiplomacySheet {
+  static constexpr std::string_view name = "showDiplomacySheet";
+  using Result = Closed;
+  int tab = 1;
+};
+struct ShowTreatyBuilder {
+  static constexpr std::string_view name = "showTreatyBuilder";
+  using Result = Closed;
+  std::int64_t country = 0;
+};
+struct ShowCouncilSheet {
+  static constexpr std::string_view name = "showCouncilSheet";
+  using Result = Closed;
+};
+struct ShowCouncilComplaint {
+  static constexpr std::string_view name = "showCouncilComplaint";
+  using Result = Closed;
+};
+struct ShowBondsSheet {
+  static constexpr std::string_view name = "showBondsSheet";
+  using Result = Closed;
+};
+struct ShowPressSheet {
+  static constexpr std::string_view name = "showPressSheet";
+  using Result = Closed;
+};
+struct ShowUnionsSheet {
+  static constexpr std::string_view name = "showUnionsSheet";
+  using Result = Closed;
+};
+struct ShowWorldCourt {
+  static constexpr std::string_view name = "showWorldCourt";
+  using Result = Closed;
+};
+
+// ---- Country, province, letters and dialogs -------------------------------------------------
+struct ShowCountrySheet {
+  static constexpr std::string_view name = "showCountrySheet";
+  using Result = Closed;
+  std::int64_t country = 0;
+};
+struct ShowCountrySearch {
+  static constexpr std::string_view name = "showCountrySearch";
+  using Result = Closed;
+};
+struct PickCountry {
+  static constexpr std::string_view name = "pickCountry";
+  using Result = std::int64_t;
+  QString title;
+};
+struct ShowProvinceSheet {
+  static constexpr std::string_view name = "showProvinceSheet";
+  using Result = Closed;
+  std::int64_t province = 0;
+  bool openBuild = false;
+  std::optional<BuildingCategory> category;
+};
+struct ShowPoliticsSheet {
+  static constexpr std::string_view name = "showPoliticsSheet";
+  using Result = Closed;
+};
+struct ShowCourtSheet {
+  static constexpr std::string_view name = "showCourtSheet";
+  using Result = Closed;
+};
+struct ShowMinisters {
+  static constexpr std::string_view name = "showMinisters";
+  using Result = Closed;
+};
+struct ShowLetters {
+  static constexpr std::string_view name = "showLetters";
+  using Result = Closed;
+  std::optional<std::int64_t> country;
+  std::optional<std::string> bloc;
+};
+struct ShowWorldChat {
+  static constexpr std::string_view name = "showWorldChat";
+  using Result = Closed;
+};
+struct ShowCouncilChat {
+  static constexpr std::string_view name = "showCouncilChat";
+  using Result = Closed;
+};
+struct ShowNewsSheet {
+  static constexpr std::string_view name = "showNewsSheet";
+  using Result = Closed;
+  bool breaking = false;
+};
+struct ShowEventDialog {
+  static constexpr std::string_view name = "showEventDialog";
+  using Result = Closed;
+  PendingEvent event;
+};
+struct ShowOutcomeDialog {
+  static constexpr std::string_view name = "showOutcomeDialog";
+  using Result = Closed;
+};
+struct ShowReports {
+  static constexpr std::string_view name = "showReports";
+  using Result = Closed;
+};
+struct ShowMoreMenu {
+  static constexpr std::string_view name = "showMoreMenu";
+  using Result = Closed;
+  std::optional<QString> open;
+};
+struct ShowHelpSheet {
+  static constexpr std::string_view name = "showHelpSheet";
+  using Result = Closed;
+  std::optional<QString> topic;
+};
+struct ShowSaveSheet {
+  static constexpr std::string_view name = "showSaveSheet";
+  using Result = Closed;
+};
+struct ShowSettingsSheet {
+  static constexpr std::string_view name = "showSettingsSheet";
+  using Result = Closed;
+};
+struct ShowFeatureFinder {
+  static constexpr std::string_view name = "showFeatureFinder";
+  using Result = Closed;
+};
+
+// ---- Game screen, dashboard and guidance ----------------------------------------------------
+struct OpenFocus {
+  static constexpr std::string_view name = "openFocus";
+  using Result = Closed;
+  MissionFocus focus = MissionFocus::map;
+  std::optional<QString> adviceId;
+  std::optional<QString> buildCategory;
+};
+struct ShowAdvisorSheet {
+  static constexpr std::string_view name = "showAdvisorSheet";
+  using Result = Closed;
+};
+struct ShowGoalsSheet {
+  static constexpr std::string_view name = "showGoalsSheet";
+  using Result = Closed;
+};
+struct ShowGuide {
+  static constexpr std::string_view name = "showGuide";
+  using Result = Closed;
+};
+struct ShowOpsRoom {
+  static constexpr std::string_view name = "showOpsRoom";
+  using Result = Closed;
+};
+struct ShowHarms {
+  static constexpr std::string_view name = "showHarms";
+  using Result = Closed;
+};
+struct ShowRankingSheet {
+  static constexpr std::string_view name = "showRankingSheet";
+  using Result = Closed;
+};
+struct OpenMap {
+  static constexpr std::string_view name = "openMap";
+  using Result = std::int64_t;
+  std::optional<std::int64_t> province;
+  double zoom = 3;
+  std::optional<MapPick> pick;
+};
+
+// ---- World map ------------------------------------------------------------------------------
+struct PickOwnProvince {
+  static constexpr std::string_view name = "pickOwnProvince";
+  using Result = std::int64_t;
+};
+struct ShowSeason {
+  static constexpr std::string_view name = "showSeason";
+  using Result = Closed;
+};
+
+// ---- Online rounds --------------------------------------------------------------------------
+struct ShowStore {
+  static constexpr std::string_view name = "showStore";
+  using Result = Closed;
+};
+struct ShowTeamSheet {
+  static constexpr std::string_view name = "showTeamSheet";
+  using Result = Closed;
+};
+struct ShowWeeklyMissions {
+  static constexpr std::string_view name = "showWeeklyMissions";
+  using Result = Closed;
+};
+struct ShowAnnounceDialog {
+  static constexpr std::string_view name = "showAnnounceDialog";
+  using Result = Closed;
+};
+struct ShowHallOfFame {
+  static constexpr std::string_view name = "showHallOfFame";
+  using Result = Closed;
+};
+
+// ---- The Navigator -------------------------------------------------------------------------------
+
+/// Where an entry runs: the caller's window (kept even when the caller goes) and the controller.
+struct NavCall {
+  QPointer<QWidget> window;
+  QPointer<GameController> controller;
+};
+
+class Navigator : public QObject {
+  Q_OBJECT
+
+ public:
+  template <class E>
+  using Body = std::function<void(const NavCall& call, const E& entry, NavDone<E> done)>;
+
+  /// One request on its way to its body: the entry and its completion, type-erased.
+  struct Request {
+    std::string_view name;
+    NavCall call;
+    std::any entry;                          // E
+    std::any done;                           // NavDone<E>
+    std::function<void()> completeWithNone;  // the same completion, with none
+  };
+
+  Navigator() = default;
+  ~Navigator() override = default;
+
+  /// The application's Navigator: the one installed, else one with every built panel registered.
+  static Navigator& current();
+  /// Puts `navigator` in place of the application's one; nullptr goes back to it.
+  static void install(Navigator* navigator);
+
+  /// Gives entry E its body. Panels add theirs from `registerPanels`; a second body replaces the first.
+  template <class E>
+  void add(Body<E> body) {
+    Slot slot;
+    slot.run = [body](Request& r) {
+      body(r.call, std::any_cast<const E&>(r.entry), std::any_cast<NavDone<E>>(std::move(r.done)));
+    };
+    slot.withDefaults = [this](QWidget* caller, GameController* controller) {
+      open(caller, controller, E{});
+    };
+    if (!slots_.contains(E::name)) order_.push_back(E::name);
+    slots_[E::name] = std::move(slot);
+  }
+
+  bool registered(std::string_view name) const { return slots_.contains(name); }
+  /// The registered entries in the order they were added.
+  const std::vector<std::string_view>& registeredNames() const { return order_; }
+  /// Opens a registered entry with its default options; false when it has no body.
+  bool openWithDefaults(std::string_view name, QWidget* caller, GameController* controller);
+
+  /// Opens entry E from `caller`; `done` (none: nothing to do) is called once when it completes.
+  template <class E>
+  void open(QWidget* caller, GameController* controller, E entry, NavDone<E> done = {}) {
+    // A body may always call its completion.
+    if (!done) done = [](auto&&...) {};
+    Request r;
+    r.name = E::name;
+    r.call = callFrom(caller, controller);
+    r.completeWithNone = [done] { dravik::completeWithNone(done); };
+    r.entry = std::move(entry);
+    r.done = std::move(done);
+    dispatch(std::move(r));
+  }
+
+ signals:
+  /// An entry without a body was asked for; its toast is on screen when the window has an overlay.
+  void notBuilt(const QString& name);
+
+ protected:
+  /// Runs the entry's body, or toasts "هذه الشاشة لم تُبنَ بعد" and completes with none.
+  virtual void dispatch(Request request);
+
+ private:
+  static NavCall callFrom(QWidget* caller, GameController* controller);
+
+  struct Slot {
+    std::function<void(Request&)> run;
+    std::function<void(QWidget*, GameController*)> withDefaults;
+  };
+  std::map<std::string_view, Slot, std::less<>> slots_;
+  std::vector<std::string_view> order_;
+};
+
+/// Adds the body of every panel that is built; panels append their line here and nowhere else.
+void registerPanels(Navigator& navigator);
+
+/// Opens entry E through the application's Navigator: `navigate(this, &controller, ShowWarRoom{.tab = 2})`.
+template <class E>
+void navigate(QWidget* caller, GameController* controller, E entry, NavDone<E> done = {}) {
+  Navigator::current().open(caller, controller, std::move(entry), std::move(done));
+}
+
+}  // namespace dravik
