@@ -13,18 +13,13 @@ namespace {
 using test::kEmptyText;
 using test::kTooMany;
 using test::MessageWorld;
+using test::repeated;
 namespace country = fixture::country;
 
 constexpr int kMe = country::arvand;
 constexpr char kWarned[] = "أُخفيت كلمات نابية في رسالتك. تكرارها 3 مرات في اليوم يمنعك من المنبر العام ساعة";
 constexpr char kMutedNow[] = "مُنعت من الكتابة في المنبر العام ساعة حقيقية بسبب تكرار الشتائم";
 const std::optional<std::string> kDone;
-
-std::string repeated(std::string_view piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
 
 TEST(MessageSystem, DailyLimitsCountEveryChannel) {
   MessageWorld w;
@@ -237,10 +232,8 @@ TEST(MessageSystem, TellsTheRecipients) {
   EXPECT_EQ(w.m.thread(kMe, country::baltora).size(), 1u);
   ASSERT_EQ(w.m.sendBloc(kMe, "north", text), kDone);
   ASSERT_EQ(w.m.sendCouncil(kMe, text), kDone);
-  const std::int64_t post = [&] {
-    EXPECT_EQ(w.m.sendWorld(country::sundar, "منشور", std::nullopt), kDone);
-    return w.s.messages.back().id;
-  }();
+  ASSERT_EQ(w.m.sendWorld(country::sundar, "منشور", std::nullopt), kDone);
+  const std::int64_t post = w.s.messages.back().id;
   ASSERT_EQ(w.m.sendWorld(kMe, "ردي", post), kDone);
   ASSERT_EQ(w.m.sendWorld(country::sundar, "ردي على نفسي", post), kDone);
 

@@ -14,6 +14,12 @@ namespace dravik::test {
 
 namespace country = fixture::country;
 
+inline std::string repeated(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
 inline constexpr char kTooMany[] = "أرسلت رسائل كثيرة اليوم، انتظر حتى الغد";
 inline constexpr char kEmptyText[] = "اكتب نص الرسالة";
 

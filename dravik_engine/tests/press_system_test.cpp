@@ -4,22 +4,16 @@
 
 #include "engine/press_system.h"
 #include "engine/sim.h"
+#include "message_test_util.h"
 #include "model/json_util.h"
-#include "support/fixture_ids.h"
-#include "support/fixture_state.h"
 
 namespace dravik {
 namespace {
 
 namespace country = fixture::country;
+using test::repeated;
 constexpr int kMe = country::arvand;
 const std::optional<std::string> kDone;
-
-std::string repeated(std::string_view piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
 
 struct PressWorld {
   Sim sim{fixtureState(), nullptr};
