@@ -50,7 +50,7 @@ CommandResult pressPost(CommandExecutor& x, int country, const CommandArgs& a) {
 CommandResult bio(CommandExecutor& x, int country, const CommandArgs& a) {
   std::string text = cleanDescription(a.optText("x"));
   if (textLength(text) > 500) throw InvalidCommand("الوصف حتى 500 حرف");
-  x.sim().state.countries[static_cast<std::size_t>(country)].bio = ChatFilter::clean(text).first;
+  x.sim().state.countries[static_cast<std::size_t>(country)].bio = x.sim().chatFilter->clean(text).first;
   return CommandResult::done(text.empty() ? "حُذف الوصف" : "حُفظ وصف دولتك: يراه كل من يفتح معلوماتها");
 }
 

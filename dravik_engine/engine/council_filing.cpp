@@ -171,7 +171,7 @@ std::optional<std::string> CouncilSystem::ballot([[maybe_unused]] int country, [
 std::optional<std::string> CouncilSystem::announce(int country, std::string_view text) {
   GameState& s = sim_.state;
   if (president() != country) return std::string("فقط رئيس مجلس الأمن يستطيع إرسال بيان للعالم");
-  std::string cleaned = ChatFilter::clean(MessageSystem::clean(text)).first;
+  std::string cleaned = sim_.chatFilter->clean(MessageSystem::clean(text)).first;
   if (actions::textLength(cleaned) < kShortestStatement) return std::string("اكتب نص البيان");
   std::vector<LeaderMessage>& notes = s.councilNotes;
   auto last = std::find_if(notes.rbegin(), notes.rend(), [&](const LeaderMessage& m) { return m.from == country; });

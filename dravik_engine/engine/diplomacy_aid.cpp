@@ -77,7 +77,7 @@ std::optional<std::string> DiplomacySystem::sendAid(int country, int receiver, s
   sim_.council().violate(country, receiver, "finance",
                          "حوّلت " + wholeNumber(amount) + " مليون إلى " + s.nameOf(receiver));
   // Other players read the note.
-  const std::string note = ChatFilter::clean(reason).first;
+  const std::string note = sim_.chatFilter->clean(reason).first;
   if (!sim_.guard().pay(country, receiver, "aid", note, amount)) {
     sim_.notify(receiver, SimNotice(NoticeKind::success, "وصلنا تحويل مالي بقيمة " + wholeNumber(amount) + " مليون من " +
                                                              s.nameOf(country) + (note.empty() ? "" : ": " + note)));

@@ -13,6 +13,7 @@
 #include "engine/bloc_week.h"
 #include "engine/bonds_court.h"
 #include "engine/build_commands.h"
+#include "engine/chat_filter.h"
 #include "engine/coalition_system.h"
 #include "engine/combat_system.h"
 #include "engine/commands.h"
@@ -62,9 +63,10 @@
 
 namespace dravik {
 
-Sim::Sim(GameState state, std::shared_ptr<const EventCatalog> catalog)
+Sim::Sim(GameState state, std::shared_ptr<const EventCatalog> catalog, std::shared_ptr<ChatFilter> filter)
     : state(std::move(state)),
       catalog(catalog ? std::move(catalog) : std::make_shared<const EventCatalog>()),
+      chatFilter(filter ? std::move(filter) : std::make_shared<ChatFilter>()),
       index(*this) {
   economy_ = std::make_unique<EconomySystem>(*this);
   military_ = std::make_unique<MilitarySystem>(*this);

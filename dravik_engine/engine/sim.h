@@ -28,6 +28,7 @@ class BlocAffairs;
 class BlocWeek;
 class BondSystem;
 class BuildCommands;
+class ChatFilter;
 class CoalitionSystem;
 class CombatSystem;
 class CommandExecutor;
@@ -76,14 +77,19 @@ class Sim {
  public:
   /// Builds the fourteen core systems and the construction rules, recomputes
   /// every country's modifiers (they are not saved) and rebuilds the index.
-  /// A null catalogue stands for an empty one.
-  Sim(GameState state, std::shared_ptr<const EventCatalog> catalog);
+  /// A null catalogue stands for an empty one; a null filter for a new one of
+  /// this Sim's own.
+  Sim(GameState state, std::shared_ptr<const EventCatalog> catalog,
+      std::shared_ptr<ChatFilter> filter = nullptr);
   ~Sim();
   Sim(const Sim&) = delete;
   Sim& operator=(const Sim&) = delete;
 
   GameState state;
   std::shared_ptr<const EventCatalog> catalog;  // shared read-only; read by the event system
+  // The owner's word filter (one per desktop game, one per round server), kept
+  // across the worlds it runs; never shared between threads.
+  std::shared_ptr<ChatFilter> chatFilter;
   WorldIndex index;
   /// Read and cleared by the driver (the desktop controller, the round server); never by the Sim.
   std::vector<SimNotice> notices;

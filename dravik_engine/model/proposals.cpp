@@ -28,18 +28,25 @@ bool isNumberOne(const json::value* v) {
 
 }  // namespace
 
-std::string replyExcerpt(std::string_view text) {
-  std::size_t units = 0;
-  std::size_t cut = 0;  // bytes of the whole characters within the limit
+std::string_view firstUnits(std::string_view text, std::size_t units) {
+  std::size_t used = 0;
   for (std::size_t i = 0; i < text.size();) {
     std::size_t length = std::min(sequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
-    std::size_t width = length == 4 ? 2 : 1;  // beyond the basic plane: a surrogate pair
-    units += width;
-    if (units <= kReplyExcerptUnits) cut = i + length;
+    used += length == 4 ? 2 : 1;  // beyond the basic plane: a surrogate pair
+    if (used > units) return text.substr(0, i);
     i += length;
   }
-  if (units <= kReplyExcerptUnits) return std::string(text);
-  return std::string(text.substr(0, cut)) + "…";
+  return text;
+}
+
+std::string excerpt(std::string_view text, std::size_t units) {
+  std::string_view kept = firstUnits(text, units);
+  if (kept.size() == text.size()) return std::string(text);
+  return std::string(kept) + "…";
+}
+
+std::string replyExcerpt(std::string_view text) {
+  return excerpt(text, kReplyExcerptUnits);
 }
 
 // ---- Proposal ------------------------------------------------------------------------------

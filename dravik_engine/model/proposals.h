@@ -40,10 +40,16 @@ inline constexpr std::int64_t kCouncilChannel = -4;
 /// Longest reply excerpt, in UTF-16 code units, before the ellipsis.
 inline constexpr std::size_t kReplyExcerptUnits = 90;
 
-/// The excerpt kept of an answered message: the whole text when it is at most
-/// 90 UTF-16 code units long, else its first 90 followed by "…". A character
+/// The longest start of the text within `units` UTF-16 code units. A character
 /// that would straddle the cut (one written as a surrogate pair) is left out
 /// whole, so the UTF-8 is never split.
+std::string_view firstUnits(std::string_view text, std::size_t units);
+
+/// The whole text when it is at most `units` UTF-16 code units long, else its
+/// first `units` followed by "…".
+std::string excerpt(std::string_view text, std::size_t units);
+
+/// The excerpt kept of an answered message: 90 units.
 std::string replyExcerpt(std::string_view text);
 
 struct LeaderMessage {

@@ -99,8 +99,8 @@ TEST(CommandExecutor, LetsARefugeeWriteInTheForumAndToLeadersOnly) {
   for (const CommandRow& row : commandTable()) {
     GameCommand c = command(std::string(row.type), {{"c", country::arvand}, {"x", "سلام"}});
     if (row.type == "world" || row.type == "msg") {
-      // Past the door: the message system answers.
-      EXPECT_EQ(w.run(country::mirel, c).msg, test::kNotYet) << row.type;
+      // Past the door: the message system takes it.
+      EXPECT_TRUE(w.run(country::mirel, c).ok) << row.type;
     } else {
       w.expectRefused(country::mirel, c, kRefugeeText);
     }

@@ -1,9 +1,10 @@
-// The country's public description, cleaned by the row itself, and the
-// addressee checks of letters.
+// The country's public description, cleaned by the row itself, the
+// addressee checks of letters, and each message row's answer.
 #include <gtest/gtest.h>
 
 #include "command_test_util.h"
 #include "engine/actions.h"
+#include "engine/message_system.h"
 
 namespace dravik {
 namespace {
@@ -70,15 +71,16 @@ TEST(MessageCommands, RefusalsLeaveTheWorldAsItWas) {
       {"letter to ourselves", GameCommand::message(kMe, "سلام"), "لا يمكن فعل ذلك مع دولتك"},
       {"letter to the dead", GameCommand::message(country::mirel, "سلام"), "دولة غير موجودة"},
       {"letter to no country", GameCommand::message(country::count, "سلام"), "دولة غير موجودة"},
-      {"letter to a refugee reaches the post", GameCommand::message(country::sundar, "سلام"), kNotYet},
-      {"letter reaches the post", GameCommand::message(country::baltora, "سلام"), kNotYet},
       {"forum reply id as a text", command("world", {{"x", "سلام"}, {"re", "12"}}), kGeneric},
-      {"forum reply reaches the forum", command("world", {{"x", "سلام"}, {"re", 12.0}}), kNotYet},
+      {"forum reply to no post", command("world", {{"x", "سلام"}, {"re", 12.0}}),
+       "الرسالة التي ترد عليها لم تعد في المنبر"},
       {"press statement as a number", command("pressPost", {{"x", 3}}), kGeneric},
-      {"press reaches the paper", GameCommand::pressPost("بيان"), kNotYet},
-      {"bloc message reaches the post", GameCommand::blocMessage("north", "سلام"), kNotYet},
-      {"owner message reaches the post", GameCommand::toOwner("سلام"), kNotYet},
-      {"council hall reaches the post", GameCommand::councilMessage("سلام"), kNotYet},
+      {"press statement too short", GameCommand::pressPost("بيان"), "اكتب بياناً من 10 أحرف على الأقل"},
+      {"no such bloc", GameCommand::blocMessage("north", "سلام"), "لست عضواً في هذا التكتل"},
+      {"owner mail offline", GameCommand::toOwner("سلام"), "مراسلة الإدارة في اللعب أونلاين فقط"},
+      {"hall of a council we are not on", GameCommand::councilMessage("سلام"),
+       "الكتابة لأعضاء مجلس الأمن فقط، والقراءة للجميع"},
+      {"empty letter", GameCommand::message(country::baltora, "  "), "اكتب نص الرسالة"},
       {"waiving protection reaches the season", GameCommand::endProtection, kNotYet},
       {"buying protection reaches the season", GameCommand::buyProtection, kNotYet},
   };
@@ -86,6 +88,33 @@ TEST(MessageCommands, RefusalsLeaveTheWorldAsItWas) {
     SCOPED_TRACE(c.name);
     w.expectRefused(kMe, c.command, c.text);
   }
+}
+
+TEST(MessageCommands, EachChannelConfirmsInItsOwnWords) {
+  CommandWorld w;
+  w.country(country::sundar).alive = false;
+  w.country(country::sundar).refugee = true;
+  Bloc bloc;
+  bloc.id = "north";
+  bloc.members = {kMe, country::kestria};
+  w.sim.state.blocs.push_back(bloc);
+  w.sim.state.council.permanent = {kMe};
+
+  const std::pair<GameCommand, std::string> cases[] = {
+      {GameCommand::message(country::baltora, "سلام"), "أُرسلت الرسالة"},
+      {GameCommand::message(country::sundar, "سلام"), "أُرسلت الرسالة"},
+      {GameCommand::blocMessage("north", "سلام"), "وصلت رسالتك لأعضاء التكتل"},
+      {GameCommand::councilMessage("سلام"), "وصلت رسالتك إلى قاعة المجلس"},
+      {GameCommand::worldPost("سلام", std::nullopt), "نُشرت في المنبر الدولي"},
+      {GameCommand::pressPost("بيان رسمي للعالم"), "نُشر بيانك في صحيفة العالم"},
+  };
+  for (const auto& [c, answer] : cases) EXPECT_EQ(w.run(kMe, c), CommandResult::done(answer)) << c.t;
+  w.sim.state.settings.online = true;
+  w.sim.state.humans = w.sim.state.players = {kMe};
+  EXPECT_EQ(w.run(kMe, GameCommand::toOwner("سلام")), CommandResult::done("وصلت رسالتك إلى إدارة اللعبة"));
+  // Each letter to a computer country drew its answer.
+  EXPECT_EQ(w.sim.messages().thread(kMe, country::baltora).size(), 2u);
+  EXPECT_EQ(w.sim.messages().thread(kMe, country::sundar).size(), 2u);
 }
 
 }  // namespace
