@@ -53,7 +53,8 @@ std::optional<std::string> NuclearSystem::canStrike(int attacker, int province) 
   const ProvinceState& p = s.provinces.at(static_cast<std::size_t>(province));
   const int c = p.controller();
   if (!s.settings.nuclearAllowed) return std::string("الأسلحة النووية معطلة في هذه اللعبة");
-  if (s.countries.at(static_cast<std::size_t>(attacker)).warheads < 1) return std::string("لا تملك رؤوساً نووية");
+  if (s.countries.at(static_cast<std::size_t>(attacker)).warheads < 1)
+    return std::string("لا تملك رؤوساً نووية");
   if (p.nuclearScar) return std::string("هذه الأرض ضُربت بالسلاح النووي من قبل ولم يبقَ فيها أحد");
   if (sim_.lands().sellerBlocked(attacker, province))
     return std::string("بعتَ هذه الأرض: لا تستطيع ضربها قبل مرور 5 أيام حقيقية على البيع");
@@ -69,7 +70,8 @@ std::optional<std::string> NuclearSystem::canStrike(int attacker, int province) 
   if (tooSmallToNuke(c)) {
     const bool one = sim_.index.owned(c).size() == 1;
     return "لا يمكن استهداف " + s.nameOf(c) + " بالسلاح النووي: لا تملك إلا " +
-           (one ? "إقليماً واحداً" : "إقليمين") + "، والدول التي لديها إقليم أو إقليمان محمية من الضربات النووية";
+           (one ? "إقليماً واحداً" : "إقليمين") +
+           "، والدول التي لديها إقليم أو إقليمان محمية من الضربات النووية";
   }
   if (!carrier(attacker, province))
     return std::string(
@@ -89,7 +91,8 @@ std::optional<std::string> NuclearSystem::strike(int attacker, int province) {
     const int victim = _strikeOnce(striker, target);
     if (s.isPlayer(victim) || s.countries[static_cast<std::size_t>(victim)].warheads < 1) break;
     const int capital = atlas.countries.at(static_cast<std::size_t>(striker)).capitalProvince;
-    if (capital < 0 || static_cast<std::size_t>(capital) >= s.provinces.size() || canStrike(victim, capital)) break;
+    if (capital < 0 || static_cast<std::size_t>(capital) >= s.provinces.size() || canStrike(victim, capital))
+      break;
     target = capital;
     striker = victim;
   }
@@ -120,22 +123,24 @@ int NuclearSystem::_strikeOnce(int attacker, int province) {
 
   const std::string people = peopleAr(killed);
   const std::string name = s.nameOf(attacker);
-  s.addNews(NewsItem(s.day, NewsKind::war, "كارثة: " + name + " تضرب " + place + " بسلاح نووي",
-                     {.bodyAr = "قُتل " + people +
-                                " إنسان وصارت الأرض منطقة رمادية لا حياة فيها. العالم كله يدين هذا الهجوم الإرهابي النووي.",
-                      .countries = {attacker, victim},
-                      .importance = 3,
-                      .province = province}));
+  s.addNews(NewsItem(
+      s.day, NewsKind::war, "كارثة: " + name + " تضرب " + place + " بسلاح نووي",
+      {.bodyAr = "قُتل " + people +
+                 " إنسان وصارت الأرض منطقة رمادية لا حياة فيها. العالم كله يدين هذا الهجوم الإرهابي النووي.",
+       .countries = {attacker, victim},
+       .importance = 3,
+       .province = province}));
   sim_.notify(victim, SimNotice(NoticeKind::danger, "ضربة نووية على " + place + "! قُتل " + people + " إنسان",
                                 {.province = province, .pause = true, .alert = true}));
-  sim_.notify(attacker, SimNotice(NoticeKind::war,
-                                  "دُمّرت " + place + " بالسلاح النووي وقُتل " + people + " إنسان. العالم كله ضدنا الآن",
-                                  {.province = province, .pause = true}));
+  sim_.notify(attacker,
+              SimNotice(NoticeKind::war,
+                        "دُمّرت " + place + " بالسلاح النووي وقُتل " + people + " إنسان. العالم كله ضدنا الآن",
+                        {.province = province, .pause = true}));
   for (const int human : s.humanCountries()) {
     if (human == attacker || human == victim) continue;
     sim_.notify(human, SimNotice(NoticeKind::danger,
-                                 "إدانة عالمية: " + name + " ضربت " + place + " بالسلاح النووي وقتلت " + people +
-                                     " إنسان",
+                                 "إدانة عالمية: " + name + " ضربت " + place + " بالسلاح النووي وقتلت " +
+                                     people + " إنسان",
                                  {.province = province, .alert = true, .topic = "world"}));
   }
   if (s.settings.online) {
@@ -177,7 +182,8 @@ double NuclearSystem::_devastate(int attacker, int province, const std::string& 
     if (refuge) refuge->population += before - killed;
   }
 
-  site.nuclearScar = NuclearScar{.attacker = attacker, .day = s.day, .killed = killed, .populationBefore = before};
+  site.nuclearScar =
+      NuclearScar{.attacker = attacker, .day = s.day, .killed = killed, .populationBefore = before};
   site.population = 0;
   site.unrest = 0;
   site.infrastructure = 0;

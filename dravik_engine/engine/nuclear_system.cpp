@@ -29,7 +29,9 @@ constexpr double kIllicitReputation = 25;
 constexpr double kIllicitRelation = 20;
 constexpr int kEnergyLevel = 5;
 
-std::string stallKey(int country) { return "nstall_" + std::to_string(country); }
+std::string stallKey(int country) {
+  return "nstall_" + std::to_string(country);
+}
 
 }  // namespace
 
@@ -39,7 +41,9 @@ int NuclearSystem::_days(int hours, int offlineDays) const {
   return realtime::nuclearDays(sim_.state.settings, hours, offlineDays);
 }
 
-int NuclearSystem::illicitDays() const { return _days(360, 15); }
+int NuclearSystem::illicitDays() const {
+  return _days(360, 15);
+}
 
 std::optional<std::string> NuclearSystem::programBlocker(int country) {
   const CountryState& c = sim_.state.countries.at(static_cast<std::size_t>(country));
@@ -50,8 +54,8 @@ std::optional<std::string> NuclearSystem::programBlocker(int country) {
   if (working[enumIndex(BuildingType::researchCenter)] < 1) return std::string("يحتاج مركز أبحاث متقدم أولاً");
   const double uranium = c.stock[enumIndex(Good::uranium)];
   if (uranium < kStartUranium) {
-    return "يحتاج 1000 طن يورانيوم في المخزون للتخصيب (لديك " + std::to_string(static_cast<std::int64_t>(uranium)) +
-           "): ينتجه منجم اليورانيوم أو يُشترى من السوق";
+    return "يحتاج 1000 طن يورانيوم في المخزون للتخصيب (لديك " +
+           std::to_string(static_cast<std::int64_t>(uranium)) + "): ينتجه منجم اليورانيوم أو يُشترى من السوق";
   }
   if (c.treasury < kStartCost) return std::string("يحتاج 1 تريليون دولار في الخزينة");
   return std::nullopt;
@@ -74,9 +78,11 @@ std::optional<std::string> NuclearSystem::requestPermit(int country) {
   if (c.influence < kPermitInfluence) return std::string("تحتاج 40 نفوذاً لتقديم الطلب");
 
   c.influence -= kPermitInfluence;
-  s.council.resolutions.push_back(
-      Resolution{.id = s.newId(), .type = ResolutionType::nuclearPermit, .target = country, .proposer = country,
-                 .day = s.day});
+  s.council.resolutions.push_back(Resolution{.id = s.newId(),
+                                             .type = ResolutionType::nuclearPermit,
+                                             .target = country,
+                                             .proposer = country,
+                                             .day = s.day});
   if (s.settings.online) {
     sim_.council().judge(s.council.resolutions.back());
     return std::nullopt;
@@ -87,7 +93,8 @@ std::optional<std::string> NuclearSystem::requestPermit(int country) {
   for (const std::int64_t m : s.council.members()) {
     const auto member = static_cast<int>(m);
     if (member == country || !s.isHuman(member)) continue;
-    sim_.notify(member, SimNotice(NoticeKind::diplomacy, "تصويت في المجلس: هل يُسمح لـ" + name + " ببرنامج نووي؟"));
+    sim_.notify(member,
+                SimNotice(NoticeKind::diplomacy, "تصويت في المجلس: هل يُسمح لـ" + name + " ببرنامج نووي؟"));
   }
   return std::nullopt;
 }
@@ -98,10 +105,12 @@ void NuclearSystem::onPermitVoted(const Resolution& permit) {
   if (country < 0 || country >= s.n()) return;
   if (permit.state == "passed") {
     s.countries[static_cast<std::size_t>(country)].nuclearPermit = true;
-    sim_.notify(country, SimNotice(NoticeKind::success, "وافق مجلس الأمن على برنامجنا النووي", {.pause = true}));
+    sim_.notify(country,
+                SimNotice(NoticeKind::success, "وافق مجلس الأمن على برنامجنا النووي", {.pause = true}));
   } else {
-    sim_.notify(country, SimNotice(NoticeKind::danger, "رفض مجلس الأمن برنامجنا النووي. المضي فيه سيجلب العقوبات",
-                                   {.pause = true}));
+    sim_.notify(country,
+                SimNotice(NoticeKind::danger, "رفض مجلس الأمن برنامجنا النووي. المضي فيه سيجلب العقوبات",
+                          {.pause = true}));
   }
 }
 
@@ -142,15 +151,17 @@ std::optional<std::string> NuclearSystem::startProgram(int country) {
     return std::nullopt;
   }
   const std::vector<std::string> measures = {"trade", "arms", "finance"};
-  Resolution& imposed = sim_.council().impose(country, ResolutionType::sanctions, measures, illicitDays(), true);
+  Resolution& imposed =
+      sim_.council().impose(country, ResolutionType::sanctions, measures, illicitDays(), true);
   imposed.verdict = "برنامج نووي دون إذن مجلس الأمن: عقوبات 15 يوماً حقيقياً لا تُرفع قبل موعدها";
   imposed.nuclear = true;
   std::vector<std::string> names;
   for (const std::string& m : measures) names.push_back(measureName(m));
-  sim_.notify(country, SimNotice(NoticeKind::danger,
-                                 "فرض مجلس الأمن علينا فوراً عقوبات (" + joinTexts(names, "، ") +
-                                     ") لمدة 15 يوماً حقيقياً، لأننا بدأنا برنامجاً نووياً دون إذنه. لا تُرفع قبل موعدها",
-                                 {.pause = true, .alert = true, .topic = "council"}));
+  sim_.notify(country,
+              SimNotice(NoticeKind::danger,
+                        "فرض مجلس الأمن علينا فوراً عقوبات (" + joinTexts(names, "، ") +
+                            ") لمدة 15 يوماً حقيقياً، لأننا بدأنا برنامجاً نووياً دون إذنه. لا تُرفع قبل موعدها",
+                        {.pause = true, .alert = true, .topic = "council"}));
   return std::nullopt;
 }
 
@@ -184,10 +195,11 @@ void NuclearSystem::daily() {
     if (c.treasury < kRunningFloor) {
       if (!s.stats.contains(key)) {
         s.stats.insertOrAssign(key, static_cast<double>(s.day));
-        sim_.notify(c.index, SimNotice(NoticeKind::warning,
-                                       "توقف بناء برنامجنا النووي وصنع الرؤوس: الخزينة لا تكفي. يعود العمل حين "
-                                       "تملك الخزينة 50 مليار دولار على الأقل",
-                                       {.alert = true, .topic = "war"}));
+        sim_.notify(c.index,
+                    SimNotice(NoticeKind::warning,
+                              "توقف بناء برنامجنا النووي وصنع الرؤوس: الخزينة لا تكفي. يعود العمل حين "
+                              "تملك الخزينة 50 مليار دولار على الأقل",
+                              {.alert = true, .topic = "war"}));
       }
       continue;
     }
@@ -248,7 +260,8 @@ void NuclearSystem::arm(int country, std::int64_t warheads) {
   c.nuclearProgress = 1;
   c.nuclearPermit = true;
   c.nuclearIllegal = false;
-  if (const std::int64_t missing = n - c.depotCount(UnitType::icbm); missing > 0) c.addDepot(UnitType::icbm, missing);
+  if (const std::int64_t missing = n - c.depotCount(UnitType::icbm); missing > 0)
+    c.addDepot(UnitType::icbm, missing);
   sim_.notify(country, SimNotice(NoticeKind::war,
                                  "منحتنا إدارة اللعبة " + std::to_string(n) +
                                      " رأساً نووياً وصواريخ عابرة للقارات تحملها",

@@ -56,7 +56,8 @@ TEST(NuclearProgramme, EachUnmetConditionRefusesTheStartAndChangesNothing) {
   const Case cases[] = {
       {"a programme under way", [](NuclearWorld& w) { w.country(kMe).nuclearProgress = 0.2; },
        "لديك برنامج نووي بالفعل"},
-      {"warheads without a programme", [](NuclearWorld& w) { w.country(kMe).warheads = 1; }, "لديك برنامج نووي بالفعل"},
+      {"warheads without a programme", [](NuclearWorld& w) { w.country(kMe).warheads = 1; },
+       "لديك برنامج نووي بالفعل"},
       {"energy research at 4", [](NuclearWorld& w) { w.country(kMe).tech[TechBranch::energy] = 4; },
        "يحتاج بحث الطاقة مستوى 5 أولاً"},
       {"no nuclear plant", without(BuildingType::nuclearPlant), "يحتاج محطة طاقة نووية أولاً"},
@@ -64,7 +65,8 @@ TEST(NuclearProgramme, EachUnmetConditionRefusesTheStartAndChangesNothing) {
        [](NuclearWorld& w) { w.sim.state.provinces[fp::arvCapital].buildings.front().condition = 0.2; },
        "يحتاج محطة طاقة نووية أولاً"},
       {"no research centre", without(BuildingType::researchCenter), "يحتاج مركز أبحاث متقدم أولاً"},
-      {"999.5 tonnes of uranium", [](NuclearWorld& w) { w.country(kMe).stock[enumIndex(Good::uranium)] = 999.5; },
+      {"999.5 tonnes of uranium",
+       [](NuclearWorld& w) { w.country(kMe).stock[enumIndex(Good::uranium)] = 999.5; },
        "يحتاج 1000 طن يورانيوم في المخزون للتخصيب (لديك 999): ينتجه منجم اليورانيوم أو يُشترى من السوق"},
       {"a treasury short of a trillion", [](NuclearWorld& w) { w.country(kMe).treasury = 999'999; },
        "يحتاج 1 تريليون دولار في الخزينة"},
@@ -152,10 +154,11 @@ TEST(NuclearProgramme, OnlineAnIllicitStartImposesThreeFixedMeasuresAtOnce) {
   EXPECT_EQ(r.until, w.sim.state.day + 2160);  // 360 real hours
   EXPECT_EQ(r.verdict, "برنامج نووي دون إذن مجلس الأمن: عقوبات 15 يوماً حقيقياً لا تُرفع قبل موعدها");
   const std::vector<std::string> told = w.noticesTo(kMe);
-  EXPECT_NE(std::find(told.begin(), told.end(),
-                      "فرض مجلس الأمن علينا فوراً عقوبات (حظر تجاري، حظر سلاح، تجميد مالي) لمدة 15 يوماً حقيقياً، "
-                      "لأننا بدأنا برنامجاً نووياً دون إذنه. لا تُرفع قبل موعدها"),
-            told.end());
+  EXPECT_NE(
+      std::find(told.begin(), told.end(),
+                "فرض مجلس الأمن علينا فوراً عقوبات (حظر تجاري، حظر سلاح، تجميد مالي) لمدة 15 يوماً حقيقياً، "
+                "لأننا بدأنا برنامجاً نووياً دون إذنه. لا تُرفع قبل موعدها"),
+      told.end());
   // The owner's pardon leaves fixed nuclear sanctions alone.
   w.council().pardonPlayers();
   EXPECT_EQ(w.resolutions().front().state, "passed");
@@ -195,7 +198,8 @@ TEST(NuclearPermit, OfflineARequestGoesToTheCouncilsVote) {
   EXPECT_EQ(r.target, kMe);
   EXPECT_EQ(r.state, "pending");
   EXPECT_EQ(w.lastNews(), "أرفاند تطلب من مجلس الأمن إذناً بإطلاق برنامج نووي");
-  EXPECT_EQ(w.noticesTo(fc::baltora), std::vector<std::string>{"تصويت في المجلس: هل يُسمح لـأرفاند ببرنامج نووي؟"});
+  EXPECT_EQ(w.noticesTo(fc::baltora),
+            std::vector<std::string>{"تصويت في المجلس: هل يُسمح لـأرفاند ببرنامج نووي؟"});
   w.expectRefused(kMe, GameCommand::nukeRequest, "طلبك قيد التصويت");
 }
 
@@ -230,11 +234,11 @@ TEST(NuclearPermit, ComputerMembersVoteByRelationReputationWarAndAlliance) {
     int vote;
   };
   const Case cases[] = {
-      {"a friend of good name at peace", 50, 70, false, false, 1},      // 0.7
-      {"at war with a poor name", 0, 30, true, false, -1},              // -0.6
-      {"lukewarm at peace", 10, 50, false, false, 0},                   // 0.1
-      {"the war offset by an alliance", 30, 50, true, true, 1},         // 0.2
-      {"just below the abstention band", -6, 50, false, false, -1},     // -0.06
+      {"a friend of good name at peace", 50, 70, false, false, 1},   // 0.7
+      {"at war with a poor name", 0, 30, true, false, -1},           // -0.6
+      {"lukewarm at peace", 10, 50, false, false, 0},                // 0.1
+      {"the war offset by an alliance", 30, 50, true, true, 1},      // 0.2
+      {"just below the abstention band", -6, 50, false, false, -1},  // -0.06
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -315,8 +319,9 @@ TEST(NuclearDaily, AnEmptyTreasuryStallsTheProgrammeAndTellsOnce) {
   EXPECT_EQ(c.nuclearProgress, 0.5);
   EXPECT_TRUE(w.nuclear().stalled(kMe));
   EXPECT_EQ(w.sim.state.stats.valueOr(key, -1), 101);
-  EXPECT_EQ(w.noticesTo(kMe), std::vector<std::string>{"توقف بناء برنامجنا النووي وصنع الرؤوس: الخزينة لا تكفي. "
-                                                       "يعود العمل حين تملك الخزينة 50 مليار دولار على الأقل"});
+  EXPECT_EQ(w.noticesTo(kMe),
+            std::vector<std::string>{"توقف بناء برنامجنا النووي وصنع الرؤوس: الخزينة لا تكفي. "
+                                     "يعود العمل حين تملك الخزينة 50 مليار دولار على الأقل"});
   c.treasury = 50'000;
   w.day();
   EXPECT_DOUBLE_EQ(c.nuclearProgress, 0.5 + 1.0 / 1095);

@@ -44,7 +44,8 @@ TEST(NuclearStrike, RefusalsComeInOrderAndChangeNothing) {
   const Case cases[] = {
       {"weapons banned in this game", [](StrikeWorld& w) { w.sim.state.settings.nuclearAllowed = false; },
        fp::balNorth, "الأسلحة النووية معطلة في هذه اللعبة"},
-      {"no warheads", [](StrikeWorld& w) { w.country(kMe).warheads = 0; }, fp::balNorth, "لا تملك رؤوساً نووية"},
+      {"no warheads", [](StrikeWorld& w) { w.country(kMe).warheads = 0; }, fp::balNorth,
+       "لا تملك رؤوساً نووية"},
       {"grey land already", [](StrikeWorld& w) { w.province(fp::balNorth).nuclearScar = NuclearScar{}; },
        fp::balNorth, "هذه الأرض ضُربت بالسلاح النووي من قبل ولم يبقَ فيها أحد"},
       {"land we sold",
@@ -60,12 +61,15 @@ TEST(NuclearStrike, RefusalsComeInOrderAndChangeNothing) {
        fp::balNorth,
        "الضربة النووية تخصم 5000 نقطة من ترتيب الجولة، فتحتاج 5000 نقطة على الأقل لتطلقها. لديك 0 نقطة"},
       {"a country of two provinces", [](StrikeWorld& w) { w.war(kMe, fc::kestria); }, fp::kesCapital,
-       "لا يمكن استهداف كستريا بالسلاح النووي: لا تملك إلا إقليمين، والدول التي لديها إقليم أو إقليمان محمية من "
+       "لا يمكن استهداف كستريا بالسلاح النووي: لا تملك إلا إقليمين، والدول التي لديها إقليم أو إقليمان محمية "
+       "من "
        "الضربات النووية"},
       {"a country of one province", [](StrikeWorld& w) { w.war(kMe, fc::mirel); }, fp::mirel,
-       "لا يمكن استهداف ميريل بالسلاح النووي: لا تملك إلا إقليماً واحداً، والدول التي لديها إقليم أو إقليمان محمية "
+       "لا يمكن استهداف ميريل بالسلاح النووي: لا تملك إلا إقليماً واحداً، والدول التي لديها إقليم أو إقليمان "
+       "محمية "
        "من الضربات النووية"},
-      {"no carrier in reach", [](StrikeWorld& w) { w.country(kMe).depot.erase(UnitType::icbm); }, fp::balCapital,
+      {"no carrier in reach", [](StrikeWorld& w) { w.country(kMe).depot.erase(UnitType::icbm); },
+       fp::balCapital,
        "لا صواريخ قادرة على حمل الرأس النووي تصل إلى الهدف. الصاروخ العابر للقارات يصل إلى أي مكان"},
   };
   for (const Case& c : cases) {
@@ -108,30 +112,38 @@ TEST(NuclearStrike, TheProvinceBecomesGreyLandAndEveryForceThereIsLost) {
   site.builtGdp = 500;
   site.buildings.push_back(BuildingInstance{BuildingType::airBase, 1, 1});
   w.country(kEnemy).population = 20'000'000;
-  w.country(kEnemy).construction = {ConstructionProject{.province = target}, ConstructionProject{.province = fp::balEast}};
+  w.country(kEnemy).construction = {ConstructionProject{.province = target},
+                                    ConstructionProject{.province = fp::balEast}};
   s.armies.emplace_back(s.newId(), kEnemy, "الجيش الأول", target, UnitMap{{UnitType::infantry, 5}});
-  Army& bySea = s.armies.emplace_back(s.newId(), kEnemy, "الجيش الثاني", fp::balEast, UnitMap{{UnitType::infantry, 1}});
+  Army& bySea =
+      s.armies.emplace_back(s.newId(), kEnemy, "الجيش الثاني", fp::balEast, UnitMap{{UnitType::infantry, 1}});
   bySea.seaTarget = target;
   bySea.transitFrom = fp::balDelta;
   Army& ours = s.armies.emplace_back(s.newId(), kMe, "جيشنا", fp::arvCape, UnitMap{{UnitType::infantry, 1}});
   ours.seaTarget = target;
   ours.embarkAt = target;
-  Army& marching = s.armies.emplace_back(s.newId(), kEnemy, "الجيش الثالث", fp::balCentral, UnitMap{{UnitType::infantry, 1}});
+  Army& marching = s.armies.emplace_back(s.newId(), kEnemy, "الجيش الثالث", fp::balCentral,
+                                         UnitMap{{UnitType::infantry, 1}});
   marching.path = {fp::balEast, target, fp::balNorth};
-  s.airWings.emplace_back(s.newId(), kEnemy, target, AirMission::support, UnitMap{{UnitType::fighterGen4, 4}});
-  s.airWings.emplace_back(s.newId(), fc::kestria, target, AirMission::support, UnitMap{{UnitType::fighterGen4, 2}})
+  s.airWings.emplace_back(s.newId(), kEnemy, target, AirMission::support,
+                          UnitMap{{UnitType::fighterGen4, 4}});
+  s.airWings
+      .emplace_back(s.newId(), fc::kestria, target, AirMission::support, UnitMap{{UnitType::fighterGen4, 2}})
       .arrivalDay = 105;
-  s.airWings.emplace_back(s.newId(), kEnemy, fp::balEast, AirMission::support, UnitMap{{UnitType::fighterGen4, 1}});
-  s.fleets.emplace_back(s.newId(), fc::kestria, target, FleetMission::patrol, UnitMap{{UnitType::frigate, 1}});
-  s.fleets.emplace_back(s.newId(), kEnemy, target, FleetMission::patrol, UnitMap{{UnitType::frigate, 1}}).sailTo =
-      fp::sunWest;
+  s.airWings.emplace_back(s.newId(), kEnemy, fp::balEast, AirMission::support,
+                          UnitMap{{UnitType::fighterGen4, 1}});
+  s.fleets.emplace_back(s.newId(), fc::kestria, target, FleetMission::patrol,
+                        UnitMap{{UnitType::frigate, 1}});
+  s.fleets.emplace_back(s.newId(), kEnemy, target, FleetMission::patrol, UnitMap{{UnitType::frigate, 1}})
+      .sailTo = fp::sunWest;
   w.sim.index.rebuild();
   const std::string place = w.place(target);
 
   ASSERT_EQ(w.run(kMe, GameCommand::nuclearStrike(target)), CommandResult::done("نُفذت الضربة النووية"));
 
   ASSERT_TRUE(site.nuclearScar);
-  EXPECT_EQ(*site.nuclearScar, (NuclearScar{.attacker = kMe, .day = 100, .killed = 800'000, .populationBefore = 1'000'000}));
+  EXPECT_EQ(*site.nuclearScar,
+            (NuclearScar{.attacker = kMe, .day = 100, .killed = 800'000, .populationBefore = 1'000'000}));
   EXPECT_EQ(site.owner, kEnemy);
   EXPECT_EQ(site.occupier, -1);
   EXPECT_EQ(site.besieger, -1);
@@ -144,7 +156,8 @@ TEST(NuclearStrike, TheProvinceBecomesGreyLandAndEveryForceThereIsLost) {
   // The 200,000 survivors flee to Baltora's most populous unharmed province.
   EXPECT_EQ(w.province(fp::balCentral).population, 2'700'000);
   EXPECT_EQ(w.country(kEnemy).population, 19'200'000);
-  EXPECT_EQ(w.country(kEnemy).construction, std::vector<ConstructionProject>{ConstructionProject{.province = fp::balEast}});
+  EXPECT_EQ(w.country(kEnemy).construction,
+            std::vector<ConstructionProject>{ConstructionProject{.province = fp::balEast}});
 
   std::vector<std::string> armies;
   for (const Army& a : s.armies) armies.push_back(a.name);
@@ -172,15 +185,17 @@ TEST(NuclearStrike, TheProvinceBecomesGreyLandAndEveryForceThereIsLost) {
   EXPECT_FALSE(w.country(kMe).casusBelli.contains(kMe));
   EXPECT_EQ(s.stat("nukes_" + std::to_string(kMe)), 1);
 
-  const auto news = std::find_if(s.news.begin(), s.news.end(), [](const NewsItem& n) { return n.kind == NewsKind::war; });
+  const auto news =
+      std::find_if(s.news.begin(), s.news.end(), [](const NewsItem& n) { return n.kind == NewsKind::war; });
   ASSERT_NE(news, s.news.end());
   EXPECT_EQ(news->titleAr, "كارثة: أرفاند تضرب " + place + " بسلاح نووي");
-  EXPECT_EQ(news->bodyAr,
-            "قُتل 800 ألف إنسان وصارت الأرض منطقة رمادية لا حياة فيها. العالم كله يدين هذا الهجوم الإرهابي النووي.");
+  EXPECT_EQ(
+      news->bodyAr,
+      "قُتل 800 ألف إنسان وصارت الأرض منطقة رمادية لا حياة فيها. العالم كله يدين هذا الهجوم الإرهابي النووي.");
   EXPECT_EQ(news->province, target);
   const std::vector<std::string> told = w.noticesTo(kEnemy);
-  for (const std::string& text :
-       {"الجيش الأول: أُبيدت في الضربة النووية على " + place, "ضربة نووية على " + place + "! قُتل 800 ألف إنسان"})
+  for (const std::string& text : {"الجيش الأول: أُبيدت في الضربة النووية على " + place,
+                                  "ضربة نووية على " + place + "! قُتل 800 ألف إنسان"})
     EXPECT_NE(std::find(told.begin(), told.end(), text), told.end()) << text;
 
   // Offline the least friendly member outside the striker's pacts files free sanctions.
@@ -193,7 +208,8 @@ TEST(NuclearStrike, TheProvinceBecomesGreyLandAndEveryForceThereIsLost) {
 
   w.country(kMe).warheads = 1;
   w.country(kMe).addDepot(UnitType::icbm, 1);
-  w.expectRefused(kMe, GameCommand::nuclearStrike(target), "هذه الأرض ضُربت بالسلاح النووي من قبل ولم يبقَ فيها أحد");
+  w.expectRefused(kMe, GameCommand::nuclearStrike(target),
+                  "هذه الأرض ضُربت بالسلاح النووي من قبل ولم يبقَ فيها أحد");
 }
 
 TEST(NuclearStrike, OnlineTheCouncilImposesEveryMeasureAndACondemnation) {
@@ -206,16 +222,17 @@ TEST(NuclearStrike, OnlineTheCouncilImposesEveryMeasureAndACondemnation) {
     EXPECT_EQ(r.state, "passed");
     imposed.emplace_back(r.type, r.measures);
   }
-  EXPECT_EQ(imposed, (std::vector<std::pair<ResolutionType, std::vector<std::string>>>{
-                         {ResolutionType::sanctions, {"trade", "arms", "finance", "energy", "diplomacy", "air"}},
-                         {ResolutionType::condemnation, {}}}));
+  EXPECT_EQ(imposed,
+            (std::vector<std::pair<ResolutionType, std::vector<std::string>>>{
+                {ResolutionType::sanctions, {"trade", "arms", "finance", "energy", "diplomacy", "air"}},
+                {ResolutionType::condemnation, {}}}));
   const CountryState& me = w.country(kMe);
   EXPECT_EQ(me.reputation, 0);
   EXPECT_EQ(me.prestige, 0);
   EXPECT_EQ(me.legitimacy, 36);  // 4 for the condemnation, 20 for the strike
   const std::vector<std::string> told = w.noticesTo(fc::kestria);
-  const std::string condemned = "إدانة عالمية: أرفاند ضربت " + w.place(fp::balNorth) + " بالسلاح النووي وقتلت " +
-                                NuclearSystem::peopleAr(0.8 * 400'000) + " إنسان";
+  const std::string condemned = "إدانة عالمية: أرفاند ضربت " + w.place(fp::balNorth) +
+                                " بالسلاح النووي وقتلت " + NuclearSystem::peopleAr(0.8 * 400'000) + " إنسان";
   EXPECT_NE(std::find(told.begin(), told.end(), condemned), told.end());
 }
 
@@ -231,8 +248,13 @@ TEST(NuclearStrike, AComputerVictimAnswersOnTheStrikersCapitalUntilTheWarheadsRu
   };
   const Case cases[] = {
       {"one warhead each", fc::sundar, 1, 1, {fp::arvCapital, fp::balNorth}, 0, 0},
-      {"an exchange ended by a capital struck already", fc::sundar, 3, 2,
-       {fp::arvCapital, fp::balNorth, fp::balCapital}, 1, 1},
+      {"an exchange ended by a capital struck already",
+       fc::sundar,
+       3,
+       2,
+       {fp::arvCapital, fp::balNorth, fp::balCapital},
+       1,
+       1},
       {"a human victim never answers", kEnemy, 3, 2, {fp::balNorth}, 2, 2},
       {"a victim without warheads", fc::sundar, 1, 0, {fp::balNorth}, 0, 0},
   };
@@ -263,8 +285,8 @@ TEST(NuclearStrike, PeopleKilledReadInThousandsAndMillions) {
     double count;
     const char* text;
   };
-  for (const Case& c : {Case{2'345'678, "2.3 مليون"}, Case{999.6, "1000"}, Case{45'600, "46 ألف"},
-                        Case{800'000, "800 ألف"}})
+  for (const Case& c :
+       {Case{2'345'678, "2.3 مليون"}, Case{999.6, "1000"}, Case{45'600, "46 ألف"}, Case{800'000, "800 ألف"}})
     EXPECT_EQ(NuclearSystem::peopleAr(c.count), c.text) << c.count;
 }
 
