@@ -212,6 +212,46 @@ TEST(NuclearStrike, TheProvinceBecomesGreyLandAndEveryForceThereIsLost) {
                   "هذه الأرض ضُربت بالسلاح النووي من قبل ولم يبقَ فيها أحد");
 }
 
+TEST(NuclearStrike, SurvivorsFleeToTheOwnersMostPopulousUnharmedProvince) {
+  struct Case {
+    const char* name;
+    std::function<void(StrikeWorld&)> setUp;
+    int refuge;  // -1: nowhere to go
+  };
+  const Case cases[] = {
+      {"the most populous", [](StrikeWorld&) {}, fp::balCentral},
+      {"the first of two equal",
+       [](StrikeWorld& w) {
+         w.province(fp::balWoods).population = 2'500'000;
+         w.province(fp::balValley).population = 2'500'000;
+       },
+       fp::balWoods},
+      {"not to grey land", [](StrikeWorld& w) { w.province(fp::balCentral).nuclearScar = NuclearScar{}; },
+       fp::balValley},
+      {"nowhere when the rest is grey",
+       [](StrikeWorld& w) {
+         for (ProvinceState& p : w.sim.state.provinces)
+           if (p.owner == kEnemy && p.index != fp::balCapital) p.nuclearScar = NuclearScar{};
+       },
+       -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StrikeWorld w;
+    c.setUp(w);
+    std::vector<double> before;
+    for (const ProvinceState& p : w.sim.state.provinces) before.push_back(p.population);
+    w.country(kEnemy).population = 20'000'000;
+    EXPECT_DOUBLE_EQ(w.nuclear()._devastate(kMe, fp::balCapital, "تاليس"), 0.8 * 5'200'000);
+    EXPECT_DOUBLE_EQ(w.country(kEnemy).population, 20'000'000 - 0.8 * 5'200'000);
+    for (const ProvinceState& p : w.sim.state.provinces) {
+      if (p.index == fp::balCapital) continue;
+      const double moved = p.index == c.refuge ? 0.2 * 5'200'000 : 0;
+      EXPECT_NEAR(p.population, before[static_cast<std::size_t>(p.index)] + moved, 1e-6) << p.index;
+    }
+  }
+}
+
 TEST(NuclearStrike, OnlineTheCouncilImposesEveryMeasureAndACondemnation) {
   StrikeWorld w(true);
   w.country(kMe).prestige = 50;
