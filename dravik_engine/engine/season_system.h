@@ -23,6 +23,8 @@ class SeasonSystem {
   void dailyRebuild();
   int incomeTier(int country) const;
   std::optional<int> lastProtected() const;
+  /// The country's round points: the sum of its score lines.
+  double points(int country) const;
   /// Game days of start protection the country has left; 0 without a season record.
   std::int64_t protectionLeft(int country) const;
   /// The start protection left in Arabic: real hours and minutes, or game days without real time.

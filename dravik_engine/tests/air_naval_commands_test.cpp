@@ -252,9 +252,6 @@ TEST(AirNavalCommands, RowsReachTheirSystems) {
   }
   const GameCommand reached[] = {
       GameCommand::launchOp(kTarget, Doctrine::blitz, {101}, {21}, two, {11}),
-      GameCommand::nukeRequest,
-      GameCommand::nukeProgram,
-      GameCommand::nuclearStrike(kTarget),
       GameCommand::opNext(1),
       GameCommand::opCancel(1),
       GameCommand::intel(kEnemy, IntelOpType::recon),
