@@ -29,10 +29,6 @@ static_assert(std::size(kDeployModeLabels) == enumCount<DeployMode>);
 static_assert(std::size(kArmyOrderLabels) == enumCount<ArmyOrder>);
 static_assert(std::size(kStanceLabels) == enumCount<ArmyStance>);
 
-// Batteries that make an army an air-defence site when they are all it holds.
-constexpr UnitType kSiteUnits[] = {UnitType::longRangeAirDefense, UnitType::missileDefense,
-                                   UnitType::shortRangeAirDefense};
-
 // Days the arms market and military aid take to arrive, as the military system applies them.
 constexpr int kDeliveryDays = 10;
 
@@ -50,13 +46,6 @@ int controllerOf(CommandExecutor& x, int province) {
 
 const std::string& plural(UnitType type) {
   return unitDef(type).plural;
-}
-
-bool isSite(const UnitMap& units) {
-  if (units.empty()) return false;
-  return std::all_of(units.begin(), units.end(), [](const auto& entry) {
-    return std::find(std::begin(kSiteUnits), std::end(kSiteUnits), entry.first) != std::end(kSiteUnits);
-  });
 }
 
 }  // namespace
@@ -124,7 +113,7 @@ CommandResult createArmy(CommandExecutor& x, int country, const CommandArgs& a) 
   if (std::none_of(units.begin(), units.end(),
                    [&](const auto& entry) { return entry.second > 0 && forming.depotCount(entry.first) > 0; }))
     throw InvalidCommand("لا توجد قوات في الاحتياط");
-  bool site = isSite(units);
+  bool site = isAirDefenceSite(units);
   std::optional<std::string> name;
   if (site) name = "موقع دفاع جوي " + provinceName(x, province);
   Army& army = x.sim().military().createArmy(country, province, units, name);

@@ -5,21 +5,9 @@
 #include "data/world_atlas.h"
 #include "engine/deploy_system.h"
 #include "engine/sim.h"
+#include "rules/units.h"
 
 namespace dravik {
-
-namespace {
-
-bool airDefenceSite(const Army& army) {
-  if (army.isEmpty()) return false;
-  return std::all_of(army.units.begin(), army.units.end(), [](const auto& entry) {
-    const UnitType type = entry.first;
-    return type == UnitType::longRangeAirDefense || type == UnitType::missileDefense ||
-           type == UnitType::shortRangeAirDefense;
-  });
-}
-
-}  // namespace
 
 ArmyCommand::ArmyCommand(Sim& sim) : sim_(sim) {}
 
@@ -38,7 +26,8 @@ std::optional<int> ArmyCommand::capitalOf(int country) const {
 std::vector<Army*> ArmyCommand::commandable(int country) {
   std::vector<Army*> out;
   for (Army& army : sim_.state.armies)
-    if (army.owner == country && army.seaTarget < 0 && !army.operation && !army.retreating && !airDefenceSite(army))
+    if (army.owner == country && army.seaTarget < 0 && !army.operation && !army.retreating &&
+        !isAirDefenceSite(army.units))
       out.push_back(&army);
   return out;
 }

@@ -1,18 +1,43 @@
 #pragma once
 // Points that online players earn from the strategic sites they hold.
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/enum_table.h"
+
 namespace dravik {
 
 class Sim;
+
+#define DRAVIK_STRATEGIC_KIND_VALUES(X) X(strait) X(capital) X(mine)
+DRAVIK_ENUM(StrategicKind, DRAVIK_STRATEGIC_KIND_VALUES)
+
+struct StrategicPoint {
+  StrategicKind kind;
+  std::string name;  // Arabic
+  int province;
+  std::optional<std::string> strait;
+  double points;  // per real day
+
+  bool operator==(const StrategicPoint&) const = default;
+};
 
 class StrategicPoints {
  public:
   explicit StrategicPoints(Sim& sim);
 
+  /// The straits, the historic capitals, then the richest rare-earth and uranium provinces.
+  const std::vector<StrategicPoint>& points();
+  std::vector<StrategicPoint> heldBy(int country);
   void daily();
 
  private:
+  int holder(const StrategicPoint& site) const;
+
   Sim& sim_;
+  std::optional<std::vector<StrategicPoint>> sites_;  // built on first use; the atlas does not change
 };
 
 }  // namespace dravik

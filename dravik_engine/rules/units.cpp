@@ -1,5 +1,6 @@
 #include "rules/units.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -306,6 +307,18 @@ const UnitDef& unitDef(UnitType type) {
   const UnitDef* def = currentCatalogue().find(type);
   if (!def) throw std::out_of_range("units catalogue has no row for " + unitTypeLabel(type));
   return *def;
+}
+
+bool isAirDefenceSite(const UnitMap& units) {
+  bool any = false;
+  for (const auto& [type, n] : units) {
+    if (n < 1) continue;
+    if (type != UnitType::longRangeAirDefense && type != UnitType::missileDefense &&
+        type != UnitType::shortRangeAirDefense)
+      return false;
+    any = true;
+  }
+  return any;
 }
 
 }  // namespace dravik

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/enums.h"
+#include "model/map_types.h"
 #include "model/ordered_map.h"
 
 namespace dravik {
@@ -66,6 +67,9 @@ const UnitTypeList& seaUnitTypes();
 const UnitTypeList& airUnitTypes();
 const UnitTypeList& missileUnitTypes();
 const UnitTypeList& spaceUnitTypes();
+
+/// Only air-defence batteries: a site that guards the sky, not a field army. No units is no site.
+bool isAirDefenceSite(const UnitMap& units);
 
 /// The unit types the production screens show under each army branch; all eight branches present.
 const OrderedMap<ArmyBranch, UnitTypeList>& armyBranchUnits();

@@ -16,7 +16,6 @@ namespace {
 using test::command;
 using test::CommandWorld;
 using test::kGeneric;
-using test::kNotYet;
 namespace country = fixture::country;
 namespace province = fixture::province;
 
@@ -81,17 +80,46 @@ TEST(LandCommands, RefusalsLeaveTheWorldAsItWas) {
   }
 }
 
-TEST(LandCommands, RowsReachTheirSystems) {
-  // Every row with good arguments gets past its own checks to the system that
-  // owns the action; those systems answer that they are not available yet.
+TEST(LandCommands, ConvoysFillArmiesAbroadAndRefuseTheRest) {
   LandWorld w;
-  const GameCommand reached[] = {
-      GameCommand::resupply(101),
+  w.country(kMe).treasury = 1'000'000;
+  const double treasury = w.country(kMe).treasury;
+  EXPECT_EQ(w.run(kMe, GameCommand::resupply(103)),
+            CommandResult::done("انطلقت قافلة الإمداد إلى جيش الحدود: مؤونتها ممتلئة"));
+  EXPECT_EQ(w.army(103).provisions, 60);
+
+  const test::Refusal cases[] = {
+      {"an army at home", GameCommand::resupply(101), "الجيش الأول داخل أرضنا: تتموّن تلقائياً"},
+      {"a full army", GameCommand::resupply(103), "مؤونة جيش الحدود ممتلئة"},
+      {"another's army", GameCommand::resupply(201), "الجيش غير موجود"},
+      {"automatic supply for another's army", GameCommand::autoSupply(201, true), "الجيش غير موجود"},
+      {"automatic supply for no army", GameCommand::autoSupply(999, false), "الجيش غير موجود"},
+      {"no army hungry", GameCommand::resupplyAll,
+       "كل جيوشنا في الخارج مؤونتها ممتلئة، والتي في أرضنا تتموّن وحدها"},
   };
-  for (const GameCommand& c : reached) {
-    SCOPED_TRACE(c.t);
-    w.expectRefused(kMe, c, kNotYet);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.expectRefused(kMe, c.command, c.text);
   }
+
+  // Without the money for the goods the convoy stays home and nothing is paid.
+  w.army(103).provisions = 10;
+  w.country(kMe).treasury = -1;
+  for (const GameCommand& c : {GameCommand::resupply(103), GameCommand::resupplyAll}) {
+    std::string before = w.saved();
+    CommandResult result = w.run(kMe, c);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.msg.value_or("").starts_with("لا تكفي الموارد لـإمداد جيش الحدود")) << *result.msg;
+    EXPECT_EQ(w.saved(), before);
+  }
+
+  w.country(kMe).treasury = treasury;
+  EXPECT_EQ(w.run(kMe, GameCommand::resupplyAll), CommandResult::done("انطلقت قوافل الإمداد إلى 1 جيش"));
+  EXPECT_EQ(w.army(103).provisions, 60);
+  EXPECT_EQ(w.run(kMe, GameCommand::autoSupplyAll(true)),
+            CommandResult::done("الإمداد التلقائي مفعّل لكل جيوشنا (3) وللجيوش الجديدة"));
+  EXPECT_TRUE(w.army(102).autoSupply);
+  EXPECT_FALSE(w.army(201).autoSupply);
 }
 
 TEST(LandCommands, CancelOrderRemovesEveryOrderOfTheType) {
@@ -235,13 +263,15 @@ TEST(LandCommands, DisbandTextListsTheEquipmentThatWentBack) {
 
 TEST(LandCommands, StanceAndSupplyForEveryArmyCountWhatTheSystemsGive) {
   LandWorld w;
+  w.country(kMe).treasury = 1'000'000;
   auto said = [](const CommandResult& r) { return std::string(r.ok ? "ok: " : "no: ") + r.msg.value_or(""); };
   EXPECT_EQ(said(w.run(kMe, GameCommand::allStance(ArmyStance::defend))), "ok: كل الجيوش (3) في وضع دفاعي");
-  EXPECT_EQ(said(w.run(kMe, GameCommand::autoSupplyAll(true))), "ok: الإمداد التلقائي مفعّل لكل جيوشنا (0) وللجيوش الجديدة");
+  EXPECT_EQ(said(w.run(kMe, GameCommand::autoSupplyAll(true))),
+            "ok: الإمداد التلقائي مفعّل لكل جيوشنا (3) وللجيوش الجديدة");
   EXPECT_EQ(said(w.run(kMe, GameCommand::autoSupplyAll(false))), "ok: أُوقف الإمداد التلقائي لكل الجيوش");
   EXPECT_EQ(said(w.run(kMe, GameCommand::gatherArmies(province::arvCapital))), "ok: 1 جيش يتحرك إلى بارسان");
   EXPECT_EQ(said(w.run(kMe, GameCommand::guardBorders)), "ok: عادت الجيوش إلى الوطن وتوزعت على 5 من 5 محافظة حدودية بتمركز دفاعي");
-  EXPECT_EQ(said(w.run(kMe, GameCommand::resupplyAll)), "no: " + std::string(kNotYet));
+  EXPECT_EQ(said(w.run(kMe, GameCommand::resupplyAll)), "ok: انطلقت قوافل الإمداد إلى 1 جيش");
 }
 
 TEST(LandCommands, ArmyCommandsChangeTheWorld) {

@@ -291,7 +291,8 @@ TEST(MilitarySupply, PeriodOfProvisions) {
     double minutesPerDay;
     int period;
   };
-  for (const Case& k : {Case{0, 0, 60}, Case{12, 10, 12}, Case{0, 10, 36}, Case{0, 100, 5}, Case{0, 48, 8}}) {
+  for (const Case& k : {Case{0, 0, 60}, Case{12, 10, 12}, Case{0, 10, 36}, Case{0, 100, 5}, Case{0, 120, 5},
+                        Case{0, 48, 8}}) {
     Sim sim(fixtureState(), nullptr);
     sim.state.settings.supplyDays = k.supplyDays;
     sim.state.settings.minutesPerDay = k.minutesPerDay;
