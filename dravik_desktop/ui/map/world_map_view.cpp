@@ -218,6 +218,7 @@ void _BaseLayerCache::dropSnapshot() {
 
 void _BaseLayerCache::dispose() {
   dropSnapshot();
+  sea = QImage();
   picture.reset();
   backdrop = QImage();
   backdropVersion = -1;
@@ -285,22 +286,52 @@ void _MapPainter::_paintPicture(QPainter& painter, QSizeF size) const {
 }
 
 void _MapPainter::_paintSea(QPainter& painter, QSizeF size) const {
-  const EraColours& era = _era();
-  const QPointF centre(size.width() / 2, size.height() / 2);
-  QRadialGradient gradient(centre, 1.2 * std::min(size.width(), size.height()));
-  gradient.setColorAt(0, argb(era.seaInner));
-  gradient.setColorAt(1, argb(era.seaOuter));
-  painter.fillRect(QRectF(QPointF(0, 0), size), gradient);
+  // The gradient is the same every frame of a view; painting it anew costs more than the rest of a moving frame.
+  const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const QSize pixels(static_cast<int>(std::ceil(size.width() * dpr)), static_cast<int>(std::ceil(size.height() * dpr)));
+  if (pixels.isEmpty()) return;
+  const bool medieval = isMedieval();
+  if (cache_.sea.size() != pixels || cache_.sea.devicePixelRatio() != dpr || cache_.seaMedieval != medieval) {
+    const EraColours& era = _era();
+    QImage sea(pixels, QImage::Format_ARGB32_Premultiplied);
+    sea.setDevicePixelRatio(dpr);
+    QPainter p(&sea);
+    const QPointF centre(size.width() / 2, size.height() / 2);
+    QRadialGradient gradient(centre, 1.2 * std::min(size.width(), size.height()));
+    gradient.setColorAt(0, argb(era.seaInner));
+    gradient.setColorAt(1, argb(era.seaOuter));
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(QRectF(QPointF(0, 0), size), gradient);
+    p.end();
+    cache_.sea = std::move(sea);
+    cache_.seaMedieval = medieval;
+  }
+  painter.save();
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(QPointF(0, 0), cache_.sea);
+  painter.restore();
 }
 
 void _MapPainter::_paintGrid(QPainter& painter) const {
   const double w = atlas_.width;
   const double h = atlas_.height;
+  // Only the visible stretch of each line: a stroke across the whole zoomed world costs a frame's budget.
+  const QRectF v = camera_.viewport().isEmpty() ? QRectF(0, 0, w, h) : camera_.visibleWorld();
+  const double x0 = std::max(0.0, v.left());
+  const double x1 = std::min(w, v.right());
+  const double y0 = std::max(0.0, v.top());
+  const double y1 = std::min(h, v.bottom());
+  // One screen pixel wide, as thin rectangles: the raster engine fills those far faster than it strokes lines.
+  const double px = 1 / camera_.scale();
+  const QColor colour = GamePalette::oceanGrid();
   painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  painter.setPen(QPen(GamePalette::oceanGrid(), 1 / camera_.scale()));
-  for (double x = 0; x <= w; x += w / 24) painter.drawLine(QPointF(x, 0), QPointF(x, h));
-  for (double y = 0; y <= h; y += h / 12) painter.drawLine(QPointF(0, y), QPointF(w, y));
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  for (double x = 0; x <= w; x += w / 24) {
+    if (x >= v.left() && x <= v.right() && y0 < y1) painter.fillRect(QRectF(x - px / 2, y0, px, y1 - y0), colour);
+  }
+  for (double y = 0; y <= h; y += h / 12) {
+    if (y >= v.top() && y <= v.bottom() && x0 < x1) painter.fillRect(QRectF(x0, y - px / 2, x1 - x0, px), colour);
+  }
   painter.restore();
 }
 

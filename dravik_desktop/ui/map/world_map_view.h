@@ -67,6 +67,8 @@ struct _BaseLayerCache {
   QImage backdrop;
   int backdropVersion = -1;
   int backdropSelected = -2;
+  QImage sea;  // the gradient for one view size, era and pixel ratio
+  bool seaMedieval = false;
 
   void dropSnapshot();
   void dispose();
