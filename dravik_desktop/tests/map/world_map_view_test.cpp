@@ -305,6 +305,34 @@ TEST_F(MapPainterTest, CountryLabelsFollowTheFilter) {
   EXPECT_EQ(countries(layer), all - 1);
 }
 
+TEST_F(MapPainterTest, OnlyANewVersionSelectionOrCacheNeedsANewPainter) {
+  _BaseLayerCache other;
+  const _MapPainter old(geometry, camera, plainLayer(*atlas, 1), cache);
+  MapLayerData moved = plainLayer(*atlas, 1);
+  moved.selectedProvince = 3;
+  EXPECT_FALSE(_MapPainter(geometry, camera, moved, cache).shouldRepaint(old));
+  MapLayerData newer = plainLayer(*atlas, 1);
+  newer.version = 2;
+  EXPECT_TRUE(_MapPainter(geometry, camera, newer, cache).shouldRepaint(old));
+  EXPECT_TRUE(_MapPainter(geometry, camera, plainLayer(*atlas, 2), cache).shouldRepaint(old));
+  EXPECT_TRUE(_MapPainter(geometry, camera, plainLayer(*atlas, 1), other).shouldRepaint(old));
+}
+
+// ARV holds provinces 0-6 around its label point; MIR-1 (23) lies some 250 units east.
+TEST_F(MapPainterTest, TheCountryBoxLeavesOverseasPartsOut) {
+  std::vector<CountryDef> countries = atlas->countries;
+  countries[0].provinces.push_back(23);
+  countries[4].provinces.clear();
+  auto derived = std::make_shared<const WorldAtlas>(WorldAtlas::derived(*atlas, atlas->cities, countries, atlas->provinces));
+  const MapGeometry map(derived, std::make_shared<const WorldGeometry>(fixtureGeometry()));
+  const _MapPainter painter(map, camera, MapLayerData{}, cache);
+  QRectF home;
+  for (int p = 0; p <= 6; ++p) home = home.united(map.bounds()[p]);
+  EXPECT_EQ(painter._countryBounds(0), home);
+  const CountryDef& empty = derived->countries[4];
+  EXPECT_EQ(painter._countryBounds(4), QRectF(empty.labelX - 0.5, empty.labelY - 0.5, 1, 1));
+}
+
 TEST(OverlayPainterTest, ThePulseRunsFromATenthToOne) {
   EXPECT_NEAR(_OverlayPainter::pulse(0), 0.55, 1e-12);
   EXPECT_NEAR(_OverlayPainter::pulse(M_PI / 8), 1.0, 1e-12);
