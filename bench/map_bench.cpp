@@ -1,9 +1,14 @@
-// The map's static geometry on the real assets: building the province paths of
-// each level, the whole start-up build, and clicks over the world.
+// The map on the real assets: building the province paths of each level, the
+// whole start-up build, clicks over the world, and the painter's frames of
+// world2026 at 1920 × 1080 (pixel ratio 1 and 2).
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <fstream>
@@ -14,7 +19,18 @@
 
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"
+#include "app/app_fonts.h"
+#include "features/game/game_controller.h"
+#include "features/game/map_layers.h"
+#include "game/services/profile_service.h"
+#include "ui/map/map_camera.h"
 #include "ui/map/map_geometry.h"
+#include "ui/map/world_map_view.h"
+
+#undef slots
+#include "engine/scenario.h"
+#include "engine/sim.h"
+#include "rules/events.h"
 
 namespace {
 
@@ -83,11 +99,134 @@ void BM_MapHitTest(benchmark::State& state) {
 }
 BENCHMARK(BM_MapHitTest)->Unit(benchmark::kMillisecond);
 
+// world2026 in a game controller, its layer in political mode.
+struct RealGame {
+  QTemporaryDir dir;
+  std::unique_ptr<dravik::ProfileService> profile;
+  std::unique_ptr<dravik::GameController> controller;
+};
+
+RealGame& realGame() {
+  static RealGame game = [] {
+    RealGame g;
+    const RealWorld& world = realWorld();
+    auto assets = std::make_shared<dravik::GameAssets>();
+    assets->atlas = world.atlas;
+    assets->geometry = world.geometry;
+    assets->catalog = std::make_shared<const dravik::EventCatalog>();
+    g.profile = std::make_unique<dravik::ProfileService>(
+        std::make_unique<QSettings>(g.dir.path() + QStringLiteral("/p.ini"), QSettings::IniFormat));
+    dravik::ScenarioBuilder builder(assets->atlas, assets->catalog);
+    g.controller = std::make_unique<dravik::GameController>(assets, *g.profile,
+                                                            builder.build(dravik::Difficulty::normal, "USA", "world2026", 7));
+    return g;
+  }();
+  return game;
+}
+
+constexpr int kViewWidth = 1920;
+constexpr int kViewHeight = 1080;
+
+// A painter's frame as a view of 1920 × 1080 logical pixels at the pixel ratio shows it.
+struct Frame {
+  explicit Frame(double ratio, double zoom)
+      : game(realGame()),
+        camera(game.controller->geometry().atlas().width, game.controller->geometry().atlas().height),
+        layer(dravik::buildLayer(*game.controller)),
+        image(static_cast<int>(kViewWidth * ratio), static_cast<int>(kViewHeight * ratio),
+              QImage::Format_ARGB32_Premultiplied),
+        ratio(ratio) {
+    image.setDevicePixelRatio(ratio);
+    camera.setViewport(QSizeF(kViewWidth, kViewHeight));
+    camera.setTo(QPointF(1060, 300), camera.fitScale() * zoom);  // Europe and the Middle East
+  }
+  dravik::_MapPainter painter(bool moving = false) {
+    return dravik::_MapPainter(game.controller->geometry(), camera, layer, cache, [this, moving] { return moving; },
+                               ratio);
+  }
+  void paint(bool moving) {
+    QPainter p(&image);
+    painter(moving).paint(p, QSizeF(kViewWidth, kViewHeight));
+  }
+
+  RealGame& game;
+  dravik::MapCamera camera;
+  dravik::MapLayerData layer;
+  dravik::_BaseLayerCache cache;
+  QImage image;
+  double ratio;
+};
+
+double ratioOf(const benchmark::State& state) { return static_cast<double>(state.range(0)); }
+
+void BM_MapBaseRecord(benchmark::State& state) {
+  Frame frame(ratioOf(state), 2.2);
+  const auto painter = frame.painter();
+  const int fine = frame.game.controller->geometry().lodCount() - 1;
+  for (auto _ : state) {
+    auto picture = painter._buildBase(fine, dravik::_MapPainter::bucketFor(2.2), -1);
+    benchmark::DoNotOptimize(picture->items.data());
+  }
+}
+BENCHMARK(BM_MapBaseRecord)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The picture replayed for the whole view, without a snapshot.
+void BM_MapFullRepaint(benchmark::State& state) {
+  Frame frame(ratioOf(state), 2.2);
+  const int fine = frame.game.controller->geometry().lodCount() - 1;
+  const auto picture = frame.painter()._buildBase(fine, dravik::_MapPainter::bucketFor(2.2), -1);
+  for (auto _ : state) {
+    QPainter p(&frame.image);
+    p.translate(frame.camera.offset());
+    p.scale(frame.camera.scale(), frame.camera.scale());
+    picture->replay(p, frame.camera.visibleWorld());
+  }
+}
+BENCHMARK(BM_MapFullRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_MapSnapshot(benchmark::State& state) {
+  Frame frame(ratioOf(state), 2.2);
+  frame.paint(false);
+  auto painter = frame.painter();
+  for (auto _ : state) {
+    painter._takeSnapshot();
+    benchmark::DoNotOptimize(frame.cache.snapshot.constBits());
+  }
+}
+BENCHMARK(BM_MapSnapshot)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A frame while dragging: sea, grid, the snapshot moved by a few pixels, the labels.
+void BM_MapPanFrame(benchmark::State& state) {
+  Frame frame(ratioOf(state), 2.2);
+  frame.paint(false);
+  int step = 0;
+  for (auto _ : state) {
+    const double sign = step++ % 2 ? -1 : 1;
+    frame.camera.panBy(QPointF(7 * sign, 3 * sign));
+    frame.paint(true);
+  }
+}
+BENCHMARK(BM_MapPanFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A frame while pinching: the snapshot stretched by 5 %, and back.
+void BM_MapZoomFrame(benchmark::State& state) {
+  Frame frame(ratioOf(state), 2.2);
+  frame.paint(false);
+  const QPointF centre(kViewWidth / 2.0, kViewHeight / 2.0);
+  int step = 0;
+  for (auto _ : state) {
+    frame.camera.zoomAt(centre, step++ % 2 ? 1 / 1.05 : 1.05);
+    frame.paint(true);
+  }
+}
+BENCHMARK(BM_MapZoomFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  dravik::registerAppFonts(QStringLiteral(DRAVIK_ASSETS_DIR "/fonts"));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -1,0 +1,97 @@
+// The base layer of world2026 on the real atlas, painted offscreen in every map
+// mode: wherever a province's map point sits in a patch of one colour that the
+// hit test agrees is that province, the colour is the layer's fill.
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include <memory>
+#include <string_view>
+
+#include "app/asset_folder.h"
+#include "features/game/map_layers.h"
+#include "game/controller_fixture.h"
+#include "ui/map/map_camera.h"
+#include "ui/map/map_geometry.h"
+#include "ui/map/world_map_view.h"
+
+#include "data/world_geometry.h"
+#include "engine/scenario.h"
+
+namespace dravik::test {
+namespace {
+
+QByteArray readGeo(const char* name) {
+  QFile file(assetFolder() + QStringLiteral("/geo/") + QLatin1String(name));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+  return file.readAll();
+}
+
+GameAssetsPtr realAssets() {
+  static const GameAssetsPtr assets = [] {
+    auto a = std::make_shared<GameAssets>();
+    const QByteArray atlas = readGeo("world.json");
+    a->atlas = WorldAtlas::load(std::string_view(atlas.constData(), static_cast<std::size_t>(atlas.size())));
+    const QByteArray bytes = readGeo("world.bin");
+    a->geometry = std::make_shared<const WorldGeometry>(WorldGeometry::decode(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), a->atlas->width, a->atlas->height));
+    a->catalog = std::make_shared<const EventCatalog>();
+    return std::shared_ptr<const GameAssets>(std::move(a));
+  }();
+  return assets;
+}
+
+class RealMapLayersTest : public ControllerTest {};
+
+TEST_F(RealMapLayersTest, TheBaseStepPaintsEachModesFill) {
+  const GameAssetsPtr assets = realAssets();
+  ScenarioBuilder builder(assets->atlas, assets->catalog);
+  GameController controller(assets, profile, builder.build(Difficulty::normal, "USA", "world2026", 7),
+                            SaveService(dir.path() + QStringLiteral("/saves")));
+  const QSize size(1600, 800);
+  MapCamera camera(assets->atlas->width, assets->atlas->height);
+  camera.setViewport(QSizeF(size));
+  const MapGeometry& geometry = controller.geometry();
+  const WorldAtlas& atlas = *assets->atlas;
+  for (MapMode mode : {MapMode::political, MapMode::diplomacy, MapMode::alliances, MapMode::terrain,
+                       MapMode::resources, MapMode::economy, MapMode::unrest, MapMode::military}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    controller.setMode(mode);
+    const MapLayerData layer = buildLayer(controller);
+    _BaseLayerCache cache;
+    const _MapPainter painter(geometry, camera, layer, cache);
+    const int lod = _MapPainter::levelFor(camera.zoom(), geometry.lodCount());
+    const auto picture = painter._buildBase(lod, _MapPainter::bucketFor(camera.zoom()), -1);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+      QPainter p(&image);
+      p.translate(camera.offset());
+      p.scale(camera.scale(), camera.scale());
+      picture->replay(p, camera.visibleWorld());
+    }
+    int checked = 0;
+    for (const ProvinceDef& province : atlas.provinces) {
+      const QColor fill = layer.fill(province.index);
+      if (fill.alpha() != 255 || layer.hatch(province.index)) continue;  // blended or striped
+      const QPointF at = camera.toScreen(QPointF(province.mapX, province.mapY));
+      const int x = static_cast<int>(at.x());
+      const int y = static_cast<int>(at.y());
+      if (x < 2 || y < 2 || x + 2 >= size.width() || y + 2 >= size.height()) continue;
+      const QRgb colour = image.pixel(x, y);
+      bool uniform = true;
+      for (int dy = -2; dy <= 2 && uniform; ++dy)
+        for (int dx = -2; dx <= 2 && uniform; ++dx)
+          uniform = image.pixel(x + dx, y + dy) == colour &&
+                    geometry.hitTest(camera.toWorld(QPointF(x + dx + 0.5, y + dy + 0.5))) == province.index;
+      if (!uniform) continue;
+      ++checked;
+      EXPECT_EQ(colour, fill.rgba()) << province.id;
+    }
+    // Most provinces are big enough at this size; an empty sample would prove nothing.
+    EXPECT_GT(checked, 400);
+  }
+}
+
+}  // namespace
+}  // namespace dravik::test

@@ -1,0 +1,343 @@
+// The map painter on the fixture world: level and bucket by zoom, what the base
+// layer records, when it records again, snapshots at rest and while moving, and
+// which labels a frame draws.
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "data/world_atlas.h"
+#include "data/world_geometry.h"
+#include "support/fixture_world.h"
+#include "ui/map/map_camera.h"
+#include "ui/map/map_geometry.h"
+#include "ui/map/world_map_view.h"
+
+namespace dravik {
+namespace {
+
+QRgb fillOf(int province) { return qRgb(10, 20, 30 + province); }
+
+// Each province filled in its own colour, held by its atlas country.
+MapLayerData plainLayer(const WorldAtlas& atlas, std::optional<int> selected = std::nullopt) {
+  MapLayerData layer;
+  layer.version = 1;
+  layer.fill = [](int p) { return QColor::fromRgba(fillOf(p)); };
+  layer.controller = [&atlas](int p) { return atlas.indexOf(atlas.provinces.at(p).country).value_or(-1); };
+  layer.selectedCountry = selected;
+  layer.labelFilter = [](int) { return false; };  // no label shadows over the sampled pixels
+  return layer;
+}
+
+int countStrokes(const MapPicture& picture, QRgb colour) {
+  return static_cast<int>(std::count_if(picture.items.begin(), picture.items.end(), [colour](const MapDrawItem& i) {
+    return i.kind == MapDrawItem::Kind::stroke && i.colour == colour;
+  }));
+}
+
+class MapPainterTest : public testing::Test {
+ protected:
+  MapPainterTest()
+      : atlas(sharedFixtureAtlas()),
+        geometry(atlas, std::make_shared<const WorldGeometry>(fixtureGeometry())),
+        camera(atlas->width, atlas->height) {
+    camera.setViewport(QSizeF(400, 200));
+  }
+
+  // One frame into an image of the camera's viewport (or `size`), as the view paints it.
+  QImage frame(const MapLayerData& layer, bool moving = false, double ratio = 1, std::optional<QSizeF> size = {}) {
+    const QSizeF s = size.value_or(camera.viewport());
+    QImage image(std::max(1, int(s.width())), std::max(1, int(s.height())), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    _MapPainter(geometry, camera, layer, cache, [moving] { return moving; }, ratio).paint(painter, s);
+    return image;
+  }
+
+  void zoomTo(double zoom, QPointF at) { camera.setTo(at, camera.fitScale() * zoom); }
+
+  std::shared_ptr<const WorldAtlas> atlas;
+  MapGeometry geometry;
+  MapCamera camera;
+  _BaseLayerCache cache;
+};
+
+TEST_F(MapPainterTest, LevelAndBucketFollowTheZoom) {
+  struct Case {
+    double zoom;
+    int level;
+    int bucket;
+  };
+  const Case cases[] = {{2.19, 0, 1}, {2.2, 1, 1}, {1.99, 0, 0}, {2.0, 0, 1}, {1, 0, 0}, {4, 1, 2}, {0.12, 0, -4}, {0.01, 0, -4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    EXPECT_EQ(_MapPainter::levelFor(c.zoom, 2), c.level);
+    EXPECT_EQ(_MapPainter::bucketFor(c.zoom), c.bucket);
+  }
+}
+
+TEST_F(MapPainterTest, RiversAndInnerBordersFromBucketOne) {
+  const _MapPainter painter(geometry, camera, plainLayer(*atlas), cache);
+  const auto zoomedOut = painter._buildBase(0, 0, -1);
+  const auto closer = painter._buildBase(0, 1, -1);
+  ASSERT_FALSE(geometry.riverPaths().empty());
+  EXPECT_EQ(countStrokes(*zoomedOut, 0x664FA3D1), 0);
+  EXPECT_EQ(countStrokes(*zoomedOut, 0x40FFFFFF), 0);
+  EXPECT_EQ(countStrokes(*closer, 0x664FA3D1), static_cast<int>(geometry.riverPaths().size()));
+  EXPECT_GT(countStrokes(*closer, 0x40FFFFFF), 0);
+  // Borders between countries are stroked arc by arc, dark under light, at every bucket.
+  for (const auto& picture : {zoomedOut, closer}) {
+    const int dark = countStrokes(*picture, 0xCC0B1220);
+    EXPECT_GT(dark, 0);
+    EXPECT_EQ(countStrokes(*picture, 0x55E2E8F0), dark);
+    EXPECT_GT(countStrokes(*picture, 0x8869B7DB), 0);  // coasts
+  }
+  // Line widths keep their screen size: one bucket up, half the world units.
+  auto widthOf = [](const MapPicture& p, QRgb colour) {
+    for (const MapDrawItem& i : p.items)
+      if (i.colour == colour) return double(i.width);
+    return 0.0;
+  };
+  EXPECT_NEAR(widthOf(*zoomedOut, 0xCC0B1220), 2.6 / (camera.fitScale() * std::sqrt(2.0)), 1e-4);
+  EXPECT_NEAR(widthOf(*closer, 0xCC0B1220) * 2, widthOf(*zoomedOut, 0xCC0B1220), 1e-4);
+}
+
+TEST_F(MapPainterTest, AnotherCountryRecordsAgainTheSameCountryDoesNot) {
+  frame(plainLayer(*atlas, 1));
+  const auto first = cache.picture;
+  const int veiled = static_cast<int>(std::count_if(first->items.begin(), first->items.end(),
+                                                    [](const MapDrawItem& i) { return i.colour == 0x22FFFFFF; }));
+  EXPECT_EQ(veiled, static_cast<int>(atlas->countries[1].provinces.size()));
+  MapLayerData sameCountry = plainLayer(*atlas, 1);
+  sameCountry.selectedProvince = atlas->countries[1].provinces.back();
+  frame(sameCountry);
+  EXPECT_EQ(cache.picture, first);
+  frame(plainLayer(*atlas, 2));
+  EXPECT_NE(cache.picture, first);
+  EXPECT_EQ(cache.selectedCountry, 2);
+  frame(plainLayer(*atlas));
+  EXPECT_EQ(cache.selectedCountry, -1);
+}
+
+TEST_F(MapPainterTest, AZeroSizeViewNeverSnapshots) {
+  for (QSizeF size : {QSizeF(0, 200), QSizeF(400, 0)}) {
+    frame(plainLayer(*atlas), false, 1, size);
+    EXPECT_TRUE(cache.picture);
+    EXPECT_TRUE(cache.snapshot.isNull());
+  }
+}
+
+// The fixture's land spans about x 2020 … 2380, y 430 … 680; ARV-S has its map point at (2137.3, 512.3).
+TEST_F(MapPainterTest, AtRestASnapshotCoversHalfAgainTheView) {
+  zoomTo(8, QPointF(2137.3333, 512.2571));
+  const QImage image = frame(plainLayer(*atlas), false, 2);
+  ASSERT_FALSE(cache.snapshot.isNull());
+  const QRectF v = camera.visibleWorld();
+  EXPECT_EQ(cache.snapshotRect, v.adjusted(-v.width() / 4, -v.height() / 4, v.width() / 4, v.height() / 4));
+  EXPECT_EQ(cache.snapshot.width(), int(std::ceil(cache.snapshotRect.width() * camera.scale() * 2)));
+  EXPECT_EQ(cache.snapshotScale, camera.scale());
+  // The image shows the province under the view's centre.
+  const QPointF centre(200, 100);
+  const int province = geometry.hitTest(camera.toWorld(centre));
+  ASSERT_GE(province, 0);
+  EXPECT_EQ(image.pixel(200, 100), fillOf(province));
+}
+
+TEST_F(MapPainterTest, AboveTheLargestSideTheViewIsDrawnFromThePicture) {
+  camera.setViewport(QSizeF(3000, 1000));  // 1.5 × 3000 × 2.5 > 8192
+  zoomTo(2, QPointF(2150, 500));
+  const QImage image = frame(plainLayer(*atlas), false, 2.5);
+  EXPECT_TRUE(cache.snapshot.isNull());
+  const int province = geometry.hitTest(camera.toWorld(QPointF(1500, 500)));
+  ASSERT_GE(province, 0);
+  EXPECT_EQ(image.pixel(1500, 500), fillOf(province));
+  frame(plainLayer(*atlas), false, 1);  // 4500 px: fits
+  EXPECT_FALSE(cache.snapshot.isNull());
+}
+
+TEST_F(MapPainterTest, AMovingCameraStretchesTheSnapshotAndRetakesItAtRest) {
+  zoomTo(20, QPointF(2100, 512));
+  const MapLayerData layer = plainLayer(*atlas);
+  frame(layer);
+  const qint64 atRest = cache.snapshot.cacheKey();
+  ASSERT_FALSE(cache.backdrop.isNull());
+
+  camera.zoomAt(QPointF(200, 100), 1.05);
+  frame(layer, true);
+  EXPECT_EQ(cache.snapshot.cacheKey(), atRest);
+  camera.panBy(QPointF(-150, 0));  // the right 50 px or so leave the snapshot
+  const QImage moved = frame(layer, true);
+  EXPECT_EQ(cache.snapshot.cacheKey(), atRest);
+  // Where the snapshot ends the whole-world backdrop shows, never bare sea.
+  const QPointF outside(395, 100);
+  ASSERT_FALSE(cache.snapshotRect.contains(camera.toWorld(outside)));
+  ASSERT_GE(geometry.hitTest(camera.toWorld(outside)), 0);
+  EXPECT_EQ(moved.pixel(395, 100) & 0xFFFFFF00u, fillOf(0) & 0xFFFFFF00u);
+
+  frame(layer);
+  EXPECT_NE(cache.snapshot.cacheKey(), atRest);
+  EXPECT_EQ(cache.snapshotScale, camera.scale());
+}
+
+TEST_F(MapPainterTest, ANewLevelWaitsForTheCameraToRest) {
+  const MapLayerData layer = plainLayer(*atlas);
+  frame(layer);
+  const auto coarse = cache.picture;
+  zoomTo(2.5, QPointF(2150, 500));
+  frame(layer, true);
+  EXPECT_EQ(cache.picture, coarse);
+  frame(layer);
+  EXPECT_NE(cache.picture, coarse);
+  EXPECT_EQ(cache.lod, 1);
+  EXPECT_EQ(cache.bucket, 1);
+}
+
+TEST_F(MapPainterTest, CountryNameSizes) {
+  struct Case {
+    double extent;
+    int characters;
+    double zoom;
+    std::optional<double> size;
+  };
+  const Case cases[] = {
+      {33, 5, 3, std::nullopt}, {34, 5, 3, 8.5}, {60, 5, 3, 60 / 5.75}, {500, 20, 3, 24}, {500, 20, 6.5, 20}, {100, 20, 3, 8.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extent);
+    const auto size = _MapPainter::countryFontSize(c.extent, c.characters, c.zoom);
+    ASSERT_EQ(size.has_value(), c.size.has_value());
+    if (size) {
+      EXPECT_NEAR(*size, *c.size, 1e-9);
+    }
+  }
+  // Sizes round half away from zero: 8.5 is drawn at 9.
+  const QColor white(Qt::white);
+  EXPECT_EQ(&_text(QStringLiteral("أرفاند"), white, 8.5), &_text(QStringLiteral("أرفاند"), white, 9));
+  EXPECT_NE(&_text(QStringLiteral("أرفاند"), white, 8.4), &_text(QStringLiteral("أرفاند"), white, 9));
+  const MapText& t = _text(QStringLiteral("أرفاند"), white, 12, 800, 2);
+  EXPECT_EQ(t.image.devicePixelRatio(), 2);
+  EXPECT_GT(t.textSize.width(), 0);
+  EXPECT_GE(t.image.width(), int((t.textSize.width() + 2 * t.textOrigin.x()) * 2));
+}
+
+TEST_F(MapPainterTest, CitiesByZoomCapitalsNamesAndTheCap) {
+  std::vector<CityDef> cities;
+  CityDef capital;
+  capital.nameAr = "عاصمة";
+  capital.x = 2150;
+  capital.y = 500;
+  capital.pop = 1;
+  capital.capital = true;
+  cities.push_back(capital);
+  for (int i = 0; i < 300; ++i) {
+    CityDef city = capital;
+    city.capital = false;
+    city.pop = 5'000'000;
+    city.x += i * 0.01;
+    cities.push_back(city);
+  }
+  auto derived = std::make_shared<const WorldAtlas>(
+      WorldAtlas::derived(*atlas, cities, atlas->countries, atlas->provinces));
+  const MapGeometry map(derived, std::make_shared<const WorldGeometry>(fixtureGeometry()));
+  struct Case {
+    double zoom;
+    int cities;
+    bool capital;
+    bool names;
+  };
+  const Case cases[] = {{1.3, 0, false, false}, {2.3, 261, false, false}, {2.5, 261, true, false}, {2.7, 261, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    zoomTo(c.zoom, QPointF(2150, 500));
+    const _MapPainter painter(map, camera, MapLayerData{}, cache);
+    int shown = 0;
+    bool capitalShown = false;
+    bool named = false;
+    for (const MapLabel& l : painter._labels()) {
+      if (l.kind != MapLabel::Kind::city) continue;
+      ++shown;
+      capitalShown |= l.dotRadius == 3.4;
+      named |= !l.text.isEmpty();
+    }
+    EXPECT_EQ(shown, c.cities);
+    EXPECT_EQ(capitalShown, c.capital);
+    EXPECT_EQ(named, c.names);
+  }
+}
+
+TEST_F(MapPainterTest, LabelsStayInsideTheGrownView) {
+  zoomTo(3, QPointF(2150, 500));
+  const QRectF v = camera.visibleWorld();
+  const double g = 80 / camera.scale();
+  MapLayerData layer = plainLayer(*atlas);
+  layer.straitLabels = std::vector<StraitLabel>{
+      {QPointF(v.right() + g, v.center().y()), QStringLiteral("على الحافة"), Qt::red},
+      {QPointF(v.right() + g * 0.99, v.center().y()), QStringLiteral("داخل"), Qt::red},
+      {QPointF(v.left() - g, v.center().y()), QStringLiteral("على اليسار"), Qt::red},
+  };
+  const _MapPainter painter(geometry, camera, layer, cache);
+  std::vector<QString> straits;
+  for (const MapLabel& l : painter._labels())
+    if (l.kind == MapLabel::Kind::strait) straits.push_back(l.text);
+  EXPECT_EQ(straits, (std::vector<QString>{QStringLiteral("داخل"), QStringLiteral("على اليسار")}));
+  // Below zoom 1.2 no strait is labelled.
+  zoomTo(1.1, QPointF(2150, 500));
+  const _MapPainter far(geometry, camera, layer, cache);
+  for (const MapLabel& l : far._labels()) EXPECT_NE(l.kind, MapLabel::Kind::strait);
+}
+
+TEST_F(MapPainterTest, CountryLabelsFollowTheFilter) {
+  zoomTo(4, QPointF(2150, 500));
+  MapLayerData layer = plainLayer(*atlas);
+  layer.labelFilter = nullptr;
+  auto countries = [&](const MapLayerData& l) {
+    int n = 0;
+    for (const MapLabel& label : _MapPainter(geometry, camera, l, cache)._labels())
+      n += label.kind == MapLabel::Kind::country;
+    return n;
+  };
+  const int all = countries(layer);
+  EXPECT_GT(all, 1);
+  layer.labelFilter = [](int c) { return c != 1; };
+  EXPECT_EQ(countries(layer), all - 1);
+}
+
+TEST_F(MapPainterTest, OnlyANewVersionSelectionOrCacheNeedsANewPainter) {
+  _BaseLayerCache other;
+  const _MapPainter old(geometry, camera, plainLayer(*atlas, 1), cache);
+  MapLayerData moved = plainLayer(*atlas, 1);
+  moved.selectedProvince = 3;
+  EXPECT_FALSE(_MapPainter(geometry, camera, moved, cache).shouldRepaint(old));
+  MapLayerData newer = plainLayer(*atlas, 1);
+  newer.version = 2;
+  EXPECT_TRUE(_MapPainter(geometry, camera, newer, cache).shouldRepaint(old));
+  EXPECT_TRUE(_MapPainter(geometry, camera, plainLayer(*atlas, 2), cache).shouldRepaint(old));
+  EXPECT_TRUE(_MapPainter(geometry, camera, plainLayer(*atlas, 1), other).shouldRepaint(old));
+}
+
+// ARV holds provinces 0-6 around its label point; MIR-1 (23) lies some 250 units east.
+TEST_F(MapPainterTest, TheCountryBoxLeavesOverseasPartsOut) {
+  std::vector<CountryDef> countries = atlas->countries;
+  countries[0].provinces.push_back(23);
+  countries[4].provinces.clear();
+  auto derived = std::make_shared<const WorldAtlas>(WorldAtlas::derived(*atlas, atlas->cities, countries, atlas->provinces));
+  const MapGeometry map(derived, std::make_shared<const WorldGeometry>(fixtureGeometry()));
+  const _MapPainter painter(map, camera, MapLayerData{}, cache);
+  QRectF home;
+  for (int p = 0; p <= 6; ++p) home = home.united(map.bounds()[p]);
+  EXPECT_EQ(painter._countryBounds(0), home);
+  const CountryDef& empty = derived->countries[4];
+  EXPECT_EQ(painter._countryBounds(4), QRectF(empty.labelX - 0.5, empty.labelY - 0.5, 1, 1));
+}
+
+TEST(OverlayPainterTest, ThePulseRunsFromATenthToOne) {
+  EXPECT_NEAR(_OverlayPainter::pulse(0), 0.55, 1e-12);
+  EXPECT_NEAR(_OverlayPainter::pulse(M_PI / 8), 1.0, 1e-12);
+  EXPECT_NEAR(_OverlayPainter::pulse(3 * M_PI / 8), 0.1, 1e-12);
+}
+
+}  // namespace
+}  // namespace dravik

@@ -1,0 +1,95 @@
+// mapshots <folder> [assets]: paints world2026 on the real atlas as the game
+// map shows it at rest, every map mode at zoom 1 (the whole world) and zoom 3
+// (Europe and the Middle East), and saves each frame as <mode>-z<zoom>.png.
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/app_fonts.h"
+#include "features/game/game_controller.h"
+#include "features/game/map_layers.h"
+#include "game/services/profile_service.h"
+#include "ui/map/map_camera.h"
+#include "ui/map/world_map_view.h"
+
+#undef slots
+#include "data/world_atlas.h"
+#include "data/world_geometry.h"
+#include "engine/scenario.h"
+#include "engine/sim.h"
+#include "rules/events.h"
+
+namespace {
+
+std::string readFile(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: mapshots <folder> [assets]\n");
+    return 2;
+  }
+  const QString out = QString::fromLocal8Bit(argv[1]);
+  const QString assetsDir = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(DRAVIK_ASSETS_DIR);
+  QDir().mkpath(out);
+  dravik::registerAppFonts(assetsDir + QStringLiteral("/fonts"));
+
+  auto assets = std::make_shared<dravik::GameAssets>();
+  const std::string atlasText = readFile(assetsDir + QStringLiteral("/geo/world.json"));
+  if (atlasText.empty()) {
+    std::fprintf(stderr, "mapshots: no atlas in %s\n", qPrintable(assetsDir));
+    return 1;
+  }
+  assets->atlas = dravik::WorldAtlas::load(atlasText);
+  assets->geometry = std::make_shared<const dravik::WorldGeometry>(dravik::WorldGeometry::decode(
+      readFile(assetsDir + QStringLiteral("/geo/world.bin")), assets->atlas->width, assets->atlas->height));
+  assets->catalog = std::make_shared<const dravik::EventCatalog>();
+  QTemporaryDir dir;
+  dravik::ProfileService profile(
+      std::make_unique<QSettings>(dir.path() + QStringLiteral("/p.ini"), QSettings::IniFormat));
+  dravik::ScenarioBuilder builder(assets->atlas, assets->catalog);
+  dravik::GameController controller(assets, profile, builder.build(dravik::Difficulty::normal, "USA", "world2026", 7));
+
+  const char* const names[] = {"political", "diplomacy", "alliances", "terrain",
+                               "resources", "economy",   "unrest",    "military"};
+  const QSize size(1600, 900);
+  for (int m = 0; m < 8; ++m) {
+    controller.setMode(static_cast<dravik::MapMode>(m));
+    for (double zoom : {1.0, 3.0}) {
+      dravik::MapCamera camera(assets->atlas->width, assets->atlas->height);
+      camera.setViewport(QSizeF(size));
+      if (zoom != 1.0) camera.focus(QPointF(1080, 290), zoom);
+      dravik::_BaseLayerCache cache;
+      QImage image(size, QImage::Format_ARGB32_Premultiplied);
+      QPainter painter(&image);
+      dravik::_MapPainter(controller.geometry(), camera, dravik::buildLayer(controller), cache, {}, 1)
+          .paint(painter, QSizeF(size));
+      painter.end();
+      const QString file = out + QStringLiteral("/%1-z%2.png").arg(QLatin1String(names[m])).arg(zoom);
+      if (!image.save(file)) {
+        std::fprintf(stderr, "mapshots: cannot write %s\n", qPrintable(file));
+        return 1;
+      }
+      std::printf("%s\n", qPrintable(file));
+    }
+  }
+  return 0;
+}
