@@ -50,11 +50,6 @@ int SeasonSystem::incomeTier(int country) const {
   return state.atlasRef().countries.at(static_cast<std::size_t>(country)).income;
 }
 
-double SeasonSystem::points([[maybe_unused]] int country) const {
-  // not yet: the round score, summed over the country's score lines
-  return 0;
-}
-
 std::int64_t SeasonSystem::protectionLeft(int country) const {
   const GameState& state = sim_.state;
   const GameSettings& settings = state.settings;

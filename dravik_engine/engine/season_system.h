@@ -4,10 +4,21 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dravik {
 
 class Sim;
+struct CountryState;
+
+/// One line of a round score, shown with its Arabic label and detail.
+struct SeasonLine {
+  std::string label;
+  double points = 0;
+  std::string detail;
+
+  bool operator==(const SeasonLine&) const = default;
+};
 
 class SeasonSystem {
  public:
@@ -23,8 +34,14 @@ class SeasonSystem {
   void dailyRebuild();
   int incomeTier(int country) const;
   std::optional<int> lastProtected() const;
-  /// The country's round points: the sum of its score lines.
+  /// The country's round points: the sum of its score lines, 0 without a season record.
   double points(int country) const;
+  /// The lines of a player's round score, in their fixed order; empty without a season record.
+  std::vector<SeasonLine> breakdown(int country) const;
+  /// Other countries' atlas capitals the country controls now.
+  int capitalsHeld(int country) const;
+  /// Research levels summed over every branch.
+  static std::int64_t _tech(const CountryState& country);
   /// Game days of start protection the country has left; 0 without a season record.
   std::int64_t protectionLeft(int country) const;
   /// The start protection left in Arabic: real hours and minutes, or game days without real time.

@@ -57,7 +57,14 @@ TEST(NuclearStrike, RefusalsComeInOrderAndChangeNothing) {
       {"a country at peace", [](StrikeWorld&) {}, fp::sunWest, "الضربة النووية فقط ضد دولة في حرب معك"},
       {"land of no one", [](StrikeWorld&) {}, fp::frontier, "الضربة النووية فقط ضد دولة في حرب معك"},
       {"a round player short of points",
-       [](StrikeWorld& w) { w.sim.state.seasonRecords.insertOrAssign(kMe, SeasonRecord{.country = kMe}); },
+       [](StrikeWorld& w) {
+         // A fresh record: nothing gained since joining, so no points.
+         w.sim.index.rebuild();
+         w.sim.state.seasonRecords.insertOrAssign(
+             kMe, SeasonRecord{.country = kMe,
+                               .startGdp = w.country(kMe).gdp,
+                               .startProvinces = static_cast<int>(w.sim.index.controlled(kMe).size())});
+       },
        fp::balNorth,
        "الضربة النووية تخصم 5000 نقطة من ترتيب الجولة، فتحتاج 5000 نقطة على الأقل لتطلقها. لديك 0 نقطة"},
       {"a country of two provinces", [](StrikeWorld& w) { w.war(kMe, fc::kestria); }, fp::kesCapital,

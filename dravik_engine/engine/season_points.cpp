@@ -1,0 +1,91 @@
+// The round score of an online player: a fixed set of lines drawn from the
+// season record and the present world, summed into the player's points.
+
+#include <string>
+
+#include "data/world_atlas.h"
+#include "engine/season_system.h"
+#include "engine/sim.h"
+#include "engine/strategic_points.h"
+#include "engine/texts.h"
+#include "engine/wonder_system.h"
+#include "engine/world_index.h"
+#include "model/game_state.h"
+
+namespace dravik {
+
+namespace {
+
+constexpr int kTreatyCap = 20;
+
+std::string count(double x) { return wholeNumber(x); }
+
+}  // namespace
+
+std::int64_t SeasonSystem::_tech(const CountryState& country) {
+  std::int64_t sum = 0;
+  for (TechBranch branch : allValues<TechBranch>()) sum += country.techLevel(branch);
+  return sum;
+}
+
+int SeasonSystem::capitalsHeld(int country) const {
+  const GameState& s = sim_.state;
+  int held = 0;
+  for (const CountryDef& def : sim_.atlas().countries) {
+    if (def.index == country || def.capitalProvince < 0 ||
+        static_cast<std::size_t>(def.capitalProvince) >= s.provinces.size())
+      continue;
+    held += s.provinces[static_cast<std::size_t>(def.capitalProvince)].controller() == country;
+  }
+  return held;
+}
+
+std::vector<SeasonLine> SeasonSystem::breakdown(int country) const {
+  const GameState& s = sim_.state;
+  const SeasonRecord* record = s.seasonRecords.get(country);
+  if (!record) return {};
+  const CountryState& c = s.countries.at(static_cast<std::size_t>(country));
+  std::vector<SeasonLine> lines;
+
+  const double growth = (c.gdp / record->startGdp - 1) * 100;
+  lines.push_back({"نمو الاقتصاد", 8 * growth, oneDecimal(growth) + "% منذ البداية"});
+  const auto land = static_cast<std::int64_t>(sim_.index.controlled(country).size()) - record->startProvinces;
+  lines.push_back({"الأراضي", static_cast<double>(land) * (land >= 0 ? 50 : 30),
+                   (land < 0 ? std::to_string(land) : "+" + std::to_string(land)) + " إقليم"});
+  lines.push_back({"المعارك", 12.0 * record->battlesWon, std::to_string(record->battlesWon) + " معركة رابحة"});
+  lines.push_back(
+      {"العمليات العسكرية", 40.0 * record->operationsWon, std::to_string(record->operationsWon) + " عملية ناجحة"});
+  const int treaties = std::min(record->treatiesSigned, kTreatyCap);
+  lines.push_back({"الدبلوماسية", treaties * 10.0 + record->resolutionsPassed * 25.0,
+                   std::to_string(treaties) + " معاهدة · " + std::to_string(record->resolutionsPassed) +
+                       " قرار في المجلس"});
+  const std::int64_t research = _tech(c) - record->startTech;
+  lines.push_back({"العلوم", static_cast<double>(research) * 20, "+" + std::to_string(research) + " مستوى بحث"});
+  lines.push_back({"رفاه الشعب", record->goodDays * 0.1, std::to_string(record->goodDays) + " يوماً من الرضا والاستقرار"});
+
+  if (const double w = sim_.wonders().wonderPoints(country); w > 0)
+    lines.push_back({"المشاريع العظمى", w, std::to_string(sim_.wonders().ownedBy(country).size()) + " مشروع عظيم"});
+  if (const double k = s.stats.valueOr("nukes_" + std::to_string(country), 0); k > 0)
+    lines.push_back({"استخدام السلاح النووي", -(k * 5000), count(k) + " ضربة نووية"});
+  if (record->capitalLostDays > 0) {
+    lines.push_back({"العاصمة المحتلة", -0.5 * record->capitalLostDays,
+                     std::to_string(record->capitalLostDays) + " يوماً تحت الاحتلال"});
+  }
+  if (const int v = capitalsHeld(country); v > 0)
+    lines.push_back({"عواصم الدول الأخرى", 100.0 * v, std::to_string(v) + " عاصمة بيدنا"});
+  if (record->treasures > 0)
+    lines.push_back({"كنوز الأحداث العالمية", 150.0 * record->treasures, std::to_string(record->treasures) + " كنز"});
+  if (record->sitePoints > 0) {
+    lines.push_back({"المواقع الاستراتيجية", record->sitePoints,
+                     std::to_string(sim_.strategic().heldBy(country).size()) + " موقع بيدنا الآن"});
+  }
+  return lines;
+}
+
+double SeasonSystem::points(int country) const {
+  double sum = 0;
+  for (const SeasonLine& line : breakdown(country)) sum += line.points;
+  return sum;
+}
+
+}  // namespace dravik
