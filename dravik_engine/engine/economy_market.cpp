@@ -11,6 +11,7 @@
 #include "engine/facility_system.h"
 #include "engine/sim.h"
 #include "engine/union_system.h"
+#include "engine/texts.h"
 #include "model/json_util.h"
 #include "rules/goods.h"
 
@@ -30,12 +31,6 @@ static_assert(std::size(kCategoryShare) == enumCount<GoodCategory>);
 
 bool energyGood(Good good) {
   return good == Good::oil || good == Good::gas || good == Good::coal || good == Good::fuel;
-}
-
-std::string wholeMillions(double amount) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.0f", roundHalfAway(amount));
-  return text;
 }
 
 }  // namespace
@@ -68,7 +63,7 @@ std::optional<std::string> EconomySystem::buyGood(int country, Good good, double
   if (!std::isfinite(quantity) || quantity <= 0) return "كمية غير صالحة";
   CountryState& c = state.countries.at(static_cast<std::size_t>(country));
   const double cost = buyCost(good, quantity, country);
-  if (!(c.treasury >= cost)) return "الخزينة لا تكفي (" + wholeMillions(cost) + " مليون)";
+  if (!(c.treasury >= cost)) return "الخزينة لا تكفي (" + wholeNumber(cost) + " مليون)";
   c.treasury -= cost;
   c.stock[enumIndex(good)] += quantity;
   _ledger(country, "imports", -cost);

@@ -27,16 +27,9 @@ struct TreatyWorld : CommandWorld {
   }
   DiplomacySystem& d() { return sim.diplomacy(); }
   Treaty& add(TreatyType type, int a, int b, std::optional<std::int64_t> endDay = std::nullopt) {
-    Treaty t;
-    t.id = sim.state.newId();
-    t.type = type;
-    t.a = a;
-    t.b = b;
-    t.startDay = sim.state.day;
+    Treaty& t = signTreaty(sim.state, type, a, b);
     t.endDay = endDay;
-    sim.state.treaties.push_back(t);
-    sim.state.invalidateTreaties();
-    return sim.state.treaties.back();
+    return t;
   }
 };
 
