@@ -193,11 +193,6 @@ GameScreen::GameScreen(GameController& controller, UtcNow utcNow, QWidget* paren
   dockRow->addWidget(more, 1);
   column->addWidget(dock);
 
-  // A drag from the start edge opens the drawer.
-  edge_ = new QWidget(this);
-  edge_->setObjectName(QStringLiteral("drawer-edge"));
-  edge_->installEventFilter(this);
-
   auto* drawer = new _Drawer(this);
   drawer_ = drawer;
   // not yet: the side menu's entries and its finder button
@@ -210,6 +205,8 @@ GameScreen::GameScreen(GameController& controller, UtcNow utcNow, QWidget* paren
   connect(&controller, &GameController::changed, this, &GameScreen::onChange_);
   connect(&controller.walkthroughReplays(), &CountNotifier::changed, this, [this] { showWalkthrough_(); });
   connect(qApp, &QGuiApplication::applicationStateChanged, this, &GameScreen::applicationState_);
+  // A drag from the start edge opens the drawer; taps there still reach the controls.
+  qApp->installEventFilter(this);
   ScreenKeeper::current().keepOn(true);
   MedievalLook::gameOpened(medieval);
 
@@ -238,9 +235,8 @@ bool GameScreen::drawerOpen() const {
 }
 
 void GameScreen::openDrawer() {
-  place_();
   drawer_->show();
-  drawer_->raise();
+  place_();
 }
 
 void GameScreen::closeDrawer() {
@@ -472,8 +468,6 @@ void GameScreen::place_() {
   if (parchment_) parchment_->setGeometry(all);
   column_->setGeometry(all);
   const bool rtl = isRightToLeft();
-  edge_->setGeometry(rtl ? all.width() - kEdgeDragWidth : 0, 0, kEdgeDragWidth, all.height());
-  edge_->raise();
   drawer_->setGeometry(all);
   const int menuWidth = std::min(kDrawerWidth, static_cast<int>(all.width() * 0.85));
   menu_->setGeometry(rtl ? all.width() - menuWidth : 0, 0, menuWidth, all.height());
@@ -508,27 +502,24 @@ void GameScreen::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool GameScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != edge_) return QWidget::eventFilter(watched, event);
-  switch (event->type()) {
-    case QEvent::MouseButtonPress:
-      edgePressX_ = static_cast<QMouseEvent*>(event)->position().toPoint().x();
-      return true;
-    case QEvent::MouseMove: {
-      if (edgePressX_ < 0) return true;
-      const int x = static_cast<QMouseEvent*>(event)->position().toPoint().x();
-      const int inward = isRightToLeft() ? edgePressX_ - x : x - edgePressX_;
-      if (inward > 8) {
-        edgePressX_ = -1;
-        openDrawer();
-      }
-      return true;
-    }
-    case QEvent::MouseButtonRelease:
-      edgePressX_ = -1;
-      return true;
-    default:
-      return QWidget::eventFilter(watched, event);
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+    return QWidget::eventFilter(watched, event);
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || (widget != this && !isAncestorOf(widget)) || drawerOpen())
+    return QWidget::eventFilter(watched, event);
+  const int x = mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition()).toPoint().x();
+  const int fromStart = isRightToLeft() ? width() - 1 - x : x;
+  if (type == QEvent::MouseButtonPress) {
+    edgePressX_ = fromStart < kEdgeDragWidth ? fromStart : -1;
+  } else if (type == QEvent::MouseButtonRelease) {
+    edgePressX_ = -1;
+  } else if (edgePressX_ >= 0 && fromStart - edgePressX_ > 8) {
+    edgePressX_ = -1;
+    openDrawer();
+    return true;
   }
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace dravik

@@ -74,7 +74,6 @@ class GameScreen : public QWidget {
   QWidget* parchment_ = nullptr;
   QWidget* column_;
   QWidget* banner_;
-  QWidget* edge_;
   QWidget* drawer_;
   QWidget* menu_;
   CelebrationOverlay* celebrations_;

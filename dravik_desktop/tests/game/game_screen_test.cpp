@@ -20,7 +20,6 @@ namespace {
 
 namespace country = fixture::country;
 using test::findByName;
-using test::rectIn;
 using test::runFrame;
 
 using GameScreenDialogs = test::GameScreenTest;
@@ -340,15 +339,30 @@ TEST_F(GameScreenPage, SystemBackAndTheEdgeDragOpenTheDrawerAndNeverCloseThePage
   EXPECT_FALSE(screen->drawerOpen());
   EXPECT_EQ(app.pages().top(), screen);
 
-  QWidget* edge = findByName(screen, QStringLiteral("drawer-edge"));
-  EXPECT_EQ(edge->width(), GameScreen::kEdgeDragWidth);
-  EXPECT_EQ(rectIn(edge, screen).right(), screen->width() - 1) << "the start edge, right to left";
-  QTest::mousePress(edge, Qt::LeftButton, {}, QPoint(20, 300));
-  QMouseEvent move(QEvent::MouseMove, QPointF(2, 300), edge->mapToGlobal(QPointF(2, 300)), Qt::NoButton,
-                   Qt::LeftButton, {});
-  QApplication::sendEvent(edge, &move);
-  QTest::mouseRelease(edge, Qt::LeftButton, {}, QPoint(2, 300));
-  EXPECT_TRUE(screen->drawerOpen());
+  // A drag that starts within 28 of the start edge (the right one, right to left) and moves inwards.
+  auto drag = [&](int fromEdge, int inwards) {
+    const int w = screen->width();
+    const QPoint start(w - 1 - fromEdge, 300);
+    const QPoint end = start - QPoint(inwards, 0);
+    QWidget* under = screen->childAt(start) ? screen->childAt(start) : screen;
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+      QMouseEvent e(type, QPointF(under->mapFrom(screen, at)), QPointF(screen->mapToGlobal(at)), button, held,
+                    {});
+      QApplication::sendEvent(under, &e);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+    const bool opened = screen->drawerOpen();
+    screen->closeDrawer();
+    return opened;
+  };
+  EXPECT_TRUE(drag(4, 40));
+  EXPECT_TRUE(drag(GameScreen::kEdgeDragWidth - 1, 40));
+  EXPECT_FALSE(drag(GameScreen::kEdgeDragWidth + 2, 40));
+  EXPECT_FALSE(drag(4, 3)) << "a tap near the edge";
+  EXPECT_EQ(app.pages().top(), screen);
+  screen->openDrawer();
 
   // A tap on the scrim closes it; the menu buttons open it.
   QTest::mouseClick(findByName(screen, QStringLiteral("game-drawer")), Qt::LeftButton, {}, QPoint(10, 10));

@@ -2,6 +2,8 @@
 // rings its targets, where the card and the arrow stand, its buttons and the
 // dimmed layer as painted.
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "features/tutorial/tutorial_overlay.h"
@@ -183,6 +185,22 @@ TEST_F(TutorialOverlayTest, OnScreenTheArrowPointsAtTheTargetFromTheCardsSide) {
     app.pages().pop();
     test::runDeferredDeletes();
   }
+}
+
+TEST_F(TutorialOverlayTest, ATargetBelowTheFoldIsScrolledToAQuarterOfItsViewportBeforeItIsRinged) {
+  app.resize(480, 330);
+  TutorialOverlay* overlay = walkTo(5);  // the quick actions, below the dashboard's fold
+  auto* dashboard = findByName<QScrollArea>(screen, QStringLiteral("dashboard"));
+  QWidget* quick = findByName(screen, QStringLiteral("dashboard-quick"));
+  ASSERT_NE(dashboard, nullptr);
+  ASSERT_NE(quick, nullptr);
+  const int bar = dashboard->verticalScrollBar()->value();
+  EXPECT_GT(bar, 0);
+  const int wanted = quick->mapTo(dashboard->widget(), QPoint(0, 0)).y() -
+                     static_cast<int>(0.25 * dashboard->viewport()->height());
+  EXPECT_EQ(bar, std::min(wanted, dashboard->verticalScrollBar()->maximum()));
+  ASSERT_TRUE(overlay->target());
+  EXPECT_EQ(*overlay->target(), ringOf(quick, overlay));
 }
 
 TEST_F(TutorialOverlayTest, TheButtonsWalkTheCardsAndTheLastOneFinishesAndAReplayStartsOver) {
