@@ -338,6 +338,10 @@ TEST_F(GameScreenPage, SystemBackAndTheEdgeDragOpenTheDrawerAndNeverCloseThePage
   QTest::keyClick(screen, Qt::Key_Back);
   EXPECT_FALSE(screen->drawerOpen());
   EXPECT_EQ(app.pages().top(), screen);
+  QTest::mouseRelease(screen, Qt::BackButton, {}, QPoint(200, 300));
+  EXPECT_TRUE(screen->drawerOpen());
+  EXPECT_EQ(app.pages().top(), screen);
+  screen->closeDrawer();
 
   // A drag that starts within 28 of the start edge (the right one, right to left) and moves inwards.
   auto drag = [&](int fromEdge, int inwards) {
