@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "core/theme/medieval_look.h"
+#include "core/theme/parchment_painter.h"
 #include "features/game/game_dialogs.h"
 #include "features/online/local_host.h"
 #include "game/game_screen_fixture.h"
@@ -392,6 +393,21 @@ TEST_F(GameScreenPage, TheDisplayStaysAwakeAfterClosingOnlyWhileAFriendsHostRuns
     test::runDeferredDeletes();
     EXPECT_EQ(keeper.calls, hosting ? std::vector<bool>{true} : std::vector<bool>({true, false}));
     EXPECT_EQ(MedievalLook::openGames(), games);
+  }
+}
+
+TEST_F(GameScreenPage, AMedievalWorldLaysParchmentBehindThePageAndHoldsTheLookWhileOpen) {
+  for (const char* scenario : {"world2026", "medieval1200"}) {
+    SCOPED_TRACE(scenario);
+    const bool medieval = std::string_view(scenario) == "medieval1200";
+    open(fixtureState(scenario));
+    runFrame();
+    EXPECT_EQ(screen->findChildren<ParchmentView*>().size(), medieval ? 1 : 0);
+    EXPECT_EQ(MedievalLook::active(), medieval);
+    app.pages().pop();
+    test::runDeferredDeletes();
+    runFrame();
+    EXPECT_FALSE(MedievalLook::active());
   }
 }
 
