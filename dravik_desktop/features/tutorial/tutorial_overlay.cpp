@@ -1,5 +1,6 @@
 #include "features/tutorial/tutorial_overlay.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
@@ -8,6 +9,11 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cmath>
 
 #include <algorithm>
 #include <utility>
@@ -36,6 +42,52 @@ constexpr double kGap = 34;
 constexpr double kCardRoom = 260;  // the card never comes nearer its edge than H − 260
 constexpr int kArrowSize = 28;
 constexpr double kGrow = 6;
+
+/// The card's text as plain text, its lines 1.6 times the font size apart.
+class _CardText : public QWidget {
+ public:
+  static constexpr double kSize = 13.5;
+
+  _CardText(const QString& text, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("tutorial-text"));
+    setAccessibleName(text);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    document_.setDocumentMargin(0);
+    document_.setDefaultFont(kitFont(kSize, 400));
+    QTextOption option = document_.defaultTextOption();
+    option.setTextDirection(layoutDirection());
+    option.setAlignment(Qt::AlignLeading | Qt::AlignAbsolute);
+    document_.setDefaultTextOption(option);
+    document_.setPlainText(text);
+    QTextCursor cursor(&document_);
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat lines;
+    lines.setLineHeight(kSize * 1.6, QTextBlockFormat::FixedHeight);
+    cursor.mergeBlockFormat(lines);
+  }
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override {
+    document_.setTextWidth(width);
+    return static_cast<int>(std::ceil(document_.size().height()));
+  }
+  QSize sizeHint() const override { return {320, heightForWidth(320)}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    document_.setTextWidth(width());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::white);
+    document_.documentLayout()->draw(&painter, context);
+  }
+
+ private:
+  mutable QTextDocument document_;
+};
 
 QString countryName(const GameState& state) {
   const auto& countries = state.atlasRef().countries;
@@ -279,10 +331,7 @@ void TutorialOverlay::buildCard_() {
   title->setObjectName(QStringLiteral("tutorial-title"));
   head->addWidget(title, 1);
   column->addLayout(head);
-  QLabel* text = plainLabel(step.text, 13.5, 400, Qt::white, body);
-  text->setObjectName(QStringLiteral("tutorial-text"));
-  text->setWordWrap(true);
-  column->addWidget(text);
+  column->addWidget(new _CardText(step.text, body));
 
   auto* bottom = new QHBoxLayout;
   bottom->setSpacing(6);
