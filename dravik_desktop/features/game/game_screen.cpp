@@ -282,7 +282,10 @@ void GameScreen::queueCheck_() {
 void GameScreen::showWalkthrough_() {
   if (!controller_) return;
   tutorial_ = true;
-  if (walkthrough_) walkthrough_->deleteLater();
+  if (walkthrough_) {
+    walkthrough_->hide();
+    walkthrough_->deleteLater();
+  }
   walkthrough_ = new TutorialOverlay(
       *controller_, [this] { walkthroughDone_(); }, this);
   walkthrough_->show();
