@@ -53,6 +53,12 @@ void IconView::setColor(const QColor& color) {
   update();
 }
 
+void IconView::setIcon(Icon icon) {
+  if (icon == icon_) return;
+  icon_ = icon;
+  update();
+}
+
 QSize IconView::sizeHint() const {
   const int side = static_cast<int>(std::ceil(size_));
   return {side, side};

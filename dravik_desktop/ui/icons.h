@@ -56,6 +56,7 @@ class IconView : public QWidget {
 
   Icon icon() const { return icon_; }
   void setColor(const QColor& color);
+  void setIcon(Icon icon);
   QSize sizeHint() const override;
 
  protected:

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include "engine/commands.h"
 
@@ -21,6 +22,23 @@ struct RoundInfo {
   QString id;
   double minutesPerDay = 0;  // real minutes per game day ("mpd"); 0 or less: none
   bool noGold = false;       // "ng"
+  bool friends = false;      // a friends match
+};
+
+/// Why the server refused the link for good: {"code", "msg", "until"}.
+struct ClosingNotice {
+  QString code;  // "maintenance", else an outdated client
+  QString msg;
+  QString until;  // when maintenance ends, as the server wrote it
+};
+
+/// One line of the round's final table.
+struct RoundResult {
+  int place = 0;
+  QString name;
+  QString countryAr;
+  QString title;  // empty: none
+  double score = 0;
 };
 
 class OnlineSession : public QObject {
@@ -39,6 +57,12 @@ class OnlineSession : public QObject {
   virtual std::chrono::milliseconds nextDay() const = 0;
   /// The latest round information, none before the first.
   virtual std::optional<RoundInfo> round() const = 0;
+  /// Set when the server refused the link for maintenance or an outdated version.
+  virtual std::optional<ClosingNotice> closingNotice() const { return std::nullopt; }
+  /// The round's final table once it has ended, best first.
+  virtual std::optional<std::vector<RoundResult>> results() const { return std::nullopt; }
+  /// The player's own name, when the link knows it.
+  virtual std::optional<QString> playerName() const { return std::nullopt; }
 
  signals:
   /// The link status changed (connecting, online, offline, …).

@@ -41,6 +41,9 @@ class FakeOnlineSession final : public OnlineSession {
   void setBackground(bool background) override { backgrounds.push_back(background); }
   std::chrono::milliseconds nextDay() const override { return untilNextDay; }
   std::optional<RoundInfo> round() const override { return info; }
+  std::optional<ClosingNotice> closingNotice() const override { return notice; }
+  std::optional<std::vector<RoundResult>> results() const override { return table; }
+  std::optional<QString> playerName() const override { return name; }
 
   bool linked = true;
   std::vector<GameCommand> sent;
@@ -48,6 +51,9 @@ class FakeOnlineSession final : public OnlineSession {
   std::vector<bool> backgrounds;
   int closes = 0;
   std::optional<RoundInfo> info;
+  std::optional<ClosingNotice> notice;
+  std::optional<std::vector<RoundResult>> table;
+  std::optional<QString> name;
   std::chrono::milliseconds untilNextDay{0};
 };
 

@@ -1,0 +1,528 @@
+#include "features/game/game_screen.h"
+
+#include <QBoxLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "core/theme/color_mix.h"
+#include "core/theme/medieval_look.h"
+#include "core/theme/parchment_painter.h"
+#include "features/game/game_controller.h"
+#include "features/game/game_dialogs.h"
+#include "features/game/screen_keeper.h"
+#include "features/online/local_host.h"
+#include "features/tutorial/tutorial_overlay.h"
+#include "features/tutorial/tutorial_targets.h"
+#include "game/services/profile_service.h"
+#include "ui/celebration.h"
+#include "ui/navigator.h"
+#include "ui/page_stack.h"
+#include "ui/widgets.h"
+
+// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
+#undef slots
+#include "data/world_atlas.h"
+#include "engine/sim.h"
+#include "model/game_state.h"
+#include "model/operations.h"
+#include "model/proposals.h"
+#include "rules/achievements.h"
+
+namespace dravik {
+namespace {
+
+constexpr int kDrawerWidth = 304;
+
+/// A view whose own issue has not landed: its name, its place and a word on what it will be.
+QWidget* placeholder(const QString& name, const QString& text, QWidget* parent,
+                     const TutorialKey* target = nullptr) {
+  auto* box =
+      new GlassPanel(plainLabel(text, 12, 600, argb(Kit::grey)), {.padding = 10, .radius = 12}, parent);
+  box->setObjectName(name);
+  if (target) TutorialTargets::attach(box, *target);
+  return box;
+}
+
+QString playerCountryAr(const GameState& state) {
+  const auto& countries = state.atlasRef().countries;
+  if (state.player < 0 || static_cast<std::size_t>(state.player) >= countries.size()) return {};
+  return QString::fromStdString(countries[static_cast<std::size_t>(state.player)].nameAr);
+}
+
+/// The scrim and the side menu at the start edge; a tap on the scrim closes it.
+class _Drawer : public QWidget {
+ public:
+  explicit _Drawer(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("game-drawer")); }
+
+  QWidget* menu = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), argb(0x8A000000));
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    event->accept();
+    if (menu && !menu->geometry().contains(event->position().toPoint())) hide();
+  }
+};
+
+}  // namespace
+
+GameScreen::GameScreen(GameController& controller, UtcNow utcNow, QWidget* parent)
+    : QWidget(parent),
+      controller_(&controller),
+      utcNow_(utcNow ? std::move(utcNow) : UtcNow([] { return QDateTime::currentDateTimeUtc(); })),
+      tutorial_(!controller.profile().tutorialDone()) {
+  setObjectName(QStringLiteral("game-screen"));
+  const bool medieval = controller.state().era == Era::medieval;
+  const bool online = controller.session() != nullptr;
+
+  if (medieval) parchment_ = new ParchmentView(true, this);
+
+  column_ = new QWidget(this);
+  column_->setObjectName(QStringLiteral("game-column"));
+  auto* column = new QVBoxLayout(column_);
+  column->setContentsMargins(10, 8, 10, 8);
+  column->setSpacing(8);
+
+  // not yet: the top bar with its indicator chips, speed control or online clock, advisor and time strip
+  auto* hud = new QWidget(column_);
+  hud->setObjectName(QStringLiteral("game-top-hud"));
+  auto* hudRow = new QHBoxLayout(hud);
+  hudRow->setContentsMargins(0, 0, 0, 0);
+  hudRow->setSpacing(6);
+  auto* menuButton = new GhostButton(
+      {.label = QString(), .action = [this] { openDrawer(); }, .icon = iconNamed("menu"), .compact = true},
+      hud);
+  menuButton->setObjectName(QStringLiteral("open-side-menu"));
+  menuButton->setToolTip(QStringLiteral("القائمة"));
+  hudRow->addWidget(menuButton);
+  hudRow->addWidget(
+      placeholder(QStringLiteral("hud-stats"), QStringLiteral("المؤشرات"), hud, &TutorialTargets::stats()),
+      1);
+  hudRow->addWidget(online ? placeholder(QStringLiteral("hud-online-clock"), QStringLiteral("الساعة"), hud,
+                                         &TutorialTargets::speed())
+                           : placeholder(QStringLiteral("hud-speed"), QStringLiteral("السرعة"), hud,
+                                         &TutorialTargets::speed()));
+  hudRow->addWidget(placeholder(QStringLiteral("hud-advisor"), QStringLiteral("المستشار"), hud,
+                                &TutorialTargets::advisor()));
+  column->addWidget(hud);
+
+  // The breaking news of the last refreshes: a red tag and the item's title.
+  banner_ = new QWidget(column_);
+  banner_->setObjectName(QStringLiteral("breaking-banner"));
+  auto* bannerRow = new QHBoxLayout(banner_);
+  bannerRow->setContentsMargins(10, 6, 10, 6);
+  bannerRow->setSpacing(8);
+  bannerRow->addWidget(plainLabel(QStringLiteral("عاجل"), 12, 900, argb(Kit::red), banner_));
+  QLabel* bannerTitle = plainLabel(QString(), 13, 700, Qt::white, banner_);
+  bannerTitle->setObjectName(QStringLiteral("breaking-title"));
+  bannerTitle->setWordWrap(true);
+  bannerTitle->setMaximumHeight(bannerTitle->fontMetrics().lineSpacing() * 2);
+  bannerRow->addWidget(bannerTitle, 1);
+  banner_->hide();
+  column->addWidget(banner_);
+
+  // not yet: the beginner step card, shown while the walkthrough is off, a step is current and the card is
+  // not hidden not yet: the toast column, where a toast naming a province opens the map there
+
+  // not yet: the dashboard's cards around its finder bar, nation card and quick actions
+  auto* scroll = new QScrollArea(column_);
+  scroll->setObjectName(QStringLiteral("dashboard"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setStyleSheet(
+      QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  auto* cards = new QWidget;
+  auto* cardColumn = new QVBoxLayout(cards);
+  cardColumn->setContentsMargins(0, 0, 0, 0);
+  cardColumn->setSpacing(8);
+  cardColumn->addWidget(placeholder(QStringLiteral("dashboard-finder"), QStringLiteral("ماذا تريد أن تفعل؟"),
+                                    cards, &TutorialTargets::finder()));
+  QWidget* nation = placeholder(QStringLiteral("dashboard-nation"), QStringLiteral("دولتك"), cards,
+                                &TutorialTargets::nation());
+  nation->setMinimumHeight(120);
+  cardColumn->addWidget(nation);
+  QWidget* quick = placeholder(QStringLiteral("dashboard-quick"), QStringLiteral("الإجراءات السريعة"), cards,
+                               &TutorialTargets::quick());
+  quick->setMinimumHeight(90);
+  cardColumn->addWidget(quick);
+  cardColumn->addStretch(1);
+  scroll->setWidget(cards);
+  column->addWidget(scroll, 1);
+
+  // not yet: the dock's actions (the map at the capital, the operations room, the army and diplomacy panels)
+  auto* dock = new QWidget(column_);
+  dock->setObjectName(QStringLiteral("game-dock"));
+  auto* dockRow = new QHBoxLayout(dock);
+  dockRow->setContentsMargins(0, 0, 0, 0);
+  dockRow->setSpacing(6);
+  const struct {
+    const char* name;
+    const char* label;
+    const char* icon;
+    const TutorialKey& key;
+  } dockButtons[] = {
+      {"dock-map", "الخريطة", "public", TutorialTargets::map()},
+      {"dock-ops", "العمليات", "dashboard", TutorialTargets::economy()},
+      {"dock-military", "الجيش", "shield", TutorialTargets::military()},
+      {"dock-diplomacy", "الدبلوماسية", "handshake", TutorialTargets::diplomacy()},
+  };
+  for (const auto& b : dockButtons) {
+    QWidget* button = placeholder(QString::fromLatin1(b.name), QString::fromUtf8(b.label), dock, &b.key);
+    dockRow->addWidget(button, 1);
+  }
+  auto* more = new GhostButton({.label = QStringLiteral("القائمة"),
+                                .action = [this] { openDrawer(); },
+                                .icon = iconNamed("menu"),
+                                .compact = true},
+                               dock);
+  more->setObjectName(QStringLiteral("dock-more"));
+  TutorialTargets::attach(more, TutorialTargets::more());
+  dockRow->addWidget(more, 1);
+  column->addWidget(dock);
+
+  auto* drawer = new _Drawer(this);
+  drawer_ = drawer;
+  // not yet: the side menu's entries and its finder button
+  menu_ = placeholder(QStringLiteral("game-side-menu"), QStringLiteral("القائمة الجانبية"), drawer_);
+  drawer->menu = menu_;
+  drawer_->hide();
+
+  celebrations_ = new CelebrationOverlay(controller.celebration(), this);
+
+  connect(&controller, &GameController::changed, this, &GameScreen::onChange_);
+  connect(&controller.walkthroughReplays(), &CountNotifier::changed, this, [this] { showWalkthrough_(); });
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, &GameScreen::applicationState_);
+  // A drag from the start edge opens the drawer; taps there still reach the controls.
+  qApp->installEventFilter(this);
+  ScreenKeeper::current().keepOn(true);
+  MedievalLook::gameOpened(medieval);
+
+  if (tutorial_) showWalkthrough_();
+  rebuild_();
+}
+
+GameScreen::~GameScreen() {
+  disconnect(qApp, nullptr, this, nullptr);
+  if (controller_) {
+    controller_->setBackground(false);
+    controller_->disconnect(this);
+    controller_->walkthroughReplays().disconnect(this);
+  }
+  // A friends match served from this client goes on, so its display stays awake.
+  if (!LocalHost::running()) ScreenKeeper::current().keepOn(false);
+  MedievalLook::gameClosed();
+}
+
+TutorialOverlay* GameScreen::walkthrough() const {
+  return walkthrough_.data();
+}
+
+bool GameScreen::drawerOpen() const {
+  return drawer_->isVisible();
+}
+
+void GameScreen::openDrawer() {
+  drawer_->show();
+  place_();
+}
+
+void GameScreen::closeDrawer() {
+  drawer_->hide();
+}
+
+void GameScreen::applicationState_(Qt::ApplicationState state) {
+  if (!controller_) return;
+  controller_->setBackground(state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended);
+}
+
+void GameScreen::onChange_() {
+  PageStack* stack = PageStack::of(this);
+  visible_ = !stack || stack->top() == this;
+  if (visible_) rebuild_();
+  queueCheck_();
+}
+
+void GameScreen::rebuild_() {
+  if (!controller_) return;
+  const NewsItem* breaking = controller_->breaking();
+  const bool fresh = breaking && controller_->revision() - controller_->breakingAt() < kBreakingRevisions;
+  if (fresh)
+    banner_->findChild<QLabel*>(QStringLiteral("breaking-title"))
+        ->setText(QString::fromStdString(breaking->titleAr));
+  banner_->setVisible(fresh);
+  if (walkthrough_) walkthrough_->rebuild();
+}
+
+// The check runs after the frame that shows the change.
+void GameScreen::queueCheck_() {
+  if (checkQueued_) return;
+  checkQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        checkQueued_ = false;
+        _checkDialogs();
+      },
+      Qt::QueuedConnection);
+}
+
+void GameScreen::showWalkthrough_() {
+  if (!controller_) return;
+  tutorial_ = true;
+  if (walkthrough_) {
+    walkthrough_->hide();
+    walkthrough_->deleteLater();
+  }
+  walkthrough_ = new TutorialOverlay(
+      *controller_, [this] { walkthroughDone_(); }, this);
+  walkthrough_->show();
+  walkthrough_->raise();
+}
+
+void GameScreen::walkthroughDone_() {
+  if (!controller_) return;
+  controller_->profile().setTutorialDone();
+  tutorial_ = false;
+  if (walkthrough_) {
+    walkthrough_->hide();
+    walkthrough_->deleteLater();
+  }
+  rebuild_();
+  _checkDialogs();
+}
+
+// Leaving the game closes its page and whatever page stands above it.
+void GameScreen::closePage_() {
+  PageStack* stack = PageStack::of(this);
+  if (!stack) return;
+  QPointer<GameScreen> self(this);
+  while (self && stack->top() && stack->depth() > 1) {
+    const bool wasThis = stack->top() == this;
+    stack->pop();
+    if (wasThis) break;
+  }
+}
+
+void GameScreen::_checkDialogs() {
+  if (!controller_ || controller_->disposed() || busy_ || tutorial_) return;
+  GameController& c = *controller_;
+  const GameState& state = c.state();
+  OnlineSession* session = c.session();
+  QPointer<GameScreen> self(this);
+
+  // 1. The server refused the link for good.
+  if (session && !leaving_) {
+    if (const std::optional<ClosingNotice> notice = session->closingNotice()) {
+      leaving_ = busy_ = true;
+      if (!showKickDialog(this, *notice, utcNow_(), [self] {
+            if (!self) return;
+            self->busy_ = false;
+            self->closePage_();
+          }))
+        busy_ = false;
+      return;
+    }
+  }
+  // 2. A council note not yet seen.
+  if (checkCouncilNote_()) return;
+  // 3. The round has ended.
+  if (session && !leaving_) {
+    if (const auto results = session->results()) {
+      leaving_ = busy_ = true;
+      const std::optional<RoundInfo> round = session->round();
+      if (!_showRoundOver(this, *results, playerCountryAr(state), session->playerName(),
+                          round && round->friends, [self] {
+                            if (!self) return;
+                            self->busy_ = false;
+                            self->closePage_();
+                          }))
+        busy_ = false;
+      return;
+    }
+  }
+  // 4. The player's country fell (online only).
+  if (session && checkFall_()) return;
+  // 5. The world's outcome.
+  if (state.outcome.over() && !c.outcomeShown) {
+    busy_ = true;
+    c.outcomeShown = true;
+    navigate(this, &c, ShowOutcomeDialog{}, [self] {
+      if (self) self->busy_ = false;
+    });
+    return;
+  }
+  // 6.1 One new achievement per check.
+  if (!c.newAchievements.empty()) {
+    const AchievementDef* achievement = c.newAchievements.front();
+    c.newAchievements.erase(c.newAchievements.begin());
+    c.celebrate({QStringLiteral("إنجاز جديد: ") + QString::fromStdString(achievement->name),
+                 QStringLiteral("+") + QString::number(achievement->points) + QStringLiteral(" خبرة لرتبتك"),
+                 iconNamed("workspace_premium"), argb(0xFFA78BFA)});
+  }
+  // 6.2 The report of a finished operation.
+  if (checkOperation_()) return;
+  // 6.3 A pending event.
+  if (!state.pendingEvents.empty()) {
+    busy_ = true;
+    // A panel that completes at once opened nothing (not built, or it dropped the event):
+    // the next change of the controller checks again rather than spinning here.
+    auto opened = std::make_shared<bool>(false);
+    navigate(this, &c, ShowEventDialog{state.pendingEvents.front()}, [self, opened] {
+      if (!self) return;
+      self->busy_ = false;
+      if (*opened) self->_checkDialogs();
+    });
+    *opened = true;
+  }
+}
+
+bool GameScreen::checkCouncilNote_() {
+  GameController& c = *controller_;
+  const GameState& state = c.state();
+  const double* stored = state.stats.get("ms_cnote");
+  const auto mark = static_cast<std::int64_t>(stored ? std::round(*stored) : 0);
+  const LeaderMessage* note = nullptr;
+  for (const LeaderMessage& n : state.councilNotes)
+    if (n.id > mark) note = &n;
+  if (!note) return false;
+  c.setOwnStat("ms_cnote", static_cast<double>(note->id));
+  c.saveOwnStats();
+  if (note->from == state.player) return false;
+  busy_ = true;
+  QPointer<GameScreen> self(this);
+  if (!showCouncilNote(this, c, *note, [self] {
+        if (!self) return;
+        self->busy_ = false;
+        self->_checkDialogs();
+      })) {
+    busy_ = false;
+    return false;
+  }
+  return true;
+}
+
+bool GameScreen::checkFall_() {
+  const GameState& state = controller_->state();
+  if (state.player < 0 || static_cast<std::size_t>(state.player) >= state.countries.size()) return false;
+  const CountryState& country = state.countries[static_cast<std::size_t>(state.player)];
+  QPointer<GameScreen> self(this);
+  if (country.alive) refugeeShown_ = false;
+  if (country.refugee && !refugeeShown_) {
+    refugeeShown_ = busy_ = true;
+    if (!showRefugeeDialog(this, playerCountryAr(state), [self] {
+          if (!self) return;
+          self->busy_ = false;
+          if (self->controller_) navigate(self.data(), self->controller_.data(), ShowRefuge{});
+        }))
+      busy_ = false;
+    return true;
+  }
+  if (!country.alive && !country.refugee && !fallenShown_) {
+    fallenShown_ = busy_ = true;
+    if (!showFallenDialog(this, playerCountryAr(state), [self] {
+          if (!self) return;
+          self->busy_ = false;
+          self->closePage_();
+        }))
+      busy_ = false;
+    return true;
+  }
+  return false;
+}
+
+bool GameScreen::checkOperation_() {
+  GameController& c = *controller_;
+  const GameState& state = c.state();
+  for (const MilitaryOperation& op : state.militaryOps) {
+    if (op.owner != state.player || op.status == OpStatus::active) continue;
+    const std::string key = "opr_" + std::to_string(op.id);
+    if (state.stats.contains(key)) continue;
+    c.setOwnStat(key, 1);
+    c.saveOwnStats();
+    busy_ = true;
+    QPointer<GameScreen> self(this);
+    auto opened = std::make_shared<bool>(false);
+    navigate(this, &c, ShowOperationReport{op.id}, [self, opened] {
+      if (!self) return;
+      self->busy_ = false;
+      if (*opened) self->_checkDialogs();
+    });
+    *opened = true;
+    return true;
+  }
+  return false;
+}
+
+void GameScreen::place_() {
+  const QRect all = rect();
+  if (parchment_) parchment_->setGeometry(all);
+  column_->setGeometry(all);
+  const bool rtl = isRightToLeft();
+  drawer_->setGeometry(all);
+  const int menuWidth = std::min(kDrawerWidth, static_cast<int>(all.width() * 0.85));
+  menu_->setGeometry(rtl ? all.width() - menuWidth : 0, 0, menuWidth, all.height());
+  if (drawer_->isVisible()) drawer_->raise();
+  if (walkthrough_) walkthrough_->raise();
+}
+
+void GameScreen::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  place_();
+}
+
+// The system back never closes the game: it opens the drawer (or closes it when open).
+bool GameScreen::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+    if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Back) {
+      if (event->type() == QEvent::KeyPress) drawerOpen() ? closeDrawer() : openDrawer();
+      event->accept();
+      return true;
+    }
+  }
+  return QWidget::event(event);
+}
+
+void GameScreen::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::BackButton) {
+    drawerOpen() ? closeDrawer() : openDrawer();
+    event->accept();
+    return;
+  }
+  QWidget::mouseReleaseEvent(event);
+}
+
+bool GameScreen::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+    return QWidget::eventFilter(watched, event);
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || (widget != this && !isAncestorOf(widget)) || drawerOpen())
+    return QWidget::eventFilter(watched, event);
+  const int x = mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition()).toPoint().x();
+  const int fromStart = isRightToLeft() ? width() - 1 - x : x;
+  if (type == QEvent::MouseButtonPress) {
+    edgePressX_ = fromStart < kEdgeDragWidth ? fromStart : -1;
+  } else if (type == QEvent::MouseButtonRelease) {
+    edgePressX_ = -1;
+  } else if (edgePressX_ >= 0 && fromStart - edgePressX_ > 8) {
+    edgePressX_ = -1;
+    openDrawer();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace dravik

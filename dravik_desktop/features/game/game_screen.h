@@ -1,0 +1,84 @@
+#pragma once
+// The page of a running game: its fixed views, the side drawer, the
+// celebrations and the first-run walkthrough. After every change of the
+// controller it decides, in one fixed order, the single dialog to come next.
+
+#include <QDateTime>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace dravik {
+
+class CelebrationOverlay;
+class GameController;
+class TutorialOverlay;
+
+class GameScreen : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kEdgeDragWidth = 28;
+  /// The breaking banner stays for this many refreshes after its news.
+  static constexpr int kBreakingRevisions = 6;
+  using UtcNow = std::function<QDateTime()>;
+
+  /// `utcNow` tells the kick dialog the time; the system's when empty.
+  explicit GameScreen(GameController& controller, UtcNow utcNow = {}, QWidget* parent = nullptr);
+  ~GameScreen() override;
+
+  GameController* controller() const { return controller_.data(); }
+  bool busy() const { return busy_; }
+  bool tutorialShown() const { return tutorial_; }
+  /// No full page covers the game page: the live views run their tickers only then.
+  bool tickersEnabled() const { return visible_; }
+  bool drawerOpen() const;
+  void openDrawer();
+  void closeDrawer();
+  TutorialOverlay* walkthrough() const;
+  CelebrationOverlay* celebrations() const { return celebrations_; }
+
+  /// Shows the next dialog the game calls for, if any; nothing while one is open or the walkthrough runs.
+  void _checkDialogs();
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void onChange_();
+  void rebuild_();
+  void queueCheck_();
+  void showWalkthrough_();
+  void walkthroughDone_();
+  void closePage_();
+  void applicationState_(Qt::ApplicationState state);
+  bool checkCouncilNote_();
+  bool checkFall_();
+  bool checkOperation_();
+  void place_();
+
+  QPointer<GameController> controller_;
+  UtcNow utcNow_;
+  bool busy_ = false;
+  bool tutorial_;
+  bool visible_ = true;
+  bool leaving_ = false;
+  bool fallenShown_ = false;
+  bool refugeeShown_ = false;
+  bool checkQueued_ = false;
+
+  QWidget* parchment_ = nullptr;
+  QWidget* column_;
+  QWidget* banner_;
+  QWidget* drawer_;
+  QWidget* menu_;
+  CelebrationOverlay* celebrations_;
+  QPointer<TutorialOverlay> walkthrough_;
+  int edgePressX_ = -1;
+};
+
+}  // namespace dravik
