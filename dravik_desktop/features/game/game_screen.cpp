@@ -134,7 +134,8 @@ GameScreen::GameScreen(GameController& controller, UtcNow utcNow, QWidget* paren
   column->addWidget(banner_);
 
   // not yet: the beginner step card, shown while the walkthrough is off, a step is current and the card is
-  // not hidden not yet: the toast column, where a toast naming a province opens the map there
+  // not hidden
+  // not yet: the toast column, where a toast naming a province opens the map there
 
   // not yet: the dashboard's cards around its finder bar, nation card and quick actions
   auto* scroll = new QScrollArea(column_);
