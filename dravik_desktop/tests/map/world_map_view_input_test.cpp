@@ -3,6 +3,7 @@
 // clock, the menu drift and the repaint at rest.
 #include <QApplication>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QStyleHints>
 #include <QTest>
@@ -37,6 +38,12 @@ void mouse(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButton butto
 void wheel(QWidget* widget, QPointF at, QPoint angle) {
   QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
                     false);
+  QApplication::sendEvent(widget, &event);
+}
+
+void pinchPad(QWidget* widget, Qt::NativeGestureType type, QPointF at, double value = 0) {
+  QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, at, at, widget->mapToGlobal(at), value,
+                            QPointF());
   QApplication::sendEvent(widget, &event);
 }
 
@@ -221,6 +228,54 @@ TEST_F(WorldMapViewTest, TwoFingersSpreadingToDoubleDistanceDoubleTheScale) {
   QTest::touchEvent(view.get(), device.get()).release(1, QPoint(250, 110));
   clock.advance(1000);
   EXPECT_TRUE(taps.empty());  // the pinch's last finger is no tap
+}
+
+TEST_F(WorldMapViewTest, ATouchpadPinchZoomsAboutThePointer) {
+  const QPointF at(150, 80);
+  const QPointF world = camera.toWorld(at);
+  const double before = camera.scale();
+  pinchPad(view.get(), Qt::BeginNativeGesture, at);
+  pinchPad(view.get(), Qt::ZoomNativeGesture, at, 0.0004);  // within the jitter of a drag: held
+  EXPECT_EQ(camera.scale(), before);
+  pinchPad(view.get(), Qt::ZoomNativeGesture, at, 0.5);
+  EXPECT_NEAR(camera.scale() / before, 1.0004 * 1.5, 1e-9);
+  pinchPad(view.get(), Qt::ZoomNativeGesture, at, -0.2);
+  EXPECT_NEAR(camera.scale() / before, 1.0004 * 1.5 * 0.8, 1e-9);
+  const QPointF under = camera.toScreen(world);
+  EXPECT_NEAR(under.x(), at.x(), 1e-6);
+  EXPECT_NEAR(under.y(), at.y(), 1e-6);
+  pinchPad(view.get(), Qt::EndNativeGesture, at);
+  EXPECT_FALSE(view->isFlinging());
+}
+
+TEST_F(WorldMapViewTest, ANewCameraTakesOverTheListener) {
+  MapCamera other(atlas->width, atlas->height);
+  view->setCamera(other);
+  EXPECT_EQ(other.viewport(), QSizeF(kView));
+  clock.advance(1000);
+  camera.panBy(QPointF(10, 0));
+  EXPECT_FALSE(view->isMoving());
+  other.panBy(QPointF(10, 0));
+  EXPECT_TRUE(view->isMoving());
+  view->setCamera(camera);  // back before `other` goes
+}
+
+TEST_F(WorldMapViewTest, TheViewShowsTheBaseUnderTheOverlay) {
+  MapLayerData layer;
+  layer.version = 1;
+  layer.fill = [](int) { return QColor(10, 200, 30); };
+  layer.labelFilter = [](int) { return false; };
+  view->setLayer(layer);
+  const QPointF at = provinceOnScreen().second;
+  std::vector<QPointF> drawn;
+  view->setOverlay([&drawn](QPainter& painter, const MapCamera&, double) {
+    painter.fillRect(QRectF(0, 0, 10, 10), Qt::magenta);
+    drawn.emplace_back();
+  });
+  const QImage frame = test::render(view.get(), QWidget::RenderFlags());
+  EXPECT_EQ(frame.pixelColor(at.toPoint()), QColor(10, 200, 30));
+  EXPECT_EQ(frame.pixelColor(5, 5), QColor(Qt::magenta));
+  EXPECT_EQ(drawn.size(), 1u);
 }
 
 TEST_F(WorldMapViewTest, ATapIsReportedOnlyOnceNoSecondTapCanFollow) {
