@@ -36,14 +36,14 @@ void mouse(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButton butto
 }
 
 void wheel(QWidget* widget, QPointF at, QPoint angle) {
-  QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                    false);
+  QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
   QApplication::sendEvent(widget, &event);
 }
 
 void pinchPad(QWidget* widget, Qt::NativeGestureType type, QPointF at, double value = 0) {
-  QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, at, at, widget->mapToGlobal(at), value,
-                            QPointF());
+  QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, at, at,
+                            widget->mapToGlobal(at), value, QPointF());
   QApplication::sendEvent(widget, &event);
 }
 
@@ -84,7 +84,8 @@ class WorldMapViewTest : public testing::Test {
     return std::nullopt;
   }
 
-  // A left-button drag along x at `speed` px/s, one move a frame for `frames` frames, released without a rest.
+  // A left-button drag along x at `speed` px/s, one move a frame for `frames` frames, released without a
+  // rest.
   void drag(double speed, int frames = 10, qint64 restMs = 0) {
     QPointF at(200, 100);
     mouse(view.get(), QEvent::MouseButtonPress, at);
@@ -117,7 +118,8 @@ TEST_F(WorldMapViewTest, AReleaseGlidesOnlyAbove120PixelsASecond) {
     qint64 restMs;
     bool glides;
   };
-  for (const Case& c : {Case{100, 0, false}, Case{121, 0, true}, Case{-121, 0, true}, Case{1000, 150, false}}) {
+  for (const Case& c :
+       {Case{100, 0, false}, Case{121, 0, true}, Case{-121, 0, true}, Case{1000, 150, false}}) {
     SCOPED_TRACE(testing::Message() << c.speed << " px/s, rest " << c.restMs);
     view->_scaleStart({});  // ends any glide of the case before
     drag(c.speed, 10, c.restMs);
@@ -162,7 +164,8 @@ TEST_F(WorldMapViewTest, OnePointerZoomsOnlyForATouchpadPinch) {
     int pointers;
     bool zooms;
   };
-  for (const Case& c : {Case{1.001, 1, false}, Case{0.9992, 1, false}, Case{1.0015, 1, true}, Case{1.0005, 2, true}}) {
+  for (const Case& c :
+       {Case{1.001, 1, false}, Case{0.9992, 1, false}, Case{1.0015, 1, true}, Case{1.0005, 2, true}}) {
     SCOPED_TRACE(testing::Message() << c.scale << " with " << c.pointers);
     const double before = camera.scale();
     view->_scaleStart(QPointF(200, 100));
@@ -180,13 +183,13 @@ TEST_F(WorldMapViewTest, TheWheelZoomsAboutThePointer) {
     double factor;
   };
   const std::vector<Case> cases = {
-      {{QPoint(0, -120)}, 0.88},                // towards the user: out
-      {{QPoint(0, 120)}, 1.14},                 // away: in
-      {{QPoint(120, 0)}, 1.14},                 // horizontal only: in
+      {{QPoint(0, -120)}, 0.88},  // towards the user: out
+      {{QPoint(0, 120)}, 1.14},   // away: in
+      {{QPoint(120, 0)}, 1.14},   // horizontal only: in
       {{QPoint(-120, 0)}, 1.14},
-      {{QPoint(0, 60)}, 1.0},                   // half a step of a fine wheel waits
-      {{QPoint(0, 60), QPoint(0, 60)}, 1.14},   // and two halves are one step
-      {{QPoint(0, 0)}, 1.0},                    // a phase event without movement
+      {{QPoint(0, 60)}, 1.0},                  // half a step of a fine wheel waits
+      {{QPoint(0, 60), QPoint(0, 60)}, 1.14},  // and two halves are one step
+      {{QPoint(0, 0)}, 1.0},                   // a phase event without movement
   };
   const QPointF at(120, 70);
   for (const Case& c : cases) {
@@ -363,7 +366,8 @@ TEST_F(WorldMapViewTest, ADriftingMapJumpsBackWithin4PixelsOfTheRightEdge) {
   // The world's right edge 5 px beyond the view's.
   const double scale = camera.fitScale() * 2;
   const double worldWidth = atlas->width * scale;
-  camera.setTo(QPointF((kView.width() / 2.0 + worldWidth - kView.width() - 5) / scale, atlas->height / 2.0), scale);
+  camera.setTo(QPointF((kView.width() / 2.0 + worldWidth - kView.width() - 5) / scale, atlas->height / 2.0),
+               scale);
   ASSERT_NEAR(camera.offset().x(), kView.width() - worldWidth + 5, 1e-6);
   view->setDrift(true);
   double last = camera.offset().x();

@@ -268,8 +268,8 @@ class WorldMapView final : public QWidget {
   bool flinging_ = false;
   bool pressed_ = false;
   bool dragging_ = false;
-  bool held_ = false;           // the press became a long press: its release is no tap
-  bool swallowRelease_ = false; // the press was a double tap's second one
+  bool held_ = false;            // the press became a long press: its release is no tap
+  bool swallowRelease_ = false;  // the press was a double tap's second one
   QPointF pressAt_;
   QPointF tapAt_;
   std::deque<Sample> samples_;

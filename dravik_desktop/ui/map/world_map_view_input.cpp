@@ -28,11 +28,14 @@ constexpr int kRearmMs = 25;
 constexpr qint64 kVelocityWindowMs = 100;
 constexpr int kWheelStep = 120;
 
-double length(QPointF p) { return std::hypot(p.x(), p.y()); }
+double length(QPointF p) {
+  return std::hypot(p.x(), p.y());
+}
 
 }  // namespace
 
-WorldMapView::WorldMapView(const MapGeometry& geometry, MapCamera& camera, MapLayerData layer, QWidget* parent)
+WorldMapView::WorldMapView(const MapGeometry& geometry, MapCamera& camera, MapLayerData layer,
+                           QWidget* parent)
     : QWidget(parent),
       geometry_(geometry),
       camera_(&camera),
@@ -59,7 +62,10 @@ WorldMapView::WorldMapView(const MapGeometry& geometry, MapCamera& camera, MapLa
 }
 
 // The timers are members: destroying them cancels them, so nothing fires into a dead view.
-WorldMapView::~WorldMapView() { cache_.dispose(); }
+WorldMapView::~WorldMapView() {
+  if (camera_) disconnect(camera_.data(), nullptr, this, nullptr);
+  cache_.dispose();
+}
 
 void WorldMapView::_listen() {
   if (camera_) connect(camera_.data(), &MapCamera::changed, this, &WorldMapView::_onCamera);
@@ -280,7 +286,9 @@ void WorldMapView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 // The press handler tells a double tap by the clock; Qt's own double click would count the press twice.
-void WorldMapView::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void WorldMapView::mouseDoubleClickEvent(QMouseEvent* event) {
+  event->accept();
+}
 
 void WorldMapView::wheelEvent(QWheelEvent* event) {
   event->accept();
@@ -386,15 +394,19 @@ void WorldMapView::resizeEvent(QResizeEvent* event) {
 void WorldMapView::paintEvent(QPaintEvent*) {
   if (!camera_) return;
   const double ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 2;
-  const BaseKey key{camera_->scale(), camera_->offset(),  size(), settles_, layer_.version, layer_.selectedCountry,
-                    ratio};
-  // The base frame is kept until the camera, the rest count or the layer changes; overlay frames only blit it.
+  const BaseKey key{camera_->scale(), camera_->offset(),      size(), settles_,
+                    layer_.version,   layer_.selectedCountry, ratio};
+  // The base frame is kept until the camera, the rest count or the layer changes; overlay frames only blit
+  // it.
   if (base_.isNull() || !(key == baseKey_)) {
-    base_ = QImage((QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    base_ = QImage((QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1)),
+                   QImage::Format_ARGB32_Premultiplied);
     base_.setDevicePixelRatio(ratio);
     base_.fill(Qt::black);
     QPainter painter(&base_);
-    _MapPainter(geometry_, *camera_, layer_, cache_, [this] { return moving_; }, ratio).paint(painter, size());
+    _MapPainter(
+        geometry_, *camera_, layer_, cache_, [this] { return moving_; }, ratio)
+        .paint(painter, size());
     baseKey_ = key;
   }
   QPainter painter(this);
