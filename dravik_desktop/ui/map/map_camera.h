@@ -24,6 +24,7 @@ class MapCamera final : public QObject {
   QSizeF viewport() const { return viewport_; }
   double minScale() const { return minScale_; }
   double maxScale() const { return maxScale_; }
+  QSizeF worldSize() const { return {worldWidth_, worldHeight_}; }
 
   /// The scale at which the world fills the view's width, or 92 % of its height if that is larger.
   double fitScale() const;
@@ -45,6 +46,8 @@ class MapCamera final : public QObject {
   /// setTo at fitScale × zoom; before the first layout it is remembered instead (the
   /// last request wins) and applied once the view has a size.
   void focus(QPointF world, double zoom);
+  /// Moves the world without limits or notification: a drifting map wrapping around.
+  void jumpTo(QPointF offset) { offset_ = offset; }
 
  signals:
   void changed();

@@ -5,16 +5,23 @@
 // items in world units, and reused as a raster snapshot while the camera moves.
 // `_OverlayPainter` draws what changes every frame: the glow of the selected
 // province and the overlay callback. The map never mirrors; labels are centred.
+// `WorldMapView` is the interactive map: wheel, pinch, drag, glide, tap, double
+// tap and long press become camera moves and province callbacks, and a frame
+// clock animates the overlay, glides after a fling and drifts a menu map
+// sideways. The view changes only the camera; the rest is its owner's callbacks.
 
 #include <QColor>
 #include <QImage>
 #include <QPainterPath>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QWidget>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,13 +29,16 @@
 
 #include "features/game/map_layers.h"
 
+class QNativeGestureEvent;
 class QPainter;
+class QTouchEvent;
 
 namespace dravik {
 
 class MapCamera;
 class MapGeometry;
 struct WorldAtlas;
+class UiTimer;
 
 /// One recorded draw of the base layer, pointing at a path that outlives the picture's use.
 struct MapDrawItem {
@@ -160,6 +170,125 @@ class _OverlayPainter {
   Overlay overlay_;
   int revision_;
   double clock_;
+};
+
+class WorldMapView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  using ProvinceCallback = std::function<void(int province)>;
+
+  WorldMapView(const MapGeometry& geometry, MapCamera& camera, MapLayerData layer, QWidget* parent = nullptr);
+  ~WorldMapView() override;
+
+  void setCamera(MapCamera& camera);
+  void setLayer(MapLayerData layer);
+  void setOverlay(_OverlayPainter::Overlay overlay);
+  /// The controller's state revision; a change repaints the overlay.
+  void setRevision(int revision);
+  void setOnTap(ProvinceCallback onTap) { onTap_ = std::move(onTap); }
+  void setOnLongPress(ProvinceCallback onLongPress) { onLongPress_ = std::move(onLongPress); }
+  void setAnimate(bool animate);
+  void setDrift(bool drift);
+
+  double overlayClock() const { return clock_; }
+  int settleCount() const { return settles_; }
+  bool isMoving() const { return moving_; }
+  bool isFlinging() const { return flinging_; }
+  bool isTicking() const { return ticking_; }
+  QPointF flingVelocity() const { return velocity_; }
+
+  // The gesture steps every pointer source feeds, in the view's pixels.
+  void _scaleStart(QPointF focal);
+  void _scaleUpdate(QPointF focal, double scale, int pointers);
+  void _scaleEnd(QPointF velocity);
+  void _onTick(qint64 nowMs);
+  void _run(bool resume = false);
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  struct Sample {
+    qint64 ms;
+    QPointF at;
+  };
+  struct BaseKey {
+    double scale = -1;
+    QPointF offset;
+    QSize size;
+    int settles = -1;
+    int version = -1;
+    std::optional<int> selectedCountry;
+    double ratio = 0;
+    bool operator==(const BaseKey&) const = default;
+  };
+
+  void _onCamera();
+  void _press(QPointF at);
+  void _move(QPointF at);
+  void _release(QPointF at);
+  void _touch(QTouchEvent* event);
+  void _nativeGesture(QNativeGestureEvent* event);
+  void _report(QPointF at, const ProvinceCallback& callback) const;
+  void _sample(QPointF at);
+  QPointF _endVelocity() const;
+  void _listen();
+
+  const MapGeometry& geometry_;
+  QPointer<MapCamera> camera_;
+  MapLayerData layer_;
+  _OverlayPainter::Overlay overlay_;
+  int revision_ = 0;
+  ProvinceCallback onTap_;
+  ProvinceCallback onLongPress_;
+  bool animate_ = false;
+  bool drift_ = false;
+
+  // The frame clock.
+  std::unique_ptr<UiTimer> ticker_;
+  bool ticking_ = false;
+  double clock_ = 0;
+  std::optional<qint64> start_;
+  std::optional<qint64> last_;
+  std::unique_ptr<UiTimer> rearm_;
+
+  // Gestures.
+  double lastScale_ = 1;
+  QPointF focal_;
+  QPointF velocity_;
+  bool flinging_ = false;
+  bool pressed_ = false;
+  bool dragging_ = false;
+  bool held_ = false;            // the press became a long press: its release is no tap
+  bool swallowRelease_ = false;  // the press was a double tap's second one
+  QPointF pressAt_;
+  QPointF tapAt_;
+  std::deque<Sample> samples_;
+  std::unique_ptr<UiTimer> tapTimer_;
+  std::unique_ptr<UiTimer> holdTimer_;
+  int wheelY_ = 0;
+  int wheelX_ = 0;
+  bool pinching_ = false;
+  bool pinched_ = false;  // a pinch ended; the last finger's lift is no tap
+  double pinchSpread_ = 0;
+  double nativeScale_ = 1;
+
+  // Rest and the base frame.
+  std::unique_ptr<UiTimer> settle_;
+  bool moving_ = false;
+  int settles_ = 0;
+  _BaseLayerCache cache_;
+  QImage base_;
+  BaseKey baseKey_;
 };
 
 }  // namespace dravik

@@ -1,0 +1,417 @@
+// The interactive map's gestures, frame clock, glide, drift and rest.
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QStyleHints>
+#include <QTouchEvent>
+#include <QWheelEvent>
+
+#include <cmath>
+
+#include "ui/map/map_camera.h"
+#include "ui/map/map_geometry.h"
+#include "ui/map/world_map_view.h"
+#include "ui/ui_clock.h"
+
+namespace dravik {
+namespace {
+
+constexpr int kFrameMs = 16;
+constexpr double kClockStep = 0.033;  // the overlay clock's least step, about 30 a second
+constexpr double kGlideLeft = 0.04;   // the share of a glide's speed left after one second
+constexpr double kGlideStop = 20;     // pixels per second
+constexpr double kFlingFrom = 120;    // pixels per second
+constexpr double kDriftSpeed = 8;     // pixels per second, to the left
+constexpr int kSettleMs = 180;
+constexpr int kRearmMs = 25;
+constexpr qint64 kVelocityWindowMs = 100;
+constexpr int kWheelStep = 120;
+
+double length(QPointF p) {
+  return std::hypot(p.x(), p.y());
+}
+
+}  // namespace
+
+WorldMapView::WorldMapView(const MapGeometry& geometry, MapCamera& camera, MapLayerData layer,
+                           QWidget* parent)
+    : QWidget(parent),
+      geometry_(geometry),
+      camera_(&camera),
+      layer_(std::move(layer)),
+      rearm_(UiClock::current().createTimer()),
+      tapTimer_(UiClock::current().createTimer()),
+      holdTimer_(UiClock::current().createTimer()),
+      settle_(UiClock::current().createTimer()) {
+  setAttribute(Qt::WA_AcceptTouchEvents);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  rearm_->onTimeout = [this] { _run(true); };
+  tapTimer_->onTimeout = [this] { _report(tapAt_, onTap_); };
+  holdTimer_->onTimeout = [this] {
+    held_ = true;
+    _report(pressAt_, onLongPress_);
+  };
+  settle_->onTimeout = [this] {
+    moving_ = false;
+    if (!isVisible()) return;
+    ++settles_;
+    update();
+  };
+  _listen();
+}
+
+// The timers are members: destroying them cancels them, so nothing fires into a dead view.
+WorldMapView::~WorldMapView() {
+  if (camera_) disconnect(camera_.data(), nullptr, this, nullptr);
+  cache_.dispose();
+}
+
+void WorldMapView::_listen() {
+  if (camera_) connect(camera_.data(), &MapCamera::changed, this, &WorldMapView::_onCamera);
+}
+
+void WorldMapView::setCamera(MapCamera& camera) {
+  if (camera_ != &camera) {
+    if (camera_) disconnect(camera_.data(), nullptr, this, nullptr);
+    camera_ = &camera;
+    _listen();
+    camera.setViewport(size());
+    update();
+  }
+  _run(true);
+}
+
+void WorldMapView::setLayer(MapLayerData layer) {
+  layer_ = std::move(layer);
+  update();
+}
+
+void WorldMapView::setOverlay(_OverlayPainter::Overlay overlay) {
+  overlay_ = std::move(overlay);
+  update();
+}
+
+void WorldMapView::setRevision(int revision) {
+  if (revision_ == revision) return;
+  revision_ = revision;
+  update();
+}
+
+void WorldMapView::setAnimate(bool animate) {
+  animate_ = animate;
+  _run(true);
+}
+
+void WorldMapView::setDrift(bool drift) {
+  drift_ = drift;
+  _run(true);
+}
+
+void WorldMapView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!ticker_) {
+    ticker_ = UiClock::current().createTimer();
+    ticker_->onTimeout = [this] {
+      _onTick(UiClock::current().nowMs());
+      if (ticking_) ticker_->start(kFrameMs);
+    };
+  }
+  _run(true);
+}
+
+void WorldMapView::_run(bool resume) {
+  if (!isVisible() || !ticker_ || ticking_) return;
+  // A new glide starts with dt = 0 rather than jumping by the pause before it.
+  if (!resume) last_.reset();
+  if (!flinging_ && !animate_ && !drift_) return;
+  ticking_ = true;
+  ticker_->start(kFrameMs);
+}
+
+void WorldMapView::_onTick(qint64 nowMs) {
+  if (!start_) start_ = nowMs;
+  const double dt = last_ ? (nowMs - *last_) / 1000.0 : 0.0;
+  last_ = nowMs;
+
+  const double t = (nowMs - *start_) / 1000.0;
+  const bool due = t - clock_ >= kClockStep;
+  if (animate_ && due) {
+    clock_ = t;
+    update();
+  }
+
+  if (flinging_ && camera_) {
+    // The step moves by the decay's exact distance over dt, so the glide is as long at any frame rate.
+    const double left = std::pow(kGlideLeft, dt);
+    camera_->panBy(velocity_ * ((1 - left) / -std::log(kGlideLeft)));
+    velocity_ *= left;
+    if (length(velocity_) < kGlideStop) flinging_ = false;
+  }
+
+  if (drift_ && camera_) {
+    camera_->panBy(QPointF(-kDriftSpeed * dt, 0));
+    const QPointF offset = camera_->offset();
+    if (offset.x() < camera_->viewport().width() - camera_->worldSize().width() * camera_->scale() + 4) {
+      camera_->jumpTo(QPointF(0, offset.y()));
+      update();
+    }
+  }
+
+  if (flinging_ || (animate_ && !due)) return;
+  // Between clock steps and drift frames the ticker rests; the re-arm timer wakes it.
+  ticking_ = false;
+  ticker_->stop();
+  rearm_->stop();
+  if (animate_ || drift_) rearm_->start(kRearmMs);
+}
+
+void WorldMapView::_onCamera() {
+  moving_ = true;
+  settle_->start(kSettleMs);
+  update();
+}
+
+void WorldMapView::_scaleStart(QPointF focal) {
+  flinging_ = false;
+  lastScale_ = 1;
+  focal_ = focal;
+}
+
+void WorldMapView::_scaleUpdate(QPointF focal, double scale, int pointers) {
+  if (!camera_) return;
+  // One pointer zooms only for a touchpad pinch, never for a drag whose scale jitters.
+  if (pointers > 1 || std::abs(scale - 1) > 0.001) {
+    camera_->zoomAt(focal, scale / lastScale_);
+    lastScale_ = scale;
+  }
+  camera_->panBy(focal - focal_);
+  focal_ = focal;
+}
+
+void WorldMapView::_scaleEnd(QPointF velocity) {
+  velocity_ = velocity;
+  flinging_ = length(velocity) > kFlingFrom;
+  _run(false);
+}
+
+void WorldMapView::_sample(QPointF at) {
+  const qint64 now = UiClock::current().nowMs();
+  samples_.push_back({now, at});
+  while (!samples_.empty() && samples_.front().ms < now - kVelocityWindowMs) samples_.pop_front();
+}
+
+// Over the last 100 ms; a pointer that rested longer than that lets go at 0.
+QPointF WorldMapView::_endVelocity() const {
+  if (samples_.size() < 2) return {};
+  const Sample& first = samples_.front();
+  const Sample& last = samples_.back();
+  if (last.ms <= first.ms) return {};
+  return (last.at - first.at) / ((last.ms - first.ms) / 1000.0);
+}
+
+void WorldMapView::_press(QPointF at) {
+  holdTimer_->stop();
+  if (tapTimer_->isActive()) {
+    // The second press of a double tap zooms at once; its release is no tap.
+    tapTimer_->stop();
+    focal_ = at;
+    swallowRelease_ = true;
+    if (camera_) camera_->zoomAt(at, 2);
+    return;
+  }
+  pressed_ = true;
+  dragging_ = false;
+  held_ = false;
+  pressAt_ = at;
+  samples_.clear();
+  _sample(at);
+  holdTimer_->start(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+}
+
+void WorldMapView::_move(QPointF at) {
+  if (!pressed_) return;
+  _sample(at);
+  if (!dragging_) {
+    if (length(at - pressAt_) < QGuiApplication::styleHints()->startDragDistance()) return;
+    dragging_ = true;
+    holdTimer_->stop();
+    _scaleStart(pressAt_);
+  }
+  _scaleUpdate(at, 1, 1);
+}
+
+void WorldMapView::_release(QPointF at) {
+  holdTimer_->stop();
+  if (swallowRelease_) {
+    swallowRelease_ = false;
+    return;
+  }
+  if (!pressed_) return;
+  pressed_ = false;
+  if (dragging_) {
+    _sample(at);
+    _scaleEnd(_endVelocity());
+    return;
+  }
+  if (held_) return;
+  // Reported once no second tap can follow.
+  tapAt_ = at;
+  tapTimer_->start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
+
+void WorldMapView::_report(QPointF at, const ProvinceCallback& callback) const {
+  if (!callback || !camera_) return;
+  const int province = geometry_.hitTest(camera_->toWorld(at));
+  if (province >= 0) callback(province);
+}
+
+void WorldMapView::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  if (event->button() == Qt::RightButton) {
+    _report(event->position(), onLongPress_);
+  } else if (event->button() == Qt::LeftButton) {
+    _press(event->position());
+  }
+}
+
+void WorldMapView::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+  if (event->buttons() & Qt::LeftButton) _move(event->position());
+}
+
+void WorldMapView::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  if (event->button() == Qt::LeftButton) _release(event->position());
+}
+
+// The press handler tells a double tap by the clock; Qt's own double click would count the press twice.
+void WorldMapView::mouseDoubleClickEvent(QMouseEvent* event) {
+  event->accept();
+}
+
+void WorldMapView::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  if (!camera_) return;
+  const QPoint delta = event->angleDelta();
+  if (delta.isNull()) return;  // a phase event without movement
+  const QPointF at = event->position();
+  // Qt's positive y is the wheel turned away from the user: zoom in. Fine wheels add up to a step.
+  wheelY_ += delta.y();
+  for (; wheelY_ >= kWheelStep; wheelY_ -= kWheelStep) camera_->zoomAt(at, 1.14);
+  for (; wheelY_ <= -kWheelStep; wheelY_ += kWheelStep) camera_->zoomAt(at, 0.88);
+  if (delta.y() != 0) return;
+  wheelX_ += std::abs(delta.x());
+  for (; wheelX_ >= kWheelStep; wheelX_ -= kWheelStep) camera_->zoomAt(at, 1.14);
+}
+
+bool WorldMapView::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+      _touch(static_cast<QTouchEvent*>(event));
+      return true;
+    case QEvent::NativeGesture:
+      _nativeGesture(static_cast<QNativeGestureEvent*>(event));
+      return true;
+    default:
+      return QWidget::event(event);
+  }
+}
+
+void WorldMapView::_touch(QTouchEvent* event) {
+  event->accept();
+  std::vector<QPointF> down;
+  for (const QEventPoint& p : event->points()) {
+    if (p.state() != QEventPoint::Released) down.push_back(p.position());
+  }
+  const bool over = event->type() == QEvent::TouchEnd || event->type() == QEvent::TouchCancel;
+  if (down.size() >= 2 && !over) {
+    const QPointF focal = (down[0] + down[1]) / 2;
+    const double spread = std::max(length(down[0] - down[1]), 1.0);
+    if (!pinching_) {
+      // A second finger turns the drag into a pinch; the first finger's tap and hold are off.
+      holdTimer_->stop();
+      pressed_ = false;
+      pinching_ = true;
+      pinched_ = true;
+      pinchSpread_ = spread;
+      samples_.clear();
+      _scaleStart(focal);
+    }
+    _sample(focal);
+    _scaleUpdate(focal, spread / pinchSpread_, static_cast<int>(down.size()));
+    return;
+  }
+  if (pinching_) {
+    pinching_ = false;
+    _scaleEnd(_endVelocity());
+  }
+  if (pinched_) {
+    if (down.empty() || over) pinched_ = false;
+    return;
+  }
+  if (event->points().isEmpty()) return;
+  const QEventPoint& p = event->points().front();
+  if (event->type() == QEvent::TouchCancel) {
+    pressed_ = false;
+    holdTimer_->stop();
+  } else if (p.state() == QEventPoint::Pressed) {
+    _press(p.position());
+  } else if (p.state() == QEventPoint::Released) {
+    _release(p.position());
+  } else {
+    _move(p.position());
+  }
+}
+
+void WorldMapView::_nativeGesture(QNativeGestureEvent* event) {
+  event->accept();
+  switch (event->gestureType()) {
+    case Qt::BeginNativeGesture:
+      nativeScale_ = 1;
+      _scaleStart(event->position());
+      break;
+    case Qt::ZoomNativeGesture:
+      nativeScale_ *= 1 + event->value();
+      _scaleUpdate(event->position(), nativeScale_, 1);
+      break;
+    case Qt::EndNativeGesture:
+      _scaleEnd({});
+      break;
+    default:
+      break;
+  }
+}
+
+void WorldMapView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (camera_) camera_->setViewport(size());
+}
+
+void WorldMapView::paintEvent(QPaintEvent*) {
+  if (!camera_) return;
+  const double ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 2;
+  const BaseKey key{camera_->scale(), camera_->offset(),      size(), settles_,
+                    layer_.version,   layer_.selectedCountry, ratio};
+  // The base frame is kept until the camera, the rest count or the layer changes; overlay frames only blit
+  // it.
+  if (base_.isNull() || !(key == baseKey_)) {
+    base_ = QImage((QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1)),
+                   QImage::Format_ARGB32_Premultiplied);
+    base_.setDevicePixelRatio(ratio);
+    base_.fill(Qt::black);
+    QPainter painter(&base_);
+    _MapPainter(
+        geometry_, *camera_, layer_, cache_, [this] { return moving_; }, ratio)
+        .paint(painter, size());
+    baseKey_ = key;
+  }
+  QPainter painter(this);
+  painter.drawImage(QPointF(0, 0), base_);
+  _OverlayPainter(geometry_, *camera_, layer_, overlay_, revision_, clock_).paint(painter, size());
+}
+
+}  // namespace dravik
