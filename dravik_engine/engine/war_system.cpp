@@ -32,12 +32,6 @@ AllyCall WarSystem::callAllies([[maybe_unused]] War& war, [[maybe_unused]] int c
   return {};
 }
 
-std::optional<std::string> WarSystem::canDeclare([[maybe_unused]] int country,
-                                                 [[maybe_unused]] int target) const {
-  // not yet: the checks before a declaration of war
-  return notAvailableYet();
-}
-
 std::optional<std::string> WarSystem::canJoin([[maybe_unused]] const War& war, [[maybe_unused]] int country,
                                               [[maybe_unused]] bool defenders) const {
   // not yet: protection and side checks before joining a war

@@ -81,6 +81,10 @@ class WarSystem {
   // ---- declaring a war ------------------------------------------------------------------------
   /// A claim on the target that has not lapsed, or the target occupying land the country owns.
   bool hasCasusBelli(int country, int target) const;
+  /// Game days after a war during which its participants may not fight each other again.
+  int postWarTruceDays(int first, int second) const;
+  /// Real minutes left as Arabic text: days, hours or minutes, rounded up.
+  static std::string _realLeft(double minutes);
 
  private:
   Sim& sim_;
