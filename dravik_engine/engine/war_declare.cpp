@@ -10,6 +10,7 @@
 #include "engine/bonds_court.h"
 #include "engine/council_system.h"
 #include "engine/diplomacy_system.h"
+#include "engine/message_system.h"
 #include "engine/real_time.h"
 #include "engine/season_system.h"
 #include "engine/sim.h"
@@ -126,6 +127,52 @@ bool WarSystem::hasCasusBelli(int country, int target) const {
                      [&](int p) { return s.provinces[static_cast<std::size_t>(p)].occupier == target; });
 }
 
+bool WarSystem::_major(int country) const {
+  const std::int64_t rank = sim_.state.countries.at(static_cast<std::size_t>(country)).rank;
+  return rank >= 1 && rank <= 25;
+}
+
+bool WarSystem::_notable(int first, int second) const {
+  const GameState& s = sim_.state;
+  return s.isHuman(first) || s.isHuman(second) || _major(first) || _major(second);
+}
+
+void WarSystem::_warLetters(int attacker, int target, bool justified) {
+  const GameState& s = sim_.state;
+  MessageSystem& messages = sim_.messages();
+  if (_notable(attacker, target)) {
+    const std::string a = s.nameOf(attacker);
+    const std::string t = s.nameOf(target);
+    const std::string justifiedLines[] = {
+        "بدأنا عملية عسكرية ضد " + t + " لحماية أمننا ومصالحنا. لن نتوقف قبل تحقيق أهدافنا.",
+        "صبرنا على " + t + " طويلاً. اليوم نرد بالقوة.",
+        "نعلن الحرب على " + t + " دفاعاً عن حقوقنا المشروعة.",
+    };
+    const std::string unjustifiedLines[] = {
+        "مصالحنا الاستراتيجية تفرض علينا التحرك ضد " + t + ".",
+        "قواتنا تعبر الحدود. على " + t + " تقديم التنازلات.",
+        "لا مكان للضعفاء. " + t + " اختارت المواجهة.",
+    };
+    const std::string defenderLines[] = {
+        "ندين العدوان الغاشم من " + a + ". سندافع عن كل شبر من أرضنا.",
+        "نطالب المجتمع الدولي بالوقوف في وجه " + a + ".",
+        "شعبنا موحّد خلف جيشه. " + a + " ستندم.",
+    };
+    const auto k = static_cast<std::size_t>((attacker + s.day) % 3);
+    messages.aiPost(attacker, justified ? justifiedLines[k] : unjustifiedLines[k]);
+    messages.aiPost(target, defenderLines[k]);
+  }
+  if (s.isHuman(target) && !s.isHuman(attacker)) {
+    messages.aiWrites(attacker, target,
+                      justified
+                          ? "لقد استنفدتم صبرنا. قواتنا تتحرك الآن، ولن تتوقف حتى نحقق أهدافنا. الاستسلام "
+                            "بشروطنا هو مخرجكم الوحيد."
+                          : "مصالحنا تفرض علينا هذه الحرب. قدّموا التنازلات المطلوبة وننهيها سريعاً.");
+  } else if (s.isHuman(attacker) && !s.isHuman(target)) {
+    messages.aiWrites(target, attacker, "ستندمون على هذا العدوان. شعبنا سيدافع عن كل شبر من أرضه.");
+  }
+}
+
 War& WarSystem::declare(int attacker, int target, WarGoalType goal) {
   GameState& s = sim_.state;
   const bool justified = hasCasusBelli(attacker, target) || goal == WarGoalType::liberate;
@@ -186,7 +233,7 @@ War& WarSystem::declare(int attacker, int target, WarGoalType goal) {
   sim_.notify(target, SimNotice(NoticeKind::war, attackerName + " أعلنت الحرب علينا!", {.pause = true, .alert = true}));
   // not yet: the target's defenders called in
   sim_.council().onWarDeclared(s.wars[position].id);
-  // not yet: the leaders' statements and letters
+  _warLetters(attacker, target, justified);
   s.tally(attacker, "warsDeclared");
   return s.wars[position];
 }

@@ -85,6 +85,11 @@ class WarSystem {
   int postWarTruceDays(int first, int second) const;
   /// Real minutes left as Arabic text: days, hours or minutes, rounded up.
   static std::string _realLeft(double minutes);
+  /// The two leaders' forum statements and the letter between a computer and a human side.
+  void _warLetters(int attacker, int target, bool justified);
+  /// A war worth public statements: a human side, or a country of the world's top 25.
+  bool _notable(int first, int second) const;
+  bool _major(int country) const;
 
  private:
   Sim& sim_;

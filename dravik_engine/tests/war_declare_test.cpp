@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "command_test_util.h"
+#include "engine/message_system.h"
 #include "engine/sim.h"
 #include "engine/war_system.h"
 #include "support/fixture_ids.h"
@@ -277,6 +278,72 @@ TEST(WarDeclare, RealTimeLeftReadsInItsUnits) {
   for (const auto& [minutes, text] : cases) {
     SCOPED_TRACE(minutes);
     EXPECT_EQ(WarSystem::_realLeft(minutes), text);
+  }
+}
+
+struct LettersCase {
+  const char* name;
+  int player;
+  std::int64_t targetRank;
+  bool justified;
+  std::int64_t day;  // with Arvand attacking, the line is the day modulo 3
+  std::vector<std::pair<std::int64_t, std::string>> posts;
+  std::optional<std::pair<std::int64_t, std::string>> letter;  // writer and text
+};
+
+TEST(WarDeclare, StatementsAndLettersOfTheLeaders) {
+  Sim names(fixtureState(), nullptr);
+  const std::string a = names.state.nameOf(fc::arvand);
+  const std::string t = names.state.nameOf(fc::kestria);
+  const LettersCase cases[] = {
+      {"a computer attacks the player",
+       fc::kestria,
+       0,
+       true,
+       30,
+       {{fc::arvand, "بدأنا عملية عسكرية ضد " + t + " لحماية أمننا ومصالحنا. لن نتوقف قبل تحقيق أهدافنا."}},
+       std::pair<std::int64_t, std::string>{
+           fc::arvand,
+           "لقد استنفدتم صبرنا. قواتنا تتحرك الآن، ولن تتوقف حتى نحقق أهدافنا. "
+           "الاستسلام بشروطنا هو مخرجكم الوحيد."}},
+      {"the player attacks without a claim",
+       fc::arvand,
+       0,
+       false,
+       31,
+       {{fc::kestria, "نطالب المجتمع الدولي بالوقوف في وجه " + a + "."}},
+       std::pair<std::int64_t, std::string>{fc::kestria,
+                                            "ستندمون على هذا العدوان. شعبنا سيدافع عن كل شبر من أرضه."}},
+      {"two computers, the target ranked 25th",
+       fc::sundar,
+       25,
+       false,
+       32,
+       {{fc::arvand, "لا مكان للضعفاء. " + t + " اختارت المواجهة."},
+        {fc::kestria, "شعبنا موحّد خلف جيشه. " + a + " ستندم."}},
+       std::nullopt},
+      {"two computers of no rank", fc::sundar, 26, true, 30, {}, std::nullopt},
+  };
+  for (const LettersCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sim sim(fixtureState(), nullptr);
+    GameState& s = sim.state;
+    s.day = c.day;
+    s.player = c.player;
+    s.countries[fc::arvand].rank = 0;
+    s.countries[fc::kestria].rank = c.targetRank;
+    sim.war()._warLetters(fc::arvand, fc::kestria, c.justified);
+    std::vector<std::pair<std::int64_t, std::string>> posts;
+    for (const LeaderMessage& m : sim.messages().worldThread()) posts.emplace_back(m.from, m.text);
+    EXPECT_EQ(posts, c.posts);
+    const std::vector<LeaderMessage> letters = sim.messages().thread(fc::arvand, fc::kestria);
+    if (c.letter) {
+      ASSERT_EQ(letters.size(), 1U);
+      EXPECT_EQ(letters[0].from, c.letter->first);
+      EXPECT_EQ(letters[0].text, c.letter->second);
+    } else {
+      EXPECT_TRUE(letters.empty());
+    }
   }
 }
 
