@@ -59,8 +59,4 @@ void WarSystem::makePeace([[maybe_unused]] War& war, [[maybe_unused]] const Peac
   // not yet: end the war with the winners' terms
 }
 
-void WarSystem::_eliminateIfEmpty([[maybe_unused]] int country, [[maybe_unused]] const std::vector<int>& allies) {
-  // not yet: a country left with no land leaves the game, or online becomes a refugee
-}
-
 }  // namespace dravik
