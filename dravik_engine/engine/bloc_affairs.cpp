@@ -1,10 +1,24 @@
 #include "engine/bloc_affairs.h"
 
+#include "engine/sim.h"
 #include "engine/unfinished.h"
 
 namespace dravik {
 
 BlocAffairs::BlocAffairs(Sim& sim) : sim_(sim) {}
+
+bool BlocAffairs::pactStands(const Bloc& bloc, const Bloc& other) const {
+  const std::int64_t* until = bloc.pacts.get(other.id);
+  return until && (*until < 0 || *until > sim_.state.day);
+}
+
+bool BlocAffairs::pactBetween(int country, int other) const {
+  const GameState& s = sim_.state;
+  for (const Bloc* mine : s.blocsOf(country))
+    for (const Bloc* theirs : s.blocsOf(other))
+      if (mine != theirs && pactStands(*mine, *theirs)) return true;
+  return false;
+}
 
 void BlocAffairs::daily() {
   // not yet: colours, ended or orphaned pacts, leader votes, stale war requests

@@ -20,6 +20,10 @@ class BlocAffairs {
   explicit BlocAffairs(Sim& sim);
 
   void daily();
+  /// A pact of the first bloc with the second that has not lapsed.
+  bool pactStands(const Bloc& bloc, const Bloc& other) const;
+  /// Blocs of the two countries, different ones, bound by a standing pact.
+  bool pactBetween(int country, int other) const;
   std::pair<std::optional<std::string>, std::string> answerPact(int country, const json::object& payload,
                                                                 bool accept);
   std::string askWar(Bloc& bloc, int country, int target, WarGoalType goal);

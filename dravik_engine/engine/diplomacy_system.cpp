@@ -1,11 +1,19 @@
 // The service itself and the bloc operations, which live in files of their own once built.
 #include "engine/diplomacy_system.h"
 
+#include "engine/sim.h"
 #include "engine/unfinished.h"
 
 namespace dravik {
 
 DiplomacySystem::DiplomacySystem(Sim& sim) : sim_(sim) {}
+
+std::optional<std::int64_t> DiplomacySystem::kickShield(int attacker, int target) const {
+  const GameState& s = sim_.state;
+  const double* until = s.stats.get("kick_" + std::to_string(target) + "_" + std::to_string(attacker));
+  if (!until || s.day > static_cast<std::int64_t>(*until)) return std::nullopt;
+  return static_cast<std::int64_t>(*until);
+}
 
 std::optional<std::string> DiplomacySystem::assignRole([[maybe_unused]] int country,
                                                        [[maybe_unused]] Bloc& bloc,

@@ -54,6 +54,8 @@ class DiplomacySystem {
   static double influenceCost(TreatyType type);
   std::pair<bool, std::string> invite(Bloc& bloc, int country);
   void joinBloc(Bloc& bloc, int country);
+  /// The last day on which the attacker may not attack the target its bloc expelled, or none.
+  std::optional<std::int64_t> kickShield(int attacker, int target) const;
   std::optional<std::string> kick(int country, Bloc& bloc, int member);
   void leaveBloc(Bloc& bloc, int country);
   void liftSanction(int country, int target);

@@ -1,13 +1,18 @@
-// Declaring a war: the new war with its effects on relations, reputation,
-// legitimacy, approval, treaties and the news. The declaration checks nothing;
-// callers that need a check ask canDeclare first.
+// Declaring a war: the checks before one, the new war with its effects on
+// relations, reputation, legitimacy, approval, treaties and the news. The
+// declaration checks nothing; callers that need a check ask canDeclare first.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "engine/bloc_affairs.h"
 #include "engine/bonds_court.h"
 #include "engine/council_system.h"
+#include "engine/diplomacy_system.h"
+#include "engine/message_system.h"
 #include "engine/real_time.h"
+#include "engine/season_system.h"
 #include "engine/sim.h"
 #include "engine/war_system.h"
 #include "rules/traits.h"
@@ -22,8 +27,96 @@ constexpr double kUnjustifiedLegitimacy = 10;
 constexpr double kWorldDisapproval = 12;
 constexpr double kRallyApproval = 8;
 constexpr double kTreatyGraceHours = 72;
+constexpr int kPostWarTruceDays = 180;
+constexpr double kHumanTruceRealMinutes = 48 * 60;
+constexpr int kKickShieldHours = 24;
+
+/// Days left of a span in the units the round plays in.
+std::string daysLeftText(const GameSettings& settings, std::int64_t days) {
+  const double minutes = settings.realMinutesPerDay();
+  if (minutes > 0) return WarSystem::_realLeft(static_cast<double>(days) * minutes) + " بالوقت الحقيقي";
+  return std::to_string(days) + " يوماً";
+}
 
 }  // namespace
+
+std::string WarSystem::_realLeft(double minutes) {
+  if (minutes >= 2880) {
+    const auto n = static_cast<std::int64_t>(std::ceil(minutes / 1440));
+    return std::to_string(n) + (n > 10 ? " يوماً" : " أيام");
+  }
+  if (minutes >= 90) {
+    const auto n = static_cast<std::int64_t>(std::ceil(minutes / 60));
+    if (n == 2) return "ساعتين";
+    return std::to_string(n) + (n > 10 ? " ساعة" : " ساعات");
+  }
+  const auto n = std::max<std::int64_t>(static_cast<std::int64_t>(std::ceil(minutes)), 1);
+  if (n == 1) return "دقيقة";
+  if (n == 2) return "دقيقتين";
+  return std::to_string(n) + (n > 10 ? " دقيقة" : " دقائق");
+}
+
+int WarSystem::postWarTruceDays(int first, int second) const {
+  const GameState& s = sim_.state;
+  const GameSettings& settings = s.settings;
+  const auto human = [&s](int c) { return std::find(s.humans.begin(), s.humans.end(), c) != s.humans.end(); };
+  if (!settings.online || !realtime::on(settings) || !human(first) || !human(second))
+    return kPostWarTruceDays;
+  // Two human players get 48 real hours, counted before the round's pace.
+  const auto real = static_cast<int>(std::ceil(kHumanTruceRealMinutes / settings.minutesPerDay));
+  return std::max(kPostWarTruceDays, real);
+}
+
+std::optional<std::string> WarSystem::canDeclare(int attacker, int target) const {
+  const GameState& s = sim_.state;
+  const GameSettings& settings = s.settings;
+  if (attacker == target) return "لا يمكن";
+  if (target < 0 || target >= s.n() || !s.countries[static_cast<std::size_t>(target)].alive)
+    return "الدولة غير موجودة";
+  if (s.atWar(attacker, target)) return "أنتم في حرب بالفعل";
+  if (s.allied(attacker, target)) return "لا يمكن مهاجمة حليف";
+  const std::string targetName = s.nameOf(target);
+  if (const std::int64_t* until = s.shields.get(target); until && *until >= s.day)
+    return targetName + " تحت حماية إدارة اللعبة: لا يمكن مهاجمتها قبل " +
+           daysLeftText(settings, *until - s.day + 1);
+  if (const std::int64_t* until = s.shields.get(attacker); until && *until >= s.day)
+    return "دولتك تحت حماية إدارة اللعبة: لا تستطيع إعلان الحرب قبل " +
+           daysLeftText(settings, *until - s.day + 1);
+  if (settings.online) {
+    SeasonSystem& season = sim_.season();
+    const std::string inRealTime = realtime::on(settings) ? " بالوقت الحقيقي" : "";
+    if (season.protectionLeft(target) > 0)
+      return targetName + " تحت حماية البداية: لا يمكن مهاجمتها قبل " + season.protectionText(target) +
+             inRealTime;
+    if (season.protectionLeft(attacker) > 0)
+      return "أنت تحت حماية البداية: لا يمكنك مهاجمة أي دولة قبل " + season.protectionText(attacker) +
+             inRealTime + ". استغل الوقت للبناء والاستعداد";
+  }
+  CouncilSystem& council = sim_.council();
+  if (council.ownerTruceActive()) return "إيقاف إجباري للحرب من إدارة اللعبة: لا حروب جديدة حتى ينتهي";
+  if (council.truceActive()) return "هدنة عالمية بقرار من مجلس الأمن: لا حروب جديدة حتى تنتهي";
+  // The text names the full shield even when it ends sooner.
+  if (sim_.diplomacy().kickShield(attacker, target))
+    return "طرد تكتلكم " + targetName + " قبل قليل: لا يحق لأعضاء التكتل مهاجمته قبل مرور " +
+           std::to_string(kKickShieldHours) + " ساعة حقيقية على طرده";
+  if (s.hasTreaty(attacker, target, TreatyType::nonAggression))
+    return "بينكما معاهدة عدم اعتداء — ألغها أولاً";
+  if (sim_.blocAffairs().pactBetween(attacker, target))
+    return "بين تكتليكما معاهدة عدم اعتداء: لا حرب بين أعضائهما ما دامت قائمة";
+
+  const int truce = postWarTruceDays(attacker, target);
+  for (const War& w : s.wars) {
+    if (w.active || !w.endDay || s.day - *w.endDay >= truce || !w.involves(attacker) || !w.involves(target))
+      continue;
+    const std::int64_t left = truce + *w.endDay - s.day;
+    const double minutes = settings.realMinutesPerDay();
+    if (minutes > 0)
+      return "هدنة ما بعد الحرب سارية: لا حرب بينكما قبل " + _realLeft(static_cast<double>(left) * minutes) +
+             " بالوقت الحقيقي";
+    return "هدنة ما بعد الحرب سارية (" + std::to_string(left) + " يوماً)";
+  }
+  return std::nullopt;
+}
 
 bool WarSystem::hasCasusBelli(int country, int target) const {
   const GameState& s = sim_.state;
@@ -32,6 +125,52 @@ bool WarSystem::hasCasusBelli(int country, int target) const {
   const std::vector<int>& owned = sim_.index.owned(country);
   return std::any_of(owned.begin(), owned.end(),
                      [&](int p) { return s.provinces[static_cast<std::size_t>(p)].occupier == target; });
+}
+
+bool WarSystem::_major(int country) const {
+  const std::int64_t rank = sim_.state.countries.at(static_cast<std::size_t>(country)).rank;
+  return rank >= 1 && rank <= 25;
+}
+
+bool WarSystem::_notable(int first, int second) const {
+  const GameState& s = sim_.state;
+  return s.isHuman(first) || s.isHuman(second) || _major(first) || _major(second);
+}
+
+void WarSystem::_warLetters(int attacker, int target, bool justified) {
+  const GameState& s = sim_.state;
+  MessageSystem& messages = sim_.messages();
+  if (_notable(attacker, target)) {
+    const std::string a = s.nameOf(attacker);
+    const std::string t = s.nameOf(target);
+    const std::string justifiedLines[] = {
+        "بدأنا عملية عسكرية ضد " + t + " لحماية أمننا ومصالحنا. لن نتوقف قبل تحقيق أهدافنا.",
+        "صبرنا على " + t + " طويلاً. اليوم نرد بالقوة.",
+        "نعلن الحرب على " + t + " دفاعاً عن حقوقنا المشروعة.",
+    };
+    const std::string unjustifiedLines[] = {
+        "مصالحنا الاستراتيجية تفرض علينا التحرك ضد " + t + ".",
+        "قواتنا تعبر الحدود. على " + t + " تقديم التنازلات.",
+        "لا مكان للضعفاء. " + t + " اختارت المواجهة.",
+    };
+    const std::string defenderLines[] = {
+        "ندين العدوان الغاشم من " + a + ". سندافع عن كل شبر من أرضنا.",
+        "نطالب المجتمع الدولي بالوقوف في وجه " + a + ".",
+        "شعبنا موحّد خلف جيشه. " + a + " ستندم.",
+    };
+    const auto k = static_cast<std::size_t>((attacker + s.day) % 3);
+    messages.aiPost(attacker, justified ? justifiedLines[k] : unjustifiedLines[k]);
+    messages.aiPost(target, defenderLines[k]);
+  }
+  if (s.isHuman(target) && !s.isHuman(attacker)) {
+    messages.aiWrites(attacker, target,
+                      justified
+                          ? "لقد استنفدتم صبرنا. قواتنا تتحرك الآن، ولن تتوقف حتى نحقق أهدافنا. الاستسلام "
+                            "بشروطنا هو مخرجكم الوحيد."
+                          : "مصالحنا تفرض علينا هذه الحرب. قدّموا التنازلات المطلوبة وننهيها سريعاً.");
+  } else if (s.isHuman(attacker) && !s.isHuman(target)) {
+    messages.aiWrites(target, attacker, "ستندمون على هذا العدوان. شعبنا سيدافع عن كل شبر من أرضه.");
+  }
 }
 
 War& WarSystem::declare(int attacker, int target, WarGoalType goal) {
@@ -94,7 +233,7 @@ War& WarSystem::declare(int attacker, int target, WarGoalType goal) {
   sim_.notify(target, SimNotice(NoticeKind::war, attackerName + " أعلنت الحرب علينا!", {.pause = true, .alert = true}));
   // not yet: the target's defenders called in
   sim_.council().onWarDeclared(s.wars[position].id);
-  // not yet: the leaders' statements and letters
+  _warLetters(attacker, target, justified);
   s.tally(attacker, "warsDeclared");
   return s.wars[position];
 }

@@ -14,6 +14,8 @@ namespace dravik {
 namespace {
 
 constexpr double kAnnexUnrest = 15;
+constexpr int kComebackGraceDays = 30;
+constexpr char kRefugeLand[] = "دولة اللجوء السياسي";
 
 bool alive(const GameState& s, int country) {
   return country >= 0 && country < s.n() && s.countries[static_cast<std::size_t>(country)].alive;
@@ -162,6 +164,71 @@ void WarSystem::_fall(int country) {
     if (sim_.state.provinces[static_cast<std::size_t>(i)].occupier >= 0) taken.push_back(i);
   _annex(taken);
   _eliminateIfEmpty(country);
+}
+
+void WarSystem::_eliminateIfEmpty(int country, const std::vector<int>& allies) {
+  GameState& s = sim_.state;
+  if (!sim_.index.owned(country).empty()) return;
+  CountryState& c = s.countries.at(static_cast<std::size_t>(country));
+  c.exileHost = -1;
+
+  std::vector<int> friends;
+  const auto befriend = [&](std::int64_t f) {
+    const int ally = static_cast<int>(f);
+    if (ally == country || !alive(s, ally)) return;
+    if (std::find(friends.begin(), friends.end(), ally) == friends.end()) friends.push_back(ally);
+  };
+  for (const int f : allies) befriend(f);
+  for (const War* w : s.warsOf(country))
+    for (const std::int64_t f : w->alliesOf(country)) befriend(f);
+
+  const std::string name = s.nameOf(country);
+  const NoticeOptions fallen{.pause = true, .alert = true};
+  if (s.settings.online && s.isPlayer(country)) {
+    c.refugee = true;
+    c.fallDay = s.day;
+    c.fallAllies = friends;
+    sim_.notify(country, SimNotice(NoticeKind::danger,
+                                   "سقطت " + name + " بالكامل، فانتقلنا إلى " + kRefugeLand +
+                                       " لاجئين سياسيين: لا يهاجمنا أحد هناك، ونكتب في المنبر ونراسل القادة. "
+                                       "ومن يحرر أي إقليم من أرضنا يقرر إعادتها لنا أو ضمها لنفسه",
+                                   fallen));
+    for (const int f : friends)
+      if (s.isHuman(f))
+        sim_.notify(f, SimNotice(NoticeKind::war,
+                                 "سقطت " + name + " ولجأ قائدها إلى " + kRefugeLand +
+                                     ": حرروا أي إقليم من أرضها لتعيدوها إليه",
+                                 {.alert = true}));
+  } else if (!s.isPlayer(country) || friends.empty()) {
+    if (s.isHuman(country))
+      sim_.notify(country, SimNotice(NoticeKind::danger,
+                                     "سقطت " + name +
+                                         " بالكامل ولم يبقَ لنا حليف يحررها. خسرنا دولتنا وأُقصينا من الجولة",
+                                     fallen));
+  } else {
+    // Offline the allies of the moment of the fall may still bring the country back.
+    c.fallDay = s.day;
+    c.fallAllies = friends;
+    sim_.notify(country,
+                SimNotice(NoticeKind::danger,
+                          "سقطت " + name + " بالكامل. أمام حلفائنا " + std::to_string(kComebackGraceDays) +
+                              " يوماً لتحرير أي إقليم من أرضنا، ولو ضمّته دولة أخرى، فتعود حكومتنا إلى "
+                              "الحكم؛ وإلا خسرنا دولتنا",
+                          fallen));
+  }
+
+  c.alive = false;
+  std::erase_if(s.armies, [country](const Army& a) { return a.owner == country; });
+  std::erase_if(s.airWings, [country](const AirWing& w) { return w.owner == country; });
+  std::erase_if(s.fleets, [country](const Fleet& f) { return f.owner == country; });
+  for (Treaty& t : s.treaties)
+    if (t.a == country || t.b == country) t.active = false;
+  s.invalidateTreaties();
+  for (Bloc& b : s.blocs) std::erase(b.members, static_cast<std::int64_t>(country));
+  s.addNews(NewsItem(s.day, NewsKind::war, "نهاية دولة: " + name + " لم تعد قائمة",
+                     {.countries = {country}, .importance = 3}));
+  // The index points into the force lists just shortened.
+  sim_.index.rebuild();
 }
 
 }  // namespace dravik

@@ -32,12 +32,6 @@ AllyCall WarSystem::callAllies([[maybe_unused]] War& war, [[maybe_unused]] int c
   return {};
 }
 
-std::optional<std::string> WarSystem::canDeclare([[maybe_unused]] int country,
-                                                 [[maybe_unused]] int target) const {
-  // not yet: the checks before a declaration of war
-  return notAvailableYet();
-}
-
 std::optional<std::string> WarSystem::canJoin([[maybe_unused]] const War& war, [[maybe_unused]] int country,
                                               [[maybe_unused]] bool defenders) const {
   // not yet: protection and side checks before joining a war
@@ -63,10 +57,6 @@ void WarSystem::leaveWar([[maybe_unused]] War& war, [[maybe_unused]] int country
 void WarSystem::makePeace([[maybe_unused]] War& war, [[maybe_unused]] const PeaceTerms& terms,
                           [[maybe_unused]] bool winnerIsAttacker) {
   // not yet: end the war with the winners' terms
-}
-
-void WarSystem::_eliminateIfEmpty([[maybe_unused]] int country, [[maybe_unused]] const std::vector<int>& allies) {
-  // not yet: a country left with no land leaves the game, or online becomes a refugee
 }
 
 }  // namespace dravik

@@ -81,6 +81,15 @@ class WarSystem {
   // ---- declaring a war ------------------------------------------------------------------------
   /// A claim on the target that has not lapsed, or the target occupying land the country owns.
   bool hasCasusBelli(int country, int target) const;
+  /// Game days after a war during which its participants may not fight each other again.
+  int postWarTruceDays(int first, int second) const;
+  /// Real minutes left as Arabic text: days, hours or minutes, rounded up.
+  static std::string _realLeft(double minutes);
+  /// The two leaders' forum statements and the letter between a computer and a human side.
+  void _warLetters(int attacker, int target, bool justified);
+  /// A war worth public statements: a human side, or a country of the world's top 25.
+  bool _notable(int first, int second) const;
+  bool _major(int country) const;
 
  private:
   Sim& sim_;

@@ -204,10 +204,10 @@ TEST(DiplomacyCommands, RowsReachTheirSystems) {
   w.expectRefused(kMe, GameCommand::treaty(kOther, TreatyDraft{TreatyType::freeTrade, 80, {}}),
                   "المعاهدة قائمة بالفعل");
   w.expectRefused(kMe, GameCommand::mediate(7), "لا يمكن التوسط في حرب نحن طرف فيها");
+  w.expectRefused(kMe, GameCommand::declare(kEnemy, WarGoalType::liberate), "أنتم في حرب بالفعل");
   const GameCommand reached[] = {
       GameCommand::marry(kOther),
       GameCommand::warFund(kOther, {}, 5),
-      GameCommand::declare(kOther, WarGoalType::liberate),
       GameCommand::leaveWar(7),
       // With no army given and none that can reach, the coalition refuses.
       GameCommand::operation(7, province::balCapital, {}, 7),

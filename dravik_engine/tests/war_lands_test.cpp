@@ -5,6 +5,7 @@
 #include "data/world_atlas.h"
 #include "engine/commands.h"
 #include "engine/game_command.h"
+#include "engine/sim.h"
 #include "engine/war_system.h"
 #include "movement_test_util.h"
 
@@ -179,6 +180,133 @@ TEST(WarLands, AFallenCountrysWastelandGoesToItsBiggestOccupier) {
     EXPECT_EQ(w.province(province::arvNorth).owner, country::kestria);
     EXPECT_EQ(w.province(province::arvSteppe).owner, c.steppeOccupier);
   }
+}
+
+struct FallCase {
+  const char* name;
+  bool online;
+  bool player;
+  std::vector<int> allies;  // given by the caller
+  bool keepsAProvince;
+  bool refugee;
+  std::vector<int> fallAllies;  // the fall recorded with these, or not at all when empty
+  std::string notice;           // to the fallen country; empty for none
+};
+
+TEST(WarLands, ACountryWithoutLandFalls) {
+  Sim names(fixtureState(), nullptr);
+  const std::string arvand = names.state.nameOf(country::arvand);
+  const std::string refugeeText =
+      "سقطت " + arvand +
+      " بالكامل، فانتقلنا إلى دولة اللجوء السياسي لاجئين سياسيين: لا يهاجمنا أحد "
+      "هناك، ونكتب في المنبر ونراسل القادة. ومن يحرر أي إقليم من أرضنا يقرر إعادتها "
+      "لنا أو ضمها لنفسه";
+  const std::string lostText =
+      "سقطت " + arvand + " بالكامل ولم يبقَ لنا حليف يحررها. خسرنا دولتنا وأُقصينا من الجولة";
+  const std::string graceText =
+      "سقطت " + arvand +
+      " بالكامل. أمام حلفائنا 30 يوماً لتحرير أي إقليم من أرضنا، ولو ضمّته دولة أخرى، "
+      "فتعود حكومتنا إلى الحكم؛ وإلا خسرنا دولتنا";
+  // Arvand fights beside Sundar; Mirel, given as an ally, is dead.
+  const FallCase cases[] = {
+      {"keeps a province", false, true, {}, true, false, {}, ""},
+      {"a computer country", false, false, {country::kestria}, false, false, {}, ""},
+      {"the player, with allies",
+       false,
+       true,
+       {country::kestria, country::mirel},
+       false,
+       false,
+       {country::kestria, country::sundar},
+       graceText},
+      {"an online player becomes a refugee",
+       true,
+       true,
+       {country::sundar, country::kestria},
+       false,
+       true,
+       {country::sundar, country::kestria},
+       refugeeText},
+  };
+  for (const FallCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sim sim(fixtureState(), nullptr);
+    GameState& s = sim.state;
+    s.day = 70;
+    s.settings.online = c.online;
+    s.player = c.player ? country::arvand : country::baltora;
+    s.humans = c.player ? std::vector<int>{country::arvand, country::sundar} : std::vector<int>{};
+    s.countries[country::mirel].alive = false;
+    s.countries[country::arvand].exileHost = country::sundar;
+    for (ProvinceState& p : s.provinces)
+      if (p.owner == country::arvand) p.owner = country::baltora;
+    if (c.keepsAProvince) s.provinces[province::arvSteppe].owner = country::arvand;
+    War war;
+    war.id = 3;
+    war.attackers = {country::baltora};
+    war.defenders = {country::sundar, country::arvand};
+    s.wars.push_back(war);
+    s.armies.emplace_back(1, country::arvand, "الأول", province::balCapital, UnitMap{});
+    s.armies.emplace_back(2, country::baltora, "الثاني", province::balCapital, UnitMap{});
+    s.airWings.emplace_back(3, country::arvand, province::balCapital);
+    s.fleets.emplace_back(4, country::arvand, province::balCapital);
+    Treaty pact;
+    pact.type = TreatyType::defensePact;
+    pact.a = country::sundar;
+    pact.b = country::arvand;
+    s.treaties.push_back(pact);
+    Bloc bloc;
+    bloc.id = "b";
+    bloc.members = {country::arvand, country::sundar};
+    s.blocs.push_back(bloc);
+    sim.index.rebuild();
+
+    sim.war()._eliminateIfEmpty(country::arvand, c.allies);
+    const CountryState& a = s.countries[country::arvand];
+    if (c.keepsAProvince) {
+      EXPECT_TRUE(a.alive);
+      EXPECT_EQ(a.exileHost, country::sundar);
+      EXPECT_EQ(s.armies.size(), 2U);
+      continue;
+    }
+    EXPECT_FALSE(a.alive);
+    EXPECT_EQ(a.exileHost, -1);
+    EXPECT_EQ(a.refugee, c.refugee);
+    EXPECT_EQ(a.fallAllies, c.fallAllies);
+    EXPECT_EQ(a.fallDay, c.fallAllies.empty() && !c.refugee ? -1 : 70);
+    ASSERT_EQ(s.armies.size(), 1U);
+    EXPECT_EQ(s.armies[0].owner, country::baltora);
+    EXPECT_TRUE(s.airWings.empty());
+    EXPECT_TRUE(s.fleets.empty());
+    EXPECT_FALSE(s.treaties[0].active);
+    EXPECT_EQ(s.blocs[0].members, (std::vector<std::int64_t>{country::sundar}));
+    ASSERT_FALSE(s.news.empty());
+    EXPECT_EQ(s.news.front().titleAr, "نهاية دولة: " + arvand + " لم تعد قائمة");
+    std::vector<std::string> toArvand;
+    std::vector<std::string> toSundar;
+    for (const SimNotice& n : sim.notices)
+      (n.country == country::arvand ? toArvand : toSundar).push_back(n.text);
+    EXPECT_EQ(toArvand, c.notice.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.notice});
+    if (c.refugee)
+      EXPECT_EQ(toSundar, (std::vector<std::string>{"سقطت " + arvand +
+                                                    " ولجأ قائدها إلى دولة اللجوء السياسي: "
+                                                    "حرروا أي إقليم من أرضها لتعيدوها إليه"}));
+    else
+      EXPECT_TRUE(toSundar.empty());
+  }
+
+  // The player with no friend left is lost for good.
+  Sim sim(fixtureState(), nullptr);
+  GameState& s = sim.state;
+  s.player = country::arvand;
+  for (ProvinceState& p : s.provinces)
+    if (p.owner == country::arvand) p.owner = country::baltora;
+  sim.index.rebuild();
+  sim.war()._eliminateIfEmpty(country::arvand);
+  EXPECT_FALSE(s.countries[country::arvand].alive);
+  EXPECT_EQ(s.countries[country::arvand].fallDay, -1);
+  ASSERT_EQ(sim.notices.size(), 1U);
+  EXPECT_EQ(sim.notices[0].text, lostText);
 }
 
 }  // namespace
