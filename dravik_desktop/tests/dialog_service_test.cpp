@@ -18,10 +18,7 @@ using test::findByName;
 class DialogServiceTest : public testing::Test {
  protected:
   void SetUp() override {
-    app.resize(800, 1000);
-    page = new QWidget;
-    app.pages().push(page);
-    app.show();
+    page = test::showBlankPage(app, QSize(800, 1000));
   }
   void TearDown() override { test::runDeferredDeletes(); }
 

@@ -20,10 +20,7 @@ namespace {
 class NavigatorTest : public test::ControllerTest {
  protected:
   void SetUp() override {
-    app.resize(800, 1000);
-    page = new QWidget;
-    app.pages().push(page);
-    app.show();
+    page = test::showBlankPage(app, QSize(800, 1000));
   }
   void TearDown() override {
     if (currentToast()) currentToast()->remove();

@@ -21,10 +21,7 @@ namespace {
 class StillShownTest : public test::ControllerTest {
  protected:
   void SetUp() override {
-    app.resize(800, 1000);
-    page = new QWidget;
-    app.pages().push(page);
-    app.show();
+    page = test::showBlankPage(app, QSize(800, 1000));
   }
   void TearDown() override {
     if (currentToast()) currentToast()->remove();

@@ -95,18 +95,8 @@ DialogRoute* confirmTyped(QWidget* context, const QStringList& points, const QSt
   content->addWidget(scroll, 1);
   content->addSpacing(20);
 
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
-  actions->addStretch(1);
-  auto* cancel = new GhostButton(
-      {.label = QStringLiteral("إلغاء"), .action = [route] { route->close(false); }, .compact = true}, box);
-  cancel->setObjectName(QStringLiteral("confirm-cancel"));
-  auto* acceptButton = new PrimaryButton(
-      {.label = accept, .action = [route] { route->close(true); }, .compact = true}, box);
-  acceptButton->setObjectName(QStringLiteral("confirm-accept"));
-  actions->addWidget(cancel);
-  actions->addWidget(acceptButton);
-  content->addLayout(actions);
+  PrimaryButton* acceptButton = addDialogChoice(route, QStringLiteral("إلغاء"), QStringLiteral("confirm-cancel"), accept,
+                                                QStringLiteral("confirm-accept"));
 
   // Every change of the word decides the accept button again.
   auto check = [field, acceptButton] {

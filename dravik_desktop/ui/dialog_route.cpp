@@ -1,7 +1,9 @@
 #include "ui/dialog_route.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -99,6 +101,29 @@ bool showDialogRoute(QWidget* context, DialogRoute* route) {
   overlay->host()->installEventFilter(route);
   route->relayout();
   return true;
+}
+
+QLabel* dialogText(const QString& text, const QString& objectName, QWidget* box) {
+  QLabel* label = plainLabel(text, 13, 400, Qt::white, box);
+  label->setObjectName(objectName);
+  label->setWordWrap(true);
+  return label;
+}
+
+PrimaryButton* addDialogChoice(DialogRoute* route, const QString& no, const QString& noName, const QString& yes,
+                               const QString& yesName) {
+  QWidget* box = route->box();
+  auto* actions = new QHBoxLayout;
+  actions->setSpacing(8);
+  actions->addStretch(1);
+  auto* back = new GhostButton({.label = no, .action = [route] { route->close(false); }, .compact = true}, box);
+  back->setObjectName(noName);
+  auto* go = new PrimaryButton({.label = yes, .action = [route] { route->close(true); }, .compact = true}, box);
+  go->setObjectName(yesName);
+  actions->addWidget(back);
+  actions->addWidget(go);
+  route->content()->addLayout(actions);
+  return go;
 }
 
 }  // namespace dravik

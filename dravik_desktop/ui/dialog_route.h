@@ -7,9 +7,13 @@
 
 #include <functional>
 
+class QLabel;
+
 class QBoxLayout;
 
 namespace dravik {
+
+class PrimaryButton;
 
 class DialogRoute : public QWidget {
   Q_OBJECT
@@ -46,5 +50,13 @@ class DialogRoute : public QWidget {
 
 /// Puts `route` on the overlay of `context`, laid out; false (and `route` deleted) when there is none.
 bool showDialogRoute(QWidget* context, DialogRoute* route);
+
+/// A dialog's paragraph: plain text in the box, wrapped.
+QLabel* dialogText(const QString& text, const QString& objectName, QWidget* box);
+
+/// Adds the closing row of a yes-or-no dialog to its content: a ghost button that
+/// closes it with false, then a primary one that closes it with true (returned).
+PrimaryButton* addDialogChoice(DialogRoute* route, const QString& no, const QString& noName, const QString& yes,
+                               const QString& yesName);
 
 }  // namespace dravik

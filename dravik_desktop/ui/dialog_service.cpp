@@ -58,24 +58,10 @@ void DialogService::confirm(QWidget* context, const ConfirmAsk& ask, std::functi
     content->addWidget(dialogTitle(ask.title, QStringLiteral("ask-title"), box));
     if (!ask.text.isEmpty()) {
       content->addSpacing(12);
-      QLabel* text = plainLabel(ask.text, 13, 400, Qt::white, box);
-      text->setObjectName(QStringLiteral("ask-text"));
-      text->setWordWrap(true);
-      content->addWidget(text);
+      content->addWidget(dialogText(ask.text, QStringLiteral("ask-text"), box));
     }
     content->addSpacing(20);
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    actions->addStretch(1);
-    auto* cancel = new GhostButton(
-        {.label = ask.cancel, .action = [route] { route->close(false); }, .compact = true}, box);
-    cancel->setObjectName(QStringLiteral("ask-cancel"));
-    auto* accept = new PrimaryButton(
-        {.label = ask.accept, .action = [route] { route->close(true); }, .compact = true}, box);
-    accept->setObjectName(QStringLiteral("ask-accept"));
-    actions->addWidget(cancel);
-    actions->addWidget(accept);
-    content->addLayout(actions);
+    addDialogChoice(route, ask.cancel, QStringLiteral("ask-cancel"), ask.accept, QStringLiteral("ask-accept"));
     return showDialogRoute(context, route);
   });
 }

@@ -59,12 +59,12 @@ void CrisisSystem::daily() {
   for (std::size_t i = 0; i < state.crises.size(); ++i) {
     if (state.crises[i].end == state.day) _end(state.crises[i]);
   }
-  if (state.stat(kNextCrisis) > today || active().size() >= 2) return;
+  const auto running = active();
+  if (state.stat(kNextCrisis) > today || running.size() >= 2) return;
   std::vector<CrisisKind> candidates;
   for (std::size_t i = 0; i < enumCount<CrisisKind>; ++i) {
     const auto kind = static_cast<CrisisKind>(i);
     if (!state.crises.empty() && state.crises.back().kind == kind) continue;
-    const auto running = active();
     if (std::any_of(running.begin(), running.end(), [&](const Crisis* c) { return c->kind == kind; })) continue;
     candidates.push_back(kind);
   }

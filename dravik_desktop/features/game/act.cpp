@@ -82,24 +82,10 @@ DialogRoute* showSanctionWarning(QWidget* context, const QString& warning, std::
   title->setAlignment(Qt::AlignCenter);
   content->addWidget(title);
   content->addSpacing(12);
-  QLabel* text = plainLabel(warning, 13, 400, Qt::white, box);
-  text->setObjectName(QStringLiteral("sanction-text"));
-  text->setWordWrap(true);
-  content->addWidget(text);
+  content->addWidget(dialogText(warning, QStringLiteral("sanction-text"), box));
   content->addSpacing(20);
-
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
-  actions->addStretch(1);
-  auto* back = new GhostButton(
-      {.label = QStringLiteral("تراجع"), .action = [route] { route->close(false); }, .compact = true}, box);
-  back->setObjectName(QStringLiteral("sanction-back"));
-  auto* goOn = new PrimaryButton(
-      {.label = QStringLiteral("أكمل رغم العقوبة"), .action = [route] { route->close(true); }, .compact = true}, box);
-  goOn->setObjectName(QStringLiteral("sanction-go"));
-  actions->addWidget(back);
-  actions->addWidget(goOn);
-  content->addLayout(actions);
+  addDialogChoice(route, QStringLiteral("تراجع"), QStringLiteral("sanction-back"), QStringLiteral("أكمل رغم العقوبة"),
+                  QStringLiteral("sanction-go"));
 
   return showDialogRoute(context, route) ? route : nullptr;
 }

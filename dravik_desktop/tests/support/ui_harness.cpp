@@ -8,8 +8,8 @@
 
 namespace dravik::test {
 
-QWidget* showBlankPage(KelvoraApp& app) {
-  app.resize(800, 600);
+QWidget* showBlankPage(KelvoraApp& app, QSize size) {
+  app.resize(size);
   auto* page = new QWidget;
   app.pages().push(page);
   app.show();

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QImage>
+#include <QSize>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -20,9 +21,9 @@ class KelvoraApp;
 
 namespace dravik::test {
 
-/// Shows the app at 800 x 600 with a new empty page on its stack, for the
-/// dialogs and sheets that open over a page.
-QWidget* showBlankPage(KelvoraApp& app);
+/// Shows the app at the size (800 x 600 unless given) with a new empty page on
+/// its stack, for the dialogs and sheets that open over a page.
+QWidget* showBlankPage(KelvoraApp& app, QSize size = QSize(800, 600));
 
 /// A clock that stands still until `advance` moves it; due timers fire in time order.
 class ManualClock final : public UiClock {
