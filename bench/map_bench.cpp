@@ -1,6 +1,7 @@
 // The map on the real assets: building the province paths of each level, the
-// whole start-up build, clicks over the world, and the painter's frames of
-// world2026 at 1920 × 1080 (pixel ratio 1 and 2).
+// whole start-up build, clicks over the world, the painter's frames of
+// world2026 at 1920 × 1080 (pixel ratio 1 and 2), and the overlay's frames
+// alone and over the kept base frame.
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,7 @@
 #undef slots
 #include "engine/scenario.h"
 #include "engine/sim.h"
+#include "model/game_state.h"
 #include "rules/events.h"
 
 namespace {
@@ -220,6 +222,42 @@ void BM_MapZoomFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MapZoomFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The overlay over the player's capital at zoom (argument ÷ 10), its clock a thirtieth of a second further each frame.
+struct OverlayFrame : Frame {
+  explicit OverlayFrame(double zoom) : Frame(1, zoom), overlay(dravik::buildOverlay(*game.controller)) {
+    const dravik::GameState& s = game.controller->state();
+    const dravik::ProvinceDef& capital = s.atlasRef().provinces.at(
+        static_cast<std::size_t>(s.atlasRef().countries.at(static_cast<std::size_t>(s.player)).capitalProvince));
+    camera.setTo(QPointF(capital.mapX, capital.mapY), camera.fitScale() * zoom);
+  }
+  dravik::MapOverlay overlay;
+  double t = 0;
+};
+
+double zoomOf(const benchmark::State& state) { return static_cast<double>(state.range(0)) / 10; }
+
+void BM_MapOverlayFrame(benchmark::State& state) {
+  OverlayFrame frame(zoomOf(state));
+  for (auto _ : state) {
+    QPainter p(&frame.image);
+    frame.overlay(p, frame.camera, frame.t += 1.0 / 30);
+  }
+}
+BENCHMARK(BM_MapOverlayFrame)->Arg(10)->Arg(35)->Unit(benchmark::kMillisecond);
+
+// What the view paints on a tick of the overlay clock: the kept base frame blitted, then the overlay.
+void BM_MapAnimatedFrame(benchmark::State& state) {
+  OverlayFrame frame(zoomOf(state));
+  frame.paint(false);
+  const QImage base = frame.image.copy();
+  for (auto _ : state) {
+    QPainter p(&frame.image);
+    p.drawImage(QPointF(0, 0), base);
+    frame.overlay(p, frame.camera, frame.t += 1.0 / 30);
+  }
+}
+BENCHMARK(BM_MapAnimatedFrame)->Arg(10)->Arg(35)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

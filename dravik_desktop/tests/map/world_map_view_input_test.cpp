@@ -281,6 +281,34 @@ TEST_F(WorldMapViewTest, TheViewShowsTheBaseUnderTheOverlay) {
   EXPECT_EQ(drawn.size(), 1u);
 }
 
+TEST_F(WorldMapViewTest, AnOverlayTickRedrawsTheOverlayOverTheKeptBase) {
+  // The labels are laid out on every base frame and never on an overlay frame alone.
+  int labelled = 0;
+  MapLayerData layer;
+  layer.version = 1;
+  layer.labelFilter = [&labelled](int) {
+    ++labelled;
+    return false;
+  };
+  view->setLayer(layer);
+  std::vector<double> clocks;
+  view->setOverlay([&clocks](QPainter&, const MapCamera&, double t) { clocks.push_back(t); });
+  view->setAnimate(true);
+  clock.advance(1000);  // past the rest after the fixture's camera move
+  test::render(view.get(), QWidget::RenderFlags());
+  ASSERT_GT(labelled, 0);
+  labelled = 0;
+  clock.advance(100);
+  test::render(view.get(), QWidget::RenderFlags());
+  EXPECT_EQ(labelled, 0);
+  ASSERT_EQ(clocks.size(), 2u);
+  EXPECT_GT(clocks[1], clocks[0]);
+
+  camera.panBy(QPointF(5, 0));
+  test::render(view.get(), QWidget::RenderFlags());
+  EXPECT_GT(labelled, 0);
+}
+
 TEST_F(WorldMapViewTest, ATapIsReportedOnlyOnceNoSecondTapCanFollow) {
   const auto [province, at] = provinceOnScreen();
   const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
