@@ -223,7 +223,8 @@ void BM_MapZoomFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MapZoomFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// The overlay over the player's capital at zoom (argument ÷ 10), its clock a thirtieth of a second further each frame.
+// The overlay over the player's capital at zoom (argument ÷ 10), its clock a thirtieth of a second
+// further each frame.
 struct OverlayFrame : Frame {
   explicit OverlayFrame(double zoom) : Frame(1, zoom), overlay(dravik::buildOverlay(*game.controller)) {
     const dravik::GameState& s = game.controller->state();

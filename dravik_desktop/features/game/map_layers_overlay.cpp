@@ -50,7 +50,9 @@ QColor rgbAt(int r, int g, int b, double opacity) {
   return c;
 }
 
-double length(QPointF p) { return std::hypot(p.x(), p.y()); }
+double length(QPointF p) {
+  return std::hypot(p.x(), p.y());
+}
 
 void disc(QPainter& canvas, QPointF centre, double radius, const QColor& colour) {
   canvas.setPen(Qt::NoPen);
@@ -69,7 +71,9 @@ void line(QPainter& canvas, QPointF a, QPointF b, const QColor& colour, double w
   canvas.drawLine(a, b);
 }
 
-QPen pen(const QColor& colour, double width) { return QPen(colour, width, Qt::SolidLine, Qt::FlatCap); }
+QPen pen(const QColor& colour, double width) {
+  return QPen(colour, width, Qt::SolidLine, Qt::FlatCap);
+}
 
 // One contour of a path flattened once, for points and pieces at distances along it.
 class Course {
@@ -136,32 +140,46 @@ QPointF bezier(QPointF a, QPointF k, QPointF b, double q) {
 
 Icon phaseIcon(OpPhase phase) {
   switch (phase) {
-    case OpPhase::cyber: return iconNamed("memory");
-    case OpPhase::air: return iconNamed("flight_takeoff");
-    case OpPhase::missiles: return iconNamed("rocket_launch");
-    case OpPhase::naval: return iconNamed("directions_boat");
-    case OpPhase::ground: return iconNamed("shield");
+    case OpPhase::cyber:
+      return iconNamed("memory");
+    case OpPhase::air:
+      return iconNamed("flight_takeoff");
+    case OpPhase::missiles:
+      return iconNamed("rocket_launch");
+    case OpPhase::naval:
+      return iconNamed("directions_boat");
+    case OpPhase::ground:
+      return iconNamed("shield");
   }
   return {};
 }
 
 Icon baseIcon(BaseKind kind) {
   switch (kind) {
-    case BaseKind::army: return iconNamed("shield");
-    case BaseKind::air: return iconNamed("connecting_airports");
-    case BaseKind::naval: return iconNamed("anchor");
-    case BaseKind::shipyard: return iconNamed("directions_boat_filled");
+    case BaseKind::army:
+      return iconNamed("shield");
+    case BaseKind::air:
+      return iconNamed("connecting_airports");
+    case BaseKind::naval:
+      return iconNamed("anchor");
+    case BaseKind::shipyard:
+      return iconNamed("directions_boat_filled");
   }
   return {};
 }
 
 Icon strategicIcon(BuildingType type) {
   switch (type) {
-    case BuildingType::airBase: return iconNamed("connecting_airports");
-    case BuildingType::nuclearPlant: return iconNamed("bolt");
-    case BuildingType::missileSilo: return iconNamed("rocket");
-    case BuildingType::navalBase: return iconNamed("anchor");
-    default: return {};
+    case BuildingType::airBase:
+      return iconNamed("connecting_airports");
+    case BuildingType::nuclearPlant:
+      return iconNamed("bolt");
+    case BuildingType::missileSilo:
+      return iconNamed("rocket");
+    case BuildingType::navalBase:
+      return iconNamed("anchor");
+    default:
+      return {};
   }
 }
 
@@ -227,8 +245,9 @@ class Frame {
     return w.x() >= v_.left() && w.x() < v_.right() && w.y() >= v_.top() && w.y() < v_.bottom();
   }
   int controllerOf(int p) const {
-    return p >= 0 && p < static_cast<int>(s_.provinces.size()) ? s_.provinces[static_cast<std::size_t>(p)].controller()
-                                                              : -1;
+    return p >= 0 && p < static_cast<int>(s_.provinces.size())
+               ? s_.provinces[static_cast<std::size_t>(p)].controller()
+               : -1;
   }
   bool selected(const Army& army) const { return selected_ && army.id == *selected_; }
 
@@ -346,7 +365,8 @@ class Frame {
     std::unordered_map<std::int64_t, std::int64_t> stacks;
     if (cluster) {
       for (const Army& army : s_.armies) {
-        if (army.seaTarget < 0 && army.owner == player_) stacks[pairKey(army.province, army.owner)] += army.soldiers();
+        if (army.seaTarget < 0 && army.owner == player_)
+          stacks[pairKey(army.province, army.owner)] += army.soldiers();
       }
     }
     std::unordered_set<std::int64_t> marked;
@@ -371,8 +391,10 @@ class Frame {
       const QPointF next = !army.path.empty() && valid(army.path.front()) ? point(army.path.front()) : home;
       const QPointF m = screen(_marchPoint(army, home, next, f_)) + QPointF(22 * slot - 6, 4 * slot + 10);
       ++slot;
-      marker(army, m, own, chosen, cluster ? stacks[pairKey(army.province, army.owner)] - army.soldiers() : 0, ratio);
-      if (!army.path.empty() && valid(army.path.front()) && z_ > 1.2) arrow(m, screen(next), argb(own ? kAmber : kRed));
+      marker(army, m, own, chosen, cluster ? stacks[pairKey(army.province, army.owner)] - army.soldiers() : 0,
+             ratio);
+      if (!army.path.empty() && valid(army.path.front()) && z_ > 1.2)
+        arrow(m, screen(next), argb(own ? kAmber : kRed));
     }
   }
 
@@ -474,8 +496,9 @@ class Frame {
       canvas_.drawPath(path);
       const Course course = Course::of(path);
       const double n = course.length();
-      const double share =
-          strike.launched >= 1 ? static_cast<double>(strike.intercepted) / static_cast<double>(strike.launched) : 0;
+      const double share = strike.launched >= 1 ? static_cast<double>(strike.intercepted) /
+                                                      static_cast<double>(strike.launched)
+                                                : 0;
       for (int k = 0; k < 3; ++k) {
         const double g = std::fmod(0.22 * k + 0.6 * t_, 1.0);
         const bool intercepted = k / 3.0 < share;
@@ -543,7 +566,8 @@ MapSprite _layOutLabel(const QString& text, double ratio) {
   row.setLineWidth(1e6);
   layout.endLayout();
   const QSizeF size(row.naturalTextWidth(), row.height());
-  QImage image(QSize(static_cast<int>(std::ceil(size.width() * ratio)), static_cast<int>(std::ceil(size.height() * ratio)))
+  QImage image(QSize(static_cast<int>(std::ceil(size.width() * ratio)),
+                     static_cast<int>(std::ceil(size.height() * ratio)))
                    .expandedTo(QSize(1, 1)),
                QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
@@ -562,7 +586,7 @@ MapSprite _layOutLabel(const QString& text, double ratio) {
 
 MapOverlay buildOverlay(GameController& controller) {
   return [controller = QPointer<GameController>(&controller)](QPainter& canvas, const MapCamera& camera,
-                                                               double seconds) {
+                                                              double seconds) {
     if (!controller || controller->disposed()) return;
     Frame(canvas, camera, seconds, *controller).draw();
   };
@@ -622,9 +646,10 @@ QString armyLabel(const Army& army, bool detailed, std::int64_t extra) {
 
 QColor _depositColor(std::string_view key) {
   static constexpr std::pair<std::string_view, unsigned int> kColours[] = {
-      {"oil", 0xFFF59E0B},     {"gas", 0xFFFB923C},         {"coal", 0xFF9CA3AF},    {"iron", 0xFFF87171},
-      {"copper", 0xFFFDBA74},  {"gold", 0xFFFDE047},        {"lithium", 0xFF86EFAC}, {"rare_earths", 0xFFC4B5FD},
-      {"uranium", 0xFFA3E635}, {"phosphate", 0xFFE5E7EB},   {"timber", 0xFF4ADE80},  {"fish", 0xFF67E8F9},
+      {"oil", 0xFFF59E0B},       {"gas", 0xFFFB923C},         {"coal", 0xFF9CA3AF},
+      {"iron", 0xFFF87171},      {"copper", 0xFFFDBA74},      {"gold", 0xFFFDE047},
+      {"lithium", 0xFF86EFAC},   {"rare_earths", 0xFFC4B5FD}, {"uranium", 0xFFA3E635},
+      {"phosphate", 0xFFE5E7EB}, {"timber", 0xFF4ADE80},      {"fish", 0xFF67E8F9},
   };
   for (const auto& [name, colour] : kColours) {
     if (name == key) return argb(colour);

@@ -1,10 +1,12 @@
 // The base layer of world2026 on the real atlas, painted offscreen in every map
 // mode: wherever a province's map point sits in a patch of one colour that the
-// hit test agrees is that province, the colour is the layer's fill.
+// hit test agrees is that province, the colour is the layer's fill. And the
+// overlay: an army of the player's marked at its province at both army zooms.
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -17,6 +19,7 @@
 
 #include "data/world_geometry.h"
 #include "engine/scenario.h"
+#include "model/game_state.h"
 
 namespace dravik::test {
 namespace {
@@ -90,6 +93,39 @@ TEST_F(RealMapLayersTest, TheBaseStepPaintsEachModesFill) {
     }
     // Most provinces are big enough at this size; an empty sample would prove nothing.
     EXPECT_GT(checked, 400);
+  }
+}
+
+TEST_F(RealMapLayersTest, TheOverlayMarksThePlayersArmyAtItsProvince) {
+  const GameAssetsPtr assets = realAssets();
+  ScenarioBuilder builder(assets->atlas, assets->catalog);
+  GameController controller(assets, profile, builder.build(Difficulty::normal, "FRA", "world2026", 7),
+                            SaveService(dir.path() + QStringLiteral("/saves")));
+  // One army of the player's alone, so no other marker covers it.
+  GameState& s = controller.state();
+  const auto own = std::find_if(s.armies.begin(), s.armies.end(), [&](const Army& a) {
+    return a.owner == s.player && a.seaTarget < 0 && a.path.empty() && a.soldiers() > 0;
+  });
+  ASSERT_NE(own, s.armies.end());
+  const Army army = *own;
+  s.armies = {army};
+  const ProvinceDef& home = s.atlasRef().provinces.at(static_cast<std::size_t>(army.province));
+  const QSize size(1600, 900);
+  MapCamera camera(assets->atlas->width, assets->atlas->height);
+  camera.setViewport(QSizeF(size));
+  const MapOverlay overlay = buildOverlay(controller);
+  for (const double zoom : {1.0, 3.5}) {
+    SCOPED_TRACE(zoom);
+    camera.setTo(QPointF(home.mapX, home.mapY), camera.fitScale() * zoom);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+      QPainter p(&image);
+      overlay(p, camera, 0);
+    }
+    // Inside the pill centred 6 px left of and 10 px below the province's point, above its label.
+    const QPointF inPill = camera.toScreen(QPointF(home.mapX, home.mapY)) + QPointF(-6 + 6, 10 - 7);
+    EXPECT_EQ(image.pixelColor(inPill.toPoint()), QColor(0xF5, 0x9E, 0x0B)) << home.id;
   }
 }
 

@@ -40,16 +40,19 @@ QColor over(unsigned int value) {
   const QColor ground = argb(kGround);
   const double a = top.alphaF();
   auto mix = [a](int t, int g) { return static_cast<int>(std::lround(t * a + g * (1 - a))); };
-  return QColor(mix(top.red(), ground.red()), mix(top.green(), ground.green()), mix(top.blue(), ground.blue()));
+  return QColor(mix(top.red(), ground.red()), mix(top.green(), ground.green()),
+                mix(top.blue(), ground.blue()));
 }
 
 bool near(QColor c, QColor expected, int tolerance = 14) {
-  return std::abs(c.red() - expected.red()) <= tolerance && std::abs(c.green() - expected.green()) <= tolerance &&
+  return std::abs(c.red() - expected.red()) <= tolerance &&
+         std::abs(c.green() - expected.green()) <= tolerance &&
          std::abs(c.blue() - expected.blue()) <= tolerance;
 }
 
 std::string text(QColor c) {
-  return "(" + std::to_string(c.red()) + "," + std::to_string(c.green()) + "," + std::to_string(c.blue()) + ")";
+  return "(" + std::to_string(c.red()) + "," + std::to_string(c.green()) + "," + std::to_string(c.blue()) +
+         ")";
 }
 
 bool blank(const QImage& image) {
@@ -97,10 +100,13 @@ GameState atWar() {
 
 class MapOverlayTest : public ControllerTest {
  public:  // read by the cases' own functions
-  MapOverlayTest() : camera(fixtureAtlas().width, fixtureAtlas().height) { camera.setViewport(QSizeF(kSize)); }
+  MapOverlayTest() : camera(fixtureAtlas().width, fixtureAtlas().height) {
+    camera.setViewport(QSizeF(kSize));
+  }
 
   /// The overlay of the state at the zoom over the fixture's lands, at overlay time t.
-  QImage draw(GameState state, double zoom, double t = 0, const std::function<void(GameController&)>& before = {}) {
+  QImage draw(GameState state, double zoom, double t = 0,
+              const std::function<void(GameController&)>& before = {}) {
     controller = make(std::move(state));
     if (before) before(*controller);
     camera.setTo(kMiddle, camera.fitScale() * zoom);
@@ -111,7 +117,7 @@ class MapOverlayTest : public ControllerTest {
     QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(argb(kGround));
     QPainter painter(&image);
-    buildOverlay(*controller)(painter, camera, t);
+    buildOverlay (*controller)(painter, camera, t);
     return image;
   }
 
@@ -119,7 +125,9 @@ class MapOverlayTest : public ControllerTest {
     const ProvinceDef& p = fixtureAtlas().provinces.at(province);
     return camera.toScreen(QPointF(p.mapX, p.mapY));
   }
-  QPointF marker(int province, int slot) const { return at(province) + QPointF(22 * slot - 6, 4 * slot + 10); }
+  QPointF marker(int province, int slot) const {
+    return at(province) + QPointF(22 * slot - 6, 4 * slot + 10);
+  }
 
   MapCamera camera;
   std::unique_ptr<GameController> controller;
@@ -146,60 +154,79 @@ TEST_F(MapOverlayTest, ArmyMarkersStackByZoomSideAndSelection) {
   };
   const QColor halo = over(0xAAFFFFFF);
   const std::vector<Case> cases = {
-      {"below 3.5 two own armies share one marker", 3.49,
+      {"below 3.5 two own armies share one marker",
+       3.49,
        [](GameState& s) {
          army(s, kArv, pr::arvCapital);
          army(s, kArv, pr::arvCapital);
        },
-       {{pr::arvCapital, 0, kAmber}, {pr::arvCapital, 1, std::nullopt}, {pr::arvCapital, 0, std::nullopt, kInHalo}}},
-      {"from 3.5 the second fans out 22 right and 4 down", 3.5,
+       {{pr::arvCapital, 0, kAmber},
+        {pr::arvCapital, 1, std::nullopt},
+        {pr::arvCapital, 0, std::nullopt, kInHalo}}},
+      {"from 3.5 the second fans out 22 right and 4 down",
+       3.5,
        [](GameState& s) {
          army(s, kArv, pr::arvCapital);
          army(s, kArv, pr::arvCapital);
        },
        {{pr::arvCapital, 0, kAmber}, {pr::arvCapital, 1, kAmber}, {pr::arvCapital, 2, std::nullopt}}},
-      {"two hostile armies of one owner share one marker at 3.5", 3.5,
+      {"two hostile armies of one owner share one marker at 3.5",
+       3.5,
        [](GameState& s) {
          army(s, kBal, pr::balWoods);
          army(s, kBal, pr::balWoods);
        },
        {{pr::balWoods, 0, kRed}, {pr::balWoods, 1, std::nullopt}}},
-      {"and at 6", 6,
+      {"and at 6",
+       6,
        [](GameState& s) {
          army(s, kBal, pr::balWoods);
          army(s, kBal, pr::balWoods);
        },
        {{pr::balWoods, 0, kRed}, {pr::balWoods, 1, std::nullopt}}},
-      {"a hostile army of another owner takes the next slot", 3.5,
+      {"a hostile army of another owner takes the next slot",
+       3.5,
        [](GameState& s) {
          army(s, kBal, pr::balWoods);
          army(s, kBal, pr::balWoods);
          army(s, kKes, pr::balWoods);
        },
        {{pr::balWoods, 0, kRed}, {pr::balWoods, 1, kRed}, {pr::balWoods, 2, std::nullopt}}},
-      {"armies of countries at peace with the player are not shown", 3.5,
-       [](GameState& s) { army(s, kSun, pr::sunWest); }, {{pr::sunWest, 0, std::nullopt}}},
-      {"an army of air defence only is not shown", 3.5,
+      {"armies of countries at peace with the player are not shown",
+       3.5,
+       [](GameState& s) { army(s, kSun, pr::sunWest); },
+       {{pr::sunWest, 0, std::nullopt}}},
+      {"an army of air defence only is not shown",
+       3.5,
        [](GameState& s) {
-         army(s, kArv, pr::arvCapital, UnitMap{{UnitType::longRangeAirDefense, 4}, {UnitType::missileDefense, 2},
-                                               {UnitType::shortRangeAirDefense, 6}});
+         army(s, kArv, pr::arvCapital,
+              UnitMap{{UnitType::longRangeAirDefense, 4},
+                      {UnitType::missileDefense, 2},
+                      {UnitType::shortRangeAirDefense, 6}});
        },
        {{pr::arvCapital, 0, std::nullopt}}},
-      {"one with a single other unit is", 3.5,
+      {"one with a single other unit is",
+       3.5,
        [](GameState& s) {
          army(s, kArv, pr::arvCapital, UnitMap{{UnitType::longRangeAirDefense, 4}, {UnitType::engineers, 1}});
        },
        {{pr::arvCapital, 0, kAmber}}},
-      {"unless it is selected, and then with its halo", 3.5,
-       [](GameState& s) { army(s, kArv, pr::arvCapital, UnitMap{{UnitType::shortRangeAirDefense, 6}}); },
-       {{pr::arvCapital, 0, kAmber}, {pr::arvCapital, 0, halo.rgba(), kInHalo}}, 0},
-      {"a skipped army never hides its pair", 2,
+      {"unless it is selected, and then with its halo",
+       3.5,
+       [](GameState& s) {
+         army(s, kArv, pr::arvCapital, UnitMap{{UnitType::shortRangeAirDefense, 6}});
+       },
+       {{pr::arvCapital, 0, kAmber}, {pr::arvCapital, 0, halo.rgba(), kInHalo}},
+       0},
+      {"a skipped army never hides its pair",
+       2,
        [](GameState& s) {
          army(s, kArv, pr::arvCapital, UnitMap{{UnitType::shortRangeAirDefense, 6}});
          army(s, kArv, pr::arvCapital);
        },
        {{pr::arvCapital, 0, kAmber}, {pr::arvCapital, 1, std::nullopt}}},
-      {"the selected army gets its own marker beside its pair's", 2,
+      {"the selected army gets its own marker beside its pair's",
+       2,
        [](GameState& s) {
          army(s, kArv, pr::arvCapital);
          army(s, kArv, pr::arvCapital);
@@ -210,31 +237,36 @@ TEST_F(MapOverlayTest, ArmyMarkersStackByZoomSideAndSelection) {
         {pr::arvCapital, 1, halo.rgba(), kInHalo},
         {pr::arvCapital, 2, std::nullopt}},
        2},
-      {"an enemy known at 34 two provinces off is not shown", 3.5,
+      {"an enemy known at 34 two provinces off is not shown",
+       3.5,
        [](GameState& s) {
          s.setKnows(kArv, kBal, 34);
          army(s, kBal, pr::balCentral);
        },
        {{pr::balCentral, 0, std::nullopt}}},
-      {"known at 35 it is", 3.5,
+      {"known at 35 it is",
+       3.5,
        [](GameState& s) {
          s.setKnows(kArv, kBal, 35);
          army(s, kBal, pr::balCentral);
        },
        {{pr::balCentral, 0, kRed}}},
-      {"known at 34 it is seen beside the player's land", 3.5,
+      {"known at 34 it is seen beside the player's land",
+       3.5,
        [](GameState& s) {
          s.setKnows(kArv, kBal, 34);
          army(s, kBal, pr::balWoods);
        },
        {{pr::balWoods, 0, kRed}}},
-      {"and on it", 3.5,
+      {"and on it",
+       3.5,
        [](GameState& s) {
          s.setKnows(kArv, kBal, 0);
          army(s, kBal, pr::arvHighland);
        },
        {{pr::arvHighland, 0, kRed}}},
-      {"an army at sea has no land marker", 3.5,
+      {"an army at sea has no land marker",
+       3.5,
        [](GameState& s) { army(s, kArv, pr::arvCapital).seaTarget = pr::balCapital; },
        {{pr::arvCapital, 0, std::nullopt}}},
   };
@@ -249,8 +281,8 @@ TEST_F(MapOverlayTest, ArmyMarkersStackByZoomSideAndSelection) {
     for (const Mark& m : c.marks) {
       const QColor seen = image.pixelColor((marker(m.province, m.slot) + m.offset).toPoint());
       const QColor expected = m.colour ? argb(*m.colour) : argb(kGround);
-      EXPECT_TRUE(near(seen, expected)) << "province " << m.province << " slot " << m.slot << ": " << text(seen)
-                                        << " for " << text(expected);
+      EXPECT_TRUE(near(seen, expected)) << "province " << m.province << " slot " << m.slot << ": "
+                                        << text(seen) << " for " << text(expected);
     }
   }
 }
@@ -282,11 +314,12 @@ TEST_F(MapOverlayTest, AMarchingArmyMovesWithTheDayAndPointsAhead) {
     bool arrow;
   };
   const Case cases[] = {
-      {"at the start of the day, by the days marched", 3.5, pr::arvCapital, pr::arvHighland, 4, 2, 0, 0.5, true},
-      {"half through the day, half a day further at full supply", 3.5, pr::arvCapital, pr::arvHighland, 1, 0, 1500,
-       0.5, true},
-      {"a leg of length 0 stands at its province and still points ahead", 3.5, pr::arvCapital, pr::arvHighland, 0, 3,
-       1500, 0, true},
+      {"at the start of the day, by the days marched", 3.5, pr::arvCapital, pr::arvHighland, 4, 2, 0, 0.5,
+       true},
+      {"half through the day, half a day further at full supply", 3.5, pr::arvCapital, pr::arvHighland, 1, 0,
+       1500, 0.5, true},
+      {"a leg of length 0 stands at its province and still points ahead", 3.5, pr::arvCapital,
+       pr::arvHighland, 0, 3, 1500, 0, true},
       {"no arrow while the next province is within 30 px", 3.5, pr::arvNorth, pr::arvCape, 0, 0, 0, 0, false},
       {"one beyond 30 px", 4, pr::arvNorth, pr::arvCape, 0, 0, 0, 0, true},
       {"no arrow up to zoom 1.2", 1.2, pr::arvWest, pr::balEast, 0, 0, 0, 0, false},
@@ -327,10 +360,18 @@ TEST_F(MapOverlayTest, DepositsShowAtMostFourMarksInTheResourcesMap) {
     double middle;           // (F − 1) ÷ 2
   };
   const Case cases[] = {
-      {"five goods: four marks, the row not centred", MapMode::resources, 2,
-       {"oil", "gas", "coal", "iron", "copper"}, {0, 1, 2, 3}, 2},
-      {"a key of no good takes no slot but counts in the row", MapMode::resources, 2,
-       {"diamonds", "oil", "gas"}, {0, 1}, 1},
+      {"five goods: four marks, the row not centred",
+       MapMode::resources,
+       2,
+       {"oil", "gas", "coal", "iron", "copper"},
+       {0, 1, 2, 3},
+       2},
+      {"a key of no good takes no slot but counts in the row",
+       MapMode::resources,
+       2,
+       {"diamonds", "oil", "gas"},
+       {0, 1},
+       1},
       {"one deposit stands on the province", MapMode::resources, 2, {"fish"}, {0}, 0},
       {"not in another map", MapMode::political, 2, {"oil", "gas"}, {}, 0.5},
       {"not up to zoom 1.1", MapMode::resources, 1.1, {"oil", "gas"}, {}, 0.5},
@@ -350,7 +391,8 @@ TEST_F(MapOverlayTest, DepositsShowAtMostFourMarksInTheResourcesMap) {
       // Above the good's glyph, inside the mark's dark disc.
       const QPointF p = at(pr::balCentral) + QPointF((i - c.middle) * 16, -7);
       const bool drawn = i < static_cast<int>(c.marks.size());
-      EXPECT_EQ(near(image.pixelColor(p.toPoint()), dark), drawn) << "slot " << i << " " << text(image.pixelColor(p.toPoint()));
+      EXPECT_EQ(near(image.pixelColor(p.toPoint()), dark), drawn)
+          << "slot " << i << " " << text(image.pixelColor(p.toPoint()));
     }
   }
 }
@@ -376,7 +418,8 @@ TEST_F(MapOverlayTest, OperationsShowTheirReticleAndPhase) {
     SCOPED_TRACE(c.what);
     GameState s = fixtureState();
     s.setKnows(kArv, c.owner, c.knows);
-    MilitaryOperation op(s.newId(), c.owner, c.defender, pr::balCentral, Doctrine::blitz, "عملية", 0, {}, {}, {}, {});
+    MilitaryOperation op(s.newId(), c.owner, c.defender, pr::balCentral, Doctrine::blitz, "عملية", 0, {}, {},
+                         {}, {});
     op.phase = c.phase;
     s.militaryOps.push_back(op);
     const QImage image = draw(std::move(s), 3.5);
@@ -453,11 +496,12 @@ TEST_F(MapOverlayTest, TransitsShowTheirOwnAndLandingsOnThePlayersSoil) {
     int from;
     bool air;
     std::optional<unsigned int> colour;  // none: nothing drawn
-    double lift;                         // the marker's height above the straight line at q = 0.5, in units of |D − O|
+    double lift;  // the marker's height above the straight line at q = 0.5, in units of |D − O|
   };
   const Case cases[] = {
       {"an enemy ship towards the player's land is red", kBal, pr::arvSteppe, pr::balEast, false, kRed, 0},
-      {"towards another country's land it is not drawn", kBal, pr::kesMarsh, pr::balEast, false, std::nullopt, 0},
+      {"towards another country's land it is not drawn", kBal, pr::kesMarsh, pr::balEast, false, std::nullopt,
+       0},
       {"the player's own ship is sky blue", kArv, pr::balEast, pr::arvWest, false, kSky, 0},
       {"an air transfer bows upwards", kArv, pr::balEast, pr::arvWest, true, kSky, 0.1},
       {"without an origin, the icon under the destination", kArv, pr::balEast, -1, false, kSky, 0},
@@ -484,8 +528,9 @@ TEST_F(MapOverlayTest, TransitsShowTheirOwnAndLandingsOnThePlayersSoil) {
     }
     const QPointF o = at(c.from);
     const QPointF m = (o + d) / 2 - QPointF(0, c.lift * std::hypot((d - o).x(), (d - o).y()));
-    EXPECT_TRUE(near(image.pixelColor((m + QPointF(0, -11.5)).toPoint()), over(0xE60B1220)));  // the dark disc
-    EXPECT_TRUE(someNear(image, m, 6, isColour));                                          // the icon
+    EXPECT_TRUE(
+        near(image.pixelColor((m + QPointF(0, -11.5)).toPoint()), over(0xE60B1220)));  // the dark disc
+    EXPECT_TRUE(someNear(image, m, 6, isColour));                                      // the icon
   }
 }
 
@@ -516,15 +561,18 @@ TEST_F(MapOverlayTest, SingleMarksStandWhereTheyBelong) {
   };
   const Case cases[] = {
       {"the selected army's route ends in an amber disc",
-       [](GameState& s) { army(s, kArv, pr::arvWest).path = {pr::arvCapital, pr::arvNorth}; }, 3.5,
-       province(pr::arvNorth), kAmber},
+       [](GameState& s) {
+         army(s, kArv, pr::arvWest).path = {pr::arvCapital, pr::arvNorth};
+       },
+       3.5, province(pr::arvNorth), kAmber},
       {"a ready base abroad is teal", base(5), 3.5, province(pr::kesMarsh, QPointF(0, -18 - 9)), 0xEE0F766E},
       {"one being built is brown", base(6), 3.5, province(pr::kesMarsh, QPointF(0, -18 - 9)), 0xCC78350F},
       {"a battle's disc", [](GameState& s) { s.battles.emplace_back(kBal, kArv, pr::arvSteppe, 0); }, 3.5,
        province(pr::arvSteppe, QPointF(0, -10.5)), 0xE6B91C1C},
-      {"a held strait",
-       [](GameState& s) { s.straits["mirel_strait"] = kBal; }, 3.5,
-       [](const MapOverlayTest& t) { return t.camera.toScreen(QPointF(2315.4444, 512.0694)) + QPointF(0, -9.5); },
+      {"a held strait", [](GameState& s) { s.straits["mirel_strait"] = kBal; }, 3.5,
+       [](const MapOverlayTest& t) {
+         return t.camera.toScreen(QPointF(2315.4444, 512.0694)) + QPointF(0, -9.5);
+       },
        0xE6B91C1C},
       {"the treasure",
        [](GameState& s) {
@@ -540,8 +588,8 @@ TEST_F(MapOverlayTest, SingleMarksStandWhereTheyBelong) {
        },
        3.5, province(pr::frontier, QPointF(0, -13.5)), std::nullopt},
       {"a strategic building above zoom 2, in the holder's colour",
-       [](GameState& s) { s.provinces[pr::balCentral].buildings.push_back({BuildingType::missileSilo}); }, 2.01,
-       [](const MapOverlayTest& t) { return t.at(pr::balCentral) + QPointF(-18, -16); }, 0xCCE2E8F0, 4},
+       [](GameState& s) { s.provinces[pr::balCentral].buildings.push_back({BuildingType::missileSilo}); },
+       2.01, [](const MapOverlayTest& t) { return t.at(pr::balCentral) + QPointF(-18, -16); }, 0xCCE2E8F0, 4},
       {"none at zoom 2",
        [](GameState& s) { s.provinces[pr::balCentral].buildings.push_back({BuildingType::missileSilo}); }, 2,
        [](const MapOverlayTest& t) { return t.at(pr::balCentral) + QPointF(-18, -16); }, std::nullopt, 4},
@@ -569,12 +617,14 @@ TEST_F(MapOverlayTest, SingleMarksStandWhereTheyBelong) {
     const QImage image = draw(std::move(s), c.zoom, 0, [&](GameController& g) {
       if (route >= 0) g.selectArmy(route);
     });
-    const QColor expected = c.colour ? (argb(*c.colour).alpha() == 255 ? argb(*c.colour) : over(*c.colour))
-                                     : argb(kGround);
+    const QColor expected =
+        c.colour ? (argb(*c.colour).alpha() == 255 ? argb(*c.colour) : over(*c.colour)) : argb(kGround);
     if (c.radius > 0) {
       // A glyph drawn near the point, or nothing but the ground around it.
-      const bool drawn = someNear(image, c.where(*this), c.radius, [&](QColor seen) { return near(seen, expected); });
-      const bool other = someNear(image, c.where(*this), c.radius, [](QColor seen) { return seen != argb(kGround); });
+      const bool drawn =
+          someNear(image, c.where(*this), c.radius, [&](QColor seen) { return near(seen, expected); });
+      const bool other =
+          someNear(image, c.where(*this), c.radius, [](QColor seen) { return seen != argb(kGround); });
       EXPECT_TRUE(c.colour ? drawn : !other);
       continue;
     }
@@ -655,9 +705,12 @@ TEST(MapOverlayPartsTest, AMarchWithinTheDayFollowsSupply) {
 
 TEST(MapOverlayPartsTest, DepositColours) {
   const std::pair<const char*, unsigned int> cases[] = {
-      {"oil", 0xFFF59E0B},     {"gas", 0xFFFB923C},       {"coal", 0xFF9CA3AF},    {"iron", 0xFFF87171},
-      {"copper", 0xFFFDBA74},  {"gold", 0xFFFDE047},      {"lithium", 0xFF86EFAC}, {"rare_earths", 0xFFC4B5FD},
-      {"uranium", 0xFFA3E635}, {"phosphate", 0xFFE5E7EB}, {"timber", 0xFF4ADE80},  {"fish", 0xFF67E8F9},
+      {"oil", 0xFFF59E0B},     {"gas", 0xFFFB923C},
+      {"coal", 0xFF9CA3AF},    {"iron", 0xFFF87171},
+      {"copper", 0xFFFDBA74},  {"gold", 0xFFFDE047},
+      {"lithium", 0xFF86EFAC}, {"rare_earths", 0xFFC4B5FD},
+      {"uranium", 0xFFA3E635}, {"phosphate", 0xFFE5E7EB},
+      {"timber", 0xFF4ADE80},  {"fish", 0xFF67E8F9},
       {"bauxite", 0xFFFFFFFF}, {"", 0xFFFFFFFF},
   };
   for (const auto& [key, colour] : cases) EXPECT_EQ(_depositColor(key).rgba(), colour) << key;
@@ -680,10 +733,11 @@ TEST(MapOverlayPartsTest, DashesRunAndSlideTowardsTheStart) {
     bool drawn;
   };
   // Dashes of 9 and gaps of 6; by t = 0.1 the pattern has slid 3 px towards the start.
-  const Case cases[] = {{0, 4, true},   {0, 12, false},   {0, 19, true},    {0, 80, true}, {0, 87, false},
+  const Case cases[] = {{0, 4, true},   {0, 12, false},  {0, 19, true},   {0, 80, true},    {0, 87, false},
                         {0.1, 4, true}, {0.1, 8, false}, {0.1, 14, true}, {0.1, 23, false}, {0.5, 4, true}};
   for (const Case& c : cases) {
-    const QImage image = dashes([&](QPainter& p) { _dashed(p, QPointF(10, 10), QPointF(100, 10), white, c.t); });
+    const QImage image =
+        dashes([&](QPainter& p) { _dashed(p, QPointF(10, 10), QPointF(100, 10), white, c.t); });
     EXPECT_EQ(image.pixelColor(10 + c.x, 10) == Qt::white, c.drawn) << "t " << c.t << " x " << c.x;
   }
   const QImage none = dashes([&](QPainter& p) { _dashed(p, QPointF(10, 10), QPointF(10.9, 10), white, 0); });
@@ -693,8 +747,8 @@ TEST(MapOverlayPartsTest, DashesRunAndSlideTowardsTheStart) {
   QPainterPath path(QPointF(10, 10));
   path.lineTo(100, 10);
   const QImage still = dashes([&](QPainter& p) { _dashed2(p, path, white); });
-  for (const auto& [x, drawn] : {std::pair{3, true}, std::pair{8, false}, std::pair{13, true}, std::pair{17, false},
-                                 std::pair{83, true}}) {
+  for (const auto& [x, drawn] : {std::pair{3, true}, std::pair{8, false}, std::pair{13, true},
+                                 std::pair{17, false}, std::pair{83, true}}) {
     EXPECT_EQ(still.pixelColor(10 + x, 10) == Qt::white, drawn) << "x " << x;
   }
 }
