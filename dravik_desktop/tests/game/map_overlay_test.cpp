@@ -434,6 +434,36 @@ TEST_F(MapOverlayTest, OperationsShowTheirReticleAndPhase) {
   }
 }
 
+TEST_F(MapOverlayTest, AnOwnOperationDrawsTheWayFromEachOfItsArmiesOnLand) {
+  GameState s = atWar();
+  const std::int64_t onLand = army(s, kArv, pr::arvSteppe).id;
+  Army& sailing = army(s, kArv, pr::arvWest);
+  sailing.seaTarget = pr::balSouth;
+  const std::int64_t atSea = sailing.id;
+  army(s, kArv, pr::arvCape);  // not in the operation
+  const std::int64_t enemy = army(s, kBal, pr::balHills).id;
+  s.militaryOps.emplace_back(s.newId(), kArv, kBal, pr::balCentral, Doctrine::blitz, "عملية", 0,
+                             std::vector<std::int64_t>{onLand, atSea}, std::vector<std::int64_t>{},
+                             std::vector<std::int64_t>{}, UnitMap{});
+  s.militaryOps.emplace_back(s.newId(), kBal, kArv, pr::arvNorth, Doctrine::blitz, "عملية", 0,
+                             std::vector<std::int64_t>{enemy}, std::vector<std::int64_t>{},
+                             std::vector<std::int64_t>{}, UnitMap{});
+  s.setKnows(kArv, kBal, 100);
+  const QImage image = draw(std::move(s), 3.5);
+  // 32 px along each way, inside its third dash at t = 0.
+  auto dashAt = [&](int from, int to) {
+    const QPointF d = at(to) - at(from);
+    return at(from) + d * (32 / std::hypot(d.x(), d.y()));
+  };
+  const QColor line = over(0x99F59E0B);
+  const auto isLine = [&](QColor seen) { return near(seen, line, 20); };
+  EXPECT_TRUE(someNear(image, dashAt(pr::arvSteppe, pr::balCentral), 1, isLine));
+  EXPECT_FALSE(someNear(image, dashAt(pr::arvWest, pr::balCentral), 1, isLine));  // at sea
+  EXPECT_FALSE(someNear(image, dashAt(pr::arvCape, pr::balCentral), 1, isLine));  // not in it
+  const auto isRedLine = [&](QColor seen) { return near(seen, over(0x99EF4444), 20); };
+  EXPECT_FALSE(someNear(image, dashAt(pr::balHills, pr::arvNorth), 1, isRedLine));  // the enemy's own way
+}
+
 TEST_F(MapOverlayTest, StrikesBurstTheInterceptedShareOnly) {
   struct Case {
     const char* what;
