@@ -250,6 +250,14 @@ class Frame {
                : -1;
   }
   bool selected(const Army& army) const { return selected_ && army.id == *selected_; }
+  // Each war is looked up once a frame per country, not once per army.
+  bool atWarWith(int country) {
+    if (country < 0 || country >= s_.n()) return false;
+    if (atWar_.empty()) atWar_.assign(static_cast<std::size_t>(s_.n()), -1);
+    signed char& known = atWar_[static_cast<std::size_t>(country)];
+    if (known < 0) known = s_.atWar(player_, country) ? 1 : 0;
+    return known == 1;
+  }
 
   void route() {
     const Army* army = controller_.selectedArmyObj();
@@ -377,7 +385,7 @@ class Frame {
       const QPointF home = point(army.province);
       if (!visible(home)) continue;
       const bool own = army.owner == player_;
-      const bool hostile = !own && s_.atWar(player_, army.owner);
+      const bool hostile = !own && atWarWith(army.owner);
       if (!own && !hostile) continue;
       const bool chosen = selected(army);
       if (!chosen && airDefenceOnly(army)) continue;
@@ -463,7 +471,7 @@ class Frame {
     for (const Army& army : s_.armies) {
       if (army.seaTarget < 0 || !valid(army.seaTarget)) continue;
       const bool own = army.owner == player_;
-      const bool landing = !own && s_.atWar(player_, army.owner) && controllerOf(army.seaTarget) == player_;
+      const bool landing = !own && atWarWith(army.owner) && controllerOf(army.seaTarget) == player_;
       if (!own && !landing) continue;
       const QColor c = argb(landing ? kRed : kSky);
       const QPointF to = screen(point(army.seaTarget));
@@ -550,6 +558,7 @@ class Frame {
   QRectF v_;
   double pulse_ = 0;
   std::optional<std::int64_t> selected_;
+  std::vector<signed char> atWar_;  // per country: -1 not yet known
 };
 
 MapSprite _layOutLabel(const QString& text, double ratio) {
