@@ -596,7 +596,7 @@ MapSprite _layOutLabel(const QString& text, double ratio) {
 MapOverlay buildOverlay(GameController& controller) {
   return [controller = QPointer<GameController>(&controller)](QPainter& canvas, const MapCamera& camera,
                                                               double seconds) {
-    if (!controller || controller->disposed()) return;
+    if (!controller) return;
     Frame(canvas, camera, seconds, *controller).draw();
   };
 }
