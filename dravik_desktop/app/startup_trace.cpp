@@ -1,0 +1,51 @@
+#include "app/startup_trace.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QSet>
+#include <QWidget>
+
+namespace dravik {
+namespace {
+
+QElapsedTimer& _sinceLoad() {
+  static QElapsedTimer timer = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return timer;
+}
+
+// Started when the library is loaded, before anything of the client runs.
+const bool kStarted = (_sinceLoad(), true);
+
+class _FirstPaint : public QObject {
+ public:
+  explicit _FirstPaint(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      markStartup(QStringLiteral("first frame"));
+      watched->removeEventFilter(this);
+      deleteLater();
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void markStartup(const QString& step) {
+  (void)kStarted;
+  static QSet<QString> marked;
+  if (marked.contains(step)) return;
+  marked.insert(step);
+  qInfo().noquote() << "startup:" << step << "+" + QString::number(_sinceLoad().elapsed()) << "ms";
+}
+
+void markFirstFrame(QWidget* window) { new _FirstPaint(window); }
+
+}  // namespace dravik
