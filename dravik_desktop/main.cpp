@@ -36,7 +36,7 @@ int dravik_app_main(void) {
   QApplication app(argc, argv);
   dravik::setupApplication();
   dravik::DesktopFrame frame(new dravik::KelvoraApp([] { return new dravik::MainMenu; }));
-  dravik::markFirstFrame(&frame);
+  dravik::markFirstPaint(&frame, QStringLiteral("first frame"));
   frame.show();
   return app.exec();
 }

@@ -23,17 +23,22 @@ const bool kStarted = (_sinceLoad(), true);
 
 class _FirstPaint : public QObject {
  public:
-  explicit _FirstPaint(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+  _FirstPaint(QWidget* widget, QString step) : QObject(widget), step_(std::move(step)) {
+    widget->installEventFilter(this);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint) {
-      markStartup(QStringLiteral("first frame"));
+      markStartup(step_);
       watched->removeEventFilter(this);
       deleteLater();
     }
     return false;
   }
+
+ private:
+  QString step_;
 };
 
 }  // namespace
@@ -46,6 +51,6 @@ void markStartup(const QString& step) {
   qInfo().noquote() << "startup:" << step << "+" + QString::number(_sinceLoad().elapsed()) << "ms";
 }
 
-void markFirstFrame(QWidget* window) { new _FirstPaint(window); }
+void markFirstPaint(QWidget* widget, const QString& step) { new _FirstPaint(widget, step); }
 
 }  // namespace dravik

@@ -11,7 +11,7 @@ namespace dravik {
 
 /// Logs "startup: <step> +<ms> ms" the first time a step is marked; later marks of it do nothing.
 void markStartup(const QString& step);
-/// Marks "first frame" when `window` paints for the first time.
-void markFirstFrame(QWidget* window);
+/// Marks `step` when `widget` paints for the first time.
+void markFirstPaint(QWidget* widget, const QString& step);
 
 }  // namespace dravik

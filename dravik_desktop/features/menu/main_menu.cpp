@@ -148,7 +148,10 @@ MainMenu::MainMenu(MenuServices services, QWidget* parent)
   _load();
 }
 
-MainMenu::~MainMenu() = default;
+MainMenu::~MainMenu() {
+  // The map goes before the camera and the geometry it draws with.
+  delete page_;
+}
 
 MainMenu::Form MainMenu::form() const {
   if (!loadError_.isEmpty()) return Form::failed;
@@ -208,7 +211,7 @@ void MainMenu::ready_() {
   forms_->setCurrentWidget(page_);
   splash_->hide();
   rebuild_();
-  markStartup(QStringLiteral("menu shown"));
+  markFirstPaint(scroll_->viewport(), QStringLiteral("menu shown"));
 }
 
 void MainMenu::setOffline(bool offline) {

@@ -34,36 +34,57 @@ QColor _alpha(std::uint32_t colour, double opacity) {
   return c;
 }
 
-// Up to `maxLines` wrapped lines from the top of `box`, the last cut with an ellipsis.
-void _paintLines(QPainter& painter, const QRectF& box, const QString& text, const QFont& font, const QColor& colour,
-                 int maxLines, Qt::LayoutDirection direction) {
-  if (text.isEmpty() || box.width() <= 0) return;
-  const QFontMetricsF fm(font);
-  QTextOption option(direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+// The wrapped lines of `text` in `width`, at most `maxLines`, the last cut with an ellipsis.
+QStringList _lines(const QString& text, const QFont& font, double width, int maxLines, Qt::LayoutDirection direction) {
+  QStringList out;
+  if (text.isEmpty() || width <= 0) return out;
+  QTextOption option;
   option.setTextDirection(direction);
   option.setWrapMode(QTextOption::WordWrap);
   QTextLayout layout(text, font);
   layout.setTextOption(option);
   layout.beginLayout();
-  std::vector<std::pair<int, int>> lines;
+  std::vector<std::pair<int, int>> spans;
   while (true) {
     QTextLine line = layout.createLine();
     if (!line.isValid()) break;
-    line.setLineWidth(box.width());
-    lines.emplace_back(line.textStart(), line.textLength());
+    line.setLineWidth(width);
+    spans.emplace_back(line.textStart(), line.textLength());
   }
   layout.endLayout();
-  painter.setPen(colour);
-  painter.setFont(font);
-  const int shown = std::min<int>(maxLines, static_cast<int>(lines.size()));
-  const Qt::Alignment align = (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+  const QFontMetricsF fm(font);
+  const int shown = std::min<int>(maxLines, static_cast<int>(spans.size()));
   for (int i = 0; i < shown; ++i) {
-    const bool last = i == shown - 1;
-    QString part = last ? text.mid(lines[static_cast<std::size_t>(i)].first)
-                        : text.mid(lines[static_cast<std::size_t>(i)].first, lines[static_cast<std::size_t>(i)].second);
-    part = fm.elidedText(part.trimmed(), Qt::ElideRight, box.width());
-    painter.drawText(QRectF(box.left(), box.top() + i * fm.lineSpacing(), box.width(), fm.lineSpacing()), align,
-                     part);
+    const auto [start, length] = spans[static_cast<std::size_t>(i)];
+    const QString part = i == shown - 1 ? text.mid(start) : text.mid(start, length);
+    out << fm.elidedText(part.trimmed(), Qt::ElideRight, width);
+  }
+  return out;
+}
+
+// A title line and up to two subtitle lines, centred as a block in `box`, from its start edge.
+void _paintTexts(QPainter& painter, const QRect& box, const QString& title, const QFont& titleFont,
+                 const QString& subtitle, const QFont& subFont, Qt::LayoutDirection direction) {
+  const QStringList titleLines = _lines(title, titleFont, box.width(), 1, direction);
+  const QStringList subLines = _lines(subtitle, subFont, box.width(), 2, direction);
+  const double titleH = QFontMetricsF(titleFont).height();
+  const double subH = QFontMetricsF(subFont).height();
+  const double gap = subLines.isEmpty() ? 0 : 3;
+  double y = box.center().y() + 0.5 - (titleH * titleLines.size() + gap + subH * subLines.size()) / 2;
+  const Qt::Alignment align =
+      Qt::AlignAbsolute | Qt::AlignVCenter | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+  painter.setFont(titleFont);
+  painter.setPen(Qt::white);
+  for (const QString& line : titleLines) {
+    painter.drawText(QRectF(box.left(), y, box.width(), titleH), align, line);
+    y += titleH;
+  }
+  y += gap;
+  painter.setFont(subFont);
+  painter.setPen(argb(kGrey));
+  for (const QString& line : subLines) {
+    painter.drawText(QRectF(box.left(), y, box.width(), subH), align, line);
+    y += subH;
   }
 }
 
@@ -219,7 +240,7 @@ _MenuControl::_MenuControl(const MenuEntry& entry, std::function<void()> onTap, 
 }
 
 QSize _MenuControl::sizeHint() const {
-  return {320, entry_.kind == MenuEntry::Kind::modeButton ? 96 : 74};
+  return {320, entry_.kind == MenuEntry::Kind::modeButton ? 112 : 84};
 }
 
 QSize _MenuControl::minimumSizeHint() const { return {160, sizeHint().height()}; }
@@ -279,15 +300,7 @@ void _MenuControl::paintModeButton_(QPainter& painter) {
   const QRect text = QStyle::visualRect(layoutDirection(), inner,
                                         QRect(inner.left() + 56 + 14, inner.top(), inner.width() - 56 - 14 - 28 - 10,
                                               inner.height()));
-  const QFont titleFont = kitFont(21, 900);
-  const QFont subFont = kitFont(12, 500);
-  const double titleH = QFontMetricsF(titleFont).lineSpacing();
-  const double subH = 2 * QFontMetricsF(subFont).lineSpacing();
-  const double top = text.center().y() - (titleH + 2 + subH) / 2;
-  _paintLines(painter, QRectF(text.left(), top, text.width(), titleH), entry_.title, titleFont, Qt::white, 1,
-              layoutDirection());
-  _paintLines(painter, QRectF(text.left(), top + titleH + 2, text.width(), subH), entry_.subtitle, subFont,
-              argb(kGrey), 2, layoutDirection());
+  _paintTexts(painter, text, entry_.title, kitFont(21, 900), entry_.subtitle, kitFont(12, 500), layoutDirection());
 }
 
 void _MenuControl::paintTile_(QPainter& painter) {
@@ -301,15 +314,8 @@ void _MenuControl::paintTile_(QPainter& painter) {
   _paintBadge(painter, badge, entry_.accent, 0.15, entry_.icon, 22);
   const QRect text = QStyle::visualRect(layoutDirection(), inner,
                                         QRect(inner.left() + 40 + 10, inner.top(), inner.width() - 50, inner.height()));
-  const QFont titleFont = kitFont(14, 900);
-  const QFont subFont = kitFont(10.5, 500);
-  const double titleH = QFontMetricsF(titleFont).lineSpacing();
-  const double subH = 2 * QFontMetricsF(subFont).lineSpacing();
-  const double top = text.center().y() - (titleH + 2 + subH) / 2;
-  _paintLines(painter, QRectF(text.left(), top, text.width(), titleH), entry_.title, titleFont, Qt::white, 1,
+  _paintTexts(painter, text, entry_.title, kitFont(14, 900), entry_.subtitle, kitFont(10.5, 500),
               layoutDirection());
-  _paintLines(painter, QRectF(text.left(), top + titleH + 2, text.width(), subH), entry_.subtitle, subFont,
-              argb(kGrey), 2, layoutDirection());
 }
 
 // ---- _TileGrid -------------------------------------------------------------------------------

@@ -25,6 +25,7 @@ namespace dravik {
 namespace {
 
 constexpr unsigned int kGrey = 0xFF94A3B8;
+constexpr int kColumnWidth = 720;
 
 QString _u(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -164,9 +165,17 @@ NewGameScreen::NewGameScreen(GameAssetsPtr assets, ProfileService& profile, QWid
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-  list_ = new QWidget;
+  // One centred column, as wide as a phone's page at most, so long lines stay readable on a wide window.
+  auto* holder = new QWidget;
+  auto* centre = new QHBoxLayout(holder);
+  centre->setContentsMargins(0, 0, 0, 0);
+  list_ = new QWidget(holder);
   list_->setObjectName(QStringLiteral("new-game-list"));
-  scroll->setWidget(list_);
+  list_->setMaximumWidth(kColumnWidth);
+  centre->addStretch(1);
+  centre->addWidget(list_, 100);
+  centre->addStretch(1);
+  scroll->setWidget(holder);
   page->addWidget(scroll, 1);
   new QVBoxLayout(list_);
   rebuild_();
