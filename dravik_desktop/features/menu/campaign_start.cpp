@@ -1,11 +1,14 @@
 #include "features/menu/campaign_start.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QDebug>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "core/theme/color_mix.h"
 #include "features/game/game_controller.h"
@@ -52,6 +55,8 @@ DialogRoute* _progressDialog(QWidget* context) {
   row->addWidget(new _Spinner(route->box()));
   QLabel* text = dialogText(QString::fromUtf8(kBuildingWorldText), QStringLiteral("building-world-text"), route->box());
   text->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
+  // On one line where the window allows; the dialog wraps it only when it must.
+  text->setMinimumWidth(std::min(QFontMetrics(text->font()).horizontalAdvance(text->text()) + 2, 420));
   row->addWidget(text, 1);
   route->content()->addLayout(row);
   return showDialogRoute(context, route) ? route : nullptr;
