@@ -7,7 +7,9 @@
 
 #include "app/app_setup.h"
 #include "app/kelvora_app.h"
+#include "app/startup_trace.h"
 #include "desktop/desktop_frame.h"
+#include "features/menu/main_menu.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ bool _haveDisplay() {
 }  // namespace
 
 int dravik_app_main(void) {
+  dravik::markStartup(QStringLiteral("process start"));
   if (!_haveDisplay()) {
     std::fprintf(stderr, "dravik: no display; start it under xvfb-run (xvfb-run -a scripts/run) or on a desktop session\n");
     return 1;
@@ -32,7 +35,8 @@ int dravik_app_main(void) {
   static char* argv[] = {name, nullptr};
   QApplication app(argc, argv);
   dravik::setupApplication();
-  dravik::DesktopFrame frame(new dravik::KelvoraApp);
+  dravik::DesktopFrame frame(new dravik::KelvoraApp([] { return new dravik::MainMenu; }));
+  dravik::markFirstPaint(&frame, QStringLiteral("first frame"));
   frame.show();
   return app.exec();
 }

@@ -22,7 +22,7 @@ class KelvoraApp : public QWidget {
   static constexpr int kThemeChangeMs = 200;
   using PageFactory = std::function<QWidget*()>;
 
-  /// `firstScreen` builds the bottom page; the placeholder page when empty.
+  /// `firstScreen` builds the bottom page (the program gives the main menu); a plain page when empty.
   explicit KelvoraApp(const PageFactory& firstScreen = {}, QWidget* parent = nullptr);
 
   PageStack& pages() const { return *pages_; }

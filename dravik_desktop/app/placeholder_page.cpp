@@ -11,7 +11,6 @@
 namespace dravik {
 
 PlaceholderPage::PlaceholderPage(QWidget* parent) : QWidget(parent) {
-  // not yet: the main menu (its loading sequence and layout) becomes the first screen in this page's place.
   setObjectName(QStringLiteral("placeholder-page"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(24, 24, 24, 24);

@@ -4,7 +4,7 @@
 
 namespace dravik {
 
-/// The first screen until the main menu exists.
+/// The bottom page of an app made without a first screen, as the tests make it; the program starts on the main menu.
 class PlaceholderPage : public QWidget {
   Q_OBJECT
 

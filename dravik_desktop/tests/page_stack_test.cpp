@@ -1,6 +1,7 @@
 // The page stack: push, pop, back, and starting a game from anywhere.
 #include <QKeyEvent>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "support/ui_harness.h"
@@ -73,12 +74,16 @@ TEST(PageStackTest, TheSystemBackClosesTheTopPage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PageStack stack;
+    QSignalSpy refused(&stack, &PageStack::backRefused);
     stack.push(page("menu"));
     stack.push(page("screen"));
     c.back(stack);
     EXPECT_EQ(stack.depth(), 1);
+    EXPECT_EQ(refused.count(), 0);
+    // Only the root is left: it stays, and the refusal is told so the root can step back itself.
     c.back(stack);
     EXPECT_EQ(stack.depth(), 1);
+    EXPECT_EQ(refused.count(), 1);
     test::runDeferredDeletes();
   }
 }

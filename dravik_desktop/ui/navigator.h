@@ -477,6 +477,41 @@ struct ShowHallOfFame {
   using Result = Closed;
 };
 
+// ---- Menus and the online entry -----------------------------------------------------------
+struct ShowTalents {
+  static constexpr std::string_view name = "showTalents";
+  using Result = Closed;
+};
+struct ShowAchievements {
+  static constexpr std::string_view name = "showAchievements";
+  using Result = Closed;
+};
+struct ShowMedievalStart {
+  static constexpr std::string_view name = "showMedievalStart";
+  using Result = Closed;
+};
+/// The country selection of a new modern campaign.
+struct ShowCountrySelect {
+  static constexpr std::string_view name = "showCountrySelect";
+  using Result = Closed;
+  std::string scenario = "world2026";
+  Difficulty difficulty = Difficulty::normal;
+};
+struct ShowOnlineModes {
+  static constexpr std::string_view name = "showOnlineModes";
+  using Result = Closed;
+};
+struct ShowFriendsMatch {
+  static constexpr std::string_view name = "showFriendsMatch";
+  using Result = Closed;
+};
+/// The operators' chat; its administration code lives in that screen's memory only.
+struct ShowAdminChat {
+  static constexpr std::string_view name = "showAdminChat";
+  using Result = Closed;
+  bool forumOnly = false;
+};
+
 // ---- The Navigator -------------------------------------------------------------------------------
 
 /// Where an entry runs: the caller's window (kept even when the caller goes) and the controller.

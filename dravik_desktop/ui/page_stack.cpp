@@ -47,11 +47,15 @@ void PageStack::close_(QWidget* page) {
   page->deleteLater();
 }
 
+void PageStack::systemBack_() {
+  if (!pop()) emit backRefused();
+}
+
 // The system back: the key of that name and the mouse's back button close the top page.
 bool PageStack::event(QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
     if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Back) {
-      if (event->type() == QEvent::KeyPress) pop();
+      if (event->type() == QEvent::KeyPress) systemBack_();
       event->accept();
       return true;
     }
@@ -61,7 +65,7 @@ bool PageStack::event(QEvent* event) {
 
 void PageStack::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::BackButton) {
-    pop();
+    systemBack_();
     event->accept();
     return;
   }

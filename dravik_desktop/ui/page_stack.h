@@ -31,6 +31,8 @@ class PageStack : public QWidget {
 
  signals:
   void topChanged(QWidget* top);
+  /// A system back found only the root page, which stays; the root may take it as its own back step.
+  void backRefused();
 
  protected:
   bool event(QEvent* event) override;
@@ -38,6 +40,7 @@ class PageStack : public QWidget {
 
  private:
   void close_(QWidget* page);
+  void systemBack_();
 
   QStackedLayout* layout_;
 };

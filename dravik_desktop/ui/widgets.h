@@ -192,6 +192,7 @@ class MeterBar : public QWidget {
 
  public:
   MeterBar(double value, QColor color, int height, QWidget* parent = nullptr);
+  double value() const { return value_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,132 @@
+#include "features/menu/campaign_start.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QDebug>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "core/theme/color_mix.h"
+#include "features/game/game_controller.h"
+#include "features/game/game_screen.h"
+#include "features/menu/main_menu_model.h"
+#include "game/services/background.h"
+#include "game/services/profile_service.h"
+#include "game/services/talents.h"
+#include "ui/dialog_route.h"
+#include "ui/page_stack.h"
+#include "ui/toast.h"
+#include "ui/ui_clock.h"
+
+// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
+#undef slots
+#include "engine/scenario.h"
+#include "engine/sim.h"
+#include "rules/era.h"
+
+namespace dravik {
+namespace {
+
+// The amber ring of the progress dialog; the build blocks the thread, so it does not turn.
+class _Spinner : public QWidget {
+ public:
+  explicit _Spinner(QWidget* parent) : QWidget(parent) { setFixedSize(36, 36); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(argb(MenuColors::amber), 3.5);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    painter.drawArc(QRectF(rect()).adjusted(3, 3, -3, -3), 90 * 16, 270 * 16);
+  }
+};
+
+DialogRoute* _progressDialog(QWidget* context) {
+  auto* route = new DialogRoute(false, {});
+  route->setObjectName(QStringLiteral("building-world"));
+  auto* row = new QHBoxLayout;
+  row->setSpacing(14);
+  row->addWidget(new _Spinner(route->box()));
+  QLabel* text = dialogText(QString::fromUtf8(kBuildingWorldText), QStringLiteral("building-world-text"), route->box());
+  text->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
+  // On one line where the window allows; the dialog wraps it only when it must.
+  text->setMinimumWidth(std::min(QFontMetrics(text->font()).horizontalAdvance(text->text()) + 2, 420));
+  row->addWidget(text, 1);
+  route->content()->addLayout(row);
+  return showDialogRoute(context, route) ? route : nullptr;
+}
+
+// Owns the delay's timer until the build has run.
+class _PendingBuild : public QObject {
+ public:
+  explicit _PendingBuild(std::function<void()> run)
+      : QObject(QCoreApplication::instance()), timer_(UiClock::current().createTimer()) {
+    timer_->onTimeout = [this, run = std::move(run)] {
+      run();
+      deleteLater();
+    };
+    timer_->start(kBuildDelayMs);
+  }
+
+ private:
+  std::unique_ptr<UiTimer> timer_;
+};
+
+}  // namespace
+
+void startCampaign(QWidget* context, CampaignStart start, std::function<void(std::unique_ptr<Sim>)> done) {
+  QPointer<DialogRoute> dialog = _progressDialog(context);
+  QPointer<QWidget> caller = context;
+  new _PendingBuild([dialog, caller, start = std::move(start), done = std::move(done)] {
+    std::unique_ptr<Sim> sim;
+    try {
+      ScenarioBuilder builder(start.assets->atlas, start.assets->catalog);
+      sim = builder.build(start.difficulty, start.country, start.scenario, start.seed);
+    } catch (...) {
+      qWarning().noquote() << "campaign: the world could not be built:" << errorText(std::current_exception());
+    }
+    // Closed even when the caller went meanwhile: a modal dialog that nothing closes would hold the window.
+    if (dialog) dialog->close();
+    if (!sim) {
+      showToast(caller ? caller.data() : dialog.data(), QString::fromUtf8(kBuildFailedText), true);
+      if (done) done(nullptr);
+      return;
+    }
+    if (start.profile) {
+      start.profile->startedCampaign();
+      if (start.talents) {
+        for (const TalentDef& talent : talentDefs()) {
+          const int level = start.profile->talentLevel(talent.id);
+          if (level > 0) talent.apply(*sim, level);
+        }
+      }
+    }
+    if (done) done(std::move(sim));
+  });
+}
+
+GameScreen* openGamePage(QWidget* context, GameAssetsPtr assets, ProfileService& profile, std::unique_ptr<Sim> sim,
+                         SaveService saves, std::function<void()> closed) {
+  PageStack* stack = PageStack::of(context);
+  if (!stack) return nullptr;
+  auto* controller = new GameController(std::move(assets), profile, std::move(sim), std::move(saves));
+  auto* page = new GameScreen(*controller);
+  page->setObjectName(QStringLiteral("game-page"));
+  QObject::connect(page, &QObject::destroyed, controller, [controller, closed = std::move(closed)] {
+    controller->dispose();
+    // Later: the page's own views still hold the controller while they go.
+    controller->deleteLater();
+    setCurrentEra(Era::modern);
+    if (closed) closed();
+  });
+  stack->pushAndRemoveUntilRoot(page);
+  return page;
+}
+
+}  // namespace dravik

@@ -1,0 +1,525 @@
+#include "features/menu/main_menu.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/startup_trace.h"
+#include "core/theme/color_mix.h"
+#include "features/menu/campaign_start.h"
+#include "features/menu/daily_challenge.h"
+#include "features/menu/menu_views.h"
+#include "features/menu/new_game_screen.h"
+#include "game/services/audio_service.h"
+#include "game/services/background.h"
+#include "game/services/profile_service.h"
+#include "ui/dialog_service.h"
+#include "ui/game_sheet.h"
+#include "ui/icons.h"
+#include "ui/map/map_camera.h"
+#include "ui/map/map_geometry.h"
+#include "ui/map/world_map_view.h"
+#include "ui/navigator.h"
+#include "ui/page_stack.h"
+#include "ui/palette.h"
+#include "ui/toast.h"
+#include "ui/widgets.h"
+
+// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
+#undef slots
+#include "data/world_atlas.h"
+#include "engine/sim.h"
+#include "model/game_state.h"
+
+namespace dravik {
+namespace {
+
+constexpr unsigned int kGrey = 0xFF94A3B8;
+constexpr int kColumnWidth = 480;
+
+QString _u(const char* text) { return QString::fromUtf8(text); }
+
+// The footer: the game's notice, then the attributions the atlas's sources ask to ship.
+const char* const kFooter[] = {
+    "لعبة محاكاة خيالية. البيانات تقريبية لأغراض اللعب ولا تمثل مواقف سياسية. القادة شخصيات خيالية.",
+    "بيانات الخرائط: Natural Earth (ملكية عامة)",
+    "Made with Natural Earth. Free vector and raster map data @ naturalearthdata.com.",
+    "Contains data from GeoNames (geonames.org), licensed under CC BY 4.0.",
+    "NASA Blue Marble and SRTM30 relief (public domain), via the Marble virtual globe data.",
+    "Arabic and English country names from i18n-iso-countries (MIT, © Michael Wittig) and Unicode CLDR "
+    "(Unicode License v3, © Unicode, Inc.).",
+};
+
+// Every province in its country's colour, no names, nothing selected.
+MapLayerData _backdropLayer(const std::shared_ptr<const WorldAtlas>& atlas) {
+  MapLayerData layer;
+  layer.version = 1;
+  auto countryOf = [atlas](int province) -> int {
+    const ProvinceDef& p = atlas->provinces.at(static_cast<std::size_t>(province));
+    if (!p.country) return -1;
+    const auto found = atlas->indexById.find(*p.country);
+    return found == atlas->indexById.end() ? -1 : found->second;
+  };
+  layer.fill = [atlas, countryOf](int province) {
+    const int country = countryOf(province);
+    return country < 0 ? GamePalette::disputed()
+                       : GamePalette::country(atlas->countries[static_cast<std::size_t>(country)]);
+  };
+  layer.controller = countryOf;
+  layer.labelFilter = [](int) { return false; };
+  return layer;
+}
+
+// The map, the veil over it and the scrolling entries, all the page's size.
+class _MenuPage : public QWidget {
+ public:
+  explicit _MenuPage(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("menu-page")); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), GamePalette::oceanDeep());
+  }
+  void resizeEvent(QResizeEvent*) override {
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->setGeometry(rect());
+  }
+};
+
+// A row of the saves sheet: a tap anywhere but on its delete button opens the save.
+class _TapRow : public QAbstractButton {
+ public:
+  _TapRow(std::function<void()> onTap, QWidget* parent) : QAbstractButton(parent) {
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] {
+      sfx(Sfx::tap);
+      onTap();
+    });
+  }
+  QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, isDown() ? 24 : 10));
+    painter.drawRoundedRect(QRectF(rect()), 12, 12);
+  }
+};
+
+// Runs `step` with the finished future on the interface thread while `menu` is still there.
+// Not `then(menu, …)`: that continuation asserts when its context went before the future finished.
+template <class T, class Step>
+void _whenDone(QFuture<T> future, MainMenu* menu, Step step) {
+  future.then(QCoreApplication::instance(), [menu = QPointer<MainMenu>(menu), step = std::move(step)](QFuture<T> done) {
+    if (menu) step(std::move(done));
+  });
+}
+
+QLabel* _centred(QLabel* label) {
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  return label;
+}
+
+}  // namespace
+
+MenuServices MenuServices::standard() {
+  return {.modernAssets = [] { return GameAssets::load(); },
+          .assetsFor = [](std::string_view scenario) { return GameAssets::forScenario(scenario); },
+          .profile = []() -> ProfileService& { return ProfileService::load(); },
+          .savesFolder = SaveService::defaultFolder(),
+          .today = [] { return QDate::currentDate(); },
+          .startAudio = [] { AudioService::instance().start(); }};
+}
+
+MainMenu::MainMenu(MenuServices services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), forms_(new QStackedLayout(this)), splash_(new _Splash(this)) {
+  setObjectName(QStringLiteral("main-menu"));
+  forms_->setContentsMargins(0, 0, 0, 0);
+  forms_->addWidget(splash_);
+  _load();
+}
+
+MainMenu::~MainMenu() {
+  // The map goes before the camera and the geometry it draws with.
+  delete page_;
+}
+
+MainMenu::Form MainMenu::form() const {
+  if (!loadError_.isEmpty()) return Form::failed;
+  return page_ ? Form::menu : Form::splash;
+}
+
+SaveService MainMenu::saveService_() const { return SaveService(services_.savesFolder); }
+
+void MainMenu::_load() {
+  _whenDone(services_.modernAssets(), this, [this](QFuture<GameAssetsPtr> loaded) {
+    try {
+      GameAssetsPtr assets = loaded.result();
+      markStartup(QStringLiteral("assets parsed"));
+      ProfileService& profile = services_.profile();
+      std::vector<SaveInfo> saves = saveService_().list();
+      assets_ = std::move(assets);
+      profile_ = &profile;
+      saves_ = std::move(saves);
+      camera_ = std::make_unique<MapCamera>(assets_->atlas->width, assets_->atlas->height);
+    } catch (...) {
+      loadError_ = errorText(std::current_exception());
+      if (loadError_.isEmpty()) loadError_ = QStringLiteral("?");
+      qWarning().noquote() << "menu: the start-up load failed:" << loadError_;
+      auto* page = new QWidget(this);
+      page->setObjectName(QStringLiteral("menu-failed"));
+      auto* column = new QVBoxLayout(page);
+      auto* text = _centred(plainLabel(_u(kLoadFailedText) + loadError_, 15, 600, Qt::white, page));
+      text->setObjectName(QStringLiteral("menu-failed-text"));
+      column->addWidget(text);
+      failed_ = page;
+      forms_->addWidget(page);
+      forms_->setCurrentWidget(page);
+      return;
+    }
+    ready_();
+    if (services_.startAudio) services_.startAudio();
+  });
+}
+
+void MainMenu::ready_() {
+  page_ = new _MenuPage(this);
+  geometry_ = MapGeometry::of(assets_->atlas, assets_->geometry);
+  auto* map = new WorldMapView(*geometry_, *camera_, _backdropLayer(assets_->atlas), page_);
+  map->setObjectName(QStringLiteral("menu-map"));
+  map->setAttribute(Qt::WA_TransparentForMouseEvents);
+  map->setDrift(true);
+  map->setAnimate(true);
+  new _Veil(page_);
+  scroll_ = new QScrollArea(page_);
+  scroll_->setObjectName(QStringLiteral("menu-scroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  scroll_->viewport()->setAutoFillBackground(false);
+  forms_->addWidget(page_);
+  forms_->setCurrentWidget(page_);
+  splash_->hide();
+  rebuild_();
+  markFirstPaint(scroll_->viewport(), QStringLiteral("menu shown"));
+}
+
+void MainMenu::setOffline(bool offline) {
+  if (offline_ == offline) return;
+  offline_ = offline;
+  rebuild_();
+}
+
+// Everything save- and profile-dependent is read afresh on each rebuild.
+void MainMenu::rebuild_() {
+  if (!page_) return;
+  model_ = mainMenuModel(saves_, MenuProfile::of(*profile_), offline_);
+  // The old column may hold the control that asked for this rebuild: it goes after the event.
+  if (QWidget* old = scroll_->takeWidget()) {
+    old->hide();
+    old->deleteLater();
+  }
+  scroll_->setWidget(buildColumn_());
+}
+
+QWidget* MainMenu::buildColumn_() {
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("menu-content"));
+  auto* row = new QHBoxLayout(content);
+  row->setContentsMargins(20, 28, 20, 24);
+  auto* columnHolder = new QWidget(content);
+  columnHolder->setMaximumWidth(kColumnWidth);
+  row->addStretch(1);
+  row->addWidget(columnHolder, 100);
+  row->addStretch(1);
+  auto* column = new QVBoxLayout(columnHolder);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  column->addWidget(_emblem(columnHolder), 0, Qt::AlignHCenter);
+  column->addSpacing(8);
+  auto* brand = plainLabel(QStringLiteral("KELVORA"), 13, 700, argb(MenuColors::amber), columnHolder);
+  QFont spaced = brand->font();
+  spaced.setLetterSpacing(QFont::AbsoluteSpacing, 6);
+  brand->setFont(spaced);
+  brand->setObjectName(QStringLiteral("menu-brand"));
+  column->addWidget(brand, 0, Qt::AlignHCenter);
+  auto* title = new _GradientTitle(QStringLiteral("زنتار"), 56, columnHolder);
+  title->setObjectName(QStringLiteral("menu-title"));
+  column->addWidget(title, 0, Qt::AlignHCenter);
+  auto* tagline = _centred(plainLabel(_u("قُد دولتك. ابنِ اقتصادك. اصنع تحالفاتك. غيّر خريطة العالم."), 14, 500,
+                                      argb(kGrey), columnHolder));
+  tagline->setObjectName(QStringLiteral("menu-tagline"));
+  column->addWidget(tagline);
+  column->addSpacing(20);
+  column->addWidget(new _RankCard(model_.rank, [this] { run_(MenuCommand::talents); }, columnHolder));
+  column->addSpacing(12);
+  // not yet: the daily gift card stands here, between the rank card and the entries
+  column->addSpacing(4);
+
+  std::vector<QWidget*> grid;
+  auto control = [this, columnHolder](const MenuEntry& entry) -> QWidget* {
+    auto tap = entry.tap ? std::function<void()>([this, c = *entry.tap] { run_(c); }) : std::function<void()>();
+    auto hold =
+        entry.longPress ? std::function<void()>([this, c = *entry.longPress] { run_(c); }) : std::function<void()>();
+    switch (entry.kind) {
+      case MenuEntry::Kind::modeButton:
+      case MenuEntry::Kind::menuTile:
+        return new _MenuControl(entry, std::move(tap), std::move(hold), columnHolder);
+      case MenuEntry::Kind::primaryButton: {
+        ButtonOptions options{.label = entry.title, .action = std::move(tap), .icon = iconNamed(entry.icon),
+                              .expand = true};
+        if (entry.accent) options.color = argb(entry.accent);
+        auto* button = new PrimaryButton(options, columnHolder);
+        button->setObjectName(entry.key);
+        return button;
+      }
+      case MenuEntry::Kind::backButton: {
+        auto* button = new GhostButton(
+            {.label = entry.title, .action = std::move(tap), .icon = iconNamed(entry.icon), .compact = true},
+            columnHolder);
+        button->setObjectName(entry.key);
+        return button;
+      }
+    }
+    return nullptr;
+  };
+  bool first = true;
+  for (const MenuEntry& entry : model_.entries) {
+    QWidget* w = control(entry);
+    if (entry.inGrid) {
+      grid.push_back(w);
+      if (grid.size() == 4) {
+        column->addSpacing(12);
+        column->addWidget(new _TileGrid(grid, columnHolder));
+      }
+      continue;
+    }
+    if (!first) column->addSpacing(12);
+    first = false;
+    if (entry.kind == MenuEntry::Kind::backButton)
+      column->addWidget(w, 0, Qt::AlignLeading);
+    else
+      column->addWidget(w);
+  }
+  column->addSpacing(26);
+  for (const char* line : kFooter) {
+    auto* footer = _centred(plainLabel(_u(line), 10, 400, argb(kGrey), columnHolder));
+    column->addWidget(footer);
+    column->addSpacing(3);
+  }
+  column->addStretch(1);
+  return content;
+}
+
+void MainMenu::run_(MenuCommand command) {
+  switch (command) {
+    case MenuCommand::openOnline:
+      navigate(this, nullptr, ShowOnlineModes{});
+      return;
+    case MenuCommand::openAdminChat:
+      navigate(this, nullptr, ShowAdminChat{.forumOnly = false});
+      return;
+    case MenuCommand::goOffline:
+      setOffline(true);
+      return;
+    case MenuCommand::goBack:
+      setOffline(false);
+      return;
+    case MenuCommand::help:
+      navigate(this, nullptr, ShowHelpSheet{.topic = QStringLiteral("goal")});
+      return;
+    case MenuCommand::continueSave:
+      if (!model_.continueSlot.isEmpty()) _loadSave(model_.continueSlot);
+      return;
+    case MenuCommand::newCampaign:
+      if (PageStack* stack = PageStack::of(this)) stack->push(new NewGameScreen(assets_, *profile_));
+      return;
+    case MenuCommand::friends:
+      navigate(this, nullptr, ShowFriendsMatch{});
+      return;
+    case MenuCommand::daily:
+      _daily();
+      return;
+    case MenuCommand::showSaves:
+      _showSaves();
+      return;
+    case MenuCommand::achievements:
+      navigate(this, nullptr, ShowAchievements{});
+      return;
+    case MenuCommand::medieval:
+      navigate(this, nullptr, ShowMedievalStart{});
+      return;
+    case MenuCommand::talents:
+      navigate(this, nullptr, ShowTalents{});
+      return;
+  }
+}
+
+void MainMenu::_refreshSaves() {
+  if (form() != Form::menu) return;
+  saves_ = saveService_().list();
+  rebuild_();
+}
+
+void MainMenu::_loadSave(const QString& slot) {
+  if (form() != Form::menu) return;
+  const auto summary = std::find_if(saves_.begin(), saves_.end(), [&](const SaveInfo& s) { return s.slot == slot; });
+  QFuture<GameAssetsPtr> set = summary != saves_.end()
+                                   ? services_.assetsFor(summary->scenario.toStdString())
+                                   : QtFuture::makeReadyFuture(assets_);
+  auto failed = [this](const QString& cause) {
+    qWarning().noquote() << "menu: the save could not be opened:" << cause;
+    showToast(this, _u(kSaveLoadFailedText), true);
+  };
+  _whenDone(set, this, [this, slot, failed](QFuture<GameAssetsPtr> got) {
+    GameAssetsPtr assets;
+    try {
+      assets = got.result();
+    } catch (...) {
+      failed(errorText(std::current_exception()));
+      return;
+    }
+    _whenDone(saveService_().load(slot, assets->atlas), this,
+              [this, assets, failed](QFuture<std::shared_ptr<GameState>> read) {
+      std::shared_ptr<GameState> state;
+      try {
+        state = read.result();
+      } catch (...) {
+        // A file that exists but cannot be read or decoded is refused like a missing one.
+        failed(errorText(std::current_exception()));
+        return;
+      }
+      if (!state) {
+        failed(QStringLiteral("the slot has no world file"));
+        return;
+      }
+      _openGame(std::make_unique<Sim>(std::move(*state), assets->catalog), assets);
+    });
+  });
+}
+
+void MainMenu::_openGame(std::unique_ptr<Sim> sim, GameAssetsPtr assets) {
+  if (!profile_) return;
+  QPointer<MainMenu> self(this);
+  openGamePage(this, assets ? std::move(assets) : assets_, *profile_, std::move(sim), saveService_(), [self] {
+    if (self) self->_refreshSaves();
+  });
+}
+
+void MainMenu::_daily() {
+  if (form() != Form::menu) return;
+  const std::int64_t seed = ProfileService::dailySeed(services_.today());
+  const DailyPick pick = dailyPick(*assets_->atlas, seed);
+  const ConfirmAsk ask{.title = _u("تحدي اليوم"),
+                       .text = dailyText(*assets_->atlas, pick, profile_->dailyStreak()),
+                       .accept = _u("ابدأ التحدي"),
+                       .cancel = _u("لاحقاً")};
+  QPointer<MainMenu> self(this);
+  DialogService::current().confirm(this, ask, [self, pick](bool yes) {
+    if (!yes || !self) return;
+    CampaignStart start{.assets = self->assets_,
+                        .scenario = std::string(pick.scenario),
+                        .country = self->assets_->atlas->countries.at(static_cast<std::size_t>(pick.country)).id,
+                        .difficulty = Difficulty::hard,
+                        .seed = pick.seed,
+                        .talents = false,
+                        .profile = self->profile_};
+    startCampaign(self, std::move(start), [self, seed = pick.seed](std::unique_ptr<Sim> sim) {
+      if (!sim || !self) return;
+      // Marks the world as a daily challenge; the end of the game records its score for that day.
+      sim->state.stats.insertOrAssign("daily", static_cast<double>(seed));
+      self->_openGame(std::move(sim));
+    });
+  });
+}
+
+void MainMenu::_showSaves() {
+  if (saves_.empty()) return;
+  const std::vector<SaveRow> rows = saveRows(saves_);
+  QPointer<MainMenu> self(this);
+  showGameSheet(
+      this,
+      [self, rows](SheetRoute& route) -> QWidget* {
+        auto* list = new QWidget;
+        list->setObjectName(QStringLiteral("saves-list"));
+        auto* column = new QVBoxLayout(list);
+        column->setContentsMargins(12, 12, 12, 12);
+        column->setSpacing(8);
+        QPointer<SheetRoute> sheet(&route);
+        for (const SaveRow& row : rows) {
+          auto* line = new _TapRow(
+              [self, sheet, slot = row.slot] {
+                if (sheet) sheet->close();
+                if (self) self->_loadSave(slot);
+              },
+              list);
+          line->setObjectName(QStringLiteral("save-row-") + row.slot);
+          auto* h = new QHBoxLayout(line);
+          h->setContentsMargins(10, 8, 6, 8);
+          h->setSpacing(12);
+          h->addWidget(new IconView(iconNamed(row.icon), 24, argb(MenuColors::amber), line));
+          auto* texts = new QVBoxLayout;
+          texts->setSpacing(2);
+          auto* title = plainLabel(row.title, 14, 700, Qt::white, line);
+          title->setObjectName(QStringLiteral("save-title-") + row.slot);
+          texts->addWidget(title);
+          auto* subtitle = plainLabel(row.subtitle, 11, 500, argb(kGrey), line);
+          subtitle->setObjectName(QStringLiteral("save-subtitle-") + row.slot);
+          texts->addWidget(subtitle);
+          h->addLayout(texts, 1);
+          auto* remove = new GhostButton({.label = QString(),
+                                          .action =
+                                              [self, sheet, slot = row.slot] {
+                                                if (!self) return;
+                                                // At once, without asking; the sheet closes when it is done.
+                                                _whenDone(self->saveService_().remove(slot), self,
+                                                          [self, sheet](QFuture<void>) {
+                                                            if (sheet) sheet->close();
+                                                            self->_refreshSaves();
+                                                          });
+                                              },
+                                          .icon = iconNamed("delete_outline"),
+                                          .compact = true},
+                                         line);
+          remove->setObjectName(QStringLiteral("save-delete-") + row.slot);
+          h->addWidget(remove);
+          for (QLabel* label : line->findChildren<QLabel*>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+          column->addWidget(line);
+        }
+        column->addStretch(1);
+        return new GameSheet({.title = _u("الألعاب المحفوظة"), .icon = iconNamed("folder_open"), .child = list});
+      },
+      0.6);
+}
+
+void MainMenu::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  watchStack_();
+}
+
+void MainMenu::watchStack_() {
+  PageStack* stack = PageStack::of(this);
+  if (!stack || stack == stack_) return;
+  stack_ = stack;
+  // On top again after any page above it closed: a game left from the country selection is listed too.
+  connect(stack, &PageStack::topChanged, this, [this](QWidget* top) {
+    if (top == this) _refreshSaves();
+  });
+  // While the offline entries show, the system back returns to the mode choice instead of leaving.
+  connect(stack, &PageStack::backRefused, this, [this] {
+    if (stack_ && stack_->top() == this && offline_) setOffline(false);
+  });
+}
+
+}  // namespace dravik
