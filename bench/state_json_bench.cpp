@@ -78,10 +78,11 @@ void BM_RealBoostSerialize(benchmark::State& st) {
 }
 BENCHMARK(BM_RealBoostSerialize)->Unit(benchmark::kMillisecond);
 
-// The whole write path of a save or a state message: tree and text.
+// The whole write path of a save or a state message: tree and text, the tree
+// in the writing thread's scratch memory.
 void BM_RealSaveText(benchmark::State& st) {
   const GameState& state = realWorld().state;
-  for (auto _ : st) benchmark::DoNotOptimize(writeJson(state.toJson()));
+  for (auto _ : st) benchmark::DoNotOptimize(state.toText());
 }
 BENCHMARK(BM_RealSaveText)->Unit(benchmark::kMillisecond);
 

@@ -18,6 +18,7 @@
 #include "model/enums.h"
 #include "model/json_fwd.h"
 #include "model/ordered_map.h"
+#include "model/text_hash.h"
 
 namespace dravik {
 
@@ -110,12 +111,7 @@ struct BlocDef {
 
 using CountryPair = std::pair<std::string, std::string>;
 
-/// Hash of texts that also finds string_view keys without a copy.
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using TextIndex = std::unordered_map<std::string, int, TextHash, std::equal_to<>>;
+using TextIndex = TextMap<int>;
 
 /// Immutable once built: hand it out as std::shared_ptr<const WorldAtlas>.
 struct WorldAtlas {

@@ -109,6 +109,30 @@ const TraitTable& typeTraits() {
   return isMedieval() ? medieval : modern;
 }
 
+// Every effect name the era's buildings carry, numbered, and each type's
+// non-zero effects by number: the daily sums of all names take one pass.
+struct EffectTable {
+  TextMap<std::size_t> row;
+  std::array<std::vector<std::pair<std::size_t, double>>, enumCount<BuildingType>> perType;
+};
+
+EffectTable effectTableOf(Era era) {
+  EffectTable table;
+  for (const auto& [type, def] : buildingDefsOf(era)) {
+    for (const auto& [name, value] : def.effects) {
+      const std::size_t row = table.row.try_emplace(name, table.row.size()).first->second;
+      if (value != 0) table.perType[enumIndex(type)].emplace_back(row, value);
+    }
+  }
+  return table;
+}
+
+const EffectTable& effectTable() {
+  static const EffectTable modern = effectTableOf(Era::modern);
+  static const EffectTable medieval = effectTableOf(Era::medieval);
+  return isMedieval() ? medieval : modern;
+}
+
 const std::array<std::string, enumCount<Good>>& goodOutputKeys() {
   static const std::array<std::string, enumCount<Good>> keys = [] {
     std::array<std::string, enumCount<Good>> out;
@@ -175,37 +199,35 @@ double EconomySystem::countryEffect(int country, std::string_view key) const {
 
 double EconomySystem::_countryEffect(int country, std::string_view key) const {
   const GameState& state = sim_.state;
-  if (effectDay_ != state.day) {
-    effectCache_.clear();
+  const EffectTable& table = effectTable();
+  // A name no building carries sums to 0 everywhere.
+  const auto row = table.row.find(key);
+  if (row == table.row.end() || country < 0 || country >= state.n()) return 0;
+  const std::size_t n = state.countries.size();
+  if (effectDay_ != state.day || effectSums_.size() != table.row.size() * n) {
     effectDay_ = state.day;
-  }
-  auto it = effectCache_.find(key);
-  if (it == effectCache_.end()) {
-    // The catalogue value of each type first, so the pass over the world compares no names.
-    std::array<double, enumCount<BuildingType>> perLevel{};
-    bool any = false;
-    for (const auto& [type, def] : buildingDefs()) {
-      perLevel[enumIndex(type)] = def.effect(key);
-      any = any || perLevel[enumIndex(type)] != 0;
-    }
-    std::vector<double> sums(state.countries.size(), 0.0);
-    // A key no building carries sums to 0 everywhere without a pass.
+    effectSums_.assign(table.row.size() * n, 0.0);
+    std::vector<double> inProvince(table.row.size());
+    std::vector<std::size_t> touched;
     for (const ProvinceState& p : state.provinces) {
-      if (!any) break;
       const int c = p.controller();
       if (c < 0 || c >= state.n() || p.buildings.empty()) continue;
-      // Summed as ProvinceState::effect does: province by province.
-      double inProvince = 0;
+      // Summed as ProvinceState::effect does: province by province, each
+      // name's buildings in their order.
       for (const BuildingInstance& b : p.buildings) {
-        const double value = perLevel[enumIndex(b.type)];
-        if (value != 0) inProvince += value * static_cast<double>(b.level) * b.condition;
+        for (const auto& [r, value] : table.perType[enumIndex(b.type)]) {
+          if (inProvince[r] == 0 && std::find(touched.begin(), touched.end(), r) == touched.end()) touched.push_back(r);
+          inProvince[r] += value * static_cast<double>(b.level) * b.condition;
+        }
       }
-      sums[static_cast<std::size_t>(c)] += inProvince;
+      for (std::size_t r : touched) {
+        effectSums_[r * n + static_cast<std::size_t>(c)] += inProvince[r];
+        inProvince[r] = 0;
+      }
+      touched.clear();
     }
-    it = effectCache_.emplace(std::string(key), std::move(sums)).first;
   }
-  if (country < 0 || static_cast<std::size_t>(country) >= it->second.size()) return 0;
-  return it->second[static_cast<std::size_t>(country)];
+  return effectSums_[row->second * n + static_cast<std::size_t>(country)];
 }
 
 void EconomySystem::invalidateEffects() {

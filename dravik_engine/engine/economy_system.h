@@ -143,7 +143,8 @@ class EconomySystem {
 
   // ---- daily production and power
   PerGood priceFactor_;
-  mutable std::map<std::string, std::vector<double>, std::less<>> effectCache_;
+  // The day's building effect sums, by effect name then country.
+  mutable std::vector<double> effectSums_;
   mutable std::int64_t effectDay_ = -1;
   // Working arrays of one production step, one entry per country; kept to avoid reallocating.
   std::vector<PerGood> need_;

@@ -267,14 +267,14 @@ void Sim::notify(int country, SimNotice notice) {
 
 namespace {
 
-void addModifiers(std::map<std::string, double, std::less<>>& sum, const ModifierMap& add) {
+void addModifiers(TextMap<double>& sum, const ModifierMap& add) {
   for (const auto& [key, value] : add) sum[key] += value;
 }
 
 }  // namespace
 
 void Sim::recomputeModifiers(CountryState& country) {
-  std::map<std::string, double, std::less<>> sum;
+  TextMap<double> sum;
   for (const std::string& id : country.traits)
     if (const TraitDef* trait = traitDef(id)) addModifiers(sum, trait->modifiers);
   for (const TechDef& tech : techDefs())

@@ -30,7 +30,7 @@ Battle::Battle(int attacker, int defender, int province, int startDay)
     : province(province), attacker(attacker), defender(defender), startDay(startDay) {}
 
 json::object Battle::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o.emplace("p", province);
   o.emplace("a", attacker);
   o.emplace("d", defender);
@@ -61,7 +61,7 @@ Battle Battle::fromJson(const json::value& v) {
 // ---- BattleRecord --------------------------------------------------------------------------
 
 json::object BattleRecord::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o.emplace("d", day);
   o.emplace("p", province);
   o.emplace("a", attacker);
@@ -96,7 +96,7 @@ BattleRecord BattleRecord::fromJson(const json::value& v) {
 // ---- StrikeReport --------------------------------------------------------------------------
 
 json::object StrikeReport::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o.emplace("d", day);
   o.emplace("a", attacker);
   o.emplace("f", from);
@@ -126,7 +126,7 @@ ForeignBase::ForeignBase(std::int64_t id, int owner, int host, int province, Bas
     : id(id), owner(owner), host(host), province(province), kind(kind), readyDay(readyDay) {}
 
 json::object ForeignBase::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o.emplace("id", id);
   o.emplace("o", owner);
   o.emplace("h", host);
@@ -154,7 +154,7 @@ ForeignBase ForeignBase::fromJson(const json::value& v) {
 // ---- AirHost -------------------------------------------------------------------------------
 
 json::object AirHost::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o.emplace("g", guest);
   o.emplace("h", host);
   o.emplace("d", day);

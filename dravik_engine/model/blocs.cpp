@@ -40,10 +40,10 @@ OrderedMap<std::string, std::int64_t> readPacts(const JsonIn& in) {
 // ---- BlocRole ------------------------------------------------------------------------------
 
 json::object BlocRole::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["id"] = id;
   o["n"] = name;
-  json::array p;
+  json::array p(jsonStorage());
   for (BlocPower power : powers) p.emplace_back(toName(power));
   o["p"] = std::move(p);
   return o;
@@ -61,7 +61,7 @@ BlocRole BlocRole::fromJson(const json::value& v) {
 // ---- BlocEntry -----------------------------------------------------------------------------
 
 json::object BlocEntry::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["d"] = day;
   if (outflow) o["o"] = true;
   o["m"] = member;
@@ -86,7 +86,7 @@ BlocEntry BlocEntry::fromJson(const json::value& v) {
 // ---- BlocWarAsk ----------------------------------------------------------------------------
 
 json::object BlocWarAsk::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["id"] = id;
   o["m"] = member;
   o["t"] = target;
@@ -131,7 +131,7 @@ bool Bloc::can(std::int64_t country, BlocPower power) const {
 }
 
 json::object Bloc::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["id"] = id;
   o["n"] = name;
   o["k"] = kind;
@@ -141,25 +141,25 @@ json::object Bloc::toJson() const {
   o["f"] = founded;
   if (!applicants.empty()) o["ap"] = intsToJson(applicants);
   if (!roles.empty()) {
-    json::array list;
+    json::array list(jsonStorage());
     for (const BlocRole& r : roles) list.emplace_back(r.toJson());
     o["ro"] = std::move(list);
   }
   if (!holders.empty()) o["ho"] = intIntMapToJson(holders);
   if (warBan) o["wb"] = true;
   if (!warAsks.empty()) {
-    json::array list;
+    json::array list(jsonStorage());
     for (const BlocWarAsk& a : warAsks) list.emplace_back(a.toJson());
     o["wa"] = std::move(list);
   }
   if (treasury > 0) o["tr"] = finiteOr0(treasury);
   if (!log.empty()) {
-    json::array list;
+    json::array list(jsonStorage());
     for (const BlocEntry& e : log) list.emplace_back(e.toJson());
     o["lg"] = std::move(list);
   }
   if (!pacts.empty()) {
-    json::object p;
+    json::object p(jsonStorage());
     for (const auto& [other, day] : pacts) p[other] = day;
     o["pa"] = std::move(p);
   }

@@ -20,7 +20,7 @@ OrderedMap<std::int64_t, std::int64_t> optBallots(const JsonIn& in, std::string_
 // ---- Resolution ----------------------------------------------------------------------------
 
 json::object Resolution::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["id"] = id;
   o["t"] = toName(type);
   o["tg"] = target;
@@ -35,7 +35,7 @@ json::object Resolution::toJson() const {
   if (loanId) o["ln"] = *loanId;
   if (remedy) o["rm"] = *remedy;
   if (!measures.empty()) {
-    json::array m;
+    json::array m(jsonStorage());
     for (const std::string& x : measures) m.emplace_back(x);
     o["m"] = std::move(m);
   }
@@ -76,7 +76,7 @@ Resolution Resolution::fromJson(const json::value& v) {
 // ---- CouncilViolation ----------------------------------------------------------------------
 
 json::object CouncilViolation::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["id"] = id;
   o["d"] = day;
   o["v"] = violator;
@@ -116,7 +116,7 @@ bool CouncilState::isMember(std::int64_t country) const {
 }
 
 json::object CouncilState::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["p"] = intsToJson(permanent);
   o["e"] = intIntMapToJson(elected);
   o["n"] = nextElection;

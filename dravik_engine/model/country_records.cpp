@@ -7,7 +7,7 @@ namespace dravik {
 // ---- CountrySnapshot ---------------------------------------------------------------------
 
 json::object CountrySnapshot::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["d"] = day;
   o["g"] = finiteOr0(gdp);
   o["t"] = finiteOr0(treasury);
@@ -34,7 +34,7 @@ CountrySnapshot CountrySnapshot::fromJson(const json::value& v) {
 // ---- ResearchSlot ------------------------------------------------------------------------
 
 json::object ResearchSlot::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["b"] = toName(branch);
   o["p"] = finiteOr0(points);
   return o;
@@ -51,7 +51,7 @@ ResearchSlot ResearchSlot::fromJson(const json::value& v) {
 // ---- ArmsDelivery ------------------------------------------------------------------------
 
 json::object ArmsDelivery::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["u"] = toName(unit);
   o["c"] = count;
   o["a"] = arrivalDay;
@@ -72,7 +72,7 @@ ArmsDelivery ArmsDelivery::fromJson(const json::value& v) {
 // ---- TrainingBatch -----------------------------------------------------------------------
 
 json::object TrainingBatch::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["s"] = soldiers;
   o["d"] = finiteOr0(days);
   return o;
@@ -89,7 +89,7 @@ TrainingBatch TrainingBatch::fromJson(const json::value& v) {
 // ---- ProductionOrder ---------------------------------------------------------------------
 
 json::object ProductionOrder::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["u"] = toName(unit);
   o["r"] = remaining;
   o["p"] = finiteOr0(progress);  // before "t": the saved order differs from the fields'
@@ -119,7 +119,7 @@ double ConstructionProject::progress() const {
 }
 
 json::object ConstructionProject::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["p"] = province;
   o["t"] = toName(type);
   o["l"] = level;
@@ -144,7 +144,7 @@ ConstructionProject ConstructionProject::fromJson(const json::value& v) {
 // ---- TempModifier ------------------------------------------------------------------------
 
 json::object TempModifier::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["k"] = key;
   o["v"] = finiteOr0(value);
   o["u"] = until;
@@ -165,7 +165,7 @@ TempModifier TempModifier::fromJson(const json::value& v) {
 // ---- Loan --------------------------------------------------------------------------------
 
 json::object Loan::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["id"] = id;
   o["p"] = finiteOr0(principal);
   o["r"] = finiteOr0(rate);
@@ -202,7 +202,7 @@ Loan Loan::fromJson(const json::value& v) {
 // ---- CapWork -----------------------------------------------------------------------------
 
 json::object CapWork::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["c"] = toName(category);
   o["p"] = finiteOr0(progress);
   return o;
@@ -219,7 +219,7 @@ CapWork CapWork::fromJson(const json::value& v) {
 // ---- MinisterLogEntry --------------------------------------------------------------------
 
 json::object MinisterLogEntry::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["d"] = day;
   o["t"] = text;
   return o;

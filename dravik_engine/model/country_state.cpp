@@ -56,7 +56,7 @@ namespace {
 double _round(double x) { return roundTo(x, 3); }
 
 json::array _flow(const GoodArray& list) {
-  json::array out;
+  json::array out(jsonStorage());
   out.reserve(list.size());
   for (double x : list) out.emplace_back(x == 0 ? 0.0 : _round(x));
   return out;
@@ -69,7 +69,7 @@ bool anyNonZero(const GoodArray& list) {
 
 template <class E, class V>
 json::object enumMapToJson(const OrderedMap<E, V>& map) {
-  json::object out;
+  json::object out(jsonStorage());
   for (const auto& [k, v] : map) {
     if constexpr (std::is_floating_point_v<V>) {
       out[toName(k)] = finiteOr0(v);
@@ -82,7 +82,7 @@ json::object enumMapToJson(const OrderedMap<E, V>& map) {
 
 template <class V>
 json::object textMapToJson(const OrderedMap<std::string, V>& map) {
-  json::object out;
+  json::object out(jsonStorage());
   for (const auto& [k, v] : map) {
     if constexpr (std::is_floating_point_v<V>) {
       out[k] = finiteOr0(v);
@@ -96,7 +96,7 @@ json::object textMapToJson(const OrderedMap<std::string, V>& map) {
 }  // namespace
 
 json::object CountryState::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["i"] = index;
   o["alive"] = alive;
   if (exileHost >= 0) {
@@ -150,7 +150,7 @@ json::object CountryState::toJson() const {
   o["stock"] = doublesToJson(stock);
   o["demandScale"] = doublesToJson(demandScale);
   o["reserveDays"] = doublesToJson(reserveDays);
-  json::array flags;
+  json::array flags(jsonStorage());
   for (bool b : exportAllowed) flags.emplace_back(b);
   o["export"] = std::move(flags);
   o["pop"] = finiteOr0(population);

@@ -19,6 +19,7 @@
 #include "model/enums.h"
 #include "model/json_fwd.h"
 #include "model/ordered_map.h"
+#include "model/text_hash.h"
 
 namespace dravik {
 
@@ -106,7 +107,7 @@ struct CountryState {
   std::vector<std::string> traits;
   std::vector<TempModifier> tempModifiers;
   std::vector<Loan> loans;
-  std::map<std::string, double, std::less<>> modifiers;  // not saved; rebuilt by the simulation
+  TextMap<double> modifiers;  // not saved; rebuilt by the simulation
 
   // Forces at home and on order.
   OrderedMap<UnitType, std::int64_t> depot;

@@ -13,7 +13,7 @@ namespace {
 // The keys a pending event shares with the scheduled event it may come from.
 template <class Event>
 json::object eventToJson(const Event& e) {
-  json::object o;
+  json::object o(jsonStorage());
   o["e"] = e.eventId;
   o["c"] = e.country;
   o["d"] = e.day;
@@ -57,7 +57,7 @@ PendingEvent PendingEvent::fromJson(const json::value& v) {
 }
 
 json::object Crisis::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["id"] = id;
   o["k"] = toName(kind);
   o["s"] = start;
@@ -92,7 +92,7 @@ NewsItem::NewsItem(std::int64_t day, NewsKind kind, std::string titleAr, NewsOpt
       province(extra.province) {}
 
 json::object NewsItem::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["d"] = day;
   o["t"] = titleAr;
   o["b"] = bodyAr;

@@ -35,7 +35,7 @@ std::int64_t totalUnits(const UnitMap& units) {
 // Fleets and air wings open their saved forms alike: identity, base, units and mission.
 template <class Group>
 json::object groupHeadToJson(const Group& g) {
-  json::object o;
+  json::object o(jsonStorage());
   o.emplace("id", g.id);
   o.emplace("o", g.owner);
   o.emplace("b", g.base);
@@ -79,7 +79,7 @@ bool Army::moving() const {
 }
 
 json::object Army::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o.emplace("id", id);
   o.emplace("o", owner);
   o.emplace("n", name);

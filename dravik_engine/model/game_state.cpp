@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <new>
+#include <vector>
 
 #include "data/world_atlas.h"
 #include "model/json_util.h"
@@ -53,14 +55,14 @@ namespace {
 
 template <class Map>
 json::object textKeyedToJson(const Map& map) {
-  json::object out;
+  json::object out(jsonStorage());
   out.reserve(map.size());
   for (const auto& [k, v] : map) out[k] = v;
   return out;
 }
 
 json::array matrixToJson(const CountryMatrix& m, bool wholeNumbers) {
-  json::array out;
+  json::array out(jsonStorage());
   out.reserve(m.size());
   for (float x : m) {
     if (wholeNumbers) {
@@ -123,7 +125,11 @@ std::string textForm(const json::value& v) { return v.is_string() ? std::string(
 }  // namespace
 
 json::object GameState::toJson() const {
-  json::object o;
+  // The world's tree is built in one arena: allocating and freeing its nodes
+  // one by one on the heap took most of the time of a save.
+  std::optional<JsonArena> arena;
+  if (!jsonStorage().is_deallocate_trivial()) arena.emplace(8 << 20);
+  json::object o(jsonStorage());
   o.reserve(64);
   o["v"] = kFormatVersion;
   o["seed"] = seed;
@@ -158,7 +164,7 @@ json::object GameState::toJson() const {
   if (!courtCases.empty()) o["crt"] = recordsToJson(courtCases);
   if (!pressPosts.empty()) o["prs"] = recordsToJson(pressPosts);
   if (!honours.empty()) {
-    json::object hon;
+    json::object hon(jsonStorage());
     for (const auto& [country, ids] : honours) hon[std::to_string(country)] = textsToJson(ids);
     o["hon"] = std::move(hon);
   }
@@ -168,13 +174,13 @@ json::object GameState::toJson() const {
   o["offers"] = recordsToJson(offers);
   if (!landSales.empty()) o["lands"] = recordsToJson(landSales);
   {
-    json::array winf;
+    json::array winf(jsonStorage());
     winf.reserve(inflationHistory.size());
     for (double x : inflationHistory) winf.emplace_back(roundTo(x, 4));
     o["winf"] = std::move(winf);
   }
   {
-    json::array season;
+    json::array season(jsonStorage());
     season.reserve(seasonRecords.size());
     for (const auto& [country, record] : seasonRecords) season.emplace_back(record.toJson());
     o["season"] = std::move(season);
@@ -192,9 +198,9 @@ json::object GameState::toJson() const {
   if (!adminLetters.empty()) o["amail"] = recordsToJson(adminLetters);
   if (!marketAdds.empty()) o["madd"] = textsToJson(marketAdds);
   if (!straitRules.empty()) {
-    json::object rules;
+    json::object rules(jsonStorage());
     for (const auto& [strait, byCountry] : straitRules) {
-      json::object entry;
+      json::object entry(jsonStorage());
       entry["o"] = straitRuleOwners.valueOr(strait, -1);
       entry["r"] = intDoubleMapToJson(byCountry);
       rules[strait] = std::move(entry);
@@ -203,7 +209,7 @@ json::object GameState::toJson() const {
   }
   if (!straitBlocFree.empty()) o["sbf"] = textsToJson(straitBlocFree);
   {
-    json::object sanctioned;
+    json::object sanctioned(jsonStorage());
     for (const auto& [country, by] : sanctions) sanctioned[std::to_string(country)] = intsToJson(by);
     o["sanctions"] = std::move(sanctioned);
   }
@@ -211,7 +217,7 @@ json::object GameState::toJson() const {
   o["settings"] = settings.toJson();
   o["outcome"] = outcome.toJson();
   {
-    json::object st;
+    json::object st(jsonStorage());
     st.reserve(stats.size());
     for (const auto& [k, v] : stats) st[k] = finiteOr0(v);
     o["stats"] = std::move(st);
@@ -221,6 +227,46 @@ json::object GameState::toJson() const {
   if (!players.empty()) o["players"] = intsToJson(players);
   if (medieval()) o["med"] = medievalState.toJson();
   return o;
+}
+
+namespace {
+
+// Heap memory that counts what it hands out: what a scratch arena had to take
+// beyond its buffer.
+class CountingHeap final : public json::memory_resource {
+ public:
+  std::size_t taken = 0;
+
+ private:
+  void* do_allocate(std::size_t n, std::size_t align) override {
+    taken += n;
+    return ::operator new(n, std::align_val_t(align));
+  }
+  void do_deallocate(void* p, std::size_t, std::size_t align) override {
+    ::operator delete(p, std::align_val_t(align));
+  }
+  bool do_is_equal(const json::memory_resource& other) const noexcept override { return this == &other; }
+};
+
+}  // namespace
+
+std::string GameState::toText() const {
+  // The tree lives only until it is written. Built in a buffer this thread keeps
+  // (grown to what the last tree needed) it is dropped without a walk over its
+  // nodes, and its pages are already mapped for the next save.
+  thread_local std::vector<unsigned char> scratch;
+  CountingHeap overflow;
+  std::string text;
+  {
+    json::monotonic_resource memory(scratch.data(), scratch.size(), json::storage_ptr(&overflow));
+    JsonArena arena{json::storage_ptr(&memory)};
+    text = writeJson(toJson());
+  }
+  if (overflow.taken > 0) {
+    const std::size_t need = scratch.size() + overflow.taken;
+    scratch = std::vector<unsigned char>(need + need / 4);
+  }
+  return text;
 }
 
 GameState GameState::fromJson(const json::value& v, std::shared_ptr<const WorldAtlas> atlas) {

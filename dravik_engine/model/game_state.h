@@ -54,6 +54,9 @@ class GameState {
             std::int64_t seed);
 
   json::object toJson() const;
+  /// The saved form as compact JSON text, the same text as writeJson(toJson()),
+  /// its tree built and dropped in this thread's scratch memory.
+  std::string toText() const;
   /// Reads a saved world against the atlas of its era. Fails as a whole with
   /// JsonFormatError, leaving this thread's era as it was.
   static GameState fromJson(const json::value& v, std::shared_ptr<const WorldAtlas> atlas);

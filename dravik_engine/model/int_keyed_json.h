@@ -35,7 +35,7 @@ OrderedMap<std::int64_t, V> optIntKeyed(const JsonIn& in, std::string_view key, 
 /// Writes a map with its keys in decimal text, each value through convert(value).
 template <class V, class F>
 json::object intKeyedToJson(const OrderedMap<std::int64_t, V>& map, F&& convert) {
-  json::object out;
+  json::object out(jsonStorage());
   out.reserve(map.size());
   for (const auto& [k, v] : map) out.emplace(std::to_string(k), convert(v));
   return out;

@@ -8,8 +8,24 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace dravik {
+
+// ---- memory of the built trees ------------------------------------------------------------
+
+namespace {
+thread_local json::storage_ptr currentStorage;
+}  // namespace
+
+const json::storage_ptr& jsonStorage() { return currentStorage; }
+
+JsonArena::JsonArena(std::size_t firstBlock)
+    : previous_(std::exchange(currentStorage, json::make_shared_resource<json::monotonic_resource>(firstBlock))) {}
+
+JsonArena::JsonArena(json::storage_ptr storage) : previous_(std::exchange(currentStorage, std::move(storage))) {}
+
+JsonArena::~JsonArena() { currentStorage = std::move(previous_); }
 
 JsonFormatError::JsonFormatError(std::string path, std::string reason)
     : std::runtime_error(""), path_(std::move(path)), reason_(std::move(reason)) {
@@ -380,7 +396,9 @@ struct ExactNumberHandler {
 
 json::value parseJson(std::string_view text) {
   json::basic_parser<ExactNumberHandler> parser(json::parse_options{}, json::storage_ptr());
-  parser.handler().st.reset();
+  // The tree goes to one arena of its own (kept alive by the tree): parsing a
+  // world node by node on the heap cost as much again as the parse.
+  parser.handler().st.reset(json::make_shared_resource<json::monotonic_resource>(text.size() * 4 + 1024));
   boost::system::error_code ec;
   std::size_t used = parser.write_some(false, text.data(), text.size(), ec);
   if (!ec && used != text.size()) ec = json::error::extra_data;
@@ -565,21 +583,21 @@ Map intKeyedFromJson(const json::value& v, Convert convert) {
 }  // namespace
 
 json::object intIntMapToJson(const IntIntMap& map) {
-  json::object out;
+  json::object out(jsonStorage());
   out.reserve(map.size());
   for (const auto& [k, v] : map) out.emplace(std::to_string(k), v);
   return out;
 }
 
 json::object intDoubleMapToJson(const IntDoubleMap& map) {
-  json::object out;
+  json::object out(jsonStorage());
   out.reserve(map.size());
   for (const auto& [k, v] : map) out.emplace(std::to_string(k), finiteOr0(v));
   return out;
 }
 
 json::object unitMapToJson(const UnitMap& map) {
-  json::object out;
+  json::object out(jsonStorage());
   out.reserve(map.size());
   for (const auto& [k, v] : map) out.emplace(toName(k), v);
   return out;
@@ -642,14 +660,14 @@ std::vector<std::string> readTexts(const json::array& list) {
 }
 
 json::array textsToJson(const std::vector<std::string>& list) {
-  json::array out;
+  json::array out(jsonStorage());
   out.reserve(list.size());
   for (const std::string& t : list) out.emplace_back(t);
   return out;
 }
 
 json::array doublesToJson(std::span<const double> list) {
-  json::array out;
+  json::array out(jsonStorage());
   out.reserve(list.size());
   for (double x : list) out.emplace_back(finiteOr0(x));
   return out;

@@ -197,6 +197,30 @@ json::value parseJson(std::string_view text);
 /// Compact JSON text.
 std::string writeJson(const json::value& v);
 
+// ---- memory of the built trees ------------------------------------------------------------
+
+/// Where the JSON containers built on this thread take their memory: the arena
+/// of the innermost open JsonArena, else the heap. Every toJson builds its
+/// objects and lists here, so a whole world's tree is allocated from one arena
+/// and freed with it instead of node by node.
+const json::storage_ptr& jsonStorage();
+
+/// Opens an arena for the trees this thread builds until it closes. A tree
+/// keeps its arena alive, so a tree may outlive the scope that built it.
+class JsonArena {
+ public:
+  explicit JsonArena(std::size_t firstBlock = 1 << 20);
+  /// Builds into a resource the caller owns and keeps alive longer than the
+  /// trees (a tree on a resource it does not share is freed without a walk).
+  explicit JsonArena(json::storage_ptr storage);
+  ~JsonArena();
+  JsonArena(const JsonArena&) = delete;
+  JsonArena& operator=(const JsonArena&) = delete;
+
+ private:
+  json::storage_ptr previous_;
+};
+
 // ---- converters of the saved forms ---------------------------------------------------------
 
 /// The integer in a map key ("7", "-1"); anything else fails.
@@ -217,7 +241,7 @@ void readDoubles(const json::value& v, std::span<double> target);
 /// A list of integers as JSON.
 template <class Int>
 json::array intsToJson(const std::vector<Int>& list) {
-  json::array out;
+  json::array out(jsonStorage());
   out.reserve(list.size());
   for (Int x : list) out.emplace_back(static_cast<std::int64_t>(x));
   return out;
@@ -225,7 +249,7 @@ json::array intsToJson(const std::vector<Int>& list) {
 /// A list of records, each written by its own toJson.
 template <class T>
 json::array recordsToJson(const std::vector<T>& list) {
-  json::array out;
+  json::array out(jsonStorage());
   out.reserve(list.size());
   for (const T& r : list) out.emplace_back(r.toJson());
   return out;

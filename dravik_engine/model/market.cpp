@@ -6,7 +6,7 @@
 namespace dravik {
 
 json::object PriceShock::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["g"] = toName(good);
   o["p"] = finiteOr0(percent);
   o["u"] = until;
@@ -51,20 +51,20 @@ json::value realToJson(double x) {
 }  // namespace
 
 json::object MarketState::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["p"] = doublesToJson(prices);
   o["b"] = doublesToJson(outsideBalance);
-  json::array h;
+  json::array h(jsonStorage());
   h.reserve(history.size());
   for (const auto& prices : history) h.push_back(doublesToJson(prices));
   o["h"] = std::move(h);
-  json::array s;
+  json::array s(jsonStorage());
   s.reserve(shocks.size());
   for (const PriceShock& shock : shocks) s.push_back(shock.toJson());
   o["s"] = std::move(s);
   if (!unionMembers.empty()) {
     o["un"] = intKeyedToJson(unionMembers, [](const std::vector<UnionShare>& members) {
-      json::array list;
+      json::array list(jsonStorage());
       list.reserve(members.size());
       for (const auto& [country, share] : members) list.push_back(json::array{country, finiteOr0(share)});
       return list;
@@ -99,7 +99,7 @@ MarketState MarketState::fromJson(const json::value& v) {
 }
 
 json::object TradeOffer::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["id"] = id;
   o["s"] = seller;
   o["i"] = item;

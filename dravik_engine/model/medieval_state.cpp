@@ -8,7 +8,7 @@
 namespace dravik {
 
 json::object RoyalHouse::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["d"] = dynasty;
   o["t"] = title;
   o["r"] = ruler;
@@ -41,7 +41,7 @@ RoyalHouse RoyalHouse::fromJson(const json::value& v) {
 }
 
 json::object RoyalMarriage::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["a"] = first;
   o["b"] = second;
   o["d"] = day;
@@ -60,16 +60,16 @@ RoyalMarriage RoyalMarriage::fromJson(const json::value& v) {
 }
 
 json::object MedievalState::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["h"] = intKeyedToJson(houses, [](const RoyalHouse& house) { return house.toJson(); });
-  json::array m;
+  json::array m(jsonStorage());
   m.reserve(marriages.size());
   for (const RoyalMarriage& marriage : marriages) m.push_back(marriage.toJson());
   o["m"] = std::move(m);
   // A running total: rounded, a reloaded world would go on summing from
   // another figure than the world that was saved.
   o["p"] = intKeyedToJson(tribute, [](double paid) { return json::value(paid); });
-  json::array x;
+  json::array x(jsonStorage());
   x.reserve(calendarDone.size());
   for (const std::string& key : calendarDone) x.emplace_back(key);
   o["x"] = std::move(x);

@@ -16,7 +16,7 @@ double cents(double x) {
 // ---- StateLoan -----------------------------------------------------------------------------
 
 json::object StateLoan::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["id"] = id;
   o["l"] = lender;
   o["d"] = debtor;
@@ -80,7 +80,7 @@ void readPayment(const JsonIn& in, Transfer& t) {
 }  // namespace
 
 json::object HeldTransfer::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["id"] = id;
   o["d"] = day;
   o["u"] = releaseDay;
@@ -101,7 +101,7 @@ HeldTransfer HeldTransfer::fromJson(const json::value& v) {
 }
 
 json::object MoneyTransfer::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["d"] = day;
   writePayment(o, *this);
   if (reversed) o["x"] = true;
@@ -120,7 +120,7 @@ MoneyTransfer MoneyTransfer::fromJson(const json::value& v) {
 // ---- Bond ----------------------------------------------------------------------------------
 
 json::object Bond::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["id"] = id;
   o["i"] = issuer;
   o["t"] = finiteOr0(total);
@@ -155,7 +155,7 @@ double Bond::sold() const {
 // ---- FuturesContract -----------------------------------------------------------------------
 
 json::object FuturesContract::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["id"] = id;
   o["c"] = country;
   o["g"] = toName(good);
@@ -190,7 +190,7 @@ FuturesContract FuturesContract::fromJson(const json::value& v) {
 // ---- CourtCase -----------------------------------------------------------------------------
 
 json::object CourtCase::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["id"] = id;
   o["p"] = plaintiff;
   o["df"] = defendant;
@@ -233,7 +233,7 @@ std::int64_t CourtCase::innocent() const {
 // ---- LandSale ------------------------------------------------------------------------------
 
 json::object LandSale::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["id"] = id;
   o["p"] = province;
   o["s"] = seller;

@@ -54,7 +54,7 @@ void MilitaryOperation::note(int day, std::string_view text) {
 }
 
 json::object MilitaryOperation::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o.emplace("id", id);
   o.emplace("o", owner);
   o.emplace("d", defender);
@@ -105,7 +105,7 @@ MilitaryOperation MilitaryOperation::fromJson(const json::value& v) {
 // ---- IntelOp -------------------------------------------------------------------------------
 
 json::object IntelOp::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o.emplace("id", id);
   o.emplace("o", owner);
   o.emplace("t", target);
@@ -137,7 +137,7 @@ CoalitionOperation::CoalitionOperation(std::int64_t id, std::int64_t war, int or
       participants(std::move(participants)) {}
 
 json::object CoalitionOperation::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o.emplace("id", id);
   o.emplace("w", war);
   o.emplace("o", organizer);

@@ -5,7 +5,7 @@
 namespace dravik {
 
 json::object PressPost::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["id"] = id;
   o["d"] = d;
   o["c"] = c;

@@ -52,7 +52,7 @@ std::string replyExcerpt(std::string_view text) {
 // ---- Proposal ------------------------------------------------------------------------------
 
 json::object Proposal::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["id"] = id;
   o["t"] = toName(type);
   o["f"] = from;
@@ -89,7 +89,7 @@ void LeaderMessage::quote(const LeaderMessage& answered) {
 }
 
 json::object LeaderMessage::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["id"] = id;
   o["d"] = day;
   o["f"] = from;
@@ -122,7 +122,7 @@ LeaderMessage LeaderMessage::fromJson(const json::value& v) {
 // ---- AdminLetter ---------------------------------------------------------------------------
 
 json::object AdminLetter::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["id"] = id;
   o["d"] = day;
   o["to"] = to;

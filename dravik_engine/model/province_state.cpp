@@ -20,7 +20,7 @@ double ProvinceState::effect(std::string_view name) const {
 // ---- BuildingInstance --------------------------------------------------------------------
 
 json::object BuildingInstance::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["t"] = toName(type);
   o["l"] = level;
   o["c"] = finiteOr0(condition);
@@ -39,7 +39,7 @@ BuildingInstance BuildingInstance::fromJson(const json::value& v) {
 // ---- NuclearScar -------------------------------------------------------------------------
 
 json::object NuclearScar::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["a"] = attacker;
   o["d"] = day;
   o["k"] = finiteOr0(killed);
@@ -75,7 +75,7 @@ BuildingInstance* ProvinceState::find(BuildingType type) {
 }
 
 json::object ProvinceState::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["i"] = index;
   o["o"] = owner;
   o["oc"] = occupier;
@@ -83,11 +83,11 @@ json::object ProvinceState::toJson() const {
   o["u"] = finiteOr0(unrest);
   o["inf"] = infrastructure;
   o["s"] = slots;
-  json::array list;
+  json::array list(jsonStorage());
   list.reserve(buildings.size());
   for (const BuildingInstance& b : buildings) list.emplace_back(b.toJson());
   o["b"] = std::move(list);
-  json::object d;
+  json::object d(jsonStorage());
   for (const auto& [key, amount] : deposits) d[key] = amount;
   o["d"] = std::move(d);
   o["sd"] = finiteOr0(siegeDays);
@@ -101,7 +101,7 @@ json::object ProvinceState::toJson() const {
   if (nuclearScar) o["nz"] = nuclearScar->toJson();
   if (takenBy >= 0) {
     o["tf"] = takenBy;
-    json::object taken;  // written even when empty
+    json::object taken(jsonStorage());  // written even when empty
     for (const auto& [category, count] : takenBuildings) taken[toName(category)] = count;
     o["tk"] = std::move(taken);
   }

@@ -5,7 +5,7 @@
 namespace dravik {
 
 json::object SeasonRecord::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["c"] = country;
   o["j"] = joinDay;
   o["e"] = eligible;

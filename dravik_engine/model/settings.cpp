@@ -5,7 +5,7 @@
 namespace dravik {
 
 json::object GameSettings::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["w"] = pauseMilitary;
   o["e"] = pauseEvents;
   o["p"] = pauseOffers;
@@ -67,7 +67,7 @@ double GameSettings::realMinutesPerDay() const {
 }
 
 json::object Outcome::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["s"] = status;
   o["t"] = title ? json::value(*title) : json::value(nullptr);
   o["b"] = body ? json::value(*body) : json::value(nullptr);

@@ -141,7 +141,7 @@ std::int64_t War::leaderD() const {
 }
 
 json::object War::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["id"] = id;
   o["n"] = name;
   o["a"] = intsToJson(attackers);
@@ -186,7 +186,7 @@ War War::fromJson(const json::value& v) {
 // ---- Treaty --------------------------------------------------------------------------------
 
 json::object Treaty::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["id"] = id;
   o["t"] = toName(type);
   o["a"] = a;

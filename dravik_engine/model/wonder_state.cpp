@@ -12,7 +12,7 @@ double WonderProject::fraction() const {
 }
 
 json::object WonderProject::toJson() const {
-  json::object o;
+  json::object o(jsonStorage());
   o["c"] = c;
   o["w"] = toName(w);
   o["sd"] = sd;
@@ -37,13 +37,13 @@ WonderProject WonderProject::fromJson(const json::value& v) {
 }
 
 json::object WonderState::toJson() const {
-  json::object owned;
+  json::object owned(jsonStorage());
   for (const auto& [type, owner] : owners) {
     owned[toName(type)] = json::array{owner, completedOn.valueOr(type, 0)};
   }
-  json::array running;
+  json::array running(jsonStorage());
   for (const WonderProject& p : projects) running.push_back(p.toJson());
-  json::object o;
+  json::object o(jsonStorage());
   o["o"] = std::move(owned);
   o["p"] = std::move(running);
   return o;

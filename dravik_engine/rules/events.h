@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/json_fwd.h"
+#include "model/text_hash.h"
 
 namespace dravik {
 
@@ -60,15 +61,10 @@ struct EventDef {
   EventDef& operator=(EventDef&&) noexcept;
 };
 
-struct EventIdHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
 struct EventCatalog {
   std::vector<EventDef> events;  // file order
   /// Event id to position in events; of two equal ids the later event wins.
-  std::unordered_map<std::string, std::size_t, EventIdHash, std::equal_to<>> byId;
+  TextMap<std::size_t> byId;
 
   EventCatalog() = default;
   explicit EventCatalog(std::vector<EventDef> events);

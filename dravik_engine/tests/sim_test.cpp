@@ -171,7 +171,7 @@ TEST(CountryModifiers, BareCountryHasExactlyTheDefaultLawOptions) {
   CountryState& country = bareCountry(sim, c::baltora);
   sim.recomputeModifiers(country);
 
-  std::map<std::string, double, std::less<>> defaults;
+  TextMap<double> defaults;
   for (const LawDef& law : lawDefs())
     for (const auto& [key, value] : law.options[law.defaultOption].modifiers) defaults[key] += value;
   EXPECT_EQ(country.modifiers, defaults);

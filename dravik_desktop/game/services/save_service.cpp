@@ -292,12 +292,13 @@ QFuture<void> SaveService::save(const GameState& state, const QString& slot) con
   } catch (...) {
     return failedFuture<void>(std::current_exception());
   }
-  auto world = std::make_shared<json::value>(state.toJson());
+  // The text is written here, where the state may be read; only the packing runs aside.
+  auto world = std::make_shared<std::string>(state.toText());
   const std::string summary = SaveInfo::of(state, slot, now_()).toJsonText();
   auto packed = std::make_shared<std::string>();
   QFuture<void> encoded = runInBackground([world, packed] {
-    *packed = gzipCompress(writeJson(*world));
-    *world = nullptr;
+    *packed = gzipCompress(*world);
+    world->clear();
   });
   return enqueue(base, std::move(encoded), [base, packed, summary] {
     const QString sav = base + QStringLiteral(".sav");
