@@ -27,7 +27,9 @@ bool onSide(const std::vector<std::int64_t>& side, std::int64_t country) {
   return std::find(side.begin(), side.end(), country) != side.end();
 }
 
-double provinceValue(const ProvinceState& p) { return p.population / 1'000'000 + 1; }
+double provinceValue(const ProvinceState& p) {
+  return p.population / 1'000'000 + 1;
+}
 
 }  // namespace
 
@@ -41,7 +43,8 @@ void WarSystem::daily() {
       w.endDay = s.day;
     }
   }
-  std::erase_if(s.wars, [](const War& w) { return !w.active && (w.attackers.empty() || w.defenders.empty()); });
+  std::erase_if(s.wars,
+                [](const War& w) { return !w.active && (w.attackers.empty() || w.defenders.empty()); });
   for (std::size_t i = 0; i < s.wars.size(); ++i) {
     War& w = s.wars[i];
     if (!w.active) continue;
@@ -66,7 +69,8 @@ double WarSystem::_sideValue(const std::vector<std::int64_t>& countries) const {
   const GameState& s = sim_.state;
   double total = 0;
   for (const std::int64_t c : countries)
-    for (const int p : sim_.index.owned(static_cast<int>(c))) total += provinceValue(s.provinces[static_cast<std::size_t>(p)]);
+    for (const int p : sim_.index.owned(static_cast<int>(c)))
+      total += provinceValue(s.provinces[static_cast<std::size_t>(p)]);
   return std::max(total, 1.0);
 }
 
@@ -91,7 +95,8 @@ double WarSystem::_score(const War& war) const {
                                 _occupiedValue(war.attackers, war.defenders) / _sideValue(war.attackers));
   const std::int64_t battles = war.attackerWins + war.defenderWins;
   if (battles > 0)
-    score += kBattleWeight * static_cast<double>(war.attackerWins - war.defenderWins) / static_cast<double>(battles);
+    score += kBattleWeight * static_cast<double>(war.attackerWins - war.defenderWins) /
+             static_cast<double>(battles);
   const auto lost = [&war](const std::vector<std::int64_t>& side) {
     std::int64_t n = 0;
     for (const std::int64_t c : side) n += war.losses.valueOr(c, 0);
@@ -112,7 +117,8 @@ void WarSystem::_checkCapitulation(War& war) {
     for (const std::int64_t m : members) {
       const int member = static_cast<int>(m);
       const std::vector<int>& owned = sim_.index.owned(member);
-      if (owned.empty() || std::any_of(owned.begin(), owned.end(), [this](int p) { return _standing(p); })) continue;
+      if (owned.empty() || std::any_of(owned.begin(), owned.end(), [this](int p) { return _standing(p); }))
+        continue;
       if (const std::optional<int> host = exileHost(member, &war)) {
         _goIntoExile(member, *host);
         continue;
@@ -155,7 +161,8 @@ void WarSystem::_exiles() {
       const std::string& province = atlas.provinces[static_cast<std::size_t>(*standing)].nameAr;
       country.exileHost = -1;
       country.approval = std::min(country.approval + kExileReturnApproval, 100.0);
-      s.addNews(NewsItem(s.day, NewsKind::war, "عودة حكومة " + s.nameOf(c) + " من المنفى بعد تحرير " + province,
+      s.addNews(NewsItem(s.day, NewsKind::war,
+                         "عودة حكومة " + s.nameOf(c) + " من المنفى بعد تحرير " + province,
                          {.countries = {c}, .importance = 3}));
       sim_.notify(c, SimNotice(NoticeKind::success,
                                "تحررت " + province + "! عادت حكومتنا من المنفى ونحكم دولتنا من جديد", loud));
@@ -166,9 +173,10 @@ void WarSystem::_exiles() {
       const double mark = static_cast<double>(country.exileDay) + exileDays() * 5 / 6;
       const auto today = static_cast<double>(s.day);
       if (today >= mark && today - 1 < mark)
-        sim_.notify(c, SimNotice(NoticeKind::danger,
-                                 "بقي " + _exileLeft(c) + " على سقوط حكومتنا في المنفى: حرروا أي إقليم من أرضنا الآن",
-                                 loud));
+        sim_.notify(
+            c, SimNotice(NoticeKind::danger,
+                         "بقي " + _exileLeft(c) + " على سقوط حكومتنا في المنفى: حرروا أي إقليم من أرضنا الآن",
+                         loud));
       continue;
     }
     for (War* w : s.warsOf(c)) _checkCapitulation(*w);
@@ -198,7 +206,8 @@ void WarSystem::_protectedOut() {
       makePeace(war, PeaceTerms{.white = true}, true);
       std::vector<std::int64_t> named = war.attackers;
       named.insert(named.end(), war.defenders.begin(), war.defenders.end());
-      s.addNews(NewsItem(s.day, NewsKind::peace, "انتهت " + war.name + " بسلام أبيض: لا حروب مع دولة تحت الحماية",
+      s.addNews(NewsItem(s.day, NewsKind::peace,
+                         "انتهت " + war.name + " بسلام أبيض: لا حروب مع دولة تحت الحماية",
                          {.countries = std::move(named), .importance = 1}));
       continue;
     }
@@ -210,8 +219,8 @@ void WarSystem::_protectedOut() {
                                     {.alert = true}));
       for (const std::int64_t o : opposing)
         if (s.isHuman(static_cast<int>(o)))
-          sim_.notify(static_cast<int>(o),
-                      SimNotice(NoticeKind::info, s.nameOf(leaver) + " خرجت من " + war.name + ": هي تحت الحماية"));
+          sim_.notify(static_cast<int>(o), SimNotice(NoticeKind::info, s.nameOf(leaver) + " خرجت من " +
+                                                                           war.name + ": هي تحت الحماية"));
     }
   }
 }
@@ -244,8 +253,9 @@ void WarSystem::_buryFallen() {
       if (p.occupier >= 0 && onSide(fallen, p.owner) && onSide(remaining, p.occupier)) p.occupier = -1;
     for (const std::int64_t r : remaining) {
       sim_.military().repatriate(static_cast<int>(r));
-      sim_.notify(static_cast<int>(r),
-                  SimNotice(NoticeKind::diplomacy, *war.result + ": لم يبقَ أحد على الطرف الآخر", {.alert = true}));
+      sim_.notify(
+          static_cast<int>(r),
+          SimNotice(NoticeKind::diplomacy, *war.result + ": لم يبقَ أحد على الطرف الآخر", {.alert = true}));
     }
     std::vector<std::int64_t> named = remaining;
     named.insert(named.end(), fallen.begin(), fallen.end());

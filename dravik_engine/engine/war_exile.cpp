@@ -36,7 +36,9 @@ std::optional<std::int64_t> refugeOf(const json::object& payload) {
   return static_cast<std::int64_t>(x);
 }
 
-bool asksAbout(const Proposal& p, int refugee) { return refugeOf(p.payload) == refugee; }
+bool asksAbout(const Proposal& p, int refugee) {
+  return refugeOf(p.payload) == refugee;
+}
 
 /// The span of an exile or a comeback: fixed game days, or real minutes through "mpd".
 double spanDays(const GameSettings& settings, double days, double realMinutes) {
@@ -46,7 +48,9 @@ double spanDays(const GameSettings& settings, double days, double realMinutes) {
 
 }  // namespace
 
-double WarSystem::exileDays() const { return spanDays(sim_.state.settings, kExileDays, kExileRealMinutes); }
+double WarSystem::exileDays() const {
+  return spanDays(sim_.state.settings, kExileDays, kExileRealMinutes);
+}
 
 double WarSystem::_comebackDays() const {
   return spanDays(sim_.state.settings, kComebackDays, kComebackRealMinutes);
@@ -77,8 +81,10 @@ std::optional<int> WarSystem::exileHost(int country, const War* war) const {
     if (o >= 0 && std::find(occupiers.begin(), occupiers.end(), o) == occupiers.end()) occupiers.push_back(o);
   }
   std::vector<const War*> wars;
-  if (war) wars.push_back(war);
-  else wars = s.warsOf(country);
+  if (war)
+    wars.push_back(war);
+  else
+    wars = s.warsOf(country);
 
   std::optional<int> best;
   double bestGdp = 0;
@@ -117,18 +123,21 @@ void WarSystem::_goIntoExile(int country, int host) {
   const std::string name = s.nameOf(country);
   const std::string hostName = s.nameOf(host);
   const std::string left = _exileLeft(country);
-  s.addNews(NewsItem(s.day, NewsKind::war, "سقوط " + name + ": حكومتها تلجأ إلى " + hostName + " وتقود المقاومة من المنفى",
+  s.addNews(NewsItem(s.day, NewsKind::war,
+                     "سقوط " + name + ": حكومتها تلجأ إلى " + hostName + " وتقود المقاومة من المنفى",
                      {.countries = {country, host}, .importance = 3}));
-  sim_.notify(country, SimNotice(NoticeKind::danger,
-                                 "احتُلت كل أراضينا. الحكومة الآن في المنفى لدى " + hostName +
-                                     ": ما زلنا في اللعبة، نراسل ونفاوض ونطلب من الحلفاء تحرير أرضنا. حين يُحرَّر أي "
-                                     "إقليم نعود لنحكم دولتنا. أمامنا " +
-                                     left + " فقط: إن لم يُحرَّر إقليم خلالها تسقط الحكومة وتُضم أرضنا لمن يحتلها",
-                                 {.pause = true, .alert = true}));
+  sim_.notify(country,
+              SimNotice(NoticeKind::danger,
+                        "احتُلت كل أراضينا. الحكومة الآن في المنفى لدى " + hostName +
+                            ": ما زلنا في اللعبة، نراسل ونفاوض ونطلب من الحلفاء تحرير أرضنا. حين يُحرَّر أي "
+                            "إقليم نعود لنحكم دولتنا. أمامنا " +
+                            left + " فقط: إن لم يُحرَّر إقليم خلالها تسقط الحكومة وتُضم أرضنا لمن يحتلها",
+                        {.pause = true, .alert = true}));
   std::vector<int> allies;
   for (const War* w : s.warsOf(country))
     for (const std::int64_t m : w->alliesOf(country))
-      if (m != country && std::find(allies.begin(), allies.end(), m) == allies.end()) allies.push_back(static_cast<int>(m));
+      if (m != country && std::find(allies.begin(), allies.end(), m) == allies.end())
+        allies.push_back(static_cast<int>(m));
   for (const int ally : allies)
     sim_.notify(ally, SimNotice(NoticeKind::war,
                                 "حكومة " + name + " في المنفى: حرروا أي إقليم من أراضيها خلال " + left +
@@ -158,9 +167,10 @@ void WarSystem::_comebacks() {
       if (static_cast<double>(s.day - c.fallDay) < _comebackDays()) continue;
       c.fallDay = -1;
       c.fallAllies.clear();
-      sim_.notify(country, SimNotice(NoticeKind::danger,
-                                     "انتهت المهلة ولم يحرر حلفاؤنا أي إقليم: خسرنا " + name + " وأُقصينا من الجولة",
-                                     {.pause = true, .alert = true}));
+      sim_.notify(country,
+                  SimNotice(NoticeKind::danger,
+                            "انتهت المهلة ولم يحرر حلفاؤنا أي إقليم: خسرنا " + name + " وأُقصينا من الجولة",
+                            {.pause = true, .alert = true}));
       continue;
     }
     for (const int p : freed) {
@@ -179,9 +189,10 @@ void WarSystem::_comebacks() {
     named.insert(named.end(), rescuers.begin(), rescuers.end());
     s.addNews(NewsItem(s.day, NewsKind::war, "عودة " + name + ": حلفاؤها حرروا " + count + " إقليم من أرضها",
                        {.countries = std::move(named), .importance = 3}));
-    sim_.notify(country, SimNotice(NoticeKind::success,
-                                   "حرر حلفاؤنا " + count + " إقليم من أرضنا: عادت " + name + " ونحكمها من جديد",
-                                   {.pause = true, .alert = true}));
+    sim_.notify(country,
+                SimNotice(NoticeKind::success,
+                          "حرر حلفاؤنا " + count + " إقليم من أرضنا: عادت " + name + " ونحكمها من جديد",
+                          {.pause = true, .alert = true}));
   }
 }
 
@@ -206,7 +217,8 @@ void WarSystem::_refugeeLand(int refugee) {
     const std::string count = std::to_string(freedBy(refugee, liberator).size());
     sim_.diplomacy().proposeTo(
         "قائد " + name + " لاجئ سياسي في " + kRefugeLand +
-            ". أعد ما حررته لصاحبه فتعود دولته ويرجع إلى الجولة، أو اضمه لدولتك نهائياً. ولكل من يحرر جزءاً من أرضه "
+            ". أعد ما حررته لصاحبه فتعود دولته ويرجع إلى الجولة، أو اضمه لدولتك نهائياً. ولكل من يحرر جزءاً من "
+            "أرضه "
             "الخيار نفسه: إن أعاد له أحدهم شيئاً عاد، ولا يخرج من الجولة نهائياً إلا إن ضمّ الجميع ما حرروه.",
         refugee, "حررتم " + count + " إقليم من أرض " + name, liberator, ProposalType::aid,
         json::object{{"refuge", refugee}, {"yes", "أعد الأرض لصاحبها"}, {"no", "اضمها نهائياً"}}, kRefugeDays);
@@ -237,7 +249,8 @@ void WarSystem::_returnLand(int refugee, int liberator) {
     c.treasury = std::max(c.treasury, 0.0);
   }
   std::erase_if(s.proposals, [&](const Proposal& p) { return p.to == liberator && asksAbout(p, refugee); });
-  s.stats["rfg_" + std::to_string(refugee) + "_" + std::to_string(liberator)] += static_cast<double>(freed.size());
+  s.stats["rfg_" + std::to_string(refugee) + "_" + std::to_string(liberator)] +=
+      static_cast<double>(freed.size());
   sim_.index.invalidateBorders();
   sim_.index.rebuild();
   sim_.economy().invalidateEffects();
@@ -251,12 +264,14 @@ void WarSystem::_returnLand(int refugee, int liberator) {
                           : by + " تعيد " + count + " إقليم آخر إلى " + name,
                      {.countries = {refugee, liberator}, .importance = back ? 3 : 2}));
   sim_.notify(refugee, SimNotice(NoticeKind::success,
-                                 back ? "أعادت " + by + " إلينا " + count + " إقليم من أرضنا: انتهى لجوؤنا وعادت " + name
+                                 back ? "أعادت " + by + " إلينا " + count +
+                                            " إقليم من أرضنا: انتهى لجوؤنا وعادت " + name
                                       : "أعادت " + by + " إلينا " + count + " إقليم آخر من أرضنا",
                                  {.pause = back, .alert = true}));
 }
 
-std::pair<std::optional<std::string>, std::string> WarSystem::answerRefuge(int liberator, const json::object& payload,
+std::pair<std::optional<std::string>, std::string> WarSystem::answerRefuge(int liberator,
+                                                                           const json::object& payload,
                                                                            bool accept) {
   GameState& s = sim_.state;
   const std::optional<std::int64_t> named = refugeOf(payload);
@@ -282,22 +297,25 @@ std::pair<std::optional<std::string>, std::string> WarSystem::answerRefuge(int l
   sim_.index.rebuild();
   sim_.economy().invalidateEffects();
   std::erase_if(s.proposals, [&](const Proposal& p) { return p.to == liberator && asksAbout(p, refugee); });
-  s.stats["rfa_" + std::to_string(refugee) + "_" + std::to_string(liberator)] += static_cast<double>(freed.size());
+  s.stats["rfa_" + std::to_string(refugee) + "_" + std::to_string(liberator)] +=
+      static_cast<double>(freed.size());
   const std::string by = s.nameOf(liberator);
   s.addNews(NewsItem(s.day, NewsKind::war, by + " تضم " + count + " إقليم من أرض " + name + " نهائياً",
                      {.countries = {liberator, refugee}, .importance = 3}));
   const std::string kept = "ضممنا " + count + " إقليم نهائياً";
   if (c.alive) {
-    sim_.notify(refugee, SimNotice(NoticeKind::danger, "ضمّت " + by + " لنفسها " + count + " إقليم من أرضنا الأصلية",
-                                   {.alert = true}));
+    sim_.notify(refugee,
+                SimNotice(NoticeKind::danger, "ضمّت " + by + " لنفسها " + count + " إقليم من أرضنا الأصلية",
+                          {.alert = true}));
     return {std::nullopt, kept};
   }
   const bool open = std::any_of(s.proposals.begin(), s.proposals.end(),
                                 [&](const Proposal& p) { return asksAbout(p, refugee); });
   if (open) {
     sim_.notify(refugee, SimNotice(NoticeKind::danger,
-                                   "ضمّت " + by + " لنفسها ما حررته من أرضنا. ما زال غيرها يقرر في أرض حررها، فلم نخرج "
-                                                  "من الجولة بعد",
+                                   "ضمّت " + by +
+                                       " لنفسها ما حررته من أرضنا. ما زال غيرها يقرر في أرض حررها، فلم نخرج "
+                                       "من الجولة بعد",
                                    {.alert = true}));
     return {std::nullopt, kept};
   }
@@ -305,9 +323,10 @@ std::pair<std::optional<std::string>, std::string> WarSystem::answerRefuge(int l
   c.fallDay = -1;
   c.fallAllies.clear();
   s.stats["rfx_" + std::to_string(refugee)] = 1;
-  sim_.notify(refugee, SimNotice(NoticeKind::danger,
-                                 "ضمّت " + by + " أرضنا نهائياً ولم يُعِد أحد شيئاً منها: انتهى لجوؤنا وخرجنا من الجولة",
-                                 {.pause = true, .alert = true}));
+  sim_.notify(refugee,
+              SimNotice(NoticeKind::danger,
+                        "ضمّت " + by + " أرضنا نهائياً ولم يُعِد أحد شيئاً منها: انتهى لجوؤنا وخرجنا من الجولة",
+                        {.pause = true, .alert = true}));
   return {std::nullopt, kept + "، وخرج قائدها من الجولة"};
 }
 
@@ -319,7 +338,8 @@ OrderedMap<int, std::pair<std::int64_t, std::int64_t>> WarSystem::refugeDeals(in
     const bool back = key.starts_with(given);
     if (!back && !key.starts_with(annexed)) continue;
     const std::string rest = key.substr(given.size());
-    if (rest.empty() || rest.size() > 9 || !std::all_of(rest.begin(), rest.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+    if (rest.empty() || rest.size() > 9 ||
+        !std::all_of(rest.begin(), rest.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
       continue;
     std::pair<std::int64_t, std::int64_t>& deal = out[std::stoi(rest)];
     (back ? deal.first : deal.second) += static_cast<std::int64_t>(value);

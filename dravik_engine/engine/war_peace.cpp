@@ -29,7 +29,8 @@ bool onSide(const std::vector<std::int64_t>& side, std::int64_t country) {
   return std::find(side.begin(), side.end(), country) != side.end();
 }
 
-Treaty newTreaty(GameState& s, TreatyType type, std::int64_t a, std::int64_t b, std::optional<std::int64_t> days) {
+Treaty newTreaty(GameState& s, TreatyType type, std::int64_t a, std::int64_t b,
+                 std::optional<std::int64_t> days) {
   Treaty t;
   t.id = s.newId();
   t.type = type;
@@ -50,7 +51,8 @@ double PeaceTerms::cost(const GameState& state, const War& war, bool attackersLo
   }
   // Reparations weigh against the wealth of the side that pays them.
   const std::int64_t payer = attackersLose ? war.leaderA() : war.leaderD();
-  const double gdp = payer >= 0 && payer < state.n() ? state.countries[static_cast<std::size_t>(payer)].gdp : 0;
+  const double gdp =
+      payer >= 0 && payer < state.n() ? state.countries[static_cast<std::size_t>(payer)].gdp : 0;
   total += reparations / std::max(gdp, 1.0) * 300;
   if (vassal) total += 60;
   if (demilitarize) total += 10;
@@ -65,7 +67,8 @@ double WarSystem::acceptance(const War& war, const PeaceTerms& terms, int countr
   const double tired = s.countries.at(static_cast<std::size_t>(country)).exhaustion;
   double chance;
   if (terms.white) {
-    chance = score >= 15 ? std::min(std::max(tired / 220 + late, 0.0), 0.6) : (15 - score) / 60 + 0.4 + tired / 150 + late;
+    chance = score >= 15 ? std::min(std::max(tired / 220 + late, 0.0), 0.6)
+                         : (15 - score) / 60 + 0.4 + tired / 150 + late;
   } else {
     chance = (-score + 0.5 * tired - terms.cost(s, war, attacker)) / 60 + 0.5 + late;
   }
@@ -98,15 +101,18 @@ void WarSystem::makePeace(War& war, const PeaceTerms& terms, bool winnerIsAttack
     }
     p.occupier = -1;
   }
-  if (!terms.white && !terms.annex.empty()) result.push_back("ضم " + std::to_string(terms.annex.size()) + " إقليم");
+  if (!terms.white && !terms.annex.empty())
+    result.push_back("ضم " + std::to_string(terms.annex.size()) + " إقليم");
 
   if (winnerLead >= 0 && loserLead >= 0 && _notable(winnerLead, loserLead))
-    sim_.messages().aiPost(winnerLead, terms.white ? "وقّعنا السلام مع " + s.nameOf(loserLead) + ". نأمل أن تكون صفحة جديدة."
-                                                   : "انتصرنا! " + s.nameOf(loserLead) + " قبلت شروطنا وانتهت الحرب.");
+    sim_.messages().aiPost(
+        winnerLead, terms.white ? "وقّعنا السلام مع " + s.nameOf(loserLead) + ". نأمل أن تكون صفحة جديدة."
+                                : "انتصرنا! " + s.nameOf(loserLead) + " قبلت شروطنا وانتهت الحرب.");
 
   if (!terms.white && winnerLead >= 0 && loserLead >= 0) {
     if (terms.reparations > 0) {
-      Treaty t = newTreaty(s, TreatyType::reparations, winnerLead, loserLead, static_cast<std::int64_t>(kReparationDays));
+      Treaty t = newTreaty(s, TreatyType::reparations, winnerLead, loserLead,
+                           static_cast<std::int64_t>(kReparationDays));
       t.terms["perDay"] = terms.reparations / kReparationDays;
       s.treaties.push_back(std::move(t));
       result.push_back("تعويضات " + wholeNumber(terms.reparations) + " مليون");
@@ -116,7 +122,8 @@ void WarSystem::makePeace(War& war, const PeaceTerms& terms, bool winnerIsAttack
       result.emplace_back("تبعية سياسية");
     }
     if (terms.demilitarize) {
-      s.treaties.push_back(newTreaty(s, TreatyType::demilitarizedZone, winnerLead, loserLead, kDemilitarizedDays));
+      s.treaties.push_back(
+          newTreaty(s, TreatyType::demilitarizedZone, winnerLead, loserLead, kDemilitarizedDays));
       result.emplace_back("منطقة منزوعة السلاح");
     }
   }
@@ -160,7 +167,8 @@ void WarSystem::makePeace(War& war, const PeaceTerms& terms, bool winnerIsAttack
     for (const std::int64_t w : winners) s.tally(static_cast<int>(w), "warsWon");
 
   const int player = s.player;
-  if (player >= 0 && player < s.n() && onSide(war.defenders, player) && (terms.white || onSide(winners, player))) {
+  if (player >= 0 && player < s.n() && onSide(war.defenders, player) &&
+      (terms.white || onSide(winners, player))) {
     const int capital = sim_.atlas().countries.at(static_cast<std::size_t>(player)).capitalProvince;
     if (capital >= 0 && static_cast<std::size_t>(capital) < s.provinces.size() &&
         s.provinces[static_cast<std::size_t>(capital)].owner == player)

@@ -60,14 +60,16 @@ void WarSystem::_callDefenders(War& war) {
   const int attacker = static_cast<int>(war.leaderA());
   for (const int ally : _alliesOf(attacked)) {
     if (war.involves(ally) || !s.countries[static_cast<std::size_t>(ally)].alive) continue;
-    const bool tiedToAttacker = s.hasTreaty(ally, attacker, TreatyType::defensePact) || s.sameMilitaryBloc(ally, attacker);
+    const bool tiedToAttacker =
+        s.hasTreaty(ally, attacker, TreatyType::defensePact) || s.sameMilitaryBloc(ally, attacker);
     if (tiedToAttacker && !s.hasTreaty(ally, attacked, TreatyType::defensePact)) continue;
     if (canJoin(war, ally, true)) continue;
     if (s.isPlayer(ally)) {
       sim_.diplomacy().proposeTo(s.nameOf(attacker) + " هاجمت حليفتنا " + s.nameOf(attacked) +
                                      ". معاهدتنا تلزمنا بالدفاع عنها؛ الرفض سيضر بسمعتنا.",
-                                 attacked, "نداء للسلاح من " + s.nameOf(attacked), ally, ProposalType::callToArms,
-                                 json::object{{"war", war.id}, {"side", "d"}}, kCallDays);
+                                 attacked, "نداء للسلاح من " + s.nameOf(attacked), ally,
+                                 ProposalType::callToArms, json::object{{"war", war.id}, {"side", "d"}},
+                                 kCallDays);
     } else if (sim_.ai().willHonorCall(ally, war, true)) {
       joinWar(war, ally, true);
     } else {
@@ -157,10 +159,10 @@ bool WarSystem::joinWar(War& war, int country, bool defenders) {
     sim_.diplomacy().revealSecret(country, member, war.name);
   }
   const std::vector<std::int64_t>& side = defenders ? war.defenders : war.attackers;
-  s.addNews(NewsItem(s.day, NewsKind::war,
-                     s.nameOf(country) + " تدخل " + war.name + " إلى جانب " +
-                         s.nameOf(static_cast<int>(side.front())),
-                     {.countries = {country}, .importance = 2}));
+  s.addNews(NewsItem(
+      s.day, NewsKind::war,
+      s.nameOf(country) + " تدخل " + war.name + " إلى جانب " + s.nameOf(static_cast<int>(side.front())),
+      {.countries = {country}, .importance = 2}));
   for (const std::int64_t e : war.enemiesOf(country)) {
     const int enemy = static_cast<int>(e);
     if (s.isHuman(enemy))
@@ -172,7 +174,8 @@ bool WarSystem::joinWar(War& war, int country, bool defenders) {
 
 std::optional<std::string> WarSystem::canLeave(const War& war, int country) const {
   const GameState& s = sim_.state;
-  if (war.leaderA() == country || war.leaderD() == country) return "قائد الحرب لا ينسحب منفرداً: تفاوض على السلام";
+  if (war.leaderA() == country || war.leaderD() == country)
+    return "قائد الحرب لا ينسحب منفرداً: تفاوض على السلام";
   const std::vector<std::int64_t>& enemies = war.enemiesOf(country);
   std::int64_t held = 0;
   for (const int p : sim_.index.owned(country))
@@ -188,8 +191,10 @@ void WarSystem::_leaveQuietly(War& war, int country) {
   std::erase(war.attackers, static_cast<std::int64_t>(country));
   std::erase(war.defenders, static_cast<std::int64_t>(country));
   for (ProvinceState& p : s.provinces) {
-    if (p.occupier == country && war.involves(p.owner)) p.occupier = -1;
-    else if (p.owner == country && p.occupier >= 0 && war.involves(p.occupier)) p.occupier = -1;
+    if (p.occupier == country && war.involves(p.owner))
+      p.occupier = -1;
+    else if (p.owner == country && p.occupier >= 0 && war.involves(p.occupier))
+      p.occupier = -1;
   }
 }
 

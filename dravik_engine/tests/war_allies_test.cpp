@@ -29,16 +29,25 @@ struct DefendersCase {
 TEST(WarAllies, TheDeclarationCallsTheTargetsAllies) {
   const DefendersCase cases[] = {
       {"a computer pact ally honours the call",
-       [](GameState& s) { signTreaty(s, TreatyType::defensePact, fc::sundar, fc::kestria); }, Draw::honoured,
-       {fc::kestria, fc::sundar}, false},
+       [](GameState& s) { signTreaty(s, TreatyType::defensePact, fc::sundar, fc::kestria); },
+       Draw::honoured,
+       {fc::kestria, fc::sundar},
+       false},
       {"a computer pact ally declines and pays",
-       [](GameState& s) { signTreaty(s, TreatyType::defensePact, fc::kestria, fc::sundar); }, Draw::declined,
-       {fc::kestria}, false},
-      {"a vassal tie calls too", [](GameState& s) { signTreaty(s, TreatyType::vassal, fc::kestria, fc::sundar); },
-       Draw::honoured, {fc::kestria, fc::sundar}, false},
+       [](GameState& s) { signTreaty(s, TreatyType::defensePact, fc::kestria, fc::sundar); },
+       Draw::declined,
+       {fc::kestria},
+       false},
+      {"a vassal tie calls too",
+       [](GameState& s) { signTreaty(s, TreatyType::vassal, fc::kestria, fc::sundar); },
+       Draw::honoured,
+       {fc::kestria, fc::sundar},
+       false},
       {"the player is asked",
-       [](GameState& s) { signTreaty(s, TreatyType::defensePact, fc::arvand, fc::kestria); }, Draw::none,
-       {fc::kestria}, true},
+       [](GameState& s) { signTreaty(s, TreatyType::defensePact, fc::arvand, fc::kestria); },
+       Draw::none,
+       {fc::kestria},
+       true},
       {"a bloc tie is not enough against a pact partner",
        [](GameState& s) {
          Bloc& b = s.blocs.emplace_back();
@@ -47,19 +56,25 @@ TEST(WarAllies, TheDeclarationCallsTheTargetsAllies) {
          b.members = {fc::kestria, fc::sundar};
          signTreaty(s, TreatyType::defensePact, fc::sundar, fc::baltora);
        },
-       Draw::none, {fc::kestria}, false},
+       Draw::none,
+       {fc::kestria},
+       false},
       {"a direct pact outweighs one with the attacker",
        [](GameState& s) {
          signTreaty(s, TreatyType::defensePact, fc::sundar, fc::kestria);
          signTreaty(s, TreatyType::defensePact, fc::sundar, fc::baltora);
        },
-       Draw::honoured, {fc::kestria, fc::sundar}, false},
+       Draw::honoured,
+       {fc::kestria, fc::sundar},
+       false},
       {"a dead ally is passed over",
        [](GameState& s) {
          signTreaty(s, TreatyType::defensePact, fc::sundar, fc::kestria);
          s.countries[fc::sundar].alive = false;
        },
-       Draw::none, {fc::kestria}, false},
+       Draw::none,
+       {fc::kestria},
+       false},
   };
   for (const DefendersCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -74,7 +89,8 @@ TEST(WarAllies, TheDeclarationCallsTheTargetsAllies) {
       w.nextDraw(c.draw == Draw::honoured, chance);
     }
     const GameRng before = w.s().rng;
-    const War& war = w.war().declare(fc::baltora, fc::kestria, WarGoalType::liberate);  // justified: the council draws nothing
+    const War& war = w.war().declare(fc::baltora, fc::kestria,
+                                     WarGoalType::liberate);  // justified: the council draws nothing
     EXPECT_EQ(drawsBetween(before, w.s().rng), c.draw == Draw::none ? 0u : 1u);
     EXPECT_EQ(war.defenders, c.defenders);
     const CountryState& sundar = w.country(fc::sundar);
@@ -164,9 +180,11 @@ TEST(WarAllies, TheChanceOfHonouringACall) {
       {"defending", [](GameState&, War&) {}, true, 0.55},
       {"attacking", [](GameState&, War&) {}, false, 0.30},
       {"unjustified attack", [](GameState&, War& w) { w.justified = false; }, false, 0.10},
-      {"loyal", [](GameState& s, War&) { s.countries[fc::sundar].personality = AiPersonality::loyal; }, true, 0.80},
+      {"loyal", [](GameState& s, War&) { s.countries[fc::sundar].personality = AiPersonality::loyal; }, true,
+       0.80},
       {"isolationist",
-       [](GameState& s, War&) { s.countries[fc::sundar].personality = AiPersonality::isolationist; }, true, 0.25},
+       [](GameState& s, War&) { s.countries[fc::sundar].personality = AiPersonality::isolationist; }, true,
+       0.25},
       {"relations with both leaders",
        [](GameState& s, War&) {
          s.setRelation(fc::sundar, fc::kestria, 50);
@@ -297,8 +315,9 @@ TEST(WarAllies, ASeparatePeace) {
   EXPECT_EQ(w.war().canLeave(war, fc::baltora), "قائد الحرب لا ينسحب منفرداً: تفاوض على السلام");
   EXPECT_EQ(w.war().canLeave(war, fc::kestria), "قائد الحرب لا ينسحب منفرداً: تفاوض على السلام");
   w.occupy({fp::sunWest, fp::sunSouth}, fc::kestria);
-  EXPECT_EQ(w.war().canLeave(war, fc::sundar),
-            "لا يمكن توقيع سلام منفرد وأعداؤك في هذه الحرب يحتلون 2 من أقاليمك: حرّرها أولاً أو تفاوض على السلام");
+  EXPECT_EQ(
+      w.war().canLeave(war, fc::sundar),
+      "لا يمكن توقيع سلام منفرد وأعداؤك في هذه الحرب يحتلون 2 من أقاليمك: حرّرها أولاً أو تفاوض على السلام");
   const std::string before = w.saved();
   w.war().leaveWar(war, fc::sundar);
   EXPECT_EQ(w.saved(), before);

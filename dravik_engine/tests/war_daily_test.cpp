@@ -15,7 +15,7 @@ namespace fp = fixture::province;
 using test::hasText;
 using test::WarWorld;
 
-constexpr int kArvand[] = {fp::arvWest, fp::arvCapital, fp::arvNorth, fp::arvCape,
+constexpr int kArvand[] = {fp::arvWest,   fp::arvCapital,  fp::arvNorth, fp::arvCape,
                            fp::arvForest, fp::arvHighland, fp::arvSteppe};
 
 TEST(WarDaily, TheScoreOfAWar) {
@@ -26,28 +26,39 @@ TEST(WarDaily, TheScoreOfAWar) {
   };
   const Case cases[] = {
       {"nothing happened", [](WarWorld&, War&) {}, 0},
-      {"three battles to one", [](WarWorld&, War& w) {
+      {"three battles to one",
+       [](WarWorld&, War& w) {
          w.attackerWins = 3;
          w.defenderWins = 1;
-       }, 10},
-      {"losses of exactly 1000 do not count", [](WarWorld&, War& w) {
+       },
+       10},
+      {"losses of exactly 1000 do not count",
+       [](WarWorld&, War& w) {
          w.losses[fc::kestria] = 400;
          w.losses[fc::arvand] = 600;
-       }, 0},
-      {"losses of 1001 do", [](WarWorld&, War& w) {
+       },
+       0},
+      {"losses of 1001 do",
+       [](WarWorld&, War& w) {
          w.losses[fc::kestria] = 400;
          w.losses[fc::arvand] = 601;
-       }, 15.0 * 201 / 1001},
-      {"an occupied province", [](WarWorld& x, War&) { x.occupy({fp::arvNorth}, fc::kestria); }, 160.0 * 10 / 70},
-      {"an occupied capital is worth 15 more", [](WarWorld& x, War&) { x.occupy({fp::arvCapital}, fc::kestria); },
-       160.0 * 25 / 70},
-      {"both sides hold land", [](WarWorld& x, War&) {
+       },
+       15.0 * 201 / 1001},
+      {"an occupied province", [](WarWorld& x, War&) { x.occupy({fp::arvNorth}, fc::kestria); },
+       160.0 * 10 / 70},
+      {"an occupied capital is worth 15 more",
+       [](WarWorld& x, War&) { x.occupy({fp::arvCapital}, fc::kestria); }, 160.0 * 25 / 70},
+      {"both sides hold land",
+       [](WarWorld& x, War&) {
          x.occupy({fp::arvNorth}, fc::kestria);
          x.occupy({fp::kesMarsh}, fc::arvand);
-       }, 160.0 * (10.0 / 70 - 1.0 / 2)},
-      {"all of it held", [](WarWorld& x, War&) {
+       },
+       160.0 * (10.0 / 70 - 1.0 / 2)},
+      {"all of it held",
+       [](WarWorld& x, War&) {
          x.occupy(std::vector<int>(std::begin(kArvand), std::end(kArvand)), fc::kestria);
-       }, 100},
+       },
+       100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -172,8 +183,9 @@ TEST(WarDaily, ProtectedCountriesLeaveWarsOnline) {
     EXPECT_TRUE(w.warById(7).active);
     EXPECT_EQ(w.warById(7).attackers, std::vector<std::int64_t>{fc::arvand});
     EXPECT_DOUBLE_EQ(w.country(fc::sundar).reputation, 60);
-    EXPECT_EQ(w.noticeTexts(), (std::vector<std::string>{"خرجت من حرب 7 دون أي عقوبة: لا حروب لدولة تحت الحماية",
-                                                         "سوندار خرجت من حرب 7: هي تحت الحماية"}));
+    EXPECT_EQ(w.noticeTexts(),
+              (std::vector<std::string>{"خرجت من حرب 7 دون أي عقوبة: لا حروب لدولة تحت الحماية",
+                                        "سوندار خرجت من حرب 7: هي تحت الحماية"}));
   }
   {
     SCOPED_TRACE("offline nobody is protected");

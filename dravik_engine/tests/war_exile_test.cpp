@@ -14,7 +14,7 @@ namespace fp = fixture::province;
 using test::hasText;
 using test::WarWorld;
 
-const std::vector<int> kArvand = {fp::arvWest, fp::arvCapital, fp::arvNorth, fp::arvCape,
+const std::vector<int> kArvand = {fp::arvWest,   fp::arvCapital,  fp::arvNorth, fp::arvCape,
                                   fp::arvForest, fp::arvHighland, fp::arvSteppe};
 
 /// The player's Arvand overrun by Kestria, with Baltora beside it in the war.
@@ -39,7 +39,8 @@ TEST(WarExile, TheGovernmentGoesIntoExileAndComesBack) {
   EXPECT_TRUE(w.warById(7).active);
   EXPECT_TRUE(hasText(w.newsTitles(), "سقوط أرفاند: حكومتها تلجأ إلى بالتورا وتقود المقاومة من المنفى"));
   ASSERT_FALSE(w.sim.notices.empty());
-  EXPECT_TRUE(w.sim.notices.front().text.ends_with("أمامنا 120 يوماً فقط: إن لم يُحرَّر إقليم خلالها تسقط الحكومة وتُضم أرضنا لمن يحتلها"));
+  EXPECT_TRUE(w.sim.notices.front().text.ends_with(
+      "أمامنا 120 يوماً فقط: إن لم يُحرَّر إقليم خلالها تسقط الحكومة وتُضم أرضنا لمن يحتلها"));
 
   // A day later nothing moves.
   s.day += 1;
@@ -54,9 +55,10 @@ TEST(WarExile, TheGovernmentGoesIntoExileAndComesBack) {
   w.war().daily();
   EXPECT_EQ(arvand.exileHost, -1);
   EXPECT_DOUBLE_EQ(arvand.approval, 55);
-  EXPECT_TRUE(hasText(w.newsTitles(), "عودة حكومة أرفاند من المنفى بعد تحرير " + w.provinceName(fp::arvCape)));
-  EXPECT_TRUE(hasText(w.noticeTexts(),
-                      "تحررت " + w.provinceName(fp::arvCape) + "! عادت حكومتنا من المنفى ونحكم دولتنا من جديد"));
+  EXPECT_TRUE(
+      hasText(w.newsTitles(), "عودة حكومة أرفاند من المنفى بعد تحرير " + w.provinceName(fp::arvCape)));
+  EXPECT_TRUE(hasText(w.noticeTexts(), "تحررت " + w.provinceName(fp::arvCape) +
+                                           "! عادت حكومتنا من المنفى ونحكم دولتنا من جديد"));
 }
 
 TEST(WarExile, TheGovernmentMovesToARicherAllyAndIsWarnedOnce) {
@@ -122,7 +124,8 @@ TEST(WarExile, TheComebackGraceRunsOut) {
   w.war().daily();
   EXPECT_EQ(arvand.fallDay, -1);
   EXPECT_TRUE(arvand.fallAllies.empty());
-  EXPECT_TRUE(hasText(w.noticeTexts(), "انتهت المهلة ولم يحرر حلفاؤنا أي إقليم: خسرنا أرفاند وأُقصينا من الجولة"));
+  EXPECT_TRUE(
+      hasText(w.noticeTexts(), "انتهت المهلة ولم يحرر حلفاؤنا أي إقليم: خسرنا أرفاند وأُقصينا من الجولة"));
 }
 
 TEST(WarExile, WithoutAnAllyHoldingLandThePlayerCapitulatesAtOnce) {
@@ -225,7 +228,8 @@ TEST(WarExile, HumanLiberatorsDecide) {
   // Mirel annexes too: nobody gave anything back, and the leader is out for good.
   const json::object last = s.proposals[0].payload;
   s.proposals.clear();
-  EXPECT_EQ(w.war().answerRefuge(fc::mirel, last, false).second, "ضممنا 1 إقليم نهائياً، وخرج قائدها من الجولة");
+  EXPECT_EQ(w.war().answerRefuge(fc::mirel, last, false).second,
+            "ضممنا 1 إقليم نهائياً، وخرج قائدها من الجولة");
   EXPECT_FALSE(w.country(fc::arvand).refugee);
   EXPECT_DOUBLE_EQ(s.stat("rfx_0"), 1);
   EXPECT_EQ(w.war().answerRefuge(fc::mirel, last, true).first, "خرج قائد هذه الدولة من الجولة");
@@ -242,7 +246,8 @@ TEST(WarExile, AHumanGivesBackAndLaterAnswersAddLand) {
   const json::object fromSundar = s.proposals[0].payload;
   const json::object fromMirel = s.proposals[1].payload;
   s.proposals.clear();
-  EXPECT_EQ(w.war().answerRefuge(fc::sundar, fromSundar, true).second, "أعدنا 2 إقليم إلى أرفاند: عادت دولته");
+  EXPECT_EQ(w.war().answerRefuge(fc::sundar, fromSundar, true).second,
+            "أعدنا 2 إقليم إلى أرفاند: عادت دولته");
   EXPECT_TRUE(w.country(fc::arvand).alive);
   EXPECT_EQ(s.news.front().importance, 3);
   w.sim.notices.clear();

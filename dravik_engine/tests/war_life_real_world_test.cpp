@@ -46,11 +46,14 @@ TEST(WarLifeRealWorld, ArmeniaAgainstAzerbaijanAndTurkey) {
   ASSERT_TRUE(s.hasTreaty(aze, tur, TreatyType::defensePact));
 
   // Armenia's own bloc partners are called too; this world's draws have them all decline.
-  const CommandResult started = sim->commands().apply(arm, GameCommand::declare(aze, WarGoalType::annexProvinces));
+  const CommandResult started =
+      sim->commands().apply(arm, GameCommand::declare(aze, WarGoalType::annexProvinces));
   EXPECT_TRUE(started.ok);
   EXPECT_TRUE(started.msg.value_or("").starts_with("بدأت الحرب! رفض: روسيا"));
   const std::int64_t id = s.wars.back().id;
-  const auto war = [&s, id]() -> War& { return *std::find_if(s.wars.begin(), s.wars.end(), [id](const War& w) { return w.id == id; }); };
+  const auto war = [&s, id]() -> War& {
+    return *std::find_if(s.wars.begin(), s.wars.end(), [id](const War& w) { return w.id == id; });
+  };
   EXPECT_EQ(war().attackers, std::vector<std::int64_t>{arm});
   EXPECT_EQ(war().defenders, (std::vector<std::int64_t>{aze, tur}));
   const std::vector<int> azerbaijan = sim->index.owned(aze);
@@ -87,7 +90,8 @@ TEST(WarLifeRealWorld, ArmeniaAgainstAzerbaijanAndTurkey) {
   PeaceTerms white;
   white.white = true;
   EXPECT_GT(sim->war().acceptance(war(), white, tur), 0.5);
-  EXPECT_EQ(sim->commands().apply(arm, GameCommand::offerPeace(id, white)), CommandResult::done("قبل العدو شروط السلام!"));
+  EXPECT_EQ(sim->commands().apply(arm, GameCommand::offerPeace(id, white)),
+            CommandResult::done("قبل العدو شروط السلام!"));
   EXPECT_FALSE(war().active);
   EXPECT_EQ(war().result, "سلام أبيض");
   EXPECT_TRUE(s.hasTreaty(arm, tur, TreatyType::nonAggression));

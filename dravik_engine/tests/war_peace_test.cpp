@@ -25,8 +25,12 @@ TEST(WarPeace, WhatTermsCostTheLosers) {
     double cost;
   };
   const Case cases[] = {
-      {"a province and reparations of a whole economy", {.annex = {fp::kesMarsh}, .reparations = 5000}, 5000, 10,
-       false, 8 + 300},
+      {"a province and reparations of a whole economy",
+       {.annex = {fp::kesMarsh}, .reparations = 5000},
+       5000,
+       10,
+       false,
+       8 + 300},
       {"an economy below a million divides by one", {.reparations = 2}, 0.5, 10, false, 600},
       {"vassalage and a demilitarised zone", {.vassal = true, .demilitarize = true}, 100, 100, false, 70},
       // Losing attackers pay from their own economy, not the defenders'.
@@ -108,7 +112,8 @@ TEST(WarPeace, TheWinnersTermsAreCarriedOut) {
   EXPECT_EQ(s.provinces[fp::balEast].owner, fc::sundar);
   EXPECT_EQ(s.provinces[fp::arvWest].owner, fc::arvand);
   EXPECT_EQ(s.provinces[fp::balWoods].owner, fc::baltora);
-  for (const int p : {fp::balNorth, fp::balEast, fp::arvWest, fp::balWoods}) EXPECT_EQ(s.provinces[p].occupier, -1);
+  for (const int p : {fp::balNorth, fp::balEast, fp::arvWest, fp::balWoods})
+    EXPECT_EQ(s.provinces[p].occupier, -1);
   EXPECT_EQ(s.provinces[fp::mirel].occupier, fc::arvand);
 
   struct Made {
@@ -176,8 +181,14 @@ TEST(WarPeace, WhiteAndEmptyPeaces) {
     double defended;
   };
   const Case cases[] = {
-      {"white", {.annex = {fp::balNorth}, .reparations = 50, .white = true}, true, false, "سلام أبيض",
-       "توقيع اتفاق سلام ينهي حرب 7: سلام أبيض", 62, 0},
+      {"white",
+       {.annex = {fp::balNorth}, .reparations = 50, .white = true},
+       true,
+       false,
+       "سلام أبيض",
+       "توقيع اتفاق سلام ينهي حرب 7: سلام أبيض",
+       62,
+       0},
       {"no terms at all", {}, false, false, "انتهت الحرب", "توقيع اتفاق سلام ينهي حرب 7: انتهت الحرب", 50, 0},
       {"forced", {}, true, true, "انتهت الحرب", "استسلام بالتورا — انتهت الحرب", 68, 0},
   };

@@ -19,10 +19,17 @@ double AiSystem::honorChance(int country, const War& war, bool defending) const 
   const std::int64_t enemy = defending ? war.leaderA() : war.leaderD();
   double chance = defending ? 0.55 : 0.30;
   switch (s.countries.at(static_cast<std::size_t>(country)).personality) {
-    case AiPersonality::loyal: chance += 0.25; break;
-    case AiPersonality::isolationist: chance -= 0.30; break;
-    case AiPersonality::opportunist: chance -= 0.10; break;
-    default: break;
+    case AiPersonality::loyal:
+      chance += 0.25;
+      break;
+    case AiPersonality::isolationist:
+      chance -= 0.30;
+      break;
+    case AiPersonality::opportunist:
+      chance -= 0.10;
+      break;
+    default:
+      break;
   }
   if (own >= 0) chance += s.relation(country, static_cast<int>(own)) / 250;
   if (enemy >= 0) {
