@@ -169,6 +169,21 @@ TEST(WarAllies, ALaterCallJoinsOrAsksOnTheCallersSide) {
   EXPECT_EQ(s.proposals[0].body, s.nameOf(fc::kestria) + " تطلب انضمامنا إلى حرب 7.");
 }
 
+TEST(WarAllies, AnAllyUnderStartProtectionIsLeftOutOfBothCalls) {
+  WarWorld w;
+  GameState& s = w.s();
+  s.settings.online = true;
+  s.settings.protectDays = 5;
+  s.seasonRecords[fc::sundar].joinDay = s.day;
+  signTreaty(s, TreatyType::defensePact, fc::sundar, fc::kestria);
+  const GameRng before = s.rng;
+  War& war = w.war().declare(fc::baltora, fc::kestria, WarGoalType::liberate);
+  EXPECT_EQ(drawsBetween(before, s.rng), 0u);
+  EXPECT_EQ(war.defenders, std::vector<std::int64_t>{fc::kestria});
+  EXPECT_DOUBLE_EQ(w.country(fc::sundar).reputation, 60);
+  EXPECT_TRUE(w.war().callAllies(war, fc::kestria).noAllies());
+}
+
 TEST(WarAllies, TheChanceOfHonouringACall) {
   struct Case {
     const char* name;
