@@ -88,9 +88,21 @@ std::string SeasonSystem::protectionText(int country) const {
   return std::to_string(h) + " ساعة و" + std::to_string(m) + " دقيقة";
 }
 
-bool SeasonSystem::rebuilding([[maybe_unused]] int country) const {
-  // not yet: true while the post-war rebuild window lasts
-  return false;
+std::string SeasonSystem::rebuildKey(int country) { return "rebuild_" + std::to_string(country); }
+
+void SeasonSystem::startRebuild(int country) {
+  GameState& state = sim_.state;
+  if (!state.countries.at(static_cast<std::size_t>(country)).alive) return;
+  state.stats[rebuildKey(country)] = static_cast<double>(state.day + _realDays(72));
+  sim_.notify(country, SimNotice(NoticeKind::success,
+                                 "انتهت الحرب: بدأت إعادة الإعمار لمدة 72 ساعة حقيقية. المباني المتضررة تُصلَح "
+                                 "بسرعة والبناء أسرع مرة ونصف",
+                                 {.topic = "world"}));
+}
+
+bool SeasonSystem::rebuilding(int country) const {
+  const double* until = sim_.state.stats.get(rebuildKey(country));
+  return until && *until >= static_cast<double>(sim_.state.day);
 }
 
 std::optional<std::string> SeasonSystem::waiveProtection([[maybe_unused]] int country) {

@@ -46,7 +46,11 @@ class SeasonSystem {
   std::int64_t protectionLeft(int country) const;
   /// The start protection left in Arabic: real hours and minutes, or game days without real time.
   std::string protectionText(int country) const;
+  /// True while the country's post-war rebuild window lasts.
   bool rebuilding(int country) const;
+  /// Opens the country's rebuild window of 72 real hours after a peace.
+  void startRebuild(int country);
+  static std::string rebuildKey(int country);
   /// Counts a passed resolution in the country's round record, when it has one.
   void resolutionPassed(int country);
   std::optional<std::string> waiveProtection(int country);

@@ -231,7 +231,7 @@ War& WarSystem::declare(int attacker, int target, WarGoalType goal) {
   s.addNews(NewsItem(s.day, NewsKind::war, "عاجل: " + attackerName + " تعلن الحرب على " + targetName,
                      {.bodyAr = std::move(body), .countries = {attacker, target}, .importance = 3}));
   sim_.notify(target, SimNotice(NoticeKind::war, attackerName + " أعلنت الحرب علينا!", {.pause = true, .alert = true}));
-  // not yet: the target's defenders called in
+  _callDefenders(s.wars[position]);
   sim_.council().onWarDeclared(s.wars[position].id);
   _warLetters(attacker, target, justified);
   s.tally(attacker, "warsDeclared");

@@ -13,6 +13,7 @@
 namespace dravik {
 
 class Sim;
+class GameState;
 struct War;
 
 /// Answers to a call for allies.
@@ -35,6 +36,9 @@ struct PeaceTerms {
   bool vassal = false;
   bool demilitarize = false;
   bool white = false;
+
+  /// What the terms cost the losing side, in the points of its acceptance.
+  double cost(const GameState& state, const War& war, bool attackersLose) const;
 };
 
 class WarSystem {
@@ -42,18 +46,53 @@ class WarSystem {
   explicit WarSystem(Sim& sim);
 
   void daily();
+
+  // ---- allies, joining and leaving (war_system.cpp)
+  /// (national power of the first + 1) / (that of the second + 1).
+  double militaryRatio(int first, int second) const;
+  void _callDefenders(War& war);
   void _refuseCall(int refuser, int caller);
-  double acceptance(const War& war, const PeaceTerms& terms, int country) const;
-  std::pair<std::optional<std::string>, std::string> answerRefuge(int country, const json::object& payload,
-                                                                  bool accept);
   AllyCall callAllies(War& war, int country);
-  std::optional<std::string> canDeclare(int country, int target) const;
+  /// Start protection or the administration's protection in an online round.
+  bool _shielded(int country) const;
   std::optional<std::string> canJoin(const War& war, int country, bool defenders) const;
-  std::optional<std::string> canLeave(const War& war, int country) const;
-  War& declare(int attacker, int defender, WarGoalType goal);
   bool joinWar(War& war, int country, bool defenders);
+  std::optional<std::string> canLeave(const War& war, int country) const;
   void leaveWar(War& war, int country);
-  void makePeace(War& war, const PeaceTerms& terms, bool winnerIsAttacker);
+  void _withdraw(War& war, int country);
+
+  // ---- peace (war_peace.cpp)
+  double acceptance(const War& war, const PeaceTerms& terms, int country) const;
+  void makePeace(War& war, const PeaceTerms& terms, bool winnerIsAttacker, bool forced = false);
+  /// Ends the wars the country leads and leaves the others; the number of wars it was in.
+  int endWarsOf(int country);
+
+  // ---- the daily step (war_daily.cpp)
+  double _score(const War& war) const;
+  double _sideValue(const std::vector<std::int64_t>& countries) const;
+  double _occupiedValue(const std::vector<std::int64_t>& owners, const std::vector<std::int64_t>& occupiers) const;
+  void _checkCapitulation(War& war);
+  void _protectedOut();
+  void _buryFallen();
+  void _exiles();
+
+  // ---- exile, refuge and comebacks (war_exile.cpp)
+  double exileDays() const;
+  /// The richest ally with standing land that can host the country's government, for one war or all.
+  std::optional<int> exileHost(int country, const War* war = nullptr) const;
+  bool _exileOver(int country) const;
+  std::string _exileLeft(int country) const;
+  void _goIntoExile(int country, int host);
+  void _comebacks();
+  void _refugeeLand(int refugee);
+  void _returnLand(int refugee, int liberator);
+  std::pair<std::optional<std::string>, std::string> answerRefuge(int liberator, const json::object& payload,
+                                                                  bool accept);
+  /// Per liberator: provinces given back and provinces annexed for good.
+  OrderedMap<int, std::pair<std::int64_t, std::int64_t>> refugeDeals(int refugee) const;
+
+  std::optional<std::string> canDeclare(int country, int target) const;
+  War& declare(int attacker, int defender, WarGoalType goal);
 
   // ---- land held and given back (war_lands.cpp)
   /// The country whose territory the atlas gives the province, -1 for none.
@@ -92,6 +131,12 @@ class WarSystem {
   bool _major(int country) const;
 
  private:
+  /// Defence-pact and vassal partners, then members of the country's military blocs.
+  std::vector<int> _alliesOf(int country) const;
+  /// Leaves the war's sides and frees the land it held from, or lost to, those still in it.
+  void _leaveQuietly(War& war, int country);
+  double _comebackDays() const;
+
   Sim& sim_;
 };
 

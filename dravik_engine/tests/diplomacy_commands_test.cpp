@@ -205,10 +205,10 @@ TEST(DiplomacyCommands, RowsReachTheirSystems) {
                   "المعاهدة قائمة بالفعل");
   w.expectRefused(kMe, GameCommand::mediate(7), "لا يمكن التوسط في حرب نحن طرف فيها");
   w.expectRefused(kMe, GameCommand::declare(kEnemy, WarGoalType::liberate), "أنتم في حرب بالفعل");
+  w.expectRefused(kMe, GameCommand::leaveWar(7), "قائد الحرب لا ينسحب منفرداً: تفاوض على السلام");
   const GameCommand reached[] = {
       GameCommand::marry(kOther),
       GameCommand::warFund(kOther, {}, 5),
-      GameCommand::leaveWar(7),
       // With no army given and none that can reach, the coalition refuses.
       GameCommand::operation(7, province::balCapital, {}, 7),
       GameCommand::joinOperation(1, {}),
@@ -236,7 +236,8 @@ TEST(DiplomacyCommands, RowsReachTheirSystems) {
   EXPECT_EQ(w.run(kMe, GameCommand::sanction(kEnemy, false)), CommandResult::done());
   EXPECT_EQ(w.sim.state.relation(kMe, kEnemy), -24);
   EXPECT_EQ(w.run(kMe, GameCommand::councilVote(41, 7)), CommandResult::done("سُجّل التصويت"));
-  // Negative reparations are no reparations; the computer enemy turns the offer down.
+  // Negative reparations are no reparations; the computer enemy, winning outright, turns the offer down.
+  w.sim.state.wars[0].score = -100;
   EXPECT_EQ(w.run(kMe, command("peace", {{"war", 7}, {"rep", -100}})),
             CommandResult::fail("رفض " + w.sim.state.nameOf(kEnemy) + " العرض"));
 }

@@ -124,7 +124,8 @@ TEST(PeaceOffers, AHumanLeaderIsSentTheOfferAComputerOneAnswersAtOnce) {
   GameState& s = w.sim.state;
   const PeaceTerms terms{.annex = {province::balNorth}, .reparations = 50};
 
-  // The computer's acceptance is not written yet: it refuses every offer.
+  // A computer enemy that is winning outright never accepts.
+  w.war().score = -100;
   EXPECT_EQ(offerPeace(w.sim, kMe, w.war(), terms), CommandResult::fail("رفض " + s.nameOf(kEnemy) + " العرض"));
   EXPECT_TRUE(w.war().active);
   EXPECT_TRUE(s.proposals.empty());
@@ -135,6 +136,13 @@ TEST(PeaceOffers, AHumanLeaderIsSentTheOfferAComputerOneAnswersAtOnce) {
   // A defender offers to the attackers' leader.
   s.players = {kMe, kEnemy};
   EXPECT_EQ(offerPeace(w.sim, kEnemy, w.war(), terms), CommandResult::done("أُرسل عرض السلام إلى " + s.nameOf(kMe)));
+
+  // One that is losing outright always accepts, and the peace is made.
+  s.settings.online = false;
+  s.countries[kEnemy].gdp = 1'000'000;
+  w.war().score = 100;
+  EXPECT_EQ(offerPeace(w.sim, kMe, w.war(), terms), CommandResult::done("قبل العدو شروط السلام!"));
+  EXPECT_FALSE(w.war().active);
 }
 
 }  // namespace

@@ -113,7 +113,8 @@ TEST(ProposalAnswers, EveryKindAcceptedAndRefused) {
       {"marriage refused", ProposalType::aid, {{"marry", true}}, false, {}, done("رفضت المصاهرة"), Outcome::consumed},
       {"bloc pact", ProposalType::aid, {{"blocPact", "north"}, {"with", "south"}}, true, {}, fail(kNotYet),
        Outcome::consumed},
-      {"refugee's land", ProposalType::aid, {{"refuge", 3}}, false, {}, fail(kNotYet), Outcome::consumed},
+      {"refugee's land nobody freed", ProposalType::aid, {{"refuge", 3}}, false, {},
+       fail("لم نعد نحتل أي إقليم من أرض سوندار"), Outcome::consumed},
       {"end of a treaty already over", ProposalType::aid, {{"endTreaty", 99}}, true, {},
        fail("انتهت هذه المعاهدة بالفعل"), Outcome::consumed},
       {"end of a treaty agreed", ProposalType::aid, {{"endTreaty", 31.7}}, true, {},
@@ -153,7 +154,14 @@ TEST(ProposalAnswers, EveryKindAcceptedAndRefused) {
       {"call to arms refused", ProposalType::callToArms, {{"war", 7}, {"side", "a"}}, false, {},
        done("رفضت النداء — تضررت سمعتك"), Outcome::consumed},
       {"call to arms the rules refuse", ProposalType::callToArms, {{"war", 7}, {"side", "d"}}, true, {},
-       fail(kNotYet), Outcome::putBack},
+       fail("دولتك تحت حماية إدارة اللعبة: لا يمكنك دخول أي حرب الآن"), Outcome::putBack,
+       [](GameState& s) {
+         s.settings.online = true;
+         s.players = {kMe};
+         s.shields[kMe] = 1000;
+       }},
+      {"call to arms accepted", ProposalType::callToArms, {{"war", 7}, {"side", "a"}}, true, {},
+       done("دخلت الحرب إلى جانب بالتورا"), Outcome::consumed},
       {"call to a war that ended", ProposalType::callToArms, {{"war", 99}}, true, {}, CommandResult::done(),
        Outcome::consumed},
       // The pact opens the deal; neither side has the research for tanks.

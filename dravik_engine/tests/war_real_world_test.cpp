@@ -26,7 +26,10 @@ TEST(WarRealWorld, ADeclaredWarIsFoughtThenHeldByTheTruce) {
 
   const GameCommand declare = GameCommand::declare(cub, WarGoalType::annexProvinces);
   EXPECT_EQ(sim->war().canDeclare(usa, cub), std::nullopt);
-  EXPECT_EQ(sim->commands().apply(usa, declare), CommandResult::done("بدأت الحرب!"));
+  // The allies' answers follow the opening words.
+  const CommandResult started = sim->commands().apply(usa, declare);
+  EXPECT_TRUE(started.ok);
+  EXPECT_TRUE(started.msg.value_or("").starts_with("بدأت الحرب!"));
   ASSERT_TRUE(s.atWar(usa, cub));
   const std::string before = writeJson(s.toJson());
   EXPECT_EQ(sim->commands().apply(usa, declare).msg, "أنتم في حرب بالفعل");
