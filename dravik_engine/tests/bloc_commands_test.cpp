@@ -11,7 +11,6 @@ namespace {
 using test::command;
 using test::CommandWorld;
 using test::kGeneric;
-using test::kNotYet;
 namespace country = fixture::country;
 
 constexpr int kMe = country::arvand;
@@ -61,12 +60,15 @@ TEST(BlocCommands, RefusalsLeaveTheWorldAsItWas) {
   const std::string forty = repeated("ت", 40);
   // Kestria is played by a human: its bloc asks for the invite power.
   w.sim.state.player = country::kestria;
+  // Too little influence to found: a name the row lets through reaches the bloc system.
+  w.country(kMe).influence = 10;
 
   const test::Refusal cases[] = {
       {"name of 41 characters", GameCommand::createBloc(forty + "ت", "military", 1), "اسم غير صالح"},
       {"name of spaces", GameCommand::createBloc("   ", "military", 1), "اسم غير صالح"},
-      {"name of 40 characters", GameCommand::createBloc(forty, "military", 1), kNotYet},
-      {"name of 40 within spaces", GameCommand::createBloc("  " + forty + " ", "military", 1), kNotYet},
+      {"name of 40 characters", GameCommand::createBloc(forty, "military", 1), "تأسيس تكتل يحتاج 50 نفوذاً"},
+      {"name of 40 within spaces", GameCommand::createBloc("  " + forty + " ", "military", 1),
+       "تأسيس تكتل يحتاج 50 نفوذاً"},
       {"name as a number", command("createBloc", {{"name", 5}, {"kind", "military"}, {"color", 1}}),
        kGeneric},
       {"no colour", command("createBloc", {{"name", "اتحاد"}, {"kind", "military"}}), kGeneric},
@@ -77,12 +79,12 @@ TEST(BlocCommands, RefusalsLeaveTheWorldAsItWas) {
        "التكتل غير موجود"},
       {"war with an unknown goal", command("blocWar", {{"bloc", "north"}, {"e", "east"}, {"goal", "loot"}}),
        "هدف حرب غير صالح"},
-      {"war reaches the bloc", GameCommand::blocWar("north", "east"), kNotYet},
+      {"war reaches the bloc", GameCommand::blocWar("north", "east"), "ليست لديك صلاحية الحرب في التكتل"},
       {"invite by an outsider", GameCommand::inviteToBloc("east", country::mirel), "لست عضواً في هذا التكتل"},
       {"invite without the power in a human-led bloc", GameCommand::inviteToBloc("south", country::mirel),
        "ليست لديك صلاحية دعوة الدول في هذا التكتل"},
       {"invite ourselves", GameCommand::inviteToBloc("north", kMe), "لا يمكن فعل ذلك مع دولتك"},
-      {"invite in a computer-led bloc", GameCommand::inviteToBloc("north", country::mirel), kNotYet},
+      {"invite in a computer-led bloc", GameCommand::inviteToBloc("north", country::baltora), "عضو بالفعل"},
       {"leave a bloc we are not in", GameCommand::leaveBloc("east"), "لست عضواً في هذا التكتل"},
       {"donate nothing", GameCommand::blocDonate("north", 0), "اكتب مبلغاً صحيحاً"},
       {"donate a text", command("blocGive", {{"bloc", "north"}, {"a", "100"}}), "اكتب مبلغاً صحيحاً"},
@@ -92,14 +94,15 @@ TEST(BlocCommands, RefusalsLeaveTheWorldAsItWas) {
       {"role powers not a list", command("blocRole", {{"bloc", "north"}, {"p", "war"}, {"n", "x"}}),
        kGeneric},
       {"role reaches the bloc", GameCommand::blocRole("north", std::nullopt, "قائد", {BlocPower::war}),
-       kNotYet},
+       "فقط قائد التكتل ينشئ المناصب"},
       {"role with unknown powers reaches the bloc",
-       command("blocRole", {{"bloc", "north"}, {"p", json::array{"war", "fly", 3}}, {"n", 4}}), kNotYet},
+       command("blocRole", {{"bloc", "north"}, {"p", json::array{"war", "fly", 3}}, {"n", 4}}),
+       "فقط قائد التكتل ينشئ المناصب"},
       {"assign with a text role", command("blocAssign", {{"bloc", "north"}, {"r", "chief"}, {"c", 1}}),
        kGeneric},
       {"decide with a text applicant", command("blocDecide", {{"bloc", "north"}, {"ok", true}, {"c", "x"}}),
        kGeneric},
-      {"join reaches the bloc", GameCommand::requestJoin("east"), kNotYet},
+      {"join reaches the bloc", GameCommand::requestJoin("north"), "عضو بالفعل"},
   };
   for (const test::Refusal& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,7 +117,7 @@ TEST(BlocCommands, InviteNeedsThePowerOnlyWhereAHumanLeads) {
   south.roles.push_back(BlocRole{.id = 1, .name = "سفير", .powers = {BlocPower::invite}});
   south.holders.insertOrAssign(kMe, 1);
   // Past the row's checks: the bloc system answers.
-  EXPECT_EQ(w.run(kMe, GameCommand::inviteToBloc("south", country::mirel)).msg, kNotYet);
+  EXPECT_EQ(w.run(kMe, GameCommand::inviteToBloc("south", country::kestria)).msg, "عضو بالفعل");
 }
 
 TEST(BlocCommands, LeavingNamesTheBloc) {
