@@ -125,5 +125,57 @@ TEST(BlocCommands, LeavingNamesTheBloc) {
   EXPECT_EQ(w.run(kMe, GameCommand::leaveBloc("north")), CommandResult::done("غادرنا الشمال"));
 }
 
+TEST(BlocCommands, TheBlocSystemsRefusalsLeaveTheWorldAsItWas) {
+  BlocWorld w;
+  w.country(kMe).treasury = 100;
+  // We lead "south" here, with the treasury's money and a pact with "east" that runs out.
+  Bloc& south = w.sim.state.blocs[1];
+  south.leader = kMe;
+  south.treasury = 50;
+  south.pacts.insertOrAssign("east", 9);
+  w.sim.state.blocs[2].pacts.insertOrAssign("south", 9);
+  const test::Refusal cases[] = {
+      {"found a bloc of no kind", GameCommand::createBloc("حلف جديد", "navy", 1), "نوع تكتل غير صالح"},
+      {"found with a taken name", GameCommand::createBloc("الشمال", "military", 1),
+       "يوجد تكتل آخر بهذا الاسم"},
+      {"decide without the power", GameCommand::blocDecide("north", country::mirel, true),
+       "ليست لديك صلاحية قبول الطلبات"},
+      {"decide an application nobody made", GameCommand::blocDecide("south", country::mirel, false),
+       "الطلب غير موجود"},
+      {"kick without the power", GameCommand::blocKick("north", country::baltora),
+       "ليست لديك صلاحية طرد الأعضاء"},
+      {"kick an outsider", GameCommand::blocKick("south", country::mirel), "ليست عضواً"},
+      {"hand the lead to ourselves", GameCommand::blocLead("south", kMe), "اختر عضواً آخر في التكتل"},
+      {"delete a role in a bloc we do not lead", GameCommand::blocDeleteRole("north", 1),
+       "فقط قائد التكتل يحذف المناصب"},
+      {"give an outsider a role", GameCommand::blocAssign("south", country::mirel, 1), "اختر عضواً في التكتل"},
+      {"a statement of one letter", GameCommand::blocAnnounce("south", "ب"),
+       "اكتب البيان (300 حرف كحد أقصى)"},
+      {"rename to the present name", GameCommand::blocRename("south", " الجنوب "), "هذا هو اسم التكتل الآن"},
+      {"rename a bloc we do not lead", GameCommand::blocRename("north", "الجديد"),
+       "فقط قائد التكتل يغيّر اسمه"},
+      {"decide a war ask without the power", GameCommand::blocWarDecide("north", 1, true),
+       "ليست لديك صلاحية الحرب في التكتل"},
+      {"decide a war ask nobody made", GameCommand::blocWarDecide("south", 1, true), "الطلب غير موجود"},
+      {"war while the pact runs", GameCommand::blocWar("south", "east"),
+       "بين «الجنوب» و«الشرق» معاهدة عدم اعتداء: ألغها أولاً"},
+      {"donate beyond our treasury", GameCommand::blocDonate("south", 101),
+       "خزينتنا لا تكفي: فيها 100 مليون"},
+      {"donate to a bloc we are not in", GameCommand::blocDonate("east", 1), "لست عضواً في هذا التكتل"},
+      {"support beyond the bloc's treasury", GameCommand::blocSupport("south", country::kestria, "", 51),
+       "خزينة التكتل لا تكفي: فيها 50 مليون"},
+      {"a pact with ourselves", GameCommand::blocPact("south", "south"), "لا يمكن"},
+      {"cancel a pact already cancelled", GameCommand::blocPactEnd("south", "east"),
+       "لا توجد معاهدة قائمة مع «الشرق»"},
+      {"vote as the leader", GameCommand::blocVote("south", country::kestria), "لست عضواً يحق له التصويت"},
+      {"vote in a single-player game", GameCommand::blocVote("north", country::baltora),
+       "التصويت على قائد جديد متاح فقط حين يغيب القائد طويلاً"},
+  };
+  for (const test::Refusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.expectRefused(kMe, c.command, c.text);
+  }
+}
+
 }  // namespace
 }  // namespace dravik
