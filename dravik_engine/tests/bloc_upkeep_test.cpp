@@ -5,6 +5,7 @@
 #include "engine/bloc_board.h"
 #include "engine/season_system.h"
 #include "engine/world_index.h"
+#include "support/synthetic_world.h"
 
 namespace dravik {
 namespace {
@@ -78,17 +79,20 @@ TEST(BlocUpkeep, ColoursTooCloseToAnEarlierBlocAreReplaced) {
 }
 
 /// Gives the online player a season record worth the points.
-void givePoints(BlocSim& w, int country, double points) {
-  w.sim.index.rebuild();
-  CountryState& c = w.country(country);
+void givePoints(Sim& sim, int country, double points) {
+  sim.index.rebuild();
+  CountryState& c = sim.state.countries[static_cast<std::size_t>(country)];
   c.gdp = 100;
   SeasonRecord r;
   r.country = country;
   r.startGdp = 100;
-  r.startProvinces = static_cast<int>(w.sim.index.controlled(country).size());
+  r.startProvinces = static_cast<int>(sim.index.controlled(country).size());
   r.startTech = static_cast<int>(SeasonSystem::_tech(c));
   r.goodDays = static_cast<int>(points * 10);
-  w.s().seasonRecords.insertOrAssign(country, r);
+  sim.state.seasonRecords.insertOrAssign(country, r);
+}
+void givePoints(BlocSim& w, int country, double points) {
+  givePoints(w.sim, country, points);
 }
 
 TEST(BlocStandings, BestFivePlayersPlusFiftyEach) {
@@ -126,6 +130,31 @@ TEST(BlocStandings, BestFivePlayersPlusFiftyEach) {
   EXPECT_EQ(tied[2].bloc->id, "one");
   w.bloc("early").id = "zz";
   EXPECT_EQ(BlocBoard(w.sim).standings()[1].bloc->id, "one");
+}
+
+TEST(BlocStandings, SevenPlayersCountTheirBestFive) {
+  Sim sim(syntheticWorld({.countries = 8,
+                          .provincesPerCountry = 1,
+                          .armiesPerCountry = 0,
+                          .wars = 0,
+                          .treaties = 0,
+                          .news = 0}),
+          nullptr);
+  GameState& s = sim.state;
+  s.settings.online = true;
+  Bloc b;
+  b.id = "seven";
+  for (int c = 0; c < 7; ++c) {
+    b.members.push_back(c);
+    s.players.push_back(c);
+    givePoints(sim, c, 10.0 * (c + 1));
+  }
+  s.blocs = {b};
+  const std::vector<BlocStanding> rows = BlocBoard(sim).standings();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_DOUBLE_EQ(rows[0].score, 70 + 60 + 50 + 40 + 30 + 250);
+  EXPECT_EQ(rows[0].members, (std::vector<int>{6, 5, 4, 3, 2, 1, 0}));
+  EXPECT_EQ(rows[0].place, 1);
 }
 
 }  // namespace
