@@ -120,6 +120,12 @@ TEST(BlocCommands, InviteNeedsThePowerOnlyWhereAHumanLeads) {
   EXPECT_EQ(w.run(kMe, GameCommand::inviteToBloc("south", country::kestria)).msg, "عضو بالفعل");
 }
 
+TEST(BlocCommands, FoundingNamesTheBlocAsItIsSaved) {
+  BlocWorld w;
+  EXPECT_EQ(w.run(kMe, GameCommand::createBloc(" حلف   الغرب ", "energy", 7)), CommandResult::done("تأسس حلف الغرب"));
+  EXPECT_EQ(w.sim.state.blocs.back().name, "حلف الغرب");
+}
+
 TEST(BlocCommands, LeavingNamesTheBloc) {
   BlocWorld w;
   EXPECT_EQ(w.run(kMe, GameCommand::leaveBloc("north")), CommandResult::done("غادرنا الشمال"));
