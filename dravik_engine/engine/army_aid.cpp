@@ -52,6 +52,18 @@ int ArmyCommand::aidSent(int sender, int receiver) const {
   return static_cast<int>(std::llround(s.stats.valueOr(key, 0)));
 }
 
+std::optional<std::string> ArmyCommand::armsBlocker(int receiver, const UnitMap& units) const {
+  const GameState& s = sim_.state;
+  const bool ships = std::any_of(units.begin(), units.end(), [](const auto& entry) {
+    return entry.second > 0 && unitDef(entry.first).domain == UnitDomain::sea;
+  });
+  if (ships && !sim_.geo().hasCoast(receiver)) return s.nameOf(receiver) + " بلا ساحل: لا يمكنها استلام سفن";
+  CouncilSystem& council = sim_.council();
+  if (!council.measureOn(receiver, "arms") && council.underArmsEmbargo(receiver))
+    return s.nameOf(receiver) + " تحت حظر سلاح دولي";
+  return std::nullopt;
+}
+
 std::optional<std::string> ArmyCommand::sendAid(int country, int receiver, const UnitMap& units) {
   GameState& s = sim_.state;
   if (receiver == country) return "لا يمكن إرسال الدعم لأنفسنا";
@@ -60,13 +72,9 @@ std::optional<std::string> ArmyCommand::sendAid(int country, int receiver, const
   if (!s.allied(country, receiver))
     return "الدعم العسكري للحلفاء فقط: وقّع حلف دفاع مشترك أو انضما إلى تكتل عسكري واحد";
   if (s.atWar(country, receiver)) return "لا يمكن دعم دولة في حرب معنا";
-  const bool ships = std::any_of(units.begin(), units.end(), [](const auto& entry) {
-    return entry.second > 0 && unitDef(entry.first).domain == UnitDomain::sea;
-  });
-  if (ships && !sim_.geo().hasCoast(receiver)) return s.nameOf(receiver) + " بلا ساحل: لا يمكنها استلام سفن";
+  if (std::optional<std::string> refusal = armsBlocker(receiver, units)) return refusal;
   CouncilSystem& council = sim_.council();
   const bool sanctioned = council.measureOn(receiver, "arms");
-  if (!sanctioned && council.underArmsEmbargo(receiver)) return s.nameOf(receiver) + " تحت حظر سلاح دولي";
 
   UnitMap shipment;
   for (const auto& [type, count] : units)
@@ -94,9 +102,9 @@ std::optional<std::string> ArmyCommand::sendAid(int country, int receiver, const
   s.stats.insertOrAssign(key, s.stats.valueOr(key, 0) + 1);
   s.addRelation(country, receiver, 6);
   const std::string worth = actions::wholeMillions(value);
-  sim_.notify(receiver, SimNotice(NoticeKind::diplomacy, s.nameOf(country) + " ترسل لنا دعماً عسكرياً بقيمة " + worth +
-                                                             " مليون، يصل خلال " + std::to_string(kAidTravelDays) +
-                                                             " أيام"));
+  sim_.notify(receiver, SimNotice(NoticeKind::diplomacy, s.nameOf(country) + " ترسل لنا دعماً عسكرياً بقيمة " +
+                                                             worth + " مليون، يصل خلال " +
+                                                             std::to_string(kAidTravelDays) + " أيام"));
   if (sanctioned)
     council.violate(country, receiver, "arms",
                     "أرسلت دعماً عسكرياً بقيمة " + worth + " مليون إلى " + s.nameOf(receiver));

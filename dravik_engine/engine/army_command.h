@@ -52,6 +52,9 @@ class ArmyCommand {
   int aidSent(int sender, int receiver) const;
   static std::string _aidKey(int sender, int receiver);
   std::optional<std::string> sendAid(int country, int receiver, const UnitMap& units);
+  /// Why the receiver may not take these units: ships without a coast, or an arms embargo
+  /// (one the council holds as a sanction measure lets them through, as a reported breach).
+  std::optional<std::string> armsBlocker(int receiver, const UnitMap& units) const;
 
  private:
   Sim& sim_;

@@ -26,6 +26,12 @@ struct BreachPenalty {
   int gameDays = 0;
 };
 
+/// A player taken out of its extra blocs by the one-bloc rule, with their names.
+struct OneBlocExit {
+  int country = -1;
+  std::vector<std::string> left;
+};
+
 class DiplomacySystem {
  public:
   explicit DiplomacySystem(Sim& sim);
@@ -37,6 +43,8 @@ class DiplomacySystem {
   std::optional<std::string> assignRole(int country, Bloc& bloc, int member,
                                         std::optional<std::int64_t> role);
   double baseRelation(int a, int b) const;
+  /// The chance, 0..1, that the bloc's members take the candidate in.
+  double blocJoinChance(const Bloc& bloc, int candidate) const;
   std::optional<std::string> blocAnnounce(int country, Bloc& bloc, std::string_view text);
   void cancelTreaty(int country, Treaty& treaty);
   std::optional<std::string> condemn(int country, int target);
@@ -57,6 +65,8 @@ class DiplomacySystem {
   /// The last day on which the attacker may not attack the target its bloc expelled, or none.
   std::optional<std::int64_t> kickShield(int attacker, int target) const;
   std::optional<std::string> kick(int country, Bloc& bloc, int member);
+  /// Online: every player keeps one bloc (the first it leads, else the first) and leaves the others.
+  std::vector<OneBlocExit> keepOneBloc();
   void leaveBloc(Bloc& bloc, int country);
   void liftSanction(int country, int target);
   void logTransfer(int from, int to, std::string_view kind, std::string_view note, double amount);

@@ -11,7 +11,6 @@ namespace {
 using test::command;
 using test::CommandWorld;
 using test::kGeneric;
-using test::kNotYet;
 namespace country = fixture::country;
 
 constexpr int kMe = country::arvand;
@@ -61,12 +60,15 @@ TEST(BlocCommands, RefusalsLeaveTheWorldAsItWas) {
   const std::string forty = repeated("ت", 40);
   // Kestria is played by a human: its bloc asks for the invite power.
   w.sim.state.player = country::kestria;
+  // Too little influence to found: a name the row lets through reaches the bloc system.
+  w.country(kMe).influence = 10;
 
   const test::Refusal cases[] = {
       {"name of 41 characters", GameCommand::createBloc(forty + "ت", "military", 1), "اسم غير صالح"},
       {"name of spaces", GameCommand::createBloc("   ", "military", 1), "اسم غير صالح"},
-      {"name of 40 characters", GameCommand::createBloc(forty, "military", 1), kNotYet},
-      {"name of 40 within spaces", GameCommand::createBloc("  " + forty + " ", "military", 1), kNotYet},
+      {"name of 40 characters", GameCommand::createBloc(forty, "military", 1), "تأسيس تكتل يحتاج 50 نفوذاً"},
+      {"name of 40 within spaces", GameCommand::createBloc("  " + forty + " ", "military", 1),
+       "تأسيس تكتل يحتاج 50 نفوذاً"},
       {"name as a number", command("createBloc", {{"name", 5}, {"kind", "military"}, {"color", 1}}),
        kGeneric},
       {"no colour", command("createBloc", {{"name", "اتحاد"}, {"kind", "military"}}), kGeneric},
@@ -77,12 +79,12 @@ TEST(BlocCommands, RefusalsLeaveTheWorldAsItWas) {
        "التكتل غير موجود"},
       {"war with an unknown goal", command("blocWar", {{"bloc", "north"}, {"e", "east"}, {"goal", "loot"}}),
        "هدف حرب غير صالح"},
-      {"war reaches the bloc", GameCommand::blocWar("north", "east"), kNotYet},
+      {"war reaches the bloc", GameCommand::blocWar("north", "east"), "ليست لديك صلاحية الحرب في التكتل"},
       {"invite by an outsider", GameCommand::inviteToBloc("east", country::mirel), "لست عضواً في هذا التكتل"},
       {"invite without the power in a human-led bloc", GameCommand::inviteToBloc("south", country::mirel),
        "ليست لديك صلاحية دعوة الدول في هذا التكتل"},
       {"invite ourselves", GameCommand::inviteToBloc("north", kMe), "لا يمكن فعل ذلك مع دولتك"},
-      {"invite in a computer-led bloc", GameCommand::inviteToBloc("north", country::mirel), kNotYet},
+      {"invite in a computer-led bloc", GameCommand::inviteToBloc("north", country::baltora), "عضو بالفعل"},
       {"leave a bloc we are not in", GameCommand::leaveBloc("east"), "لست عضواً في هذا التكتل"},
       {"donate nothing", GameCommand::blocDonate("north", 0), "اكتب مبلغاً صحيحاً"},
       {"donate a text", command("blocGive", {{"bloc", "north"}, {"a", "100"}}), "اكتب مبلغاً صحيحاً"},
@@ -92,14 +94,15 @@ TEST(BlocCommands, RefusalsLeaveTheWorldAsItWas) {
       {"role powers not a list", command("blocRole", {{"bloc", "north"}, {"p", "war"}, {"n", "x"}}),
        kGeneric},
       {"role reaches the bloc", GameCommand::blocRole("north", std::nullopt, "قائد", {BlocPower::war}),
-       kNotYet},
+       "فقط قائد التكتل ينشئ المناصب"},
       {"role with unknown powers reaches the bloc",
-       command("blocRole", {{"bloc", "north"}, {"p", json::array{"war", "fly", 3}}, {"n", 4}}), kNotYet},
+       command("blocRole", {{"bloc", "north"}, {"p", json::array{"war", "fly", 3}}, {"n", 4}}),
+       "فقط قائد التكتل ينشئ المناصب"},
       {"assign with a text role", command("blocAssign", {{"bloc", "north"}, {"r", "chief"}, {"c", 1}}),
        kGeneric},
       {"decide with a text applicant", command("blocDecide", {{"bloc", "north"}, {"ok", true}, {"c", "x"}}),
        kGeneric},
-      {"join reaches the bloc", GameCommand::requestJoin("east"), kNotYet},
+      {"join reaches the bloc", GameCommand::requestJoin("north"), "عضو بالفعل"},
   };
   for (const test::Refusal& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,12 +117,70 @@ TEST(BlocCommands, InviteNeedsThePowerOnlyWhereAHumanLeads) {
   south.roles.push_back(BlocRole{.id = 1, .name = "سفير", .powers = {BlocPower::invite}});
   south.holders.insertOrAssign(kMe, 1);
   // Past the row's checks: the bloc system answers.
-  EXPECT_EQ(w.run(kMe, GameCommand::inviteToBloc("south", country::mirel)).msg, kNotYet);
+  EXPECT_EQ(w.run(kMe, GameCommand::inviteToBloc("south", country::kestria)).msg, "عضو بالفعل");
+}
+
+TEST(BlocCommands, FoundingNamesTheBlocAsItIsSaved) {
+  BlocWorld w;
+  EXPECT_EQ(w.run(kMe, GameCommand::createBloc(" حلف   الغرب ", "energy", 7)), CommandResult::done("تأسس حلف الغرب"));
+  EXPECT_EQ(w.sim.state.blocs.back().name, "حلف الغرب");
 }
 
 TEST(BlocCommands, LeavingNamesTheBloc) {
   BlocWorld w;
   EXPECT_EQ(w.run(kMe, GameCommand::leaveBloc("north")), CommandResult::done("غادرنا الشمال"));
+}
+
+TEST(BlocCommands, TheBlocSystemsRefusalsLeaveTheWorldAsItWas) {
+  BlocWorld w;
+  w.country(kMe).treasury = 100;
+  // We lead "south" here, with the treasury's money and a pact with "east" that runs out.
+  Bloc& south = w.sim.state.blocs[1];
+  south.leader = kMe;
+  south.treasury = 50;
+  south.pacts.insertOrAssign("east", 9);
+  w.sim.state.blocs[2].pacts.insertOrAssign("south", 9);
+  const test::Refusal cases[] = {
+      {"found a bloc of no kind", GameCommand::createBloc("حلف جديد", "navy", 1), "نوع تكتل غير صالح"},
+      {"found with a taken name", GameCommand::createBloc("الشمال", "military", 1),
+       "يوجد تكتل آخر بهذا الاسم"},
+      {"decide without the power", GameCommand::blocDecide("north", country::mirel, true),
+       "ليست لديك صلاحية قبول الطلبات"},
+      {"decide an application nobody made", GameCommand::blocDecide("south", country::mirel, false),
+       "الطلب غير موجود"},
+      {"kick without the power", GameCommand::blocKick("north", country::baltora),
+       "ليست لديك صلاحية طرد الأعضاء"},
+      {"kick an outsider", GameCommand::blocKick("south", country::mirel), "ليست عضواً"},
+      {"hand the lead to ourselves", GameCommand::blocLead("south", kMe), "اختر عضواً آخر في التكتل"},
+      {"delete a role in a bloc we do not lead", GameCommand::blocDeleteRole("north", 1),
+       "فقط قائد التكتل يحذف المناصب"},
+      {"give an outsider a role", GameCommand::blocAssign("south", country::mirel, 1), "اختر عضواً في التكتل"},
+      {"a statement of one letter", GameCommand::blocAnnounce("south", "ب"),
+       "اكتب البيان (300 حرف كحد أقصى)"},
+      {"rename to the present name", GameCommand::blocRename("south", " الجنوب "), "هذا هو اسم التكتل الآن"},
+      {"rename a bloc we do not lead", GameCommand::blocRename("north", "الجديد"),
+       "فقط قائد التكتل يغيّر اسمه"},
+      {"decide a war ask without the power", GameCommand::blocWarDecide("north", 1, true),
+       "ليست لديك صلاحية الحرب في التكتل"},
+      {"decide a war ask nobody made", GameCommand::blocWarDecide("south", 1, true), "الطلب غير موجود"},
+      {"war while the pact runs", GameCommand::blocWar("south", "east"),
+       "بين «الجنوب» و«الشرق» معاهدة عدم اعتداء: ألغها أولاً"},
+      {"donate beyond our treasury", GameCommand::blocDonate("south", 101),
+       "خزينتنا لا تكفي: فيها 100 مليون"},
+      {"donate to a bloc we are not in", GameCommand::blocDonate("east", 1), "لست عضواً في هذا التكتل"},
+      {"support beyond the bloc's treasury", GameCommand::blocSupport("south", country::kestria, "", 51),
+       "خزينة التكتل لا تكفي: فيها 50 مليون"},
+      {"a pact with ourselves", GameCommand::blocPact("south", "south"), "لا يمكن"},
+      {"cancel a pact already cancelled", GameCommand::blocPactEnd("south", "east"),
+       "لا توجد معاهدة قائمة مع «الشرق»"},
+      {"vote as the leader", GameCommand::blocVote("south", country::kestria), "لست عضواً يحق له التصويت"},
+      {"vote in a single-player game", GameCommand::blocVote("north", country::baltora),
+       "التصويت على قائد جديد متاح فقط حين يغيب القائد طويلاً"},
+  };
+  for (const test::Refusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.expectRefused(kMe, c.command, c.text);
+  }
 }
 
 }  // namespace
