@@ -105,12 +105,8 @@ std::vector<std::string> eventCatalogFaults(const EventCatalog& catalog) {
 std::vector<std::string> unknownEventConditions(const EventCatalog& catalog) {
   std::vector<std::string> out;
   for (const EventDef& event : catalog.events) {
-    for (const json::object& c : event.conditions) {
-      const json::string* t = textAt(c, "type");
-      if (!t || !knownEventCondition(*t)) {
-        out.push_back("event " + event.id + ": unknown condition type \"" + (t ? std::string(*t) : "") + "\"");
-      }
-    }
+    EventFaults f(event, out);
+    for (const json::object& c : event.conditions) f.type(c, "condition", knownEventCondition);
   }
   return out;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "data/asset_check.h"
+#include "rules/event_vocabulary.h"
 #include "support/fixture_world.h"
 
 namespace dravik {
@@ -221,6 +222,13 @@ TEST(AssetCheck, EventCatalogueVocabulary) {
                                             {"type": "throne", "how": "claimant"}]}],
     "chain": {"eventId": "e", "onChoice": 0}}])");
   EXPECT_EQ(checkEventCatalog("events.json", sound), std::vector<std::string>{});
+
+  // What a loader logs: the conditions alone, since an unknown one fires its event everywhere.
+  const EventCatalog loaded = EventCatalog::parse(R"([{"id": "e", "titleAr": "ت", "bodyAr": "ب",
+    "conditions": [{"type": "coastal"}, {"type": "terain"}, {"value": 1}],
+    "choices": [{"labelAr": "أ", "effects": [{"type": "tresury"}]}]}])");
+  EXPECT_EQ(unknownEventConditions(loaded), (std::vector<std::string>{"event e: unknown condition type \"terain\"",
+                                                                      "event e: condition without a type"}));
 }
 
 }  // namespace
