@@ -256,11 +256,15 @@ TEST(EventFiring, AFollowUpTakesACurrentlyHostileNeighbour) {
   w.s().setRelation(kMe, hostile, -50);
   w.s().scheduledEvents.push_back(ScheduledEvent{.eventId = "followup", .country = kMe, .day = 3, .neighbor = calm});
   w.s().scheduledEvents.push_back(ScheduledEvent{.eventId = "gone", .country = kMe, .day = 3});
+  // A country that has died since still meets its follow-up.
+  w.country(country::mirel).alive = false;
+  w.s().scheduledEvents.push_back(ScheduledEvent{.eventId = "followup", .country = country::mirel, .day = 2});
   w.s().day = 3;
   w.events().daily();
   EXPECT_TRUE(w.s().scheduledEvents.empty());
   ASSERT_EQ(w.s().pendingEvents.size(), 1u);  // the id the catalogue lacks is dropped
   EXPECT_EQ(w.s().pendingEvents[0].neighbor, hostile);
+  EXPECT_EQ(w.country(country::mirel).cooldown.at("followup"), 3);
 }
 
 TEST(EventFiring, AComputerCountryAnswersAtOnce) {
