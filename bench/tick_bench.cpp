@@ -4,8 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string_view>
 
 #include "data/world_atlas.h"
@@ -149,6 +151,62 @@ BENCHMARK(BM_RealWorldEconomyFirstOfMonth)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime()
     ->Iterations(4 * windowDays(DayKind::firstOfMonth));
+
+// ---- the event step with the committed catalogue ----------------------------------------------
+//
+// The same plain days of the window played with assets/data/events.json: the whole
+// tick runs row by row and only the EventSystem row is timed (manual time), so the
+// daily draws and their scans of the catalogue's conditions show on their own; the
+// counter "day_us" is the whole tick of those days.
+
+const Snapshot& eventSnapshot() {
+  static const Snapshot s = [] {
+    std::ifstream in(DRAVIK_ASSETS_DIR "/data/events.json", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto catalog = std::make_shared<const EventCatalog>(EventCatalog::parse(text.str()));
+    auto sim = realWorld2026(kSnapshotDay, catalog);
+    return Snapshot{sim->state, catalog};
+  }();
+  return s;
+}
+
+void BM_RealWorldEventsPlainDay(benchmark::State& st) {
+  using Clock = std::chrono::steady_clock;
+  const auto fresh = [] {
+    auto sim = std::make_unique<Sim>(eventSnapshot().state, eventSnapshot().catalog);
+    while (sim->state.day + 1 < kWindowFirst) sim->tick();
+    return sim;
+  };
+  auto sim = fresh();
+  const auto calls = tickCalls();
+  Clock::duration whole{};
+  for (auto _ : st) {
+    for (;;) {
+      if (sim->state.day >= kWindowLast) sim = fresh();
+      if (kindOf(sim->state.day + 1) == DayKind::plain) break;
+      sim->tick();
+    }
+    TickRun run;
+    Clock::duration events{};
+    const auto dayStart = Clock::now();
+    for (std::size_t i = 0; i < std::size(kTickOrder) && !run.stopped; ++i) {
+      if (!tickConditionHolds(kTickOrder[i].when, sim->state)) continue;
+      const bool timed = kTickOrder[i].system == "EventSystem";
+      const auto start = Clock::now();
+      calls[i].run(*sim, run);
+      if (timed) events += Clock::now() - start;
+    }
+    whole += Clock::now() - dayStart;
+    st.SetIterationTime(std::chrono::duration<double>(events).count());
+  }
+  st.counters["day_us"] = benchmark::Counter(std::chrono::duration<double, std::micro>(whole).count(),
+                                             benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RealWorldEventsPlainDay)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(2 * windowDays(DayKind::plain));
 
 }  // namespace
 

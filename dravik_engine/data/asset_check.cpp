@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "data/medieval_atlas.h"
+#include "rules/event_vocabulary.h"
 
 namespace dravik {
 
@@ -315,6 +316,7 @@ std::vector<std::string> checkEventCatalog(std::string_view file, const EventCat
   std::vector<std::string> ids;
   for (const EventDef& e : catalog.events) ids.push_back(e.id);
   checkUnique(faults, "event", ids);
+  for (const std::string& line : eventCatalogFaults(catalog)) faults.add(line);
   return faults.take();
 }
 

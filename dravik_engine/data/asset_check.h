@@ -33,7 +33,8 @@ std::vector<std::string> checkArabicNames(const WorldAtlas& atlas);
 std::vector<std::string> checkGeometry(const WorldAtlas& atlas, const WorldGeometry& geometry);
 /// The atlas of 1200: its kingdoms, their capitals and overlords, owners and cities.
 std::vector<std::string> checkMedievalAtlas(const WorldAtlas& medieval);
-/// No two events of a catalogue share an id; file names the catalogue in the lines.
+/// No two events of a catalogue share an id, and every condition and effect is one the
+/// event system knows (see eventCatalogFaults); file names the catalogue in the lines.
 std::vector<std::string> checkEventCatalog(std::string_view file, const EventCatalog& catalog);
 
 /// Every check over a complete set of assets, in the order above.

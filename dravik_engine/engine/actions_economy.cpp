@@ -17,6 +17,7 @@
 #include "engine/wonder_system.h"
 #include "model/json_util.h"
 #include "rules/buildings.h"
+#include "rules/events.h"
 #include "rules/goods.h"
 #include "rules/guide.h"
 
@@ -131,6 +132,12 @@ CommandResult event(CommandExecutor& x, int country, const CommandArgs& a) {
     if (!day) day = CommandExecutor::_int(a["d"]);
     if (pending.day != *day) continue;
     int choice = CommandExecutor::_int32(a["c"]);
+    // Refused before anything changes, so the decision stays open; an event that has
+    // left the catalogue has no choices to check and is simply answered.
+    const EventDef* def = x.sim().catalog->find(pending.eventId);
+    if (def && (choice < 0 || choice >= static_cast<int>(def->choices.size()))) {
+      throw InvalidCommand("خيار غير صالح");
+    }
     x.sim().events().choose(pending, choice);
     return CommandResult::done();
   }

@@ -220,10 +220,12 @@ void checkStateReferences(const GameState& s) {
   for (std::size_t i = 0; i < s.pendingEvents.size(); ++i) {
     ref.country(s.pendingEvents[i].country, at("pending", i) + ".c");
     if (s.pendingEvents[i].province) ref.province(*s.pendingEvents[i].province, at("pending", i) + ".p");
+    if (s.pendingEvents[i].neighbor) ref.country(*s.pendingEvents[i].neighbor, at("pending", i) + ".n");
   }
   for (std::size_t i = 0; i < s.scheduledEvents.size(); ++i) {
     ref.country(s.scheduledEvents[i].country, at("scheduled", i) + ".c");
     if (s.scheduledEvents[i].province) ref.province(*s.scheduledEvents[i].province, at("scheduled", i) + ".p");
+    if (s.scheduledEvents[i].neighbor) ref.country(*s.scheduledEvents[i].neighbor, at("scheduled", i) + ".n");
   }
   for (std::size_t i = 0; i < s.intelOps.size(); ++i) {
     ref.country(s.intelOps[i].owner, at("intel", i) + ".o");

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "data/asset_check.h"
+#include "rules/event_vocabulary.h"
 #include "support/fixture_world.h"
 
 namespace dravik {
@@ -171,6 +172,63 @@ TEST(AssetCheck, ReportsEachKindOfFault) {
     EXPECT_NE(std::find(faults.begin(), faults.end(), c.fault), faults.end())
         << c.name << ": expected\n  " << c.fault << "\namong" << lines(faults);
   }
+}
+
+// A misspelt type would pass every country's check (a condition) or do nothing (an
+// effect), so the check refuses anything the event system does not know.
+TEST(AssetCheck, EventCatalogueVocabulary) {
+  struct Case {
+    const char* name;
+    const char* event;  // the keys after id, texts and choices' label
+    std::string fault;
+  };
+  const Case cases[] = {
+      {"misspelt condition", R"("conditions": [{"type": "terain", "value": "desert"}], "choices": [])",
+       "event e: unknown condition type \"terain\""},
+      {"condition without a type", R"("conditions": [{"value": 3}], "choices": [])",
+       "event e: condition without a type"},
+      {"terrain that is none", R"("conditions": [{"type": "terrain", "value": "lava"}], "choices": [])",
+       "event e: terrain needs \"value\" naming a terrain"},
+      {"building that is none", R"("conditions": [{"type": "hasBuilding", "value": "castle"}], "choices": [])",
+       "event e: hasBuilding needs \"value\" naming a building type"},
+      {"branch that is none", R"("conditions": [{"type": "minTech", "branch": "magic"}], "choices": [])",
+       "event e: minTech needs \"branch\" naming a research branch"},
+      {"deposit that is none", R"("conditions": [{"type": "deposit", "value": "mithril"}], "choices": [])",
+       "event e: deposit needs \"value\" naming a deposit"},
+      {"misspelt effect", R"("choices": [{"labelAr": "أ", "effects": [{"type": "tresury", "value": 5}]}])",
+       "event e: unknown effect type \"tresury\""},
+      {"price shock without pct",
+       R"("choices": [{"labelAr": "أ", "effects": [{"type": "priceShock", "good": "oil"}]}])",
+       "event e: priceShock needs a numeric \"pct\""},
+      {"stock of no good", R"("choices": [{"labelAr": "أ", "effects": [{"type": "stock", "good": "silk"}]}])",
+       "event e: stock needs \"good\" naming a good"},
+      {"discovery of no deposit",
+       R"("choices": [{"labelAr": "أ", "effects": [{"type": "discoverDeposit", "resource": "gems"}]}])",
+       "event e: discoverDeposit needs \"resource\" naming a deposit"},
+      {"chain to nowhere", R"("choices": [], "chain": {"eventId": "nowhere"})",
+       "event e: chain to a missing event \"nowhere\""},
+      {"chain past the choices", R"("choices": [{"labelAr": "أ"}], "chain": {"eventId": "e", "onChoice": 1})",
+       "event e: chain on choice 1 of 1"},
+  };
+  for (const Case& c : cases) {
+    const EventCatalog catalog =
+        EventCatalog::parse(std::string(R"([{"id": "e", "titleAr": "ت", "bodyAr": "ب", )") + c.event + "}]");
+    EXPECT_EQ(checkEventCatalog("events.json", catalog), std::vector<std::string>{"events.json: " + c.fault})
+        << c.name;
+  }
+  const EventCatalog sound = EventCatalog::parse(R"([{"id": "e", "titleAr": "ت", "bodyAr": "ب",
+    "conditions": [{"type": "terrain", "value": "desert"}, {"type": "deposit", "value": "rare_earths"}],
+    "choices": [{"labelAr": "أ", "effects": [{"type": "priceShock", "good": "oil", "pct": 5},
+                                            {"type": "throne", "how": "claimant"}]}],
+    "chain": {"eventId": "e", "onChoice": 0}}])");
+  EXPECT_EQ(checkEventCatalog("events.json", sound), std::vector<std::string>{});
+
+  // What a loader logs: the conditions alone, since an unknown one fires its event everywhere.
+  const EventCatalog loaded = EventCatalog::parse(R"([{"id": "e", "titleAr": "ت", "bodyAr": "ب",
+    "conditions": [{"type": "coastal"}, {"type": "terain"}, {"value": 1}],
+    "choices": [{"labelAr": "أ", "effects": [{"type": "tresury"}]}]}])");
+  EXPECT_EQ(unknownEventConditions(loaded), (std::vector<std::string>{"event e: unknown condition type \"terain\"",
+                                                                      "event e: condition without a type"}));
 }
 
 }  // namespace

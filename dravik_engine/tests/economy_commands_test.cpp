@@ -15,7 +15,6 @@ namespace {
 using test::command;
 using test::CommandWorld;
 using test::kGeneric;
-using test::kNotYet;
 namespace country = fixture::country;
 namespace province = fixture::province;
 
@@ -91,7 +90,7 @@ TEST(EconomyCommands, RefusalsLeaveTheWorldAsItWas) {
       {"union vote names no good", command("unionVote", {{"g", "silk"}, {"r", 1}}), "سلعة غير معروفة"},
       {"union vote good as index", command("unionVote", {{"g", 0}, {"r", 1}}), "سلعة غير معروفة"},
       {"union vote infinite figure", command("unionVote", {{"g", "oil"}, {"r", kInf}}), "قيمة غير صالحة"},
-      {"union vote reaches the unions", GameCommand::unionVote(Good::oil, 1.2), kNotYet},
+      {"union vote offline", GameCommand::unionVote(Good::oil, 1.2), "اتحادات المنتجين في الأونلاين فقط"},
       {"crisis reaches the crises", GameCommand::crisisResponse(4, "aid"), "أزمة غير معروفة"},
       {"crisis option as a number", command("crisis", {{"c", 4}, {"o", 1}}), kGeneric},
       {"delegate diplomacy", GameCommand::delegate("diplomacy", true), "مجال غير معروف"},

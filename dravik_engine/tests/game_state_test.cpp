@@ -230,6 +230,11 @@ TEST(GameState, ReferencesOutsideTheAtlasFailTheRead) {
        "provinces[3].o"},
       {"human", [&](json::object& o) { o["humans"] = json::array{n + 5}; }, "humans[0]"},
       {"sanction key", [&](json::object& o) { o["sanctions"].as_object()["77"] = json::array{}; }, "sanctions.77"},
+      // An event's effects write the neighbour's relations and capital.
+      {"pending event neighbour", [&](json::object& o) { o["pending"].as_array()[0].as_object()["n"] = n; },
+       "pending[0].n"},
+      {"scheduled event neighbour", [&](json::object& o) { o["scheduled"].as_array()[0].as_object()["n"] = -1; },
+       "scheduled[0].n"},
       {"relations size", [&](json::object& o) { o["relations"].as_array().pop_back(); }, "relations"},
       {"countries length", [&](json::object& o) { o["countries"].as_array().pop_back(); }, "countries"},
   };

@@ -1,6 +1,7 @@
 #include "game/services/game_assets.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFile>
 
 #include <stdexcept>
@@ -12,12 +13,23 @@
 #include "data/world_geometry.h"
 #include "game/services/background.h"
 #include "rules/era.h"
+#include "rules/event_vocabulary.h"
 #include "rules/events.h"
 
 namespace dravik {
 namespace {
 
 std::string_view view(const QByteArray& bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
+
+// A condition type the event system does not know passes for every country, so a
+// misspelt one makes its event fire everywhere: say so in the log.
+std::shared_ptr<const EventCatalog> readCatalog(const QByteArray& text, const char* file) {
+  auto catalog = std::make_shared<const EventCatalog>(EventCatalog::parse(view(text)));
+  for (const std::string& line : unknownEventConditions(*catalog)) {
+    qWarning().noquote() << file << line.c_str();
+  }
+  return catalog;
+}
 
 AssetLoader& processLoader() {
   static AssetLoader loader(AssetLoader::folderReader(assetFolder()));
@@ -76,7 +88,7 @@ QFuture<GameAssetsPtr> AssetLoader::loadModern() {
   return runInBackground([atlas, atlasText] { *atlas = WorldAtlas::parse(view(atlasText)); })
       .then(QCoreApplication::instance(), [atlas, eventText, geometryBytes] {
         auto set = std::make_shared<GameAssets>();
-        set->catalog = std::make_shared<const EventCatalog>(EventCatalog::parse(view(eventText)));
+        set->catalog = readCatalog(eventText, "events.json:");
         set->geometry = std::make_shared<const WorldGeometry>(
             WorldGeometry::decode(view(geometryBytes), atlas->width, atlas->height));
         set->atlas = atlas;
@@ -90,7 +102,7 @@ QFuture<GameAssetsPtr> AssetLoader::loadMedieval() {
     const QByteArray eventText = reader(QStringLiteral("data/medieval_events.json"));
     auto set = std::make_shared<GameAssets>();
     set->atlas = std::make_shared<const WorldAtlas>(buildMedievalAtlas(*modern->atlas, view(atlasText)));
-    set->catalog = std::make_shared<const EventCatalog>(EventCatalog::parse(view(eventText)));
+    set->catalog = readCatalog(eventText, "medieval_events.json:");
     set->geometry = modern->geometry;
     return GameAssetsPtr(std::move(set));
   });
