@@ -42,7 +42,8 @@ void BazaarSystem::_aiBuy(const std::vector<int>& computers) {
     if (copy.price > kHighestMarkup * std::max(refPrice(copy.item), 0.000000001)) continue;
     if (s.rng.nextDouble() >= (copy.isWeapon() ? kArmsBuyChance : kGoodsBuyChance)) continue;
     // The offer as it stands now: an earlier purchase this week may have taken part of it.
-    auto it = std::find_if(s.offers.begin(), s.offers.end(), [&](const TradeOffer& o) { return o.id == copy.id; });
+    auto it =
+        std::find_if(s.offers.begin(), s.offers.end(), [&](const TradeOffer& o) { return o.id == copy.id; });
     if (it == s.offers.end()) continue;
     const TradeOffer offer = *it;
     const std::optional<Good> good = goodOf(offer.item);
@@ -55,23 +56,28 @@ void BazaarSystem::_aiBuy(const std::vector<int>& computers) {
       if (needs && !buyBlocker(c, offer, offer.quantity)) candidates.push_back(c);
     }
     if (candidates.empty()) continue;
-    const int buyer = candidates[static_cast<std::size_t>(s.rng.nextInt(static_cast<std::int64_t>(candidates.size())))];
+    const int buyer =
+        candidates[static_cast<std::size_t>(s.rng.nextInt(static_cast<std::int64_t>(candidates.size())))];
     (void)buy(buyer, offer.id, offer.quantity);
   }
 }
 
 void BazaarSystem::_aiSell(const std::vector<int>& computers) {
   GameState& s = sim_.state;
-  const std::size_t computerOffers = static_cast<std::size_t>(std::count_if(
-      s.offers.begin(), s.offers.end(), [&](const TradeOffer& o) { return !s.isPlayer(static_cast<int>(o.seller)); }));
+  const std::size_t computerOffers =
+      static_cast<std::size_t>(std::count_if(s.offers.begin(), s.offers.end(), [&](const TradeOffer& o) {
+        return !s.isPlayer(static_cast<int>(o.seller));
+      }));
   if (computerOffers >= kComputerOffersCap) return;
   for (int attempt = 0; attempt < kSellTries; ++attempt) {
-    const int seller = computers[static_cast<std::size_t>(s.rng.nextInt(static_cast<std::int64_t>(computers.size())))];
+    const int seller =
+        computers[static_cast<std::size_t>(s.rng.nextInt(static_cast<std::int64_t>(computers.size())))];
     if (offersOf(seller).size() >= kOwnOffersCap) continue;
     const CountryState& c = s.countries[static_cast<std::size_t>(seller)];
     std::vector<Good> surplus;
     for (std::size_t g = 0; g < enumCount<Good>; ++g)
-      if (c.produced[g] > 0 && c.stock[g] > kSurplusDays * c.produced[g]) surplus.push_back(static_cast<Good>(g));
+      if (c.produced[g] > 0 && c.stock[g] > kSurplusDays * c.produced[g])
+        surplus.push_back(static_cast<Good>(g));
     const bool arms = surplus.empty() || s.rng.nextDouble() >= kArmsDraw;
     std::string key;
     double quantity = 0;
@@ -80,11 +86,13 @@ void BazaarSystem::_aiSell(const std::vector<int>& computers) {
       for (const auto& [type, count] : c.depot)
         if (weaponForSale(type) && count >= kSpareArms) spare.push_back(type);
       if (spare.empty()) continue;
-      const UnitType type = spare[static_cast<std::size_t>(s.rng.nextInt(static_cast<std::int64_t>(spare.size())))];
+      const UnitType type =
+          spare[static_cast<std::size_t>(s.rng.nextInt(static_cast<std::int64_t>(spare.size())))];
       key = "u:" + std::string(toName(type));
       quantity = std::max(1.0, std::floor(kOfferedShare * static_cast<double>(c.depotCount(type))));
     } else {
-      const Good good = surplus[static_cast<std::size_t>(s.rng.nextInt(static_cast<std::int64_t>(surplus.size())))];
+      const Good good =
+          surplus[static_cast<std::size_t>(s.rng.nextInt(static_cast<std::int64_t>(surplus.size())))];
       key = "g:" + std::string(toName(good));
       quantity = kOfferedShare * c.stock[enumIndex(good)];
     }

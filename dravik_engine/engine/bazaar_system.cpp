@@ -42,11 +42,16 @@ std::string measureName(std::string_view measure) {
 
 double categoryShare(GoodCategory category) {
   switch (category) {
-    case GoodCategory::raw: return 0.45;
-    case GoodCategory::energy: return 0.4;
-    case GoodCategory::industrial: return 0.3;
-    case GoodCategory::consumer: return 0.25;
-    case GoodCategory::military: return 1;
+    case GoodCategory::raw:
+      return 0.45;
+    case GoodCategory::energy:
+      return 0.4;
+    case GoodCategory::industrial:
+      return 0.3;
+    case GoodCategory::consumer:
+      return 0.25;
+    case GoodCategory::military:
+      return 1;
   }
   return 1;
 }
@@ -86,7 +91,8 @@ std::string BazaarSystem::unitNameOf(std::string_view key) {
 }
 
 double BazaarSystem::refPrice(std::string_view key) const {
-  if (std::optional<Good> g = goodOf(key)) return sim_.economy().price(*g) * categoryShare(goodDef(*g).category);
+  if (std::optional<Good> g = goodOf(key))
+    return sim_.economy().price(*g) * categoryShare(goodDef(*g).category);
   if (std::optional<UnitType> u = unitOf(key)) return unitDef(*u).cost;
   return 0;
 }
@@ -162,7 +168,8 @@ int BazaarSystem::_pairCount(int seller, int buyer) const {
 
 // ---- listing, buying and withdrawing -------------------------------------------------------
 
-std::optional<std::string> BazaarSystem::list(int seller, std::string_view key, double quantity, double price) {
+std::optional<std::string> BazaarSystem::list(int seller, std::string_view key, double quantity,
+                                              double price) {
   GameState& s = sim_.state;
   const std::optional<UnitType> unit = unitOf(key);
   if (!goodOf(key) && !unit) return "سلعة غير معروفة";
@@ -188,7 +195,8 @@ std::optional<std::string> BazaarSystem::list(int seller, std::string_view key, 
   return std::nullopt;
 }
 
-std::optional<std::string> BazaarSystem::buyBlocker(int buyer, const TradeOffer& offer, double quantity) const {
+std::optional<std::string> BazaarSystem::buyBlocker(int buyer, const TradeOffer& offer,
+                                                    double quantity) const {
   const GameState& s = sim_.state;
   const int seller = static_cast<int>(offer.seller);
   const CouncilSystem& council = sim_.council();
@@ -214,7 +222,8 @@ std::optional<std::string> BazaarSystem::buyBlocker(int buyer, const TradeOffer&
 std::pair<std::optional<std::string>, std::string> BazaarSystem::buy(int buyer, std::int64_t offerId,
                                                                      double quantity) {
   GameState& s = sim_.state;
-  auto found = std::find_if(s.offers.begin(), s.offers.end(), [&](const TradeOffer& o) { return o.id == offerId; });
+  auto found =
+      std::find_if(s.offers.begin(), s.offers.end(), [&](const TradeOffer& o) { return o.id == offerId; });
   if (found == s.offers.end()) return {"العرض لم يعد متاحاً", ""};
   const TradeOffer offer = *found;
   const int seller = static_cast<int>(offer.seller);
@@ -253,7 +262,8 @@ std::pair<std::optional<std::string>, std::string> BazaarSystem::buy(int buyer, 
         .unit = *u, .count = std::llround(quantity), .arrivalDay = s.day + kDeliveryDays, .seller = seller});
     b.suppliers[seller] += cost;
   }
-  auto listed = std::find_if(s.offers.begin(), s.offers.end(), [&](const TradeOffer& o) { return o.id == offerId; });
+  auto listed =
+      std::find_if(s.offers.begin(), s.offers.end(), [&](const TradeOffer& o) { return o.id == offerId; });
   listed->quantity -= quantity;
   if (listed->quantity <= 0.000001) s.offers.erase(listed);
 
@@ -269,7 +279,8 @@ std::pair<std::optional<std::string>, std::string> BazaarSystem::buy(int buyer, 
                                                          s.nameOf(buyer) + " مقابل " + wholeNumber(takings) +
                                                          " مليون"));
   if (offer.isWeapon())
-    return {std::nullopt, "اشتريت " + amount + " " + item + "، تصل خلال " + std::to_string(kDeliveryDays) + " أيام"};
+    return {std::nullopt,
+            "اشتريت " + amount + " " + item + "، تصل خلال " + std::to_string(kDeliveryDays) + " أيام"};
   return {std::nullopt, "اشتريت " + amount + " " + item};
 }
 
@@ -284,12 +295,13 @@ std::optional<std::string> BazaarSystem::cancel(int country, std::int64_t offerI
 
 void BazaarSystem::_return(std::int64_t offerId) {
   GameState& s = sim_.state;
-  auto it = std::find_if(s.offers.begin(), s.offers.end(), [&](const TradeOffer& o) { return o.id == offerId; });
+  auto it =
+      std::find_if(s.offers.begin(), s.offers.end(), [&](const TradeOffer& o) { return o.id == offerId; });
   if (it == s.offers.end()) return;
   const TradeOffer offer = *it;
   s.offers.erase(it);
-  const bool alive = offer.seller >= 0 && offer.seller < s.n() &&
-                     s.countries[static_cast<std::size_t>(offer.seller)].alive;
+  const bool alive =
+      offer.seller >= 0 && offer.seller < s.n() && s.countries[static_cast<std::size_t>(offer.seller)].alive;
   if (alive) _move(static_cast<int>(offer.seller), offer.item, offer.quantity);
 }
 

@@ -65,7 +65,8 @@ std::optional<std::string> BondSystem::issue(int country, int days, double total
   if (!std::isfinite(total) || total < kSmallestIssue) return "أقل إصدار مليار دولار";
   if (!std::isfinite(coupon) || coupon < kLowestCoupon || coupon > kHighestCoupon)
     return "الفائدة بين 1% و20% للمدة كلها";
-  if (std::find(std::begin(kTerms), std::end(kTerms), days) == std::end(kTerms)) return "المدة 3 أو 7 أو 14 أيام حقيقية";
+  if (std::find(std::begin(kTerms), std::end(kTerms), days) == std::end(kTerms))
+    return "المدة 3 أو 7 أو 14 أيام حقيقية";
   const std::vector<const Bond*> open = issuedBy(country);
   if (open.size() >= kMostOpen) return "لديك 2 إصدارات قائمة";
   double issued = 0;
@@ -104,8 +105,9 @@ std::optional<std::string> BondSystem::buy(int country, std::int64_t bondId, dou
   const std::string issuerName = s.nameOf(issuer);
   sim_.council().violate(country, issuer, "finance", "اشترت سندات " + issuerName + " بـ" + _money(amount));
   guard.pay(country, issuer, "bond", "شراء سندات حكومية", amount);
-  sim_.notify(issuer, SimNotice(NoticeKind::success, "اشترت " + s.nameOf(country) + " من سنداتنا بـ" + _money(amount),
-                                {.topic = "diplomacy"}));
+  sim_.notify(issuer,
+              SimNotice(NoticeKind::success, "اشترت " + s.nameOf(country) + " من سنداتنا بـ" + _money(amount),
+                        {.topic = "diplomacy"}));
   return std::nullopt;
 }
 
@@ -157,7 +159,8 @@ void BondSystem::_mature(std::int64_t bondId) {
   it = std::find_if(s.bonds.begin(), s.bonds.end(), [bondId](const Bond& b) { return b.id == bondId; });
   if (share >= 1) {
     it->status = "repaid";
-    sim_.notify(issuer, SimNotice(NoticeKind::info, "سددنا سنداتنا الحكومية: " + _money(due), {.topic = "diplomacy"}));
+    sim_.notify(issuer, SimNotice(NoticeKind::info, "سددنا سنداتنا الحكومية: " + _money(due),
+                                  {.topic = "diplomacy"}));
     return;
   }
   it->status = "defaulted";

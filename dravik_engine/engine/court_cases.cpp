@@ -63,7 +63,8 @@ std::vector<int> CourtSystem::defendants(int victim) const {
 }
 
 double CourtSystem::claimFor(int defendant) const {
-  return std::min(kClaimShare * sim_.state.countries.at(static_cast<std::size_t>(defendant)).gdp, kLargestClaim);
+  return std::min(kClaimShare * sim_.state.countries.at(static_cast<std::size_t>(defendant)).gdp,
+                  kLargestClaim);
 }
 
 std::optional<std::string> CourtSystem::file(int plaintiff, int defendant, std::string_view kind) {

@@ -146,14 +146,16 @@ void DebtSystem::enforce(Resolution& resolution) {
     if (!ceded.empty()) {
       const std::string names = joinTexts(ceded, "، ");
       s.addNews(NewsItem(s.day, NewsKind::council,
-                         "بقرار مجلس الأمن: " + s.nameOf(debtor) + " تسلّم " + names + " إلى " + s.nameOf(lender) +
-                             " سداداً لدينها",
+                         "بقرار مجلس الأمن: " + s.nameOf(debtor) + " تسلّم " + names + " إلى " +
+                             s.nameOf(lender) + " سداداً لدينها",
                          {.countries = {debtor, lender}, .importance = 3}));
-      sim_.notify(lender, SimNotice(NoticeKind::success, "نفّذ مجلس الأمن حكمه: انتقلت إلينا " + names + " وسقط الدين",
-                                    {.pause = true, .alert = true}));
-      sim_.notify(debtor, SimNotice(NoticeKind::danger,
-                                    "خسرنا " + names + " لصالح " + s.nameOf(lender) + " بقرار مجلس الأمن بسبب الدين",
-                                    {.pause = true, .alert = true}));
+      sim_.notify(lender,
+                  SimNotice(NoticeKind::success, "نفّذ مجلس الأمن حكمه: انتقلت إلينا " + names + " وسقط الدين",
+                            {.pause = true, .alert = true}));
+      sim_.notify(debtor,
+                  SimNotice(NoticeKind::danger,
+                            "خسرنا " + names + " لصالح " + s.nameOf(lender) + " بقرار مجلس الأمن بسبب الدين",
+                            {.pause = true, .alert = true}));
       _close(loanId);
       return;
     }
@@ -178,8 +180,9 @@ void DebtSystem::_seize(StateLoan& loan) {
   loan.balance -= taken;
   loan.seized = true;
   loan.missStreak = 0;
-  sim_.notify(lender, SimNotice(NoticeKind::success, "صادر مجلس الأمن لنا " + wholeNumber(taken) + " مليون من خزينة " +
-                                                         s.nameOf(debtor) + "، والباقي يُقتطع يومياً حتى السداد"));
+  sim_.notify(lender, SimNotice(NoticeKind::success, "صادر مجلس الأمن لنا " + wholeNumber(taken) +
+                                                         " مليون من خزينة " + s.nameOf(debtor) +
+                                                         "، والباقي يُقتطع يومياً حتى السداد"));
   sim_.notify(debtor, SimNotice(NoticeKind::danger,
                                 "صادر مجلس الأمن " + wholeNumber(taken) + " مليون من خزينتنا لصالح " +
                                     s.nameOf(lender) + "، وسيُقتطع 5% من خزينتنا يومياً حتى سداد الدين",
@@ -197,10 +200,11 @@ void DebtSystem::_sanction(StateLoan& loan) {
   lower(d.reputation, 10);
   sim_.recomputeModifiers(d);
   loan.sanctioned = true;
-  sim_.notify(debtor, SimNotice(NoticeKind::danger,
-                                "عقوبات مجلس الأمن علينا حتى نسدد دين " + s.nameOf(static_cast<int>(loan.lender)) +
-                                    ": -40% من دخل التجارة وتراجع النمو",
-                                {.pause = true, .alert = true}));
+  sim_.notify(debtor,
+              SimNotice(NoticeKind::danger,
+                        "عقوبات مجلس الأمن علينا حتى نسدد دين " + s.nameOf(static_cast<int>(loan.lender)) +
+                            ": -40% من دخل التجارة وتراجع النمو",
+                        {.pause = true, .alert = true}));
 }
 
 std::vector<std::string> DebtSystem::_cede(const StateLoan& loan) {
@@ -232,7 +236,8 @@ std::vector<std::string> DebtSystem::_cede(const StateLoan& loan) {
   });
   const double gdp = s.countries[static_cast<std::size_t>(debtor)].gdp;
   const double perProvince = std::max(1.0, gdp / std::max<double>(1, static_cast<double>(owned.size())));
-  const int wanted = static_cast<int>(std::clamp(std::ceil(loan.balance / perProvince), 1.0, double{kMostProvinces}));
+  const int wanted =
+      static_cast<int>(std::clamp(std::ceil(loan.balance / perProvince), 1.0, double{kMostProvinces}));
   const int count = std::min(wanted, static_cast<int>(candidates.size()));
 
   std::vector<std::string> names;

@@ -77,11 +77,13 @@ std::optional<std::string> DebtSystem::_check(int borrower, int lender, int mont
   if (s.atWar(borrower, lender)) return "لا قروض بين دول متحاربة";
   if (months < kShortestMonths || months > kLongestMonths) return "المدة من 3 إلى 36 شهراً";
   if (!std::isfinite(rate) || rate < 0 || rate > kHighestRate) return "الفائدة السنوية من 0% إلى 30%";
-  if (!std::isfinite(amount) || amount < kSmallestLoan) return "أقل مبلغ " + wholeNumber(kSmallestLoan) + " مليون";
+  if (!std::isfinite(amount) || amount < kSmallestLoan)
+    return "أقل مبلغ " + wholeNumber(kSmallestLoan) + " مليون";
   for (const StateLoan* loan : owedBy(borrower))
     if (loan->missStreak > 0) return "لدينا أقساط متأخرة لدولة أخرى: سددها أولاً";
   const double most = maxAsk(borrower, lender);
-  if (amount > most) return "أقصى ما يمكن طلبه من " + s.nameOf(lender) + " الآن " + wholeNumber(most) + " مليون";
+  if (amount > most)
+    return "أقصى ما يمكن طلبه من " + s.nameOf(lender) + " الآن " + wholeNumber(most) + " مليون";
   return std::nullopt;
 }
 
@@ -98,8 +100,9 @@ std::pair<std::optional<std::string>, std::string> DebtSystem::ask(int borrower,
   const std::string lenderName = s.nameOf(lender);
   if (s.isPlayer(lender)) {
     const std::string title = s.nameOf(borrower) + " تطلب قرضاً بقيمة " + wholeNumber(amount) + " مليون";
-    const std::string body = "المدة " + std::to_string(months) + " شهراً بفائدة سنوية " + wholeNumber(rate * 100) +
-                             "%، القسط الشهري " + wholeNumber(instalment(amount, months, std::max(rate, 0.000001))) +
+    const std::string body = "المدة " + std::to_string(months) + " شهراً بفائدة سنوية " +
+                             wholeNumber(rate * 100) + "%، القسط الشهري " +
+                             wholeNumber(instalment(amount, months, std::max(rate, 0.000001))) +
                              " مليون. إن تأخرت في السداد يمكنك الشكوى لمجلس الأمن.";
     json::object payload;
     payload["amount"] = amount;
@@ -114,17 +117,21 @@ std::pair<std::optional<std::string>, std::string> DebtSystem::ask(int borrower,
   return {std::nullopt, "وافقت " + lenderName + " ووصل القرض: " + wholeNumber(amount) + " مليون"};
 }
 
-std::optional<GrantRefusal> DebtSystem::grant(int lender, int borrower, int months, double amount, double rate) {
+std::optional<GrantRefusal> DebtSystem::grant(int lender, int borrower, int months, double amount,
+                                              double rate) {
   GameState& s = sim_.state;
-  if (std::optional<std::string> why = _check(borrower, lender, months, amount, rate)) return GrantRefusal{*why};
+  if (std::optional<std::string> why = _check(borrower, lender, months, amount, rate))
+    return GrantRefusal{*why};
   if (s.countries[static_cast<std::size_t>(lender)].treasury < amount)
     return GrantRefusal{"الخزينة لا تكفي لإقراض " + wholeNumber(amount) + " مليون", true};
   CouncilSystem& council = sim_.council();
-  if (council.measureOn(lender, "finance")) return GrantRefusal{"أموالنا مجمدة بعقوبات مجلس الأمن: لا قروض للخارج"};
+  if (council.measureOn(lender, "finance"))
+    return GrantRefusal{"أموالنا مجمدة بعقوبات مجلس الأمن: لا قروض للخارج"};
   TransferGuard& guard = sim_.guard();
   if (std::optional<std::string> why = guard.blocker(lender, borrower, amount)) return GrantRefusal{*why};
 
-  council.violate(lender, borrower, "finance", "أقرضت " + s.nameOf(borrower) + " " + wholeNumber(amount) + " مليون");
+  council.violate(lender, borrower, "finance",
+                  "أقرضت " + s.nameOf(borrower) + " " + wholeNumber(amount) + " مليون");
   StateLoan loan;
   loan.id = s.newId();
   loan.lender = lender;
@@ -165,8 +172,8 @@ std::optional<std::string> DebtSystem::repay(int debtor, std::int64_t loanId) {
   TransferGuard& guard = sim_.guard();
   if (std::optional<std::string> why = guard.blocker(debtor, lender, balance)) return why;
   guard.pay(debtor, lender, "repay", "سداد كامل لقرض", balance);
-  sim_.notify(lender, SimNotice(NoticeKind::success,
-                                s.nameOf(debtor) + " سددت دينها لنا بالكامل: " + wholeNumber(balance) + " مليون"));
+  sim_.notify(lender, SimNotice(NoticeKind::success, s.nameOf(debtor) + " سددت دينها لنا بالكامل: " +
+                                                         wholeNumber(balance) + " مليون"));
   _close(loanId);
   return std::nullopt;
 }

@@ -41,7 +41,8 @@ double FuturesSystem::limit(int country, Good good, bool sell) const {
   return sell ? c.produced[g] : std::max(c.consumed[g], c.civilDemand[g]);
 }
 
-std::optional<std::string> FuturesSystem::open(int country, Good good, int hours, bool sell, double quantity) {
+std::optional<std::string> FuturesSystem::open(int country, Good good, int hours, bool sell,
+                                               double quantity) {
   GameState& s = sim_.state;
   const std::string item = "g:" + std::string(toName(good));
   if (std::find(s.marketBans.begin(), s.marketBans.end(), item) != s.marketBans.end())
@@ -99,7 +100,8 @@ void FuturesSystem::daily() {
     std::string text = std::string("انتهى العقد الآجل: ") + (copy.sell ? "بعنا" : "اشترينا") + " " +
                        wholeNumber(copy.delivered) + " " + def.unit + " من " + def.name + " بالسعر الثابت";
     if (copy.shortfall > 0) text += "، ونقص " + wholeNumber(copy.shortfall) + " لم نسلّمه";
-    sim_.notify(static_cast<int>(copy.country), SimNotice(NoticeKind::info, std::move(text), {.topic = "economy"}));
+    sim_.notify(static_cast<int>(copy.country),
+                SimNotice(NoticeKind::info, std::move(text), {.topic = "economy"}));
   }
 }
 

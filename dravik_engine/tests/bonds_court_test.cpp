@@ -31,7 +31,7 @@ struct BondWorld : MoneyWorld {
 
 TEST(Bonds, MoneyIsWrittenInMillionsBillionsOrTrillions) {
   const std::pair<double, const char*> cases[] = {
-      {1500, "1.5 مليار"},    {2'000'000, "2 تريليون"}, {250, "250 مليون"},
+      {1500, "1.5 مليار"},   {2'000'000, "2 تريليون"}, {250, "250 مليون"},
       {12.34, "12.3 مليون"}, {20'000, "20 مليار"},     {1000, "1 مليار"},
   };
   for (const auto& [millions, text] : cases) EXPECT_EQ(BondSystem::_money(millions), text) << millions;
@@ -94,7 +94,8 @@ TEST(Bonds, AnIssueAtTheEdgesIsAcceptedAndMaturesAfterItsRealDays) {
     EXPECT_EQ(w.bond().maturity, 10 + c.gameDays);
     EXPECT_EQ(w.bond().status, "open");
     EXPECT_TRUE(w.inNews(w.state().nameOf(kMe) + " تطرح سندات حكومية بـ" + BondSystem::_money(c.total) +
-                         " بفائدة " + wholeNumber(c.coupon * 100) + "% لمدة " + std::to_string(c.days) + " أيام"));
+                         " بفائدة " + wholeNumber(c.coupon * 100) + "% لمدة " + std::to_string(c.days) +
+                         " أيام"));
   }
 }
 
@@ -269,8 +270,8 @@ TEST(Court, GrievancesAreRecordedOnlyForHumansOnlineAndLastARealWeek) {
 TEST(Court, AGrievanceWhoseTextWasLostCarriesItsKindsDefault) {
   CourtWorld w;
   w.state().stats.insertOrAssign("grv_0_1_attack", 1000);  // recorded before the world was loaded
-  EXPECT_EQ(w.court().grievances(kMe, kBal),
-            (std::vector<std::pair<std::string, std::string>>{{"attack", "هاجمتنا بعد انتهاء معاهدة بيننا بقليل"}}));
+  EXPECT_EQ(w.court().grievances(kMe, kBal), (std::vector<std::pair<std::string, std::string>>{
+                                                 {"attack", "هاجمتنا بعد انتهاء معاهدة بيننا بقليل"}}));
 }
 
 TEST(Court, FilingUsesTheGrievanceUpAndIsLimitedToOneCaseARealDay) {
@@ -278,7 +279,8 @@ TEST(Court, FilingUsesTheGrievanceUpAndIsLimitedToOneCaseARealDay) {
   w.court().grievance(kMe, kBal, "breach", "نقض");
   w.court().grievance(kMe, kBal, "attack", "هجوم");
   w.court().grievance(kMe, kKes, "attack", "هجوم آخر");
-  w.expectRefused(kMe, GameCommand::courtFile(kSun, "breach"), "لا دليل مسجّل على هذه المظلمة في الأسبوع الأخير");
+  w.expectRefused(kMe, GameCommand::courtFile(kSun, "breach"),
+                  "لا دليل مسجّل على هذه المظلمة في الأسبوع الأخير");
   const CommandResult r = w.run(kMe, GameCommand::courtFile(kBal, "breach"));
   ASSERT_TRUE(r.ok) << r.msg.value_or("");
   EXPECT_EQ(r.msg, "رُفعت القضية: يصوّت اللاعبون خلال يوم حقيقي");
@@ -295,7 +297,8 @@ TEST(Court, FilingUsesTheGrievanceUpAndIsLimitedToOneCaseARealDay) {
   EXPECT_TRUE(w.told(kBal, "رفعت " + w.state().nameOf(kMe) + " قضية علينا في المحكمة الدولية: نقض"));
   EXPECT_FALSE(w.told(kMe, "قضية جديدة في المحكمة الدولية: " + w.state().nameOf(kMe) + " ضد " +
                                w.state().nameOf(kBal) + ". صوّت خلال يوم حقيقي"));
-  w.expectRefused(kMe, GameCommand::courtFile(kBal, "breach"), "لا دليل مسجّل على هذه المظلمة في الأسبوع الأخير");
+  w.expectRefused(kMe, GameCommand::courtFile(kBal, "breach"),
+                  "لا دليل مسجّل على هذه المظلمة في الأسبوع الأخير");
   w.expectRefused(kMe, GameCommand::courtFile(kKes, "attack"), "قضية واحدة كل يوم حقيقي");
   w.state().day = 1024;
   w.expectRefused(kMe, GameCommand::courtFile(kBal, "attack"), "لك قضية قائمة على هذه الدولة");
@@ -366,8 +369,9 @@ TEST(Court, GuiltyNeedsThreeVotesAndMoreThanInnocent) {
     EXPECT_DOUBLE_EQ(w.money(), money);
     EXPECT_DOUBLE_EQ(w.country(kBal).reputation, guilty ? 40 : 50);
     const std::string bal = w.state().nameOf(kBal), me = w.state().nameOf(kMe);
-    EXPECT_TRUE(w.inNews(guilty ? "المحكمة الدولية تدين " + bal + " وتلزمها بتعويض " + me + " بـ3 مليار" + tally
-                                : "المحكمة الدولية تبرّئ " + bal + " في قضية " + me + tally));
+    EXPECT_TRUE(w.inNews(guilty
+                             ? "المحكمة الدولية تدين " + bal + " وتلزمها بتعويض " + me + " بـ3 مليار" + tally
+                             : "المحكمة الدولية تبرّئ " + bal + " في قضية " + me + tally));
   }
 }
 

@@ -26,7 +26,8 @@ TEST(FinanceCommands, RefusalsLeaveTheWorldAsItWas) {
   CommandWorld w;
   w.country(country::mirel).alive = false;
   // Nobody has a GDP to lend from, and nobody uses oil.
-  const std::string mostAsked = "أقصى ما يمكن طلبه من " + w.sim.state.nameOf(country::baltora) + " الآن 0 مليون";
+  const std::string mostAsked =
+      "أقصى ما يمكن طلبه من " + w.sim.state.nameOf(country::baltora) + " الآن 0 مليون";
   const std::string buyingTooMuch =
       "تشتري حتى ما تستهلكه يومياً من " + goodDef(Good::oil).name + " (0.0 " + goodDef(Good::oil).unit + ")";
 

@@ -47,9 +47,17 @@ TEST(Futures, OpeningIsRefusedOutsideTheTermTheLimitAndTheRoundsBans) {
       {"no quantity", {}, 24, true, 0, "كمية غير صالحة"},
       {"23 hours", {}, 23, true, 1, "المدة بين يوم وسبعة أيام حقيقية"},
       {"169 hours", {}, 169, true, 1, "المدة بين يوم وسبعة أيام حقيقية"},
-      {"selling above the day's production", {}, 24, true, 10.000001,
+      {"selling above the day's production",
+       {},
+       24,
+       true,
+       10.000001,
        "تبيع حتى ما تنتجه يومياً من " + oil + " (10.0 " + unit + ")"},
-      {"buying above the day's need", {}, 24, false, 6.01,
+      {"buying above the day's need",
+       {},
+       24,
+       false,
+       6.01,
        "تشتري حتى ما تستهلكه يومياً من " + oil + " (6.0 " + unit + ")"},
       {"a fourth running contract",
        [](FuturesWorld& w) {
@@ -148,8 +156,8 @@ TEST(Futures, AContractRunsToItsLastDayAndEndsWithANotice) {
   w.futures().daily();
   EXPECT_TRUE(w.state().futures.empty());
   const GoodDef& oil = goodDef(Good::oil);
-  EXPECT_TRUE(w.told(kMe, "انتهى العقد الآجل: بعنا 15 " + oil.unit + " من " + oil.name +
-                              " بالسعر الثابت، ونقص 5 لم نسلّمه"));
+  EXPECT_TRUE(w.told(
+      kMe, "انتهى العقد الآجل: بعنا 15 " + oil.unit + " من " + oil.name + " بالسعر الثابت، ونقص 5 لم نسلّمه"));
 }
 
 TEST(Futures, AContractOfADeadCountryGoesWithoutANotice) {

@@ -74,7 +74,8 @@ TEST_F(RealMoney, AStatesMarketDealMovesTheGoodsAndThePrice) {
   ASSERT_FALSE(bazaar.list(fra, key, quantity, 1.15 * bazaar.refPrice(key)));
   const std::int64_t id = s.offers.back().id;
   sim->tick();
-  auto offer = std::find_if(s.offers.begin(), s.offers.end(), [id](const TradeOffer& o) { return o.id == id; });
+  auto offer =
+      std::find_if(s.offers.begin(), s.offers.end(), [id](const TradeOffer& o) { return o.id == id; });
   ASSERT_NE(offer, s.offers.end());
   const double bought = std::min(offer->quantity, std::max(0.0, country(deu).treasury) / offer->price) / 2;
   ASSERT_GT(bought, 0);

@@ -62,8 +62,8 @@ TEST(StateLoans, AskingIsRefusedOutsideTheTermsAndTheLimit) {
       {"19.9", {}, 12, 19.9, 0.05, "أقل مبلغ 20 مليون"},
       {"above the limit", {}, 12, 500.5, 0.05, most},
       {"at war", [](AskWorld& w) { w.startWar(7, kMe, kBal); }, 12, 100, 0.05, "لا قروض بين دول متحاربة"},
-      {"an instalment late elsewhere", [](AskWorld& w) { w.state().stateLoans.front().missStreak = 1; }, 12, 100,
-       0.05, "لدينا أقساط متأخرة لدولة أخرى: سددها أولاً"},
+      {"an instalment late elsewhere", [](AskWorld& w) { w.state().stateLoans.front().missStreak = 1; }, 12,
+       100, 0.05, "لدينا أقساط متأخرة لدولة أخرى: سددها أولاً"},
       {"a lender on bad terms", [](AskWorld& w) { w.state().setRelation(kMe, kBal, -1); }, 12, 100, 0.3,
        "رفضت " + AskWorld().state().nameOf(kBal) + " إقراضنا"},
       {"a lender whose treasury is below three times the amount",
@@ -140,7 +140,7 @@ TEST(StateLoans, AComputerLenderWeighsTheRateAgainstTheBorrowersRisk) {
     EXPECT_EQ(w.debts().aiLends(kBal, kMe, 100, c.rate), c.lends);
   }
   MoneyWorld missed;
-  missed.country(kMe).stability = 80;  // 1 % more
+  missed.country(kMe).stability = 80;                      // 1 % more
   missed.state().stats.insertOrAssign("debtMissed_0", 2);  // 6 % more
   EXPECT_TRUE(missed.debts().aiLends(kBal, kMe, 0, 0.11));
   EXPECT_FALSE(missed.debts().aiLends(kBal, kMe, 0, 0.1));
@@ -158,7 +158,9 @@ TEST(StateLoans, AHumanLenderIsAskedAndMayBeShortWhenItAnswers) {
   EXPECT_EQ(p.to, kBal);
   EXPECT_EQ(p.expires, w.state().day + 15);
   EXPECT_EQ(p.title, w.state().nameOf(kMe) + " تطلب قرضاً بقيمة 300 مليون");
-  EXPECT_EQ(p.body, "المدة 12 شهراً بفائدة سنوية 10%، القسط الشهري 26 مليون. إن تأخرت في السداد يمكنك الشكوى لمجلس الأمن.");
+  EXPECT_EQ(
+      p.body,
+      "المدة 12 شهراً بفائدة سنوية 10%، القسط الشهري 26 مليون. إن تأخرت في السداد يمكنك الشكوى لمجلس الأمن.");
   EXPECT_TRUE(w.state().stateLoans.size() == 1);  // only the loan from Sundar
   w.expectRefused(kMe, GameCommand::askLoan(kBal, 6, 50, 0.2), "طلبك السابق ما زال بانتظار الرد");
 
@@ -262,7 +264,8 @@ TEST(StateLoans, ComplaintsNeedALateInstalmentAndOneAtATime) {
   const test::Refusal current[] = {
       {"not our loan", GameCommand::debtComplaint(other, "seize"), "الدين غير موجود"},
       {"an unknown remedy", GameCommand::debtComplaint(id, "war"), "اختر العقوبة المطلوبة"},
-      {"nothing late yet", GameCommand::debtComplaint(id, "land"), "لا يمكن الشكوى قبل أن تتأخر الدولة المدينة عن قسط"},
+      {"nothing late yet", GameCommand::debtComplaint(id, "land"),
+       "لا يمكن الشكوى قبل أن تتأخر الدولة المدينة عن قسط"},
   };
   for (const test::Refusal& c : current) {
     SCOPED_TRACE(c.name);
@@ -316,7 +319,8 @@ TEST(StateLoans, ADebtorsArmyOnCededLandGoesHomeToItsCapital) {
   Resolution r = verdict(addLoan(w, kMe, kBal, 100).id, "land");
   // The one province to go is the least peopled of those beside the lender, else of all.
   std::vector<int> before = w.sim.index.owned(kBal);
-  for (int p : before) w.state().armies.emplace_back(w.state().newId(), kBal, "جيش", p, UnitMap{{UnitType::infantry, 1}});
+  for (int p : before)
+    w.state().armies.emplace_back(w.state().newId(), kBal, "جيش", p, UnitMap{{UnitType::infantry, 1}});
   w.debts().enforce(r);
   int ceded = -1;
   for (int p : before)
@@ -326,8 +330,8 @@ TEST(StateLoans, ADebtorsArmyOnCededLandGoesHomeToItsCapital) {
   const auto atCapital = std::count_if(w.state().armies.begin(), w.state().armies.end(),
                                        [](const Army& a) { return a.province == province::balCapital; });
   EXPECT_EQ(atCapital, 2);
-  EXPECT_TRUE(w.inNews("بقرار مجلس الأمن: " + w.state().nameOf(kBal) + " تسلّم " + w.placeName(ceded) + " إلى " +
-                       w.state().nameOf(kMe) + " سداداً لدينها"));
+  EXPECT_TRUE(w.inNews("بقرار مجلس الأمن: " + w.state().nameOf(kBal) + " تسلّم " + w.placeName(ceded) +
+                       " إلى " + w.state().nameOf(kMe) + " سداداً لدينها"));
 }
 
 TEST(StateLoans, ALandVerdictOnADebtorWithOnlyItsCapitalSeizesInstead) {
@@ -412,8 +416,8 @@ TEST(StateLoans, RepayingOrForgivingWithdrawsAPendingComplaint) {
     w.country(kMe).treasury = 300;
     w.country(kBal).reputation = 99;
     const double money = w.money();
-    const CommandResult r = forgive ? w.run(kBal, GameCommand::forgiveDebt(id))
-                                    : w.run(kMe, GameCommand::repayDebt(id));
+    const CommandResult r =
+        forgive ? w.run(kBal, GameCommand::forgiveDebt(id)) : w.run(kMe, GameCommand::repayDebt(id));
     ASSERT_TRUE(r.ok) << r.msg.value_or("");
     EXPECT_TRUE(w.state().stateLoans.empty());
     EXPECT_EQ(w.state().council.resolutions.front().state, "withdrawn");

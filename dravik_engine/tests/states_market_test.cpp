@@ -74,8 +74,8 @@ TEST(StatesMarket, ListingIsRefusedForBadItemsQuantitiesAndPrices) {
   const Case cases[] = {
       {"an unknown good", {}, "g:silk", 1, 1, "سلعة غير معروفة"},
       {"no prefix", {}, "oil", 1, ref, "سلعة غير معروفة"},
-      {"banned by the round", [](MarketWorld& w) { w.state().marketBans.push_back("g:oil"); }, "g:oil", 1, ref,
-       "منعت إدارة الجولة هذا الصنف من السوق"},
+      {"banned by the round", [](MarketWorld& w) { w.state().marketBans.push_back("g:oil"); }, "g:oil", 1,
+       ref, "منعت إدارة الجولة هذا الصنف من السوق"},
       {"a seller under a trade embargo", [](MarketWorld& w) { w.sanction(kMe, {"trade"}); }, "g:oil", 1, ref,
        "لا نستطيع البيع: نحن تحت حظر تجاري من مجلس الأمن"},
       {"arms under an arms embargo", [](MarketWorld& w) { w.sanction(kMe, {"arms"}); }, "u:tankGen3", 1, 1,
@@ -189,8 +189,8 @@ TEST(StatesMarket, PurchasesAreRefusedByEveryCheckInTurn) {
        kBal, 1, "العرض جديد: يُفتح للشراء غداً ليراه الجميع"},
       {"more than offered", oil, kBal, 100.001, "الكمية غير متاحة"},
       {"nothing", oil, kBal, 0, "الكمية غير متاحة"},
-      {"half a tank", [](MarketWorld& w) { return w.addOffer(kMe, "u:tankGen3", 2, w.tankRef()).id; }, kBal, 0.9,
-       "الكمية غير متاحة"},
+      {"half a tank", [](MarketWorld& w) { return w.addOffer(kMe, "u:tankGen3", 2, w.tankRef()).id; }, kBal,
+       0.9, "الكمية غير متاحة"},
       {"at war",
        [oil](MarketWorld& w) {
          w.startWar(7, kMe, kBal);
@@ -287,6 +287,21 @@ TEST(StatesMarket, ThreeDealsBetweenASellerAndABuyerIn30Days) {
   ASSERT_TRUE(w.run(kBal, GameCommand::buyOffer(id, 1)).ok);
   EXPECT_DOUBLE_EQ(w.state().stat("bz_0_1"), 1);
   EXPECT_DOUBLE_EQ(w.state().stat("bz_0_1_d"), 41);
+}
+
+TEST(StatesMarket, ASaleBetweenTwoPlayersPassesTheTransferGuard) {
+  MarketWorld w;
+  w.online({kMe, kBal});
+  const std::int64_t id = w.addOffer(kMe, "g:oil", 100, 50).id;
+  const double money = w.money();
+  ASSERT_TRUE(w.run(kBal, GameCommand::buyOffer(id, 10)).ok);
+  ASSERT_FALSE(w.state().moneyTransfers.empty());
+  const MoneyTransfer& paid = w.state().moneyTransfers.back();
+  EXPECT_EQ(paid.from, kBal);
+  EXPECT_EQ(paid.to, kMe);
+  EXPECT_DOUBLE_EQ(paid.amount, 485);
+  EXPECT_DOUBLE_EQ(w.country(kBal).treasury, 1e6 - 500);
+  EXPECT_DOUBLE_EQ(w.money(), money - 15);
 }
 
 TEST(StatesMarket, BuyingFromASellerSanctionedAfterListingIsAViolation) {
