@@ -141,6 +141,19 @@ TEST(StatesMarket, ListedGoodsLeaveTheStockAndComeBackWhenWithdrawnOrExpired) {
   EXPECT_TRUE(w.told(kMe, "انتهى عرضك في سوق الدول وعادت البضاعة إلى مخازنك"));
 }
 
+TEST(StatesMarket, ASellerWithSixOffersListsAgainOnceOneIsWithdrawnOrExpired) {
+  MarketWorld w;
+  for (int i = 0; i < 6; ++i) ASSERT_FALSE(w.bazaar().list(kMe, "g:oil", 1, w.ref()));
+  w.state().offers.front().until = -1;  // its last day has passed
+  w.bazaar().daily();
+  EXPECT_EQ(w.state().offers.size(), 5u);
+  ASSERT_FALSE(w.bazaar().list(kMe, "g:oil", 1, w.ref()));
+  EXPECT_EQ(w.bazaar().list(kMe, "g:oil", 1, w.ref()), "لديك 6 عروض بالفعل، ألغِ أحدها أولاً");
+  ASSERT_FALSE(w.bazaar().cancel(kMe, w.state().offers.back().id));
+  EXPECT_FALSE(w.bazaar().list(kMe, "g:oil", 1, w.ref()));
+  EXPECT_DOUBLE_EQ(w.country(kMe).stock[kOil], 994);
+}
+
 TEST(StatesMarket, ADeadSellersOffersLeaveTheBoardWithNothingReturned) {
   MarketWorld w;
   w.addOffer(kBal, "g:oil", 50, w.ref());
