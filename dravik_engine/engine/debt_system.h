@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace dravik {
 
 class Sim;
 struct Resolution;
+struct StateLoan;
 
 /// Why a loan could not be granted. lenderShort marks a lender whose treasury
 /// does not hold the amount: the borrower's request then stays open.
@@ -27,6 +29,15 @@ class DebtSystem {
   /// The council's verdict on a lender's complaint.
   void enforce(Resolution& resolution);
 
+  // ---- queries of the finance panels ----
+  /// The most the borrower may ask of the lender now.
+  double maxAsk(int borrower, int lender) const;
+  std::vector<const StateLoan*> owedBy(int country) const;
+  /// The balances of every loan the country owes.
+  double owed(int country) const;
+  /// A computer lender's answer to a request.
+  bool aiLends(int lender, int borrower, double amount, double rate) const;
+
   // ---- reached by the player's commands ----
   /// (refusal, nothing) or (nothing, the text to show).
   std::pair<std::optional<std::string>, std::string> ask(int borrower, int lender, int months, double amount,
@@ -39,7 +50,20 @@ class DebtSystem {
   /// The lender accepts a request: the loan is made and the money paid.
   std::optional<GrantRefusal> grant(int lender, int borrower, int months, double amount, double rate);
 
+  static double instalment(double amount, int months, double rate);
+
  private:
+  std::optional<std::string> _check(int borrower, int lender, int months, double amount, double rate) const;
+  StateLoan* _loan(std::int64_t id);
+  void _collect(std::int64_t loanId);
+  void _miss(StateLoan& loan, double due);
+  void _settle(std::int64_t loanId);
+  void _close(std::int64_t loanId);
+  /// The provinces handed to the lender, by name; none when nothing could be ceded.
+  std::vector<std::string> _cede(const StateLoan& loan);
+  void _seize(StateLoan& loan);
+  void _sanction(StateLoan& loan);
+
   Sim& sim_;
 };
 

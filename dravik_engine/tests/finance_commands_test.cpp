@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "command_test_util.h"
+#include "rules/goods.h"
 
 namespace dravik {
 namespace {
@@ -12,7 +13,6 @@ namespace {
 using test::command;
 using test::CommandWorld;
 using test::kGeneric;
-using test::kNotYet;
 namespace country = fixture::country;
 namespace province = fixture::province;
 
@@ -25,6 +25,11 @@ constexpr std::string_view kPledgeOnly =
 TEST(FinanceCommands, RefusalsLeaveTheWorldAsItWas) {
   CommandWorld w;
   w.country(country::mirel).alive = false;
+  // Nobody has a GDP to lend from, and nobody uses oil.
+  const std::string mostAsked =
+      "أقصى ما يمكن طلبه من " + w.sim.state.nameOf(country::baltora) + " الآن 0 مليون";
+  const std::string buyingTooMuch =
+      "تشتري حتى ما تستهلكه يومياً من " + goodDef(Good::oil).name + " (0.0 " + goodDef(Good::oil).unit + ")";
 
   const test::Refusal cases[] = {
       {"loan pledging province -1", command("bankLoan", {{"v", 100}, {"m", 12}, {"p", -1}}),
@@ -49,28 +54,30 @@ TEST(FinanceCommands, RefusalsLeaveTheWorldAsItWas) {
       {"offer an infinite quantity", command("offer", {{"i", "g:oil"}, {"q", kInf}, {"p", 1}}),
        "قيمة غير صالحة"},
       {"offer an item as a number", command("offer", {{"i", 3}, {"q", 1}, {"p", 1}}), kGeneric},
-      {"offer reaches the bazaar", GameCommand::offer("g:oil", 10, 2), kNotYet},
-      {"buy offer reaches the bazaar", GameCommand::buyOffer(9, 1), kNotYet},
+      {"offer reaches the bazaar", GameCommand::offer("g:oil", 10, 2), "لا تملك هذه الكمية"},
+      {"buy offer reaches the bazaar", GameCommand::buyOffer(9, 1), "العرض لم يعد متاحاً"},
       {"bond duration as a text", command("bondIssue", {{"t", 100}, {"r", 0.05}, {"d", "long"}}), kGeneric},
       {"bond rate NaN", command("bondIssue", {{"t", 100}, {"r", kNan}, {"d", 30}}), "قيمة غير صالحة"},
-      {"bond issue reaches the bonds", GameCommand::bondIssue(30, 100, 0.05), kNotYet},
+      {"bond issue reaches the bonds", GameCommand::bondIssue(30, 100, 0.05),
+       "السندات بين اللاعبين في الأونلاين فقط"},
       {"bond buy without an amount", command("bondBuy", {{"id", 2}}), kGeneric},
       {"court case against a country beyond int", command("courtFile", {{"c", 1e10}, {"k", "breach"}}),
        "قيمة غير صالحة"},
-      {"court case reaches the court", GameCommand::courtFile(country::baltora, "breach"), kNotYet},
-      {"court vote reaches the court", GameCommand::courtVote(4, true), kNotYet},
+      {"court case reaches the court", GameCommand::courtFile(country::baltora, "breach"),
+       "المحكمة الدولية في الأونلاين فقط"},
+      {"court vote reaches the court", GameCommand::courtVote(4, true), "القضية أُغلقت"},
       {"loan asked of ourselves", GameCommand::askLoan(kMe, 12, 100, 0.05), "لا يمكن فعل ذلك مع دولتك"},
       {"loan asked of the dead", GameCommand::askLoan(country::mirel, 12, 100, 0.05), "دولة غير موجودة"},
       {"loan asked without a rate", command("askLoan", {{"v", 100}, {"c", 1}, {"m", 12}}), kGeneric},
-      {"loan asked reaches the lender", GameCommand::askLoan(country::baltora, 12, 100, 0.05), kNotYet},
+      {"loan asked reaches the lender", GameCommand::askLoan(country::baltora, 12, 100, 0.05), mostAsked},
       {"complaint without a remedy", command("debtComplain", {{"id", 3}}), kGeneric},
-      {"complaint reaches the debts", GameCommand::debtComplaint(3, "land"), kNotYet},
-      {"forgive reaches the debts", GameCommand::forgiveDebt(3), kNotYet},
+      {"complaint reaches the debts", GameCommand::debtComplaint(3, "land"), "الدين غير موجود"},
+      {"forgive reaches the debts", GameCommand::forgiveDebt(3), "الدين غير موجود"},
       {"futures on an unknown good", command("futures", {{"g", "silk"}, {"s", true}, {"q", 1}, {"h", 24}}),
        kGeneric},
       {"futures without a side reaches the market", command("futures", {{"g", "oil"}, {"q", 1}, {"h", 24}}),
-       kNotYet},
-      {"futures cancel reaches the market", GameCommand::cancelFutures(6), kNotYet},
+       buyingTooMuch},
+      {"futures cancel reaches the market", GameCommand::cancelFutures(6), "العقد غير موجود أو انتهى"},
   };
   for (const test::Refusal& c : cases) {
     SCOPED_TRACE(c.name);

@@ -179,7 +179,9 @@ TEST(ProposalAnswers, EveryKindAcceptedAndRefused) {
        Outcome::consumed},
       {"air hosting refused", ProposalType::airHost, {}, false, {}, done("رُفض الطلب"), Outcome::consumed},
       {"loan refused", ProposalType::loan, loan, false, {}, done("رُفض طلب القرض"), Outcome::consumed},
-      {"loan the lender cannot make", ProposalType::loan, loan, true, {}, fail(kNotYet), Outcome::consumed},
+      // Nobody has a GDP: the borrower may ask nothing of us.
+      {"loan the lender cannot make", ProposalType::loan, loan, true, {}, fail("أقصى ما يمكن طلبه من أرفاند الآن 0 مليون"),
+       Outcome::consumed},
       {"loan without months", ProposalType::loan, {{"amount", 300}, {"rate", 0.05}}, false, {}, fail(kGeneric),
        Outcome::pending},
       {"ransom refused", ProposalType::threat, {{"amount", 30}}, false, {}, done("رفضنا الإنذار — استعد للتصعيد!"),
