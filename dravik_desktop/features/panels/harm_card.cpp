@@ -37,6 +37,14 @@ Harm::Action opening(E entry) {
   return [entry](QWidget* context, GameController& controller) { navigate(context, &controller, entry); };
 }
 
+/// A signed figure at the start of a right-to-left line keeps its sign on its left.
+QString isolatedLead(const QString& text) {
+  if (!text.startsWith(QLatin1Char('-')) && !text.startsWith(QLatin1Char('+'))) return text;
+  const qsizetype space = text.indexOf(QLatin1Char(' '));
+  const qsizetype end = space < 0 ? text.size() : space;
+  return QChar(0x2066) + text.left(end) + QChar(0x2069) + text.mid(end);
+}
+
 /// One harm row: a tap anywhere runs its action.
 class HarmRow : public QWidget {
  public:
@@ -59,7 +67,7 @@ class HarmRow : public QWidget {
                  {harm.effect, 600, kRed, "-effect"},
                  {harm.advice, 500, Kit::grey, "-advice"}};
     for (const auto& line : lines) {
-      QLabel* label = plainLabel(line.text, line.weight == 800 ? 13.5 : 12, line.weight, QColor::fromRgba(line.color), this);
+      QLabel* label = plainLabel(isolatedLead(line.text), line.weight == 800 ? 13.5 : 12, line.weight, QColor::fromRgba(line.color), this);
       label->setObjectName(name + QString::fromLatin1(line.name));
       label->setWordWrap(true);
       texts->addWidget(label);
