@@ -86,6 +86,9 @@ QWidget* alertTile(GameController& controller, const Advice& advice, const QStri
   const QColor accent = QColor::fromRgba(adviceLevelColor(advice.level));
   auto* tile = new TapCard(nullptr, eraCardColor(), withAlpha(adviceLevelColor(advice.level), 0.5), parent);
   tile->setObjectName(name);
+  tile->setTap([tile, target, advice] {
+    if (target) openFocus(tile, *target, advice.focus, advice.buildCategory, advice.id);
+  });
   auto* row = new QHBoxLayout(tile);
   row->setContentsMargins(12, 10, 12, 10);
   row->setSpacing(10);

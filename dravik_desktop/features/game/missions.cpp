@@ -235,8 +235,21 @@ class _Guide : public QWidget {
       if (isCurrent) head->addWidget(plainLabel(QStringLiteral("الآن"), 12, 900, QColor::fromRgba(kAmber), card));
       cc->addLayout(head);
       if (!done || isCurrent) {
-        cc->addWidget(wrapped(QStringLiteral("كيف؟ ") + d.how(c), 12, 500, 0xFFCBD5E1, QStringLiteral("guide-") + d.id + QStringLiteral("-how"), card));
-        cc->addWidget(wrapped(QStringLiteral("لماذا؟ ") + d.why(c), 12, 500, 0xFFCBD5E1, QStringLiteral("guide-") + d.id + QStringLiteral("-why"), card));
+        const struct {
+          const char* label;
+          QString text;
+          const char* name;
+        } lines[] = {{"كيف؟", d.how(c), "-how"}, {"لماذا؟", d.why(c), "-why"}};
+        for (const auto& line : lines) {
+          auto* row = new QHBoxLayout;
+          row->setSpacing(4);
+          row->addWidget(plainLabel(QString::fromUtf8(line.label), 12, 800, QColor::fromRgba(Kit::sky), card), 0,
+                         Qt::AlignTop);
+          row->addWidget(wrapped(line.text, 12, 500, 0xFFCBD5E1, QStringLiteral("guide-") + d.id + QLatin1String(line.name),
+                                 card),
+                         1);
+          cc->addLayout(row);
+        }
       }
       if (isCurrent) {
         const MissionFocus focus = d.focus;

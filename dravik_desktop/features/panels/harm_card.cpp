@@ -105,10 +105,9 @@ std::vector<Harm> harmsFor(const GameController& controller) {
   const int player = state.player;
   const CountryState& c = state.countries[static_cast<std::size_t>(player)];
   auto add = [&](const char* icon, QString title, QString effect, QString advice, const char* label,
-                 Harm::Action action, double weight, std::string_view opens) {
+                 Harm::Action action, double weight) {
     out.push_back({iconNamed(icon), std::move(title), std::move(effect), std::move(advice), QString::fromUtf8(label),
-                   std::move(action), weight,
-                   QString::fromLatin1(opens.data(), static_cast<qsizetype>(opens.size()))});
+                   std::move(action), weight});
   };
 
   // 1. Power.
@@ -116,8 +115,7 @@ std::vector<Harm> harmsFor(const GameController& controller) {
     const double p = (1 - c.powerRatio) * 0.15;
     add("bolt", QStringLiteral("نقص الكهرباء (") + whole(c.powerRatio * 100) + QStringLiteral("% من الحاجة)"),
         growthLossText(p) + QStringLiteral("، والمصانع تعمل أبطأ"), QStringLiteral("ابنِ محطات طاقة أو ارفع مستواها."),
-        "ابنِ محطة طاقة", opening(ShowBuildings{.tab = 1, .category = BuildingCategory::energy}), p * 100,
-        ShowBuildings::name);
+        "ابنِ محطة طاقة", opening(ShowBuildings{.tab = 1, .category = BuildingCategory::energy}), p * 100);
   }
   // 2, 3. Food and fuel.
   const struct {
@@ -136,7 +134,7 @@ std::vector<Harm> harmsFor(const GameController& controller) {
         QStringLiteral("نقص ") + QString::fromUtf8(s.name) + QStringLiteral(" (") + whole(share * 100) +
             QStringLiteral("%)"),
         growthLossText(share * 0.08) + QStringLiteral("، ويرتفع التضخم ويغضب الشعب"), QString::fromUtf8(s.advice),
-        "اشترِ من السوق", opening(ShowMarket{}), share * 8, ShowMarket::name);
+        "اشترِ من السوق", opening(ShowMarket{}), share * 8);
   }
   // 4. Trade.
   if (c.tradeEfficiency < 0.97) {
@@ -153,40 +151,39 @@ std::vector<Harm> harmsFor(const GameController& controller) {
         QStringLiteral("تجارة ضعيفة (كفاءة ") + whole(c.tradeEfficiency * 100) + QStringLiteral("%)");
     const QString effect = growthLossText(p) + QStringLiteral("، وصادرات أقل");
     if (sanctioned)
-      add("local_shipping", title, effect, advice.join(QLatin1Char(' ')), "مجلس الأمن", opening(ShowCouncilSheet{}),
-          p * 100, ShowCouncilSheet::name);
+      add("local_shipping", title, effect, advice.join(QLatin1Char(' ')), "مجلس الأمن", opening(ShowCouncilSheet{}), p * 100);
     else if (blockaded)
       add("local_shipping", title, effect, advice.join(QLatin1Char(' ')), "غرفة الحرب",
-          opening(ShowWarRoom{.tab = 3}), p * 100, ShowWarRoom::name);
+          opening(ShowWarRoom{.tab = 3}), p * 100);
     else
       add("local_shipping", title, effect, advice.join(QLatin1Char(' ')), "الاقتصاد",
-          opening(ShowEconomySheet{.tab = 1}), p * 100, ShowEconomySheet::name);
+          opening(ShowEconomySheet{.tab = 1}), p * 100);
   }
   // 5. War exhaustion.
   if (c.exhaustion > 15)
     add("local_fire_department",
         QStringLiteral("إنهاك الحرب (") + whole(c.exhaustion) + QStringLiteral(" من 100)"),
         growthLossText(c.exhaustion / 2000), QStringLiteral("كل يوم حرب يرفع الإنهاك. السلام يخفضه تدريجياً."),
-        "الحروب والسلام", opening(ShowWarRoom{.tab = 3}), c.exhaustion / 20, ShowWarRoom::name);
+        "الحروب والسلام", opening(ShowWarRoom{.tab = 3}), c.exhaustion / 20);
   // 6. Inflation.
   if (c.inflation > 0.05)
     add("trending_up", QStringLiteral("تضخم مرتفع (") + Fmt::pct(c.inflation, 1) + QStringLiteral(")"),
         growthLossText(std::max(0.0, c.inflation - 0.03) * 0.3),
         QStringLiteral("سببه نقص الغذاء والوقود والكهرباء والديون الكبيرة: عالج النقص وسدّد الدين."), "الاقتصاد",
-        opening(ShowEconomySheet{.tab = 0}), (c.inflation - 0.03) * 30, ShowEconomySheet::name);
+        opening(ShowEconomySheet{.tab = 0}), (c.inflation - 0.03) * 30);
   // 7. Stability.
   if (c.stability < 55)
     add("sentiment_dissatisfied", QStringLiteral("استقرار منخفض (") + whole(c.stability) + QStringLiteral(")"),
         growthLossText((60 - c.stability) / 4000) + QStringLiteral("، وخطر اضطرابات"),
         QStringLiteral("ارفع الأمن والدعم في الميزانية، وقلّل الحروب، وتابع السياسة الداخلية."), "السياسة الداخلية",
-        opening(ShowPoliticsSheet{}), (60 - c.stability) / 10, ShowPoliticsSheet::name);
+        opening(ShowPoliticsSheet{}), (60 - c.stability) / 10);
   // 8. An empty treasury with the debt at its limit.
   const double debtRatio = c.gdp > 0 ? c.debt / c.gdp : 0;
   if (c.treasury <= 0 && debtRatio >= sim.economy().borrowLimit(player))
     add("money_off", QStringLiteral("خزينة فارغة ودين عند الحد"),
         QStringLiteral("-") + QStringLiteral("3.0") + QStringLiteral("% من النمو سنوياً"),
         QStringLiteral("خفّض الإنفاق، أو اقترض من البنك الدولي، أو بع أرضاً."), "البنك والقروض",
-        opening(ShowFinanceSheet{.tab = 0}), 5, ShowFinanceSheet::name);
+        opening(ShowFinanceSheet{.tab = 0}), 5);
   // 9. The heaviest daily costs while in deficit.
   if (c.lastDayBalance < 0) {
     struct Cost {
@@ -195,26 +192,25 @@ std::vector<Harm> harmsFor(const GameController& controller) {
       const char* advice;
       const char* action;
       Harm::Action open;
-      std::string_view opens;
       double amount = 0;
     };
     std::vector<Cost> costs = {
         {"بنود الميزانية", "spending", "خفّض البنود المرتفعة في الميزانية العامة.", "الميزانية",
-         opening(ShowEconomySheet{.tab = 0}), ShowEconomySheet::name},
+         opening(ShowEconomySheet{.tab = 0})},
         {"صيانة الجيش", "militaryUpkeep",
          "جيش كبير يكلف كل يوم: سرّح ما لا تحتاجه أو ارفع ميزانية الدفاع إن كانت الجاهزية منخفضة.",
-         "القوات المسلحة", opening(ShowMilitarySheet{.tab = 2}), ShowMilitarySheet::name},
+         "القوات المسلحة", opening(ShowMilitarySheet{.tab = 2})},
         {"صيانة الجيش من الخزينة", "militaryTreasury",
          "ميزانية الدفاع لا تكفي لصيانة الجيش فتدفع الخزينة الباقي: سرّح ما لا تحتاجه أو ارفع بند الدفاع.",
-         "القوات المسلحة", opening(ShowMilitarySheet{.tab = 2}), ShowMilitarySheet::name},
+         "القوات المسلحة", opening(ShowMilitarySheet{.tab = 2})},
         {"صيانة المنشآت", "upkeep", "منشآت لا تعمل أو بلا كهرباء تكلف بلا فائدة.", "المنشآت",
-         opening(ShowBuildings{.tab = 0}), ShowBuildings::name},
+         opening(ShowBuildings{.tab = 0})},
         {"فوائد الدين", "interest", "سدّد جزءاً من الدين العام لتنخفض الفوائد.", "سداد الدين",
-         opening(ShowEconomySheet{.tab = 0}), ShowEconomySheet::name},
+         opening(ShowEconomySheet{.tab = 0})},
         {"أقساط القروض", "loanPayments", "سدّد القروض مبكراً حين تتوفر الخزينة.", "البنك والقروض",
-         opening(ShowFinanceSheet{.tab = 0}), ShowFinanceSheet::name},
+         opening(ShowFinanceSheet{.tab = 0})},
         {"الواردات", "imports", "نستورد ما ينقصنا: ابنِ منشآت تنتجه.", "ابنِ منشآت",
-         opening(ShowBuildings{.tab = 1}), ShowBuildings::name},
+         opening(ShowBuildings{.tab = 1})},
     };
     for (Cost& cost : costs) cost.amount = c.ledger.valueOr(cost.key, 0);
     std::stable_sort(costs.begin(), costs.end(), [](const Cost& a, const Cost& b) { return a.amount < b.amount; });
@@ -225,7 +221,7 @@ std::vector<Harm> harmsFor(const GameController& controller) {
       add("payments", QString::fromUtf8(cost.label),
           Fmt::money(cost.amount, true) + QStringLiteral(" يومياً (الصافي ") + Fmt::money(c.lastDayBalance, true) +
               QStringLiteral(")"),
-          QString::fromUtf8(cost.advice), cost.action, cost.open, 10 * (-cost.amount) / divisor, cost.opens);
+          QString::fromUtf8(cost.advice), cost.action, cost.open, 10 * (-cost.amount) / divisor);
     }
   }
 

@@ -26,8 +26,6 @@ struct Harm {
   using Action = std::function<void(QWidget* context, GameController& controller)>;
   Action action;
   double weight = 0;
-  /// The entry `action` opens, for the views that name it.
-  QString opens;
 };
 
 /// "-" + the yearly loss in percent (two decimals below 0.1 %) + "% من النمو سنوياً".

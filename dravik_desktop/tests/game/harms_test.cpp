@@ -153,7 +153,10 @@ TEST_F(HarmsTest, EachHarmAtItsEdges) {
       EXPECT_EQ(harms[i].effect, QString::fromUtf8(e.effect));
       EXPECT_NEAR(harms[i].weight, e.weight, 1e-9);
       if (!e.opens.empty()) {
-        EXPECT_EQ(harms[i].opens.toStdString(), e.opens);
+        navigator.requests.clear();
+        harms[i].action(page, c);
+        ASSERT_EQ(navigator.requests.size(), 1u);
+        EXPECT_EQ(navigator.requests.back().name, e.opens);
       }
       if (e.advice) {
         EXPECT_EQ(harms[i].advice, QString::fromUtf8(e.advice));
