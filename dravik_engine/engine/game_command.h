@@ -69,6 +69,8 @@ struct GameCommand {
   static GameCommand unionVote(Good good, double figure);
   static GameCommand crisisResponse(std::int64_t crisis, std::string_view option);
   static GameCommand delegate(std::string_view area, bool on);
+  /// Claims the reward of one beginner's guide step.
+  static GameCommand guide(std::string_view step);
 
   // ---- finance and market ----
   static GameCommand bankLoan(int months, int pledgedProvince, double amount);

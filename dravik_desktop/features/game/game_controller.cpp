@@ -132,10 +132,6 @@ void GameController::celebrate(const Celebration& celebration) {
   celebration_->setValue(std::make_shared<const Celebration>(celebration));
 }
 
-void GameController::checkMissions() {
-  // not yet: passes the beginner guide's finished steps and claims their rewards
-}
-
 void GameController::dispose() {
   if (disposed_) return;
   disposed_ = true;

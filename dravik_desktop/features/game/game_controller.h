@@ -38,6 +38,7 @@ class Sim;
 struct AchievementDef;
 struct Army;
 struct GameCommand;
+struct MissionDef;
 struct NewsItem;
 
 /// Held once and shared by the toasts and both alert lists, so a toast tile keys on the notice itself.
@@ -141,8 +142,24 @@ class GameController : public QObject {
   QFuture<void> saveTo(const QString& slot);
   QFuture<void> autosave();
   void celebrate(const Celebration& celebration);
-  /// Re-checks the beginner guide's current step.
+  /// Passes every beginner step that is done, in order, and claims each unclaimed reward.
   void checkMissions();
+
+  // ---- the beginner guide ---------------------------------------------------------------------
+  /// The larger of the stored "mission" and the first step whose reward is unclaimed; 0 … 13.
+  int missionIndex() const;
+  /// The step at `missionIndex`, none once the guide is through.
+  const MissionDef* currentMission() const;
+  /// Only "missionsHidden" holding exactly 1 hides the step card.
+  bool missionsHidden() const;
+  void setMissionsHidden(bool hidden);
+  void resumeGuide();
+  /// Shows the walkthrough again; the count before.
+  int replayWalkthrough();
+  /// Takes one notice off the toast column.
+  void dismissToast(const NoticePtr& notice);
+  /// A success notice of the guide in the toast column; the alert log stays as it is.
+  void _guideNotice(const QString& text);
 
   // ---- the day clock --------------------------------------------------------------------------
   void setSpeed(int speed);
@@ -217,6 +234,7 @@ class GameController : public QObject {
   qint64 elapsedMs_ = 0;
   qint64 lastTickMs_ = 0;
   std::optional<CountrySnapshotLite> lastMonth_;
+  bool checkingMissions_ = false;
 };
 
 }  // namespace dravik

@@ -17,7 +17,11 @@
 #include "core/theme/medieval_look.h"
 #include "core/theme/parchment_painter.h"
 #include "features/game/game_controller.h"
+#include "features/game/dashboard.h"
 #include "features/game/game_dialogs.h"
+#include "features/game/game_hud.h"
+#include "features/game/missions.h"
+#include "features/game/placeholder_card.h"
 #include "features/game/screen_keeper.h"
 #include "features/online/local_host.h"
 #include "features/tutorial/tutorial_overlay.h"
@@ -41,16 +45,6 @@ namespace dravik {
 namespace {
 
 constexpr int kDrawerWidth = 304;
-
-/// A view whose own issue has not landed: its name, its place and a word on what it will be.
-QWidget* placeholder(const QString& name, const QString& text, QWidget* parent,
-                     const TutorialKey* target = nullptr) {
-  auto* box =
-      new GlassPanel(plainLabel(text, 12, 600, argb(Kit::grey)), {.padding = 10, .radius = 12}, parent);
-  box->setObjectName(name);
-  if (target) TutorialTargets::attach(box, *target);
-  return box;
-}
 
 QString playerCountryAr(const GameState& state) {
   const auto& countries = state.atlasRef().countries;
@@ -95,7 +89,7 @@ GameScreen::GameScreen(GameController& controller, UtcNow utcNow, QWidget* paren
   column->setContentsMargins(10, 8, 10, 8);
   column->setSpacing(8);
 
-  // not yet: the top bar with its indicator chips, speed control or online clock, advisor and time strip
+  // not yet: the top bar with its indicator chips, speed control and advisor button
   auto* hud = new QWidget(column_);
   hud->setObjectName(QStringLiteral("game-top-hud"));
   auto* hudRow = new QHBoxLayout(hud);
@@ -110,13 +104,19 @@ GameScreen::GameScreen(GameController& controller, UtcNow utcNow, QWidget* paren
   hudRow->addWidget(
       placeholder(QStringLiteral("hud-stats"), QStringLiteral("المؤشرات"), hud, &TutorialTargets::stats()),
       1);
-  hudRow->addWidget(online ? placeholder(QStringLiteral("hud-online-clock"), QStringLiteral("الساعة"), hud,
-                                         &TutorialTargets::speed())
-                           : placeholder(QStringLiteral("hud-speed"), QStringLiteral("السرعة"), hud,
-                                         &TutorialTargets::speed()));
+  QWidget* clock = nullptr;
+  if (online) {
+    clock = new _OnlineClock(controller, hud);
+    TutorialTargets::attach(clock, TutorialTargets::speed());
+  } else {
+    clock = placeholder(QStringLiteral("hud-speed"), QStringLiteral("السرعة"), hud, &TutorialTargets::speed());
+  }
+  hudRow->addWidget(clock);
   hudRow->addWidget(placeholder(QStringLiteral("hud-advisor"), QStringLiteral("المستشار"), hud,
                                 &TutorialTargets::advisor()));
   column->addWidget(hud);
+  timeStrip_ = new _TimeStrip(controller, column_);
+  column->addWidget(timeStrip_);
 
   // The breaking news of the last refreshes: a red tag and the item's title.
   banner_ = new QWidget(column_);
@@ -133,35 +133,12 @@ GameScreen::GameScreen(GameController& controller, UtcNow utcNow, QWidget* paren
   banner_->hide();
   column->addWidget(banner_);
 
-  // not yet: the beginner step card, shown while the walkthrough is off, a step is current and the card is
-  // not hidden
+  missionCard_ = new MissionCard(controller, column_);
+  column->addWidget(missionCard_);
   // not yet: the toast column, where a toast naming a province opens the map there
 
-  // not yet: the dashboard's cards around its finder bar, nation card and quick actions
-  auto* scroll = new QScrollArea(column_);
-  scroll->setObjectName(QStringLiteral("dashboard"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(
-      QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-  auto* cards = new QWidget;
-  auto* cardColumn = new QVBoxLayout(cards);
-  cardColumn->setContentsMargins(0, 0, 0, 0);
-  cardColumn->setSpacing(8);
-  cardColumn->addWidget(placeholder(QStringLiteral("dashboard-finder"), QStringLiteral("ماذا تريد أن تفعل؟"),
-                                    cards, &TutorialTargets::finder()));
-  QWidget* nation = placeholder(QStringLiteral("dashboard-nation"), QStringLiteral("دولتك"), cards,
-                                &TutorialTargets::nation());
-  nation->setMinimumHeight(120);
-  cardColumn->addWidget(nation);
-  QWidget* quick = placeholder(QStringLiteral("dashboard-quick"), QStringLiteral("الإجراءات السريعة"), cards,
-                               &TutorialTargets::quick());
-  quick->setMinimumHeight(90);
-  cardColumn->addWidget(quick);
-  cardColumn->addStretch(1);
-  scroll->setWidget(cards);
-  column->addWidget(scroll, 1);
+  dashboard_ = new Dashboard(controller, column_);
+  column->addWidget(dashboard_, 1);
 
   // not yet: the dock's actions (the map at the capital, the operations room, the army and diplomacy panels)
   auto* dock = new QWidget(column_);
@@ -264,6 +241,11 @@ void GameScreen::rebuild_() {
     banner_->findChild<QLabel*>(QStringLiteral("breaking-title"))
         ->setText(QString::fromStdString(breaking->titleAr));
   banner_->setVisible(fresh);
+  missionCard_->rebuild();
+  missionCard_->setVisible(!tutorial_ && controller_->currentMission() && !controller_->missionsHidden());
+  timeStrip_->rebuild();
+  if (auto* clock = findChild<_OnlineClock*>()) clock->rebuild();
+  dashboard_->rebuild();
   if (walkthrough_) walkthrough_->rebuild();
 }
 

@@ -12,6 +12,9 @@
 namespace dravik {
 
 class CelebrationOverlay;
+class Dashboard;
+class MissionCard;
+class _TimeStrip;
 class GameController;
 class TutorialOverlay;
 
@@ -74,6 +77,9 @@ class GameScreen : public QWidget {
   QWidget* parchment_ = nullptr;
   QWidget* column_;
   QWidget* banner_;
+  _TimeStrip* timeStrip_;
+  MissionCard* missionCard_;
+  Dashboard* dashboard_;
   QWidget* drawer_;
   QWidget* menu_;
   CelebrationOverlay* celebrations_;

@@ -55,6 +55,12 @@ class OnlineSession : public QObject {
   virtual void setBackground(bool background) = 0;
   /// Real time until the round's next day change; zero when unknown or past.
   virtual std::chrono::milliseconds nextDay() const = 0;
+  /// Real time left in the round; zero when unknown or past.
+  virtual std::chrono::milliseconds remaining() const { return std::chrono::milliseconds(0); }
+  /// Whether the link is up right now.
+  virtual bool linkOnline() const { return true; }
+  /// The player's roles in the ruler's team ("economy", "war" …); none when the player is no team member.
+  virtual std::optional<std::vector<QString>> teamRoles() const { return std::nullopt; }
   /// The latest round information, none before the first.
   virtual std::optional<RoundInfo> round() const = 0;
   /// Set when the server refused the link for maintenance or an outdated version.

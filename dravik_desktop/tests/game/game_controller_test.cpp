@@ -31,7 +31,9 @@ TEST_F(GameControllerTest, OnlyANewMapModeRecoloursAndNotifies) {
 }
 
 TEST_F(GameControllerTest, OnlyTheFirstVisitOfAKeyNotifies) {
-  auto c = make();
+  GameState state = fixtureState();
+  state.stats.insertOrAssign("mission", 13);  // the guide is through: a visit passes no step of it
+  auto c = make(std::move(state));
   QSignalSpy spy(c.get(), &GameController::changed);
   c->visit(QStringLiteral("map"));
   c->visit(QStringLiteral("map"));

@@ -196,8 +196,9 @@ TEST_F(TutorialOverlayTest, ATargetBelowTheFoldIsScrolledToAQuarterOfItsViewport
   ASSERT_NE(quick, nullptr);
   const int bar = dashboard->verticalScrollBar()->value();
   EXPECT_GT(bar, 0);
-  const int wanted = quick->mapTo(dashboard->widget(), QPoint(0, 0)).y() -
-                     static_cast<int>(0.25 * dashboard->viewport()->height());
+  // A quarter of a viewport whose height is not a multiple of 4 is cut after it is taken off.
+  const int wanted = static_cast<int>(quick->mapTo(dashboard->widget(), QPoint(0, 0)).y() -
+                                      0.25 * dashboard->viewport()->height());
   EXPECT_EQ(bar, std::min(wanted, dashboard->verticalScrollBar()->maximum()));
   ASSERT_TRUE(overlay->target());
   EXPECT_EQ(*overlay->target(), ringOf(quick, overlay));

@@ -40,6 +40,9 @@ class FakeOnlineSession final : public OnlineSession {
   void close() override { ++closes; }
   void setBackground(bool background) override { backgrounds.push_back(background); }
   std::chrono::milliseconds nextDay() const override { return untilNextDay; }
+  std::chrono::milliseconds remaining() const override { return left; }
+  bool linkOnline() const override { return up; }
+  std::optional<std::vector<QString>> teamRoles() const override { return roles; }
   std::optional<RoundInfo> round() const override { return info; }
   std::optional<ClosingNotice> closingNotice() const override { return notice; }
   std::optional<std::vector<RoundResult>> results() const override { return table; }
@@ -55,6 +58,9 @@ class FakeOnlineSession final : public OnlineSession {
   std::optional<std::vector<RoundResult>> table;
   std::optional<QString> name;
   std::chrono::milliseconds untilNextDay{0};
+  std::chrono::milliseconds left{0};
+  bool up = true;
+  std::optional<std::vector<QString>> roles;
 };
 
 }  // namespace dravik::test

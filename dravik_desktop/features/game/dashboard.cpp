@@ -1,0 +1,351 @@
+#include "features/game/dashboard.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+#include "features/game/advisor.h"
+#include "features/game/focus_actions.h"
+#include "features/game/game_controller.h"
+#include "features/game/layout_reset.h"
+#include "features/game/news_ticker.h"
+#include "features/game/placeholder_card.h"
+#include "features/game/sheet_body.h"
+#include "features/panels/harm_card.h"
+#include "features/tutorial/tutorial_targets.h"
+#include "ui/game_sheet.h"
+#include "ui/navigator.h"
+#include "ui/widgets.h"
+
+// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
+#undef slots
+#include "model/game_state.h"
+#include "model/operations.h"
+#include "model/proposals.h"
+#include "rules/team_roles.h"
+#include "model/enum_table.h"
+
+namespace dravik {
+namespace {
+
+/// A widget that runs `tap` when released inside it, painting an optional rounded card behind its children.
+class TapCard : public QWidget {
+ public:
+  TapCard(std::function<void()> tap, QColor fill, QColor border, QWidget* parent)
+      : QWidget(parent), tap_(std::move(tap)), fill_(fill), border_(border) {
+    if (tap_) setCursor(Qt::PointingHandCursor);
+  }
+
+  void setTap(std::function<void()> tap) {
+    tap_ = std::move(tap);
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!fill_.isValid() && !border_.isValid()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(border_.isValid() ? QPen(border_, 1) : QPen(Qt::NoPen));
+    p.setBrush(fill_.isValid() ? QBrush(fill_) : QBrush(Qt::NoBrush));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && tap_) tap_();
+  }
+
+ private:
+  std::function<void()> tap_;
+  QColor fill_;
+  QColor border_;
+};
+
+QColor withAlpha(unsigned int color, double alpha) {
+  QColor c = QColor::fromRgba(color);
+  c.setAlphaF(alpha);
+  return c;
+}
+
+QString countryNameAr(const GameState& state, int country) { return QString::fromStdString(state.nameOf(country)); }
+
+bool opsVisible(const GameState& state) {
+  return std::any_of(state.militaryOps.begin(), state.militaryOps.end(), [&](const MilitaryOperation& op) {
+    if (op.status != OpStatus::active) return false;
+    if (op.owner == state.player) return true;
+    return op.defender == state.player && state.knows(state.player, op.owner) > 30;
+  });
+}
+
+/// One advice as a tile; a tap opens where it is fixed.
+QWidget* alertTile(GameController& controller, const Advice& advice, const QString& name, QWidget* parent) {
+  const QPointer<GameController> target(&controller);
+  const QColor accent = QColor::fromRgba(adviceLevelColor(advice.level));
+  auto* tile = new TapCard(nullptr, eraCardColor(), withAlpha(adviceLevelColor(advice.level), 0.5), parent);
+  tile->setObjectName(name);
+  tile->setTap([tile, target, advice] {
+    if (target) openFocus(tile, *target, advice.focus, advice.buildCategory, advice.id);
+  });
+  auto* row = new QHBoxLayout(tile);
+  row->setContentsMargins(12, 10, 12, 10);
+  row->setSpacing(10);
+  row->addWidget(new IconView(advice.icon, 22, accent, tile), 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  QLabel* title = plainLabel(advice.title, 13.5, 900, Qt::white, tile);
+  title->setObjectName(name + QStringLiteral("-title"));
+  title->setWordWrap(true);
+  texts->addWidget(title);
+  QLabel* text = plainLabel(advice.text, 11.5, 500, QColor::fromRgba(Kit::grey), tile);
+  text->setWordWrap(true);
+  text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2);
+  texts->addWidget(text);
+  row->addLayout(texts, 1);
+  auto* action = new GhostButton({.label = advice.actionLabel,
+                                  .action =
+                                      [tile, target, advice] {
+                                        if (target)
+                                          openFocus(tile, *target, advice.focus, advice.buildCategory, advice.id);
+                                      },
+                                  .color = accent,
+                                  .compact = true},
+                                 tile);
+  action->setObjectName(name + QStringLiteral("-action"));
+  row->addWidget(action, 0, Qt::AlignVCenter);
+  return tile;
+}
+
+/// The finder bar: a tap opens the feature finder.
+QWidget* finderBar(GameController& controller, QWidget* parent) {
+  const QPointer<GameController> target(&controller);
+  auto* bar = new TapCard(nullptr, eraCardColor(), withAlpha(Kit::grey, 0.3), parent);
+  bar->setObjectName(QStringLiteral("dashboard-finder"));
+  bar->setTap([bar, target] { navigate(bar, target.data(), ShowFeatureFinder{}); });
+  TutorialTargets::attach(bar, TutorialTargets::finder());
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(14, 10, 14, 10);
+  row->setSpacing(8);
+  row->addWidget(new IconView(iconNamed("search"), 18, QColor::fromRgba(Kit::grey), bar));
+  row->addWidget(new LineText(QStringLiteral("ماذا تريد أن تفعل؟  بناء، سلام، تحالف، صواريخ…"), kitFont(12.5, 500),
+                              QColor::fromRgba(Kit::grey), bar),
+                 1);
+  return bar;
+}
+
+}  // namespace
+
+std::vector<Advice> alertAdvice(const std::vector<Advice>& advice) {
+  std::vector<Advice> out;
+  for (const Advice& a : advice)
+    if (a.level != AdviceLevel::tip && out.size() < 3) out.push_back(a);
+  if (out.empty()) {
+    const auto tip = std::find_if(advice.begin(), advice.end(), [](const Advice& a) { return a.level == AdviceLevel::tip; });
+    if (tip != advice.end()) out.push_back(*tip);
+  }
+  return out;
+}
+
+QString rolesText(const std::vector<QString>& roles) {
+  std::vector<std::string> names;
+  names.reserve(roles.size());
+  for (const QString& r : roles) names.push_back(r.toStdString());
+  QStringList labels;
+  for (TeamRole role : parseRoles(names))
+    labels << QString::fromStdString(teamRoleNames()[enumIndex(role)]);
+  return labels.join(QStringLiteral("، "));
+}
+
+QWidget* _ExileCard(GameController& controller, QWidget* parent) {
+  const GameState& state = controller.state();
+  const CountryState& c = state.countries[static_cast<std::size_t>(state.player)];
+  const QPointer<GameController> target(&controller);
+  auto* card = new TapCard(nullptr, QColor::fromRgba(0xFF2E1114), withAlpha(Kit::red, 0.6), parent);
+  card->setObjectName(QStringLiteral("dashboard-exile"));
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(14, 12, 14, 12);
+  column->setSpacing(8);
+  auto* head = new QHBoxLayout;
+  head->setSpacing(8);
+  head->addWidget(new IconView(iconNamed("outlined_flag"), 20, QColor::fromRgba(Kit::red), card));
+  QLabel* title = plainLabel(QStringLiteral("حكومة في المنفى لدى ") + countryNameAr(state, c.exileHost), 15, 900,
+                             QColor::fromRgba(Kit::red), card);
+  title->setObjectName(QStringLiteral("exile-title"));
+  title->setWordWrap(true);
+  head->addWidget(title, 1);
+  column->addLayout(head);
+  QLabel* text = plainLabel(
+      QStringLiteral("احتُلت كل أراضينا لكننا ما زلنا في اللعبة بفضل حلفائنا. اطلب منهم تحرير أي إقليم لنا لنعود إلى "
+                     "الحكم، وتابع الدبلوماسية والتحويلات والقروض من هنا. إن لم يبقَ لنا حليف نخسر نهائياً."),
+      12.5, 500, QColor(0xFFE2E8F0), card);
+  text->setWordWrap(true);
+  column->addWidget(text);
+  auto* buttons = new QHBoxLayout;
+  auto* war = new GhostButton({.label = QStringLiteral("غرفة الحرب"),
+                               .action = [card, target] { navigate(card, target.data(), ShowWarRoom{}); },
+                               .icon = iconNamed("local_fire_department"),
+                               .color = QColor::fromRgba(Kit::red),
+                               .compact = true},
+                              card);
+  war->setObjectName(QStringLiteral("exile-war-room"));
+  buttons->addWidget(war);
+  auto* letters = new GhostButton({.label = QStringLiteral("راسل الحلفاء"),
+                                   .action = [card, target] { navigate(card, target.data(), ShowLetters{}); },
+                                   .icon = iconNamed("mail"),
+                                   .color = QColor::fromRgba(Kit::amber),
+                                   .compact = true},
+                                  card);
+  letters->setObjectName(QStringLiteral("exile-letters"));
+  buttons->addWidget(letters);
+  buttons->addStretch(1);
+  column->addLayout(buttons);
+  return card;
+}
+
+QWidget* _AssistantCard(GameController& controller, const std::vector<QString>& roles, QWidget* parent) {
+  const QPointer<GameController> target(&controller);
+  auto* card = new TapCard(nullptr, withAlpha(Kit::sky, 0x22 / 255.0), withAlpha(Kit::sky, 0.5), parent);
+  card->setObjectName(QStringLiteral("dashboard-assistant"));
+  card->setTap([card, target] { navigate(card, target.data(), ShowTeamSheet{}); });
+  auto* row = new QHBoxLayout(card);
+  row->setContentsMargins(14, 12, 14, 12);
+  row->setSpacing(10);
+  row->addWidget(new IconView(iconNamed("groups"), 22, QColor::fromRgba(Kit::sky), card));
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  const GameState& state = controller.state();
+  QLabel* title = plainLabel(QStringLiteral("أنت مساعد في حكم ") + countryNameAr(state, state.player), 13.5, 900,
+                             Qt::white, card);
+  title->setObjectName(QStringLiteral("assistant-title"));
+  title->setWordWrap(true);
+  texts->addWidget(title);
+  QLabel* rolesLine =
+      plainLabel(QStringLiteral("صلاحياتك: ") + rolesText(roles), 12, 500, QColor::fromRgba(Kit::grey), card);
+  rolesLine->setObjectName(QStringLiteral("assistant-roles"));
+  rolesLine->setWordWrap(true);
+  texts->addWidget(rolesLine);
+  row->addLayout(texts, 1);
+  row->addWidget(new IconView(iconNamed("chevron_left"), 18, QColor::fromRgba(Kit::grey), card));
+  return card;
+}
+
+Dashboard::Dashboard(GameController& controller, QWidget* parent) : QScrollArea(parent), controller_(&controller) {
+  setObjectName(QStringLiteral("dashboard"));
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(true);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  column_ = new QWidget;
+  auto* cards = new QVBoxLayout(column_);
+  cards->setContentsMargins(10, 8, 10, 16);
+  cards->setSpacing(0);
+  setWidget(column_);
+  ticker_ = new NewsTicker(controller, column_);
+  rebuild();
+}
+
+void Dashboard::rebuild() {
+  if (!controller_) return;
+  GameController& c = *controller_;
+  const GameState& state = c.state();
+  if (state.player < 0 || static_cast<std::size_t>(state.player) >= state.countries.size()) return;
+  const CountryState& country = state.countries[static_cast<std::size_t>(state.player)];
+  OnlineSession* session = c.session();
+
+  // The ticker keeps its rotation across rebuilds; everything else is made anew.
+  auto* cards = static_cast<QVBoxLayout*>(column_->layout());
+  clearLayout(cards, ticker_);
+  QWidget* column = column_;
+  auto gap = [cards](int h) { cards->addSpacing(h); };
+  auto card = [cards](QWidget* w) { cards->addWidget(w); };
+  auto shell = [&](const char* name, const char* text, const TutorialKey* key = nullptr) {
+    card(placeholder(QString::fromLatin1(name), QString::fromUtf8(text), column, key));
+  };
+
+  // not yet: the status and activity cards (nation, round, inbox, quick actions, wars, operations, armies,
+  // projects, online missions, month report, world economy, forum, news) draw their own contents
+  shell("dashboard-nation", "دولتك", &TutorialTargets::nation());
+  card(ticker_);
+  gap(8);
+  if (session) shell("dashboard-round", "الجولة");
+  if (country.exileHost >= 0) card(_ExileCard(c, column));
+  if (session)
+    if (const std::optional<std::vector<QString>> roles = session->teamRoles()) card(_AssistantCard(c, *roles, column));
+  card(finderBar(c, column));
+  gap(8);
+  const std::vector<Advice> alerts = alertAdvice(adviseFor(c));
+  for (std::size_t i = 0; i < alerts.size(); ++i) {
+    card(alertTile(c, alerts[i], QStringLiteral("dashboard-alert-") + QString::number(i), column));
+    gap(6);
+  }
+  card(new HarmCard(c, 3, column));
+  const bool waiting = std::any_of(state.proposals.begin(), state.proposals.end(),
+                                   [&](const Proposal& p) { return p.to == state.player; });
+  // not yet: unread letters also bring the inbox card once the letters centre counts them
+  if (waiting) {
+    gap(10);
+    shell("dashboard-inbox", "بانتظار ردك");
+  }
+  gap(10);
+  shell("dashboard-quick", "الإجراءات السريعة", &TutorialTargets::quick());
+  if (state.atWarAny(state.player)) {
+    gap(10);
+    shell("dashboard-wars", "حروبنا");
+  }
+  if (opsVisible(state)) {
+    gap(10);
+    shell("dashboard-ops", "العمليات العسكرية");
+  }
+  gap(10);
+  shell("dashboard-armies", "جيوشنا");
+  gap(10);
+  shell("dashboard-projects", "المشاريع");
+  if (session) {
+    const std::optional<RoundInfo> round = session->round();
+    if (!round || !round->noGold) {
+      gap(10);
+      shell("dashboard-missions", "مهام اليوم والأسبوع");
+    }
+  }
+  if (country.history.size() >= 2) {
+    gap(10);
+    shell("dashboard-month", "تقرير الشهر");
+  }
+  gap(10);
+  shell("dashboard-world-economy", "الاقتصاد العالمي");
+  gap(10);
+  shell("dashboard-world-chat", "المنبر الدولي");
+  gap(10);
+  shell("dashboard-news", "آخر الأخبار");
+  cards->addStretch(1);
+}
+
+QStringList Dashboard::cardNames() const {
+  QStringList names;
+  if (!column_) return names;
+  QLayout* cards = column_->layout();
+  for (int i = 0; i < cards->count(); ++i)
+    if (QWidget* w = cards->itemAt(i)->widget()) names << w->objectName();
+  return names;
+}
+
+void showGoalsSheet(QWidget* context, GameController&, std::function<void()> done) {
+  SheetRoute* route = showGameSheet(
+      context,
+      [](SheetRoute&) -> QWidget* {
+        QVBoxLayout* column = nullptr;
+        QWidget* body = scrollingColumn(column, 12);
+        // not yet: the commander goals card with its three goals, rewards and prize chest
+        column->addWidget(placeholder(QStringLiteral("goals-card"), QStringLiteral("أهداف القائد"), column->parentWidget()));
+        column->addStretch(1);
+        return new GameSheet({.title = QStringLiteral("أهداف القائد"), .icon = iconNamed("flag"), .child = body});
+      },
+      0.7, [done = std::move(done)](std::optional<QVariant>) {
+        if (done) done();
+      });
+  if (!route && done) done();
+}
+
+}  // namespace dravik

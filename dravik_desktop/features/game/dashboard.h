@@ -1,0 +1,50 @@
+#pragma once
+// The scrolling column of cards between the top bar and the dock. It holds no
+// state: every change of the controller decides again which cards show and in
+// which order.
+
+#include <QPointer>
+#include <QScrollArea>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace dravik {
+
+class GameController;
+class NewsTicker;
+struct Advice;
+
+class Dashboard : public QScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit Dashboard(GameController& controller, QWidget* parent = nullptr);
+
+  void rebuild();
+  /// The object names of the cards in order, gaps left out.
+  QStringList cardNames() const;
+  NewsTicker* ticker() const { return ticker_; }
+
+ private:
+  QPointer<GameController> controller_;
+  QWidget* column_ = nullptr;
+  NewsTicker* ticker_ = nullptr;
+};
+
+/// The advice that get an alert tile: the first three that are not tips, else the first tip.
+std::vector<Advice> alertAdvice(const std::vector<Advice>& advice);
+
+/// The card of a government whose whole land is occupied.
+QWidget* _ExileCard(GameController& controller, QWidget* parent);
+/// The card of an online player who helps rule another player's country.
+QWidget* _AssistantCard(GameController& controller, const std::vector<QString>& roles, QWidget* parent);
+
+/// The Arabic names of the known roles, each once, joined with "، ".
+QString rolesText(const std::vector<QString>& roles);
+
+/// The sheet "أهداف القائد" at 0.7 of the window; `done` when it closes.
+void showGoalsSheet(QWidget* context, GameController& controller, std::function<void()> done = {});
+
+}  // namespace dravik

@@ -1,0 +1,437 @@
+#include "features/game/missions.h"
+
+#include <QBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+#include "features/game/focus_actions.h"
+#include "features/game/game_controller.h"
+#include "features/game/layout_reset.h"
+#include "features/game/sheet_body.h"
+#include "ui/format.h"
+#include "ui/game_sheet.h"
+#include "ui/widgets.h"
+
+// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
+#undef slots
+#include "engine/sim.h"
+#include "model/game_state.h"
+#include "rules/guide.h"
+
+namespace dravik {
+namespace {
+
+constexpr unsigned int kAmber = 0xFFF59E0B;
+
+const CountryState* playerOf(const GameController& c) {
+  const GameState& s = c.state();
+  if (s.player < 0 || static_cast<std::size_t>(s.player) >= s.countries.size()) return nullptr;
+  return &s.countries[static_cast<std::size_t>(s.player)];
+}
+
+bool counted(const GameController& c, const char* counter) { return c.state().statOf(counter) >= 1; }
+
+MissionDef::Check visited(const char* key) {
+  return [key](const GameController& c) { return c.visited().contains(QString::fromLatin1(key)); };
+}
+
+std::vector<MissionDef> makeDefs() {
+  std::vector<MissionDef> defs;
+  auto step = [&](const char* id, const char* title, MissionFocus focus, const char* icon, const char* how,
+                  const char* why, MissionDef::Check check) {
+    MissionDef d;
+    d.id = QString::fromLatin1(id);
+    d.title = QString::fromUtf8(title);
+    d.howText = QString::fromUtf8(how);
+    d.whyText = QString::fromUtf8(why);
+    d.icon = iconNamed(icon);
+    d.focus = focus;
+    d.check = std::move(check);
+    defs.push_back(std::move(d));
+    return &defs.back();
+  };
+  step("capital", "افتح خريطة العالم", MissionFocus::capital, "public",
+       "اضغط زر «الخريطة» الأزرق، أول زر في الشريط السفلي. كبّر بإصبعين، والمس أي إقليم لترى بطاقته، ثم ارجع بزر "
+       "السهم، أول الأزرار الدائرية على جانب الخريطة.",
+       "الخريطة تفتح عند الحاجة فقط لتبقى اللعبة خفيفة. كل إقليم له سكان وموارد ومبانٍ.", visited("map"));
+  MissionDef* time = step("time", "شغّل الزمن", MissionFocus::speed, "play_arrow",
+                          "اضغط زر 1× في الأعلى. كل ثلاث ثوانٍ يمر يوم. اضغط زر الإيقاف متى شئت.",
+                          "لا شيء يحدث والوقت متوقف: الإنتاج والبناء والحروب كلها تحتاج الزمن.",
+                          [](const GameController& c) {
+                            const GameState& s = c.state();
+                            const double* start = s.stats.get("missionStartDay");
+                            const std::int64_t from =
+                                start ? static_cast<std::int64_t>(std::round(*start)) : s.day;
+                            return s.day >= from + 3;
+                          });
+  time->onlineHowText = QStringLiteral(
+      "في الأونلاين لا يوجد تسريع: الزمن يمشي وحده على الخادم لكل اللاعبين بنفس السرعة، والساعة في الأعلى تعدّ حتى "
+      "اليوم التالي.");
+  time->onlineWhyText = QStringLiteral("العالم يتحرك حتى وأنت خارج اللعبة، فخطّط لما سيحدث وأنت غائب.");
+  time->onlineCheck = [](const GameController&) { return true; };
+  step("economy", "افهم ميزانيتك", MissionFocus::economy, "bar_chart",
+       "اضغط \"الاقتصاد\" في الشريط السفلي واقرأ \"الحسابات اليومية\".",
+       "الخزينة هي وقودك: إن كان الصافي اليومي سالباً فأنت تستدين كل يوم.", visited("economy"));
+  step("resources", "اكتشف ثرواتك", MissionFocus::layers, "layers",
+       "افتح الخريطة، ثم اضغط زر الطبقات على اليمين واختر \"الموارد\" لترى النفط والمعادن.",
+       "المناجم والحقول تُبنى فقط حيث توجد الرواسب.", [](const GameController& c) {
+         return c.mode() == MapMode::resources || c.visited().contains(QStringLiteral("resources"));
+       });
+  step("build", "ابدأ أول مشروع", MissionFocus::build, "construction",
+       "اضغط \"المنشآت\" في الشريط السفلي ← \"ابنِ جديداً\" ← اختر منشأة متاحة (مثل محطة كهرباء أو مزرعة) واضغط "
+       "\"ابنِ\": نختار لك أفضل محافظة تلقائياً.",
+       "المنشآت ترفع الناتج المحلي والإنتاج والوظائف، فتزيد ضرائبك.", [](const GameController& c) {
+         const CountryState* p = playerOf(c);
+         return (p && !p->construction.empty()) || counted(c, "built");
+       });
+  step("research", "استثمر في العلم", MissionFocus::research, "science",
+       "اضغط \"البحث\" في الإجراءات السريعة ← \"ابدأ\" على أي فرع (الاقتصاد خيار جيد للبداية).",
+       "البحث يفتح مباني وأسلحة أقوى ويحسّن كل شيء تدريجياً.", [](const GameController& c) {
+         const CountryState* p = playerOf(c);
+         return (p && !p->research.empty()) || counted(c, "techs");
+       });
+  step("event", "اتخذ قراراً", MissionFocus::events, "bolt",
+       "عندما تظهر بطاقة حدث، اقرأ آثار كل خيار (الأخضر مفيد والأحمر مكلف) ثم اختر.",
+       "لا يوجد خيار مثالي: كل قرار يوازن بين المال والرضا والعلاقات.",
+       [](const GameController& c) { return counted(c, "eventsAnswered"); });
+  step("army_select", "تفقّد جيشك", MissionFocus::armies, "shield",
+       "اضغط \"الجيش\" ← \"التشكيلات\" ← اضغط على أحد الجيوش لترى تكوينه.",
+       "الجيش المتوازن (مشاة ومدرعات ومدفعية ودفاع جوي) أقوى من مجموعة دبابات وحدها.",
+       [](const GameController& c) {
+         return c.selectedArmy().has_value() || c.visited().contains(QStringLiteral("army"));
+       });
+  step("army_move", "حرّك جيشاً", MissionFocus::armies, "near_me",
+       "اضغط \"تحريك\" بجانب أي جيش في الشاشة الرئيسية، أو افتح \"غرفة الحرب\" واضغط \"توزيع على الحدود\" لتوزيع كل "
+       "الجيوش بضغطة واحدة. وإن كانت دولتك إقليماً واحداً فشكّل جيشاً جديداً من الاحتياط أو قسّم جيشاً من «الجيش» "
+       "← «الجيوش» وتُحسب لك الخطوة.",
+       "ضع جيوشك على الحدود المهددة: الجيش البعيد لا يدافع عن أحد.", [](const GameController& c) {
+         const GameState& s = c.state();
+         const bool moving = std::any_of(s.armies.begin(), s.armies.end(),
+                                         [&](const Army& a) { return a.owner == s.player && a.moving(); });
+         return moving || counted(c, "moves") ||
+                (c.sim().index.controlled(s.player).size() <= 1 && counted(c, "armiesMade"));
+       });
+  step("recruit", "عزّز قواتك", MissionFocus::military, "precision_manufacturing",
+       "اضغط \"الجيش\" ← \"الإنتاج والصفقات\" ← درّب جنوداً أو صنّع/اشترِ معدات.",
+       "الدول الضعيفة تُغري الطامعين. لكن الجيش الكبير يكلف صيانة يومية.", [](const GameController& c) {
+         const CountryState* p = playerOf(c);
+         return p && (!p->training.empty() || !p->production.empty() || !p->deliveries.empty());
+       });
+  step("diplomacy", "كوّن صداقات", MissionFocus::diplomacy, "handshake",
+       "اضغط \"الدبلوماسية\" ← \"العلاقات\" ← اختر دولة صديقة ← \"زيارة رسمية\" أو \"اقتراح معاهدة\".",
+       "الحلفاء يدافعون عنك، والتجارة الحرة ترفع دخلك.", [](const GameController& c) {
+         const GameState& s = c.state();
+         for (const auto& [key, day] : s.visits)
+           if (key / 1000 == s.player) return true;
+         return counted(c, "treaties");
+       });
+  MissionDef* complete = step("complete", "افتتح مشروعك", MissionFocus::speed, "apartment",
+                              "شغّل الزمن بسرعة 3× أو 4× حتى يكتمل أول مبنى.", "المشاريع الكبيرة تأخذ شهوراً: خطط مبكراً.",
+                              [](const GameController& c) { return counted(c, "built"); });
+  complete->onlineHowText = QStringLiteral(
+      "انتظر حتى يكتمل أول مبنى بدأت بناءه: الزمن يمشي وحده على الخادم، وتجد تقدّم المشاريع في شاشة الاقتصاد.");
+  MissionDef* ranking = step("ranking", "اعرف موقعك في العالم", MissionFocus::ranking, "leaderboard",
+                             "اضغط دائرة ترتيبك (#) في بطاقة دولتك بالشاشة الرئيسية.",
+                             "هدفك تصدّر مؤشر القوة: الاقتصاد والجيش والدبلوماسية والعلم والرفاه والهيبة.",
+                             visited("ranking"));
+  // Online the ranking entry opens the season sheet, which records its own visit.
+  ranking->onlineCheck = visited("season");
+  return defs;
+}
+
+QLabel* wrapped(const QString& text, double size, int weight, unsigned int color, const QString& name, QWidget* parent) {
+  QLabel* label = plainLabel(text, size, weight, QColor::fromRgba(color), parent);
+  label->setObjectName(name);
+  label->setWordWrap(true);
+  return label;
+}
+
+/// A row that runs `tap` when pressed and released inside it.
+class TapRow : public QWidget {
+ public:
+  TapRow(std::function<void()> tap, QWidget* parent) : QWidget(parent), tap_(std::move(tap)) {
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && tap_) tap_();
+  }
+
+ private:
+  std::function<void()> tap_;
+};
+
+/// The guide sheet's body; it follows the controller while the sheet is open.
+class _Guide : public QWidget {
+ public:
+  _Guide(GameController& controller, QPointer<QWidget> opener, SheetRoute* sheet)
+      : controller_(&controller), opener_(std::move(opener)), sheet_(sheet) {
+    setObjectName(QStringLiteral("guide"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    connect(&controller, &GameController::changed, this, [this] { rebuild(); });
+    rebuild();
+  }
+
+  void rebuild() {
+    if (!controller_) return;
+    clearLayout(layout());
+    QVBoxLayout* column = nullptr;
+    body_ = scrollingColumn(column, 12, this);
+    static_cast<QVBoxLayout*>(layout())->addWidget(body_);
+    QWidget* inner = column->parentWidget();
+    GameController& c = *controller_;
+    const std::vector<MissionDef>& defs = missionDefs();
+    const int total = static_cast<int>(defs.size());
+    const CountryState* p = playerOf(c);
+    int paid = 0;
+    for (const MissionDef& d : defs)
+      if (p && std::find(p->guideDone.begin(), p->guideDone.end(), d.id.toStdString()) != p->guideDone.end()) ++paid;
+    const int current = c.missionIndex();
+
+    // The summary.
+    auto* summary = new QWidget(inner);
+    auto* sc = new QVBoxLayout(summary);
+    sc->setContentsMargins(0, 0, 0, 0);
+    sc->setSpacing(8);
+    sc->addWidget(wrapped(paid < total ? QStringLiteral("تعلّم القيادة خطوة بخطوة") : QStringLiteral("أتممت الدليل كله!"),
+                          16, 900, 0xFFFFFFFF, QStringLiteral("guide-heading"), summary));
+    sc->addWidget(new MeterBar(static_cast<double>(paid) / total, QColor::fromRgba(kAmber), 8, summary));
+    const double stepMoney = p ? guideStepMoney(*p) : 0;
+    const double finale = p ? guideFinaleMoney(*p) : 0;
+    sc->addWidget(wrapped(QStringLiteral("أنجزت ") + QString::number(paid) + QStringLiteral(" من ") +
+                              QString::number(total) + QStringLiteral(" خطوة. كل خطوة تمنحك ") + Fmt::money(stepMoney) +
+                              QStringLiteral(" و") + QString::number(10) +
+                              QStringLiteral(" نفوذ، وإتمام الدليل يمنحك مكافأة كبرى: ") + Fmt::money(finale) +
+                              QStringLiteral(" و") + QString::number(50) +
+                              QStringLiteral(" نفوذ. إن تخطيت الدليل ثم استأنفته تكمل من حيث توقفت، وكل مكافأة تُعطى "
+                                             "مرة واحدة فقط."),
+                          12.5, 500, 0xFFCBD5E1, QStringLiteral("guide-summary"), summary));
+    column->addWidget(new GlassPanel(summary, {.padding = 14, .radius = 14}, inner));
+
+    // One card per step.
+    for (int i = 0; i < total; ++i) {
+      const MissionDef& d = defs[static_cast<std::size_t>(i)];
+      const bool isPaid = p && std::find(p->guideDone.begin(), p->guideDone.end(), d.id.toStdString()) != p->guideDone.end();
+      const bool done = isPaid || i < current;
+      const bool isCurrent = i == current;
+      const unsigned int color = done ? Kit::green : isCurrent ? kAmber : Kit::grey;
+      auto* card = new QWidget(inner);
+      auto* cc = new QVBoxLayout(card);
+      cc->setContentsMargins(0, 0, 0, 0);
+      cc->setSpacing(6);
+      auto* head = new QHBoxLayout;
+      head->setSpacing(8);
+      QLabel* mark = plainLabel(done ? QStringLiteral("✓") : QString::number(i + 1), 12, 900, QColor::fromRgba(color), card);
+      mark->setObjectName(QStringLiteral("guide-") + d.id + QStringLiteral("-mark"));
+      head->addWidget(mark);
+      head->addWidget(new IconView(d.icon, 18, QColor::fromRgba(color), card));
+      head->addWidget(wrapped(d.title, 13.5, 800, done ? Kit::grey : 0xFFFFFFFF, QStringLiteral("guide-") + d.id + QStringLiteral("-title"), card), 1);
+      if (isCurrent) head->addWidget(plainLabel(QStringLiteral("الآن"), 12, 900, QColor::fromRgba(kAmber), card));
+      cc->addLayout(head);
+      if (!done || isCurrent) {
+        const struct {
+          const char* label;
+          QString text;
+          const char* name;
+        } lines[] = {{"كيف؟", d.how(c), "-how"}, {"لماذا؟", d.why(c), "-why"}};
+        for (const auto& line : lines) {
+          auto* row = new QHBoxLayout;
+          row->setSpacing(4);
+          row->addWidget(plainLabel(QString::fromUtf8(line.label), 12, 800, QColor::fromRgba(Kit::sky), card), 0,
+                         Qt::AlignTop);
+          row->addWidget(wrapped(line.text, 12, 500, 0xFFCBD5E1, QStringLiteral("guide-") + d.id + QLatin1String(line.name),
+                                 card),
+                         1);
+          cc->addLayout(row);
+        }
+      }
+      if (isCurrent) {
+        const MissionFocus focus = d.focus;
+        auto* show = new PrimaryButton({.label = QStringLiteral("أرني"),
+                                        .action = [this, focus] { showFocus(focus); },
+                                        .icon = iconNamed("touch_app"),
+                                        .compact = true},
+                                       card);
+        show->setObjectName(QStringLiteral("guide-show"));
+        cc->addWidget(show, 0, Qt::AlignLeading);
+      }
+      QColor border = QColor::fromRgba(color);
+      border.setAlphaF(isCurrent ? 0.8 : 0.35);
+      QColor fill = isCurrent ? QColor::fromRgba(0x22F59E0B) : eraCardColor();
+      auto* panel = new GlassPanel(card, {.padding = 12, .radius = 12, .color = fill, .border = border}, inner);
+      panel->setObjectName(QStringLiteral("guide-step-") + d.id);
+      column->addWidget(panel);
+    }
+
+    // Replay and skip or resume.
+    auto* buttons = new QHBoxLayout;
+    auto* replay = new GhostButton({.label = QStringLiteral("أعد جولة الأزرار"),
+                                    .action =
+                                        [this] {
+                                          QPointer<GameController> target = controller_;
+                                          sheet_->close();
+                                          if (target) target->replayWalkthrough();
+                                        },
+                                    .icon = iconNamed("touch_app"),
+                                    .color = QColor::fromRgba(Kit::sky),
+                                    .expand = true},
+                                   inner);
+    replay->setObjectName(QStringLiteral("guide-replay"));
+    buttons->addWidget(replay, 1);
+    const bool hidden = c.missionsHidden();
+    auto* skip = new GhostButton(
+        {.label = hidden ? QStringLiteral("استأنف الدليل من حيث توقفت") : QStringLiteral("تخطَّ الدليل الآن"),
+         .action =
+             [this, hidden] {
+               if (!controller_) return;
+               hidden ? controller_->resumeGuide() : controller_->setMissionsHidden(true);
+             },
+         .icon = iconNamed(hidden ? "visibility" : "visibility_off"),
+         .color = QColor::fromRgba(Kit::grey),
+         .expand = true},
+        inner);
+    skip->setObjectName(QStringLiteral("guide-skip"));
+    buttons->addWidget(skip, 1);
+    column->addLayout(buttons);
+    column->addStretch(1);
+  }
+
+ private:
+  void showFocus(MissionFocus focus) {
+    QPointer<GameController> target = controller_;
+    QPointer<QWidget> opener = opener_;
+    sheet_->close();
+    if (target) openFocus(opener, *target, focus);
+  }
+
+  QPointer<GameController> controller_;
+  QPointer<QWidget> opener_;
+  SheetRoute* sheet_;
+  QWidget* body_ = nullptr;
+};
+
+}  // namespace
+
+QString MissionDef::how(const GameController& controller) const {
+  return controller.session() && onlineHowText ? *onlineHowText : howText;
+}
+
+QString MissionDef::why(const GameController& controller) const {
+  return controller.session() && onlineWhyText ? *onlineWhyText : whyText;
+}
+
+const std::vector<MissionDef>& missionDefs() {
+  static const std::vector<MissionDef> defs = makeDefs();
+  return defs;
+}
+
+MissionCard::MissionCard(GameController& controller, QWidget* parent) : QWidget(parent), controller_(controller) {
+  setObjectName(QStringLiteral("mission-card"));
+  new QVBoxLayout(this);
+  layout()->setContentsMargins(12, 10, 12, 10);
+  layout()->setSpacing(8);
+  rebuild();
+}
+
+void MissionCard::setExpanded(bool expanded) {
+  if (expanded == expanded_) return;
+  expanded_ = expanded;
+  rebuild();
+}
+
+void MissionCard::rebuild() {
+  auto* column = static_cast<QVBoxLayout*>(layout());
+  clearLayout(column);
+  const MissionDef* step = controller_.currentMission();
+  if (!step) return;
+  const int index = controller_.missionIndex();
+  const int total = static_cast<int>(missionDefs().size());
+
+  auto* header = new TapRow([this] { setExpanded(!expanded_); }, this);
+  header->setObjectName(QStringLiteral("mission-header"));
+  auto* head = new QHBoxLayout(header);
+  head->setContentsMargins(0, 0, 0, 0);
+  head->setSpacing(8);
+  head->addWidget(new IconView(step->icon, 20, QColor::fromRgba(kAmber), header));
+  auto* number = new LineText(QStringLiteral("خطوة ") + QString::number(index + 1) + QStringLiteral("/") +
+                                  QString::number(total) + QStringLiteral(": "),
+                              kitFont(13.5, 800), QColor::fromRgba(kAmber), header);
+  number->setObjectName(QStringLiteral("mission-step"));
+  head->addWidget(number);
+  auto* title = new LineText(step->title, kitFont(13.5, 900), Qt::white, header);
+  title->setObjectName(QStringLiteral("mission-title"));
+  head->addWidget(title, 1);
+  head->addWidget(new IconView(iconNamed(expanded_ ? "expand_less" : "expand_more"), 20, QColor::fromRgba(Kit::grey),
+                               header));
+  column->addWidget(header);
+  if (!expanded_) return;
+
+  column->addWidget(new MeterBar(static_cast<double>(index) / total, QColor::fromRgba(kAmber), 4, this));
+  column->addWidget(wrapped(step->how(controller_), 12.5, 600, 0xFFFFFFFF, QStringLiteral("mission-how"), this));
+  column->addWidget(wrapped(step->why(controller_), 12, 500, Kit::grey, QStringLiteral("mission-why"), this));
+  auto* row = new QWidget(this);
+  auto* buttons = new QHBoxLayout(row);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  buttons->setSpacing(8);
+  const MissionFocus focus = step->focus;
+  auto* show = new PrimaryButton({.label = QStringLiteral("أرني"),
+                                  .action = [this, focus] { openFocus(this, controller_, focus); },
+                                  .icon = iconNamed("touch_app"),
+                                  .color = QColor::fromRgba(kAmber),
+                                  .compact = true},
+                                 row);
+  show->setObjectName(QStringLiteral("mission-show"));
+  buttons->addWidget(show);
+  auto* all = new GhostButton({.label = QStringLiteral("كل الخطوات"),
+                               .action = [this] { showGuide(this, controller_); },
+                               .color = QColor::fromRgba(Kit::sky),
+                               .compact = true},
+                              row);
+  all->setObjectName(QStringLiteral("mission-all"));
+  buttons->addWidget(all);
+  buttons->addStretch(1);
+  auto* hide = new GhostButton({.label = QStringLiteral("إخفاء"),
+                                .action = [this] { controller_.setMissionsHidden(true); },
+                                .color = QColor::fromRgba(Kit::grey),
+                                .compact = true},
+                               row);
+  hide->setObjectName(QStringLiteral("mission-hide"));
+  buttons->addWidget(hide);
+  column->addWidget(row);
+}
+
+void MissionCard::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QColor border = QColor::fromRgba(kAmber);
+  border.setAlphaF(0.6);
+  p.setPen(QPen(border, 1.2));
+  p.setBrush(QColor::fromRgba(0xE6111A2B));
+  p.drawRoundedRect(QRectF(rect()).adjusted(0.6, 0.6, -0.6, -0.6), 14, 14);
+}
+
+void showGuide(QWidget* context, GameController& controller, std::function<void()> done) {
+  const QPointer<QWidget> opener(context);
+  const QPointer<GameController> target(&controller);
+  SheetRoute* route = showGameSheet(
+      context,
+      [opener, target](SheetRoute& sheet) -> QWidget* {
+        QWidget* body = target ? new _Guide(*target, opener, &sheet) : new QWidget;
+        return new GameSheet({.title = QStringLiteral("دليل المبتدئين"),
+                              .icon = iconNamed("school"),
+                              .iconColor = QColor::fromRgba(kAmber),
+                              .child = body});
+      },
+      0.92, [done = std::move(done)](std::optional<QVariant>) {
+        if (done) done();
+      });
+  if (!route && done) done();
+}
+
+}  // namespace dravik

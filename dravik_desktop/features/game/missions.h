@@ -1,0 +1,64 @@
+#pragma once
+// The beginner guide: thirteen fixed steps, each with a test on the live game,
+// the card that shows the current one under the top bar and the guide sheet.
+// The controller passes the steps (GameController::checkMissions).
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "ui/icons.h"
+#include "ui/navigator.h"
+
+namespace dravik {
+
+class GameController;
+
+struct MissionDef {
+  using Check = std::function<bool(const GameController&)>;
+
+  std::optional<QString> onlineHowText;
+  std::optional<QString> onlineWhyText;
+  Check onlineCheck;  // none: `check` decides online too
+  QString id;
+  QString title;
+  QString howText;
+  QString whyText;
+  Icon icon;
+  MissionFocus focus = MissionFocus::map;
+  Check check;
+
+  QString how(const GameController& controller) const;
+  QString why(const GameController& controller) const;
+};
+
+/// The thirteen steps in order, made once.
+const std::vector<MissionDef>& missionDefs();
+
+/// The card of the current step: a header that folds it, and when open the bar, how, why and its buttons.
+class MissionCard : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit MissionCard(GameController& controller, QWidget* parent = nullptr);
+
+  bool expanded() const { return expanded_; }
+  void setExpanded(bool expanded);
+  /// Follows the controller's current step.
+  void rebuild();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  GameController& controller_;
+  bool expanded_ = true;
+};
+
+/// The guide sheet at 0.92 of the window; `done` when it closes.
+void showGuide(QWidget* context, GameController& controller, std::function<void()> done = {});
+
+}  // namespace dravik

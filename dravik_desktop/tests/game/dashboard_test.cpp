@@ -1,0 +1,235 @@
+// The dashboard: which cards show, in which order, for the game at hand; the
+// alert tiles' choice; the exile and assistant cards; the goals sheet.
+#include <QLabel>
+
+#include <functional>
+
+#include "features/game/advisor.h"
+#include "features/game/dashboard.h"
+#include "game/guidance_fixture.h"
+#include "support/fake_online_session.h"
+#include "ui/game_sheet.h"
+
+#include "model/operations.h"
+#include "model/proposals.h"
+
+namespace dravik {
+namespace {
+
+namespace country = fixture::country;
+using test::findByName;
+using test::runFrame;
+
+/// A country the advisor and the harms leave alone.
+GameState quiet() {
+  GameState s = fixtureState();
+  CountryState& c = s.countries[static_cast<std::size_t>(s.player)];
+  c.gdp = 100000;
+  c.treasury = 1000;
+  c.research.push_back(ResearchSlot{});
+  return s;
+}
+
+MilitaryOperation operation(int owner, int defender) {
+  return MilitaryOperation(3, owner, defender, fixture::province::arvWest, Doctrine{}, "عاصفة", 0, {}, {}, {}, {});
+}
+
+Advice advice(const char* id, AdviceLevel level) {
+  Advice a;
+  a.id = QString::fromLatin1(id);
+  a.level = level;
+  return a;
+}
+
+class DashboardTest : public test::GuidanceTest {
+ protected:
+  QStringList cards(GameState state, std::function<void(test::FakeOnlineSession&)> online = {}) {
+    GameController& c = open(std::move(state));
+    test::FakeOnlineSession* link = nullptr;
+    if (online) {
+      link = new test::FakeOnlineSession;
+      online(*link);
+      c.setSession(link);
+    }
+    auto* dashboard = new Dashboard(c, page);
+    const QStringList names = dashboard->cardNames();
+    delete dashboard;
+    controller.reset();
+    delete link;
+    return names;
+  }
+};
+
+TEST(DashboardAlerts, ThreeWarningsOrDangersElseTheFirstTip) {
+  using L = AdviceLevel;
+  const struct {
+    const char* name;
+    std::vector<Advice> advice;
+    QStringList tiles;
+  } cases[] = {
+      {"four warnings and two tips",
+       {advice("a", L::danger), advice("b", L::warning), advice("c", L::warning), advice("d", L::warning),
+        advice("t1", L::tip), advice("t2", L::tip)},
+       {"a", "b", "c"}},
+      {"tips only", {advice("t1", L::tip), advice("t2", L::tip)}, {"t1"}},
+      {"one warning and tips", {advice("w", L::warning), advice("t1", L::tip)}, {"w"}},
+      {"nothing", {}, {}},
+  };
+  for (const auto& k : cases) {
+    QStringList tiles;
+    for (const Advice& a : alertAdvice(k.advice)) tiles << a.id;
+    EXPECT_EQ(tiles, k.tiles) << k.name;
+  }
+}
+
+TEST_F(DashboardTest, CardsFollowTheGameInTheirFixedOrder) {
+  struct Case {
+    const char* name;
+    std::function<void(GameState&, CountryState&)> set;
+    std::function<void(test::FakeOnlineSession&)> online;
+    QStringList names;
+  };
+  const QStringList tail = {QStringLiteral("dashboard-armies"), QStringLiteral("dashboard-projects")};
+  const QStringList end = {QStringLiteral("dashboard-world-economy"), QStringLiteral("dashboard-world-chat"),
+                           QStringLiteral("dashboard-news")};
+  auto list = [&](QStringList head, QStringList middle = {}, QStringList late = {}) {
+    return head + QStringList{QStringLiteral("harm-card")} + middle + tail + late + end;
+  };
+  const QStringList top = {QStringLiteral("dashboard-nation"), QStringLiteral("news-ticker")};
+  const QStringList finder = {QStringLiteral("dashboard-finder")};
+  const Case cases[] = {
+      {"a quiet single-player game", {}, {}, list(top + finder, {QStringLiteral("dashboard-quick")})},
+      {"four warnings and two tips: three tiles",
+       [](GameState& s, CountryState& c) {
+         c.approval = 30;
+         c.readiness = 30;
+         c.shortage[14] = 0.1;
+         c.lastDayBalance = -100;
+         c.unemployment = 0.2;
+         s.proposals.push_back(Proposal{.id = 1, .from = country::kestria, .to = s.player});
+       },
+       {},
+       list(top + finder +
+                QStringList{QStringLiteral("dashboard-alert-0"), QStringLiteral("dashboard-alert-1"),
+                            QStringLiteral("dashboard-alert-2")},
+            {QStringLiteral("dashboard-inbox"), QStringLiteral("dashboard-quick")})},
+      {"tips only: one tile",
+       [](GameState&, CountryState& c) {
+         c.unemployment = 0.2;
+         c.research.clear();
+       },
+       {},
+       list(top + finder + QStringList{QStringLiteral("dashboard-alert-0")}, {QStringLiteral("dashboard-quick")})},
+      {"exile and an assistant online: round, exile, assistant above the finder",
+       [](GameState&, CountryState& c) { c.exileHost = country::kestria; },
+       [](test::FakeOnlineSession& link) {
+         link.roles = std::vector<QString>{QStringLiteral("economy")};
+         link.info = RoundInfo{.noGold = true};
+       },
+       list(top + QStringList{QStringLiteral("dashboard-round"), QStringLiteral("dashboard-exile"),
+                              QStringLiteral("dashboard-assistant")} +
+                finder,
+            {QStringLiteral("dashboard-quick")})},
+      {"a round whose information has not come: the missions card",
+       {},
+       [](test::FakeOnlineSession&) {},
+       list(top + QStringList{QStringLiteral("dashboard-round")} + finder, {QStringLiteral("dashboard-quick")},
+            {QStringLiteral("dashboard-missions")})},
+      {"two months of history", [](GameState&, CountryState& c) { c.history.resize(2); }, {},
+       list(top + finder, {QStringLiteral("dashboard-quick")}, {QStringLiteral("dashboard-month")})},
+      {"one month of history", [](GameState&, CountryState& c) { c.history.resize(1); }, {},
+       list(top + finder, {QStringLiteral("dashboard-quick")})},
+      {"an own operation", [](GameState& s, CountryState&) { s.militaryOps.push_back(operation(s.player, country::baltora)); },
+       {}, list(top + finder, {QStringLiteral("dashboard-quick"), QStringLiteral("dashboard-ops")})},
+      {"a hostile operation known at 30",
+       [](GameState& s, CountryState&) {
+         s.militaryOps.push_back(operation(country::baltora, s.player));
+         s.setKnows(s.player, country::baltora, 30);
+       },
+       {}, list(top + finder, {QStringLiteral("dashboard-quick")})},
+      {"a hostile operation known at 31",
+       [](GameState& s, CountryState&) {
+         s.militaryOps.push_back(operation(country::baltora, s.player));
+         s.setKnows(s.player, country::baltora, 31);
+       },
+       {}, list(top + finder, {QStringLiteral("dashboard-quick"), QStringLiteral("dashboard-ops")})},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    GameState s = quiet();
+    if (k.set) k.set(s, own(s));
+    EXPECT_EQ(cards(std::move(s), k.online), k.names);
+  }
+}
+
+TEST_F(DashboardTest, TheExileAndAssistantCardsNameTheirCountriesAndOpenTheirPanels) {
+  GameState s = quiet();
+  own(s).exileHost = country::kestria;
+  GameController& c = open(std::move(s));
+  test::FakeOnlineSession link;
+  link.roles = std::vector<QString>{QStringLiteral("war"), QStringLiteral("nonsense"), QStringLiteral("economy"),
+                                    QStringLiteral("war")};
+  c.setSession(&link);
+  auto* dashboard = new Dashboard(c, page);
+  dashboard->resize(480, 2000);
+  dashboard->show();
+  runFrame();
+  EXPECT_EQ(findByName<QLabel>(dashboard, QStringLiteral("exile-title"))->text(),
+            QStringLiteral("حكومة في المنفى لدى ") + QString::fromStdString(c.state().nameOf(country::kestria)));
+  findByName<QAbstractButton>(dashboard, QStringLiteral("exile-war-room"))->click();
+  EXPECT_EQ(navigator.requests.back().name, ShowWarRoom::name);
+  findByName<QAbstractButton>(dashboard, QStringLiteral("exile-letters"))->click();
+  EXPECT_EQ(navigator.requests.back().name, ShowLetters::name);
+
+  EXPECT_EQ(findByName<QLabel>(dashboard, QStringLiteral("assistant-roles"))->text(),
+            QStringLiteral("صلاحياتك: ") + rolesText({QStringLiteral("war"), QStringLiteral("economy")}));
+  EXPECT_FALSE(rolesText({QStringLiteral("war"), QStringLiteral("economy")}).isEmpty());
+  EXPECT_EQ(rolesText({QStringLiteral("nonsense")}), QString());
+  QTest::mouseClick(findByName(dashboard, QStringLiteral("dashboard-assistant")), Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(navigator.requests.back().name, ShowTeamSheet::name);
+  QTest::mouseClick(findByName(dashboard, QStringLiteral("dashboard-finder")), Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(navigator.requests.back().name, ShowFeatureFinder::name);
+  for (QLabel* label : dashboard->findChildren<QLabel*>()) EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  delete dashboard;
+}
+
+TEST_F(DashboardTest, AnAlertTileOpensWhereItsAdviceIsFixed) {
+  GameState s = quiet();
+  own(s).powerRatio = 0.5;
+  GameController& c = open(std::move(s));
+  auto* dashboard = new Dashboard(c, page);
+  dashboard->resize(480, 2000);
+  dashboard->show();
+  runFrame();
+  findByName<QAbstractButton>(dashboard, QStringLiteral("dashboard-alert-0-action"))->click();
+  EXPECT_EQ(navigator.last<ShowBuildings>().category, BuildingCategory::energy);
+  delete dashboard;
+}
+
+TEST_F(DashboardTest, TheTickerSurvivesARebuild) {
+  GameController& c = open(quiet());
+  auto* dashboard = new Dashboard(c, page);
+  NewsTicker* ticker = dashboard->ticker();
+  dashboard->rebuild();
+  EXPECT_EQ(dashboard->ticker(), ticker);
+  EXPECT_TRUE(dashboard->cardNames().contains(QStringLiteral("news-ticker")));
+  delete dashboard;
+}
+
+TEST_F(DashboardTest, TheGoalsSheetOpensWithItsTitle) {
+  GameController& c = open(quiet());
+  bool closed = false;
+  showGoalsSheet(page, c, [&] { closed = true; });
+  runFrame();
+  SheetRoute* sheet = app.findChild<SheetRoute*>();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_DOUBLE_EQ(sheet->heightFraction(), 0.7);
+  bool titled = false;
+  for (QLabel* label : sheet->findChildren<QLabel*>()) titled = titled || label->text() == QStringLiteral("أهداف القائد");
+  EXPECT_TRUE(titled);
+  sheet->close();
+  EXPECT_TRUE(closed);
+}
+
+}  // namespace
+}  // namespace dravik
