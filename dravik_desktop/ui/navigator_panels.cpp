@@ -1,10 +1,34 @@
 #include "ui/navigator.h"
 
+#include "features/menu/achievements_screen.h"
+#include "features/menu/country_select_screen.h"
+#include "features/menu/medieval_start_screen.h"
+#include "features/menu/talents_screen.h"
+#include "game/services/profile_service.h"
+#include "ui/page_stack.h"
+
 namespace dravik {
 
 // One line per built panel, appended as panels arrive: navigator.add<ShowWarRoom>(showWarRoomBody);
 void registerPanels(Navigator& navigator) {
-  (void)navigator;
+  navigator.add<ShowCountrySelect>([](const NavCall& call, const ShowCountrySelect& entry, NavDone<ShowCountrySelect> done) {
+    if (entry.assets && entry.profile)
+      pushCountrySelect(call.window, entry.assets, *entry.profile, entry.scenario, entry.difficulty);
+    done();
+  });
+  navigator.add<ShowMedievalStart>([](const NavCall& call, const ShowMedievalStart& entry, NavDone<ShowMedievalStart> done) {
+    if (PageStack* stack = call.window && entry.profile ? call.window->findChild<PageStack*>() : nullptr)
+      stack->push(new MedievalStartScreen(*entry.profile, entry.load));
+    done();
+  });
+  navigator.add<ShowAchievements>([](const NavCall& call, const ShowAchievements& entry, NavDone<ShowAchievements> done) {
+    if (PageStack* stack = call.window ? call.window->findChild<PageStack*>() : nullptr)
+      stack->push(new AchievementsScreen(entry.profile ? entry.profile : ProfileService::instance(), entry.assets));
+    done();
+  });
+  navigator.add<ShowTalents>([](const NavCall& call, const ShowTalents& entry, NavDone<ShowTalents> done) {
+    if (!entry.profile || !showTalents(call.window, *entry.profile, done)) done();
+  });
 }
 
 }  // namespace dravik
