@@ -50,6 +50,9 @@ QFont _script(double pixels) {
 QLabel* _text(const QString& text, const QFont& font, unsigned int colour, QWidget* parent, bool centred = true) {
   auto* label = plainLabel(text, font.pixelSize(), 500, argb(colour), parent);
   label->setFont(font);
+  // The application's style sheet names the body family for every widget; the label's own wins.
+  if (font.family() == QLatin1String(kScriptFamily))
+    label->setStyleSheet(label->styleSheet() + QStringLiteral(" font-family: \"%1\";").arg(font.family()));
   label->setWordWrap(true);
   if (centred) label->setAlignment(Qt::AlignCenter);
   return label;
@@ -245,7 +248,7 @@ void MedievalStartScreen::rebuild_() {
   auto* inner = new QVBoxLayout(frameBody);
   inner->setContentsMargins(0, 0, 0, 0);
   inner->setSpacing(10);
-  inner->addWidget(_text(_u("الصعوبة"), _script(18), kCream, frameBody));
+  inner->addWidget(_text(_u("الصعوبة"), _script(18), kDarkBrown, frameBody));
   auto* chips = new QWidget(frameBody);
   auto* chipRow = new QHBoxLayout(chips);
   chipRow->setContentsMargins(0, 0, 0, 0);
