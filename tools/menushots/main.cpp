@@ -2,7 +2,7 @@
 // atlas, as a player would see them, and saves each as a PNG to look at by
 // eye: the main menu with the gift card, the country selection with a
 // country's dossier and its search sheet, the commander's record, the talents
-// sheet and the 1200 start.
+// sheet, the 1200 start and its kingdoms' map, and the share card.
 
 #include <QApplication>
 #include <QDate>
@@ -29,6 +29,7 @@
 #include "features/menu/talents_screen.h"
 #include "game/services/profile_service.h"
 #include "ui/game_sheet.h"
+#include "ui/share_card.h"
 #include "ui/page_stack.h"
 
 #undef slots
@@ -148,5 +149,21 @@ int main(int argc, char** argv) {
   const int cairo = assets->atlas->countries[static_cast<std::size_t>(egypt)].capitalProvince;
   throne->_tapProvince(cairo);
   if (!shoot(window, out + QStringLiteral("/country-select-1200.png"))) return 1;
+  pages.pop();
+  pages.pop();
+  // Twice: the closed 1200 page gives the era back one frame after it goes.
+  settle();
+  settle();
+  dravik::shareAchievement(pages.top(),
+                           {.country = QStringLiteral("EGY"),
+                            .title = QStringLiteral("مصر"),
+                            .subtitle = QStringLiteral("المركز 2 من 40 لاعب"),
+                            .figures = {{QStringLiteral("النقاط"), QStringLiteral("1200")},
+                                        {QStringLiteral("الأقاليم"), QStringLiteral("31")},
+                                        {QStringLiteral("معارك رابحة"), QStringLiteral("7")}},
+                            .address = QStringLiteral("https://zentar.example")},
+                           {}, {});
+  if (!shoot(window, out + QStringLiteral("/share-dialog.png"))) return 1;
+  if (auto* card = window.findChild<dravik::ShareCard*>()) card->render(3).save(out + QStringLiteral("/share-card-3x.png"));
   return 0;
 }
