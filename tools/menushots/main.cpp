@@ -121,6 +121,9 @@ int main(int argc, char** argv) {
   const int egypt = assets->atlas->indexById.at("EGY");
   select->_tapProvince(assets->atlas->countries[static_cast<std::size_t>(egypt)].capitalProvince);
   if (!shoot(window, out + QStringLiteral("/country-select-dossier.png"))) return 1;
+  window.resize(420, 860);
+  if (!shoot(window, out + QStringLiteral("/country-select-dossier-narrow.png"))) return 1;
+  window.resize(900, 860);
   select->_search();
   settle();
   if (auto* field = window.findChild<QLineEdit*>(QStringLiteral("search-field"))) field->setText(QStringLiteral("ال"));

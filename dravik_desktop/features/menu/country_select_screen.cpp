@@ -254,7 +254,7 @@ void CountrySelectScreen::rebuild_() {
     bottom_ = _dossier(dossierModel(*atlas, *selected_, rank), [this] { _start(); }, this);
   }
   bottom_->show();
-  resizeEvent(nullptr);
+  place_();
 }
 
 void CountrySelectScreen::paintEvent(QPaintEvent*) {
@@ -262,7 +262,9 @@ void CountrySelectScreen::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), GamePalette::oceanDeep());
 }
 
-void CountrySelectScreen::resizeEvent(QResizeEvent*) {
+void CountrySelectScreen::resizeEvent(QResizeEvent*) { place_(); }
+
+void CountrySelectScreen::place_() {
   map_->setGeometry(rect());
   const int w = std::min(width() - 2 * kMargin, kMaxWidth);
   const int x = (width() - w) / 2;

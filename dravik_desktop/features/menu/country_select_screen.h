@@ -64,6 +64,8 @@ class CountrySelectScreen : public QWidget {
  private:
   int countryOfProvince_(int province) const;
   void rebuild_();
+  /// The map over the page, the bar at the top and the hint or dossier at the bottom.
+  void place_();
 
   GameAssetsPtr assets_;
   ProfileService& profile_;
