@@ -5,6 +5,7 @@
 // caller is used only to find its window, so a step after a wait still runs
 // when the calling panel has closed meanwhile.
 
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +29,8 @@
 namespace dravik {
 
 class GameController;
+class ProfileService;
+struct GameAssets;
 
 inline constexpr const char* kNotBuiltText = "هذه الشاشة لم تُبنَ بعد";
 
@@ -478,17 +482,24 @@ struct ShowHallOfFame {
 };
 
 // ---- Menus and the online entry -----------------------------------------------------------
+// The menus' screens read and change the profile given; without one nothing opens.
 struct ShowTalents {
   static constexpr std::string_view name = "showTalents";
   using Result = Closed;
+  ProfileService* profile = nullptr;
 };
 struct ShowAchievements {
   static constexpr std::string_view name = "showAchievements";
   using Result = Closed;
+  ProfileService* profile = nullptr;        // none: the run's profile, if loaded
+  std::shared_ptr<const GameAssets> assets;  // names the flags
 };
 struct ShowMedievalStart {
   static constexpr std::string_view name = "showMedievalStart";
   using Result = Closed;
+  ProfileService* profile = nullptr;
+  /// Loads the 1200 set; none: the run's own.
+  std::function<QFuture<std::shared_ptr<const GameAssets>>()> load;
 };
 /// The country selection of a new modern campaign.
 struct ShowCountrySelect {
@@ -496,6 +507,9 @@ struct ShowCountrySelect {
   using Result = Closed;
   std::string scenario = "world2026";
   Difficulty difficulty = Difficulty::normal;
+  /// The set shown and played, and the profile passed to the game; without both nothing opens.
+  std::shared_ptr<const GameAssets> assets;
+  ProfileService* profile = nullptr;
 };
 struct ShowOnlineModes {
   static constexpr std::string_view name = "showOnlineModes";

@@ -6,6 +6,12 @@
 #include "features/game/game_controller.h"
 #include "features/game/missions.h"
 #include "features/panels/harm_card.h"
+#include "features/menu/achievements_screen.h"
+#include "features/menu/country_select_screen.h"
+#include "features/menu/medieval_start_screen.h"
+#include "features/menu/talents_screen.h"
+#include "game/services/profile_service.h"
+#include "ui/page_stack.h"
 
 namespace dravik {
 namespace {
@@ -31,6 +37,24 @@ void registerPanels(Navigator& navigator) {
   navigator.add<ShowGoalsSheet>(sheetBody<ShowGoalsSheet>(showGoalsSheet));
   navigator.add<ShowGuide>(sheetBody<ShowGuide>(showGuide));
   navigator.add<ShowHarms>(sheetBody<ShowHarms>(showHarms));
+  navigator.add<ShowCountrySelect>([](const NavCall& call, const ShowCountrySelect& entry, NavDone<ShowCountrySelect> done) {
+    if (entry.assets && entry.profile)
+      pushCountrySelect(call.window, entry.assets, *entry.profile, entry.scenario, entry.difficulty);
+    done();
+  });
+  navigator.add<ShowMedievalStart>([](const NavCall& call, const ShowMedievalStart& entry, NavDone<ShowMedievalStart> done) {
+    if (PageStack* stack = call.window && entry.profile ? call.window->findChild<PageStack*>() : nullptr)
+      stack->push(new MedievalStartScreen(*entry.profile, entry.load));
+    done();
+  });
+  navigator.add<ShowAchievements>([](const NavCall& call, const ShowAchievements& entry, NavDone<ShowAchievements> done) {
+    if (PageStack* stack = call.window ? call.window->findChild<PageStack*>() : nullptr)
+      stack->push(new AchievementsScreen(entry.profile ? entry.profile : ProfileService::instance(), entry.assets));
+    done();
+  });
+  navigator.add<ShowTalents>([](const NavCall& call, const ShowTalents& entry, NavDone<ShowTalents> done) {
+    if (!entry.profile || !showTalents(call.window, *entry.profile, done)) done();
+  });
 }
 
 }  // namespace dravik

@@ -15,8 +15,10 @@
 #include "core/theme/color_mix.h"
 #include "features/menu/campaign_start.h"
 #include "features/menu/daily_challenge.h"
+#include "features/menu/daily_gift_card.h"
 #include "features/menu/menu_views.h"
 #include "features/menu/new_game_screen.h"
+#include "features/menu/when_done.h"
 #include "game/services/audio_service.h"
 #include "game/services/background.h"
 #include "game/services/profile_service.h"
@@ -35,6 +37,7 @@
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #undef slots
 #include "data/world_atlas.h"
+#include "engine/scenario.h"
 #include "engine/sim.h"
 #include "model/game_state.h"
 
@@ -114,13 +117,9 @@ class _TapRow : public QAbstractButton {
   }
 };
 
-// Runs `step` with the finished future on the interface thread while `menu` is still there.
-// Not `then(menu, …)`: that continuation asserts when its context went before the future finished.
 template <class T, class Step>
 void _whenDone(QFuture<T> future, MainMenu* menu, Step step) {
-  future.then(QCoreApplication::instance(), [menu = QPointer<MainMenu>(menu), step = std::move(step)](QFuture<T> done) {
-    if (menu) step(std::move(done));
-  });
+  whenDone(std::move(future), menu, std::move(step));
 }
 
 QLabel* _centred(QLabel* label) {
@@ -264,8 +263,8 @@ QWidget* MainMenu::buildColumn_() {
   column->addSpacing(20);
   column->addWidget(new _RankCard(model_.rank, [this] { run_(MenuCommand::talents); }, columnHolder));
   column->addSpacing(12);
-  // not yet: the daily gift card stands here, between the rank card and the entries
-  column->addSpacing(4);
+  column->addWidget(new DailyGiftCard(*profile_, columnHolder));
+  column->addSpacing(16);
 
   std::vector<QWidget*> grid;
   auto control = [this, columnHolder](const MenuEntry& entry) -> QWidget* {
@@ -355,13 +354,14 @@ void MainMenu::run_(MenuCommand command) {
       _showSaves();
       return;
     case MenuCommand::achievements:
-      navigate(this, nullptr, ShowAchievements{});
+      navigate(this, nullptr, ShowAchievements{.profile = profile_, .assets = assets_});
       return;
     case MenuCommand::medieval:
-      navigate(this, nullptr, ShowMedievalStart{});
+      navigate(this, nullptr,
+               ShowMedievalStart{.profile = profile_, .load = [load = services_.assetsFor] { return load(kMedievalScenario); }});
       return;
     case MenuCommand::talents:
-      navigate(this, nullptr, ShowTalents{});
+      navigate(this, nullptr, ShowTalents{.profile = profile_});
       return;
   }
 }

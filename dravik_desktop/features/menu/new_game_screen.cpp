@@ -254,7 +254,7 @@ void NewGameScreen::rebuild_() {
 }
 
 void NewGameScreen::chooseCountry_() {
-  navigate(this, nullptr, ShowCountrySelect{.scenario = scenario_, .difficulty = difficulty_});
+  navigate(this, nullptr, ShowCountrySelect{.scenario = scenario_, .difficulty = difficulty_, .assets = assets_, .profile = &profile_});
 }
 
 }  // namespace dravik

@@ -1,0 +1,125 @@
+#include "features/menu/country_select_model.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "ui/format.h"
+
+#undef slots
+#include "data/medieval_atlas.h"
+#include "data/world_atlas.h"
+#include "rules/goods.h"
+#include "rules/traits.h"
+
+namespace dravik {
+namespace {
+
+// The atlas's figures are of an earlier year; the dossier shows them grown to the game's start.
+constexpr double kGdpGrowth = 1.22;
+constexpr double kPopulationGrowth = 1.06;
+
+QString _u(const std::string& text) { return QString::fromStdString(text); }
+QString _u(const char* text) { return QString::fromUtf8(text); }
+
+}  // namespace
+
+QString countrySelectHeading(bool medieval) {
+  return medieval ? _u("اختر المملكة التي ستحكمها سنة 1200") : _u("اختر الدولة التي ستقودها");
+}
+
+std::vector<int> countriesByGdp(const WorldAtlas& atlas) {
+  std::vector<int> order(atlas.countries.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return atlas.countries[static_cast<std::size_t>(a)].gdp > atlas.countries[static_cast<std::size_t>(b)].gdp;
+  });
+  return order;
+}
+
+std::vector<int> searchCountries(const WorldAtlas& atlas, const std::vector<int>& byGdp, const QString& query) {
+  const QString q = query.trimmed();
+  std::vector<int> found;
+  for (int index : byGdp) {
+    const CountryDef& c = atlas.countries.at(static_cast<std::size_t>(index));
+    if (q.isEmpty() || _u(c.nameAr).contains(q) || _u(c.nameEn).toLower().contains(q.toLower()))
+      found.push_back(index);
+  }
+  return found;
+}
+
+QString searchRowSub(double gdp) { return _u("الناتج ") + Fmt::money(gdp * kGdpGrowth); }
+
+DossierChip difficultyRating(int rank) {
+  if (rank <= 15) return {_u("سهل"), ChipTone::good};
+  if (rank <= 60) return {_u("متوسط"), ChipTone::neutral};
+  return {_u("تحدٍ صعب"), ChipTone::bad};
+}
+
+QString resourceSize(int amount) {
+  switch (std::clamp(amount, 1, 4)) {
+    case 1:
+      return _u("قليل");
+    case 2:
+      return _u("متوسط");
+    case 3:
+      return _u("كبير");
+    default:
+      return _u("هائل");
+  }
+}
+
+QString militaryShareText(double percent) {
+  QString text = QString::number(percent, 'f', 6);
+  while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+  if (text.endsWith(QLatin1Char('.'))) text.append(QLatin1Char('0'));
+  return text;
+}
+
+QString civilisationText(int dev) {
+  static const char* const words[] = {"قبلية", "ناشئة", "راسخة", "عظيمة"};
+  return _u(words[std::clamp(dev, 0, 3)]);
+}
+
+DossierModel dossierModel(const WorldAtlas& atlas, int country, int rank) {
+  const CountryDef& c = atlas.countries.at(static_cast<std::size_t>(country));
+  const std::vector<KingdomInfo>* kingdoms = kingdomsOf(atlas);
+  const KingdomInfo* kingdom =
+      kingdoms && static_cast<std::size_t>(country) < kingdoms->size() ? &(*kingdoms)[static_cast<std::size_t>(country)]
+                                                                      : nullptr;
+  DossierModel m;
+  m.flagId = _u(c.id);
+  m.name = _u(c.nameAr);
+  m.rating = difficultyRating(rank);
+  const GovernmentDef* government = governmentDef(c.gov);
+  m.line = (government ? _u(government->name) : QString()) + _u(" · العاصمة ") + _u(c.capitalName) + _u(" · ") +
+           QString::number(c.provinces.size()) + _u(" إقليم");
+  if (kingdom) {
+    m.kingdomLine = _u(kingdom->title) + _u(" ") + _u(kingdom->ruler) + _u(" (") + _u(kingdom->dynasty) + _u(")") +
+                    (kingdom->heir ? _u(" · وليّ العهد ") + _u(*kingdom->heir) : _u(" · بلا وريث"));
+  }
+  const double gdp = c.gdp * kGdpGrowth;
+  m.tiles.push_back({_u("السكان"), Fmt::people(static_cast<double>(c.pop) * kPopulationGrowth), "groups", 0, {}});
+  m.tiles.push_back({_u("الناتج"), Fmt::money(gdp), "account_balance", 0xFFF59E0B,
+                     _u("الترتيب #") + QString::number(rank)});
+  m.tiles.push_back({_u("ميزانية الدفاع"), Fmt::money(gdp * c.milPct / 100), "shield", 0xFFEF4444,
+                     militaryShareText(c.milPct) + _u("% من الناتج")});
+  if (kingdom)
+    m.tiles.push_back({_u("الحضارة"), civilisationText(kingdom->dev), "account_balance", 0xFF38BDF8, {}});
+  else
+    m.tiles.push_back({_u("التقنية"), QString::number(c.tech) + _u(" / 5"), "memory", 0xFF38BDF8,
+                       c.nuclear ? _u("قوة نووية") : QString()});
+  for (const std::string& id : c.traits) {
+    const TraitDef* trait = traitDef(id);
+    if (!trait) continue;
+    m.chips.push_back({_u(trait->name) + _u(": ") + _u(trait->effect), trait->negative ? ChipTone::bad : ChipTone::good});
+  }
+  for (const auto& [key, amount] : c.resources) {
+    const std::optional<Good> good = goodForDeposit(key);
+    const QString label = good ? _u(goodDefs().at(*good).name) : _u(key);
+    m.chips.push_back({label + _u(": ") + resourceSize(amount), ChipTone::neutral});
+  }
+  m.startLabel = (kingdom ? _u("اعتلِ عرش ") : _u("ابدأ بقيادة ")) + m.name;
+  return m;
+}
+
+}  // namespace dravik

@@ -1,0 +1,287 @@
+#include "features/menu/medieval_start_screen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/theme/color_mix.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/medieval_look.h"
+#include "core/theme/parchment_painter.h"
+#include "core/theme/wax_seal.h"
+#include "core/theme/wood_frame.h"
+#include "features/menu/country_select_screen.h"
+#include "features/menu/new_game_screen.h"
+#include "features/menu/when_done.h"
+#include "game/services/audio_service.h"
+#include "ui/icons.h"
+#include "ui/page_stack.h"
+#include "ui/widgets.h"
+
+#undef slots
+#include "engine/scenario.h"
+#include "model/enum_table.h"
+#include "rules/era.h"
+
+namespace dravik {
+namespace {
+
+constexpr unsigned int kBackground = 0xFF22160C;
+constexpr unsigned int kDarkBrown = 0xFF3A2614;
+constexpr unsigned int kDarkRed = 0xFF8E1F1A;
+constexpr unsigned int kBrownText = 0xFF6B5034;
+constexpr unsigned int kSealBrown = 0xFF6B4423;
+constexpr unsigned int kCream = 0xFFF2E3C2;
+constexpr unsigned int kParchment = 0xFFD8C08E;
+constexpr unsigned int kChipBorder = 0xFF8C6A33;
+constexpr unsigned int kGold = 0xFFD4A84B;
+constexpr int kColumnWidth = 520;
+
+QString _u(const char* text) { return QString::fromUtf8(text); }
+
+QFont _script(double pixels) {
+  QFont font(QString::fromLatin1(kScriptFamily));
+  font.setPixelSize(static_cast<int>(pixels));
+  return font;
+}
+
+QLabel* _text(const QString& text, const QFont& font, unsigned int colour, QWidget* parent, bool centred = true) {
+  auto* label = plainLabel(text, font.pixelSize(), 500, argb(colour), parent);
+  label->setFont(font);
+  // The application's style sheet names the body family for every widget; the label's own wins.
+  if (font.family() == QLatin1String(kScriptFamily))
+    label->setStyleSheet(label->styleSheet() + QStringLiteral(" font-family: \"%1\";").arg(font.family()));
+  label->setWordWrap(true);
+  if (centred) label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
+// A difficulty chip: dark red when chosen, parchment otherwise.
+class _Chip : public QAbstractButton {
+ public:
+  _Chip(const MedievalChip& chip, QWidget* parent) : QAbstractButton(parent) {
+    setText(chip.label);
+    setCheckable(true);
+    setChecked(chip.chosen);
+    setCursor(Qt::PointingHandCursor);
+  }
+  QSize sizeHint() const override {
+    return {QFontMetrics(kitFont(14, 800)).horizontalAdvance(text()) + 32, 36};
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(argb(kChipBorder), 1));
+    painter.setBrush(argb(isChecked() ? kDarkRed : kParchment));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
+    painter.setFont(kitFont(14, 800));
+    painter.setPen(argb(isChecked() ? kCream : kDarkBrown));
+    painter.drawText(rect(), Qt::AlignCenter, text());
+  }
+};
+
+// The start: dark red with a gold edge, the label in the script font.
+class _PickButton : public QAbstractButton {
+ public:
+  explicit _PickButton(QWidget* parent) : QAbstractButton(parent) {
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  }
+  QSize sizeHint() const override { return {260, 52}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(isEnabled() ? 1.0 : 0.55);
+    painter.setPen(QPen(argb(kGold), 1));
+    painter.setBrush(argb(kDarkRed));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    const QFont font = _script(18);
+    const int textWidth = QFontMetrics(font).horizontalAdvance(text());
+    const int total = 22 + 8 + textWidth;
+    // Right to left: the icon at the start (right), the label after it.
+    const int startX = (width() + total) / 2;
+    paintIcon(painter, QRectF(startX - 22, (height() - 22) / 2.0, 22, 22), iconNamed("map"), 22, argb(kCream));
+    painter.setFont(font);
+    painter.setPen(argb(kCream));
+    painter.drawText(QRect(startX - total, 0, textWidth, height()), Qt::AlignCenter, text());
+  }
+};
+
+}  // namespace
+
+MedievalStartModel medievalStartModel(Difficulty difficulty, bool ready) {
+  MedievalStartModel m;
+  for (const DifficultyText& t : difficultyTexts())
+    m.chips.push_back({t.difficulty, _u(t.label), t.difficulty == difficulty});
+  m.pickLabel = _u(ready ? kMedievalPickText : kMedievalLoadingText);
+  m.pickEnabled = ready;
+  return m;
+}
+
+const std::vector<MedievalFeature>& medievalFeatures() {
+  static const std::vector<MedievalFeature> rows = {
+      {"castle", _u("ممالك سنة 1200"),
+       _u("الأيوبيون والعباسيون والموحدون وسلاجقة الروم والبيزنطيون والخوارزميون، وفرنسا وإنجلترا والإمبراطورية "
+          "الرومانية المقدسة وقشتالة، والهند والصين وغيرها.")},
+      {"shield", _u("سيوف ورماح وفرسان"),
+       _u("مشاة بالسيوف ورماحة ورماة، وفرسان خفيفة وثقيلة، ومجانيق وأبراج حصار، وسفن شراعية وشواني حربية. البارود "
+          "والمدافع الأولى في آخر الأبحاث.")},
+      {"fort", _u("حصار طويل"),
+       _u("المدن المسوّرة والقلاع تصمد شهوراً. المجانيق وأبراج الحصار تقصّر الحصار، والغنائم لمن يفتح المدينة.")},
+      {"workspace_premium", _u("ملوك وورثة"),
+       _u("الملك يشيخ ويموت فيرثه وليّ عهده. وإن مات بلا وريث اشتعل صراع على العرش.")},
+      {"favorite", _u("زواج سياسي وجزية"),
+       _u("صاهر البيوت المالكة لتقوية التحالف وكسب حق في العرش، واجعل جيرانك الضعفاء تابعين يدفعون الجزية.")},
+      {"local_fire_department", _u("المغول قادمون"),
+       _u("في سهوب الشرق يوحّد قائد شاب القبائل تحت رايته. استعدّ قبل أن تبلغ خيوله بابك.")},
+  };
+  return rows;
+}
+
+MedievalStartScreen::MedievalStartScreen(ProfileService& profile, Loader load, QWidget* parent)
+    : QWidget(parent), profile_(profile) {
+  setObjectName(QStringLiteral("medieval-start"));
+  setCurrentEra(Era::medieval);
+  MedievalLook::gameOpened(true);
+
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("medieval-scroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  auto* holder = new QWidget;
+  auto* centre = new QHBoxLayout(holder);
+  centre->setContentsMargins(0, 0, 0, 0);
+  list_ = new QWidget(holder);
+  list_->setMaximumWidth(kColumnWidth);
+  centre->addStretch(1);
+  centre->addWidget(list_, 100);
+  centre->addStretch(1);
+  scroll->setWidget(holder);
+  page->addWidget(scroll);
+  new QVBoxLayout(list_);
+  rebuild_();
+
+  QFuture<GameAssetsPtr> set = load ? load() : GameAssets::medieval();
+  whenDone(set, this, [this](QFuture<GameAssetsPtr> done) {
+    try {
+      // A load cancelled before its result leaves the button as it is, like a failed one.
+      if (done.resultCount() == 0) return;
+      assets_ = done.result();
+    } catch (...) {
+      // The button stays as it is: the map cannot be drawn.
+      return;
+    }
+    if (assets_) rebuild_();
+  });
+}
+
+MedievalStartScreen::~MedievalStartScreen() { MedievalLook::gameClosed(); }
+
+void MedievalStartScreen::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), argb(kBackground));
+  ParchmentPainter(false).paint(painter, QSizeF(size()));
+}
+
+void MedievalStartScreen::setDifficulty(Difficulty difficulty) {
+  if (difficulty == difficulty_) return;
+  difficulty_ = difficulty;
+  rebuild_();
+}
+
+void MedievalStartScreen::rebuild_() {
+  const MedievalStartModel model = medievalStartModel(difficulty_, assets_ != nullptr);
+  for (QWidget* old : list_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    old->hide();
+    old->setParent(nullptr);
+    old->deleteLater();
+  }
+  auto* column = static_cast<QVBoxLayout*>(list_->layout());
+  while (QLayoutItem* item = column->takeAt(0)) delete item;
+  column->setContentsMargins(20, 12, 20, 28);
+  column->setSpacing(10);
+
+  auto* back = new IconButton(iconNamed("arrow_forward"), 24, list_);
+  back->setObjectName(QStringLiteral("medieval-back"));
+  QPalette brown = back->palette();
+  brown.setColor(QPalette::ButtonText, argb(kDarkBrown));
+  back->setPalette(brown);
+  connect(back, &QAbstractButton::clicked, this, [this] {
+    if (PageStack* stack = PageStack::of(this)) stack->pop();
+  });
+  column->addWidget(back, 0, Qt::AlignLeading);
+  column->addWidget(new WaxSeal(iconNamed("castle"), 76, argb(kDarkRed), list_), 0, Qt::AlignHCenter);
+  auto* title = _text(_u("العصور الوسطى"), _script(44), kDarkBrown, list_);
+  title->setObjectName(QStringLiteral("medieval-title"));
+  column->addWidget(title);
+  column->addWidget(_text(_u("العالم سنة 1200 للميلاد"), _script(20), kDarkRed, list_));
+  column->addWidget(
+      _text(_u("اختر مملكتك واحكمها ضد ممالك العالم كلها: الكمبيوتر يقود كل مملكة أخرى."), kitFont(13, 500), kBrownText, list_));
+  int row = 0;
+  for (const MedievalFeature& f : medievalFeatures()) {
+    auto* line = new QWidget(list_);
+    line->setObjectName(QStringLiteral("medieval-feature-") + QString::number(row++));
+    auto* h = new QHBoxLayout(line);
+    h->setContentsMargins(0, 4, 0, 4);
+    h->setSpacing(12);
+    h->addWidget(new WaxSeal(iconNamed(f.icon), 38, argb(kSealBrown), line), 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(_text(f.title, _script(18), kDarkBrown, line, false));
+    auto* body = _text(f.text, kitFont(12.5, 500), kBrownText, line, false);
+    texts->addWidget(body);
+    h->addLayout(texts, 1);
+    column->addWidget(line);
+  }
+
+  auto* frameBody = new QWidget;
+  auto* inner = new QVBoxLayout(frameBody);
+  inner->setContentsMargins(0, 0, 0, 0);
+  inner->setSpacing(10);
+  inner->addWidget(_text(_u("الصعوبة"), _script(18), kDarkBrown, frameBody));
+  auto* chips = new QWidget(frameBody);
+  auto* chipRow = new QHBoxLayout(chips);
+  chipRow->setContentsMargins(0, 0, 0, 0);
+  chipRow->setSpacing(6);
+  chipRow->addStretch(1);
+  for (const MedievalChip& c : model.chips) {
+    auto* chip = new _Chip(c, chips);
+    chip->setObjectName(QStringLiteral("medieval-difficulty-") +
+                        QString::fromLatin1(toName(c.difficulty).data(), static_cast<qsizetype>(toName(c.difficulty).size())));
+    connect(chip, &QAbstractButton::clicked, this, [this, d = c.difficulty] {
+      sfx(Sfx::tap);
+      // The chosen chip stays chosen: the rebuild draws it checked again.
+      if (d == difficulty_) rebuild_();
+      setDifficulty(d);
+    });
+    chipRow->addWidget(chip);
+  }
+  chipRow->addStretch(1);
+  inner->addWidget(chips);
+  auto* pick = new _PickButton(frameBody);
+  pick->setObjectName(QStringLiteral("medieval-pick"));
+  pick->setText(model.pickLabel);
+  pick->setEnabled(model.pickEnabled);
+  connect(pick, &QAbstractButton::clicked, this, [this] { pick_(); });
+  inner->addWidget(pick);
+  column->addWidget(new WoodFrame(frameBody, 12, 12, list_));
+  column->addStretch(1);
+}
+
+void MedievalStartScreen::pick_() {
+  if (!assets_) return;
+  sfx(Sfx::tap);
+  pushCountrySelect(this, assets_, profile_, std::string(kMedievalScenario), difficulty_);
+}
+
+}  // namespace dravik

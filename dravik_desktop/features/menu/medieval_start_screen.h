@@ -1,0 +1,74 @@
+#pragma once
+// The 1200 campaign's first page: the parchment, the campaign's features, the
+// difficulty, and the way on to the kingdoms' map once the 1200 set is loaded.
+// The era and the 1200 look hold while the page exists.
+
+#include <QFuture>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+#include "game/services/game_assets.h"
+#include "model/enums.h"
+
+class QVBoxLayout;
+
+namespace dravik {
+
+class ProfileService;
+
+struct MedievalChip {
+  Difficulty difficulty;
+  QString label;
+  bool chosen = false;
+};
+
+struct MedievalFeature {
+  const char* icon;
+  QString title;
+  QString text;
+};
+
+struct MedievalStartModel {
+  std::vector<MedievalChip> chips;  // easy, normal, hard, nightmare
+  QString pickLabel;
+  bool pickEnabled = false;
+};
+
+inline constexpr const char* kMedievalLoadingText = "تُرسم خريطة 1200…";
+inline constexpr const char* kMedievalPickText = "اختر مملكتك على الخريطة";
+
+MedievalStartModel medievalStartModel(Difficulty difficulty, bool ready);
+/// The six rows about the campaign, in order.
+const std::vector<MedievalFeature>& medievalFeatures();
+
+class MedievalStartScreen : public QWidget {
+  Q_OBJECT
+
+ public:
+  using Loader = std::function<QFuture<GameAssetsPtr>()>;
+
+  /// `load` gives the 1200 set; by default the run's own.
+  explicit MedievalStartScreen(ProfileService& profile, Loader load = {}, QWidget* parent = nullptr);
+  ~MedievalStartScreen() override;
+
+  Difficulty difficulty() const { return difficulty_; }
+  GameAssetsPtr assets() const { return assets_; }
+  void setDifficulty(Difficulty difficulty);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void rebuild_();
+  void pick_();
+
+  ProfileService& profile_;
+  Difficulty difficulty_ = Difficulty::normal;
+  GameAssetsPtr assets_;
+  QWidget* list_;
+};
+
+}  // namespace dravik

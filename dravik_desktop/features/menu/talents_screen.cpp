@@ -1,0 +1,210 @@
+#include "features/menu/talents_screen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/theme/color_mix.h"
+#include "game/services/profile_service.h"
+#include "game/services/talents.h"
+#include "ui/game_sheet.h"
+#include "ui/haptics.h"
+#include "ui/widgets.h"
+
+namespace dravik {
+namespace {
+
+constexpr unsigned int kAmber = 0xFFF59E0B;
+constexpr unsigned int kGrey = 0xFF94A3B8;
+
+QString _u(const char* text) { return QString::fromUtf8(text); }
+
+QColor _alpha(const QColor& colour, double opacity) {
+  QColor c = colour;
+  c.setAlphaF(static_cast<float>(opacity));
+  return c;
+}
+
+// A box in faint amber with an amber edge: the free points.
+class _PointsBox : public QWidget {
+ public:
+  explicit _PointsBox(const TalentsModel& m, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("talents-header"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(12);
+    row->addWidget(new IconView(iconNamed("stars"), 34, argb(kAmber), this), 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto* points = plainLabel(m.pointsText, 17, 900, argb(kAmber), this);
+    points->setObjectName(QStringLiteral("talents-points"));
+    texts->addWidget(points);
+    auto* note = plainLabel(_u("تحصل على نقطة مع كل رتبة جديدة. المواهب تبدأ بها كل حملة جديدة (لا تُطبق في الأونلاين ولا "
+                               "تحدي اليوم)."),
+                            12, 500, argb(kGrey), this);
+    note->setWordWrap(true);
+    texts->addWidget(note);
+    row->addLayout(texts, 1);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(_alpha(argb(kAmber), 0.5), 1));
+    painter.setBrush(_alpha(argb(kAmber), 0.12));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+  }
+};
+
+// The round "+" in the talent's colour.
+class _RaiseButton : public QAbstractButton {
+ public:
+  _RaiseButton(QColor colour, QWidget* parent) : QAbstractButton(parent), colour_(colour) {
+    setFixedSize(40, 40);
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(isEnabled() ? 1.0 : 0.3);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour_);
+    painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    paintIcon(painter, QRectF(rect()), iconNamed("add"), 24, Qt::black);
+  }
+
+ private:
+  QColor colour_;
+};
+
+}  // namespace
+
+// One talent: its tile, its texts and stars, and its "+".
+class _TalentRow : public QWidget {
+ public:
+  _TalentRow(const TalentRowModel& m, std::function<void()> raise, QWidget* parent)
+      : QWidget(parent), colour_(argb(m.colour)), level_(m.level) {
+    setObjectName(QStringLiteral("talent-") + m.id);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(12);
+    auto* tile = new IconView(m.icon, 26, colour_, this);
+    tile->setFixedSize(46, 46);
+    row->addWidget(tile, 0, Qt::AlignTop);
+    tile_ = tile;
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    texts->addWidget(plainLabel(m.title, 14, 900, Qt::white, this));
+    auto* text = plainLabel(m.text, 11.5, 500, argb(kGrey), this);
+    text->setWordWrap(true);
+    texts->addWidget(text);
+    auto* stars = new QHBoxLayout;
+    stars->setSpacing(2);
+    for (int i = 0; i < 3; ++i) {
+      auto* star = new IconView(iconNamed(i < m.level ? "star" : "star_border"), 18, i < m.level ? colour_ : argb(kGrey), this);
+      star->setObjectName(QStringLiteral("talent-star-%1-%2").arg(m.id).arg(i));
+      stars->addWidget(star);
+    }
+    stars->addStretch(1);
+    texts->addLayout(stars);
+    row->addLayout(texts, 1);
+    auto* plus = new _RaiseButton(colour_, this);
+    plus->setObjectName(QStringLiteral("talent-raise-") + m.id);
+    plus->setEnabled(m.canRaise);
+    connect(plus, &QAbstractButton::clicked, this, [raise = std::move(raise)] { raise(); });
+    row->addWidget(plus, 0, Qt::AlignVCenter);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(_alpha(colour_, level_ >= 1 ? 0.6 : 0.2), 1));
+    painter.setBrush(eraCardColor());
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(_alpha(colour_, 0.16));
+    painter.drawRoundedRect(QRectF(tile_->geometry()), 12, 12);
+  }
+
+ private:
+  QColor colour_;
+  int level_;
+  QWidget* tile_ = nullptr;
+};
+
+TalentsModel talentsModel(const ProfileService& profile) {
+  TalentsModel m;
+  m.freePoints = profile.talentPointsFree();
+  m.pointsText = _u("نقاط متاحة: ") + QString::number(m.freePoints);
+  for (const TalentDef& t : talentDefs()) {
+    const int level = profile.talentLevel(t.id);
+    m.rows.push_back({.id = t.id,
+                      .title = t.title,
+                      .text = _u("كل مستوى: ") + t.text,
+                      .icon = Icon{t.icon},
+                      .colour = t.color,
+                      .level = level,
+                      .canRaise = m.freePoints >= 1 && level < ProfileService::kTalentMaxLevel});
+  }
+  return m;
+}
+
+_Talents::_Talents(ProfileService& profile, QWidget* parent) : QWidget(parent), profile_(profile) {
+  setObjectName(QStringLiteral("talents"));
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  list_ = new QWidget;
+  new QVBoxLayout(list_);
+  scroll->setWidget(list_);
+  box->addWidget(scroll);
+  connect(&profile_, &ProfileService::changed, this, [this] { rebuild_(); });
+  rebuild_();
+}
+
+void _Talents::rebuild_() {
+  const TalentsModel m = talentsModel(profile_);
+  // The old rows may hold the "+" that asked for this: they go after the event.
+  for (QWidget* old : list_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    old->hide();
+    old->setParent(nullptr);
+    old->deleteLater();
+  }
+  auto* column = static_cast<QVBoxLayout*>(list_->layout());
+  while (QLayoutItem* item = column->takeAt(0)) delete item;
+  column->setContentsMargins(12, 8, 12, 16);
+  column->setSpacing(8);
+  column->addWidget(new _PointsBox(m, list_));
+  for (const TalentRowModel& row : m.rows) {
+    column->addWidget(new _TalentRow(row, [this, id = row.id] {
+      if (profile_.upgradeTalent(id)) haptic(Haptic::heavy);
+    }, list_));
+  }
+  column->addStretch(1);
+}
+
+SheetRoute* showTalents(QWidget* context, ProfileService& profile, std::function<void()> closed) {
+  return showGameSheet(
+      context,
+      [&profile](SheetRoute&) -> QWidget* {
+        return new GameSheet({.title = _u("مواهب القائد"),
+                              .icon = iconNamed("auto_awesome"),
+                              .iconColor = argb(kAmber),
+                              .child = new _Talents(profile)});
+      },
+      0.88, [closed = std::move(closed)](std::optional<QVariant>) {
+        if (closed) closed();
+      });
+}
+
+}  // namespace dravik
