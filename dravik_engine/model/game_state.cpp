@@ -71,9 +71,10 @@ json::array matrixToJson(const CountryMatrix& m, bool wholeNumbers) {
       // The shortest text that reads back as the same float: relations drift by
       // small steps every week, and a reloaded world must drift exactly alike.
       char text[32];
-      const auto end = std::to_chars(text, text + sizeof text - 1, x).ptr;
-      *end = '\0';
-      out.emplace_back(std::strtod(text, nullptr));
+      const char* end = std::to_chars(text, text + sizeof text, x).ptr;
+      double shortest = x;
+      std::from_chars(text, end, shortest);
+      out.emplace_back(shortest);
     }
   }
   return out;

@@ -497,6 +497,15 @@ class JsonWriter {
       return;
     }
     room(32 + 2);
+    // Whole numbers below 100000 (a building's condition of 1.0, a zero) are
+    // most of a world's reals; their shortest form is always the plain digits,
+    // which the integer writer gives several times faster.
+    if (std::fabs(x) < 1e5 && x == std::trunc(x) && !(x == 0 && std::signbit(x))) {
+      p_ = std::to_chars(p_, end_, static_cast<std::int64_t>(x)).ptr;
+      *p_++ = '.';
+      *p_++ = '0';
+      return;
+    }
     char* start = p_;
     p_ = std::to_chars(p_, end_, x).ptr;
     if (std::string_view(start, static_cast<std::size_t>(p_ - start)).find_first_of(".e") ==
