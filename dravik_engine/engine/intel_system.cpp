@@ -11,6 +11,7 @@
 #include "engine/research_system.h"
 #include "engine/sim.h"
 #include "engine/texts.h"
+#include "model/json_util.h"
 #include "rules/buildings.h"
 #include "rules/intel_ops.h"
 #include "rules/research.h"
@@ -288,7 +289,8 @@ void IntelSystem::_driftKnowledge() {
       if (a == i || a < 0 || a >= s.n()) continue;
       const double k = s.knows(i, a);
       const double target = baseline(i, a);
-      s.setKnows(i, a, k + (k <= target ? 0.25 : 0.08) * (target - k));
+      // Kept whole: knowledge is saved as whole numbers, and a reloaded world must drift alike.
+      s.setKnows(i, a, roundHalfAway(k + (k <= target ? 0.25 : 0.08) * (target - k)));
     }
   }
 }

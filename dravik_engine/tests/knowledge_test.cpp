@@ -8,6 +8,7 @@
 #include "command_test_util.h"
 #include "engine/intel_system.h"
 #include "engine/texts.h"
+#include "model/json_util.h"
 
 namespace dravik {
 namespace {
@@ -94,8 +95,9 @@ TEST(Knowledge, DriftRisesFastAndSinksSlowlyOnlyForWatchedCountries) {
   w.s().day = 60;
   const double back = w.intel().baseline(a, i);
   w.intel().daily();
-  EXPECT_NEAR(w.s().knows(i, a), 0.25 * b, 1e-4);
-  EXPECT_NEAR(w.s().knows(a, i), 100 - 0.08 * (100 - back), 1e-4);
+  // Whole numbers, as a save keeps them.
+  EXPECT_DOUBLE_EQ(w.s().knows(i, a), roundHalfAway(0.25 * b));
+  EXPECT_DOUBLE_EQ(w.s().knows(a, i), roundHalfAway(100 - 0.08 * (100 - back)));
   EXPECT_DOUBLE_EQ(w.s().knows(far, farTarget), 0);
   EXPECT_DOUBLE_EQ(w.s().knows(i, i), 100);
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,11 @@ struct OpWorld : CommandWorld {
     return sim.ops().launch(kMe, target, doctrine, armies, missiles, wings);
   }
   MilitaryOperation& op() { return s().militaryOps.back(); }
+  AirWing& wing(std::int64_t id) {
+    for (AirWing& w : s().airWings)
+      if (w.id == id) return w;
+    throw std::logic_error("no wing");
+  }
   /// One game day of the operations.
   void day() {
     s().day += 1;
@@ -338,6 +345,133 @@ TEST(Operations, EffectQueriesTakeTheLargestMeterNotTheSum) {
   // Only the operation in its ground phase gives a ground bonus.
   EXPECT_DOUBLE_EQ(w.sim.ops().groundBonus(kTarget, both), 0.3 * mine.prep());
   EXPECT_DOUBLE_EQ(w.sim.ops().groundBonus(kTarget, {country::kestria}), 0);
+}
+
+/// A seed whose first draw lies in [low, high).
+GameRng firstDrawIn(double low, double high) {
+  for (std::uint64_t seed = 1;; ++seed) {
+    GameRng probe(seed);
+    const double d = probe.nextDouble();
+    if (d >= low && d < high) return GameRng(seed);
+  }
+}
+
+TEST(Operations, CyberAttackTriesOnceWithAChanceOfAtLeastFifteenPercent) {
+  struct Case {
+    double low, high;
+    bool succeeds;
+  };
+  // Counter-intelligence far above our cyber power: the chance rests at its floor of 0.15.
+  for (const Case c : {Case{0.10, 0.149, true}, Case{0.151, 0.2, false}}) {
+    const bool succeeds = c.succeeds;
+    SCOPED_TRACE(succeeds);
+    OpWorld w;
+    w.s().countries[kMe].tech.insertOrAssign(TechBranch::cyber, 2);
+    w.s().countries[kEnemy].budget.insertOrAssign(BudgetLine::security, 5);
+    ASSERT_EQ(w.launch(Doctrine::shockAndAwe, {kArmy}, {}, {kWing}), std::nullopt);
+    ASSERT_EQ(w.op().current()->phase, OpPhase::cyber);
+    w.s().rng = firstDrawIn(c.low, c.high);
+    w.day();
+    const auto& mods = w.s().countries[kEnemy].tempModifiers;
+    const bool blinded = std::any_of(mods.begin(), mods.end(), [](const TempModifier& m) {
+      return m.key == "interception" && m.value == -0.25 && m.until == 31 && m.label == "هجوم سيبراني على الرادارات";
+    });
+    EXPECT_EQ(blinded, succeeds);
+    EXPECT_EQ(w.logged(succeeds ? "نجح الهجوم السيبراني: الرادارات معطلة جزئياً والدفاع الجوي معطّل 20%"
+                                : "صدّت دفاعات العدو السيبرانية هجومنا"),
+              true);
+    // One day planned: the air phase follows at once.
+    EXPECT_EQ(w.op().current()->phase, OpPhase::air);
+  }
+}
+
+TEST(Operations, AnAirPhaseOutOfRangeHandsOverWithoutLosses) {
+  OpWorld w;
+  w.wing(kWing).base = province::arvWest;  // beyond 1.5 times the attack aircraft's range
+  ASSERT_GT(w.sim.atlas().distanceKm(province::arvWest, province::balCapital), 900);
+  ASSERT_EQ(w.launch(Doctrine::surgical, {}, {}, {kWing}, province::balCapital), std::nullopt);
+  w.day();
+  EXPECT_TRUE(w.logged("الهدف خارج مدى طائراتنا: تجاوز الغارات"));
+  EXPECT_EQ(w.op().status, OpStatus::success);
+  EXPECT_EQ(w.wing(kWing).count(UnitType::groundAttack), 40);
+  EXPECT_EQ(w.op().sorties, 0);
+}
+
+TEST(Operations, EnemyFightersCountAlliesButOnlyTheDefenderLosesAircraft) {
+  OpWorld w;
+  w.s().airWings.emplace_back(51, kEnemy, province::balNorth, AirMission::support,
+                              UnitMap{{UnitType::fighterGen4, 400}});
+  w.s().airWings.emplace_back(52, country::kestria, province::balNorth, AirMission::support,
+                              UnitMap{{UnitType::fighterGen4, 400}});
+  Treaty pact;
+  pact.id = w.s().newId();
+  pact.type = TreatyType::defensePact;
+  pact.a = kEnemy;
+  pact.b = country::kestria;
+  w.s().treaties.push_back(pact);
+  w.s().invalidateTreaties();
+  w.wing(kWing).units.insertOrAssign(UnitType::groundAttack, 4000);
+  ASSERT_EQ(w.launch(Doctrine::surgical, {}, {}, {kWing}), std::nullopt);
+  w.day();
+  EXPECT_LT(w.wing(51).count(UnitType::fighterGen4), 400);
+  EXPECT_EQ(w.wing(52).count(UnitType::fighterGen4), 400);
+  EXPECT_GT(w.op().planesLost, 0);
+  EXPECT_EQ(w.op().planesLost, 4000 - w.wing(kWing).count(UnitType::groundAttack));
+  EXPECT_LT(w.wing(kWing).readiness, 1);
+}
+
+TEST(Operations, NavalPhaseBlockadesUntilTheOperationEnds) {
+  OpWorld w;
+  ASSERT_TRUE(w.sim.atlas().provinces[province::balCapital].coastal);
+  w.s().fleets.emplace_back(21, kMe, province::arvCape, FleetMission::patrol, UnitMap{{UnitType::frigate, 6}});
+  ASSERT_EQ(w.sim.ops().launch(kMe, province::balCapital, Doctrine::amphibious, {kArmy}, {}, {}, {21}), std::nullopt);
+  ASSERT_EQ(w.op().current()->phase, OpPhase::naval);
+  w.day();
+  EXPECT_TRUE(w.logged("قصف بحري وحصار · سيطرتنا البحرية "));
+  EXPECT_EQ(w.s().fleets.back().mission, FleetMission::blockade);
+  EXPECT_EQ(w.s().fleets.back().targetCountry, kEnemy);
+  EXPECT_GT(w.op().fortBreak, 0);
+  ASSERT_EQ(w.sim.ops().cancel(kMe, w.op().id), std::nullopt);
+  EXPECT_EQ(w.s().fleets.back().mission, FleetMission::patrol);
+}
+
+TEST(Operations, ComputerOpponentsLaunchOnTwoDraws) {
+  struct Case {
+    const char* name;
+    bool player;
+    double first, second;  // the next two draws
+    bool launches;
+  };
+  const Case cases[] = {
+      {"both draws low", false, 0.1, 0.3, true},
+      {"first draw too high", false, 0.2, 0.3, false},
+      {"second draw too high", false, 0.1, 0.4, false},
+      {"the player's country", true, 0.1, 0.3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpWorld w;
+    w.s().player = c.player ? kMe : country::sundar;
+    CountryState& me = w.s().countries[kMe];
+    me.depot.insertOrAssign(UnitType::shortRangeBallistic, 0);
+    me.depot.insertOrAssign(UnitType::mediumRangeBallistic, 0);
+    for (std::uint64_t seed = 1;; ++seed) {
+      GameRng probe(seed);
+      const double a = probe.nextDouble();
+      const double b = probe.nextDouble();
+      if (std::abs(a - c.first) < 0.04 && std::abs(b - c.second) < 0.04) {
+        w.s().rng = GameRng(seed);
+        break;
+      }
+    }
+    w.sim.ops().aiConsider(kMe, kArmy, kTarget);
+    ASSERT_EQ(w.s().militaryOps.empty(), !c.launches);
+    if (!c.launches) continue;
+    EXPECT_EQ(w.op().doctrine, Doctrine::shockAndAwe);  // missiles in reach
+    EXPECT_EQ(w.op().missiles, (UnitMap{{UnitType::cruiseMissile, 7}}));  // a quarter of 30
+    EXPECT_EQ(w.op().wings, std::vector<std::int64_t>{kWing});
+    EXPECT_EQ(w.op().armies, std::vector<std::int64_t>{kArmy});
+  }
 }
 
 TEST(Operations, EstimateCountsThePhasesThatWillRun) {
