@@ -25,7 +25,9 @@ constexpr std::size_t kMaxRunning = 4;
 constexpr std::int64_t kExposureClaimDays = 180;
 constexpr std::int64_t kDriftEvery = 30;
 
-void lower(double& value, double by) { value = std::max(0.0, value - by); }
+void lower(double& value, double by) {
+  value = std::max(0.0, value - by);
+}
 
 }  // namespace
 
@@ -37,7 +39,8 @@ double IntelSystem::intelPower(int country) const {
   const CountryState& c = sim_.state.countries[static_cast<std::size_t>(country)];
   const double share = c.budget.valueOr(BudgetLine::intelligence, 0.002);
   const EconomySystem& economy = sim_.economy();
-  return (600 * share + 1 + economy.countryEffect(country, "intel") + 0.5 * economy.countryEffect(country, "cyber")) *
+  return (600 * share + 1 + economy.countryEffect(country, "intel") +
+          0.5 * economy.countryEffect(country, "cyber")) *
          (1 + c.mod("intelPower"));
 }
 
@@ -77,9 +80,10 @@ std::optional<std::string> IntelSystem::launch(int country, int target, IntelOpT
   GameState& s = sim_.state;
   CountryState& owner = s.countries[static_cast<std::size_t>(country)];
   if (owner.treasury < def->cost) return "الخزينة لا تكفي";
-  if (def->cyber && cyberPower(country) < kCyberThreshold) return "تحتاج قيادة سيبرانية أو بحثاً سيبرانياً (المستوى 3)";
-  const auto running = static_cast<std::size_t>(
-      std::count_if(s.intelOps.begin(), s.intelOps.end(), [&](const IntelOp& op) { return op.owner == country; }));
+  if (def->cyber && cyberPower(country) < kCyberThreshold)
+    return "تحتاج قيادة سيبرانية أو بحثاً سيبرانياً (المستوى 3)";
+  const auto running = static_cast<std::size_t>(std::count_if(
+      s.intelOps.begin(), s.intelOps.end(), [&](const IntelOp& op) { return op.owner == country; }));
   if (running >= kMaxRunning) return "الحد الأقصى 4 عمليات متزامنة";
 
   owner.treasury -= def->cost;
@@ -128,7 +132,8 @@ void IntelSystem::_resolve(const IntelOp& op) {
   const std::string targetName = s.nameOf(op.target);
   if (exposed) {
     s.addRelation(op.owner, op.target, -30);
-    s.countries[static_cast<std::size_t>(op.target)].casusBelli.insertOrAssign(op.owner, s.day + kExposureClaimDays);
+    s.countries[static_cast<std::size_t>(op.target)].casusBelli.insertOrAssign(op.owner,
+                                                                               s.day + kExposureClaimDays);
     lower(s.countries[static_cast<std::size_t>(op.owner)].reputation, 5);
     s.addNews(NewsItem(s.day, NewsKind::diplomacy, targetName + " تكشف عملية استخبارية لـ" + ownerName,
                        {.countries = {op.owner, op.target}, .importance = 2}));
@@ -137,8 +142,8 @@ void IntelSystem::_resolve(const IntelOp& op) {
   sim_.notify(op.owner, SimNotice(success ? NoticeKind::success : NoticeKind::warning,
                                   def->name + " ضد " + targetName + ": " + text, {.pause = exposed}));
   if (success && exposed && s.isHuman(op.target)) {
-    sim_.notify(op.target,
-                SimNotice(NoticeKind::danger, "كشفنا عملية " + def->name + " من " + ownerName, {.pause = true}));
+    sim_.notify(op.target, SimNotice(NoticeKind::danger, "كشفنا عملية " + def->name + " من " + ownerName,
+                                     {.pause = true}));
   }
 }
 

@@ -35,7 +35,8 @@ class IntelSystem {
   /// Where i's knowledge of a settles, 5..95.
   double baseline(int i, int a) const;
   /// The figure as the viewer knows it: exact, a range, or unknown.
-  std::string fuzzy(int viewer, int viewed, const std::function<std::string(double)>& format, double value) const;
+  std::string fuzzy(int viewer, int viewed, const std::function<std::string(double)>& format,
+                    double value) const;
   bool statsSecret(int viewer, int viewed) const;
   bool forcesSecret(int viewer, int viewed) const;
 

@@ -15,8 +15,9 @@
 namespace dravik {
 
 OpEstimate OperationSystem::estimate(int country, int province, Doctrine doctrine,
-                                     const std::vector<std::int64_t>& armies, const std::vector<std::int64_t>& fleets,
-                                     const UnitMap& missiles, const std::vector<std::int64_t>& wings) {
+                                     const std::vector<std::int64_t>& armies,
+                                     const std::vector<std::int64_t>& fleets, const UnitMap& missiles,
+                                     const std::vector<std::int64_t>& wings) {
   const GameState& s = sim_.state;
   const WorldAtlas& atlas = sim_.atlas();
   const DoctrineDef& def = doctrineDef(doctrine);

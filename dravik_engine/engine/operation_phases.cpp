@@ -26,7 +26,9 @@ constexpr double kFighterKm = 900;
 constexpr double kEnemyFleetKm = 800;
 constexpr int kGroundGiveUpAfter = 75;
 
-void raise(double& meter, double by, double cap) { meter = std::min(cap, meter + by); }
+void raise(double& meter, double by, double cap) {
+  meter = std::min(cap, meter + by);
+}
 
 /// value lowered by `by`, not below `floor` (a value already below it stays).
 double lowered(double value, double by, double floor) {
@@ -34,13 +36,18 @@ double lowered(double value, double by, double floor) {
   return next < floor ? std::min(value, floor) : next;
 }
 
-std::string percent(double x) { return wholeNumber(x * 100); }
+std::string percent(double x) {
+  return wholeNumber(x * 100);
+}
 
 StrikeTarget strikeKind(OpAim aim, bool firstDay) {
   switch (aim) {
-    case OpAim::defenses: return firstDay ? StrikeTarget::airBase : StrikeTarget::military;
-    case OpAim::military: return StrikeTarget::military;
-    case OpAim::economy: return firstDay ? StrikeTarget::energy : StrikeTarget::industry;
+    case OpAim::defenses:
+      return firstDay ? StrikeTarget::airBase : StrikeTarget::military;
+    case OpAim::military:
+      return StrikeTarget::military;
+    case OpAim::economy:
+      return firstDay ? StrikeTarget::energy : StrikeTarget::industry;
   }
   return StrikeTarget::military;
 }
@@ -49,11 +56,21 @@ StrikeTarget strikeKind(OpAim aim, bool firstDay) {
 
 void OperationSystem::_phaseStep(MilitaryOperation& op) {
   switch (op.current()->phase) {
-    case OpPhase::cyber: _cyber(op); break;
-    case OpPhase::air: _air(op); break;
-    case OpPhase::missiles: _missiles(op); break;
-    case OpPhase::naval: _naval(op); break;
-    case OpPhase::ground: _ground(op); break;
+    case OpPhase::cyber:
+      _cyber(op);
+      break;
+    case OpPhase::air:
+      _air(op);
+      break;
+    case OpPhase::missiles:
+      _missiles(op);
+      break;
+    case OpPhase::naval:
+      _naval(op);
+      break;
+    case OpPhase::ground:
+      _ground(op);
+      break;
   }
 }
 
@@ -61,7 +78,8 @@ void OperationSystem::_shakeDefenders(const MilitaryOperation& op, double amount
   const GameState& s = sim_.state;
   for (Army& army : sim_.state.armies) {
     if (army.province != op.target) continue;
-    const bool defends = army.owner == op.defender || s.hasTreaty(army.owner, op.defender, TreatyType::defensePact) ||
+    const bool defends = army.owner == op.defender ||
+                         s.hasTreaty(army.owner, op.defender, TreatyType::defensePact) ||
                          s.sameMilitaryBloc(army.owner, op.defender);
     if (!defends) continue;
     army.organization = lowered(army.organization, amount, 0.15);
@@ -83,7 +101,8 @@ void OperationSystem::_cyber(MilitaryOperation& op) {
   CountryState& d = s.countries[static_cast<std::size_t>(op.defender)];
   d.tempModifiers.push_back(TempModifier{"interception", -0.25, s.day + 10, "هجوم سيبراني على الرادارات"});
   sim_.recomputeModifiers(d);
-  _note(op, "نجح الهجوم السيبراني: الرادارات معطلة جزئياً والدفاع الجوي معطّل " + percent(op.suppression) + "%");
+  _note(op,
+        "نجح الهجوم السيبراني: الرادارات معطلة جزئياً والدفاع الجوي معطّل " + percent(op.suppression) + "%");
 }
 
 void OperationSystem::_air(MilitaryOperation& op) {
@@ -131,8 +150,8 @@ void OperationSystem::_air(MilitaryOperation& op) {
   const double b = power / (3 * ad + power + fighters + 1);
   op.airControl += 0.5 * (b - op.airControl);
   raise(op.suppression, 0.22 * b, kMaxSuppression);
-  const std::string damage = sim_.strikes().applyDamage(op.owner, d, op.target, strikeKind(op.current()->aim, firstDay),
-                                                        strike * b * 0.04);
+  const std::string damage = sim_.strikes().applyDamage(
+      op.owner, d, op.target, strikeKind(op.current()->aim, firstDay), strike * b * 0.04);
   _shakeDefenders(op, 0.04 * b);
 
   const double q = ad / (30 + ad) * 0.05 * (1 - op.suppression) + fighters / (power + fighters + 1) * 0.03;
@@ -166,16 +185,17 @@ void OperationSystem::_air(MilitaryOperation& op) {
   op.sorties += static_cast<int>(sorties);
   op.planesLost += static_cast<int>(ownLost);
 
-  std::string line = std::to_string(sorties) + " طلعة جوية · الدفاع الجوي المعادي معطّل " + percent(op.suppression) +
-                     "% · سيطرتنا الجوية " + percent(op.airControl) + "%";
+  std::string line = std::to_string(sorties) + " طلعة جوية · الدفاع الجوي المعادي معطّل " +
+                     percent(op.suppression) + "% · سيطرتنا الجوية " + percent(op.airControl) + "%";
   if (enemyLost >= 1) line += " · أسقطنا " + std::to_string(enemyLost) + " طائرة";
   if (ownLost >= 1) line += " · خسرنا " + std::to_string(ownLost) + " طائرة";
   line += " · " + damage;
   _note(op, line);
   if (firstDay) {
-    sim_.notify(d, SimNotice(NoticeKind::danger,
-                             "غارات مكثفة على " + sim_.strikes().placeName(op.target) + ": قد تكون تمهيداً لهجوم بري",
-                             {.province = op.target, .alert = true}));
+    sim_.notify(
+        d, SimNotice(NoticeKind::danger,
+                     "غارات مكثفة على " + sim_.strikes().placeName(op.target) + ": قد تكون تمهيداً لهجوم بري",
+                     {.province = op.target, .alert = true}));
   }
 }
 
@@ -191,8 +211,8 @@ void OperationSystem::_missiles(MilitaryOperation& op) {
     _advance(op);
     return;
   }
-  const StrikeResult fired = sim_.strikes().launch(op.owner, op.target, salvo, strikeKind(phase.aim, firstDay),
-                                                   sim_.strikes().placeName(op.target));
+  const StrikeResult fired = sim_.strikes().launch(
+      op.owner, op.target, salvo, strikeKind(phase.aim, firstDay), sim_.strikes().placeName(op.target));
   if (fired.launched == 0) {
     _note(op, "لم تنطلق الصواريخ: " + fired.text);
     op.missiles = UnitMap{};
@@ -239,9 +259,9 @@ void OperationSystem::_naval(MilitaryOperation& op) {
   raise(op.fortBreak, 0.05 * a, kMaxFortBreak);
   if (aim == OpAim::defenses) raise(op.suppression, 0.04 * a, kMaxSuppression);
   _shakeDefenders(op, 0.03 * a);
-  const std::string damage =
-      sim_.strikes().applyDamage(op.owner, op.defender, op.target,
-                                 aim == OpAim::economy ? StrikeTarget::industry : StrikeTarget::military, own * a * 0.01);
+  const std::string damage = sim_.strikes().applyDamage(
+      op.owner, op.defender, op.target,
+      aim == OpAim::economy ? StrikeTarget::industry : StrikeTarget::military, own * a * 0.01);
   _note(op, "قصف بحري وحصار · سيطرتنا البحرية " + percent(a) + "% · " + damage);
 }
 
@@ -257,7 +277,8 @@ void OperationSystem::_ground(MilitaryOperation& op) {
   }
   if (op.phaseDay % 5 == 4) {
     for (Army* army : armies) {
-      if (army->province == op.target || !army->path.empty() || army->seaTarget >= 0 || !(army->organization > 0.4)) {
+      if (army->province == op.target || !army->path.empty() || army->seaTarget >= 0 ||
+          !(army->organization > 0.4)) {
         continue;
       }
       sim_.deploy().deploy(*army, op.target, DeployMode::land);

@@ -20,9 +20,9 @@ constexpr std::size_t kFinishedKept = 12;
 constexpr double kCyberThreshold = 1.5;
 constexpr double kDefenderHearsAbove = 30;
 
-constexpr const char* kCodeNames[] = {"البرق",  "السيف",   "النسر",  "الإعصار", "الرعد",  "الفجر",
-                                      "الصقر",  "القبضة الحديدية", "السهم", "الزلزال", "العاصفة", "الشهاب",
-                                      "الحصن",  "الموج",   "اللهب",  "الطوفان", "الذئب",  "الصاعقة"};
+constexpr const char* kCodeNames[] = {"البرق", "السيف",           "النسر", "الإعصار", "الرعد",   "الفجر",
+                                      "الصقر", "القبضة الحديدية", "السهم", "الزلزال", "العاصفة", "الشهاب",
+                                      "الحصن", "الموج",           "اللهب", "الطوفان", "الذئب",   "الصاعقة"};
 constexpr std::int64_t kCodeNameCount = std::size(kCodeNames);
 
 constexpr const char* kAllPhasesDone = "نُفذت كل المراحل وحققت العملية أهدافها";
@@ -36,11 +36,16 @@ bool listed(const std::vector<std::int64_t>& ids, std::int64_t id) {
 
 std::string_view phaseName(OpPhase phase) {
   switch (phase) {
-    case OpPhase::cyber: return "الهجوم السيبراني";
-    case OpPhase::air: return "الضربات الجوية";
-    case OpPhase::missiles: return "الموجات الصاروخية";
-    case OpPhase::naval: return "القصف البحري";
-    case OpPhase::ground: return "الهجوم البري";
+    case OpPhase::cyber:
+      return "الهجوم السيبراني";
+    case OpPhase::air:
+      return "الضربات الجوية";
+    case OpPhase::missiles:
+      return "الموجات الصاروخية";
+    case OpPhase::naval:
+      return "القصف البحري";
+    case OpPhase::ground:
+      return "الهجوم البري";
   }
   return "";
 }
@@ -82,9 +87,10 @@ std::vector<const MilitaryOperation*> OperationSystem::activeOf(int country) con
 }
 
 bool OperationSystem::busy(std::int64_t armyId) const {
-  return std::any_of(sim_.state.militaryOps.begin(), sim_.state.militaryOps.end(), [&](const MilitaryOperation& op) {
-    return op.status == OpStatus::active && listed(op.armies, armyId);
-  });
+  return std::any_of(sim_.state.militaryOps.begin(), sim_.state.militaryOps.end(),
+                     [&](const MilitaryOperation& op) {
+                       return op.status == OpStatus::active && listed(op.armies, armyId);
+                     });
 }
 
 void OperationSystem::_note(MilitaryOperation& op, std::string_view text) {
@@ -94,7 +100,8 @@ void OperationSystem::_note(MilitaryOperation& op, std::string_view text) {
 // ---- launch ------------------------------------------------------------------------------------
 
 std::optional<std::string> OperationSystem::launch(int country, int province, Doctrine doctrine,
-                                                   const std::vector<std::int64_t>& armies, const UnitMap& missiles,
+                                                   const std::vector<std::int64_t>& armies,
+                                                   const UnitMap& missiles,
                                                    const std::vector<std::int64_t>& wings,
                                                    const std::vector<std::int64_t>& fleets) {
   GameState& s = sim_.state;
@@ -102,7 +109,8 @@ std::optional<std::string> OperationSystem::launch(int country, int province, Do
   if (defender < 0 || !s.atWar(country, defender)) return "يجب أن تكون في حرب مع صاحب الهدف";
   const std::vector<const MilitaryOperation*> running = activeOf(country);
   if (running.size() >= kMaxActive) return "لديك 3 عمليات جارية، أنهِ إحداها أولاً";
-  if (std::any_of(running.begin(), running.end(), [&](const MilitaryOperation* op) { return op->target == province; })) {
+  if (std::any_of(running.begin(), running.end(),
+                  [&](const MilitaryOperation* op) { return op->target == province; })) {
     return "توجد عملية جارية على هذا الهدف";
   }
 
@@ -142,11 +150,12 @@ std::optional<std::string> OperationSystem::launch(int country, int province, Do
   MilitaryOperation& op = s.militaryOps.back();
   const std::string place = sim_.strikes().placeName(province);
   _note(op, "انطلقت " + name + " (" + def.name + ") على " + place);
-  sim_.notify(country, SimNotice(NoticeKind::war, "انطلقت " + name + " على " + place, {.province = province}));
+  sim_.notify(country,
+              SimNotice(NoticeKind::war, "انطلقت " + name + " على " + place, {.province = province}));
   if (s.knows(defender, country) > kDefenderHearsAbove) {
     sim_.notify(defender, SimNotice(NoticeKind::danger,
-                                    "استخباراتنا: " + s.nameOf(country) + " بدأت " + name + " ضد " + place + " (" +
-                                        def.name + ")",
+                                    "استخباراتنا: " + s.nameOf(country) + " بدأت " + name + " ضد " + place +
+                                        " (" + def.name + ")",
                                     {.province = province, .pause = true, .alert = true}));
   }
   _startPhase(s.militaryOps.back());
@@ -190,7 +199,8 @@ void OperationSystem::_startPhase(MilitaryOperation& op) {
     return;
   }
   _note(op, "بدأت مرحلة " + name);
-  sim_.notify(op.owner, SimNotice(NoticeKind::war, op.name + ": بدأت مرحلة " + name, {.province = op.target}));
+  sim_.notify(op.owner,
+              SimNotice(NoticeKind::war, op.name + ": بدأت مرحلة " + name, {.province = op.target}));
   if (phase->phase == OpPhase::ground) _sendTroops(op);
 }
 
@@ -237,9 +247,10 @@ void OperationSystem::_finish(MilitaryOperation& op, OpStatus status, std::strin
                                   {.province = op.target, .pause = status != OpStatus::cancelled}));
   if (status == OpStatus::success) {
     if (op.def().hasGround()) {
-      s.addNews(NewsItem(s.day, NewsKind::war,
-                         s.nameOf(op.owner) + " تسيطر على " + sim_.strikes().placeName(op.target) + " بعد " + op.name,
-                         {.countries = {op.owner, op.defender}, .importance = 2, .province = op.target}));
+      s.addNews(NewsItem(
+          s.day, NewsKind::war,
+          s.nameOf(op.owner) + " تسيطر على " + sim_.strikes().placeName(op.target) + " بعد " + op.name,
+          {.countries = {op.owner, op.defender}, .importance = 2, .province = op.target}));
     }
     if (SeasonRecord* record = s.seasonRecords.get(op.owner)) record->operationsWon += 1;
   }
@@ -288,8 +299,9 @@ void OperationSystem::daily() {
     }
   }
 
-  std::size_t finished = static_cast<std::size_t>(std::count_if(
-      s.militaryOps.begin(), s.militaryOps.end(), [](const MilitaryOperation& op) { return op.status != OpStatus::active; }));
+  std::size_t finished = static_cast<std::size_t>(
+      std::count_if(s.militaryOps.begin(), s.militaryOps.end(),
+                    [](const MilitaryOperation& op) { return op.status != OpStatus::active; }));
   for (auto it = s.militaryOps.begin(); finished > kFinishedKept && it != s.militaryOps.end();) {
     if (it->status != OpStatus::active) {
       it = s.militaryOps.erase(it);
@@ -345,7 +357,8 @@ void OperationSystem::aiConsider(int country, std::int64_t armyId, int province)
   }
   UnitMap missiles;
   const CountryState& c = s.countries[static_cast<std::size_t>(country)];
-  for (UnitType type : {UnitType::shortRangeBallistic, UnitType::cruiseMissile, UnitType::mediumRangeBallistic}) {
+  for (UnitType type :
+       {UnitType::shortRangeBallistic, UnitType::cruiseMissile, UnitType::mediumRangeBallistic}) {
     const LaunchPoint point =
         sim_.strikes().launchPoint(country, province, type == UnitType::mediumRangeBallistic);
     if (point.province < 0 || !(point.km <= unitDef(type).range)) continue;
@@ -385,11 +398,13 @@ double most(const std::vector<MilitaryOperation>& ops, int province, const std::
 }  // namespace
 
 double OperationSystem::airControl(int province, const std::vector<int>& countries) const {
-  return most(sim_.state.militaryOps, province, countries, [](const MilitaryOperation& op) { return op.airControl; });
+  return most(sim_.state.militaryOps, province, countries,
+              [](const MilitaryOperation& op) { return op.airControl; });
 }
 
 double OperationSystem::fortBreak(int province, const std::vector<int>& countries) const {
-  return most(sim_.state.militaryOps, province, countries, [](const MilitaryOperation& op) { return op.fortBreak; });
+  return most(sim_.state.militaryOps, province, countries,
+              [](const MilitaryOperation& op) { return op.fortBreak; });
 }
 
 double OperationSystem::groundBonus(int province, const std::vector<int>& countries) const {

@@ -23,7 +23,7 @@ struct MilitaryOperation;
 struct OpEstimate {
   double prep = 0;  // 0..1, what the phases before the ground phase are expected to reach
   double odds = 0;
-  int days = 0;     // planned days of the phases that will run, 10 for a ground phase
+  int days = 0;  // planned days of the phases that will run, 10 for a ground phase
   std::vector<std::string> warnings;
 };
 

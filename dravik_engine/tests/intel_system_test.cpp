@@ -72,11 +72,12 @@ TEST(Intel, LaunchChecksInTheirOrderChangeNothing) {
       {"short of money", [](IntelWorld& w) { w.s().countries[kMe].treasury = 49; }, IntelOpType::network,
        "الخزينة لا تكفي"},
       {"cyber without the means",
-       [](IntelWorld& w) { w.s().countries[kMe].tech.insertOrAssign(TechBranch::cyber, 0); }, IntelOpType::cyberGrid,
-       "تحتاج قيادة سيبرانية أو بحثاً سيبرانياً (المستوى 3)"},
+       [](IntelWorld& w) { w.s().countries[kMe].tech.insertOrAssign(TechBranch::cyber, 0); },
+       IntelOpType::cyberGrid, "تحتاج قيادة سيبرانية أو بحثاً سيبرانياً (المستوى 3)"},
       {"four running",
        [](IntelWorld& w) {
-         for (int i = 0; i < 4; ++i) w.s().intelOps.push_back(IntelOp{w.s().newId(), kMe, country::mirel, IntelOpType::network, 9});
+         for (int i = 0; i < 4; ++i)
+           w.s().intelOps.push_back(IntelOp{w.s().newId(), kMe, country::mirel, IntelOpType::network, 9});
        },
        IntelOpType::network, "الحد الأقصى 4 عمليات متزامنة"},
   };
@@ -106,7 +107,8 @@ TEST(Intel, MedievalWorldsKnowNoCyberAndOnlineNoRecon) {
 TEST(Intel, LaunchPaysAndTheOperationEndsAfterItsDays) {
   IntelWorld w;
   // Another country's operations do not count against our four.
-  for (int i = 0; i < 4; ++i) w.s().intelOps.push_back(IntelOp{w.s().newId(), kThem, kMe, IntelOpType::network, 30});
+  for (int i = 0; i < 4; ++i)
+    w.s().intelOps.push_back(IntelOp{w.s().newId(), kThem, kMe, IntelOpType::network, 30});
   const CommandResult r = w.run(kMe, GameCommand::intel(kThem, IntelOpType::recon));
   ASSERT_TRUE(r.ok) << r.msg.value_or("");
   EXPECT_EQ(r.msg.value_or(""), "بدأت العملية");
@@ -118,7 +120,8 @@ TEST(Intel, LaunchPaysAndTheOperationEndsAfterItsDays) {
   w.sim.notices.clear();
   w.sim.intel().daily();
   EXPECT_EQ(w.s().intelOps.size(), 4u);
-  EXPECT_TRUE(w.ownerNotice().starts_with("استطلاع عسكري ضد " + w.s().nameOf(kThem) + ": ")) << w.ownerNotice();
+  EXPECT_TRUE(w.ownerNotice().starts_with("استطلاع عسكري ضد " + w.s().nameOf(kThem) + ": "))
+      << w.ownerNotice();
 }
 
 TEST(Intel, EffectsOfASuccessfulOperation) {
@@ -152,8 +155,8 @@ TEST(Intel, EffectsOfASuccessfulOperation) {
          w.s().countries[kMe].tech.insertOrAssign(TechBranch::naval, 0);
        },
        [](IntelWorld&) {}, "حصلنا على 105 نقطة بحث في البحرية"},  // 0.35 x 300 at level 1
-      {IntelOpType::stealTech, [](IntelWorld& w) { w.them().tech = {}; },
-       [](IntelWorld&) {}, "لا توجد تقنيات متفوقة لسرقتها"},
+      {IntelOpType::stealTech, [](IntelWorld& w) { w.them().tech = {}; }, [](IntelWorld&) {},
+       "لا توجد تقنيات متفوقة لسرقتها"},
       {IntelOpType::cyberGrid, [](IntelWorld&) {},
        [&](IntelWorld& w) { modifier(w, "powerOutput", -0.25, 14); }, "انقطاع واسع للكهرباء لأسبوعين"},
       {IntelOpType::cyberBanks,
@@ -286,7 +289,8 @@ TEST(Intel, ExposureCostsRelationsAndReputationAndOnlyASuccessWarnsAHumanTarget)
     EXPECT_EQ(w.them().casusBelli.valueOr(kMe, 0), 40 + 180);
     EXPECT_DOUBLE_EQ(w.s().countries[kMe].reputation, 0);
     ASSERT_FALSE(w.s().news.empty());
-    EXPECT_EQ(w.s().news.front().titleAr, w.s().nameOf(kThem) + " تكشف عملية استخبارية لـ" + w.s().nameOf(kMe));
+    EXPECT_EQ(w.s().news.front().titleAr,
+              w.s().nameOf(kThem) + " تكشف عملية استخبارية لـ" + w.s().nameOf(kMe));
     EXPECT_TRUE(w.ownerNotice().ends_with(" — وانكشفت العملية!")) << w.ownerNotice();
     bool heard = false;
     for (const SimNotice& n : w.sim.notices) heard = heard || n.country == kThem;
@@ -302,13 +306,14 @@ TEST(Intel, ExposureCostsRelationsAndReputationAndOnlyASuccessWarnsAHumanTarget)
 TEST(Intel, SuccessChanceStaysWithinItsBounds) {
   IntelWorld w;
   w.s().countries[kMe].budget.insertOrAssign(BudgetLine::intelligence, 0.5);  // intel power 301
-  w.them().budget.insertOrAssign(BudgetLine::security, 0);                     // counter power 1
+  w.them().budget.insertOrAssign(BudgetLine::security, 0);                    // counter power 1
   EXPECT_DOUBLE_EQ(w.sim.intel().successChance(kMe, kThem, IntelOpType::network), 0.95);
   w.s().countries[kMe].budget.insertOrAssign(BudgetLine::intelligence, 0);
   w.them().budget.insertOrAssign(BudgetLine::security, 5);  // counter power 1001
   EXPECT_DOUBLE_EQ(w.sim.intel().successChance(kMe, kThem, IntelOpType::network), 0.05);
   // A type this era does not know has no chance at all.
-  EXPECT_DOUBLE_EQ(w.sim.intel().successChance(kMe, kThem, static_cast<IntelOpType>(enumCount<IntelOpType>)), 0);
+  EXPECT_DOUBLE_EQ(w.sim.intel().successChance(kMe, kThem, static_cast<IntelOpType>(enumCount<IntelOpType>)),
+                   0);
 }
 
 }  // namespace

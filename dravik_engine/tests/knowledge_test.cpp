@@ -31,7 +31,9 @@ struct KnowWorld : CommandWorld {
         if (a != i && !sim.index.landNeighbors(i).contains(a)) return {i, a};
     return {-1, -1};
   }
-  int neighborOf(int i) { return sim.index.landNeighbors(i).empty() ? -1 : *sim.index.landNeighbors(i).begin(); }
+  int neighborOf(int i) {
+    return sim.index.landNeighbors(i).empty() ? -1 : *sim.index.landNeighbors(i).begin();
+  }
 };
 
 TEST(Knowledge, BaselineAddsItsSourcesWithinLimits) {
@@ -124,13 +126,15 @@ TEST(Knowledge, FuzzyFiguresWidenAsKnowledgeFalls) {
     double knowledge;
     std::string shown;
   } cases[] = {
-      {100, "1000"}, {70, "1000"}, {50, "700 – 1300"}, {35, "550 – 1450"}, {34.9, "غير معروف"}, {0, "غير معروف"},
+      {100, "1000"},      {70, "1000"},        {50, "700 – 1300"},
+      {35, "550 – 1450"}, {34.9, "غير معروف"}, {0, "غير معروف"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.knowledge);
     KnowWorld w;
     w.s().setKnows(country::arvand, country::baltora, c.knowledge);
-    EXPECT_EQ(w.intel().fuzzy(country::arvand, country::baltora, [](double x) { return wholeNumber(x); }, 1000),
+    EXPECT_EQ(w.intel().fuzzy(
+                  country::arvand, country::baltora, [](double x) { return wholeNumber(x); }, 1000),
               c.shown);
   }
 }

@@ -34,7 +34,8 @@ struct OpWorld : CommandWorld {
     startWar(7, kMe, kEnemy);
     GameState& s = sim.state;
     s.day = 20;
-    s.airWings.emplace_back(kWing, kMe, province::arvCape, AirMission::support, UnitMap{{UnitType::groundAttack, 40}});
+    s.airWings.emplace_back(kWing, kMe, province::arvCape, AirMission::support,
+                            UnitMap{{UnitType::groundAttack, 40}});
     s.armies.emplace_back(kArmy, kMe, "الجيش الأول", province::arvCape, UnitMap{{UnitType::infantry, 10}});
     s.armies.emplace_back(102, kMe, "الجيش الثاني", province::arvCape, UnitMap{{UnitType::infantry, 10}});
     s.armies.emplace_back(201, kEnemy, "جيش العدو", province::balCapital, UnitMap{{UnitType::infantry, 10}});
@@ -42,8 +43,9 @@ struct OpWorld : CommandWorld {
     sim.index.rebuild();
   }
   GameState& s() { return sim.state; }
-  std::optional<std::string> launch(Doctrine doctrine, std::vector<std::int64_t> armies, UnitMap missiles = {},
-                                    std::vector<std::int64_t> wings = {}, int target = kTarget) {
+  std::optional<std::string> launch(Doctrine doctrine, std::vector<std::int64_t> armies,
+                                    UnitMap missiles = {}, std::vector<std::int64_t> wings = {},
+                                    int target = kTarget) {
     return sim.ops().launch(kMe, target, doctrine, armies, missiles, wings);
   }
   MilitaryOperation& op() { return s().militaryOps.back(); }
@@ -60,7 +62,8 @@ struct OpWorld : CommandWorld {
   /// An enemy province the atlas marks inland.
   int inlandEnemyProvince() {
     for (const ProvinceDef& p : sim.atlas().provinces) {
-      if (!p.coastal && s().provinces[static_cast<std::size_t>(p.index)].controller() == kEnemy) return p.index;
+      if (!p.coastal && s().provinces[static_cast<std::size_t>(p.index)].controller() == kEnemy)
+        return p.index;
     }
     return -1;
   }
@@ -88,26 +91,33 @@ TEST(Operations, LaunchChecksInTheirOrderChangeNothing) {
   const int inland = probe.inlandEnemyProvince();
   ASSERT_GE(inland, 0);
   const Case cases[] = {
-      {"at peace with the holder", [](OpWorld&) {}, GameCommand::launchOp(province::kesCapital, Doctrine::surgical, {}, {}, cruise, {}),
+      {"at peace with the holder", [](OpWorld&) {},
+       GameCommand::launchOp(province::kesCapital, Doctrine::surgical, {}, {}, cruise, {}),
        "يجب أن تكون في حرب مع صاحب الهدف"},
-      {"nobody holds it", [](OpWorld&) {}, GameCommand::launchOp(province::frontier, Doctrine::surgical, {}, {}, cruise, {}),
+      {"nobody holds it", [](OpWorld&) {},
+       GameCommand::launchOp(province::frontier, Doctrine::surgical, {}, {}, cruise, {}),
        "يجب أن تكون في حرب مع صاحب الهدف"},
       {"three running", threeRunning, GameCommand::launchOp(kTarget, Doctrine::surgical, {}, {}, cruise, {}),
        "لديك 3 عمليات جارية، أنهِ إحداها أولاً"},
       {"same target",
        [](OpWorld& w) { ASSERT_EQ(w.launch(Doctrine::surgical, {}, {}, {kWing}), std::nullopt); },
-       GameCommand::launchOp(kTarget, Doctrine::surgical, {}, {}, cruise, {}), "توجد عملية جارية على هذا الهدف"},
+       GameCommand::launchOp(kTarget, Doctrine::surgical, {}, {}, cruise, {}),
+       "توجد عملية جارية على هذا الهدف"},
       {"ground plan with only another's army", [](OpWorld&) {},
        GameCommand::launchOp(kTarget, Doctrine::blitz, {201}, {}, cruise, {kWing}),
        "هذه الخطة تحتاج جيشاً واحداً على الأقل للهجوم البري"},
       {"ground plan with a busy army",
-       [](OpWorld& w) { ASSERT_EQ(w.launch(Doctrine::blitz, {kArmy}, {}, {}, province::balCapital), std::nullopt); },
+       [](OpWorld& w) {
+         ASSERT_EQ(w.launch(Doctrine::blitz, {kArmy}, {}, {}, province::balCapital), std::nullopt);
+       },
        GameCommand::launchOp(kTarget, Doctrine::blitz, {kArmy}, {}, {}, {}),
        "هذه الخطة تحتاج جيشاً واحداً على الأقل للهجوم البري"},
-      {"landing inland", [](OpWorld&) {}, GameCommand::launchOp(inland, Doctrine::amphibious, {kArmy}, {}, {}, {}),
+      {"landing inland", [](OpWorld&) {},
+       GameCommand::launchOp(inland, Doctrine::amphibious, {kArmy}, {}, {}, {}),
        "الإنزال البحري يحتاج هدفاً ساحلياً"},
       {"nothing left of the forces", [](OpWorld&) {},
-       GameCommand::launchOp(kTarget, Doctrine::surgical, {201}, {99}, {{UnitType::interceptor, 5}, {UnitType::infantry, 3}}, {12}),
+       GameCommand::launchOp(kTarget, Doctrine::surgical, {201}, {99},
+                             {{UnitType::interceptor, 5}, {UnitType::infantry, 3}}, {12}),
        "لم تخصص أي قوات"},
       {"missiles the depot lacks",
        [](OpWorld& w) { w.s().countries[kMe].depot.insertOrAssign(UnitType::shortRangeBallistic, 0); },
@@ -124,11 +134,12 @@ TEST(Operations, LaunchChecksInTheirOrderChangeNothing) {
 
 TEST(Operations, LaunchKeepsOnlyUsableForcesAndCutsMissilesToTheDepot) {
   OpWorld w;
-  w.s().airWings.emplace_back(12, kEnemy, province::balCapital, AirMission::support, UnitMap{{UnitType::fighterGen4, 4}});
+  w.s().airWings.emplace_back(12, kEnemy, province::balCapital, AirMission::support,
+                              UnitMap{{UnitType::fighterGen4, 4}});
   w.s().countries[kMe].depot.insertOrAssign(UnitType::interceptor, 10);
-  const CommandResult r = w.run(kMe, GameCommand::launchOp(kTarget, Doctrine::blitz, {201, kArmy, 999}, {},
-                                                           {{UnitType::cruiseMissile, 50}, {UnitType::interceptor, 3}},
-                                                           {12, kWing}));
+  const CommandResult r = w.run(
+      kMe, GameCommand::launchOp(kTarget, Doctrine::blitz, {201, kArmy, 999}, {},
+                                 {{UnitType::cruiseMissile, 50}, {UnitType::interceptor, 3}}, {12, kWing}));
   ASSERT_TRUE(r.ok) << r.msg.value_or("");
   EXPECT_EQ(r.msg.value_or(""), "انطلقت العملية");
   const MilitaryOperation& op = w.op();
@@ -146,7 +157,8 @@ TEST(Operations, LaunchKeepsOnlyUsableForcesAndCutsMissilesToTheDepot) {
   EXPECT_TRUE(w.logged("تجاوز مرحلة الهجوم السيبراني: لا قدرات سيبرانية"));
   // Another country may open its own operation on the same province.
   w.s().wars.back().attackers.push_back(country::kestria);
-  w.s().armies.emplace_back(301, country::kestria, "جيش كستريا", province::kesCapital, UnitMap{{UnitType::infantry, 5}});
+  w.s().armies.emplace_back(301, country::kestria, "جيش كستريا", province::kesCapital,
+                            UnitMap{{UnitType::infantry, 5}});
   w.sim.index.rebuild();
   EXPECT_EQ(w.sim.ops().launch(country::kestria, kTarget, Doctrine::blitz, {301}, {}, {}), std::nullopt);
 }
@@ -175,7 +187,8 @@ TEST(Operations, ShockAndAweWalksItsPhasesIntoTheGroundAssault) {
   }
   using P = OpPhase;
   // Four air days, three missile days, the naval phase skipped without fleets, then ground.
-  EXPECT_EQ(seen, (std::vector<P>{P::air, P::air, P::air, P::missiles, P::missiles, P::missiles, P::ground, P::ground}));
+  EXPECT_EQ(seen, (std::vector<P>{P::air, P::air, P::air, P::missiles, P::missiles, P::missiles, P::ground,
+                                  P::ground}));
   const MilitaryOperation& op = w.op();
   EXPECT_GT(op.sorties, 0);
   EXPECT_EQ(op.missilesFired, 9);
@@ -237,8 +250,7 @@ TEST(Operations, TheDailyStepEndsOperationsWhoseTargetOrWarChanged) {
       {"peace", [](OpWorld& w) { w.s().wars.clear(); }, OpStatus::cancelled, "انتهت الحرب مع صاحب الهدف"},
       {"army lost",
        [](OpWorld& w) { std::erase_if(w.s().armies, [](const Army& a) { return a.id == kArmy; }); },
-       OpStatus::failed,
-       "فقدنا كل القوات المهاجمة"},
+       OpStatus::failed, "فقدنا كل القوات المهاجمة"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -327,11 +339,13 @@ TEST(Operations, DefenderHearsOfTheLaunchOnlyAboveThirtyKnowledge) {
 TEST(Operations, EffectQueriesTakeTheLargestMeterNotTheSum) {
   OpWorld w;
   ASSERT_EQ(w.launch(Doctrine::blitz, {kArmy}), std::nullopt);
-  ASSERT_EQ(w.sim.ops().launch(country::kestria, kTarget, Doctrine::surgical, {}, {}, {}), "يجب أن تكون في حرب مع صاحب الهدف");
+  ASSERT_EQ(w.sim.ops().launch(country::kestria, kTarget, Doctrine::surgical, {}, {}, {}),
+            "يجب أن تكون في حرب مع صاحب الهدف");
   w.s().wars.back().attackers.push_back(country::kestria);
   w.s().airWings.emplace_back(31, country::kestria, province::kesCapital, AirMission::support,
                               UnitMap{{UnitType::fighterGen4, 2}});
-  ASSERT_EQ(w.sim.ops().launch(country::kestria, kTarget, Doctrine::siege, {}, {}, {31}), "هذه الخطة تحتاج جيشاً واحداً على الأقل للهجوم البري");
+  ASSERT_EQ(w.sim.ops().launch(country::kestria, kTarget, Doctrine::siege, {}, {}, {31}),
+            "هذه الخطة تحتاج جيشاً واحداً على الأقل للهجوم البري");
   ASSERT_EQ(w.sim.ops().launch(country::kestria, kTarget, Doctrine::surgical, {}, {}, {31}), std::nullopt);
   MilitaryOperation& mine = w.s().militaryOps[0];
   MilitaryOperation& theirs = w.s().militaryOps[1];
@@ -374,7 +388,8 @@ TEST(Operations, CyberAttackTriesOnceWithAChanceOfAtLeastFifteenPercent) {
     w.day();
     const auto& mods = w.s().countries[kEnemy].tempModifiers;
     const bool blinded = std::any_of(mods.begin(), mods.end(), [](const TempModifier& m) {
-      return m.key == "interception" && m.value == -0.25 && m.until == 31 && m.label == "هجوم سيبراني على الرادارات";
+      return m.key == "interception" && m.value == -0.25 && m.until == 31 &&
+             m.label == "هجوم سيبراني على الرادارات";
     });
     EXPECT_EQ(blinded, succeeds);
     EXPECT_EQ(w.logged(succeeds ? "نجح الهجوم السيبراني: الرادارات معطلة جزئياً والدفاع الجوي معطّل 20%"
@@ -423,8 +438,10 @@ TEST(Operations, EnemyFightersCountAlliesButOnlyTheDefenderLosesAircraft) {
 TEST(Operations, NavalPhaseBlockadesUntilTheOperationEnds) {
   OpWorld w;
   ASSERT_TRUE(w.sim.atlas().provinces[province::balCapital].coastal);
-  w.s().fleets.emplace_back(21, kMe, province::arvCape, FleetMission::patrol, UnitMap{{UnitType::frigate, 6}});
-  ASSERT_EQ(w.sim.ops().launch(kMe, province::balCapital, Doctrine::amphibious, {kArmy}, {}, {}, {21}), std::nullopt);
+  w.s().fleets.emplace_back(21, kMe, province::arvCape, FleetMission::patrol,
+                            UnitMap{{UnitType::frigate, 6}});
+  ASSERT_EQ(w.sim.ops().launch(kMe, province::balCapital, Doctrine::amphibious, {kArmy}, {}, {}, {21}),
+            std::nullopt);
   ASSERT_EQ(w.op().current()->phase, OpPhase::naval);
   w.day();
   EXPECT_TRUE(w.logged("قصف بحري وحصار · سيطرتنا البحرية "));
@@ -467,7 +484,7 @@ TEST(Operations, ComputerOpponentsLaunchOnTwoDraws) {
     w.sim.ops().aiConsider(kMe, kArmy, kTarget);
     ASSERT_EQ(w.s().militaryOps.empty(), !c.launches);
     if (!c.launches) continue;
-    EXPECT_EQ(w.op().doctrine, Doctrine::shockAndAwe);  // missiles in reach
+    EXPECT_EQ(w.op().doctrine, Doctrine::shockAndAwe);                    // missiles in reach
     EXPECT_EQ(w.op().missiles, (UnitMap{{UnitType::cruiseMissile, 7}}));  // a quarter of 30
     EXPECT_EQ(w.op().wings, std::vector<std::int64_t>{kWing});
     EXPECT_EQ(w.op().armies, std::vector<std::int64_t>{kArmy});
