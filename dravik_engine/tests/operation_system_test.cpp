@@ -226,6 +226,16 @@ TEST(Operations, SalvosSpreadTheMissilesOverTheDaysLeft) {
   }
 }
 
+TEST(Operations, ASalvoTheDepotCoversOnlyInPartStillTakesItsFullCount) {
+  OpWorld w;
+  ASSERT_EQ(w.launch(Doctrine::surgical, {}, {{UnitType::cruiseMissile, 9}}), std::nullopt);
+  w.s().countries[kMe].depot.insertOrAssign(UnitType::cruiseMissile, 2);  // the rest fired elsewhere
+  w.day();
+  EXPECT_EQ(w.op().missilesFired, 2);
+  EXPECT_EQ(w.op().missiles, (UnitMap{{UnitType::cruiseMissile, 6}}));
+  EXPECT_EQ(w.s().countries[kMe].depotCount(UnitType::cruiseMissile), 0);
+}
+
 TEST(Operations, AMissileSalvoThatCannotLaunchEmptiesThePlan) {
   OpWorld w;
   ASSERT_EQ(w.launch(Doctrine::surgical, {}, {{UnitType::cruiseMissile, 6}}, {kWing}), std::nullopt);
