@@ -18,7 +18,6 @@ namespace {
 using test::command;
 using test::CommandWorld;
 using test::kGeneric;
-using test::kNotYet;
 namespace country = fixture::country;
 namespace province = fixture::province;
 
@@ -250,15 +249,16 @@ TEST(AirNavalCommands, RowsReachTheirSystems) {
     SCOPED_TRACE(c.t);
     w.expectRefused(kMe, c, text);
   }
-  const GameCommand reached[] = {
-      GameCommand::launchOp(kTarget, Doctrine::blitz, {101}, {21}, two, {11}),
-      GameCommand::opNext(1),
-      GameCommand::opCancel(1),
-      GameCommand::intel(kEnemy, IntelOpType::recon),
+  // The operation rows reach their systems: an unknown operation, a plan on a country at peace.
+  const std::pair<GameCommand, const char*> operations[] = {
+      {GameCommand::launchOp(province::kesCapital, Doctrine::blitz, {101}, {21}, two, {11}),
+       "يجب أن تكون في حرب مع صاحب الهدف"},
+      {GameCommand::opNext(1), "العملية غير موجودة"},
+      {GameCommand::opCancel(1), "العملية غير موجودة"},
   };
-  for (const GameCommand& c : reached) {
+  for (const auto& [c, text] : operations) {
     SCOPED_TRACE(c.t);
-    w.expectRefused(kMe, c, kNotYet);
+    w.expectRefused(kMe, c, text);
   }
 }
 

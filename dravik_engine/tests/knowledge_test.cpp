@@ -1,0 +1,162 @@
+// Knowledge between countries: the baseline, the drift every 30 days of what
+// a country watches, the fuzzy figures of the panels and the secrecy of
+// online rounds.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "command_test_util.h"
+#include "engine/intel_system.h"
+#include "engine/texts.h"
+#include "model/json_util.h"
+
+namespace dravik {
+namespace {
+
+using test::CommandWorld;
+namespace country = fixture::country;
+
+struct KnowWorld : CommandWorld {
+  KnowWorld() {
+    sim.state.day = 59;
+    sim.state.player = -1;
+    sim.index.rebuild();
+  }
+  GameState& s() { return sim.state; }
+  IntelSystem& intel() { return sim.intel(); }
+  /// A pair of computer countries that neither border nor fight each other.
+  std::pair<int, int> distantPair() {
+    for (int i = 0; i < s().n(); ++i)
+      for (int a = 0; a < s().n(); ++a)
+        if (a != i && !sim.index.landNeighbors(i).contains(a)) return {i, a};
+    return {-1, -1};
+  }
+  int neighborOf(int i) {
+    return sim.index.landNeighbors(i).empty() ? -1 : *sim.index.landNeighbors(i).begin();
+  }
+};
+
+TEST(Knowledge, BaselineAddsItsSourcesWithinLimits) {
+  KnowWorld w;
+  const int i = country::arvand;
+  const int a = w.neighborOf(i);
+  ASSERT_GE(a, 0);
+  CountryState& mine = w.s().countries[static_cast<std::size_t>(i)];
+  CountryState& theirs = w.s().countries[static_cast<std::size_t>(a)];
+  w.s().blocs.clear();
+  w.s().treaties.clear();
+  w.s().invalidateTreaties();
+  mine.depot.insertOrAssign(UnitType::spySatellite, 0);
+  mine.budget.insertOrAssign(BudgetLine::intelligence, 0);
+  theirs.budget.insertOrAssign(BudgetLine::security, 0);
+  w.s().setRelation(i, a, -50);
+  const double own = 1.5 * w.intel().intelPower(i);
+  const double against = 0.8 * w.intel().counterPower(a);
+  ASSERT_LT(own, 20);
+  ASSERT_LT(against, 20);
+  const double start = 30 + own - against;  // a neighbour
+  EXPECT_DOUBLE_EQ(w.intel().baseline(i, a), start);
+  w.s().setRelation(i, a, -49);
+  EXPECT_DOUBLE_EQ(w.intel().baseline(i, a), start + 10);
+  mine.depot.insertOrAssign(UnitType::spySatellite, 9);  // six each, at most 30
+  EXPECT_DOUBLE_EQ(w.intel().baseline(i, a), start + 10 + 30);
+  mine.budget.insertOrAssign(BudgetLine::intelligence, 1);  // at most 20
+  EXPECT_DOUBLE_EQ(w.intel().baseline(i, a), 30 + 10 + 30 + 20 - against);
+  theirs.budget.insertOrAssign(BudgetLine::security, 1);  // at most 20
+  EXPECT_DOUBLE_EQ(w.intel().baseline(i, a), 30 + 10 + 30);
+  mine.budget.insertOrAssign(BudgetLine::intelligence, 0);
+  w.s().setRelation(i, a, -90);
+  mine.depot.insertOrAssign(UnitType::spySatellite, 0);
+  EXPECT_DOUBLE_EQ(w.intel().baseline(i, a), 30 + own - 20);
+  theirs.budget.insertOrAssign(BudgetLine::security, 0);
+  Treaty sharing;
+  sharing.id = w.s().newId();
+  sharing.type = TreatyType::intelSharing;
+  sharing.a = i;
+  sharing.b = a;
+  w.s().treaties.push_back(sharing);
+  w.s().invalidateTreaties();
+  mine.depot.insertOrAssign(UnitType::spySatellite, 9);
+  mine.budget.insertOrAssign(BudgetLine::intelligence, 1);
+  EXPECT_DOUBLE_EQ(w.intel().baseline(i, a), 95);  // capped
+}
+
+TEST(Knowledge, DriftRisesFastAndSinksSlowlyOnlyForWatchedCountries) {
+  KnowWorld w;
+  const int i = country::arvand;
+  const int a = w.neighborOf(i);
+  const auto [far, farTarget] = w.distantPair();
+  ASSERT_GE(a, 0);
+  ASSERT_GE(far, 0);
+  const double b = w.intel().baseline(i, a);
+  w.s().setKnows(i, a, 0);
+  w.s().setKnows(a, i, 100);
+  w.s().setKnows(far, farTarget, 0);
+  w.intel().daily();  // day 59: no drift
+  EXPECT_DOUBLE_EQ(w.s().knows(i, a), 0);
+  w.s().day = 60;
+  const double back = w.intel().baseline(a, i);
+  w.intel().daily();
+  // Whole numbers, as a save keeps them.
+  EXPECT_DOUBLE_EQ(w.s().knows(i, a), roundHalfAway(0.25 * b));
+  EXPECT_DOUBLE_EQ(w.s().knows(a, i), roundHalfAway(100 - 0.08 * (100 - back)));
+  EXPECT_DOUBLE_EQ(w.s().knows(far, farTarget), 0);
+  EXPECT_DOUBLE_EQ(w.s().knows(i, i), 100);
+
+  // A human country watches the whole world; a war adds the other side.
+  KnowWorld human;
+  human.s().player = far;
+  human.s().setKnows(far, farTarget, 0);
+  human.s().day = 60;
+  human.intel().daily();
+  EXPECT_GT(human.s().knows(far, farTarget), 0);
+
+  KnowWorld war;
+  war.startWar(3, farTarget, far);
+  war.s().setKnows(farTarget, far, 0);
+  war.s().setKnows(far, farTarget, 0);
+  war.s().day = 90;
+  war.intel().daily();
+  EXPECT_GT(war.s().knows(farTarget, far), 0);
+  EXPECT_GT(war.s().knows(far, farTarget), 0);
+}
+
+TEST(Knowledge, FuzzyFiguresWidenAsKnowledgeFalls) {
+  const struct {
+    double knowledge;
+    std::string shown;
+  } cases[] = {
+      {100, "1000"},      {70, "1000"},        {50, "700 – 1300"},
+      {35, "550 – 1450"}, {34.9, "غير معروف"}, {0, "غير معروف"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.knowledge);
+    KnowWorld w;
+    w.s().setKnows(country::arvand, country::baltora, c.knowledge);
+    EXPECT_EQ(w.intel().fuzzy(
+                  country::arvand, country::baltora, [](double x) { return wholeNumber(x); }, 1000),
+              c.shown);
+  }
+}
+
+TEST(Knowledge, SecrecyHoldsOnlyOnlineBetweenTwoCountries) {
+  KnowWorld w;
+  const int me = country::arvand;
+  const int other = country::baltora;
+  const int human = country::kestria;
+  w.s().players = {me, human};
+  w.s().setKnows(me, other, 100);
+  EXPECT_FALSE(w.intel().forcesSecret(me, other));  // offline
+  EXPECT_FALSE(w.intel().statsSecret(me, human));
+  w.s().settings.online = true;
+  EXPECT_TRUE(w.intel().forcesSecret(me, other));
+  EXPECT_FALSE(w.intel().statsSecret(me, other));
+  EXPECT_TRUE(w.intel().statsSecret(me, human));
+  EXPECT_FALSE(w.intel().forcesSecret(me, me));
+  EXPECT_FALSE(w.intel().statsSecret(human, human));
+  EXPECT_FALSE(w.intel().forcesSecret(-1, other));
+  EXPECT_FALSE(w.intel().forcesSecret(me, -1));
+}
+
+}  // namespace
+}  // namespace dravik
