@@ -300,7 +300,7 @@ void showCountrySearch(QWidget* context, GameController& controller,
         field->setPlaceholderText(QStringLiteral("اسم الدولة: مصر، اليابان، البرازيل…"));
         field->setFont(kitFont(14, 600));
         field->setFrame(false);
-        field->setStyleSheet(QStringLiteral("background: transparent; color: white;"));
+        field->setStyleSheet(QStringLiteral("background: transparent; border: none; color: white;"));
         boxRow->addWidget(field, 1);
         column->addWidget(box);
         auto* scroll = new QScrollArea(body);

@@ -239,7 +239,7 @@ void showFeatureFinder(QWidget* context, GameController& controller, std::functi
         field->setPlaceholderText(QStringLiteral("اكتب ما تريد: مصنع، سلام، تحالف، صواريخ…"));
         field->setFont(kitFont(14, 600));
         field->setFrame(false);
-        field->setStyleSheet(QStringLiteral("background: transparent; color: white;"));
+        field->setStyleSheet(QStringLiteral("background: transparent; border: none; color: white;"));
         boxRow->addWidget(field, 1);
         column->addWidget(box);
         auto* scroll = new QScrollArea(body);
