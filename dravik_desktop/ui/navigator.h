@@ -328,7 +328,7 @@ struct ShowCountrySheet {
 };
 struct ShowCountrySearch {
   static constexpr std::string_view name = "showCountrySearch";
-  using Result = Closed;
+  using Result = std::int64_t;  // the chosen country
 };
 struct PickCountry {
   static constexpr std::string_view name = "pickCountry";

@@ -1,10 +1,13 @@
 #include "ui/navigator.h"
 
 #include "features/game/advisor.h"
+#include "features/game/country_search.h"
 #include "features/game/dashboard.h"
+#include "features/game/feature_finder.h"
 #include "features/game/focus_actions.h"
 #include "features/game/game_controller.h"
 #include "features/game/missions.h"
+#include "features/game/ops_room.h"
 #include "features/panels/harm_card.h"
 #include "features/menu/achievements_screen.h"
 #include "features/menu/country_select_screen.h"
@@ -37,6 +40,12 @@ void registerPanels(Navigator& navigator) {
   navigator.add<ShowGoalsSheet>(sheetBody<ShowGoalsSheet>(showGoalsSheet));
   navigator.add<ShowGuide>(sheetBody<ShowGuide>(showGuide));
   navigator.add<ShowHarms>(sheetBody<ShowHarms>(showHarms));
+  navigator.add<ShowFeatureFinder>(sheetBody<ShowFeatureFinder>(showFeatureFinder));
+  navigator.add<ShowOpsRoom>(sheetBody<ShowOpsRoom>(showOpsRoom));
+  navigator.add<ShowCountrySearch>([](const NavCall& call, const ShowCountrySearch&, NavDone<ShowCountrySearch> done) {
+    if (!call.controller) return done(std::nullopt);
+    showCountrySearch(call.window, *call.controller, done);
+  });
   navigator.add<ShowCountrySelect>([](const NavCall& call, const ShowCountrySelect& entry, NavDone<ShowCountrySelect> done) {
     if (entry.assets && entry.profile)
       pushCountrySelect(call.window, entry.assets, *entry.profile, entry.scenario, entry.difficulty);

@@ -1,0 +1,274 @@
+#include "features/game/feature_finder.h"
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+#include "features/game/game_controller.h"
+#include "features/game/sheet_body.h"
+#include "game/services/audio_service.h"
+#include "ui/game_sheet.h"
+#include "ui/navigator.h"
+#include "ui/widgets.h"
+
+#undef slots
+#include "model/game_state.h"
+
+namespace dravik {
+
+// ---- The chains ---------------------------------------------------------------------------------
+
+void _build(QWidget* context, GameController& controller, std::function<void()> done) {
+  const QPointer<QWidget> opener(context);
+  const QPointer<GameController> target(&controller);
+  navigate(context, &controller, PickOwnProvince{},
+           [opener, target, done = std::move(done)](std::optional<std::int64_t> province) {
+             if (!province || !opener || !target) {
+               if (done) done();
+               return;
+             }
+             navigate(opener.data(), target.data(), ShowProvinceSheet{.province = *province, .openBuild = true}, done);
+           });
+}
+
+void _country(QWidget* context, GameController& controller, const QString& prompt, std::function<void()> done) {
+  const QPointer<QWidget> opener(context);
+  const QPointer<GameController> target(&controller);
+  navigate(context, &controller, PickCountry{.title = prompt},
+           [opener, target, done = std::move(done)](std::optional<std::int64_t> country) {
+             if (!country || !opener || !target) {
+               if (done) done();
+               return;
+             }
+             navigate(opener.data(), target.data(), ShowCountrySheet{.country = *country}, done);
+           });
+}
+
+void _court(QWidget* context, GameController& controller, std::function<void()> done) {
+  if (controller.state().medieval())
+    navigate(context, &controller, ShowCourtSheet{}, std::move(done));
+  else
+    navigate(context, &controller, ShowHelpSheet{.topic = QStringLiteral("m_crown")}, std::move(done));
+}
+
+// ---- Search -------------------------------------------------------------------------------------
+
+QString _norm(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u >= 0x064B && u <= 0x0652) continue;
+    if (u == 0x0623 || u == 0x0625 || u == 0x0622)
+      out += QChar(0x0627);
+    else if (u == 0x0629)
+      out += QChar(0x0647);
+    else if (u == 0x0649)
+      out += QChar(0x064A);
+    else
+      out += c;
+  }
+  return out.toLower();
+}
+
+namespace {
+
+QStringList words(const QString& text) {
+  static const QRegularExpression space(QStringLiteral("\\s+"));
+  return text.split(space, Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+int featureScore(const Feature& feature, const QString& query) {
+  static const QRegularExpression pieceBreak(QStringLiteral("[\\s\\x{060C},\\x{2026}]+"));
+  const QStringList asked = words(_norm(query));
+  const QString t = _norm(feature.title);
+  const QString all = t + QLatin1Char(' ') + _norm(feature.subtitle) + QLatin1Char(' ') + _norm(feature.keywords);
+  const QStringList pieces = all.split(pieceBreak, Qt::SkipEmptyParts);
+  const QStringList titleWords = t.split(QLatin1Char(' '));
+  int score = 0;
+  for (const QString& w : asked) {
+    if (t.contains(w) && (w.size() >= 4 || titleWords.contains(w)))
+      score += 3;
+    else if (pieces.contains(w))
+      score += 2;
+    else if (all.contains(w))
+      score += 1;
+  }
+  return score;
+}
+
+std::vector<const Feature*> searchFeatures(const QString& query) {
+  const std::vector<Feature>& list = features();
+  std::vector<const Feature*> out;
+  if (words(_norm(query)).isEmpty()) {
+    for (const Feature& f : list) out.push_back(&f);
+    return out;
+  }
+  std::vector<std::pair<const Feature*, int>> ranked;
+  for (const Feature& f : list)
+    if (const int s = featureScore(f, query); s > 0) ranked.emplace_back(&f, s);
+  // Equal scores keep catalogue order.
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  for (const auto& [f, s] : ranked) out.push_back(f);
+  return out;
+}
+
+// ---- The finder sheet ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr unsigned int kSky = 0xFF38BDF8;
+
+/// One result row: the tinted icon square, title over subtitle, and a chevron.
+class FeatureTile : public QAbstractButton {
+ public:
+  FeatureTile(const Feature& feature, std::function<void()> choose, QWidget* parent)
+      : QAbstractButton(parent), color_(QColor::fromRgba(feature.color)) {
+    setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(10);
+    auto* square = new QWidget(this);
+    square->setFixedSize(40, 40);
+    QColor tint = color_;
+    tint.setAlphaF(0.16);
+    square->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(tint.name(QColor::HexArgb)));
+    auto* inner = new QHBoxLayout(square);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(new IconView(feature.icon, 22, color_, square), 0, Qt::AlignCenter);
+    row->addWidget(square);
+    auto* text = new QVBoxLayout;
+    text->setSpacing(2);
+    text->addWidget(new LineText(feature.title, kitFont(14, 700), Qt::white, this));
+    text->addWidget(new LineText(feature.subtitle, kitFont(11.5, 500), QColor::fromRgba(Kit::grey), this));
+    row->addLayout(text, 1);
+    row->addWidget(new IconView(iconNamed("chevron_left"), 20, QColor::fromRgba(Kit::grey), this));
+    connect(this, &QAbstractButton::clicked, this, [choose = std::move(choose)] {
+      sfx(Sfx::tap);
+      choose();
+    });
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(eraCardColor());
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+  }
+  QSize sizeHint() const override { return layout()->sizeHint(); }
+
+ private:
+  QColor color_;
+};
+
+QWidget* resultsView(const QString& query, SheetRoute& sheet, const QPointer<QWidget>& opener,
+                     const QPointer<GameController>& target) {
+  const std::vector<const Feature*> results = searchFeatures(query);
+  if (results.empty()) {
+    auto* hint = new EmptyHint(QStringLiteral("ما لقيت شي بهالاسم. جرّب كلمة ثانية."), iconNamed("search_off"));
+    hint->setObjectName(QStringLiteral("finder-empty"));
+    return hint;
+  }
+  const bool headers = query.trimmed().isEmpty();
+  auto* list = new QWidget;
+  list->setObjectName(QStringLiteral("finder-results"));
+  auto* column = new QVBoxLayout(list);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(6);
+  const Feature* first = features().data();
+  const QString* category = nullptr;
+  QPointer<SheetRoute> route(&sheet);
+  int runs = 0;
+  for (const Feature* f : results) {
+    if (headers && (!category || *category != f->category)) {
+      QLabel* header = plainLabel(f->category, 13, 900, QColor::fromRgba(Kit::grey), list);
+      header->setObjectName(QStringLiteral("finder-header-%1").arg(runs++));
+      column->addWidget(header);
+    }
+    category = &f->category;
+    auto* tile = new FeatureTile(
+        *f,
+        [route, opener, target, f] {
+          if (route) route->close();
+          if (opener && target && f->open) f->open(opener.data(), *target, {});
+        },
+        list);
+    tile->setObjectName(QStringLiteral("feature-%1").arg(f - first));
+    column->addWidget(tile);
+  }
+  column->addStretch(1);
+  return list;
+}
+
+}  // namespace
+
+void showFeatureFinder(QWidget* context, GameController& controller, std::function<void()> done) {
+  const QPointer<QWidget> opener(context);
+  const QPointer<GameController> target(&controller);
+  SheetRoute* route = showGameSheet(
+      context,
+      [opener, target](SheetRoute& sheet) -> QWidget* {
+        auto* body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        column->setContentsMargins(14, 4, 14, 12);
+        column->setSpacing(10);
+        auto* box = new QFrame(body);
+        box->setObjectName(QStringLiteral("finder-box"));
+        const QColor boxColor(sheet.medieval() ? 0xFF4A3320 : 0xFF17223A);
+        box->setStyleSheet(QStringLiteral("#finder-box { background: %1; border: none; border-radius: 14px; }")
+                               .arg(boxColor.name()));
+        auto* boxRow = new QHBoxLayout(box);
+        boxRow->setContentsMargins(12, 4, 12, 4);
+        boxRow->addWidget(new IconView(iconNamed("search"), 20, QColor::fromRgba(Kit::grey), box));
+        auto* field = new QLineEdit(box);
+        field->setObjectName(QStringLiteral("finder-search"));
+        field->setPlaceholderText(QStringLiteral("اكتب ما تريد: مصنع، سلام، تحالف، صواريخ…"));
+        field->setFont(kitFont(14, 600));
+        field->setFrame(false);
+        field->setStyleSheet(QStringLiteral("background: transparent; border: none; color: white;"));
+        boxRow->addWidget(field, 1);
+        column->addWidget(box);
+        auto* scroll = new QScrollArea(body);
+        scroll->setObjectName(QStringLiteral("finder-scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setStyleSheet(
+            QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        column->addWidget(scroll, 1);
+        SheetRoute* route = &sheet;
+        auto fill = [scroll, route, opener, target](const QString& query) {
+          if (QWidget* old = scroll->takeWidget()) {
+            old->hide();
+            old->deleteLater();
+          }
+          scroll->setWidget(resultsView(query, *route, opener, target));
+        };
+        fill(QString());
+        QObject::connect(field, &QLineEdit::textChanged, body, fill);
+        return new GameSheet({.title = QStringLiteral("ماذا تريد أن تفعل؟"),
+                              .icon = iconNamed("manage_search"),
+                              .iconColor = QColor::fromRgba(kSky),
+                              .child = body});
+      },
+      0.9, [done](std::optional<QVariant>) {
+        if (done) done();
+      });
+  if (!route && done) done();
+}
+
+}  // namespace dravik

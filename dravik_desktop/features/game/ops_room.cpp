@@ -1,0 +1,343 @@
+#include "features/game/ops_room.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <set>
+
+#include "features/game/focus_actions.h"
+#include "features/game/game_controller.h"
+#include "features/game/sheet_body.h"
+#include "ui/chip_wrap.h"
+#include "ui/format.h"
+#include "ui/game_sheet.h"
+#include "ui/widgets.h"
+
+#undef slots
+#include "data/world_atlas.h"
+#include "engine/council_system.h"
+#include "engine/sim.h"
+#include "engine/union_system.h"
+#include "model/enum_table.h"
+#include "model/game_state.h"
+#include "rules/goods.h"
+
+namespace dravik {
+namespace {
+
+constexpr unsigned int kAmber = 0xFFF59E0B;
+constexpr unsigned int kRed = 0xFFEF4444;
+constexpr unsigned int kGreen = 0xFF22C55E;
+constexpr unsigned int kSky = 0xFF38BDF8;
+constexpr unsigned int kViolet = 0xFFA78BFA;
+
+std::string unionKey(Good good) { return "opsU" + std::to_string(enumIndex(good)); }
+
+std::optional<double> lookup(const OpsSnapshot& was, const std::string& key) {
+  const auto it = was.find(key);
+  return it == was.end() ? std::nullopt : std::optional<double>(it->second);
+}
+
+QString whole(double x) { return QString::number(static_cast<long long>(std::round(x))); }
+
+}  // namespace
+
+OpsSnapshot takeOpsSnapshot(GameController& controller) {
+  GameState& state = controller.state();
+  OpsSnapshot was;
+  for (const auto& [key, value] : state.stats)
+    if (key.starts_with("ops")) was[key] = value;
+  const CountryState& own = state.countries.at(static_cast<std::size_t>(state.player));
+  controller.setOwnStat("opsDay", static_cast<double>(state.day));
+  controller.setOwnStat("opsProv", static_cast<double>(controller.sim().index.owned(state.player).size()));
+  controller.setOwnStat("opsTre", own.treasury);
+  for (Good good : allValues<Good>())
+    if (const std::optional<double> target = controller.sim().unions().target(good))
+      controller.setOwnStat(unionKey(good), *target);
+  return was;
+}
+
+QString _ago(double days, bool online, double minutesPerDay) {
+  if (!online || minutesPerDay <= 0) return whole(days) + QStringLiteral(" يوماً في اللعبة");
+  const long long t = std::llround(days * minutesPerDay);
+  if (t < 60) return QStringLiteral("قبل ") + QString::number(t) + QStringLiteral(" دقيقة");
+  const long long h = t / 60;
+  if (h < 48) return QStringLiteral("قبل ") + QString::number(h) + QStringLiteral(" ساعة");
+  return QStringLiteral("قبل ") + QString::number(h / 24) + QStringLiteral(" يوماً");
+}
+
+std::vector<OpsTip> _tips(const GameController& controller) {
+  const GameState& state = controller.state();
+  const int player = state.player;
+  const CountryState& own = state.countries.at(static_cast<std::size_t>(player));
+  std::vector<OpsTip> tips;
+
+  std::set<std::int64_t> enemies;
+  for (const War* war : state.warsOf(player)) {
+    if (!war->active) continue;
+    const bool attacker = std::find(war->attackers.begin(), war->attackers.end(), player) != war->attackers.end();
+    for (std::int64_t c : attacker ? war->defenders : war->attackers) enemies.insert(c);
+  }
+  if (!enemies.empty()) {
+    const WorldAtlas& atlas = state.atlasRef();
+    const auto ours = [&state, player](int p) {
+      return p >= 0 && static_cast<std::size_t>(p) < state.provinces.size() &&
+             state.provinces[static_cast<std::size_t>(p)].owner == player;
+    };
+    int count = 0;
+    for (const Army& army : state.armies) {
+      if (!enemies.contains(army.owner) || army.province < 0 ||
+          static_cast<std::size_t>(army.province) >= atlas.provinces.size())
+        continue;
+      bool near = ours(army.province);
+      for (int n : atlas.provinces[static_cast<std::size_t>(army.province)].neighbors) near = near || ours(n);
+      if (near) ++count;
+    }
+    if (count > 0)
+      tips.push_back({iconNamed("warning"), kRed,
+                      QString::number(count) +
+                          QStringLiteral(" جيش معادٍ على حدودنا أو داخل أرضنا: وزّع جيوشك على الحدود من غرفة الحرب")});
+  }
+
+  if (own.lastDayBalance < 0 && own.treasury > 0) {
+    const double days = own.treasury / -own.lastDayBalance;
+    const double m = state.settings.realMinutesPerDay();
+    const QString span = controller.session() && m > 0
+                             ? QString::number(std::max(1LL, std::llround(days * m / 60))) + QStringLiteral(" ساعة حقيقية")
+                             : whole(days) + QStringLiteral(" يوماً");
+    tips.push_back({iconNamed("account_balance_wallet"), kAmber,
+                    QStringLiteral("الخزينة تكفي نحو ") + span +
+                        QStringLiteral(" فقط بهذا العجز اليومي: خفّض الإنفاق أو زِد الدخل")});
+  }
+
+  int sanctions = 0;
+  for (const char* measure : {"trade", "finance", "arms", "energy", "diplomacy"})
+    if (controller.sim().council().measureBy(player, measure)) ++sanctions;
+  if (sanctions > 0)
+    tips.push_back({iconNamed("gavel"), kAmber,
+                    QStringLiteral("علينا عقوبات من مجلس الأمن (") + QString::number(sanctions) +
+                        QStringLiteral("): راجعها في شاشة المجلس قبل أي صفقة")});
+
+  for (const Advice& advice : adviseFor(controller)) {
+    if (tips.size() >= 3) break;
+    const bool danger = advice.level == AdviceLevel::danger;
+    tips.push_back({iconNamed(danger ? "error" : "lightbulb"), danger ? kRed : kSky,
+                    advice.title + QStringLiteral(": ") + advice.text, advice});
+  }
+
+  if (tips.empty())
+    tips.push_back({iconNamed("check_circle"), kGreen, QStringLiteral("كل شيء على ما يرام: استمر في البناء والتحالفات")});
+  return tips;
+}
+
+OpsReport opsReport(const GameController& controller, const OpsSnapshot& was) {
+  const GameState& state = controller.state();
+  const CountryState& own = state.countries.at(static_cast<std::size_t>(state.player));
+  OpsReport report;
+
+  const std::optional<double> visit = lookup(was, "opsDay");
+  std::vector<const AlertEntry*> recent;
+  if (visit) {
+    const long long p = std::llround(*visit);
+    const long long span = state.day - p;
+    const std::chrono::sys_days since = std::chrono::sys_days(state.date()) - std::chrono::days(span);
+    for (const AlertEntry& a : controller.alertLog())
+      if (std::chrono::sys_days(a.date) > since) recent.push_back(&a);
+    report.header = QStringLiteral("منذ زيارتك السابقة (") +
+                    _ago(static_cast<double>(span), controller.session() != nullptr,
+                         state.settings.realMinutesPerDay()) +
+                    QStringLiteral("):");
+  } else {
+    for (const AlertEntry& a : controller.alertLog()) recent.push_back(&a);
+    report.header = QStringLiteral("أول زيارة لغرفة العمليات: هذا ما جرى مؤخراً.");
+  }
+
+  const long long n = static_cast<long long>(controller.sim().index.owned(state.player).size());
+  QString provinces = QString::number(n);
+  bool provincesUp = true;
+  if (const std::optional<double> then = lookup(was, "opsProv")) {
+    const long long m = std::llround(*then);
+    if (m != n) provinces += QStringLiteral(" (") + (n > m ? QStringLiteral("+") : QString()) + QString::number(n - m) + QLatin1Char(')');
+    provincesUp = n >= m;
+  }
+  report.chips.push_back({QStringLiteral("الأقاليم"), provinces, provincesUp ? kGreen : kRed});
+  QString treasury = Fmt::money(own.treasury);
+  bool treasuryUp = true;
+  if (const std::optional<double> then = lookup(was, "opsTre")) {
+    treasury += QStringLiteral(" (") + Fmt::money(own.treasury - *then, true) + QLatin1Char(')');
+    treasuryUp = own.treasury >= *then;
+  }
+  report.chips.push_back({QStringLiteral("الخزينة"), treasury, treasuryUp ? kGreen : kRed});
+  if (const std::vector<Good> unions = controller.sim().unions().unionsOf(state.player); !unions.empty())
+    report.chips.push_back({QStringLiteral("اتحاداتنا"), QString::number(unions.size()), kAmber});
+
+  report.tips = _tips(controller);
+  if (report.tips.size() > 3) report.tips.resize(3);
+
+  struct Kind {
+    const char* title;
+    const char* icon;
+    unsigned int color;
+    std::vector<std::string> topics;  // "" stands for no topic
+  };
+  const Kind kinds[] = {
+      {"الهجمات والحرب", "local_fire_department", kRed, {"", "war"}},
+      {"الصفقات والمعاهدات والرسائل", "handshake", kViolet, {"diplomacy", "message"}},
+      {"مجلس الأمن والعقوبات", "gavel", kAmber, {"council"}},
+      {"الأسواق والعالم", "public", kSky, {"world"}},
+  };
+  for (const Kind& kind : kinds) {
+    OpsSection section{{}, iconNamed(kind.icon), kind.color, {}};
+    int count = 0;
+    for (const AlertEntry* a : recent) {
+      const std::string topic = a->notice->topic.value_or("");
+      if (std::find(kind.topics.begin(), kind.topics.end(), topic) == kind.topics.end()) continue;
+      ++count;
+      if (section.lines.size() < 5) section.lines.push_back(QStringLiteral("• ") + QString::fromStdString(a->notice->text));
+    }
+    if (count == 0) continue;
+    section.title = QString::fromUtf8(kind.title) + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');
+    report.alerts.push_back(std::move(section));
+  }
+
+  for (Good good : allValues<Good>()) {
+    const std::optional<double> now = controller.sim().unions().target(good);
+    const std::optional<double> then = lookup(was, unionKey(good));
+    if (!now || !then) continue;
+    const double d = *now - *then;
+    if (d == 0 || std::abs(d) < 0.05) continue;
+    report.unionLines.push_back(QStringLiteral("• ") + QString::fromStdString(goodDef(good).name) +
+                                QStringLiteral(": ") + whole(*then * 100) + QStringLiteral("% ← ") + whole(*now * 100) +
+                                QStringLiteral("% من السعر الأساسي"));
+  }
+  report.nothing = recent.empty() && report.unionLines.empty();
+  return report;
+}
+
+// ---- The sheet ----------------------------------------------------------------------------------
+
+namespace {
+
+QWidget* chip(const OpsChip& c, QWidget* parent) {
+  QColor fill = QColor::fromRgba(c.color);
+  QColor edge = fill;
+  fill.setAlphaF(0.12);
+  edge.setAlphaF(0.40);
+  QLabel* label = plainLabel(c.label + QStringLiteral(": ") + c.value, 12, 800, QColor::fromRgba(c.color), parent);
+  label->setStyleSheet(QStringLiteral("background: %1; border: 1px solid %2; border-radius: 10px; padding: 4px 10px;")
+                           .arg(fill.name(QColor::HexArgb), edge.name(QColor::HexArgb)));
+  return label;
+}
+
+class TipCard : public QWidget {
+ public:
+  TipCard(const OpsTip& tip, int index, std::function<void()> tap, QWidget* parent)
+      : QWidget(parent), tap_(std::move(tap)) {
+    setObjectName(QStringLiteral("ops-tip-%1").arg(index));
+    if (tap_) setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(10);
+    row->addWidget(new IconView(tip.icon, 20, QColor::fromRgba(tip.color), this), 0, Qt::AlignTop);
+    QLabel* text = plainLabel(tip.text, 12.5, 700, Qt::white, this);
+    text->setObjectName(QStringLiteral("ops-tip-text-%1").arg(index));
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(eraCardColor());
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+  }
+  void mouseReleaseEvent(QMouseEvent*) override {
+    if (tap_) tap_();
+  }
+
+ private:
+  std::function<void()> tap_;
+};
+
+}  // namespace
+
+void showOpsRoom(QWidget* context, GameController& controller, std::function<void()> done) {
+  const OpsSnapshot was = takeOpsSnapshot(controller);
+  const OpsReport report = opsReport(controller, was);
+  const QPointer<GameController> target(&controller);
+  SheetRoute* route = showGameSheet(
+      context,
+      [report, target](SheetRoute&) -> QWidget* {
+        QVBoxLayout* column = nullptr;
+        QWidget* body = scrollingColumn(column, 14);
+        QWidget* inside = column->parentWidget();
+        column->setSpacing(8);
+        QLabel* header = plainLabel(report.header, 12, 500, QColor::fromRgba(Kit::grey), inside);
+        header->setObjectName(QStringLiteral("ops-header"));
+        column->addWidget(header);
+        auto* chips = new ChipWrap(6, inside);
+        chips->setObjectName(QStringLiteral("ops-chips"));
+        for (const OpsChip& c : report.chips) chip(c, chips);
+        column->addWidget(chips);
+        column->addWidget(new SectionTitle(QStringLiteral("3 نصائح سريعة"), iconNamed("lightbulb"), nullptr,
+                                           QColor::fromRgba(kAmber), inside));
+        for (std::size_t i = 0; i < report.tips.size(); ++i) {
+          const OpsTip& tip = report.tips[i];
+          std::function<void()> tap;
+          if (tip.advice) {
+            const Advice advice = *tip.advice;
+            tap = [inside, target, advice] {
+              if (target) openFocus(inside, *target, advice.focus, advice.buildCategory, advice.id);
+            };
+          }
+          column->addWidget(new TipCard(tip, static_cast<int>(i), std::move(tap), inside));
+        }
+        for (std::size_t s = 0; s < report.alerts.size(); ++s) {
+          const OpsSection& section = report.alerts[s];
+          auto* title = new SectionTitle(section.title, section.icon, nullptr, QColor::fromRgba(section.color), inside);
+          title->setObjectName(QStringLiteral("ops-section-%1").arg(s));
+          column->addWidget(title);
+          for (std::size_t i = 0; i < section.lines.size(); ++i) {
+            QLabel* l = plainLabel(section.lines[i], 12.5, 500, Qt::white, inside);
+            l->setWordWrap(true);
+            l->setObjectName(QStringLiteral("ops-line-%1-%2").arg(s).arg(i));
+            column->addWidget(l);
+          }
+        }
+        if (!report.unionLines.empty()) {
+          column->addWidget(new SectionTitle(QStringLiteral("أسعار الاتحادات"), iconNamed("groups"), nullptr,
+                                             QColor::fromRgba(kAmber), inside));
+          for (std::size_t i = 0; i < report.unionLines.size(); ++i) {
+            QLabel* l = plainLabel(report.unionLines[i], 12.5, 500, Qt::white, inside);
+            l->setObjectName(QStringLiteral("ops-union-%1").arg(i));
+            column->addWidget(l);
+          }
+        }
+        if (report.nothing) {
+          auto* hint = new EmptyHint(QStringLiteral("لم يحدث شيء يخصك منذ زيارتك السابقة"), iconNamed("check_circle"),
+                                     inside);
+          hint->setObjectName(QStringLiteral("ops-empty"));
+          column->addWidget(hint);
+        }
+        column->addStretch(1);
+        return new GameSheet({.title = QStringLiteral("غرفة العمليات"),
+                              .icon = iconNamed("dashboard"),
+                              .iconColor = QColor::fromRgba(kAmber),
+                              .child = body});
+      },
+      0.92, [done](std::optional<QVariant>) {
+        if (done) done();
+      });
+  if (!route && done) done();
+}
+
+}  // namespace dravik
