@@ -61,7 +61,9 @@ void DialogService::confirm(QWidget* context, const ConfirmAsk& ask, std::functi
       content->addWidget(dialogText(ask.text, QStringLiteral("ask-text"), box));
     }
     content->addSpacing(20);
-    addDialogChoice(route, ask.cancel, QStringLiteral("ask-cancel"), ask.accept, QStringLiteral("ask-accept"));
+    PrimaryButton* accept =
+        addDialogChoice(route, ask.cancel, QStringLiteral("ask-cancel"), ask.accept, QStringLiteral("ask-accept"));
+    accept->setEnabled(ask.acceptEnabled);
     return showDialogRoute(context, route);
   });
 }

@@ -19,6 +19,7 @@ struct ConfirmAsk {
   QString text;
   QString accept = QStringLiteral("تأكيد");
   QString cancel = QStringLiteral("إلغاء");
+  bool acceptEnabled = true;  // false: the accept button shows but cannot be pressed
 };
 
 class DialogService {
