@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleHints>
 
 #include <algorithm>
@@ -178,7 +179,8 @@ _HudChip::_HudChip(HudChipSpec spec, GameController& controller, QWidget* parent
       hold_(UiClock::current().createTimer()),
       explainLife_(UiClock::current().createTimer()) {
   setObjectName(spec_.name);
-  setFixedHeight(kRowHeight - 4);
+  // A chip keeps its full width; the row scrolls instead.
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   swap_->jumpTo(1);
   connect(swap_, &AnimationController::valueChanged, this, qOverload<>(&QWidget::update));
   hold_->onTimeout = [this] {
@@ -207,6 +209,8 @@ void _HudChip::setSpec(HudChipSpec spec) {
 QString _HudChip::changeText(double change) {
   return change >= 0 ? QStringLiteral("+") + Fmt::moneyShort(change) : Fmt::moneyShort(change);
 }
+
+QSize _HudChip::minimumSizeHint() const { return sizeHint(); }
 
 QSize _HudChip::sizeHint() const {
   const QFontMetrics value(kitFont(13, 800));
@@ -539,7 +543,9 @@ GameTopHud::GameTopHud(GameController& controller, bool onGameScreen, std::funct
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
-    scroll->setFixedHeight(kRowHeight + 6);
+    // A thin bar under the chips, for a mouse that has no sideways wheel.
+    scroll->horizontalScrollBar()->setFixedHeight(5);
+    scroll->setFixedHeight(kRowHeight + 7);
     scroll->viewport()->setAutoFillBackground(false);
     host = new QWidget;
     host->setAutoFillBackground(false);

@@ -80,6 +80,7 @@ class _HudChip : public QWidget {
   QLabel* explanation() const { return explain_.data(); }
 
   QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
