@@ -250,6 +250,15 @@ TEST_F(TopBarTest, TheRankShowsOnlyOnTheMapScreenOfASinglePlayerGame) {
   }
 }
 
+TEST_F(TopBarTest, TheCountryAreaOpensThePlayersCountry) {
+  GameTopHud* hud = bar(calm());
+  auto* name = findByName<LineText>(hud, QStringLiteral("hud-country-name"));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text().toStdString(), controller->state().atlasRef().countries[static_cast<std::size_t>(controller->state().player)].nameAr);
+  QTest::mouseClick(findByName(hud, QStringLiteral("hud-country")), Qt::LeftButton);
+  EXPECT_EQ(navigator.last<ShowCountrySheet>().country, controller->state().player);
+}
+
 TEST_F(TopBarTest, OnlineTheClockStandsWhereTheSpeedsWere) {
   for (const bool online : {false, true}) {
     SCOPED_TRACE(online ? "online" : "single player");
