@@ -51,7 +51,9 @@ ConfirmAsk rushAsk(double days, std::int64_t gold) {
                   QString::number(gold) + QStringLiteral(" ذهب"),
           .accept = enough ? QStringLiteral("أنهِه الآن") : QStringLiteral("الذهب لا يكفي"),
           .cancel = QStringLiteral("إلغاء"),
-          .acceptEnabled = enough};
+          .acceptEnabled = enough,
+          .icon = iconNamed("bolt"),
+          .iconColor = argb(Kit::amber)};
 }
 
 void rushNow(QWidget* context, GameController& controller, const QString& key, std::function<void()> done) {

@@ -90,6 +90,7 @@ TEST_F(RushTest, TheConfirmationTellsThePriceAndRefusesShortGold) {
     EXPECT_EQ(ask.accept, QString::fromUtf8(k.accept));
     EXPECT_EQ(ask.cancel, QStringLiteral("إلغاء"));
     EXPECT_EQ(ask.acceptEnabled, k.enabled);
+    EXPECT_EQ(ask.icon, iconNamed("bolt"));
   }
   EXPECT_EQ(rushAsk(7.2, 8).text, QStringLiteral("بقي ") + Fmt::days(7.2) +
                                       QStringLiteral(" على الانتهاء.\nأنهِه الآن مقابل 8 ذهب (ذهبة لكل يوم لعب، 5 "
@@ -100,6 +101,7 @@ TEST_F(RushTest, AShortPurseLeavesTheAcceptButtonDisabledOnScreen) {
   bool answered = false;
   DialogService::current().confirm(page, rushAsk(7.2, 7), [&](bool) { answered = true; });
   runFrame();
+  EXPECT_NE(findByName<IconView>(&app, QStringLiteral("ask-icon")), nullptr);
   auto* accept = findByName<QAbstractButton>(&app, QStringLiteral("ask-accept"));
   ASSERT_NE(accept, nullptr);
   EXPECT_FALSE(accept->isEnabled());
