@@ -35,6 +35,7 @@
 #include "engine/sim.h"
 #include "model/enum_table.h"
 #include "model/game_state.h"
+#include "rules/era.h"
 #include "rules/goods.h"
 
 namespace dravik {
@@ -62,7 +63,7 @@ std::function<void(QWidget*, GameController&)> opens(E entry) {
   return [entry](QWidget* context, GameController& c) { navigate(context, &c, entry); };
 }
 
-QColor chipBackground() { return argb(eraCardColor() == argb(0xFF4A3320) ? kMedievalChip : kModernChip); }
+QColor chipBackground() { return argb(isMedieval() ? kMedievalChip : kModernChip); }
 
 }  // namespace
 

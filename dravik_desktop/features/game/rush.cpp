@@ -94,6 +94,8 @@ RushButton::RushButton(GameController& controller, QString key, QWidget* parent)
 }
 
 void RushButton::rebuild() {
+  const std::optional<QString> label = controller_ ? rushLabel(*controller_, key_) : std::nullopt;
+  if (button_ && label && *label == shown_ && waiting_ == shownWaiting_) return;
   // The old button may be the one being tapped: it goes after the tap is through.
   if (button_) {
     button_->hide();
@@ -101,9 +103,9 @@ void RushButton::rebuild() {
     button_->deleteLater();
     button_ = nullptr;
   }
-  if (!controller_) return;
-  const std::optional<QString> label = rushLabel(*controller_, key_);
   if (!label) return;
+  shown_ = *label;
+  shownWaiting_ = waiting_;
   const QPointer<RushButton> self(this);
   // One tap sends one request: the button stays disabled until the answer.
   std::function<void()> action;

@@ -39,7 +39,9 @@ class RushButton : public QWidget {
   QPointer<GameController> controller_;
   QString key_;
   GhostButton* button_ = nullptr;
+  QString shown_;  // the label of `button_`
   bool waiting_ = false;
+  bool shownWaiting_ = false;
 };
 
 }  // namespace dravik

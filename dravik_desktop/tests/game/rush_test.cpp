@@ -76,6 +76,25 @@ TEST_F(RushTest, TheButtonShowsOnlineWithGoldForAnItemNotYetDone) {
   }
 }
 
+TEST_F(RushTest, TheButtonFollowsTheWorldAfterEachChange) {
+  GameController& c = building(3);
+  RushButton rush(c, kKey, page);
+  QAbstractButton* first = tap(rush);
+  ASSERT_NE(first, nullptr);
+  c.refresh();
+  EXPECT_EQ(tap(rush), first) << "nothing it shows changed";
+  own().construction[0].days = 9.5;
+  c.refresh();
+  ASSERT_NE(tap(rush), nullptr);
+  EXPECT_EQ(tap(rush)->text(), QStringLiteral("تسريع · 10 ذهب"));
+  own().construction[0].days = 0.04;
+  c.refresh();
+  EXPECT_EQ(tap(rush), nullptr);
+  own().construction.clear();
+  c.refresh();
+  EXPECT_EQ(tap(rush), nullptr);
+}
+
 TEST_F(RushTest, TheConfirmationTellsThePriceAndRefusesShortGold) {
   const struct {
     double days;
