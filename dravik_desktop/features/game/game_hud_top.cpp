@@ -69,10 +69,10 @@ QColor chipBackground() { return argb(isMedieval() ? kMedievalChip : kModernChip
 
 // ---- what the chips show ----------------------------------------------------------------------------
 
-std::vector<HudChipSpec> figureChips(const GameController& controller) {
+std::vector<HudFigure> figureChips(const GameController& controller) {
   const CountryState* c = playerOf(controller);
   if (!c) return {};
-  std::vector<HudChipSpec> out;
+  std::vector<HudFigure> out;
   out.push_back({.name = QStringLiteral("chip-treasury"),
                  .icon = iconNamed("account_balance_wallet"),
                  .color = Kit::amber,
@@ -139,10 +139,10 @@ const std::array<Good, 9>& hudGoods() {
   return goods;
 }
 
-std::vector<HudChipSpec> goodChips(const GameController& controller) {
+std::vector<HudFigure> goodChips(const GameController& controller) {
   const CountryState* c = playerOf(controller);
   if (!c) return {};
-  std::vector<HudChipSpec> out;
+  std::vector<HudFigure> out;
   for (Good good : hudGoods()) {
     const auto i = static_cast<std::size_t>(good);
     const double stock = c->stock[i];
@@ -172,14 +172,14 @@ int pressingAdvice(const GameController& controller) {
 
 // ---- one figure --------------------------------------------------------------------------------------
 
-_HudChip::_HudChip(HudChipSpec spec, GameController& controller, QWidget* parent)
+_HudChip::_HudChip(HudFigure figure, GameController& controller, QWidget* parent)
     : QWidget(parent),
-      spec_(std::move(spec)),
+      figure_(std::move(figure)),
       controller_(&controller),
       swap_(new AnimationController(kSwapMs, this)),
       hold_(UiClock::current().createTimer()),
       explainLife_(UiClock::current().createTimer()) {
-  setObjectName(spec_.name);
+  setObjectName(figure_.name);
   // A chip keeps its full width; the row scrolls instead.
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   swap_->jumpTo(1);
@@ -196,9 +196,9 @@ _HudChip::_HudChip(HudChipSpec spec, GameController& controller, QWidget* parent
 
 _HudChip::~_HudChip() { delete explain_.data(); }
 
-void _HudChip::setSpec(HudChipSpec spec) {
-  const bool swapped = spec.value != spec_.value;
-  spec_ = std::move(spec);
+void _HudChip::setFigure(HudFigure figure) {
+  const bool swapped = figure.value != figure_.value;
+  figure_ = std::move(figure);
   if (swapped) {
     swap_->jumpTo(0);
     swap_->forward();
@@ -215,15 +215,15 @@ QSize _HudChip::minimumSizeHint() const { return sizeHint(); }
 
 QSize _HudChip::sizeHint() const {
   const QFontMetrics value(kitFont(13, 800));
-  int w = 10 + 16 + 6 + value.horizontalAdvance(spec_.value) + 10;
-  if (spec_.change) w += 6 + QFontMetrics(kitFont(11, 700)).horizontalAdvance(changeText(*spec_.change));
+  int w = 10 + 16 + 6 + value.horizontalAdvance(figure_.value) + 10;
+  if (figure_.change) w += 6 + QFontMetrics(kitFont(11, 700)).horizontalAdvance(changeText(*figure_.change));
   return {w, kRowHeight - 4};
 }
 
 void _HudChip::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const QColor color = argb(spec_.color);
+  const QColor color = argb(figure_.color);
   QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   p.setPen(QPen(withAlpha(color, 0.35), 1));
   p.setBrush(chipBackground());
@@ -237,22 +237,22 @@ void _HudChip::paintEvent(QPaintEvent*) {
     x += rtl ? -(w + 6) : w + 6;
     return r;
   };
-  paintIcon(p, take(16), spec_.icon, 16, color);
+  paintIcon(p, take(16), figure_.icon, 16, color);
   const QFont valueFont = kitFont(13, 800);
   const double t = std::clamp(swap_->value(), 0.0, 1.0);
-  const QRectF valueBox = take(QFontMetrics(valueFont).horizontalAdvance(spec_.value));
+  const QRectF valueBox = take(QFontMetrics(valueFont).horizontalAdvance(figure_.value));
   p.save();
   p.setClipRect(rect());
   p.setOpacity(t);
   p.setFont(valueFont);
   p.setPen(Qt::white);
-  p.drawText(valueBox.translated(0, (1 - t) * 0.45 * height()), Qt::AlignCenter, spec_.value);
+  p.drawText(valueBox.translated(0, (1 - t) * 0.45 * height()), Qt::AlignCenter, figure_.value);
   p.restore();
-  if (spec_.change) {
-    const QString text = changeText(*spec_.change);
+  if (figure_.change) {
+    const QString text = changeText(*figure_.change);
     const QFont font = kitFont(11, 700);
     p.setFont(font);
-    p.setPen(argb(*spec_.change >= 0 ? Kit::green : Kit::red));
+    p.setPen(argb(*figure_.change >= 0 ? Kit::green : Kit::red));
     p.drawText(take(QFontMetrics(font).horizontalAdvance(text)), Qt::AlignCenter, text);
   }
 }
@@ -260,7 +260,7 @@ void _HudChip::paintEvent(QPaintEvent*) {
 void _HudChip::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
   held_ = false;
-  if (!spec_.explain.isEmpty()) hold_->start(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+  if (!figure_.explain.isEmpty()) hold_->start(QGuiApplication::styleHints()->mousePressAndHoldInterval());
   event->accept();
 }
 
@@ -270,13 +270,13 @@ void _HudChip::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   // A held press showed the explanation; only a short one is a tap.
   if (std::exchange(held_, false) || !rect().contains(event->position().toPoint())) return;
-  if (spec_.action && controller_) spec_.action(this, *controller_);
+  if (figure_.action && controller_) figure_.action(this, *controller_);
 }
 
 void _HudChip::showExplanation_() {
   QWidget* host = window();
   if (!explain_) {
-    explain_ = plainLabel(spec_.explain, 12, 600, Qt::white, host);
+    explain_ = plainLabel(figure_.explain, 12, 600, Qt::white, host);
     explain_->setObjectName(QStringLiteral("hud-explain"));
     explain_->setWordWrap(true);
     explain_->setMargin(8);
@@ -285,7 +285,7 @@ void _HudChip::showExplanation_() {
     palette.setColor(QPalette::Window, chipBackground());
     explain_->setPalette(palette);
   }
-  explain_->setText(spec_.explain);
+  explain_->setText(figure_.explain);
   const int w = std::min(280, std::max(120, host->width() - 16));
   explain_->setFixedWidth(w);
   explain_->adjustSize();
@@ -578,21 +578,21 @@ bool GameTopHud::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void GameTopHud::fillRow_(QHBoxLayout* row, QWidget* host, std::map<QString, _HudChip*>& chips,
-                          const std::vector<HudChipSpec>& specs) {
+                          const std::vector<HudFigure>& figures) {
   std::map<QString, _HudChip*> kept;
   while (row->count() > 0) delete row->takeAt(0);
-  for (const HudChipSpec& spec : specs) {
+  for (const HudFigure& figure : figures) {
     _HudChip* chip = nullptr;
-    if (auto at = chips.find(spec.name); at != chips.end()) {
+    if (auto at = chips.find(figure.name); at != chips.end()) {
       chip = at->second;
       chips.erase(at);
-      chip->setSpec(spec);
+      chip->setFigure(figure);
     } else {
-      chip = new _HudChip(spec, *controller_, host);
+      chip = new _HudChip(figure, *controller_, host);
     }
     row->addWidget(chip);
     chip->show();
-    kept.emplace(spec.name, chip);
+    kept.emplace(figure.name, chip);
   }
   row->addStretch(1);
   for (auto& [name, chip] : chips) delete chip;

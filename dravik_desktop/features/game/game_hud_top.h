@@ -41,7 +41,7 @@ inline constexpr unsigned int teal = 0xFF14B8A6;
 }  // namespace HudColor
 
 /// One figure of the bar as it is to be drawn.
-struct HudChipSpec {
+struct HudFigure {
   QString name;  // the chip's object name
   Icon icon;
   unsigned int color = 0;
@@ -52,11 +52,11 @@ struct HudChipSpec {
 };
 
 /// The national figures and the two warning chips, in the bar's order.
-std::vector<HudChipSpec> figureChips(const GameController& controller);
+std::vector<HudFigure> figureChips(const GameController& controller);
 /// The goods the bar follows, in its order.
 const std::array<Good, 9>& hudGoods();
 /// One chip per followed good that is stocked, made or used.
-std::vector<HudChipSpec> goodChips(const GameController& controller);
+std::vector<HudFigure> goodChips(const GameController& controller);
 /// The advices that are more than a tip.
 int pressingAdvice(const GameController& controller);
 
@@ -67,12 +67,12 @@ class _HudChip : public QWidget {
   static constexpr int kSwapMs = 260;
   static constexpr int kExplainMs = 5000;
 
-  explicit _HudChip(HudChipSpec spec, GameController& controller, QWidget* parent = nullptr);
+  explicit _HudChip(HudFigure figure, GameController& controller, QWidget* parent = nullptr);
   ~_HudChip() override;
 
-  const HudChipSpec& spec() const { return spec_; }
+  const HudFigure& figure() const { return figure_; }
   /// Takes the new figures; a changed value slides in.
-  void setSpec(HudChipSpec spec);
+  void setFigure(HudFigure figure);
   /// "+" and the amount from 0 up, the amount alone below.
   static QString changeText(double change);
   AnimationController& swap() const { return *swap_; }
@@ -90,7 +90,7 @@ class _HudChip : public QWidget {
  private:
   void showExplanation_();
 
-  HudChipSpec spec_;
+  HudFigure figure_;
   QPointer<GameController> controller_;
   AnimationController* swap_;
   std::unique_ptr<UiTimer> hold_;
@@ -180,7 +180,7 @@ class GameTopHud : public QWidget {
 
  private:
   void fillRow_(QHBoxLayout* row, QWidget* host, std::map<QString, _HudChip*>& chips,
-                const std::vector<HudChipSpec>& specs);
+                const std::vector<HudFigure>& figures);
 
   QPointer<GameController> controller_;
   bool onGameScreen_;

@@ -23,16 +23,16 @@ TEST_F(TopBarRealWorldTest, AWeekOfEgyptFillsBothRowsInOrder) {
   for (int day = 0; day < 7; ++day) controller->sim().tick();
 
   std::vector<QString> figures;
-  for (const HudChipSpec& c : figureChips(*controller)) figures.push_back(c.name);
+  for (const HudFigure& c : figureChips(*controller)) figures.push_back(c.name);
   ASSERT_GE(figures.size(), 6u);
   EXPECT_EQ(std::vector<QString>(figures.begin(), figures.begin() + 6),
             (std::vector<QString>{"chip-treasury", "chip-growth", "chip-approval", "chip-stability", "chip-influence",
                                   "chip-research"}));
 
-  const std::vector<HudChipSpec> goods = goodChips(*controller);
+  const std::vector<HudFigure> goods = goodChips(*controller);
   ASSERT_FALSE(goods.empty());
   std::size_t at = 0;
-  for (const HudChipSpec& c : goods) {
+  for (const HudFigure& c : goods) {
     SCOPED_TRACE(c.name.toStdString());
     while (at < hudGoods().size() && c.name != QStringLiteral("good-") + QString::fromLatin1(toName(hudGoods()[at]).data()))
       ++at;

@@ -51,8 +51,8 @@ GameState calm() {
   return s;
 }
 
-const HudChipSpec* chip(const std::vector<HudChipSpec>& chips, const QString& name) {
-  for (const HudChipSpec& c : chips)
+const HudFigure* chip(const std::vector<HudFigure>& chips, const QString& name) {
+  for (const HudFigure& c : chips)
     if (c.name == name) return &c;
   return nullptr;
 }
@@ -104,8 +104,8 @@ TEST_F(TopBarTest, FiguresTakeTheirColourFromTheUnroundedValue) {
     SCOPED_TRACE(k.name);
     GameState s = calm();
     k.edit(own(s));
-    const std::vector<HudChipSpec> chips = figureChips(open(std::move(s)));
-    const HudChipSpec* c = chip(chips, QString::fromLatin1(k.chip));
+    const std::vector<HudFigure> chips = figureChips(open(std::move(s)));
+    const HudFigure* c = chip(chips, QString::fromLatin1(k.chip));
     ASSERT_EQ(c != nullptr, k.color.has_value());
     if (!c) continue;
     EXPECT_EQ(c->color, *k.color);
@@ -117,7 +117,7 @@ TEST_F(TopBarTest, TheTreasuryCarriesTheDaysBalanceAndTheWarningsNoExplanation) 
   GameState s = calm();
   own(s).lastDayBalance = -12;
   own(s).powerRatio = 0.5;
-  const std::vector<HudChipSpec> chips = figureChips(open(std::move(s)));
+  const std::vector<HudFigure> chips = figureChips(open(std::move(s)));
   ASSERT_NE(chip(chips, QStringLiteral("chip-treasury")), nullptr);
   EXPECT_EQ(chip(chips, QStringLiteral("chip-treasury"))->change, -12.0);
   EXPECT_TRUE(chip(chips, QStringLiteral("chip-power"))->explain.isEmpty());
@@ -150,8 +150,8 @@ TEST_F(TopBarTest, AGoodsChipShowsHowLongItsStockLasts) {
     own(s).stock[i] = k.flow.stock;
     own(s).produced[i] = k.flow.produced;
     own(s).consumed[i] = k.flow.consumed;
-    const std::vector<HudChipSpec> chips = goodChips(open(std::move(s)));
-    const HudChipSpec* c = chip(chips, QStringLiteral("good-steel"));
+    const std::vector<HudFigure> chips = goodChips(open(std::move(s)));
+    const HudFigure* c = chip(chips, QStringLiteral("good-steel"));
     ASSERT_EQ(c != nullptr, k.color.has_value());
     if (!c) continue;
     EXPECT_EQ(c->color, *k.color);
@@ -170,7 +170,7 @@ TEST_F(TopBarTest, TheGoodsRowFollowsNineGoodsInItsOrderAndATapOpensTheGood) {
   for (std::size_t i = 0; i < enumCount<Good>; ++i) own(s).stock[i] = 5;
   GameTopHud* hud = bar(std::move(s));
   std::vector<QString> names;
-  for (const HudChipSpec& c : goodChips(*controller)) names.push_back(c.name);
+  for (const HudFigure& c : goodChips(*controller)) names.push_back(c.name);
   EXPECT_EQ(names, (std::vector<QString>{"good-food", "good-fuel", "good-oil", "good-gas", "good-munitions",
                                          "good-medicine", "good-steel", "good-cement", "good-electronics"}));
   auto* cement = findByName<_HudChip>(hud, QStringLiteral("good-cement"));
@@ -342,8 +342,8 @@ TEST_F(TopBarTest, ANewValueSlidesInAndTheSameValueStays) {
   own().approval = 45;
   hud->rebuild();
   EXPECT_TRUE(approval->swap().isAnimating());
-  EXPECT_EQ(approval->spec().value, QStringLiteral("45%"));
-  EXPECT_EQ(approval->spec().color, Kit::amber);
+  EXPECT_EQ(approval->figure().value, QStringLiteral("45%"));
+  EXPECT_EQ(approval->figure().color, Kit::amber);
   clock.advance(_HudChip::kSwapMs);
   EXPECT_FALSE(approval->swap().isAnimating());
   EXPECT_DOUBLE_EQ(approval->swap().value(), 1);
