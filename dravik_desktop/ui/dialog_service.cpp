@@ -55,13 +55,27 @@ void DialogService::confirm(QWidget* context, const ConfirmAsk& ask, std::functi
         new DialogRoute(true, [answer](const QVariant& value) { answer(value.isValid() && value.toBool()); });
     QBoxLayout* content = route->content();
     QWidget* box = route->box();
-    content->addWidget(dialogTitle(ask.title, QStringLiteral("ask-title"), box));
+    if (ask.icon.isNull()) {
+      content->addWidget(dialogTitle(ask.title, QStringLiteral("ask-title"), box));
+    } else {
+      auto* head = new QHBoxLayout;
+      head->setSpacing(8);
+      head->addStretch(1);
+      auto* icon = new IconView(ask.icon, 22, ask.iconColor.isValid() ? ask.iconColor : QColor(Qt::white), box);
+      icon->setObjectName(QStringLiteral("ask-icon"));
+      head->addWidget(icon);
+      head->addWidget(dialogTitle(ask.title, QStringLiteral("ask-title"), box));
+      head->addStretch(1);
+      content->addLayout(head);
+    }
     if (!ask.text.isEmpty()) {
       content->addSpacing(12);
       content->addWidget(dialogText(ask.text, QStringLiteral("ask-text"), box));
     }
     content->addSpacing(20);
-    addDialogChoice(route, ask.cancel, QStringLiteral("ask-cancel"), ask.accept, QStringLiteral("ask-accept"));
+    PrimaryButton* accept =
+        addDialogChoice(route, ask.cancel, QStringLiteral("ask-cancel"), ask.accept, QStringLiteral("ask-accept"));
+    accept->setEnabled(ask.acceptEnabled);
     return showDialogRoute(context, route);
   });
 }

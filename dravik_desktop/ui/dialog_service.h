@@ -3,12 +3,15 @@
 // confirmation, a count, one choice among a few. Each answer arrives by
 // callback, never by a nested loop; tests put a scripted service in place.
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
 #include <optional>
+
+#include "ui/icons.h"
 
 class QWidget;
 
@@ -19,6 +22,9 @@ struct ConfirmAsk {
   QString text;
   QString accept = QStringLiteral("تأكيد");
   QString cancel = QStringLiteral("إلغاء");
+  bool acceptEnabled = true;  // false: the accept button shows but cannot be pressed
+  Icon icon;                  // null: none; else drawn beside the title
+  QColor iconColor;
 };
 
 class DialogService {

@@ -158,6 +158,10 @@ class GameController : public QObject {
   int replayWalkthrough();
   /// Takes one notice off the toast column.
   void dismissToast(const NoticePtr& notice);
+  /// Log entries not read yet, 0 … 99.
+  int unreadReports() const;
+  /// The important alerts about war or about nothing in particular, newest first.
+  std::vector<AlertEntry> warAlerts() const;
   /// A success notice of the guide in the toast column; the alert log stays as it is.
   void _guideNotice(const QString& text);
 

@@ -72,6 +72,17 @@ void GameController::dismissToast(const NoticePtr& notice) {
   emit changed();
 }
 
+int GameController::unreadReports() const {
+  return std::clamp(static_cast<int>(alertLog_.size()) - alertsRead, 0, 99);
+}
+
+std::vector<AlertEntry> GameController::warAlerts() const {
+  std::vector<AlertEntry> out;
+  for (const AlertEntry& e : importantAlerts_)
+    if (!e.notice->topic || *e.notice->topic == "war") out.push_back(e);
+  return out;
+}
+
 void GameController::_guideNotice(const QString& text) {
   _pushToast(std::make_shared<const SimNotice>(NoticeKind::success, text.toStdString()));
   _trimToasts();

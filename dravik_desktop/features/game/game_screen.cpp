@@ -20,6 +20,7 @@
 #include "features/game/dashboard.h"
 #include "features/game/game_dialogs.h"
 #include "features/game/game_hud.h"
+#include "features/game/game_hud_top.h"
 #include "features/game/missions.h"
 #include "features/game/placeholder_card.h"
 #include "features/game/screen_keeper.h"
@@ -79,7 +80,6 @@ GameScreen::GameScreen(GameController& controller, UtcNow utcNow, QWidget* paren
       tutorial_(!controller.profile().tutorialDone()) {
   setObjectName(QStringLiteral("game-screen"));
   const bool medieval = controller.state().era == Era::medieval;
-  const bool online = controller.session() != nullptr;
 
   if (medieval) parchment_ = new ParchmentView(true, this);
 
@@ -89,47 +89,9 @@ GameScreen::GameScreen(GameController& controller, UtcNow utcNow, QWidget* paren
   column->setContentsMargins(10, 8, 10, 8);
   column->setSpacing(8);
 
-  // not yet: the top bar with its indicator chips, speed control and advisor button
-  auto* hud = new QWidget(column_);
-  hud->setObjectName(QStringLiteral("game-top-hud"));
-  auto* hudRow = new QHBoxLayout(hud);
-  hudRow->setContentsMargins(0, 0, 0, 0);
-  hudRow->setSpacing(6);
-  auto* menuButton = new GhostButton(
-      {.label = QString(), .action = [this] { openDrawer(); }, .icon = iconNamed("menu"), .compact = true},
-      hud);
-  menuButton->setObjectName(QStringLiteral("open-side-menu"));
-  menuButton->setToolTip(QStringLiteral("القائمة"));
-  hudRow->addWidget(menuButton);
-  hudRow->addWidget(
-      placeholder(QStringLiteral("hud-stats"), QStringLiteral("المؤشرات"), hud, &TutorialTargets::stats()),
-      1);
-  QWidget* clock = nullptr;
-  if (online) {
-    clock = new _OnlineClock(controller, hud);
-    TutorialTargets::attach(clock, TutorialTargets::speed());
-  } else {
-    clock = placeholder(QStringLiteral("hud-speed"), QStringLiteral("السرعة"), hud, &TutorialTargets::speed());
-  }
-  hudRow->addWidget(clock);
-  hudRow->addWidget(placeholder(QStringLiteral("hud-advisor"), QStringLiteral("المستشار"), hud,
-                                &TutorialTargets::advisor()));
-  column->addWidget(hud);
-  timeStrip_ = new _TimeStrip(controller, column_);
-  column->addWidget(timeStrip_);
-
-  // The breaking news of the last refreshes: a red tag and the item's title.
-  banner_ = new QWidget(column_);
-  banner_->setObjectName(QStringLiteral("breaking-banner"));
-  auto* bannerRow = new QHBoxLayout(banner_);
-  bannerRow->setContentsMargins(10, 6, 10, 6);
-  bannerRow->setSpacing(8);
-  bannerRow->addWidget(plainLabel(QStringLiteral("عاجل"), 12, 900, argb(Kit::red), banner_));
-  QLabel* bannerTitle = plainLabel(QString(), 13, 700, Qt::white, banner_);
-  bannerTitle->setObjectName(QStringLiteral("breaking-title"));
-  bannerTitle->setWordWrap(true);
-  bannerTitle->setMaximumHeight(bannerTitle->fontMetrics().lineSpacing() * 2);
-  bannerRow->addWidget(bannerTitle, 1);
+  hud_ = new GameTopHud(controller, true, [this] { openDrawer(); }, column_);
+  column->addWidget(hud_);
+  banner_ = new BreakingBanner(column_);
   banner_->hide();
   column->addWidget(banner_);
 
@@ -140,36 +102,8 @@ GameScreen::GameScreen(GameController& controller, UtcNow utcNow, QWidget* paren
   dashboard_ = new Dashboard(controller, column_);
   column->addWidget(dashboard_, 1);
 
-  // not yet: the dock's actions (the map at the capital, the operations room, the army and diplomacy panels)
-  auto* dock = new QWidget(column_);
-  dock->setObjectName(QStringLiteral("game-dock"));
-  auto* dockRow = new QHBoxLayout(dock);
-  dockRow->setContentsMargins(0, 0, 0, 0);
-  dockRow->setSpacing(6);
-  const struct {
-    const char* name;
-    const char* label;
-    const char* icon;
-    const TutorialKey& key;
-  } dockButtons[] = {
-      {"dock-map", "الخريطة", "public", TutorialTargets::map()},
-      {"dock-ops", "العمليات", "dashboard", TutorialTargets::economy()},
-      {"dock-military", "الجيش", "shield", TutorialTargets::military()},
-      {"dock-diplomacy", "الدبلوماسية", "handshake", TutorialTargets::diplomacy()},
-  };
-  for (const auto& b : dockButtons) {
-    QWidget* button = placeholder(QString::fromLatin1(b.name), QString::fromUtf8(b.label), dock, &b.key);
-    dockRow->addWidget(button, 1);
-  }
-  auto* more = new GhostButton({.label = QStringLiteral("القائمة"),
-                                .action = [this] { openDrawer(); },
-                                .icon = iconNamed("menu"),
-                                .compact = true},
-                               dock);
-  more->setObjectName(QStringLiteral("dock-more"));
-  TutorialTargets::attach(more, TutorialTargets::more());
-  dockRow->addWidget(more, 1);
-  column->addWidget(dock);
+  dock_ = new _Dock(controller, [this] { openDrawer(); }, column_);
+  column->addWidget(dock_);
 
   auto* drawer = new _Drawer(this);
   drawer_ = drawer;
@@ -237,15 +171,13 @@ void GameScreen::rebuild_() {
   if (!controller_) return;
   const NewsItem* breaking = controller_->breaking();
   const bool fresh = breaking && controller_->revision() - controller_->breakingAt() < kBreakingRevisions;
-  if (fresh)
-    banner_->findChild<QLabel*>(QStringLiteral("breaking-title"))
-        ->setText(QString::fromStdString(breaking->titleAr));
+  if (fresh) banner_->setItem(*breaking);
   banner_->setVisible(fresh);
+  hud_->rebuild();
   missionCard_->rebuild();
   missionCard_->setVisible(!tutorial_ && controller_->currentMission() && !controller_->missionsHidden());
-  timeStrip_->rebuild();
-  if (auto* clock = findChild<_OnlineClock*>()) clock->rebuild();
   dashboard_->rebuild();
+  dock_->rebuild();
   if (walkthrough_) walkthrough_->rebuild();
 }
 

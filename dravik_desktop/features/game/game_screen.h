@@ -8,15 +8,31 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 namespace dravik {
 
+class BreakingBanner;
 class CelebrationOverlay;
 class Dashboard;
+class GameTopHud;
 class MissionCard;
 class _TimeStrip;
 class GameController;
 class TutorialOverlay;
+
+/// The row of large buttons at the foot of the game screen; its badges follow each rebuild.
+class _Dock : public QWidget {
+  Q_OBJECT
+
+ public:
+  _Dock(GameController& controller, std::function<void()> openMenu, QWidget* parent = nullptr);
+  void rebuild();
+
+ private:
+  QPointer<GameController> controller_;
+  std::vector<QWidget*> buttons_;
+};
 
 class GameScreen : public QWidget {
   Q_OBJECT
@@ -76,8 +92,9 @@ class GameScreen : public QWidget {
 
   QWidget* parchment_ = nullptr;
   QWidget* column_;
-  QWidget* banner_;
-  _TimeStrip* timeStrip_;
+  GameTopHud* hud_;
+  BreakingBanner* banner_;
+  _Dock* dock_;
   MissionCard* missionCard_;
   Dashboard* dashboard_;
   QWidget* drawer_;

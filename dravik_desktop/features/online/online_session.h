@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -69,10 +70,19 @@ class OnlineSession : public QObject {
   virtual std::optional<std::vector<RoundResult>> results() const { return std::nullopt; }
   /// The player's own name, when the link knows it.
   virtual std::optional<QString> playerName() const { return std::nullopt; }
+  /// Uses a store item (or a rush) on the server: its result within 20 s, a failed one at once without a link.
+  virtual QFuture<CommandResult> useItem(const QString& item, std::optional<std::int64_t> target = std::nullopt,
+                                         std::optional<QString> text = std::nullopt) {
+    Q_UNUSED(item) Q_UNUSED(target) Q_UNUSED(text)
+    return QtFuture::makeReadyFuture(CommandResult::fail("لا يوجد اتصال بالخادم الآن"));
+  }
+  /// The player's gold as the server last told it.
+  virtual std::int64_t gold() const { return 0; }
 
  signals:
   /// The link status changed (connecting, online, offline, …).
   void linkStatusChanged();
+  void goldChanged();
 };
 
 }  // namespace dravik

@@ -30,7 +30,16 @@ class FakeOnlineSession final : public OnlineSession {
     waiting.push_back(promise);
     return promise->future();
   }
-  /// Answers the oldest command still waiting.
+  QFuture<CommandResult> useItem(const QString& item, std::optional<std::int64_t>, std::optional<QString>) override {
+    if (!linked) return QtFuture::makeReadyFuture(CommandResult::fail("لا يوجد اتصال بالخادم الآن"));
+    used.push_back(item);
+    auto promise = std::make_shared<QPromise<CommandResult>>();
+    promise->start();
+    waiting.push_back(promise);
+    return promise->future();
+  }
+  std::int64_t gold() const override { return goldHeld; }
+  /// Answers the oldest command or item still waiting.
   void answer(const CommandResult& result) {
     auto promise = waiting.front();
     waiting.pop_front();
@@ -50,6 +59,8 @@ class FakeOnlineSession final : public OnlineSession {
 
   bool linked = true;
   std::vector<GameCommand> sent;
+  std::vector<QString> used;  // the store items, in order
+  std::int64_t goldHeld = 0;
   std::deque<std::shared_ptr<QPromise<CommandResult>>> waiting;
   std::vector<bool> backgrounds;
   int closes = 0;

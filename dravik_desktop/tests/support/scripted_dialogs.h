@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <utility>
+#include <vector>
 
 #include "ui/dialog_service.h"
 
@@ -24,8 +25,10 @@ class ScriptedDialogs final : public DialogService {
   /// The answers in order: a bool for a confirmation, an integer for a count or a choice, invalid for none.
   std::deque<QVariant> answers;
   QStringList asked;  // the titles, in order
+  std::vector<ConfirmAsk> confirms;  // each confirmation as asked
 
   void confirm(QWidget*, const ConfirmAsk& ask, std::function<void(bool)> done) override {
+    confirms.push_back(ask);
     const QVariant a = next(ask.title);
     if (done) done(a.isValid() && a.toBool());
   }

@@ -1,0 +1,622 @@
+#include "features/game/game_hud_top.h"
+
+#include <QBoxLayout>
+#include <QEasingCurve>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleHints>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "core/theme/color_mix.h"
+#include "features/game/advisor.h"
+#include "features/game/game_controller.h"
+#include "features/game/game_hud.h"
+#include "features/panels/good_sheet.h"
+#include "features/tutorial/tutorial_targets.h"
+#include "ui/animation.h"
+#include "ui/flags.h"
+#include "ui/format.h"
+#include "ui/haptics.h"
+#include "ui/navigator.h"
+#include "ui/ui_clock.h"
+#include "ui/widgets.h"
+
+// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
+#undef slots
+#include "data/world_atlas.h"
+#include "engine/sim.h"
+#include "model/enum_table.h"
+#include "model/game_state.h"
+#include "rules/era.h"
+#include "rules/goods.h"
+
+namespace dravik {
+namespace {
+
+constexpr int kRowHeight = 34;
+constexpr unsigned int kMedievalChip = 0xFF5A3E26;
+constexpr unsigned int kModernChip = 0xFF1E2A44;
+
+QColor withAlpha(QColor color, double alpha) {
+  color.setAlphaF(static_cast<float>(alpha));
+  return color;
+}
+
+QString rounded(double x) { return QString::number(static_cast<long long>(std::round(x))); }
+
+const CountryState* playerOf(const GameController& c) {
+  const GameState& s = c.state();
+  if (s.player < 0 || static_cast<std::size_t>(s.player) >= s.countries.size()) return nullptr;
+  return &s.countries[static_cast<std::size_t>(s.player)];
+}
+
+template <class E>
+std::function<void(QWidget*, GameController&)> opens(E entry) {
+  return [entry](QWidget* context, GameController& c) { navigate(context, &c, entry); };
+}
+
+QColor chipBackground() { return argb(isMedieval() ? kMedievalChip : kModernChip); }
+
+}  // namespace
+
+// ---- what the chips show ----------------------------------------------------------------------------
+
+std::vector<HudFigure> figureChips(const GameController& controller) {
+  const CountryState* c = playerOf(controller);
+  if (!c) return {};
+  std::vector<HudFigure> out;
+  out.push_back({.name = QStringLiteral("chip-treasury"),
+                 .icon = iconNamed("account_balance_wallet"),
+                 .color = Kit::amber,
+                 .value = Fmt::moneyShort(c->treasury),
+                 .change = c->lastDayBalance,
+                 .explain = QStringLiteral(
+                     "الخزينة: المال المتاح للبناء والشراء. الرقم الأخضر/الأحمر هو ما زادت به خزينتك أو نقصت فعلاً كل "
+                     "يوم، بعد كل المصاريف: شراء الوحدات وصيانة الجيش والعقود والأقساط."),
+                 .action = opens(ShowEconomySheet{})});
+  out.push_back({.name = QStringLiteral("chip-growth"),
+                 .icon = iconNamed("trending_up"),
+                 .color = c->growth >= 0 ? Kit::green : Kit::red,
+                 .value = QString::number(c->growth * 100, 'f', 1) + QStringLiteral("%"),
+                 .explain = QStringLiteral(
+                     "نمو الاقتصاد السنوي. يرتفع بالمشاريع والاستقرار والتعليم، وينخفض بالنقص والحروب والتضخم."),
+                 .action = opens(ShowEconomySheet{})});
+  // The colour reads the unrounded approval: 29.6 shows "30%" in red.
+  out.push_back({.name = QStringLiteral("chip-approval"),
+                 .icon = iconNamed("sentiment_satisfied"),
+                 .color = c->approval >= 50 ? Kit::green : c->approval >= 30 ? Kit::amber : Kit::red,
+                 .value = rounded(c->approval) + QStringLiteral("%"),
+                 .explain = QStringLiteral("رضا الشعب عن حكومتك. تحت 40% تبدأ الاحتجاجات، ويحدد فوزك في الانتخابات."),
+                 .action = opens(ShowMoreMenu{.open = QStringLiteral("politics")})});
+  out.push_back({.name = QStringLiteral("chip-stability"),
+                 .icon = iconNamed("balance"),
+                 .color = Kit::sky,
+                 .value = rounded(c->stability),
+                 .explain = QStringLiteral("استقرار الدولة. منخفض = اضطرابات وخطر انقلاب. يرتفع بالرضا والأمن والشرعية."),
+                 .action = opens(ShowMoreMenu{.open = QStringLiteral("politics")})});
+  out.push_back({.name = QStringLiteral("chip-influence"),
+                 .icon = iconNamed("campaign"),
+                 .color = HudColor::violet,
+                 .value = QString::number(static_cast<long long>(std::floor(c->influence))),
+                 .explain = QStringLiteral(
+                     "النفوذ: عملة الدبلوماسية والقوانين. يُصرف على المعاهدات والزيارات وتغيير القوانين. يزيد تلقائياً "
+                     "كل يوم حسب حجم اقتصادك وهيبتك، ومن خطوات دليل المبتدئين والأحداث وعناصر المتجر."),
+                 .action = opens(ShowDiplomacySheet{})});
+  out.push_back({.name = QStringLiteral("chip-research"),
+                 .icon = iconNamed("science"),
+                 .color = HudColor::teal,
+                 .value = QString::number(c->researchPerDay, 'f', 1),
+                 .explain = QStringLiteral("نقاط البحث اليومية. ترتفع بميزانية البحث والتعليم والجامعات."),
+                 .action = opens(ShowMoreMenu{.open = QStringLiteral("research")})});
+  if (c->powerRatio < 0.97)
+    out.push_back({.name = QStringLiteral("chip-power"),
+                   .icon = iconNamed("power_off"),
+                   .color = Kit::red,
+                   .value = rounded(c->powerRatio * 100) + QStringLiteral("%"),
+                   .action = opens(ShowEconomySheet{.tab = 1})});
+  const double food = c->shortage[static_cast<std::size_t>(Good::food)];
+  if (food > 0.05)
+    out.push_back({.name = QStringLiteral("chip-food"),
+                   .icon = iconNamed("no_food"),
+                   .color = Kit::red,
+                   .value = rounded(food * 100) + QStringLiteral("%"),
+                   .action = opens(ShowEconomySheet{.tab = 1})});
+  return out;
+}
+
+const std::array<Good, 9>& hudGoods() {
+  static constexpr std::array<Good, 9> goods = {Good::food,      Good::fuel,     Good::oil,
+                                                Good::gas,       Good::munitions, Good::medicine,
+                                                Good::steel,     Good::cement,   Good::electronics};
+  return goods;
+}
+
+std::vector<HudFigure> goodChips(const GameController& controller) {
+  const CountryState* c = playerOf(controller);
+  if (!c) return {};
+  std::vector<HudFigure> out;
+  for (Good good : hudGoods()) {
+    const auto i = static_cast<std::size_t>(good);
+    const double stock = c->stock[i];
+    if (!(stock > 0.01 || c->produced[i] > 0 || c->consumed[i] > 0)) continue;
+    const GoodDef& def = goodDef(good);
+    const std::optional<double> days = stockDays(*c, good);
+    QString explain = QString::fromStdString(def.name) + QStringLiteral(": ") +
+                      QString::fromStdString(goodAmount(good, stock)) + QStringLiteral(" في المخازن");
+    if (days)
+      explain += QStringLiteral(" · يكفي ") + (*days > 999 ? QStringLiteral("طويلاً") : Fmt::days(*days));
+    explain += QStringLiteral(". اضغط للتفاصيل والشراء");
+    out.push_back({.name = QStringLiteral("good-") + QString::fromLatin1(toName(good).data(), static_cast<qsizetype>(toName(good).size())),
+                   .icon = iconFor(def.icon),
+                   .color = days && *days < 7 ? Kit::red : Kit::amber,
+                   .value = QString::fromStdString(goodAmount(good, stock, false)),
+                   .explain = std::move(explain),
+                   .action = opens(ShowGoodSheet{.good = good})});
+  }
+  return out;
+}
+
+int pressingAdvice(const GameController& controller) {
+  const std::vector<Advice> advice = adviseFor(controller);
+  return static_cast<int>(
+      std::count_if(advice.begin(), advice.end(), [](const Advice& a) { return a.level != AdviceLevel::tip; }));
+}
+
+// ---- one figure --------------------------------------------------------------------------------------
+
+_HudChip::_HudChip(HudFigure figure, GameController& controller, QWidget* parent)
+    : QWidget(parent),
+      figure_(std::move(figure)),
+      controller_(&controller),
+      swap_(new AnimationController(kSwapMs, this)),
+      hold_(UiClock::current().createTimer()),
+      explainLife_(UiClock::current().createTimer()) {
+  setObjectName(figure_.name);
+  // A chip keeps its full width; the row scrolls instead.
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  swap_->jumpTo(1);
+  connect(swap_, &AnimationController::valueChanged, this, qOverload<>(&QWidget::update));
+  hold_->onTimeout = [this] {
+    held_ = true;
+    showExplanation_();
+  };
+  explainLife_->onTimeout = [this] {
+    if (explain_) explain_->deleteLater();
+    explain_ = nullptr;
+  };
+}
+
+_HudChip::~_HudChip() { delete explain_.data(); }
+
+void _HudChip::setFigure(HudFigure figure) {
+  const bool swapped = figure.value != figure_.value;
+  figure_ = std::move(figure);
+  if (swapped) {
+    swap_->jumpTo(0);
+    swap_->forward();
+  }
+  updateGeometry();
+  update();
+}
+
+QString _HudChip::changeText(double change) {
+  return change >= 0 ? QStringLiteral("+") + Fmt::moneyShort(change) : Fmt::moneyShort(change);
+}
+
+QSize _HudChip::minimumSizeHint() const { return sizeHint(); }
+
+QSize _HudChip::sizeHint() const {
+  const QFontMetrics value(kitFont(13, 800));
+  int w = 10 + 16 + 6 + value.horizontalAdvance(figure_.value) + 10;
+  if (figure_.change) w += 6 + QFontMetrics(kitFont(11, 700)).horizontalAdvance(changeText(*figure_.change));
+  return {w, kRowHeight - 4};
+}
+
+void _HudChip::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor color = argb(figure_.color);
+  QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  p.setPen(QPen(withAlpha(color, 0.35), 1));
+  p.setBrush(chipBackground());
+  p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+
+  // Laid out in the reading direction: icon, value, change.
+  const bool rtl = isRightToLeft();
+  double x = rtl ? width() - 10 : 10;
+  auto take = [&](double w) {
+    const QRectF r(rtl ? x - w : x, 0, w, height());
+    x += rtl ? -(w + 6) : w + 6;
+    return r;
+  };
+  paintIcon(p, take(16), figure_.icon, 16, color);
+  const QFont valueFont = kitFont(13, 800);
+  const double t = std::clamp(swap_->value(), 0.0, 1.0);
+  const QRectF valueBox = take(QFontMetrics(valueFont).horizontalAdvance(figure_.value));
+  p.save();
+  p.setClipRect(rect());
+  p.setOpacity(t);
+  p.setFont(valueFont);
+  p.setPen(Qt::white);
+  p.drawText(valueBox.translated(0, (1 - t) * 0.45 * height()), Qt::AlignCenter, figure_.value);
+  p.restore();
+  if (figure_.change) {
+    const QString text = changeText(*figure_.change);
+    const QFont font = kitFont(11, 700);
+    p.setFont(font);
+    p.setPen(argb(*figure_.change >= 0 ? Kit::green : Kit::red));
+    p.drawText(take(QFontMetrics(font).horizontalAdvance(text)), Qt::AlignCenter, text);
+  }
+}
+
+void _HudChip::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  held_ = false;
+  if (!figure_.explain.isEmpty()) hold_->start(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+  event->accept();
+}
+
+void _HudChip::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+  hold_->stop();
+  event->accept();
+  // A held press showed the explanation; only a short one is a tap.
+  if (std::exchange(held_, false) || !rect().contains(event->position().toPoint())) return;
+  if (figure_.action && controller_) figure_.action(this, *controller_);
+}
+
+void _HudChip::showExplanation_() {
+  QWidget* host = window();
+  if (!explain_) {
+    explain_ = plainLabel(figure_.explain, 12, 600, Qt::white, host);
+    explain_->setObjectName(QStringLiteral("hud-explain"));
+    explain_->setWordWrap(true);
+    explain_->setMargin(8);
+    explain_->setAutoFillBackground(true);
+    QPalette palette = explain_->palette();
+    palette.setColor(QPalette::Window, chipBackground());
+    explain_->setPalette(palette);
+  }
+  explain_->setText(figure_.explain);
+  const int w = std::min(280, std::max(120, host->width() - 16));
+  explain_->setFixedWidth(w);
+  explain_->adjustSize();
+  const QPoint below = mapTo(host, QPoint(0, height() + 4));
+  const int x = std::clamp(below.x(), 8, std::max(8, host->width() - w - 8));
+  explain_->move(x, below.y());
+  explain_->show();
+  explain_->raise();
+  explainLife_->start(kExplainMs);
+}
+
+// ---- a square button ----------------------------------------------------------------------------------
+
+_HudIcon::_HudIcon(Icon icon, unsigned int color, const QString& label, std::function<void()> action, int badge,
+                   QWidget* parent)
+    : QAbstractButton(parent), icon_(icon), color_(color), badge_(badge) {
+  setToolTip(label);
+  setAccessibleName(label);
+  setFixedSize(kSize, kSize);
+  setCursor(Qt::PointingHandCursor);
+  connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
+    if (action) action();
+  });
+}
+
+void _HudIcon::set(unsigned int color, int badge) {
+  color_ = color;
+  badge_ = badge;
+  update();
+}
+
+QRect _HudIcon::badgeRect() const {
+  if (badge_ <= 0) return {};
+  constexpr int side = 14;
+  // The top end corner: the top left when reading right to left.
+  return isRightToLeft() ? QRect(0, 0, side, side) : QRect(width() - side, 0, side, side);
+}
+
+void _HudIcon::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor color = argb(color_);
+  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  p.setPen(QPen(withAlpha(color, 0.4), 1));
+  p.setBrush(withAlpha(color, 0.14));
+  p.drawRoundedRect(box, 8, 8);
+  paintIcon(p, box, icon_, 17, color);
+  if (const QRect b = badgeRect(); !b.isEmpty()) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(argb(Kit::red));
+    p.drawEllipse(b);
+    p.setPen(Qt::white);
+    p.setFont(kitFont(9, 800));
+    p.drawText(b, Qt::AlignCenter, QString::number(badge_));
+  }
+}
+
+// ---- the speeds ---------------------------------------------------------------------------------------
+
+namespace {
+
+class _SpeedButton : public QAbstractButton {
+ public:
+  _SpeedButton(int speed, QWidget* parent) : QAbstractButton(parent), speed_(speed) {
+    setObjectName(QStringLiteral("speed-") + QString::number(speed));
+    setFixedSize(30, 26);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(speed == 0 ? QStringLiteral("إيقاف") : QString::number(speed) + QStringLiteral("×"));
+  }
+  bool current = false;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor tint = argb(speed_ == 0 ? Kit::red : Kit::amber);
+    if (current) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(withAlpha(tint, 0.85));
+      p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+    }
+    const QColor content = current ? QColor(Qt::white) : argb(Kit::grey);
+    if (speed_ == 0) {
+      paintIcon(p, rect(), iconNamed("pause"), 16, content);
+    } else {
+      p.setPen(content);
+      p.setFont(kitFont(12, 800));
+      p.drawText(rect(), Qt::AlignCenter, QString::number(speed_) + QStringLiteral("×"));
+    }
+  }
+
+ private:
+  int speed_;
+};
+
+}  // namespace
+
+_SpeedControl::_SpeedControl(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
+  setObjectName(QStringLiteral("hud-speed"));
+  // Speeds read left to right in every language.
+  setLayoutDirection(Qt::LeftToRight);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  for (int speed = 0; speed < static_cast<int>(GameController::kDayMs.size()); ++speed) {
+    auto* button = new _SpeedButton(speed, this);
+    connect(button, &QAbstractButton::clicked, this, [this, speed] {
+      if (controller_) controller_->setSpeed(speed);
+    });
+    row->addWidget(button);
+  }
+  rebuild();
+}
+
+void _SpeedControl::rebuild() {
+  if (!controller_) return;
+  for (int speed = 0; speed < static_cast<int>(GameController::kDayMs.size()); ++speed) {
+    auto* button = static_cast<_SpeedButton*>(findChild<QAbstractButton*>(QStringLiteral("speed-") + QString::number(speed)));
+    button->current = speed == controller_->speed();
+    button->setProperty("current", button->current);
+    button->update();
+  }
+}
+
+// ---- the breaking banner ----------------------------------------------------------------------------
+
+BreakingBanner::BreakingBanner(QWidget* parent) : QWidget(parent), entrance_(new AnimationController(kEntranceMs, this)) {
+  setObjectName(QStringLiteral("breaking-banner"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(10, 6, 10, 6);
+  row->setSpacing(8);
+  QLabel* tag = plainLabel(QStringLiteral("عاجل"), 12, 900, argb(0xFF7F1D1D), this);
+  tag->setObjectName(QStringLiteral("breaking-tag"));
+  tag->setAutoFillBackground(true);
+  QPalette palette = tag->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  tag->setPalette(palette);
+  tag->setMargin(3);
+  row->addWidget(tag, 0, Qt::AlignVCenter);
+  title_ = plainLabel(QString(), 13, 700, Qt::white, this);
+  title_->setObjectName(QStringLiteral("breaking-title"));
+  title_->setWordWrap(true);
+  title_->setMaximumHeight(title_->fontMetrics().lineSpacing() * 2);
+  row->addWidget(title_, 1);
+  entrance_->jumpTo(1);
+  connect(entrance_, &AnimationController::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+void BreakingBanner::setItem(const NewsItem& item) {
+  if (item_ && *item_ == item) return;
+  item_ = item;
+  title_->setText(QString::fromStdString(item.titleAr));
+  entrance_->jumpTo(0);
+  entrance_->forward();
+}
+
+double BreakingBanner::scale() const {
+  static const QEasingCurve overshoot(QEasingCurve::OutBack);
+  return 0.9 + 0.1 * overshoot.valueForProgress(entrance_->value());
+}
+
+double BreakingBanner::opacity() const { return std::clamp(entrance_->value(), 0.0, 1.0); }
+
+void BreakingBanner::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setOpacity(opacity());
+  const QPointF centre = QRectF(rect()).center();
+  p.translate(centre);
+  p.scale(scale(), scale());
+  p.translate(-centre);
+  const QRectF box = QRectF(rect()).adjusted(3, 3, -3, -3);
+  p.setPen(Qt::NoPen);
+  p.setBrush(withAlpha(argb(Kit::red), 0.25));
+  p.drawRoundedRect(box.adjusted(-3, -3, 3, 3), 14, 14);
+  QLinearGradient fill(box.topLeft(), box.topRight());
+  fill.setColorAt(0, argb(0xFF7F1D1D));
+  fill.setColorAt(1, argb(Kit::red));
+  p.setBrush(fill);
+  p.drawRoundedRect(box, 12, 12);
+}
+
+// ---- the bar ---------------------------------------------------------------------------------------------
+
+GameTopHud::GameTopHud(GameController& controller, bool onGameScreen, std::function<void()> openMenu,
+                       QWidget* parent)
+    : QWidget(parent), controller_(&controller), onGameScreen_(onGameScreen) {
+  setObjectName(QStringLiteral("game-top-hud"));
+  const GameState& state = controller.state();
+  const bool online = controller.session() != nullptr;
+  auto* body = new QWidget;
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(6);
+
+  auto* head = new QHBoxLayout;
+  head->setSpacing(6);
+  if (onGameScreen_) {
+    auto* menu = new _HudIcon(iconNamed("menu"), Kit::amber, QStringLiteral("القائمة"), std::move(openMenu), 0, body);
+    menu->setObjectName(QStringLiteral("open-side-menu"));
+    head->addWidget(menu);
+    const QPointer<GameTopHud> self(this);
+    advisor_ = new _HudIcon(iconNamed("lightbulb"), Kit::grey, QStringLiteral("المستشار"), [self] {
+      if (self && self->controller_) navigate(self.data(), self->controller_.data(), ShowAdvisorSheet{});
+    }, 0, body);
+    advisor_->setObjectName(QStringLiteral("hud-advisor"));
+    TutorialTargets::attach(advisor_, TutorialTargets::advisor());
+    head->addWidget(advisor_);
+    head->addSpacing(4);
+  }
+
+  auto* area = new QWidget(body);
+  area->setObjectName(QStringLiteral("hud-country"));
+  auto* areaRow = new QHBoxLayout(area);
+  areaRow->setContentsMargins(0, 0, 0, 0);
+  areaRow->setSpacing(6);
+  const auto& countries = state.atlasRef().countries;
+  const bool known = state.player >= 0 && static_cast<std::size_t>(state.player) < countries.size();
+  if (known) {
+    const CountryDef& def = countries[static_cast<std::size_t>(state.player)];
+    areaRow->addWidget(new CountryFlag(QString::fromStdString(def.id), 16, argb(Kit::grey), std::nullopt, area));
+    auto* name = new LineText(QString::fromStdString(def.nameAr), kitFont(14, 800), Qt::white, area);
+    name->setObjectName(QStringLiteral("hud-country-name"));
+    areaRow->addWidget(name, 1);
+  }
+  if (!onGameScreen_ && !online) {
+    rank_ = plainLabel(QString(), 11, 800, argb(Kit::amber), area);
+    rank_->setObjectName(QStringLiteral("hud-rank"));
+    rank_->setMargin(2);
+    areaRow->addWidget(rank_);
+  }
+  area->installEventFilter(this);
+  area->setCursor(Qt::PointingHandCursor);
+  head->addWidget(area, 3);
+  head->addStretch(1);
+  QWidget* pace = nullptr;
+  if (online) {
+    clock_ = new _OnlineClock(controller, body);
+    pace = clock_;
+  } else {
+    speed_ = new _SpeedControl(controller, body);
+    pace = speed_;
+  }
+  if (onGameScreen_) TutorialTargets::attach(pace, TutorialTargets::speed());
+  head->addWidget(pace);
+  column->addLayout(head);
+
+  timeStrip_ = new _TimeStrip(controller, body);
+  column->addWidget(timeStrip_);
+
+  auto scrollRow = [&](const QString& name, QWidget*& host, QHBoxLayout*& row) {
+    auto* scroll = new QScrollArea(body);
+    scroll->setObjectName(name);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    // A thin bar under the chips, for a mouse that has no sideways wheel.
+    scroll->horizontalScrollBar()->setFixedHeight(5);
+    scroll->setFixedHeight(kRowHeight + 7);
+    scroll->viewport()->setAutoFillBackground(false);
+    host = new QWidget;
+    host->setAutoFillBackground(false);
+    row = new QHBoxLayout(host);
+    row->setContentsMargins(0, 2, 0, 2);
+    row->setSpacing(6);
+    row->addStretch(1);
+    scroll->setWidget(host);
+    column->addWidget(scroll);
+    return scroll;
+  };
+  QScrollArea* figures = scrollRow(QStringLiteral("hud-stats"), figures_, figureRow_);
+  if (onGameScreen_) TutorialTargets::attach(figures, TutorialTargets::stats());
+  scrollRow(QStringLiteral("hud-goods"), goods_, goodRow_);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(new GlassPanel(body, GlassPanel::Options{.padding = 10}, this));
+  rebuild();
+}
+
+bool GameTopHud::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == QStringLiteral("hud-country") &&
+      controller_) {
+    navigate(this, controller_.data(), ShowCountrySheet{.country = controller_->state().player});
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void GameTopHud::fillRow_(QHBoxLayout* row, QWidget* host, std::map<QString, _HudChip*>& chips,
+                          const std::vector<HudFigure>& figures) {
+  std::map<QString, _HudChip*> kept;
+  while (row->count() > 0) delete row->takeAt(0);
+  for (const HudFigure& figure : figures) {
+    _HudChip* chip = nullptr;
+    if (auto at = chips.find(figure.name); at != chips.end()) {
+      chip = at->second;
+      chips.erase(at);
+      chip->setFigure(figure);
+    } else {
+      chip = new _HudChip(figure, *controller_, host);
+    }
+    row->addWidget(chip);
+    chip->show();
+    kept.emplace(figure.name, chip);
+  }
+  row->addStretch(1);
+  for (auto& [name, chip] : chips) delete chip;
+  chips = std::move(kept);
+}
+
+void GameTopHud::rebuild() {
+  if (!controller_) return;
+  GameController& c = *controller_;
+  if (advisor_) {
+    const int pressing = pressingAdvice(c);
+    advisor_->set(pressing >= 1 ? Kit::amber : Kit::grey, pressing);
+  }
+  if (rank_) {
+    const CountryState* country = playerOf(c);
+    const std::int64_t rank = country ? country->rank : 0;
+    rank_->setText(QStringLiteral("#") + QString::number(rank));
+    rank_->setVisible(rank > 0);
+  }
+  if (speed_) speed_->rebuild();
+  if (clock_) clock_->rebuild();
+  timeStrip_->rebuild();
+  fillRow_(figureRow_, figures_, figureChips_, figureChips(c));
+  fillRow_(goodRow_, goods_, goodChips_, goodChips(c));
+}
+
+}  // namespace dravik

@@ -1,0 +1,126 @@
+// The dock at the foot of the game screen: its order, badges, the menu
+// button's colour and where each button leads.
+#include <QAbstractButton>
+#include <QTest>
+
+#include "features/game/game_screen.h"
+#include "features/tutorial/tutorial_targets.h"
+#include "game/game_screen_fixture.h"
+#include "ui/widgets.h"
+
+#include "data/world_atlas.h"
+#include "model/enum_table.h"
+#include "model/proposals.h"
+
+namespace dravik {
+namespace {
+
+namespace country = fixture::country;
+using test::findByName;
+
+class DockTest : public test::GameScreenTest {
+ protected:
+  QAbstractButton* button(const char* name) { return findByName<QAbstractButton>(screen, QString::fromLatin1(name)); }
+  int badge(const char* name) { return button(name)->property("badge").toInt(); }
+  static CountryState& own(GameState& s) { return s.countries[static_cast<std::size_t>(s.player)]; }
+  static Proposal proposal(int from, int to) {
+    Proposal p;
+    p.from = from;
+    p.to = to;
+    return p;
+  }
+};
+
+TEST_F(DockTest, TheButtonsFillTheRowInReadingOrderWithTheMapAtTheRightEdge) {
+  open();
+  const char* order[] = {"dock-map",     "dock-ops",       "dock-military", "dock-diplomacy",
+                         "dock-letters", "dock-buildings", "dock-more"};
+  int previous = screen->width();
+  for (const char* name : order) {
+    QAbstractButton* b = button(name);
+    ASSERT_NE(b, nullptr) << name;
+    const int right = b->mapTo(screen, QPoint(b->width(), 0)).x();
+    EXPECT_LE(right, previous) << name;
+    previous = b->mapTo(screen, QPoint(0, 0)).x();
+  }
+  QAbstractButton* map = button("dock-map");
+  EXPECT_GE(map->mapTo(screen, QPoint(map->width(), 0)).x(), screen->width() - 12);
+  EXPECT_EQ(TutorialTargets::find(screen, TutorialTargets::more()), button("dock-more"));
+  EXPECT_EQ(TutorialTargets::find(screen, TutorialTargets::map()), map);
+}
+
+TEST_F(DockTest, BadgesCountWhatWaitsForThePlayer) {
+  const struct {
+    const char* name;
+    void (*edit)(GameState&);
+    int diplomacy;
+    int buildings;
+  } cases[] = {
+      {"nothing waits", [](GameState& s) { s.proposals.clear(); own(s).construction.clear(); }, 0, 0},
+      {"two proposals to us, one to another",
+       [](GameState& s) {
+         s.proposals = {proposal(country::kestria, s.player), proposal(country::mirel, s.player),
+                        proposal(s.player, country::mirel)};
+         own(s).construction.clear();
+       },
+       2, 0},
+      {"three projects queued",
+       [](GameState& s) {
+         s.proposals.clear();
+         own(s).construction.assign(3, ConstructionProject{});
+       },
+       0, 3},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    GameState s = fixtureState();
+    k.edit(s);
+    open(std::move(s));
+    for (const char* name : {"dock-map", "dock-ops", "dock-military", "dock-letters", "dock-more"})
+      EXPECT_EQ(badge(name), 0) << name;
+    EXPECT_EQ(badge("dock-diplomacy"), k.diplomacy);
+    EXPECT_EQ(badge("dock-buildings"), k.buildings);
+    app.pages().pop();
+    controller.reset();
+    test::runDeferredDeletes();
+  }
+}
+
+TEST_F(DockTest, AWarningTurnsTheMenuButtonAmberATipDoesNot) {
+  GameState s = fixtureState();
+  own(s).approval = 60;
+  open(std::move(s));
+  // A proposal to the player is only a tip.
+  controller->state().proposals = {proposal(country::kestria, controller->state().player)};
+  change();
+  EXPECT_EQ(button("dock-more")->property("tint").toUInt(), 0xFFCBD5E1u);
+  own(controller->state()).approval = 39.9;
+  change();
+  EXPECT_EQ(button("dock-more")->property("tint").toUInt(), Kit::amber);
+  EXPECT_EQ(button("dock-map")->property("tint").toUInt(), 0xFFFFFFFFu);
+}
+
+TEST_F(DockTest, EachButtonOpensItsPanel) {
+  open();
+  button("dock-map")->click();
+  const OpenMap& map = navigator.last<OpenMap>();
+  const int capital = controller->state().atlasRef().countries[static_cast<std::size_t>(controller->state().player)]
+                          .capitalProvince;
+  EXPECT_EQ(map.province, capital);
+  EXPECT_DOUBLE_EQ(map.zoom, 2.2);
+  const struct {
+    const char* name;
+    std::string_view entry;
+  } cases[] = {{"dock-ops", ShowOpsRoom::name},   {"dock-military", ShowMilitarySheet::name},
+               {"dock-diplomacy", ShowDiplomacySheet::name}, {"dock-letters", ShowLetters::name},
+               {"dock-buildings", ShowBuildings::name}};
+  for (const auto& k : cases) {
+    button(k.name)->click();
+    EXPECT_EQ(navigator.requests.back().name, k.entry) << k.name;
+  }
+  button("dock-more")->click();
+  EXPECT_TRUE(screen->drawerOpen());
+}
+
+}  // namespace
+}  // namespace dravik
