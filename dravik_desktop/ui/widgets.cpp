@@ -50,6 +50,14 @@ QFont kitFont(double pixelSize, int weight) {
 
 QColor eraCardColor() { return argb(isMedieval() ? 0xFF4A3320 : 0xFF17223A); }
 
+void paintEraCard(QWidget* widget) {
+  QPainter p(widget);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(eraCardColor());
+  p.drawRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+}
+
 QLabel* plainLabel(const QString& text, double pixelSize, int weight, const QColor& color, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);

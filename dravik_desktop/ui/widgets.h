@@ -33,6 +33,8 @@ inline constexpr unsigned int dialog = 0xFF0F1A2D;
 QFont kitFont(double pixelSize, int weight);
 /// The card colour of the current era.
 QColor eraCardColor();
+/// Fills the widget with the era's rounded card, from its paintEvent.
+void paintEraCard(QWidget* widget);
 /// A label that never reads its text as markup, in the kit font and a colour.
 QLabel* plainLabel(const QString& text, double pixelSize, int weight, const QColor& color, QWidget* parent = nullptr);
 

@@ -234,13 +234,7 @@ class CountryRow : public QAbstractButton {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(eraCardColor());
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-  }
+  void paintEvent(QPaintEvent*) override { paintEraCard(this); }
   QSize sizeHint() const override { return layout()->sizeHint(); }
 };
 

@@ -253,13 +253,7 @@ class TipCard : public QWidget {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(eraCardColor());
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-  }
+  void paintEvent(QPaintEvent*) override { paintEraCard(this); }
   void mouseReleaseEvent(QMouseEvent*) override {
     if (tap_) tap_();
   }
