@@ -141,5 +141,25 @@ TEST(AllySupport, WithNoWayToTheFrontTheCountryStaysOutOfTheWar) {
   EXPECT_EQ(w.saved(), before);
 }
 
+TEST(AllySupport, OverTheSeaWhenNoRoadLeadsThere) {
+  GuardWorld w;
+  // Mirel, an island, defends against Baltora; Arvand is bound to it by a pact.
+  w.s().wars.clear();
+  w.addWar(kDefence, {kFoe}, {fc::mirel});
+  signTreaty(w.s(), TreatyType::defensePact, kAway, fc::mirel);
+  w.s().humans = {fc::mirel};
+  Army& guard = w.army(101);
+  guard.province = fp::arvCape;
+  w.sim.index.rebuild();
+  // Outside the war Arvand may not land there at all; standing among the defenders it may, by sea.
+  EXPECT_TRUE(w.sim.deploy().plan(guard, fp::mirel, DeployMode::sea).blocker);
+  w.run();
+  EXPECT_EQ(w.warById(kDefence).defenders, (std::vector<std::int64_t>{fc::mirel, kAway}));
+  EXPECT_EQ(guard.seaTarget, fp::mirel);
+  EXPECT_FALSE(guard.airlift);
+  EXPECT_FALSE(guard.allyGuard);
+  EXPECT_EQ(w.noticeTexts(), std::vector<std::string>{"أرفاند أرسلت الحرس لمساندتنا، إلى ميريل"});
+}
+
 }  // namespace
 }  // namespace dravik

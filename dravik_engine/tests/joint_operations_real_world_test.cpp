@@ -61,5 +61,39 @@ TEST(JointOperationsRealWorld, ArmeniaAttacksOnTheDayItNamed) {
   EXPECT_LE(estimate.winChance, 0.97);
 }
 
+// Online, Turkey's player is away when Armenia attacks Turkey's pact partner
+// Azerbaijan: the tick sends Turkey's ally guard to the Azerbaijani front.
+TEST(JointOperationsRealWorld, AnAwayTurkeyHelpsAzerbaijan) {
+  ScenarioBuilder builder(realWorldAtlas(), nullptr);
+  std::unique_ptr<Sim> sim = builder.build(Difficulty::normal, "ARM", "world2026", 2026);
+  GameState& s = sim->state;
+  const WorldAtlas& atlas = sim->atlas();
+  const int arm = *atlas.indexOf("ARM");
+  const int aze = *atlas.indexOf("AZE");
+  const int tur = *atlas.indexOf("TUR");
+  ASSERT_TRUE(sim->commands().apply(arm, GameCommand::declare(aze, WarGoalType::annexProvinces)).ok);
+  War& war = s.wars.back();
+  std::erase(war.defenders, tur);
+  s.settings.online = true;
+  s.players = {tur};
+  s.humans.clear();
+  s.awayCountries = {tur};
+  Army* guard = nullptr;
+  for (Army& army : s.armies)
+    if (army.owner == tur && !army.isEmpty() && army.seaTarget < 0 && army.path.empty() &&
+        s.provinces[static_cast<std::size_t>(army.province)].controller() == tur) {
+      guard = &army;
+      break;
+    }
+  ASSERT_NE(guard, nullptr);
+  guard->allyGuard = true;
+  const std::int64_t id = guard->id;
+  sim->tick();
+  const Army& sent = *sim->index.armyById(id);
+  EXPECT_FALSE(sent.allyGuard);
+  EXPECT_TRUE(sent.seaTarget >= 0 || !sent.path.empty());
+  EXPECT_TRUE(s.wars.back().involves(tur));
+}
+
 }  // namespace
 }  // namespace dravik
