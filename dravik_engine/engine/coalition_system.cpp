@@ -139,8 +139,9 @@ std::optional<std::int64_t> CoalitionSystem::_aiArmy(int country, int province, 
   MilitarySystem& military = sim_.military();
   std::vector<std::pair<double, const Army*>> ready;
   for (const Army& army : sim_.state.armies) {
-    // A retreating army is let through here; its plan refuses it if it cannot go.
-    if (army.owner != country || army.seaTarget >= 0 || army.operation || _committed(army.id)) continue;
+    // A retreating army would be sent off mid-retreat; it is not offered.
+    if (army.owner != country || army.seaTarget >= 0 || army.retreating || army.operation || _committed(army.id))
+      continue;
     ready.emplace_back(military.armyPower(army), &army);
   }
   std::stable_sort(ready.begin(), ready.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

@@ -341,7 +341,9 @@ TEST(JointJoin, JoiningRemovesTheInvitation) {
 TEST(JointJoin, AcceptingTheInvitationSendsTheStrongestArmyInTime) {
   JoinWorld w;
   w.add(202, kPact, fp::balNorth, {{U::infantry, 30}}, "الحرس");
-  w.add(203, kPact, fp::balNorth, {{U::infantry, 90}}, "المنسحبون").seaTarget = fp::arvCape;
+  w.add(203, kPact, fp::balNorth, {{U::infantry, 90}}, "المبحرون").seaTarget = fp::arvCape;
+  w.add(204, kPact, fp::balNorth, {{U::infantry, 95}}, "المنسحبون").retreating = true;
+  w.add(205, kPact, fp::balNorth, {{U::infantry, 99}}, "الملتزمون").operation = 3;
   const std::int64_t proposal = w.s().proposals.at(0).id;
   EXPECT_EQ(w.run(kPact, GameCommand::respond(proposal, true)),
             CommandResult::done("انضممنا إلى العملية المشتركة بأقوى جيش يصل في الموعد"));
