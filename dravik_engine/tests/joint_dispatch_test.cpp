@@ -63,6 +63,30 @@ TEST(JointDispatch, AnArmyLeavesOnTheDayThatBringsItOnTheAttackDay) {
   EXPECT_TRUE(w.noticeTexts().empty());
 }
 
+TEST(JointDispatch, NearAndFarArmiesLeaveEachOnItsOwnDay) {
+  DispatchWorld w;
+  w.add(102, kMe, fp::arvWest, {{U::infantry, 10}}, "الجيش الثاني");
+  w.s().coalitionOps[0].armies.insertOrAssign(102, kMe);
+  const int near = w.daysTo(101, kTarget);
+  const int far = w.daysTo(102, kTarget);
+  ASSERT_GT(far, near);
+  // As in the tick: the day's movement, then the dispatch.
+  for (std::int64_t d = w.s().day + 1; d <= DispatchWorld::kAttack; ++d) {
+    w.s().day = d;
+    w.sim.military().dailyMovement();
+    w.coalition().daily();
+    if (d == DispatchWorld::kAttack - far) {
+      EXPECT_EQ(w.op().departed, std::vector<std::int64_t>{102});
+    }
+    if (d == DispatchWorld::kAttack - near) {
+      EXPECT_EQ(w.op().departed, (std::vector<std::int64_t>{102, 101}));
+    }
+  }
+  EXPECT_EQ(w.army(101).province, kTarget);
+  // The far army set out on its own day; the march itself decides how close to the day it comes.
+  EXPECT_TRUE(w.army(102).province == kTarget || !w.army(102).path.empty());
+}
+
 TEST(JointDispatch, ArmiesThatCannotGoOrAreGone) {
   DispatchWorld w;
   w.add(102, kMe, fp::sunIsland, {{U::infantry, 3}}, "حامية الجزيرة");
