@@ -207,11 +207,11 @@ TEST(DiplomacyCommands, RowsReachTheirSystems) {
   w.expectRefused(kMe, GameCommand::declare(kEnemy, WarGoalType::liberate), "أنتم في حرب بالفعل");
   w.expectRefused(kMe, GameCommand::leaveWar(7), "قائد الحرب لا ينسحب منفرداً: تفاوض على السلام");
   w.expectRefused(kMe, GameCommand::warFund(kOther, {}, 5), "التمويل الحربي في جولات الأونلاين");
+  // With no army given and none that can reach, the coalition refuses.
+  w.expectRefused(kMe, GameCommand::operation(7, province::balCapital, {}, 7), "اختر جيشاً واحداً على الأقل");
+  w.expectRefused(kMe, GameCommand::joinOperation(1, {}), "انتهت هذه العملية");
   const GameCommand reached[] = {
       GameCommand::marry(kOther),
-      // With no army given and none that can reach, the coalition refuses.
-      GameCommand::operation(7, province::balCapital, {}, 7),
-      GameCommand::joinOperation(1, {}),
   };
   for (const GameCommand& c : reached) {
     SCOPED_TRACE(c.t);
