@@ -6,6 +6,7 @@
 
 #include "data/world_atlas.h"
 #include "engine/coalition_system.h"
+#include "engine/intel_system.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"
 #include "engine/texts.h"
@@ -126,8 +127,7 @@ ForceAssessment CoalitionSystem::assess(int observer, int province, double attac
   }
   const double bonus = kTerrainDefense[enumIndex(def.terrain)] + std::clamp(target.effect("fort"), 0.0, kMaxFort) +
                        (def.river ? kRiverDefense : 0);
-  // In an online round no country sees the forces of another.
-  out.hidden = !neutral && s.settings.online && observer != controller;
+  out.hidden = !neutral && sim_.intel().forcesSecret(observer, controller);
   const double spread = out.hidden ? 0.8 : out.knows >= 60 ? 0.1 : out.knows >= 30 ? 0.35 : 0.8;
   const double mid = power * (1 + bonus) + kBaseDefense;
   out.defenseHigh = mid * (1 + spread);

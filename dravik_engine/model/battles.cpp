@@ -31,6 +31,7 @@ Battle::Battle(int attacker, int defender, int province, int startDay)
 
 json::object Battle::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(10);
   o.emplace("p", province);
   o.emplace("a", attacker);
   o.emplace("d", defender);
@@ -62,6 +63,7 @@ Battle Battle::fromJson(const json::value& v) {
 
 json::object BattleRecord::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(10);
   o.emplace("d", day);
   o.emplace("p", province);
   o.emplace("a", attacker);
@@ -97,6 +99,7 @@ BattleRecord BattleRecord::fromJson(const json::value& v) {
 
 json::object StrikeReport::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(7);
   o.emplace("d", day);
   o.emplace("a", attacker);
   o.emplace("f", from);
@@ -127,6 +130,7 @@ ForeignBase::ForeignBase(std::int64_t id, int owner, int host, int province, Bas
 
 json::object ForeignBase::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(10);
   o.emplace("id", id);
   o.emplace("o", owner);
   o.emplace("h", host);

@@ -62,6 +62,7 @@ BlocRole BlocRole::fromJson(const json::value& v) {
 
 json::object BlocEntry::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(6);
   o["d"] = day;
   if (outflow) o["o"] = true;
   o["m"] = member;
@@ -87,6 +88,7 @@ BlocEntry BlocEntry::fromJson(const json::value& v) {
 
 json::object BlocWarAsk::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(5);
   o["id"] = id;
   o["m"] = member;
   o["t"] = target;
@@ -132,6 +134,7 @@ bool Bloc::can(std::int64_t country, BlocPower power) const {
 
 json::object Bloc::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(16);
   o["id"] = id;
   o["n"] = name;
   o["k"] = kind;

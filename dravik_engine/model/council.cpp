@@ -21,6 +21,7 @@ OrderedMap<std::int64_t, std::int64_t> optBallots(const JsonIn& in, std::string_
 
 json::object Resolution::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(19);
   o["id"] = id;
   o["t"] = toName(type);
   o["tg"] = target;
@@ -77,6 +78,7 @@ Resolution Resolution::fromJson(const json::value& v) {
 
 json::object CouncilViolation::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(8);
   o["id"] = id;
   o["d"] = day;
   o["v"] = violator;
@@ -117,6 +119,7 @@ bool CouncilState::isMember(std::int64_t country) const {
 
 json::object CouncilState::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(14);
   o["p"] = intsToJson(permanent);
   o["e"] = intIntMapToJson(elected);
   o["n"] = nextElection;

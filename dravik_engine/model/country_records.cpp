@@ -8,6 +8,7 @@ namespace dravik {
 
 json::object CountrySnapshot::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(7);
   o["d"] = day;
   o["g"] = finiteOr0(gdp);
   o["t"] = finiteOr0(treasury);
@@ -52,6 +53,7 @@ ResearchSlot ResearchSlot::fromJson(const json::value& v) {
 
 json::object ArmsDelivery::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(4);
   o["u"] = toName(unit);
   o["c"] = count;
   o["a"] = arrivalDay;
@@ -90,6 +92,7 @@ TrainingBatch TrainingBatch::fromJson(const json::value& v) {
 
 json::object ProductionOrder::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(4);
   o["u"] = toName(unit);
   o["r"] = remaining;
   o["p"] = finiteOr0(progress);  // before "t": the saved order differs from the fields'
@@ -120,6 +123,7 @@ double ConstructionProject::progress() const {
 
 json::object ConstructionProject::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(6);
   o["p"] = province;
   o["t"] = toName(type);
   o["l"] = level;
@@ -145,6 +149,7 @@ ConstructionProject ConstructionProject::fromJson(const json::value& v) {
 
 json::object TempModifier::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(4);
   o["k"] = key;
   o["v"] = finiteOr0(value);
   o["u"] = until;
@@ -166,6 +171,7 @@ TempModifier TempModifier::fromJson(const json::value& v) {
 
 json::object Loan::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(12);
   o["id"] = id;
   o["p"] = finiteOr0(principal);
   o["r"] = finiteOr0(rate);

@@ -97,6 +97,7 @@ json::object textMapToJson(const OrderedMap<std::string, V>& map) {
 
 json::object CountryState::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(93);
   o["i"] = index;
   o["alive"] = alive;
   if (exileHost >= 0) {

@@ -58,6 +58,7 @@ PendingEvent PendingEvent::fromJson(const json::value& v) {
 
 json::object Crisis::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(6);
   o["id"] = id;
   o["k"] = toName(kind);
   o["s"] = start;
@@ -93,6 +94,7 @@ NewsItem::NewsItem(std::int64_t day, NewsKind kind, std::string titleAr, NewsOpt
 
 json::object NewsItem::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(7);
   o["d"] = day;
   o["t"] = titleAr;
   o["b"] = bodyAr;

@@ -80,6 +80,7 @@ bool Army::moving() const {
 
 json::object Army::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(26);
   o.emplace("id", id);
   o.emplace("o", owner);
   o.emplace("n", name);

@@ -2,6 +2,7 @@
 
 #include <boost/json/basic_parser_impl.hpp>
 
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -115,7 +116,14 @@ JsonIn::JsonIn(const json::value& v) {
 }
 
 const json::value* JsonIn::find(std::string_view key) const {
-  const json::value* v = obj_->if_contains(key);
+  const json::value* v = nullptr;
+  if (next_ < obj_->size() && obj_->begin()[next_].key() == key) {
+    v = &obj_->begin()[next_].value();
+    ++next_;
+  } else if (auto it = obj_->find(key); it != obj_->end()) {
+    v = &it->value();
+    next_ = static_cast<std::size_t>(it - obj_->begin()) + 1;
+  }
   return (v && !v->is_null()) ? v : nullptr;
 }
 
@@ -516,6 +524,30 @@ class JsonWriter {
   }
 
   void text(std::string_view s) {
+    // Most texts (every key) need no escape: one table look per character,
+    // then a single copy.
+    std::size_t i = 0;
+    while (i < s.size() && !kNeedsEscape[static_cast<unsigned char>(s[i])]) ++i;
+    if (i == s.size()) {
+      room(s.size() + 2);
+      *p_++ = '"';
+      std::memcpy(p_, s.data(), s.size());
+      p_ += s.size();
+      *p_++ = '"';
+      return;
+    }
+    escaped(s);
+  }
+
+  static constexpr std::array<bool, 256> kNeedsEscape = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c) table[static_cast<std::size_t>(c)] = true;
+    table['"'] = true;
+    table['\\'] = true;
+    return table;
+  }();
+
+  void escaped(std::string_view s) {
     static constexpr char kHex[] = "0123456789abcdef";
     put('"');
     std::size_t run = 0;  // start of the stretch that needs no escape

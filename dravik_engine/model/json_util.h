@@ -178,6 +178,9 @@ class JsonIn {
   static const json::array& asList(const json::value& v);
   static std::string unknownName(std::string_view type, std::string_view name);
   const json::object* obj_;
+  // Where the next key is looked for first: a record reads its keys in the
+  // order it wrote them, so most lookups take one comparison.
+  mutable std::size_t next_ = 0;
 };
 
 // ---- writing -------------------------------------------------------------------------------

@@ -52,6 +52,7 @@ json::value realToJson(double x) {
 
 json::object MarketState::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(7);
   o["p"] = doublesToJson(prices);
   o["b"] = doublesToJson(outsideBalance);
   json::array h(jsonStorage());
@@ -100,6 +101,7 @@ MarketState MarketState::fromJson(const json::value& v) {
 
 json::object TradeOffer::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(7);
   o["id"] = id;
   o["s"] = seller;
   o["i"] = item;

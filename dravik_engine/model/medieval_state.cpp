@@ -9,6 +9,7 @@ namespace dravik {
 
 json::object RoyalHouse::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(10);
   o["d"] = dynasty;
   o["t"] = title;
   o["r"] = ruler;
@@ -42,6 +43,7 @@ RoyalHouse RoyalHouse::fromJson(const json::value& v) {
 
 json::object RoyalMarriage::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(4);
   o["a"] = first;
   o["b"] = second;
   o["d"] = day;
@@ -61,6 +63,7 @@ RoyalMarriage RoyalMarriage::fromJson(const json::value& v) {
 
 json::object MedievalState::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(4);
   o["h"] = intKeyedToJson(houses, [](const RoyalHouse& house) { return house.toJson(); });
   json::array m(jsonStorage());
   m.reserve(marriages.size());

@@ -17,6 +17,7 @@ double cents(double x) {
 
 json::object StateLoan::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(14);
   o["id"] = id;
   o["l"] = lender;
   o["d"] = debtor;
@@ -81,6 +82,7 @@ void readPayment(const JsonIn& in, Transfer& t) {
 
 json::object HeldTransfer::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(4);
   o["id"] = id;
   o["d"] = day;
   o["u"] = releaseDay;
@@ -121,6 +123,7 @@ MoneyTransfer MoneyTransfer::fromJson(const json::value& v) {
 
 json::object Bond::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(8);
   o["id"] = id;
   o["i"] = issuer;
   o["t"] = finiteOr0(total);
@@ -156,6 +159,7 @@ double Bond::sold() const {
 
 json::object FuturesContract::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(10);
   o["id"] = id;
   o["c"] = country;
   o["g"] = toName(good);
@@ -191,6 +195,7 @@ FuturesContract FuturesContract::fromJson(const json::value& v) {
 
 json::object CourtCase::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(10);
   o["id"] = id;
   o["p"] = plaintiff;
   o["df"] = defendant;
@@ -234,6 +239,7 @@ std::int64_t CourtCase::innocent() const {
 
 json::object LandSale::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(10);
   o["id"] = id;
   o["p"] = province;
   o["s"] = seller;

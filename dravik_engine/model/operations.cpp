@@ -55,6 +55,7 @@ void MilitaryOperation::note(int day, std::string_view text) {
 
 json::object MilitaryOperation::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(23);
   o.emplace("id", id);
   o.emplace("o", owner);
   o.emplace("d", defender);
@@ -106,6 +107,7 @@ MilitaryOperation MilitaryOperation::fromJson(const json::value& v) {
 
 json::object IntelOp::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(5);
   o.emplace("id", id);
   o.emplace("o", owner);
   o.emplace("t", target);
@@ -138,6 +140,7 @@ CoalitionOperation::CoalitionOperation(std::int64_t id, std::int64_t war, int or
 
 json::object CoalitionOperation::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(10);
   o.emplace("id", id);
   o.emplace("w", war);
   o.emplace("o", organizer);

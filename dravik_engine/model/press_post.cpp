@@ -6,6 +6,7 @@ namespace dravik {
 
 json::object PressPost::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(4);
   o["id"] = id;
   o["d"] = d;
   o["c"] = c;

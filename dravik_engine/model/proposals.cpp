@@ -53,6 +53,7 @@ std::string replyExcerpt(std::string_view text) {
 
 json::object Proposal::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(9);
   o["id"] = id;
   o["t"] = toName(type);
   o["f"] = from;
@@ -90,6 +91,7 @@ void LeaderMessage::quote(const LeaderMessage& answered) {
 
 json::object LeaderMessage::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(9);
   o["id"] = id;
   o["d"] = day;
   o["f"] = from;
@@ -123,6 +125,7 @@ LeaderMessage LeaderMessage::fromJson(const json::value& v) {
 
 json::object AdminLetter::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(5);
   o["id"] = id;
   o["d"] = day;
   o["to"] = to;

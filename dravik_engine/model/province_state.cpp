@@ -40,6 +40,7 @@ BuildingInstance BuildingInstance::fromJson(const json::value& v) {
 
 json::object NuclearScar::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(4);
   o["a"] = attacker;
   o["d"] = day;
   o["k"] = finiteOr0(killed);
@@ -76,6 +77,7 @@ BuildingInstance* ProvinceState::find(BuildingType type) {
 
 json::object ProvinceState::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(18);
   o["i"] = index;
   o["o"] = owner;
   o["oc"] = occupier;

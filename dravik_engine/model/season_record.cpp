@@ -6,6 +6,7 @@ namespace dravik {
 
 json::object SeasonRecord::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(20);
   o["c"] = country;
   o["j"] = joinDay;
   o["e"] = eligible;

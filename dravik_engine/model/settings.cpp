@@ -6,6 +6,7 @@ namespace dravik {
 
 json::object GameSettings::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(22);
   o["w"] = pauseMilitary;
   o["e"] = pauseEvents;
   o["p"] = pauseOffers;
@@ -68,6 +69,7 @@ double GameSettings::realMinutesPerDay() const {
 
 json::object Outcome::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(5);
   o["s"] = status;
   o["t"] = title ? json::value(*title) : json::value(nullptr);
   o["b"] = body ? json::value(*body) : json::value(nullptr);

@@ -142,6 +142,7 @@ std::int64_t War::leaderD() const {
 
 json::object War::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(16);
   o["id"] = id;
   o["n"] = name;
   o["a"] = intsToJson(attackers);
@@ -187,6 +188,7 @@ War War::fromJson(const json::value& v) {
 
 json::object Treaty::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(8);
   o["id"] = id;
   o["t"] = toName(type);
   o["a"] = a;

@@ -13,6 +13,7 @@ double WonderProject::fraction() const {
 
 json::object WonderProject::toJson() const {
   json::object o(jsonStorage());
+  o.reserve(7);
   o["c"] = c;
   o["w"] = toName(w);
   o["sd"] = sd;
