@@ -41,6 +41,13 @@ struct RoundResult {
   double score = 0;
 };
 
+/// One row of the round's leader board.
+struct BoardRow {
+  QString name;       // the player
+  QString countryAr;  // "ca"
+  double score = 0;
+};
+
 class OnlineSession : public QObject {
   Q_OBJECT
 
@@ -69,6 +76,12 @@ class OnlineSession : public QObject {
   virtual std::optional<std::vector<RoundResult>> results() const { return std::nullopt; }
   /// The player's own name, when the link knows it.
   virtual std::optional<QString> playerName() const { return std::nullopt; }
+  /// The round's leader board, best first; empty before the first.
+  virtual std::vector<BoardRow> board() const { return {}; }
+  /// The player's gold balance.
+  virtual double gold() const { return 0; }
+  /// The session's own label for the round, when it has one.
+  virtual std::optional<QString> label() const { return std::nullopt; }
 
  signals:
   /// The link status changed (connecting, online, offline, …).

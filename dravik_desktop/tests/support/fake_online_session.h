@@ -47,6 +47,9 @@ class FakeOnlineSession final : public OnlineSession {
   std::optional<ClosingNotice> closingNotice() const override { return notice; }
   std::optional<std::vector<RoundResult>> results() const override { return table; }
   std::optional<QString> playerName() const override { return name; }
+  std::vector<BoardRow> board() const override { return rows; }
+  double gold() const override { return goldBalance; }
+  std::optional<QString> label() const override { return roundLabel; }
 
   bool linked = true;
   std::vector<GameCommand> sent;
@@ -61,6 +64,9 @@ class FakeOnlineSession final : public OnlineSession {
   std::chrono::milliseconds left{0};
   bool up = true;
   std::optional<std::vector<QString>> roles;
+  std::vector<BoardRow> rows;
+  double goldBalance = 0;
+  std::optional<QString> roundLabel;
 };
 
 }  // namespace dravik::test
