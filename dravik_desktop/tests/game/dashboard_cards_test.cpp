@@ -8,6 +8,7 @@
 #include "ui/format.h"
 #include "ui/widgets.h"
 
+#include "engine/build_commands.h"
 #include "model/proposals.h"
 
 namespace dravik {
@@ -324,6 +325,60 @@ TEST_F(DashboardCardsTest, NewsIsBoldFromTwoAndBreakingFromThree) {
     EXPECT_EQ(line->text(), k.text);
     EXPECT_EQ(line->font().weight() >= QFont::Bold, k.bold) << k.name;
     EXPECT_EQ(line->palette().color(QPalette::WindowText).rgba(), k.color) << k.name;
+  }
+  delete card;
+}
+
+TEST_F(DashboardCardsTest, TheProjectsCardShowsTheQueueAndItsProgress) {
+  GameController& idle = open(world());
+  QWidget* card = show(_ProjectsCard(idle, page));
+  EXPECT_EQ(findByName<QLabel>(card, QStringLiteral("projects-empty"))->text(),
+            QStringLiteral("لا مشاريع جارية. اضغط \"مشروع جديد\" لتبني مصنعاً أو محطة أو مزرعة."));
+  findByName<QAbstractButton>(card, QStringLiteral("card-action"))->click();
+  EXPECT_EQ(navigator.last<ShowBuildings>().tab, 0);
+  delete card;
+
+  GameState s = world();
+  const struct {
+    double days, total, progress;
+  } cases[] = {{5, 20, 0.75}, {0, 0, 1}, {30, 20, 0}, {1, 4, 0.75}, {2, 4, 0.5}};
+  for (const auto& k : cases)
+    own(s).construction.push_back(ConstructionProject{.province = province::arvCapital, .days = k.days, .totalDays = k.total});
+  GameController& c = open(std::move(s));
+  card = show(_ProjectsCard(c, page));
+  for (int i = 0; i < 4; ++i) {
+    auto* meter = findByName(card, QStringLiteral("project-") + QString::number(i))->findChild<MeterBar*>();
+    ASSERT_NE(meter, nullptr);
+    EXPECT_DOUBLE_EQ(meter->value(), cases[i].progress) << i;
+  }
+  EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("project-4")), nullptr);
+  const CountryState& mine = c.state().countries[static_cast<std::size_t>(c.state().player)];
+  EXPECT_EQ(title(card), QStringLiteral("المشاريع (") + QString::number(c.sim().build().busy(mine)) + QStringLiteral("/") +
+                             QString::number(c.sim().build().constructionCapacity(mine)) + QStringLiteral(")"));
+  delete card;
+}
+
+TEST_F(DashboardCardsTest, TheNationCardLeadsToRankingDossierAndItsFigures) {
+  GameState s = world();
+  own(s).approval = 49.6;
+  GameController& c = open(std::move(s));
+  QWidget* card = show(_NationCard(c, page));
+  EXPECT_EQ(findByName<QLabel>(card, QStringLiteral("nation-rank"))->text(),
+            QStringLiteral("#") + QString::number(c.state().countries[static_cast<std::size_t>(c.state().player)].rank));
+  QTest::mouseClick(findByName(card, QStringLiteral("nation-emblem")), Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(navigator.requests.back().name, ShowRankingSheet::name);
+  QTest::mouseClick(findByName(card, QStringLiteral("nation-dossier")), Qt::LeftButton, {}, QPoint(20, 10));
+  EXPECT_EQ(navigator.last<ShowCountrySheet>().country, c.state().player);
+  const struct {
+    const char* tile;
+    std::string_view entry;
+  } taps[] = {{"nation-gdp", ShowEconomySheet::name},
+              {"nation-treasury", ShowEconomySheet::name},
+              {"nation-approval", ShowPoliticsSheet::name},
+              {"nation-power", ShowMilitarySheet::name}};
+  for (const auto& k : taps) {
+    QTest::mouseClick(findByName(card, QString::fromLatin1(k.tile)), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(navigator.requests.back().name, k.entry) << k.tile;
   }
   delete card;
 }
