@@ -383,5 +383,51 @@ TEST_F(DashboardCardsTest, TheNationCardLeadsToRankingDossierAndItsFigures) {
   delete card;
 }
 
+TEST_F(DashboardCardsTest, UnreadCountsHonourTheMarksMutesAndTheAdministration) {
+  struct Case {
+    const char* name;
+    std::function<void(GameState&)> set;
+    std::int64_t adminSeen;
+    int letters, world;
+  };
+  const std::string fromB = std::to_string(country::baltora);
+  const Case cases[] = {
+      {"two new letters", {}, 0, 2, 0},
+      {"the seen mark covers the first", [&](GameState& s) { s.stats.insertOrAssign("ms_" + fromB, 4); }, 0, 1, 0},
+      {"the cleared mark covers both", [&](GameState& s) { s.stats.insertOrAssign("mclr_" + fromB, 9); }, 0, 0, 0},
+      {"an administration letter counts until seen",
+       [](GameState& s) {
+         s.adminLetters.push_back(AdminLetter{.id = 3, .to = s.player, .text = "تنبيه"});
+         s.adminLetters.push_back(AdminLetter{.id = 4, .to = s.player, .text = "ردي", .fromPlayer = true});
+       },
+       0, 3, 0},
+      {"a seen administration letter", [](GameState& s) { s.adminLetters.push_back(AdminLetter{.id = 3, .to = s.player}); },
+       3, 2, 0},
+      {"forum posts by others past the mark, muted left out",
+       [&](GameState& s) {
+         s.messages.push_back(letter(10, country::kestria, kWorldChannel, "أ"));
+         s.messages.push_back(letter(11, country::sundar, kWorldChannel, "ب"));
+         s.messages.push_back(letter(12, s.player, kWorldChannel, "مني"));
+         s.messages.push_back(letter(13, country::mirel, kWorldChannel, "ج"));
+         s.stats.insertOrAssign("ms_-1", 10);
+         s.stats.insertOrAssign("mute_" + std::to_string(country::mirel), 1);
+       },
+       0, 2, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    GameState s = world();
+    s.messages.push_back(letter(4, country::baltora, s.player, "أولى"));
+    s.messages.push_back(letter(6, country::baltora, s.player, "ثانية"));
+    s.messages.push_back(letter(8, s.player, country::baltora, "مني إليه"));
+    if (k.set) k.set(s);
+    GameController& c = open(std::move(s));
+    c.adminSeenId = k.adminSeen;
+    EXPECT_EQ(unreadLetters(c), k.letters);
+    EXPECT_EQ(unreadWorld(c), k.world);
+    EXPECT_EQ(quickActions(c)[4].badge, k.letters + k.world);
+  }
+}
+
 }  // namespace
 }  // namespace dravik
