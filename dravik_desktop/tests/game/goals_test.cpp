@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "features/game/dashboard.h"
 #include "features/game/goals.h"
 #include "game/guidance_fixture.h"
 #include "ui/celebration.h"
@@ -329,6 +330,23 @@ TEST_F(GoalsTest, AnOnlineClaimRefusedByTheServerMovesNothing) {
   EXPECT_EQ(c.state().stat(key(0, "_k")), 8);
   EXPECT_EQ(profile.xp(), xp);
   controller.reset();
+}
+
+TEST_F(GoalsTest, TheSheetRebuildsItsCardOnEveryChange) {
+  GameController& c = open(world());
+  influenceGoal(c);
+  showGoalsSheet(page, c);
+  runFrame();
+  SheetRoute* sheet = app.findChild<SheetRoute*>();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->findChild<QWidget*>(QStringLiteral("goal-0-claim")), nullptr);
+  own().influence = 150;
+  c.refresh();
+  runFrame();
+  test::runDeferredDeletes();
+  EXPECT_NE(sheet->findChild<QWidget*>(QStringLiteral("goal-0-claim")), nullptr);
+  EXPECT_EQ(sheet->findChildren<QWidget*>(QStringLiteral("goals-card")).size(), 1);
+  sheet->close();
 }
 
 }  // namespace
