@@ -9,6 +9,7 @@
 #include "ui/widgets.h"
 
 #include "engine/build_commands.h"
+#include "model/operations.h"
 #include "model/proposals.h"
 
 namespace dravik {
@@ -427,6 +428,29 @@ TEST_F(DashboardCardsTest, UnreadCountsHonourTheMarksMutesAndTheAdministration) 
     EXPECT_EQ(unreadWorld(c), k.world);
     EXPECT_EQ(quickActions(c)[4].badge, k.letters + k.world);
   }
+}
+
+TEST_F(DashboardCardsTest, TheOperationsCardCountsWhatThePlayerCanSee) {
+  GameState s = world();
+  auto op = [](int owner, int defender, OpStatus status = OpStatus::active) {
+    MilitaryOperation o(3, owner, defender, province::arvWest, Doctrine{}, "عاصفة", 0, {}, {}, {}, {});
+    o.status = status;
+    return o;
+  };
+  s.militaryOps.push_back(op(s.player, country::baltora));
+  s.militaryOps.push_back(op(country::baltora, s.player));  // known at 31
+  s.militaryOps.push_back(op(country::kestria, s.player));  // known at 30
+  s.militaryOps.push_back(op(s.player, country::kestria, OpStatus::success));
+  s.setKnows(s.player, country::baltora, 31);
+  s.setKnows(s.player, country::kestria, 30);
+  GameController& c = open(std::move(s));
+  QWidget* card = show(_OpsCard(c, page));
+  EXPECT_EQ(title(card), QStringLiteral("العمليات العسكرية (2)"));
+  EXPECT_NE(card->findChild<QWidget*>(QStringLiteral("op-1")), nullptr);
+  EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("op-2")), nullptr);
+  findByName<QAbstractButton>(card, QStringLiteral("card-action"))->click();
+  EXPECT_EQ(navigator.requests.back().name, ShowOperations::name);
+  delete card;
 }
 
 }  // namespace
