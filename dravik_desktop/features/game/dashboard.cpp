@@ -9,7 +9,10 @@
 #include <algorithm>
 
 #include "features/game/advisor.h"
+#include "features/game/dashboard_cards.h"
+#include "features/game/tap_card.h"
 #include "features/game/focus_actions.h"
+#include "features/game/goals.h"
 #include "features/game/game_controller.h"
 #include "features/game/layout_reset.h"
 #include "features/game/news_ticker.h"
@@ -32,53 +35,7 @@
 namespace dravik {
 namespace {
 
-/// A widget that runs `tap` when released inside it, painting an optional rounded card behind its children.
-class TapCard : public QWidget {
- public:
-  TapCard(std::function<void()> tap, QColor fill, QColor border, QWidget* parent)
-      : QWidget(parent), tap_(std::move(tap)), fill_(fill), border_(border) {
-    if (tap_) setCursor(Qt::PointingHandCursor);
-  }
-
-  void setTap(std::function<void()> tap) {
-    tap_ = std::move(tap);
-    setCursor(Qt::PointingHandCursor);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    if (!fill_.isValid() && !border_.isValid()) return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(border_.isValid() ? QPen(border_, 1) : QPen(Qt::NoPen));
-    p.setBrush(fill_.isValid() ? QBrush(fill_) : QBrush(Qt::NoBrush));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-  }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && tap_) tap_();
-  }
-
- private:
-  std::function<void()> tap_;
-  QColor fill_;
-  QColor border_;
-};
-
-QColor withAlpha(unsigned int color, double alpha) {
-  QColor c = QColor::fromRgba(color);
-  c.setAlphaF(alpha);
-  return c;
-}
-
 QString countryNameAr(const GameState& state, int country) { return QString::fromStdString(state.nameOf(country)); }
-
-bool opsVisible(const GameState& state) {
-  return std::any_of(state.militaryOps.begin(), state.militaryOps.end(), [&](const MilitaryOperation& op) {
-    if (op.status != OpStatus::active) return false;
-    if (op.owner == state.player) return true;
-    return op.defender == state.player && state.knows(state.player, op.owner) > 30;
-  });
-}
 
 /// One advice as a tile; a tap opens where it is fixed.
 QWidget* alertTile(GameController& controller, const Advice& advice, const QString& name, QWidget* parent) {
@@ -121,14 +78,14 @@ QWidget* alertTile(GameController& controller, const Advice& advice, const QStri
 /// The finder bar: a tap opens the feature finder.
 QWidget* finderBar(GameController& controller, QWidget* parent) {
   const QPointer<GameController> target(&controller);
-  auto* bar = new TapCard(nullptr, eraCardColor(), withAlpha(Kit::grey, 0.3), parent);
+  auto* bar = new TapCard(nullptr, eraCardColor(), withAlpha(Kit::sky, 0.35), parent);
   bar->setObjectName(QStringLiteral("dashboard-finder"));
   bar->setTap([bar, target] { navigate(bar, target.data(), ShowFeatureFinder{}); });
   TutorialTargets::attach(bar, TutorialTargets::finder());
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(14, 10, 14, 10);
   row->setSpacing(8);
-  row->addWidget(new IconView(iconNamed("search"), 18, QColor::fromRgba(Kit::grey), bar));
+  row->addWidget(new IconView(iconNamed("search"), 18, QColor::fromRgba(Kit::sky), bar));
   row->addWidget(new LineText(QStringLiteral("ماذا تريد أن تفعل؟  بناء، سلام، تحالف، صواريخ…"), kitFont(12.5, 500),
                               QColor::fromRgba(Kit::grey), bar),
                  1);
@@ -264,12 +221,10 @@ void Dashboard::rebuild() {
     card(placeholder(QString::fromLatin1(name), QString::fromUtf8(text), column, key));
   };
 
-  // not yet: the status and activity cards (nation, round, inbox, quick actions, wars, operations, armies,
-  // projects, online missions, month report, world economy, forum, news) draw their own contents
-  shell("dashboard-nation", "دولتك", &TutorialTargets::nation());
+  card(_NationCard(c, column));
   card(ticker_);
   gap(8);
-  if (session) shell("dashboard-round", "الجولة");
+  if (session) card(_RoundCard(c, column));
   if (country.exileHost >= 0) card(_ExileCard(c, column));
   if (session)
     if (const std::optional<std::vector<QString>> roles = session->teamRoles()) card(_AssistantCard(c, *roles, column));
@@ -283,42 +238,42 @@ void Dashboard::rebuild() {
   card(new HarmCard(c, 3, column));
   const bool waiting = std::any_of(state.proposals.begin(), state.proposals.end(),
                                    [&](const Proposal& p) { return p.to == state.player; });
-  // not yet: unread letters also bring the inbox card once the letters centre counts them
-  if (waiting) {
+  if (waiting || unreadLetters(c) > 0) {
     gap(10);
-    shell("dashboard-inbox", "بانتظار ردك");
+    card(_InboxCard(c, column));
   }
   gap(10);
-  shell("dashboard-quick", "الإجراءات السريعة", &TutorialTargets::quick());
+  card(_QuickActions(c, column));
   if (state.atWarAny(state.player)) {
     gap(10);
-    shell("dashboard-wars", "حروبنا");
+    card(_WarsCard(c, column));
   }
-  if (opsVisible(state)) {
+  if (_opsVisible(state)) {
     gap(10);
-    shell("dashboard-ops", "العمليات العسكرية");
+    card(_OpsCard(c, column));
   }
   gap(10);
-  shell("dashboard-armies", "جيوشنا");
+  card(_ArmiesCard(c, column));
   gap(10);
-  shell("dashboard-projects", "المشاريع");
+  card(_ProjectsCard(c, column));
   if (session) {
     const std::optional<RoundInfo> round = session->round();
     if (!round || !round->noGold) {
       gap(10);
-      shell("dashboard-missions", "مهام اليوم والأسبوع");
+      card(_MissionsCard(c, column));
     }
   }
   if (country.history.size() >= 2) {
     gap(10);
-    shell("dashboard-month", "تقرير الشهر");
+    card(_MonthCard(c, column));
   }
   gap(10);
+  // not yet: the world economy card with its prices and trends
   shell("dashboard-world-economy", "الاقتصاد العالمي");
   gap(10);
-  shell("dashboard-world-chat", "المنبر الدولي");
+  card(_WorldChatCard(c, column));
   gap(10);
-  shell("dashboard-news", "آخر الأخبار");
+  card(_NewsCard(c, column));
   cards->addStretch(1);
 }
 
@@ -331,15 +286,25 @@ QStringList Dashboard::cardNames() const {
   return names;
 }
 
-void showGoalsSheet(QWidget* context, GameController&, std::function<void()> done) {
+void showGoalsSheet(QWidget* context, GameController& controller, std::function<void()> done) {
+  const QPointer<GameController> target(&controller);
   SheetRoute* route = showGameSheet(
       context,
-      [](SheetRoute&) -> QWidget* {
+      [target](SheetRoute&) -> QWidget* {
         QVBoxLayout* column = nullptr;
         QWidget* body = scrollingColumn(column, 12);
-        // not yet: the commander goals card with its three goals, rewards and prize chest
-        column->addWidget(placeholder(QStringLiteral("goals-card"), QStringLiteral("أهداف القائد"), column->parentWidget()));
+        QWidget* holder = column->parentWidget();
+        auto* slot = new QVBoxLayout;
+        column->addLayout(slot);
         column->addStretch(1);
+        // The card is built again on every change, so a claim shows its new goal at once.
+        auto build = [holder, slot, target] {
+          if (!target) return;
+          clearLayout(slot, nullptr);
+          slot->addWidget(_GoalsCard(*target, holder));
+        };
+        build();
+        if (target) QObject::connect(target.data(), &GameController::changed, holder, build);
         return new GameSheet({.title = QStringLiteral("أهداف القائد"), .icon = iconNamed("flag"), .child = body});
       },
       0.7, [done = std::move(done)](std::optional<QVariant>) {

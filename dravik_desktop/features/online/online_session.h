@@ -42,6 +42,13 @@ struct RoundResult {
   double score = 0;
 };
 
+/// One row of the round's leader board.
+struct BoardRow {
+  QString name;       // the player
+  QString countryAr;  // "ca"
+  double score = 0;
+};
+
 class OnlineSession : public QObject {
   Q_OBJECT
 
@@ -78,6 +85,10 @@ class OnlineSession : public QObject {
   }
   /// The player's gold as the server last told it.
   virtual std::int64_t gold() const { return 0; }
+  /// The round's leader board, best first; empty before the first.
+  virtual std::vector<BoardRow> board() const { return {}; }
+  /// The session's own label for the round, when it has one.
+  virtual std::optional<QString> label() const { return std::nullopt; }
 
  signals:
   /// The link status changed (connecting, online, offline, …).

@@ -71,6 +71,8 @@ TEST(DashboardAlerts, ThreeWarningsOrDangersElseTheFirstTip) {
        {advice("a", L::danger), advice("b", L::warning), advice("c", L::warning), advice("d", L::warning),
         advice("t1", L::tip), advice("t2", L::tip)},
        {"a", "b", "c"}},
+      {"five dangers", {advice("a", L::danger), advice("b", L::danger), advice("c", L::danger), advice("d", L::danger),
+        advice("e", L::danger)}, {"a", "b", "c"}},
       {"tips only", {advice("t1", L::tip), advice("t2", L::tip)}, {"t1"}},
       {"one warning and tips", {advice("w", L::warning), advice("t1", L::tip)}, {"w"}},
       {"nothing", {}, {}},

@@ -1,0 +1,519 @@
+#include "features/game/dashboard_cards.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+#include "features/game/game_controller.h"
+#include "features/game/tap_card.h"
+#include "features/online/online_session.h"
+#include "features/tutorial/tutorial_targets.h"
+#include "ui/flags.h"
+#include "ui/format.h"
+#include "ui/palette.h"
+#include "ui/widgets.h"
+
+// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
+#undef slots
+#include "engine/military_system.h"
+#include "engine/names.h"
+#include "engine/season_system.h"
+#include "engine/sim.h"
+#include "data/world_atlas.h"
+#include "model/game_state.h"
+#include "rules/traits.h"
+
+namespace dravik {
+namespace {
+
+constexpr unsigned int kBronze = 0xFFD97706;
+constexpr unsigned int kSilver = 0xFFCBD5E1;
+constexpr unsigned int kTeal = 0xFF14B8A6;
+constexpr unsigned int kViolet = 0xFFA78BFA;
+constexpr unsigned int kPink = 0xFFF472B6;
+
+QString whole(double x) { return QString::number(static_cast<long long>(std::round(x))); }
+
+const CountryState& own(const GameController& c) {
+  const GameState& s = c.state();
+  return s.countries[static_cast<std::size_t>(s.player)];
+}
+
+QString signedWhole(double x) {
+  const long long n = static_cast<long long>(std::round(x));
+  return (n >= 0 ? QStringLiteral("+") : QString()) + QString::number(n);
+}
+
+/// A column of an arrow with a value over a small grey label.
+QWidget* deltaCell(const MonthDelta& d, int index, QWidget* parent) {
+  const QColor color = QColor::fromRgba(d.flat ? Kit::grey : d.up ? Kit::green : Kit::red);
+  auto* cell = new QWidget(parent);
+  cell->setObjectName(QStringLiteral("month-delta-") + QString::number(index));
+  auto* column = new QVBoxLayout(cell);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+  auto* top = new QHBoxLayout;
+  top->setSpacing(2);
+  top->addStretch(1);
+  top->addWidget(new IconView(iconNamed(d.flat ? "remove" : d.up ? "arrow_upward" : "arrow_downward"), 14, color, cell));
+  QLabel* value = plainLabel(d.value, 12.5, 800, color, cell);
+  value->setObjectName(cell->objectName() + QStringLiteral("-value"));
+  top->addWidget(value);
+  top->addStretch(1);
+  column->addLayout(top);
+  QLabel* label = plainLabel(d.label, 10.5, 500, QColor::fromRgba(Kit::grey), cell);
+  label->setAlignment(Qt::AlignCenter);
+  column->addWidget(label);
+  return cell;
+}
+
+}  // namespace
+
+QWidget* _Card(const CardOptions& o, QWidget* parent) {
+  auto* inner = new QWidget;
+  auto* column = new QVBoxLayout(inner);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(6);
+  auto* head = new QHBoxLayout;
+  head->setSpacing(8);
+  auto* badge = new TapCard(nullptr, withAlpha(o.color.rgba(), 0.16), QColor(), inner, 9);
+  badge->setFixedSize(30, 30);
+  auto* badgeLayout = new QHBoxLayout(badge);
+  badgeLayout->setContentsMargins(6, 6, 6, 6);
+  badgeLayout->addWidget(new IconView(o.icon, 18, o.color, badge));
+  head->addWidget(badge);
+  QLabel* title = plainLabel(o.title, 14, 900, Qt::white, inner);
+  title->setObjectName(QStringLiteral("card-title"));
+  head->addWidget(title, 1);
+  if (!o.action.isEmpty()) {
+    auto* action = new GhostButton({.label = o.action, .action = o.onAction, .color = o.color, .compact = true}, inner);
+    action->setObjectName(QStringLiteral("card-action"));
+    head->addWidget(action);
+  }
+  column->addLayout(head);
+  if (o.child) {
+    o.child->setParent(inner);
+    column->addWidget(o.child);
+  }
+  return new GlassPanel(inner, GlassPanel::Options{.padding = 14, .radius = 14}, parent);
+}
+
+// ---- Nation card ----------------------------------------------------------------------------
+
+QWidget* _NationCard(GameController& controller, QWidget* parent) {
+  const GameState& state = controller.state();
+  const CountryState& c = own(controller);
+  const CountryDef& def = state.atlasRef().countries[static_cast<std::size_t>(state.player)];
+  const QPointer<GameController> target(&controller);
+  const bool online = controller.session() != nullptr;
+  const QColor tint = GamePalette::country(def);
+  QColor fill = tint.darker(420);
+  fill.setAlphaF(0.95);
+  auto* card = new TapCard(nullptr, fill, withAlpha(tint.rgba(), 0.6), parent);
+  card->setObjectName(QStringLiteral("dashboard-nation"));
+  TutorialTargets::attach(card, TutorialTargets::nation());
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(14, 12, 14, 12);
+  column->setSpacing(10);
+  auto* top = new QHBoxLayout;
+  top->setSpacing(12);
+
+  const std::int64_t rank = c.rank;
+  const unsigned int tier = rank == 1 ? Kit::amber : rank > 10 ? Kit::sky : rank >= 4 ? kBronze : kSilver;
+  auto* emblem = new TapCard([card, target] { navigate(card, target.data(), ShowRankingSheet{}); },
+                             withAlpha(tier, 0.2), QColor::fromRgba(tier), card, 26);
+  emblem->setObjectName(QStringLiteral("nation-emblem"));
+  emblem->setFixedSize(52, 52);
+  auto* emblemColumn = new QVBoxLayout(emblem);
+  emblemColumn->setContentsMargins(2, 6, 2, 6);
+  emblemColumn->setSpacing(0);
+  if (online) {
+    emblemColumn->addWidget(new CountryFlag(QString::fromStdString(def.id), 20, QColor::fromRgba(0xFF64748B)), 0,
+                            Qt::AlignHCenter);
+  } else {
+    QLabel* place = plainLabel(QStringLiteral("#") + QString::number(rank), 14, 900, QColor::fromRgba(tier), emblem);
+    place->setObjectName(QStringLiteral("nation-rank"));
+    place->setAlignment(Qt::AlignCenter);
+    emblemColumn->addWidget(place);
+  }
+  QLabel* word = plainLabel(online ? QStringLiteral("الترتيب") : QStringLiteral("عالمياً"), 9, 600,
+                            QColor::fromRgba(Kit::grey), emblem);
+  word->setAlignment(Qt::AlignCenter);
+  emblemColumn->addWidget(word);
+  top->addWidget(emblem);
+
+  const int player = state.player;
+  auto* who = new TapCard([card, target, player] { navigate(card, target.data(), ShowCountrySheet{.country = player}); },
+                          QColor(), QColor(), card);
+  who->setObjectName(QStringLiteral("nation-dossier"));
+  auto* whoRow = new QHBoxLayout(who);
+  whoRow->setContentsMargins(0, 0, 0, 0);
+  auto* names = new QVBoxLayout;
+  names->setSpacing(2);
+  FlaggedText* name = flagged(QString::fromStdString(def.id), QString::fromStdString(state.nameOf(player)), 20, who);
+  names->addWidget(name);
+  const GovernmentDef* gov = governmentDef(c.government);
+  const QString leaderLine = QString::fromStdString(std::string(leaderTitle(c.government))) + QStringLiteral(" ") +
+                             QString::fromStdString(c.leader) + QStringLiteral(" · ") +
+                             (gov ? QString::fromStdString(gov->name) : QString());
+  auto* leader = new LineText(leaderLine, kitFont(12, 500), QColor::fromRgba(Kit::grey), who);
+  leader->setObjectName(QStringLiteral("nation-leader"));
+  names->addWidget(leader);
+  whoRow->addLayout(names, 1);
+  whoRow->addWidget(new IconView(iconNamed("chevron_left"), 18, QColor::fromRgba(Kit::grey), who));
+  top->addWidget(who, 1);
+  column->addLayout(top);
+
+  auto open = [card, target](auto entry) {
+    return [card, target, entry] { navigate(card, target.data(), entry); };
+  };
+  const QColor approvalColor = QColor::fromRgba(c.approval >= 50 ? Kit::green : Kit::red);
+  std::vector<QWidget*> tiles = {
+      new StatTile({.label = QStringLiteral("الناتج المحلي"),
+                    .value = Fmt::money(c.gdp),
+                    .icon = iconNamed("trending_up"),
+                    .color = QColor::fromRgba(Kit::amber),
+                    .sub = QStringLiteral("نمو ") + Fmt::pct(c.growth, 1, true),
+                    .onTap = open(ShowEconomySheet{})}),
+      new StatTile({.label = QStringLiteral("الخزينة"),
+                    .value = Fmt::money(c.treasury),
+                    .icon = iconNamed("account_balance"),
+                    .color = QColor::fromRgba(Kit::green),
+                    .sub = QStringLiteral("يومياً ") + Fmt::money(c.lastDayBalance, true),
+                    .onTap = open(ShowEconomySheet{})}),
+      new StatTile({.label = QStringLiteral("الرضا الشعبي"),
+                    .value = whole(c.approval) + QStringLiteral("%"),
+                    .icon = iconNamed("groups"),
+                    .color = approvalColor,
+                    .onTap = open(ShowPoliticsSheet{})}),
+      new StatTile({.label = QStringLiteral("القوة العسكرية"),
+                    .value = Fmt::count(controller.sim().military().nationalPower(player)),
+                    .icon = iconNamed("shield"),
+                    .color = QColor::fromRgba(Kit::red),
+                    .sub = QStringLiteral("جاهزية ") + whole(c.readiness) + QStringLiteral("%"),
+                    .onTap = open(ShowMilitarySheet{})}),
+  };
+  const char* tileNames[] = {"nation-gdp", "nation-treasury", "nation-approval", "nation-power"};
+  for (std::size_t i = 0; i < tiles.size(); ++i) tiles[i]->setObjectName(QString::fromLatin1(tileNames[i]));
+  column->addWidget(new StatGrid(tiles, 140, card));
+  return card;
+}
+
+// ---- Month report ---------------------------------------------------------------------------
+
+MonthReport monthReport(const CountrySnapshot& prev, const CountrySnapshot& last, bool online) {
+  const double rankChange = static_cast<double>(prev.rank - last.rank);
+  const double economy = prev.gdp > 0 ? last.gdp / prev.gdp - 1 : 0;
+  const double treasury = last.treasury - prev.treasury;
+  const double approval = last.approval - prev.approval;
+  const double army = prev.militaryPower > 0 ? last.militaryPower / prev.militaryPower - 1 : 0;
+  MonthReport r;
+  for (double x : {rankChange, economy, treasury, approval, army})
+    if (x > 0) ++r.good;
+  const bool fell = rankChange < 0;
+  if (fell)
+    r.verdict = r.good < 3 ? QStringLiteral("شهر صعب، راجع نصائح المستشار")
+                           : QStringLiteral("نمو جيد، لكن منافسين سبقونا في الترتيب");
+  else
+    r.verdict = r.good < 2   ? QStringLiteral("شهر صعب، راجع نصائح المستشار")
+                : r.good < 4 ? QStringLiteral("شهر متوسط")
+                             : QStringLiteral("شهر ممتاز، استمر!");
+  r.verdictColor = !fell && r.good >= 4 ? Kit::green : r.good < 2 ? Kit::red : Kit::amber;
+  if (!online) {
+    const auto change = static_cast<long long>(rankChange);
+    r.cells.push_back({.label = QStringLiteral("الترتيب"),
+                       .value = change == 0  ? QStringLiteral("#") + QString::number(last.rank)
+                                : change >= 1 ? QStringLiteral("+") + QString::number(change)
+                                              : QString::number(change),
+                       .up = change > 0,
+                       .flat = change == 0});
+  }
+  r.cells.push_back({.label = QStringLiteral("الاقتصاد"),
+                     .value = Fmt::pct(economy, 1, true),
+                     .up = economy >= 0,
+                     .flat = std::abs(economy) < 0.001});
+  r.cells.push_back({.label = QStringLiteral("الخزينة"),
+                     .value = Fmt::moneyShort(treasury),
+                     .up = treasury >= 0,
+                     .flat = std::abs(treasury) < 1});
+  r.cells.push_back({.label = QStringLiteral("الرضا"),
+                     .value = signedWhole(approval),
+                     .up = approval >= 0,
+                     .flat = std::round(approval) == 0});
+  r.cells.push_back({.label = QStringLiteral("الجيش"),
+                     .value = Fmt::pct(army, 0, true),
+                     .up = army >= 0,
+                     .flat = std::abs(army) < 0.005});
+  return r;
+}
+
+QWidget* _MonthCard(GameController& controller, QWidget* parent) {
+  const std::vector<CountrySnapshot>& history = own(controller).history;
+  const QPointer<GameController> target(&controller);
+  const MonthReport report = monthReport(history[history.size() - 2], history.back(), controller.session() != nullptr);
+  auto* body = new QWidget;
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  QLabel* verdict = plainLabel(report.verdict, 12, 800, QColor::fromRgba(report.verdictColor), body);
+  verdict->setObjectName(QStringLiteral("month-verdict"));
+  column->addWidget(verdict);
+  auto* cells = new QHBoxLayout;
+  for (std::size_t i = 0; i < report.cells.size(); ++i)
+    cells->addWidget(deltaCell(report.cells[i], static_cast<int>(i), body), 1);
+  column->addLayout(cells);
+  if (history.size() >= 3) {
+    column->addWidget(plainLabel(QStringLiteral("مؤشر القوة الوطنية"), 10.5, 500, QColor::fromRgba(Kit::grey), body));
+    std::vector<double> values;
+    for (std::size_t i = history.size() > 24 ? history.size() - 24 : 0; i < history.size(); ++i)
+      values.push_back(history[i].score);
+    auto* spark = new Sparkline(std::move(values), QColor::fromRgba(Kit::sky), 38, true, body);
+    spark->setObjectName(QStringLiteral("month-sparkline"));
+    column->addWidget(spark);
+  }
+  QWidget* card = nullptr;
+  card = _Card({.title = QStringLiteral("تقرير الشهر"),
+                .icon = iconNamed("insert_chart"),
+                .child = body,
+                .color = QColor::fromRgba(Kit::sky),
+                .action = QStringLiteral("الترتيب"),
+                .onAction = [target, body] { navigate(body, target.data(), ShowRankingSheet{}); }},
+               parent);
+  card->setObjectName(QStringLiteral("dashboard-month"));
+  return card;
+}
+
+// ---- Online round card ----------------------------------------------------------------------
+
+QString _roundName(GameController& controller, const std::optional<QString>& roundId) {
+  if (OnlineSession* s = controller.session())
+    if (const std::optional<QString> label = s->label(); label && !label->isEmpty()) return *label;
+  return QStringLiteral("الجولة ") + roundId.value_or(QString());
+}
+
+QWidget* _RoundCard(GameController& controller, QWidget* parent) {
+  OnlineSession* session = controller.session();
+  const GameState& state = controller.state();
+  const QPointer<GameController> target(&controller);
+  const std::optional<RoundInfo> info = session->round();
+  const std::vector<BoardRow> board = session->board();
+  // Rows name their country in Arabic; the atlas's names are unique, so each maps to one index.
+  const auto& countries = state.atlasRef().countries;
+  std::optional<std::size_t> position;
+  if (state.player >= 0)
+    for (std::size_t i = 0; i < board.size() && !position; ++i) {
+      const std::string ca = board[i].countryAr.toStdString();
+      const auto def = std::find_if(countries.begin(), countries.end(), [&](const CountryDef& d) { return d.nameAr == ca; });
+      if (def != countries.end() && def->index == state.player) position = i;
+    }
+
+  auto* card = new QWidget(parent);
+  card->setObjectName(QStringLiteral("dashboard-round"));
+  auto* outer = new QVBoxLayout(card);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* panel = new TapCard(nullptr, QColor::fromRgba(state.medieval() ? 0xFF3A2614 : 0xFF0F2447),
+                            withAlpha(0xFF7DD3FC, 0.55), card);
+  panel->setObjectName(QStringLiteral("open-season"));
+  panel->setTap([panel, target] { navigate(panel, target.data(), ShowSeason{}); });
+  outer->addWidget(panel);
+  auto* row = new QHBoxLayout(panel);
+  row->setContentsMargins(12, 10, 12, 10);
+  row->setSpacing(10);
+  row->addWidget(new IconView(iconNamed("wifi_tethering"), 22, QColor::fromRgba(0xFF7DD3FC), panel), 0, Qt::AlignTop);
+  auto* lines = new QVBoxLayout;
+  lines->setSpacing(3);
+  const QString title = info && info->friends ? QStringLiteral("مباراة الأصدقاء")
+                                              : _roundName(controller, info ? std::optional<QString>(info->id) : std::nullopt);
+  const QString where = position ? QStringLiteral("مركزك ") + QString::number(*position + 1) + QStringLiteral(" من ") +
+                                       QString::number(board.size())
+                                 : QString::number(board.size()) + QStringLiteral(" لاعب");
+  auto* line1 = new LineText(title + QStringLiteral(" · ") + where, kitFont(13.5, 900), Qt::white, panel);
+  line1->setObjectName(QStringLiteral("round-line1"));
+  lines->addWidget(line1);
+  auto* line2 = new LineText(QStringLiteral("تنتهي بعد ") + remainingText(session->remaining()) +
+                                 QStringLiteral(" · يوم جديد بعد ") + remainingText(session->nextDay()),
+                             kitFont(11, 500), QColor::fromRgba(Kit::grey), panel);
+  line2->setObjectName(QStringLiteral("round-line2"));
+  lines->addWidget(line2);
+  SeasonSystem& season = controller.sim().season();
+  QString seasonLine = QStringLiteral("نقاط الموسم ") + Fmt::count(season.points(state.player));
+  if (season.protectionLeft(state.player) >= 1)
+    seasonLine += QStringLiteral(" · حماية البداية: ") + QString::fromStdString(season.protectionText(state.player));
+  seasonLine += QStringLiteral(" · اضغط للترتيب");
+  auto* line3 = new LineText(seasonLine, kitFont(11, 800), QColor::fromRgba(Kit::amber), panel);
+  line3->setObjectName(QStringLiteral("round-line3"));
+  lines->addWidget(line3);
+  if (!session->linkOnline()) {
+    QLabel* down = plainLabel(QStringLiteral("غير متصل — نحاول إعادة الاتصال"), 11, 800, QColor::fromRgba(Kit::red), panel);
+    down->setObjectName(QStringLiteral("round-offline"));
+    lines->addWidget(down);
+  }
+  row->addLayout(lines, 1);
+  auto* end = new QVBoxLayout;
+  end->setSpacing(4);
+  if (!board.empty()) {
+    end->addWidget(plainLabel(QStringLiteral("المتصدر"), 10, 500, QColor::fromRgba(Kit::grey), panel));
+    auto* leader = new LineText(board.front().name, kitFont(12, 800), QColor::fromRgba(Kit::amber), panel);
+    leader->setObjectName(QStringLiteral("round-leader"));
+    leader->setMaximumWidth(110);
+    end->addWidget(leader);
+  }
+  if (!info || !info->noGold) {
+    auto* chip = new TapCard(nullptr, withAlpha(Kit::amber, 0.2), QColor(), panel, 10);
+    chip->setObjectName(QStringLiteral("open-store"));
+    chip->setTap([chip, target] { navigate(chip, target.data(), ShowStore{}); });
+    auto* chipRow = new QHBoxLayout(chip);
+    chipRow->setContentsMargins(8, 4, 8, 4);
+    chipRow->setSpacing(4);
+    chipRow->addWidget(new IconView(iconNamed("storefront"), 14, QColor::fromRgba(Kit::amber), chip));
+    QLabel* gold = plainLabel(Fmt::count(session->gold()), 12, 800, QColor::fromRgba(Kit::amber), chip);
+    gold->setObjectName(QStringLiteral("round-gold"));
+    chipRow->addWidget(gold);
+    end->addWidget(chip);
+  }
+  row->addLayout(end);
+  return card;
+}
+
+// ---- Quick actions --------------------------------------------------------------------------
+
+int quickColumns(int width) { return width > 600 ? 6 : 4; }
+
+std::vector<QuickAction> quickActions(GameController& controller) {
+  const GameState& state = controller.state();
+  auto go = [](auto entry) {
+    return [entry](QWidget* context, GameController& c) { navigate(context, &c, entry); };
+  };
+  std::vector<QuickAction> out = {
+      {QStringLiteral("مشروع جديد"), QStringLiteral("add_business"), kTeal, go(ShowBuildings{.tab = 1})},
+      {QStringLiteral("جيوشي"), QStringLiteral("groups"), Kit::red, go(ShowMilitarySheet{.tab = 2})},
+      {QStringLiteral("تسليح"), QStringLiteral("precision_manufacturing"), Kit::red, go(ShowMilitarySheet{.tab = 1})},
+      {QStringLiteral("البحث"), QStringLiteral("science"), Kit::sky, go(ShowResearchSheet{})},
+      {QStringLiteral("الرسائل"), QStringLiteral("mail"), kViolet, go(ShowLetters{}),
+       unreadLetters(controller) + unreadWorld(controller)},
+      {QStringLiteral("سوق المواد"), QStringLiteral("storefront"), kTeal, go(ShowBazaar{})},
+  };
+  if (state.atWarAny(state.player))
+    out.push_back({QStringLiteral("الضربات"), QStringLiteral("rocket_launch"), Kit::red, go(ShowMilitarySheet{.tab = 3})});
+  else
+    out.push_back({QStringLiteral("القوانين"), QStringLiteral("gavel"), kPink, go(ShowPoliticsSheet{})});
+  out.push_back({QStringLiteral("كل شيء"), QStringLiteral("apps"), Kit::amber, go(ShowFeatureFinder{})});
+  return out;
+}
+
+namespace {
+
+/// The grid places its tiles for its own width, so a resize redraws the rows.
+class QuickGrid : public QWidget {
+ public:
+  QuickGrid(std::vector<QWidget*> tiles, QWidget* parent) : QWidget(parent), tiles_(std::move(tiles)) {
+    for (QWidget* t : tiles_) t->setParent(this);
+  }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override {
+    const int columns = quickColumns(width);
+    const int rows = (static_cast<int>(tiles_.size()) + columns - 1) / columns;
+    return rows * kTile + std::max(0, rows - 1) * 8;
+  }
+  QSize sizeHint() const override { return {480, heightForWidth(480)}; }
+  int columns() const { return quickColumns(width()); }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    const int columns = quickColumns(width());
+    const double w = (width() - (columns - 1) * 8.0) / columns;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    for (std::size_t i = 0; i < tiles_.size(); ++i) {
+      const int col = static_cast<int>(i) % columns;
+      const int row = static_cast<int>(i) / columns;
+      const double x = col * (w + 8);
+      const int left = rtl ? static_cast<int>(std::round(width() - x - w)) : static_cast<int>(std::round(x));
+      tiles_[i]->setGeometry(left, row * (kTile + 8), static_cast<int>(std::round(w)), kTile);
+    }
+    updateGeometry();
+  }
+
+ private:
+  static constexpr int kTile = 82;
+  std::vector<QWidget*> tiles_;
+};
+
+QWidget* actionTile(const QuickAction& a, int index, GameController& controller) {
+  const QPointer<GameController> target(&controller);
+  const QColor color = QColor::fromRgba(a.color);
+  auto* tile = new TapCard(nullptr, withAlpha(a.color, 0.10), withAlpha(a.color, 0.25), nullptr, 12);
+  tile->setObjectName(QStringLiteral("quick-") + QString::number(index));
+  tile->setAccessibleName(a.label);
+  auto open = a.open;
+  tile->setTap([tile, target, open] {
+    if (target) open(tile, *target);
+  });
+  auto* column = new QVBoxLayout(tile);
+  column->setContentsMargins(4, 8, 4, 6);
+  column->setSpacing(4);
+  auto* square = new TapCard(nullptr, withAlpha(a.color, 0.18), QColor(), tile, 10);
+  square->setFixedSize(40, 40);
+  auto* squareLayout = new QHBoxLayout(square);
+  squareLayout->setContentsMargins(8, 8, 8, 8);
+  squareLayout->addWidget(new IconView(iconNamed(a.icon.toStdString()), 23, color, square));
+  if (a.badge > 0) {
+    QLabel* badge = plainLabel(QString::number(a.badge), 9.5, 900, Qt::black, square);
+    badge->setObjectName(tile->objectName() + QStringLiteral("-badge"));
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setStyleSheet(QStringLiteral("background: #A78BFA; border-radius: 7px; padding: 0 3px;"));
+    badge->adjustSize();
+    badge->move(0, 0);
+  }
+  column->addWidget(square, 0, Qt::AlignHCenter);
+  auto* label = new LineText(a.label, kitFont(11, 800), Qt::white, tile);
+  label->setObjectName(tile->objectName() + QStringLiteral("-label"));
+  column->addWidget(label, 0, Qt::AlignHCenter);
+  return tile;
+}
+
+}  // namespace
+
+QWidget* _QuickActions(GameController& controller, QWidget* parent) {
+  std::vector<QWidget*> tiles;
+  const std::vector<QuickAction> actions = quickActions(controller);
+  for (std::size_t i = 0; i < actions.size(); ++i) tiles.push_back(actionTile(actions[i], static_cast<int>(i), controller));
+  auto* grid = new QuickGrid(std::move(tiles), parent);
+  grid->setObjectName(QStringLiteral("dashboard-quick"));
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  grid->setSizePolicy(policy);
+  TutorialTargets::attach(grid, TutorialTargets::quick());
+  return grid;
+}
+
+// ---- Unread counts ---------------------------------------------------------------------------
+
+int unreadLetters(const GameController& controller) {
+  const GameState& s = controller.state();
+  int n = 0;
+  for (const LeaderMessage& m : s.messages) {
+    if (m.to != s.player || m.from < 0) continue;
+    const std::string from = std::to_string(m.from);
+    if (static_cast<double>(m.id) > s.stat("ms_" + from) && static_cast<double>(m.id) > s.stat("mclr_" + from)) ++n;
+  }
+  for (const AdminLetter& a : s.adminLetters)
+    if (a.to == s.player && !a.fromPlayer && a.id > controller.adminSeenId) ++n;
+  return n;
+}
+
+int unreadWorld(const GameController& controller) {
+  const GameState& s = controller.state();
+  const double seen = s.stat("ms_-1");
+  int n = 0;
+  for (const LeaderMessage& m : s.messages)
+    if (m.to == kWorldChannel && m.from != s.player && static_cast<double>(m.id) > seen &&
+        s.stat("mute_" + std::to_string(m.from)) != 1)
+      ++n;
+  return n;
+}
+
+}  // namespace dravik

@@ -1,0 +1,94 @@
+#pragma once
+// The dashboard's cards: the common frame, the status cards that show the
+// country's standing, and the activity cards that lead to its affairs. Each is
+// a stateless view built anew on every change of the controller.
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "ui/icons.h"
+#include "ui/navigator.h"
+
+class QWidget;
+
+namespace dravik {
+
+class GameController;
+struct CountrySnapshot;
+struct GameState;
+
+struct CardOptions {
+  QString title;
+  Icon icon;
+  QWidget* child = nullptr;  // the body, taken over by the card
+  QColor color;
+  QString action;  // empty: no header button
+  std::function<void()> onAction;
+};
+
+/// The frame of every card: a tinted icon, the title, an optional action, then the body.
+QWidget* _Card(const CardOptions& options, QWidget* parent);
+
+// ---- Status cards ---------------------------------------------------------------------------
+
+QWidget* _NationCard(GameController& controller, QWidget* parent);
+QWidget* _MonthCard(GameController& controller, QWidget* parent);
+QWidget* _RoundCard(GameController& controller, QWidget* parent);
+QWidget* _QuickActions(GameController& controller, QWidget* parent);
+
+/// The session's label, else "الجولة " and the round id.
+QString _roundName(GameController& controller, const std::optional<QString>& roundId);
+
+/// One delta cell of the month report.
+struct MonthDelta {
+  QString label;
+  QString value;
+  bool up = false;
+  bool flat = false;
+};
+struct MonthReport {
+  int good = 0;  // comparisons strictly positive
+  QString verdict;
+  unsigned int verdictColor = 0;
+  std::vector<MonthDelta> cells;
+};
+/// The comparison of the two newest snapshots; the rank cell only in single player.
+MonthReport monthReport(const CountrySnapshot& prev, const CountrySnapshot& last, bool online);
+
+/// A quick action tile: its label, colour and where it leads.
+struct QuickAction {
+  QString label;
+  QString icon;
+  unsigned int color = 0;
+  std::function<void(QWidget* context, GameController&)> open;
+  int badge = 0;
+};
+std::vector<QuickAction> quickActions(GameController& controller);
+/// Six a row above 600 pixels, else four.
+int quickColumns(int width);
+
+// ---- Unread counts ---------------------------------------------------------------------------
+
+/// Country letters to the player newer than both marks, and unread letters of the administration.
+int unreadLetters(const GameController& controller);
+/// Forum posts by others newer than the seen mark, muted senders left out.
+int unreadWorld(const GameController& controller);
+
+// ---- Activity cards -------------------------------------------------------------------------
+
+QWidget* _WarsCard(GameController& controller, QWidget* parent);
+bool _opsVisible(const GameState& state);
+QWidget* _OpsCard(GameController& controller, QWidget* parent);
+QWidget* _ArmiesCard(GameController& controller, QWidget* parent);
+QWidget* _ProjectsCard(GameController& controller, QWidget* parent);
+QWidget* _MissionsCard(GameController& controller, QWidget* parent);
+QWidget* _InboxCard(GameController& controller, QWidget* parent);
+QWidget* _WorldChatCard(GameController& controller, QWidget* parent);
+QWidget* _NewsCard(GameController& controller, QWidget* parent);
+
+}  // namespace dravik

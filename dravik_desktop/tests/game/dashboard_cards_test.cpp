@@ -1,0 +1,457 @@
+// The dashboard's cards: the month report's comparison, the quick actions, the
+// round card, and what the activity cards show and open.
+#include <QLabel>
+
+#include "features/game/dashboard.h"
+#include "features/game/dashboard_cards.h"
+#include "game/guidance_fixture.h"
+#include "ui/format.h"
+#include "ui/widgets.h"
+
+#include "engine/build_commands.h"
+#include "model/operations.h"
+#include "model/proposals.h"
+
+namespace dravik {
+namespace {
+
+namespace country = fixture::country;
+namespace province = fixture::province;
+using test::findByName;
+using test::runFrame;
+
+CountrySnapshot snap(std::int64_t rank, double gdp, double treasury, double approval, double power) {
+  return CountrySnapshot{.gdp = gdp, .treasury = treasury, .approval = approval, .militaryPower = power, .rank = rank};
+}
+
+TEST(DashboardMonthReport, ComparesTheTwoNewestMonths) {
+  struct Case {
+    const char* name;
+    CountrySnapshot prev, last;
+    QString verdict;
+    unsigned int color;
+    QStringList values;
+    std::vector<bool> flat;
+  };
+  const Case cases[] = {
+      {"rank fell while the other four rose", snap(3, 1000, 100, 50, 100), snap(5, 1100, 200, 55, 110),
+       QStringLiteral("نمو جيد، لكن منافسين سبقونا في الترتيب"), Kit::amber,
+       {QStringLiteral("-2"), Fmt::pct(0.1, 1, true), Fmt::moneyShort(100), QStringLiteral("+5"), Fmt::pct(0.1, 0, true)},
+       {false, false, false, false, false}},
+      {"nothing moved and no previous economy", snap(4, 0, 100, 50, 0), snap(4, 1000, 99.5, 49.8, 100),
+       QStringLiteral("شهر صعب، راجع نصائح المستشار"), Kit::red,
+       {QStringLiteral("#4"), Fmt::pct(0, 1, true), Fmt::moneyShort(-0.5), QStringLiteral("+0"), Fmt::pct(0, 0, true)},
+       {true, true, true, true, true}},
+      {"all five rose", snap(5, 1000, 100, 50, 100), snap(3, 1100, 200, 55, 110), QStringLiteral("شهر ممتاز، استمر!"),
+       Kit::green, {QStringLiteral("+2"), Fmt::pct(0.1, 1, true), Fmt::moneyShort(100), QStringLiteral("+5"), Fmt::pct(0.1, 0, true)},
+       {false, false, false, false, false}},
+      {"two rose", snap(5, 1000, 100, 50, 100), snap(5, 1100, 200, 45, 90), QStringLiteral("شهر متوسط"), Kit::amber,
+       {QStringLiteral("#5"), Fmt::pct(0.1, 1, true), Fmt::moneyShort(100), QStringLiteral("-5"), Fmt::pct(-0.1, 0, true)},
+       {true, false, false, false, false}},
+      {"rank fell with two rises", snap(3, 1000, 100, 50, 100), snap(4, 1100, 200, 45, 90),
+       QStringLiteral("شهر صعب، راجع نصائح المستشار"), Kit::amber,
+       {QStringLiteral("-1"), Fmt::pct(0.1, 1, true), Fmt::moneyShort(100), QStringLiteral("-5"), Fmt::pct(-0.1, 0, true)},
+       {false, false, false, false, false}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const MonthReport r = monthReport(k.prev, k.last, false);
+    EXPECT_EQ(r.verdict, k.verdict);
+    EXPECT_EQ(r.verdictColor, k.color);
+    QStringList values;
+    std::vector<bool> flat;
+    for (const MonthDelta& d : r.cells) {
+      values << d.value;
+      flat.push_back(d.flat);
+    }
+    EXPECT_EQ(values, k.values);
+    EXPECT_EQ(flat, k.flat);
+  }
+  // Online the rank cell is left out.
+  EXPECT_EQ(monthReport(snap(3, 1, 1, 1, 1), snap(3, 1, 1, 1, 1), true).cells.front().label, QStringLiteral("الاقتصاد"));
+}
+
+TEST(DashboardQuickActions, SixARowOnlyAbove600) {
+  const struct {
+    int width, columns;
+  } cases[] = {{320, 4}, {600, 4}, {601, 6}, {900, 6}};
+  for (const auto& k : cases) EXPECT_EQ(quickColumns(k.width), k.columns) << k.width;
+}
+
+class DashboardCardsTest : public test::GuidanceTest {
+ protected:
+  static GameState world() {
+    GameState s = fixtureState();
+    CountryState& c = s.countries[static_cast<std::size_t>(s.player)];
+    c.gdp = 100000;
+    c.treasury = 1000;
+    c.research.push_back(ResearchSlot{});
+    s.armies.erase(std::remove_if(s.armies.begin(), s.armies.end(), [&](const Army& a) { return a.owner == s.player; }),
+                   s.armies.end());
+    return s;
+  }
+  QWidget* show(QWidget* w) {
+    w->resize(440, w->heightForWidth(440) > 0 ? w->heightForWidth(440) : 800);
+    w->show();
+    runFrame();
+    return w;
+  }
+  static QString title(QWidget* card) { return findByName<QLabel>(card, QStringLiteral("card-title"))->text(); }
+  static void war(GameState& s, bool attacker, double score) {
+    War w;
+    w.id = static_cast<std::int64_t>(s.wars.size()) + 1;
+    w.name = "حرب الحدود";
+    w.attackers = {attacker ? s.player : country::baltora};
+    w.defenders = {attacker ? country::baltora : s.player};
+    w.score = score;
+    s.wars.push_back(w);
+  }
+  static LeaderMessage letter(std::int64_t id, int from, std::int64_t to, const char* text) {
+    LeaderMessage m;
+    m.id = id;
+    m.from = from;
+    m.to = to;
+    m.text = text;
+    return m;
+  }
+};
+
+TEST_F(DashboardCardsTest, TheMonthCardShowsItsSparklineFromThreeMonths) {
+  for (std::size_t months : {2u, 3u}) {
+    GameState s = world();
+    own(s).history.assign(months, snap(4, 1000, 100, 50, 100));
+    GameController& c = open(std::move(s));
+    QWidget* card = show(_MonthCard(c, page));
+    EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("month-sparkline")) != nullptr, months == 3) << months;
+    findByName<QAbstractButton>(card, QStringLiteral("card-action"))->click();
+    EXPECT_EQ(navigator.requests.back().name, ShowRankingSheet::name);
+    delete card;
+  }
+}
+
+TEST_F(DashboardCardsTest, QuickActionsFollowWarAndPeaceAndLeadToTheirPanels) {
+  for (bool atWar : {false, true}) {
+    GameState s = world();
+    if (atWar) war(s, true, 0);
+    GameController& c = open(std::move(s));
+    const std::vector<QuickAction> actions = quickActions(c);
+    ASSERT_EQ(actions.size(), 8u);
+    EXPECT_EQ(actions[6].label, atWar ? QStringLiteral("الضربات") : QStringLiteral("القوانين"));
+    QWidget* grid = show(_QuickActions(c, page));
+    QTest::mouseClick(findByName(grid, QStringLiteral("quick-6")), Qt::LeftButton, {}, QPoint(10, 10));
+    if (atWar)
+      EXPECT_EQ(navigator.last<ShowMilitarySheet>().tab, 3);
+    else
+      EXPECT_EQ(navigator.requests.back().name, ShowPoliticsSheet::name);
+    QTest::mouseClick(findByName(grid, QStringLiteral("quick-0")), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(navigator.last<ShowBuildings>().tab, 1);
+    QTest::mouseClick(findByName(grid, QStringLiteral("quick-7")), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(navigator.requests.back().name, ShowFeatureFinder::name);
+    delete grid;
+  }
+}
+
+TEST_F(DashboardCardsTest, TheRoundCardPlacesThePlayerByCountryAndOpensSeasonAndStore) {
+  struct Case {
+    const char* name;
+    std::vector<BoardRow> rows;
+    bool noGold;
+    QString line1End;
+  };
+  GameState probe = world();
+  const QString mine = QString::fromStdString(probe.nameOf(probe.player));
+  const QString other = QString::fromStdString(probe.nameOf(country::baltora));
+  const Case cases[] = {
+      {"second of two", {{QStringLiteral("سالم"), other, 9}, {QStringLiteral("أنا"), mine, 3}}, false,
+       QStringLiteral(" · مركزك 2 من 2")},
+      {"off the board", {{QStringLiteral("سالم"), other, 9}}, true, QStringLiteral(" · 1 لاعب")},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    GameController& c = open(world());
+    test::FakeOnlineSession link;
+    link.rows = k.rows;
+    link.info = RoundInfo{.id = QStringLiteral("r7"), .noGold = k.noGold};
+    link.up = false;
+    c.setSession(&link);
+    QWidget* card = show(_RoundCard(c, page));
+    const QString line1 = findByName<LineText>(card, QStringLiteral("round-line1"))->text();
+    EXPECT_EQ(line1, QStringLiteral("الجولة r7") + k.line1End);
+    EXPECT_NE(card->findChild<QWidget*>(QStringLiteral("round-offline")), nullptr);
+    EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("open-store")) != nullptr, !k.noGold);
+    QTest::mouseClick(findByName(card, QStringLiteral("open-season")), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(navigator.requests.back().name, ShowSeason::name);
+    if (!k.noGold) {
+      QTest::mouseClick(findByName(card, QStringLiteral("open-store")), Qt::LeftButton, {}, QPoint(3, 3));
+      EXPECT_EQ(navigator.requests.back().name, ShowStore::name);
+    }
+    delete card;
+    controller.reset();
+  }
+}
+
+TEST_F(DashboardCardsTest, AWarsScoreIsSeenFromThePlayersSide) {
+  struct Case {
+    bool attacker;
+    double score;
+    double meter;
+    QString figure;
+    unsigned int color;
+  };
+  const Case cases[] = {
+      {false, 30, 0.35, QStringLiteral("-30"), Kit::red},
+      {true, -30, 0.35, QStringLiteral("-30"), Kit::red},
+      {true, 0, 0.5, QStringLiteral("+0"), Kit::green},
+      {false, -40, 0.7, QStringLiteral("+40"), Kit::green},
+  };
+  for (const Case& k : cases) {
+    GameState s = world();
+    war(s, k.attacker, k.score);
+    GameController& c = open(std::move(s));
+    QWidget* card = show(_WarsCard(c, page));
+    EXPECT_DOUBLE_EQ(findByName<MeterBar>(card, QStringLiteral("war-0-meter"))->value(), k.meter);
+    QLabel* figure = findByName<QLabel>(card, QStringLiteral("war-0-score"));
+    EXPECT_EQ(figure->text(), k.figure);
+    EXPECT_EQ(figure->palette().color(QPalette::WindowText).rgba(), k.color);
+    findByName<QAbstractButton>(card, QStringLiteral("wars-plan"))->click();
+    EXPECT_EQ(navigator.requests.back().name, ShowOperationPlanner::name);
+    delete card;
+  }
+}
+
+TEST_F(DashboardCardsTest, TheArmiesCardListsFiveAndKnowsTheSea) {
+  GameState empty = world();
+  GameController& none = open(std::move(empty));
+  QWidget* card = show(_ArmiesCard(none, page));
+  EXPECT_EQ(title(card), QStringLiteral("جيوشنا (0)"));
+  EXPECT_NE(card->findChild<QWidget*>(QStringLiteral("armies-empty")), nullptr);
+  EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("armies-bases")), nullptr);
+  delete card;
+
+  GameState s = world();
+  for (int i = 0; i < 6; ++i)
+    s.armies.emplace_back(s.newId(), s.player, "فيلق " + std::to_string(i), province::arvCapital,
+                          UnitMap{{UnitType::infantry, 2}});
+  const std::size_t first = s.armies.size() - 6;
+  s.armies[first].seaTarget = 4;
+  s.armies[first + 1].path = {province::arvNorth, province::arvWest};
+  GameController& c = open(std::move(s));
+  card = show(_ArmiesCard(c, page));
+  EXPECT_EQ(title(card), QStringLiteral("جيوشنا (6)"));
+  EXPECT_NE(card->findChild<QWidget*>(QStringLiteral("army-4")), nullptr);
+  EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("army-5")), nullptr);
+  EXPECT_TRUE(findByName<LineText>(card, QStringLiteral("army-0-where"))->text().endsWith(QStringLiteral(" · في البحر")));
+  EXPECT_FALSE(findByName<QAbstractButton>(card, QStringLiteral("army-0-move"))->isEnabled());
+  const QString west = QString::fromStdString(c.state().atlasRef().provinces[province::arvWest].nameAr);
+  EXPECT_TRUE(findByName<LineText>(card, QStringLiteral("army-1-where"))->text().endsWith(QStringLiteral(" ← ") + west));
+  findByName<QAbstractButton>(card, QStringLiteral("army-1-move"))->click();
+  EXPECT_EQ(navigator.last<ShowDeploySheet>().army, c.state().armies[first + 1].id);
+  findByName<QAbstractButton>(card, QStringLiteral("army-1-map"))->click();
+  EXPECT_EQ(navigator.last<ShowArmyOnMap>().army, c.state().armies[first + 1].id);
+  delete card;
+}
+
+TEST_F(DashboardCardsTest, TheInboxCountsProposalsAndUnreadLetters) {
+  struct Case {
+    const char* name;
+    int proposals;
+    QString title;
+    QString action;
+  };
+  const Case cases[] = {
+      {"two proposals and one letter", 2, QStringLiteral("بانتظار ردك (3)"), QStringLiteral("الرد")},
+      {"only the letter", 0, QStringLiteral("رسائل جديدة (1)"), QStringLiteral("اقرأ")},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    GameState s = world();
+    for (int i = 0; i < k.proposals; ++i)
+      s.proposals.push_back(Proposal{.id = i + 1, .from = country::kestria, .to = s.player, .title = "حلف دفاعي"});
+    s.messages.push_back(letter(7, country::baltora, s.player, "مرحباً"));
+    s.messages.push_back(letter(5, country::kestria, s.player, "قديمة"));  // already seen
+    s.stats.insertOrAssign("ms_" + std::to_string(country::kestria), 5);
+    GameController& c = open(std::move(s));
+    QWidget* card = show(_InboxCard(c, page));
+    EXPECT_EQ(title(card), k.title);
+    auto* action = findByName<GhostButton>(card, QStringLiteral("card-action"));
+    EXPECT_EQ(action->label(), k.action);
+    action->click();
+    if (k.proposals)
+      EXPECT_EQ(navigator.last<ShowDiplomacySheet>().tab, 0);
+    else
+      EXPECT_EQ(navigator.requests.back().name, ShowLetters::name);
+    EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("inbox-letter-1")), nullptr);
+    QTest::mouseClick(findByName(card, QStringLiteral("inbox-letter-0")), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(navigator.last<ShowLetters>().country, country::baltora);
+    for (QLabel* label : card->findChildren<QLabel*>()) EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    delete card;
+  }
+}
+
+TEST_F(DashboardCardsTest, TheForumLeavesMutedSendersOut) {
+  GameState s = world();
+  s.messages.push_back(letter(1, country::baltora, kWorldChannel, "أولى"));
+  s.messages.push_back(letter(2, country::kestria, kWorldChannel, "من مكتوم"));
+  s.messages.push_back(letter(3, s.player, kWorldChannel, "مني"));
+  s.stats.insertOrAssign("mute_" + std::to_string(country::kestria), 1);
+  GameController& c = open(std::move(s));
+  QWidget* card = show(_WorldChatCard(c, page));
+  EXPECT_EQ(findByName<LineText>(card, QStringLiteral("forum-post-0-from"))->text(), QStringLiteral("أنت: "));
+  EXPECT_EQ(findByName<QLabel>(card, QStringLiteral("forum-post-1-text"))->text(), QStringLiteral("أولى"));
+  EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("forum-post-2")), nullptr);
+  EXPECT_EQ(title(card), QStringLiteral("المنبر الدولي (1 جديد)"));
+  delete card;
+}
+
+TEST_F(DashboardCardsTest, NewsIsBoldFromTwoAndBreakingFromThree) {
+  GameState s = world();
+  s.news.clear();
+  s.addNews(NewsItem(1, NewsKind{}, "عادي", NewsOptions{.importance = 1}));
+  s.addNews(NewsItem(1, NewsKind{}, "مهم", NewsOptions{.importance = 2}));
+  s.addNews(NewsItem(1, NewsKind{}, "كبير", NewsOptions{.importance = 3}));
+  GameController& c = open(std::move(s));
+  QWidget* card = show(_NewsCard(c, page));
+  const struct {
+    const char* name;
+    QString text;
+    bool bold;
+    unsigned int color;
+  } cases[] = {
+      {"news-0", QStringLiteral("عاجل: كبير"), true, Kit::red},
+      {"news-1", QStringLiteral("• مهم"), true, 0xFFE2E8F0},
+      {"news-2", QStringLiteral("• عادي"), false, 0xFFE2E8F0},
+  };
+  for (const auto& k : cases) {
+    QLabel* line = findByName<QLabel>(card, QString::fromLatin1(k.name));
+    EXPECT_EQ(line->text(), k.text);
+    EXPECT_EQ(line->font().weight() >= QFont::Bold, k.bold) << k.name;
+    EXPECT_EQ(line->palette().color(QPalette::WindowText).rgba(), k.color) << k.name;
+  }
+  delete card;
+}
+
+TEST_F(DashboardCardsTest, TheProjectsCardShowsTheQueueAndItsProgress) {
+  GameController& idle = open(world());
+  QWidget* card = show(_ProjectsCard(idle, page));
+  EXPECT_EQ(findByName<QLabel>(card, QStringLiteral("projects-empty"))->text(),
+            QStringLiteral("لا مشاريع جارية. اضغط \"مشروع جديد\" لتبني مصنعاً أو محطة أو مزرعة."));
+  findByName<QAbstractButton>(card, QStringLiteral("card-action"))->click();
+  EXPECT_EQ(navigator.last<ShowBuildings>().tab, 0);
+  delete card;
+
+  GameState s = world();
+  const struct {
+    double days, total, progress;
+  } cases[] = {{5, 20, 0.75}, {0, 0, 1}, {30, 20, 0}, {1, 4, 0.75}, {2, 4, 0.5}};
+  for (const auto& k : cases)
+    own(s).construction.push_back(ConstructionProject{.province = province::arvCapital, .days = k.days, .totalDays = k.total});
+  GameController& c = open(std::move(s));
+  card = show(_ProjectsCard(c, page));
+  for (int i = 0; i < 4; ++i) {
+    auto* meter = findByName(card, QStringLiteral("project-") + QString::number(i))->findChild<MeterBar*>();
+    ASSERT_NE(meter, nullptr);
+    EXPECT_DOUBLE_EQ(meter->value(), cases[i].progress) << i;
+  }
+  EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("project-4")), nullptr);
+  const CountryState& mine = c.state().countries[static_cast<std::size_t>(c.state().player)];
+  EXPECT_EQ(title(card), QStringLiteral("المشاريع (") + QString::number(c.sim().build().busy(mine)) + QStringLiteral("/") +
+                             QString::number(c.sim().build().constructionCapacity(mine)) + QStringLiteral(")"));
+  delete card;
+}
+
+TEST_F(DashboardCardsTest, TheNationCardLeadsToRankingDossierAndItsFigures) {
+  GameState s = world();
+  own(s).approval = 49.6;
+  GameController& c = open(std::move(s));
+  QWidget* card = show(_NationCard(c, page));
+  EXPECT_EQ(findByName<QLabel>(card, QStringLiteral("nation-rank"))->text(),
+            QStringLiteral("#") + QString::number(c.state().countries[static_cast<std::size_t>(c.state().player)].rank));
+  QTest::mouseClick(findByName(card, QStringLiteral("nation-emblem")), Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(navigator.requests.back().name, ShowRankingSheet::name);
+  QTest::mouseClick(findByName(card, QStringLiteral("nation-dossier")), Qt::LeftButton, {}, QPoint(20, 10));
+  EXPECT_EQ(navigator.last<ShowCountrySheet>().country, c.state().player);
+  const struct {
+    const char* tile;
+    std::string_view entry;
+  } taps[] = {{"nation-gdp", ShowEconomySheet::name},
+              {"nation-treasury", ShowEconomySheet::name},
+              {"nation-approval", ShowPoliticsSheet::name},
+              {"nation-power", ShowMilitarySheet::name}};
+  for (const auto& k : taps) {
+    QTest::mouseClick(findByName(card, QString::fromLatin1(k.tile)), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(navigator.requests.back().name, k.entry) << k.tile;
+  }
+  delete card;
+}
+
+TEST_F(DashboardCardsTest, UnreadCountsHonourTheMarksMutesAndTheAdministration) {
+  struct Case {
+    const char* name;
+    std::function<void(GameState&)> set;
+    std::int64_t adminSeen;
+    int letters, world;
+  };
+  const std::string fromB = std::to_string(country::baltora);
+  const Case cases[] = {
+      {"two new letters", {}, 0, 2, 0},
+      {"the seen mark covers the first", [&](GameState& s) { s.stats.insertOrAssign("ms_" + fromB, 4); }, 0, 1, 0},
+      {"the cleared mark covers both", [&](GameState& s) { s.stats.insertOrAssign("mclr_" + fromB, 9); }, 0, 0, 0},
+      {"an administration letter counts until seen",
+       [](GameState& s) {
+         s.adminLetters.push_back(AdminLetter{.id = 3, .to = s.player, .text = "تنبيه"});
+         s.adminLetters.push_back(AdminLetter{.id = 4, .to = s.player, .text = "ردي", .fromPlayer = true});
+       },
+       0, 3, 0},
+      {"a seen administration letter", [](GameState& s) { s.adminLetters.push_back(AdminLetter{.id = 3, .to = s.player}); },
+       3, 2, 0},
+      {"forum posts by others past the mark, muted left out",
+       [&](GameState& s) {
+         s.messages.push_back(letter(10, country::kestria, kWorldChannel, "أ"));
+         s.messages.push_back(letter(11, country::sundar, kWorldChannel, "ب"));
+         s.messages.push_back(letter(12, s.player, kWorldChannel, "مني"));
+         s.messages.push_back(letter(13, country::mirel, kWorldChannel, "ج"));
+         s.stats.insertOrAssign("ms_-1", 10);
+         s.stats.insertOrAssign("mute_" + std::to_string(country::mirel), 1);
+       },
+       0, 2, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    GameState s = world();
+    s.messages.push_back(letter(4, country::baltora, s.player, "أولى"));
+    s.messages.push_back(letter(6, country::baltora, s.player, "ثانية"));
+    s.messages.push_back(letter(8, s.player, country::baltora, "مني إليه"));
+    if (k.set) k.set(s);
+    GameController& c = open(std::move(s));
+    c.adminSeenId = k.adminSeen;
+    EXPECT_EQ(unreadLetters(c), k.letters);
+    EXPECT_EQ(unreadWorld(c), k.world);
+    EXPECT_EQ(quickActions(c)[4].badge, k.letters + k.world);
+  }
+}
+
+TEST_F(DashboardCardsTest, TheOperationsCardCountsWhatThePlayerCanSee) {
+  GameState s = world();
+  auto op = [](int owner, int defender, OpStatus status = OpStatus::active) {
+    MilitaryOperation o(3, owner, defender, province::arvWest, Doctrine{}, "عاصفة", 0, {}, {}, {}, {});
+    o.status = status;
+    return o;
+  };
+  s.militaryOps.push_back(op(s.player, country::baltora));
+  s.militaryOps.push_back(op(country::baltora, s.player));  // known at 31
+  s.militaryOps.push_back(op(country::kestria, s.player));  // known at 30
+  s.militaryOps.push_back(op(s.player, country::kestria, OpStatus::success));
+  s.setKnows(s.player, country::baltora, 31);
+  s.setKnows(s.player, country::kestria, 30);
+  GameController& c = open(std::move(s));
+  QWidget* card = show(_OpsCard(c, page));
+  EXPECT_EQ(title(card), QStringLiteral("العمليات العسكرية (2)"));
+  EXPECT_NE(card->findChild<QWidget*>(QStringLiteral("op-1")), nullptr);
+  EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("op-2")), nullptr);
+  findByName<QAbstractButton>(card, QStringLiteral("card-action"))->click();
+  EXPECT_EQ(navigator.requests.back().name, ShowOperations::name);
+  delete card;
+}
+
+}  // namespace
+}  // namespace dravik
