@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/dynasty_system.h"
+#include "engine/event_system.h"
+#include "model/json_util.h"
+#include "rules/events.h"
 #include "engine/scenario.h"
 #include "engine/sim.h"
 #include "model/game_state.h"
@@ -133,6 +137,63 @@ TEST(DynastyCalendarRealWorld, TheClansStopWhenTheGreatKhanIsGone) {
   w.sim->dynasty().daily();
   EXPECT_EQ(strongest(), after1207);
   EXPECT_EQ(w.s().medievalState.calendarDone.back(), "clans1208") << "marked all the same";
+}
+
+}  // namespace
+}  // namespace dravik
+
+namespace dravik {
+namespace {
+
+std::shared_ptr<const EventCatalog> realMedievalEvents() {
+  static const std::shared_ptr<const EventCatalog> catalog =
+      std::make_shared<const EventCatalog>(EventCatalog::parse(readAsset("data/medieval_events.json")));
+  return catalog;
+}
+
+TEST(DynastyCatalogue, EveryMedievalEventNamesItsYearAndTheCrisisOffersTheThreeWays) {
+  const json::value file = parseJson(readAsset("data/medieval_events.json"));
+  for (const json::value& e : file.as_array()) {
+    const json::value* year = e.as_object().if_contains("minYear");
+    ASSERT_TRUE(year && year->is_int64()) << e.at("id").as_string();
+    EXPECT_GE(year->as_int64(), 1200);
+    EXPECT_LE(year->as_int64(), 1299);
+  }
+  EXPECT_GE(realMedievalEvents()->events.size(), 80u);
+  const EventDef* crisis = realMedievalEvents()->find("m_throne_crisis");
+  ASSERT_NE(crisis, nullptr);
+  EXPECT_LE(crisis->weight, 0) << "queued by the dynasties, never drawn";
+  std::vector<std::string> ways;
+  for (const EventChoiceDef& choice : crisis->choices)
+    for (const json::object& effect : choice.effects)
+      if (effect.at("type").as_string() == "throne") ways.emplace_back(effect.at("how").as_string());
+  EXPECT_EQ(ways, (std::vector<std::string>{"strong", "council", "sword"}));
+}
+
+TEST(DynastyCatalogue, APlayedRealmInCrisisGetsTheEventAndItsChoiceEndsTheCrisisSooner) {
+  ScopedEra keep(Era::medieval);
+  ScenarioBuilder builder(realMedievalAtlas(), realMedievalEvents());
+  std::unique_ptr<Sim> sim = builder.build(Difficulty::normal, "FRA", kMedievalScenario, 3);
+  GameState& s = sim->state;
+  const int fra = *sim->atlas().indexOf("FRA");
+  s.day = 400;
+  RoyalHouse& house = *s.medievalState.houses.get(fra);
+  house.heir.reset();
+  sim->notices.clear();
+  sim->dynasty()._death(fra, house);
+  ASSERT_EQ(s.pendingEvents.size(), 1u);
+  const PendingEvent pending = s.pendingEvents[0];
+  EXPECT_EQ(pending.eventId, "m_throne_crisis");
+  EXPECT_EQ(pending.country, fra);
+  EXPECT_EQ(pending.day, 400);
+  ASSERT_FALSE(sim->notices.empty());
+  EXPECT_EQ(sim->notices.back().kind, NoticeKind::event);
+  EXPECT_EQ(sim->notices.back().text, realMedievalEvents()->find("m_throne_crisis")->titleAr);
+  EXPECT_TRUE(sim->notices.back().pause);
+  sim->events().choose(pending, 0);  // the strongest prince
+  EXPECT_EQ(house.crisisUntil, 430);
+  EXPECT_EQ(house.claimant, -1);
+  EXPECT_TRUE(s.pendingEvents.empty());
 }
 
 }  // namespace
