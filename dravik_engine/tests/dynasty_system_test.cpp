@@ -469,3 +469,98 @@ TEST(DynastyDaily, MonthlyStepsRunOnTheFirstAndSkipTheDead) {
 
 }  // namespace
 }  // namespace dravik
+
+namespace dravik {
+namespace {
+
+War& warOf(GameState& s, std::vector<std::int64_t> attackers, std::vector<std::int64_t> defenders) {
+  War war;
+  war.id = s.newId();
+  war.name = "حرب";
+  war.attackers = std::move(attackers);
+  war.defenders = std::move(defenders);
+  s.wars.push_back(war);
+  return s.wars.back();
+}
+
+TEST(DynastyAbsorb, TheAbsorbedRealmLeavesNothingBehind) {
+  Court w;
+  w.s().day = 900;
+  const int a = fk::varen, v = fk::kesh, other = fk::sondra;
+  int vProvince = -1;
+  for (const ProvinceState& p : w.s().provinces)
+    if (p.owner == v && vProvince < 0) vProvince = p.index;
+  ASSERT_GE(vProvince, 0);
+  int aProvince = w.sim.index.owned(a).front();
+  w.s().provinces[static_cast<std::size_t>(aProvince)].occupier = v;
+  w.s().provinces[static_cast<std::size_t>(vProvince)].occupier = a;
+  w.s().armies.emplace_back(w.s().newId(), v, "جيش", vProvince, UnitMap{{UnitType::infantry, 100}});
+  w.s().airWings.emplace_back(w.s().newId(), v, vProvince);
+  w.s().bases.emplace_back(w.s().newId(), other, v, vProvince, BaseKind::army, 0);
+  w.s().bases.emplace_back(w.s().newId(), other, a, aProvince, BaseKind::army, 0);
+  IntelOp spying;
+  spying.id = w.s().newId();
+  spying.owner = v;
+  spying.target = other;
+  w.s().intelOps.push_back(spying);
+  const std::int64_t together = warOf(w.s(), {a}, {v}).id;
+  const std::int64_t apart = warOf(w.s(), {v}, {other}).id;
+  signTreaty(w.s(), TreatyType::militaryAccess, other, v);
+
+  w.d()._absorb(a, v);
+
+  EXPECT_FALSE(w.country(v).alive);
+  EXPECT_EQ(w.s().provinces[static_cast<std::size_t>(vProvince)].owner, a);
+  EXPECT_EQ(w.s().provinces[static_cast<std::size_t>(vProvince)].occupier, -1);
+  EXPECT_EQ(w.s().provinces[static_cast<std::size_t>(aProvince)].occupier, a);
+  ASSERT_EQ(w.s().armies.size(), 1u);
+  EXPECT_EQ(w.s().armies[0].owner, a);
+  EXPECT_EQ(w.s().armies[0].name, "جيش (" + w.s().nameOf(v) + ")");
+  EXPECT_EQ(w.s().armies[0].count(UnitType::infantry), 100);
+  EXPECT_TRUE(w.s().airWings.empty());
+  ASSERT_EQ(w.s().bases.size(), 1u);
+  EXPECT_EQ(w.s().bases[0].host, a);
+  EXPECT_TRUE(w.s().intelOps.empty());
+  for (const War& war : w.s().wars) {
+    EXPECT_EQ(war.active, war.id == apart) << war.id;
+    if (war.id == together) {
+      EXPECT_EQ(war.endDay, 900);
+    }
+  }
+  EXPECT_FALSE(w.s().treaties.back().active);
+  EXPECT_EQ(w.s().treaties.back().endDay, 900);
+  EXPECT_EQ(w.s().news.back().titleAr, w.s().nameOf(v) + " تنضوي تحت راية " + w.s().nameOf(a));
+}
+
+TEST(DynastyFealty, AStrongVassalRebelsOnTheFirstOfJanuary) {
+  // Varen's armies dwarf Kesh's, or the other way round; the ratio decides who may rebel.
+  struct Case {
+    const char* name;
+    std::int64_t overlordInfantry, vassalInfantry;
+    bool mayRebel;
+  };
+  const std::vector<Case> cases = {
+      {"a weak vassal stays", 100000, 10, false},
+      {"a vassal as strong as its lord", 10, 100000, true},
+  };
+  for (const Case& k : cases) {
+    bool rebelled = false;
+    for (const std::int64_t seed : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) {
+      Court w;
+      w.s().rng = GameRng(seed);
+      w.s().armies.clear();
+      w.s().armies.emplace_back(w.s().newId(), fk::varen, "أ", w.sim.index.owned(fk::varen).front(),
+                                UnitMap{{UnitType::infantry, k.overlordInfantry}});
+      w.s().armies.emplace_back(w.s().newId(), fk::kesh, "ب", w.sim.index.owned(fk::kesh).front(),
+                                UnitMap{{UnitType::infantry, k.vassalInfantry}});
+      w.sim.index.rebuild();
+      signTreaty(w.s(), TreatyType::vassal, fk::varen, fk::kesh);
+      w.d()._aiFealty();
+      if (!w.d().overlordOf(fk::kesh)) rebelled = true;
+    }
+    EXPECT_EQ(rebelled, k.mayRebel) << k.name;
+  }
+}
+
+}  // namespace
+}  // namespace dravik
