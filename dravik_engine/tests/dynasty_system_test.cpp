@@ -279,10 +279,12 @@ TEST(DynastyMonth, ARegencyEndsWithLegitimacy) {
   h.rulerBorn = w.s().year() - 16;
   h.heir = "مراد";
   w.d()._month(fk::baltar, h);
-  if (h.ruler == "فلان") {
-    EXPECT_EQ(h.regencyUntil, -1);
-    EXPECT_EQ(w.s().news.front().titleAr, "الملك فلان يبلغ الرشد ويحكم بنفسه");
-  }
+  ASSERT_EQ(h.ruler, "فلان") << "a young ruler outlives this seed's month";
+  EXPECT_EQ(h.regencyUntil, -1);
+  EXPECT_DOUBLE_EQ(w.country(fk::baltar).legitimacy, 56);
+  EXPECT_EQ(w.s().news.front().titleAr, "الملك فلان يبلغ الرشد ويحكم بنفسه");
+  EXPECT_EQ(w.s().news.front().bodyAr,
+            "انتهت الوصاية في " + w.s().nameOf(fk::baltar) + ": الحكم كله بيد فلان الآن.");
 }
 
 TEST(DynastyQueries, AgesAndRulers) {
@@ -559,6 +561,29 @@ TEST(DynastyFealty, AStrongVassalRebelsOnTheFirstOfJanuary) {
       if (!w.d().overlordOf(fk::kesh)) rebelled = true;
     }
     EXPECT_EQ(rebelled, k.mayRebel) << k.name;
+  }
+}
+
+}  // namespace
+}  // namespace dravik
+
+namespace dravik {
+namespace {
+
+TEST(DynastyDaily, ComputerWeddingsFallOnlyOnTheFirstOfEachQuarter) {
+  Court w;
+  for (int a = 0; a < fk::count; ++a)
+    for (int b = a + 1; b < fk::count; ++b) w.s().setRelation(a, b, 80);
+  for (int c = 0; c < fk::count; ++c) w.house(c).rulerBorn = 1180;
+  // Day 0 is 1 January 1200; 1200 is a leap year.
+  const std::vector<std::int64_t> quarters = {60, 152, 244, 335};
+  for (std::int64_t day = 0; day < 366; ++day) {
+    w.s().day = day;
+    w.d().daily();
+  }
+  ASSERT_FALSE(w.s().medievalState.marriages.empty());
+  for (const RoyalMarriage& m : w.s().medievalState.marriages) {
+    EXPECT_NE(std::find(quarters.begin(), quarters.end(), m.day), quarters.end()) << m.day;
   }
 }
 
