@@ -207,8 +207,8 @@ TEST(DiplomacyCommands, RowsReachTheirSystems) {
   w.expectRefused(kMe, GameCommand::declare(kEnemy, WarGoalType::liberate), "أنتم في حرب بالفعل");
   w.expectRefused(kMe, GameCommand::leaveWar(7), "قائد الحرب لا ينسحب منفرداً: تفاوض على السلام");
   w.expectRefused(kMe, GameCommand::warFund(kOther, {}, 5), "التمويل الحربي في جولات الأونلاين");
+  w.expectRefused(kMe, GameCommand::marry(kOther), "الزواج السياسي في مود العصور الوسطى فقط");
   const GameCommand reached[] = {
-      GameCommand::marry(kOther),
       // With no army given and none that can reach, the coalition refuses.
       GameCommand::operation(7, province::balCapital, {}, 7),
       GameCommand::joinOperation(1, {}),
