@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "engine/dynasty_system.h"
+#include "engine/commands.h"
+#include "engine/game_command.h"
 #include "engine/sim.h"
+#include "model/json_util.h"
 #include "model/game_state.h"
 #include "model/medieval_state.h"
 #include "rules/era.h"
@@ -584,6 +587,50 @@ TEST(DynastyDaily, ComputerWeddingsFallOnlyOnTheFirstOfEachQuarter) {
   ASSERT_FALSE(w.s().medievalState.marriages.empty());
   for (const RoyalMarriage& m : w.s().medievalState.marriages) {
     EXPECT_NE(std::find(quarters.begin(), quarters.end(), m.day), quarters.end()) << m.day;
+  }
+}
+
+}  // namespace
+}  // namespace dravik
+
+namespace dravik {
+namespace {
+
+TEST(DynastyCommands, RefusedMarriagesLeaveTheWorldAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<void(Court&)> setUp;
+    int other;
+    std::string refusal;
+  };
+  const std::vector<Case> cases = {
+      {"at war", [](Court& w) { warOf(w.s(), {fk::varen}, {fk::kesh}); }, fk::kesh, "لا زواج بين متحاربين"},
+      {"bad relations", [](Court& w) { w.s().setRelation(fk::varen, fk::kesh, -30); }, fk::kesh,
+       "العلاقات سيئة: حسّنها أولاً"},
+      {"a realm without a house",
+       [](Court& w) { w.s().medievalState.houses.erase(fk::kesh); }, fk::kesh, "لا بيت مالك هناك"},
+  };
+  for (const Case& k : cases) {
+    Court w;
+    w.s().player = fk::varen;
+    k.setUp(w);
+    const std::string before = writeJson(w.s().toJson());
+    const CommandResult result = w.sim.commands().apply(fk::varen, GameCommand::marry(k.other));
+    EXPECT_FALSE(result.ok) << k.name;
+    EXPECT_EQ(result.msg.value_or(""), k.refusal) << k.name;
+    EXPECT_EQ(writeJson(w.s().toJson()), before) << k.name;
+  }
+}
+
+TEST(DynastyCommands, CancellingFealtyInThe1200sIsARebellionOrAFreeing) {
+  for (const int actor : {fk::varen, fk::kesh}) {
+    Court w;
+    w.s().player = actor;
+    const std::int64_t id = signTreaty(w.s(), TreatyType::vassal, fk::varen, fk::kesh).id;
+    const CommandResult result = w.sim.commands().apply(actor, GameCommand::cancelTreaty(id));
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.msg.value_or("").rfind(actor == fk::varen ? "أعتقت " : "خلعت طاعة ", 0), 0u);
+    EXPECT_FALSE(w.d().overlordOf(fk::kesh));
   }
 }
 
