@@ -636,3 +636,33 @@ TEST(DynastyCommands, CancellingFealtyInThe1200sIsARebellionOrAFreeing) {
 
 }  // namespace
 }  // namespace dravik
+
+namespace dravik {
+namespace {
+
+TEST(DynastyDaily, VassalsRiseOnlyOnTheFirstOfJanuary) {
+  bool anyRebellion = false;
+  for (const std::int64_t seed : {1, 2, 3, 4, 5, 6, 7, 8}) {
+    Court w;
+    w.s().rng = GameRng(seed);
+    w.s().armies.clear();
+    w.s().armies.emplace_back(w.s().newId(), fk::kesh, "ب", w.sim.index.owned(fk::kesh).front(),
+                              UnitMap{{UnitType::infantry, 100000}});
+    w.sim.index.rebuild();
+    const std::int64_t id = signTreaty(w.s(), TreatyType::vassal, fk::varen, fk::kesh).id;
+    for (std::int64_t day = 1; day <= 366; ++day) {  // 2 January 1200 to 1 January 1201
+      w.s().day = day;
+      w.d().daily();
+    }
+    const Treaty& t = *std::find_if(w.s().treaties.begin(), w.s().treaties.end(),
+                                    [&](const Treaty& x) { return x.id == id; });
+    if (!t.active) {
+      anyRebellion = true;
+      EXPECT_EQ(t.endDay, 366) << seed;
+    }
+  }
+  EXPECT_TRUE(anyRebellion);
+}
+
+}  // namespace
+}  // namespace dravik
