@@ -165,7 +165,8 @@ void DynastySystem::_absorb(int a, int v) {
       p.owner = a;
       if (p.occupier == a) p.occupier = -1;
     }
-    if (p.occupier == v) p.occupier = a;
+    // The absorber's own land held by v is simply its own again, not occupied by itself.
+    if (p.occupier == v) p.occupier = p.owner == a ? -1 : a;
   }
   const std::string suffix = " (" + nameOf(v) + ")";
   std::vector<Army> handed;

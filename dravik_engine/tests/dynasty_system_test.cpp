@@ -499,6 +499,8 @@ TEST(DynastyAbsorb, TheAbsorbedRealmLeavesNothingBehind) {
   int aProvince = w.sim.index.owned(a).front();
   w.s().provinces[static_cast<std::size_t>(aProvince)].occupier = v;
   w.s().provinces[static_cast<std::size_t>(vProvince)].occupier = a;
+  const int thirdProvince = w.sim.index.owned(other).front();
+  w.s().provinces[static_cast<std::size_t>(thirdProvince)].occupier = v;
   w.s().armies.emplace_back(w.s().newId(), v, "جيش", vProvince, UnitMap{{UnitType::infantry, 100}});
   w.s().airWings.emplace_back(w.s().newId(), v, vProvince);
   w.s().bases.emplace_back(w.s().newId(), other, v, vProvince, BaseKind::army, 0);
@@ -517,7 +519,8 @@ TEST(DynastyAbsorb, TheAbsorbedRealmLeavesNothingBehind) {
   EXPECT_FALSE(w.country(v).alive);
   EXPECT_EQ(w.s().provinces[static_cast<std::size_t>(vProvince)].owner, a);
   EXPECT_EQ(w.s().provinces[static_cast<std::size_t>(vProvince)].occupier, -1);
-  EXPECT_EQ(w.s().provinces[static_cast<std::size_t>(aProvince)].occupier, a);
+  EXPECT_EQ(w.s().provinces[static_cast<std::size_t>(aProvince)].occupier, -1);
+  EXPECT_EQ(w.s().provinces[static_cast<std::size_t>(thirdProvince)].occupier, a);
   ASSERT_EQ(w.s().armies.size(), 1u);
   EXPECT_EQ(w.s().armies[0].owner, a);
   EXPECT_EQ(w.s().armies[0].name, "جيش (" + w.s().nameOf(v) + ")");
