@@ -155,7 +155,7 @@ void EventSystem::applyEffect(const json::object& effect, int country, const Eve
     s.addNews(NewsItem(s.day, NewsKind::world, std::string(fieldText(effect, "titleAr")),
                        {.countries = {country}, .importance = 2}));
   } else if (type == "throne") {
-    // not yet: end the country's throne crisis the way "how" names, through the dynasties
+    sim_.dynasty().resolveCrisis(country, fieldText(effect, "how"));
   } else if (type == "marry") {
     if (context.neighbor && !sim_.dynasty().marriageBlocker(country, *context.neighbor)) {
       sim_.dynasty().marry(country, *context.neighbor);

@@ -16,7 +16,6 @@ namespace {
 using test::command;
 using test::CommandWorld;
 using test::kGeneric;
-using test::kNotYet;
 namespace country = fixture::country;
 namespace province = fixture::province;
 
@@ -210,13 +209,7 @@ TEST(DiplomacyCommands, RowsReachTheirSystems) {
   // With no army given and none that can reach, the coalition refuses.
   w.expectRefused(kMe, GameCommand::operation(7, province::balCapital, {}, 7), "اختر جيشاً واحداً على الأقل");
   w.expectRefused(kMe, GameCommand::joinOperation(1, {}), "انتهت هذه العملية");
-  const GameCommand reached[] = {
-      GameCommand::marry(kOther),
-  };
-  for (const GameCommand& c : reached) {
-    SCOPED_TRACE(c.t);
-    w.expectRefused(kMe, c, kNotYet);
-  }
+  w.expectRefused(kMe, GameCommand::marry(kOther), "الزواج السياسي في مود العصور الوسطى فقط");
   // The council's rows answer with the council's own refusals.
   w.expectRefused(kMe, GameCommand::councilAnnounce("بيان"), "فقط رئيس مجلس الأمن يستطيع إرسال بيان للعالم");
   w.expectRefused(kMe, command("ballot", {{"r", 5}, {"c", kOther}}), "التصويت للمقاعد متاح في الأونلاين فقط");

@@ -108,7 +108,8 @@ TEST(ProposalAnswers, EveryKindAcceptedAndRefused) {
   const json::object loan{{"amount", 300}, {"months", 12}, {"rate", 0.05}};
 
   const Case cases[] = {
-      {"marriage the houses cannot make", ProposalType::aid, {{"marry", true}}, true, {}, fail(kNotYet),
+      {"marriage the houses cannot make", ProposalType::aid, {{"marry", true}}, true, {},
+       fail("الزواج السياسي في مود العصور الوسطى فقط"),
        Outcome::consumed},
       {"marriage refused", ProposalType::aid, {{"marry", true}}, false, {}, done("رفضت المصاهرة"), Outcome::consumed},
       {"bloc pact with a bloc that is gone", ProposalType::aid, {{"blocPact", "north"}, {"with", "south"}}, true, {},
