@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/theme/color_mix.h"
+#include "features/game/dashboard_cards.h"
 #include "features/game/game_controller.h"
 #include "features/game/game_hud_top.h"
 #include "features/game/game_screen.h"
@@ -150,8 +151,7 @@ void _Dock::rebuild() {
       std::count_if(state.proposals.begin(), state.proposals.end(), [player](const Proposal& p) { return p.to == player; }));
   const bool known = state.player >= 0 && static_cast<std::size_t>(state.player) < state.countries.size();
   const int queued = known ? static_cast<int>(state.countries[static_cast<std::size_t>(state.player)].construction.size()) : 0;
-  // not yet: the letters badge counts the unread letters and world messages once the letters centre keeps them
-  const int letters = 0;
+  const int letters = unreadLetters(*controller_) + unreadWorld(*controller_);
   const unsigned int menu = pressingAdvice(*controller_) > 0 ? Kit::amber : kPlain;
   const struct {
     int badge;

@@ -55,8 +55,15 @@ TEST_F(DockTest, BadgesCountWhatWaitsForThePlayer) {
     void (*edit)(GameState&);
     int diplomacy;
     int buildings;
+    int letters = 0;
   } cases[] = {
-      {"nothing waits", [](GameState& s) { s.proposals.clear(); own(s).construction.clear(); }, 0, 0},
+      {"nothing waits",
+       [](GameState& s) {
+         s.proposals.clear();
+         s.messages.clear();
+         own(s).construction.clear();
+       },
+       0, 0},
       {"two proposals to us, one to another",
        [](GameState& s) {
          s.proposals = {proposal(country::kestria, s.player), proposal(country::mirel, s.player),
@@ -70,14 +77,25 @@ TEST_F(DockTest, BadgesCountWhatWaitsForThePlayer) {
          own(s).construction.assign(3, ConstructionProject{});
        },
        0, 3},
+      {"two letters to us from one country, one to another, one we have read",
+       [](GameState& s) {
+         s.proposals.clear();
+         own(s).construction.clear();
+         s.stats["ms_" + std::to_string(country::mirel)] = 3;
+         s.messages = {LeaderMessage{.id = 4, .from = country::kestria, .to = s.player},
+                       LeaderMessage{.id = 5, .from = country::kestria, .to = s.player},
+                       LeaderMessage{.id = 6, .from = country::kestria, .to = country::mirel},
+                       LeaderMessage{.id = 3, .from = country::mirel, .to = s.player}};
+       },
+       0, 0, 2},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     GameState s = fixtureState();
     k.edit(s);
     open(std::move(s));
-    for (const char* name : {"dock-map", "dock-ops", "dock-military", "dock-letters", "dock-more"})
-      EXPECT_EQ(badge(name), 0) << name;
+    for (const char* name : {"dock-map", "dock-ops", "dock-military", "dock-more"}) EXPECT_EQ(badge(name), 0) << name;
+    EXPECT_EQ(badge("dock-letters"), k.letters);
     EXPECT_EQ(badge("dock-diplomacy"), k.diplomacy);
     EXPECT_EQ(badge("dock-buildings"), k.buildings);
     app.pages().pop();
