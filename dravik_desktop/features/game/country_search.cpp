@@ -16,6 +16,7 @@
 #include <map>
 #include <utility>
 
+#include "core/arabic_letters.h"
 #include "features/game/game_controller.h"
 #include "game/services/audio_service.h"
 #include "ui/flags.h"
@@ -43,14 +44,7 @@ QString foldArabic(const QString& text) {
     }
     if (space && !out.isEmpty()) out += QLatin1Char(' ');
     space = false;
-    if (u == 0x0623 || u == 0x0625 || u == 0x0622)
-      out += QChar(0x0627);
-    else if (u == 0x0629)
-      out += QChar(0x0647);
-    else if (u == 0x0649)
-      out += QChar(0x064A);
-    else
-      out += c;
+    out += foldedLetter(c);
   }
   return out.toLower();
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/arabic_letters.h"
 #include "features/game/game_controller.h"
 #include "features/game/sheet_body.h"
 #include "game/services/audio_service.h"
@@ -69,14 +70,7 @@ QString _norm(const QString& text) {
   for (QChar c : text) {
     const char16_t u = c.unicode();
     if (u >= 0x064B && u <= 0x0652) continue;
-    if (u == 0x0623 || u == 0x0625 || u == 0x0622)
-      out += QChar(0x0627);
-    else if (u == 0x0629)
-      out += QChar(0x0647);
-    else if (u == 0x0649)
-      out += QChar(0x064A);
-    else
-      out += c;
+    out += foldedLetter(c);
   }
   return out.toLower();
 }
