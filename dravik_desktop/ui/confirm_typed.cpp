@@ -74,10 +74,7 @@ DialogRoute* confirmTyped(QWidget* context, const QStringList& points, const QSt
 
   auto* scroll = new _ContentScroll(box);
   scroll->setObjectName(QStringLiteral("confirm-scroll"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidgetResizable(true);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  makeClearScroll(scroll);
   auto* inner = new QWidget;
   auto* innerColumn = new QVBoxLayout(inner);
   innerColumn->setContentsMargins(0, 0, 0, 0);

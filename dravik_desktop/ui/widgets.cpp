@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -49,6 +50,13 @@ QFont kitFont(double pixelSize, int weight) {
 }
 
 QColor eraCardColor() { return argb(isMedieval() ? 0xFF4A3320 : 0xFF17223A); }
+
+void makeClearScroll(QScrollArea* scroll) {
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+}
 
 void paintEraCard(QWidget* widget) {
   QPainter p(widget);

@@ -17,6 +17,7 @@
 
 class QLabel;
 class QPainter;
+class QScrollArea;
 
 namespace dravik {
 
@@ -33,6 +34,9 @@ inline constexpr unsigned int dialog = 0xFF0F1A2D;
 QFont kitFont(double pixelSize, int weight);
 /// The card colour of the current era.
 QColor eraCardColor();
+/// A scroll area with no frame, no sideways bar and a see-through viewport,
+/// its content sized to its width.
+void makeClearScroll(QScrollArea* scroll);
 /// Fills the widget with the era's rounded card, from its paintEvent.
 void paintEraCard(QWidget* widget);
 /// A label that never reads its text as markup, in the kit font and a colour.

@@ -18,6 +18,7 @@
 
 #include "core/arabic_letters.h"
 #include "features/game/game_controller.h"
+#include "features/game/sheet_body.h"
 #include "game/services/audio_service.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
@@ -276,27 +277,11 @@ void showCountrySearch(QWidget* context, GameController& controller,
         auto* column = new QVBoxLayout(body);
         column->setContentsMargins(14, 4, 14, 12);
         column->setSpacing(10);
-        auto* box = new QFrame(body);
-        box->setObjectName(QStringLiteral("country-search-box"));
-        box->setStyleSheet(QStringLiteral("#country-search-box { background: %1; border: none; border-radius: 14px; }")
-                               .arg(eraCardColor().name()));
-        auto* boxRow = new QHBoxLayout(box);
-        boxRow->setContentsMargins(12, 4, 12, 4);
-        boxRow->addWidget(new IconView(iconNamed("search"), 20, QColor::fromRgba(Kit::grey), box));
-        auto* field = new QLineEdit(box);
-        field->setObjectName(QStringLiteral("country-search"));
-        field->setPlaceholderText(QStringLiteral("اسم الدولة: مصر، اليابان، البرازيل…"));
-        field->setFont(kitFont(14, 600));
-        field->setFrame(false);
-        field->setStyleSheet(QStringLiteral("background: transparent; border: none; color: white;"));
-        boxRow->addWidget(field, 1);
-        column->addWidget(box);
+        QLineEdit* field = addSearchBox(column, body, QStringLiteral("country-search-box"),
+                                        QStringLiteral("country-search"),
+                                        QStringLiteral("اسم الدولة: مصر، اليابان، البرازيل…"));
         auto* scroll = new QScrollArea(body);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setStyleSheet(
-            QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        makeClearScroll(scroll);
         column->addWidget(scroll, 1);
         SheetRoute* route = &sheet;
         auto fill = [scroll, target, route](const QString& query) {

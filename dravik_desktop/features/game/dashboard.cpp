@@ -190,10 +190,7 @@ QWidget* _AssistantCard(GameController& controller, const std::vector<QString>& 
 
 Dashboard::Dashboard(GameController& controller, QWidget* parent) : QScrollArea(parent), controller_(&controller) {
   setObjectName(QStringLiteral("dashboard"));
-  setFrameShape(QFrame::NoFrame);
-  setWidgetResizable(true);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  makeClearScroll(this);
   column_ = new QWidget;
   auto* cards = new QVBoxLayout(column_);
   cards->setContentsMargins(10, 8, 10, 16);

@@ -214,29 +214,11 @@ void showFeatureFinder(QWidget* context, GameController& controller, std::functi
         auto* column = new QVBoxLayout(body);
         column->setContentsMargins(14, 4, 14, 12);
         column->setSpacing(10);
-        auto* box = new QFrame(body);
-        box->setObjectName(QStringLiteral("finder-box"));
-        const QColor boxColor(sheet.medieval() ? 0xFF4A3320 : 0xFF17223A);
-        box->setStyleSheet(QStringLiteral("#finder-box { background: %1; border: none; border-radius: 14px; }")
-                               .arg(boxColor.name()));
-        auto* boxRow = new QHBoxLayout(box);
-        boxRow->setContentsMargins(12, 4, 12, 4);
-        boxRow->addWidget(new IconView(iconNamed("search"), 20, QColor::fromRgba(Kit::grey), box));
-        auto* field = new QLineEdit(box);
-        field->setObjectName(QStringLiteral("finder-search"));
-        field->setPlaceholderText(QStringLiteral("اكتب ما تريد: مصنع، سلام، تحالف، صواريخ…"));
-        field->setFont(kitFont(14, 600));
-        field->setFrame(false);
-        field->setStyleSheet(QStringLiteral("background: transparent; border: none; color: white;"));
-        boxRow->addWidget(field, 1);
-        column->addWidget(box);
+        QLineEdit* field = addSearchBox(column, body, QStringLiteral("finder-box"), QStringLiteral("finder-search"),
+                                        QStringLiteral("اكتب ما تريد: مصنع، سلام، تحالف، صواريخ…"));
         auto* scroll = new QScrollArea(body);
         scroll->setObjectName(QStringLiteral("finder-scroll"));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setStyleSheet(
-            QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        makeClearScroll(scroll);
         column->addWidget(scroll, 1);
         SheetRoute* route = &sheet;
         auto fill = [scroll, route, opener, target](const QString& query) {

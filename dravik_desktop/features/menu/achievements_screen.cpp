@@ -87,10 +87,7 @@ AchievementsScreen::AchievementsScreen(const ProfileService* profile, GameAssets
   page->addWidget(bar);
 
   auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  makeClearScroll(scroll);
   auto* list = new QWidget;
   auto* column = new QVBoxLayout(list);
   column->setContentsMargins(16, 8, 16, 24);

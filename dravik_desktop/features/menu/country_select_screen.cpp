@@ -125,10 +125,7 @@ QWidget* _dossier(const DossierModel& m, std::function<void()> start, QWidget* p
 
   auto* scroll = new QScrollArea;
   scroll->setObjectName(QStringLiteral("dossier-scroll"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  makeClearScroll(scroll);
   scroll->setWidget(body);
   auto* panel = new GlassPanel(scroll, {.radius = 14}, parent);
   panel->setObjectName(QStringLiteral("dossier"));
@@ -304,10 +301,7 @@ void CountrySelectScreen::_search() {
         fieldRow->addWidget(field, 1);
         column->addLayout(fieldRow);
         auto* scroll = new QScrollArea(body);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        makeClearScroll(scroll);
         column->addWidget(scroll, 1);
         QPointer<SheetRoute> sheet(&route);
         auto fill = [self, atlas, order, scroll, sheet](const QString& query) {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/theme/color_mix.h"
+#include "features/game/layout_reset.h"
 #include "game/services/profile_service.h"
 #include "ui/haptics.h"
 #include "ui/icons.h"
@@ -115,13 +116,8 @@ void DailyGiftCard::rebuild_() {
   const GiftModel m = giftModel(profile_.giftReady(), profile_.giftDay());
   ready_ = m.ready;
   // The old button may be the one pressed: the old rows go after the event.
-  for (QWidget* old : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    old->hide();
-    old->setParent(nullptr);
-    old->deleteLater();
-  }
   auto* column = static_cast<QVBoxLayout*>(layout());
-  while (QLayoutItem* item = column->takeAt(0)) delete item;
+  clearLayout(column);
   column->setContentsMargins(14, 12, 14, 12);
   column->setSpacing(10);
 

@@ -201,10 +201,7 @@ void MainMenu::ready_() {
   new _Veil(page_);
   scroll_ = new QScrollArea(page_);
   scroll_->setObjectName(QStringLiteral("menu-scroll"));
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  makeClearScroll(scroll_);
   scroll_->viewport()->setAutoFillBackground(false);
   forms_->addWidget(page_);
   forms_->setCurrentWidget(page_);

@@ -6,12 +6,13 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "core/theme/color_mix.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/color_mix.h"
 #include "core/theme/medieval_look.h"
 #include "core/theme/parchment_painter.h"
 #include "core/theme/wax_seal.h"
 #include "core/theme/wood_frame.h"
+#include "features/game/layout_reset.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/new_game_screen.h"
 #include "features/menu/when_done.h"
@@ -154,10 +155,7 @@ MedievalStartScreen::MedievalStartScreen(ProfileService& profile, Loader load, Q
   page->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("medieval-scroll"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  makeClearScroll(scroll);
   auto* holder = new QWidget;
   auto* centre = new QHBoxLayout(holder);
   centre->setContentsMargins(0, 0, 0, 0);
@@ -201,13 +199,8 @@ void MedievalStartScreen::setDifficulty(Difficulty difficulty) {
 
 void MedievalStartScreen::rebuild_() {
   const MedievalStartModel model = medievalStartModel(difficulty_, assets_ != nullptr);
-  for (QWidget* old : list_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    old->hide();
-    old->setParent(nullptr);
-    old->deleteLater();
-  }
   auto* column = static_cast<QVBoxLayout*>(list_->layout());
-  while (QLayoutItem* item = column->takeAt(0)) delete item;
+  clearLayout(column);
   column->setContentsMargins(20, 12, 20, 28);
   column->setSpacing(10);
 

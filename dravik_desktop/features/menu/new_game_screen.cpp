@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/theme/color_mix.h"
+#include "features/game/layout_reset.h"
 #include "features/menu/main_menu_model.h"
 #include "game/services/audio_service.h"
 #include "ui/navigator.h"
@@ -161,10 +162,7 @@ NewGameScreen::NewGameScreen(GameAssetsPtr assets, ProfileService& profile, QWid
 
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("new-game-scroll"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  makeClearScroll(scroll);
   // One centred column, as wide as a phone's page at most, so long lines stay readable on a wide window.
   auto* holder = new QWidget;
   auto* centre = new QHBoxLayout(holder);
@@ -201,13 +199,8 @@ void NewGameScreen::setDifficulty(Difficulty difficulty) {
 void NewGameScreen::rebuild_() {
   const NewGameModel model = newGameModel(scenario_, difficulty_);
   // The old rows may hold the control that asked for this: they go after the event.
-  for (QWidget* old : list_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    old->hide();
-    old->setParent(nullptr);
-    old->deleteLater();
-  }
   auto* column = static_cast<QVBoxLayout*>(list_->layout());
-  while (QLayoutItem* item = column->takeAt(0)) delete item;
+  clearLayout(column);
   column->setContentsMargins(16, 12, 16, 24);
   column->setSpacing(0);
 

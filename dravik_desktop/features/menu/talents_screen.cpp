@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/theme/color_mix.h"
+#include "features/game/layout_reset.h"
 #include "game/services/profile_service.h"
 #include "game/services/talents.h"
 #include "ui/game_sheet.h"
@@ -160,10 +161,7 @@ _Talents::_Talents(ProfileService& profile, QWidget* parent) : QWidget(parent), 
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  makeClearScroll(scroll);
   list_ = new QWidget;
   new QVBoxLayout(list_);
   scroll->setWidget(list_);
@@ -175,13 +173,8 @@ _Talents::_Talents(ProfileService& profile, QWidget* parent) : QWidget(parent), 
 void _Talents::rebuild_() {
   const TalentsModel m = talentsModel(profile_);
   // The old rows may hold the "+" that asked for this: they go after the event.
-  for (QWidget* old : list_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    old->hide();
-    old->setParent(nullptr);
-    old->deleteLater();
-  }
   auto* column = static_cast<QVBoxLayout*>(list_->layout());
-  while (QLayoutItem* item = column->takeAt(0)) delete item;
+  clearLayout(column);
   column->setContentsMargins(12, 8, 12, 16);
   column->setSpacing(8);
   column->addWidget(new _PointsBox(m, list_));
