@@ -7,7 +7,7 @@
 
 namespace dravik {
 
-AiSystem::AiSystem(Sim& sim) : sim_(sim) {}
+AiSystem::AiSystem(Sim& sim) : sim_(sim), economy_(sim), military_(sim), diplomacy_(sim) {}
 
 void AiSystem::daily() {
   // not yet: automatic defence, vice presidents and ministers, plans and army orders of computer countries
