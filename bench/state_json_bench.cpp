@@ -100,6 +100,15 @@ void BM_RealFromJson(benchmark::State& st) {
 }
 BENCHMARK(BM_RealFromJson)->Unit(benchmark::kMillisecond);
 
+// The whole read path of a state message or a save once unpacked: text to
+// world, the tree parsed into and dropped from the reading thread's scratch memory.
+void BM_RealReadText(benchmark::State& st) {
+  const std::string text = writeJson(realWorld().state.toJson());
+  const auto atlas = realWorld().state.atlas;
+  for (auto _ : st) benchmark::DoNotOptimize(GameState::fromText(text, atlas));
+}
+BENCHMARK(BM_RealReadText)->Unit(benchmark::kMillisecond);
+
 void BM_RealGzip(benchmark::State& st) {
   const std::string text = writeJson(realWorld().state.toJson());
   std::size_t packed = 0;

@@ -168,7 +168,7 @@ std::vector<std::int32_t> readSideLevel(const json::value& v) {
   std::vector<std::int32_t> out;
   out.reserve(2 * pairs.size());
   for (std::size_t k = 0; k < pairs.size(); ++k) {
-    withPath("[" + std::to_string(k) + "]", [&] {
+    withIndex(k, [&] {
       const json::array& pair = toList(pairs[k]);
       if (pair.size() < 2) throw JsonFormatError("", "expected a pair of numbers");
       out.push_back(withPath("[0]", [&] { return toInt(pair[0]); }));

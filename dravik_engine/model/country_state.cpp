@@ -278,7 +278,7 @@ void readExport(const json::array& list, GoodFlags& target) {
 // factions the list does not reach keep their default.
 void readFactions(const json::array& list, FactionArray& target) {
   for (std::size_t i = 0; i < list.size(); ++i) {
-    double x = withPath("[" + std::to_string(i) + "]", [&] { return jsonReal(list[i]); });
+    double x = withIndex(i, [&] { return jsonReal(list[i]); });
     if (i < target.size()) target[i] = x;
   }
 }

@@ -249,25 +249,46 @@ class CountingHeap final : public json::memory_resource {
   bool do_is_equal(const json::memory_resource& other) const noexcept override { return this == &other; }
 };
 
+std::vector<unsigned char>& scratchBuffer() {
+  thread_local std::vector<unsigned char> scratch;
+  return scratch;
+}
+
+// Runs work with an arena over a buffer this thread keeps, grown afterwards to
+// what the arena had to take beyond it. A tree in it lives only as long as the
+// work: dropped without a walk over its nodes, its pages already mapped for the
+// next save or load.
+template <class Work>
+auto withScratchArena(Work&& work) {
+  std::vector<unsigned char>& scratch = scratchBuffer();
+  CountingHeap overflow;
+  struct Grow {
+    std::vector<unsigned char>& scratch;
+    CountingHeap& overflow;
+    ~Grow() {
+      if (overflow.taken == 0) return;
+      const std::size_t need = scratch.size() + overflow.taken;
+      scratch = std::vector<unsigned char>(need + need / 4);
+    }
+  } grow{scratch, overflow};
+  json::monotonic_resource memory(scratch.data(), scratch.size(), json::storage_ptr(&overflow));
+  return work(json::storage_ptr(&memory));
+}
+
 }  // namespace
 
 std::string GameState::toText() const {
-  // The tree lives only until it is written. Built in a buffer this thread keeps
-  // (grown to what the last tree needed) it is dropped without a walk over its
-  // nodes, and its pages are already mapped for the next save.
-  thread_local std::vector<unsigned char> scratch;
-  CountingHeap overflow;
-  std::string text;
-  {
-    json::monotonic_resource memory(scratch.data(), scratch.size(), json::storage_ptr(&overflow));
-    JsonArena arena{json::storage_ptr(&memory)};
-    text = writeJson(toJson());
-  }
-  if (overflow.taken > 0) {
-    const std::size_t need = scratch.size() + overflow.taken;
-    scratch = std::vector<unsigned char>(need + need / 4);
-  }
-  return text;
+  return withScratchArena([&](json::storage_ptr memory) {
+    JsonArena arena{std::move(memory)};
+    return writeJson(toJson());
+  });
+}
+
+GameState GameState::fromText(std::string_view text, std::shared_ptr<const WorldAtlas> atlas) {
+  return withScratchArena([&](json::storage_ptr memory) {
+    const json::value tree = parseJson(text, std::move(memory));
+    return fromJson(tree, std::move(atlas));
+  });
 }
 
 GameState GameState::fromJson(const json::value& v, std::shared_ptr<const WorldAtlas> atlas) {
@@ -339,7 +360,7 @@ GameState GameState::fromJson(const json::value& v, std::shared_ptr<const WorldA
     withPath("season", [&] {
       const json::array& list = in.listOrEmpty("season");
       for (std::size_t i = 0; i < list.size(); ++i) {
-        withPath("[" + std::to_string(i) + "]", [&] {
+        withIndex(i, [&] {
           SeasonRecord record = SeasonRecord::fromJson(list[i]);
           const json::value* c = list[i].as_object().if_contains("c");
           if (!c || !(c->is_int64() || c->is_uint64())) throw JsonFormatError("c", "expected a whole number");

@@ -60,6 +60,10 @@ class GameState {
   /// Reads a saved world against the atlas of its era. Fails as a whole with
   /// JsonFormatError, leaving this thread's era as it was.
   static GameState fromJson(const json::value& v, std::shared_ptr<const WorldAtlas> atlas);
+  /// Reads a saved world from its JSON text, the tree parsed and dropped in
+  /// this thread's scratch memory. Fails as fromJson does, and with
+  /// JsonFormatError on text that is not JSON.
+  static GameState fromText(std::string_view text, std::shared_ptr<const WorldAtlas> atlas);
 
   // ---- small own operations -----------------------------------------------------------------
 

@@ -115,16 +115,44 @@ JsonIn::JsonIn(const json::value& v) {
   obj_ = &v.get_object();
 }
 
+namespace {
+
+// Most keys are one to three letters: comparing their first letter in place
+// settles nearly every mismatch without a call to memcmp.
+bool sameKey(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         (a.empty() || (a[0] == b[0] && (a.size() == 1 || std::memcmp(a.data() + 1, b.data() + 1, a.size() - 1) == 0)));
+}
+
+// Below this size a scan from the expected slot beats the library's lookup.
+constexpr std::size_t kScannedObject = 48;
+
+}  // namespace
+
 const json::value* JsonIn::find(std::string_view key) const {
-  const json::value* v = nullptr;
-  if (next_ < obj_->size() && obj_->begin()[next_].key() == key) {
-    v = &obj_->begin()[next_].value();
-    ++next_;
+  // Records read their keys in the order they wrote them, so the key asked for
+  // is most often the one after the last found; a key left out (an optional one
+  // at its default) costs one pass over the object.
+  const std::size_t n = obj_->size();
+  const json::key_value_pair* slots = obj_->begin();
+  std::size_t found = n;
+  if (n <= kScannedObject) {
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t i = next_ + k < n ? next_ + k : next_ + k - n;
+      if (sameKey(slots[i].key(), key)) {
+        found = i;
+        break;
+      }
+    }
+  } else if (next_ < n && sameKey(slots[next_].key(), key)) {
+    found = next_;
   } else if (auto it = obj_->find(key); it != obj_->end()) {
-    v = &it->value();
-    next_ = static_cast<std::size_t>(it - obj_->begin()) + 1;
+    found = static_cast<std::size_t>(it - slots);
   }
-  return (v && !v->is_null()) ? v : nullptr;
+  if (found == n) return nullptr;
+  next_ = found + 1;
+  const json::value* v = &slots[found].value();
+  return v->is_null() ? nullptr : v;
 }
 
 const json::value& JsonIn::need(std::string_view key) const {
@@ -403,10 +431,14 @@ struct ExactNumberHandler {
 }  // namespace
 
 json::value parseJson(std::string_view text) {
-  json::basic_parser<ExactNumberHandler> parser(json::parse_options{}, json::storage_ptr());
   // The tree goes to one arena of its own (kept alive by the tree): parsing a
   // world node by node on the heap cost as much again as the parse.
-  parser.handler().st.reset(json::make_shared_resource<json::monotonic_resource>(text.size() * 4 + 1024));
+  return parseJson(text, json::make_shared_resource<json::monotonic_resource>(text.size() * 4 + 1024));
+}
+
+json::value parseJson(std::string_view text, json::storage_ptr storage) {
+  json::basic_parser<ExactNumberHandler> parser(json::parse_options{}, json::storage_ptr());
+  parser.handler().st.reset(std::move(storage));
   boost::system::error_code ec;
   std::size_t used = parser.write_some(false, text.data(), text.size(), ec);
   if (!ec && used != text.size()) ec = json::error::extra_data;

@@ -63,19 +63,24 @@ auto withPath(std::string_view segment, F&& read) -> decltype(read()) {
   }
 }
 
+/// withPath for a list position: the failure names "[i]", a text made only
+/// when something fails.
+template <class F>
+auto withIndex(std::size_t i, F&& read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (JsonFormatError& e) {
+    e.prepend("[" + std::to_string(i) + "]");
+    throw;
+  }
+}
+
 /// Reads each element of a list with read(element), failures naming "[i]".
 template <class T, class F>
 std::vector<T> readList(const json::array& list, F&& read) {
   std::vector<T> out;
   out.reserve(list.size());
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    try {
-      out.push_back(read(list[i]));
-    } catch (JsonFormatError& e) {
-      e.prepend("[" + std::to_string(i) + "]");
-      throw;
-    }
-  }
+  for (std::size_t i = 0; i < list.size(); ++i) out.push_back(withIndex(i, [&] { return read(list[i]); }));
   return out;
 }
 
@@ -197,6 +202,8 @@ inline double finiteOr0(double x) { return (x - x == 0) ? x : 0.0; }
 
 /// Parses JSON text; a syntax error throws JsonFormatError with the reason.
 json::value parseJson(std::string_view text);
+/// Parses into memory the caller keeps alive longer than the tree.
+json::value parseJson(std::string_view text, json::storage_ptr storage);
 /// Compact JSON text.
 std::string writeJson(const json::value& v);
 

@@ -89,7 +89,7 @@ MarketState MarketState::fromJson(const json::value& v) {
   const json::array& h = in.list("h");
   for (std::size_t i = 0; i < std::min(h.size(), m.history.size()); ++i) {
     m.history[i] = withPath(
-        "h", [&] { return withPath("[" + std::to_string(i) + "]", [&] { return readReals(h[i]); }); });
+        "h", [&] { return withIndex(i, [&] { return readReals(h[i]); }); });
   }
   m.shocks = in.records<PriceShock>("s");
   m.unionMembers = optIntKeyed<std::vector<UnionShare>>(in, "un", readUnionShares);

@@ -32,19 +32,25 @@ void checkStateRanges(const GameState& s) {
   wholeIn(s.day, 0, kMaxSavedDay, "day");
   wholeIn(s.nextId, 1, kMaxSavedId, "nextId");
 
+  // Paths are made only for a value that fails: a world has tens of thousands
+  // of buildings.
   for (std::size_t i = 0; i < s.countries.size(); ++i) {
     const CountryState& c = s.countries[i];
-    const std::string path = at("countries", i);
-    money(c.treasury, path + ".treasury");
-    money(c.debt, path + ".debt");
-    money(c.gdp, path + ".gdp");
+    const auto check = [&](double v, const char* field) {
+      if (!(std::fabs(v) <= kMaxSavedMoney)) money(v, at("countries", i) + field);
+    };
+    check(c.treasury, ".treasury");
+    check(c.debt, ".debt");
+    check(c.gdp, ".gdp");
   }
 
   for (std::size_t i = 0; i < s.provinces.size(); ++i) {
     const std::vector<BuildingInstance>& buildings = s.provinces[i].buildings;
     for (std::size_t j = 0; j < buildings.size(); ++j) {
-      wholeIn(buildings[j].level, 1, buildingDef(buildings[j].type).maxLevel,
-              at(at("provinces", i) + ".b", j) + ".l");
+      const std::int64_t most = buildingDef(buildings[j].type).maxLevel;
+      if (buildings[j].level < 1 || buildings[j].level > most) {
+        wholeIn(buildings[j].level, 1, most, at(at("provinces", i) + ".b", j) + ".l");
+      }
     }
   }
 

@@ -10,6 +10,46 @@ namespace dravik {
 
 namespace {
 
+// Where a value sits in the saved world ("armies[3].path[2]"), spelled out only
+// when a check fails: a world holds tens of thousands of references.
+class Where {
+ public:
+  Where(const char* name) : name_(name) {}  // NOLINT: paths are written as plain texts
+  Where(std::string name) : owned_(std::move(name)) {}  // NOLINT
+  Where(const char* list, std::size_t i) : name_(list), index_(i) {}
+
+  /// The field of the entry: at("armies", i) + ".o".
+  Where operator+(const char* field) const {
+    Where w = *this;
+    w.field_ = field;
+    return w;
+  }
+  /// An entry of a list field: at("armies", i).item(".path", k).
+  Where item(const char* field, std::size_t k) const {
+    Where w = *this + field;
+    w.fieldIndex_ = k;
+    return w;
+  }
+
+  std::string text() const {
+    std::string out = name_ ? std::string(name_) : owned_;
+    if (index_ != kNone) out += "[" + std::to_string(index_) + "]";
+    if (field_) out += field_;
+    if (fieldIndex_ != kNone) out += "[" + std::to_string(fieldIndex_) + "]";
+    return out;
+  }
+
+ private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  const char* name_ = nullptr;
+  std::string owned_;
+  std::size_t index_ = kNone;
+  const char* field_ = nullptr;
+  std::size_t fieldIndex_ = kNone;
+};
+
+Where at(const char* list, std::size_t i) { return Where(list, i); }
+
 // Every country and province index a world holds must name a country or
 // province of its atlas: saves are edited by players and state messages cross
 // the network, and the engine indexes its per-country lists with these values.
@@ -19,27 +59,33 @@ class ReferenceCheck {
       : countries_(static_cast<std::int64_t>(s.countries.size())),
         provinces_(static_cast<std::int64_t>(s.provinces.size())) {}
 
-  void country(std::int64_t v, const std::string& path) const {
-    if (v < 0 || v >= countries_) fail(path, "country " + std::to_string(v) + " is not in the atlas");
+  void country(std::int64_t v, const Where& path) const {
+    if (v < 0 || v >= countries_) fail(path.text(), "country " + std::to_string(v) + " is not in the atlas");
   }
   /// A country or -1 (none, neutral land, the world bank).
-  void countryOrNone(std::int64_t v, const std::string& path) const {
+  void countryOrNone(std::int64_t v, const Where& path) const {
     if (v != -1) country(v, path);
   }
-  void province(std::int64_t v, const std::string& path) const {
-    if (v < 0 || v >= provinces_) fail(path, "province " + std::to_string(v) + " is not in the atlas");
+  void province(std::int64_t v, const Where& path) const {
+    if (v < 0 || v >= provinces_) fail(path.text(), "province " + std::to_string(v) + " is not in the atlas");
   }
-  void provinceOrNone(std::int64_t v, const std::string& path) const {
+  void provinceOrNone(std::int64_t v, const Where& path) const {
     if (v != -1) province(v, path);
   }
   template <class List>
-  void countries(const List& list, const std::string& path) const {
+  void countries(const List& list, const Where& path) const {
     std::size_t i = 0;
-    for (auto v : list) country(static_cast<std::int64_t>(v), path + "[" + std::to_string(i++) + "]");
+    for (auto v : list) {
+      const std::int64_t c = static_cast<std::int64_t>(v);
+      if (c < 0 || c >= countries_) country(c, path.text() + "[" + std::to_string(i) + "]");
+      ++i;
+    }
   }
   template <class Map>
-  void countryKeys(const Map& map, const std::string& path) const {
-    for (const auto& kv : map) country(kv.first, path + "." + std::to_string(kv.first));
+  void countryKeys(const Map& map, const Where& path) const {
+    for (const auto& kv : map) {
+      if (kv.first < 0 || kv.first >= countries_) country(kv.first, path.text() + "." + std::to_string(kv.first));
+    }
   }
 
   [[noreturn]] static void fail(const std::string& path, const std::string& reason) {
@@ -50,8 +96,6 @@ class ReferenceCheck {
   std::int64_t countries_;
   std::int64_t provinces_;
 };
-
-std::string at(const char* list, std::size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
 
 }  // namespace
 
@@ -76,7 +120,7 @@ void checkStateReferences(const GameState& s) {
 
   for (std::size_t i = 0; i < s.provinces.size(); ++i) {
     const ProvinceState& p = s.provinces[i];
-    const std::string path = at("provinces", i);
+    const Where path = at("provinces", i);
     ref.countryOrNone(p.owner, path + ".o");
     ref.countryOrNone(p.occupier, path + ".oc");
     ref.countryOrNone(p.besieger, path + ".sb");
@@ -85,23 +129,23 @@ void checkStateReferences(const GameState& s) {
   }
   for (std::size_t i = 0; i < s.armies.size(); ++i) {
     const Army& a = s.armies[i];
-    const std::string path = at("armies", i);
+    const Where path = at("armies", i);
     ref.country(a.owner, path + ".o");
     ref.province(a.province, path + ".p");
-    for (std::size_t k = 0; k < a.path.size(); ++k) ref.province(a.path[k], path + ".path[" + std::to_string(k) + "]");
+    for (std::size_t k = 0; k < a.path.size(); ++k) ref.province(a.path[k], path.item(".path", k));
     ref.provinceOrNone(a.seaTarget, path + ".sea");
     ref.provinceOrNone(a.embarkAt, path + ".sail");
     ref.provinceOrNone(a.landingGoal, path + ".fin");
     ref.provinceOrNone(a.transitFrom, path + ".tf");
   }
   for (std::size_t i = 0; i < s.airWings.size(); ++i) {
-    const std::string path = at("air", i);
+    const Where path = at("air", i);
     ref.country(s.airWings[i].owner, path + ".o");
     ref.province(s.airWings[i].base, path + ".b");
   }
   for (std::size_t i = 0; i < s.fleets.size(); ++i) {
     const Fleet& f = s.fleets[i];
-    const std::string path = at("fleets", i);
+    const Where path = at("fleets", i);
     ref.country(f.owner, path + ".o");
     ref.province(f.base, path + ".b");
     ref.provinceOrNone(f.sailTo, path + ".to");
@@ -109,13 +153,13 @@ void checkStateReferences(const GameState& s) {
     if (f.targetCountry) ref.country(*f.targetCountry, path + ".tc");
   }
   for (std::size_t i = 0; i < s.battles.size(); ++i) {
-    const std::string path = at("battles", i);
+    const Where path = at("battles", i);
     ref.province(s.battles[i].province, path + ".p");
     ref.country(s.battles[i].attacker, path + ".a");
     ref.country(s.battles[i].defender, path + ".d");
   }
   for (std::size_t i = 0; i < s.battleLog.size(); ++i) {
-    const std::string path = at("blog", i);
+    const Where path = at("blog", i);
     ref.province(s.battleLog[i].province, path + ".p");
     ref.country(s.battleLog[i].attacker, path + ".a");
     ref.country(s.battleLog[i].defender, path + ".f");

@@ -152,8 +152,24 @@ TEST(GameState, EveryContainerFilledWritesTheSixtyThreeKeysAndRoundTrips) {
     const std::string first = writeJson(o);
     GameState back = reread(s);
     EXPECT_EQ(saved(back), first) << scenario;
+
+    // The scratch-memory paths give the same text and world, also once the
+    // thread's buffer has grown to the world.
+    for (int pass = 0; pass < 2; ++pass) {
+      EXPECT_EQ(s.toText(), first) << scenario << " pass " << pass;
+      EXPECT_EQ(saved(GameState::fromText(first, s.atlas)), first) << scenario << " pass " << pass;
+    }
   }
   setCurrentEra(Era::modern);
+}
+
+TEST(GameState, FromTextRefusesWhatIsNotAWorld) {
+  const GameState s = fixtureState();
+  const std::string text = s.toText();
+  for (const std::string& bad : {std::string("{"), text.substr(0, text.size() / 2), text + "x", std::string("[]")}) {
+    EXPECT_THROW(GameState::fromText(bad, s.atlas), JsonFormatError) << bad.substr(0, 40);
+  }
+  EXPECT_EQ(saved(GameState::fromText(text, s.atlas)), text);
 }
 
 TEST(GameState, ReaderTolerance) {
@@ -222,6 +238,8 @@ TEST(GameState, ReferencesOutsideTheAtlasFailTheRead) {
       {"army owner", [&](json::object& o) { o["armies"].as_array()[0].as_object()["o"] = n; }, "armies[0].o"},
       {"army province", [&](json::object& o) { o["armies"].as_array()[0].as_object()["p"] = provinces; },
        "armies[0].p"},
+      {"army path", [&](json::object& o) { o["armies"].as_array()[0].as_object()["path"] = json::array{0, -4}; },
+       "armies[0].path[1]"},
       {"war side", [&](json::object& o) { o["wars"].as_array()[0].as_object()["d"] = json::array{-1}; },
        "wars[0].d[0]"},
       {"treaty party", [&](json::object& o) { o["treaties"].as_array()[0].as_object()["b"] = 99; },
