@@ -122,6 +122,10 @@ class _SideEntry : public QAbstractButton {
   explicit _SideEntry(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(42);
+    // A long label wraps within the drawer instead of widening the entry past it.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
   }
   QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(200, 42); }
 

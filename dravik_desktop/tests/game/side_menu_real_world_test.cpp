@@ -46,13 +46,17 @@ class SideMenuRealWorldTest : public test::GameScreenTest {
     runDeferredDeletes();
   }
 
-  /// Saves the window, and the whole list apart, under $DRAVIK_SHOT_DIR when it is set.
-  void shoot(const QString& name, QWidget* whole = nullptr) {
+  /// Saves `view` as shown, and the whole list apart on `ground`, under $DRAVIK_SHOT_DIR when it is set.
+  void shoot(const QString& name, QWidget* view, QWidget* whole = nullptr, QColor ground = {}) {
     const QByteArray shots = qgetenv("DRAVIK_SHOT_DIR");
     if (shots.isEmpty()) return;
     const QString folder = QString::fromLocal8Bit(shots);
-    app.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-    if (whole) whole->grab().save(folder + QLatin1Char('/') + name + QStringLiteral("-list.png"));
+    view->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    if (!whole) return;
+    QPixmap list(whole->size());
+    list.fill(ground);
+    whole->render(&list, {}, {}, QWidget::DrawChildren);
+    list.save(folder + QLatin1Char('/') + name + QStringLiteral("-list.png"));
   }
 
   void expectReadable(QWidget* root) {
@@ -91,8 +95,9 @@ TEST_F(SideMenuRealWorldTest, TheMenuOfBothErasReadsRightToLeft) {
                                        [](const SideMenuRow& r) { return r.kind == SideMenuRow::Kind::entry; });
     EXPECT_GE(entries, 40);
     EXPECT_EQ(menu->findChildren<WaxSeal*>().size(), k.sealed ? entries : 0);
-    shoot(QStringLiteral("side-menu-") + QLatin1String(k.name),
-          findByName<QScrollArea>(menu, QStringLiteral("side-scroll"))->widget());
+    shoot(QStringLiteral("side-menu-") + QLatin1String(k.name), screen,
+          findByName<QScrollArea>(menu, QStringLiteral("side-scroll"))->widget(),
+          QColor::fromRgba(k.sealed ? 0xFF22160C : 0xFF0B1424));
 
     // The guide sheet on the same world.
     screen->closeDrawer();
@@ -102,7 +107,7 @@ TEST_F(SideMenuRealWorldTest, TheMenuOfBothErasReadsRightToLeft) {
     ASSERT_EQ(sheets.size(), 1);
     EXPECT_EQ(sheets.front()->findChildren<_StepCard*>().size(), 13);
     expectReadable(sheets.front());
-    shoot(QStringLiteral("guide-") + QLatin1String(k.name));
+    shoot(QStringLiteral("guide-") + QLatin1String(k.name), &app);
     sheets.front()->close();
     app.pages().pop();
     controller.reset();
