@@ -55,6 +55,7 @@ class IconView : public QWidget {
   IconView(Icon icon, double size, QColor color, QWidget* parent = nullptr);
 
   Icon icon() const { return icon_; }
+  QColor color() const { return color_; }
   void setColor(const QColor& color);
   void setIcon(Icon icon);
   QSize sizeHint() const override;

@@ -6,7 +6,7 @@
 #include "features/game/feature_finder.h"
 #include "features/game/focus_actions.h"
 #include "features/game/game_controller.h"
-#include "features/game/missions.h"
+#include "features/game/guide_sheet.h"
 #include "features/game/ops_room.h"
 #include "features/panels/harm_card.h"
 #include "features/menu/achievements_screen.h"

@@ -96,6 +96,7 @@ class GameController : public QObject {
   Sim& sim() const { return *sim_; }
   GameState& state() const;
   const GameAssets& assets() const { return *assets_; }
+  GameAssetsPtr sharedAssets() const { return assets_; }
   ProfileService& profile() const { return profile_; }
   MapCamera& camera() const { return *camera_; }
   const MapGeometry& geometry() const { return *geometry_; }

@@ -22,8 +22,8 @@
 #include "features/game/game_hud.h"
 #include "features/game/game_hud_top.h"
 #include "features/game/missions.h"
-#include "features/game/placeholder_card.h"
 #include "features/game/screen_keeper.h"
+#include "features/game/side_menu.h"
 #include "features/online/local_host.h"
 #include "features/tutorial/tutorial_overlay.h"
 #include "features/tutorial/tutorial_targets.h"
@@ -44,8 +44,6 @@
 
 namespace dravik {
 namespace {
-
-constexpr int kDrawerWidth = 304;
 
 QString playerCountryAr(const GameState& state) {
   const auto& countries = state.atlasRef().countries;
@@ -107,8 +105,7 @@ GameScreen::GameScreen(GameController& controller, UtcNow utcNow, QWidget* paren
 
   auto* drawer = new _Drawer(this);
   drawer_ = drawer;
-  // not yet: the side menu's entries and its finder button
-  menu_ = placeholder(QStringLiteral("game-side-menu"), QStringLiteral("القائمة الجانبية"), drawer_);
+  menu_ = new GameSideMenu(controller, [this] { closeDrawer(); }, drawer_);
   drawer->menu = menu_;
   drawer_->hide();
 
@@ -178,6 +175,7 @@ void GameScreen::rebuild_() {
   missionCard_->setVisible(!tutorial_ && controller_->currentMission() && !controller_->missionsHidden());
   dashboard_->rebuild();
   dock_->rebuild();
+  menu_->rebuild();
   if (walkthrough_) walkthrough_->rebuild();
 }
 
@@ -387,7 +385,7 @@ void GameScreen::place_() {
   column_->setGeometry(all);
   const bool rtl = isRightToLeft();
   drawer_->setGeometry(all);
-  const int menuWidth = std::min(kDrawerWidth, static_cast<int>(all.width() * 0.85));
+  const int menuWidth = std::min(GameSideMenu::kWidth, static_cast<int>(all.width() * 0.85));
   menu_->setGeometry(rtl ? all.width() - menuWidth : 0, 0, menuWidth, all.height());
   if (drawer_->isVisible()) drawer_->raise();
   if (walkthrough_) walkthrough_->raise();

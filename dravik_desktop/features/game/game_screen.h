@@ -19,6 +19,7 @@ class GameTopHud;
 class MissionCard;
 class _TimeStrip;
 class GameController;
+class GameSideMenu;
 class TutorialOverlay;
 
 /// The row of large buttons at the foot of the game screen; its badges follow each rebuild.
@@ -98,7 +99,7 @@ class GameScreen : public QWidget {
   MissionCard* missionCard_;
   Dashboard* dashboard_;
   QWidget* drawer_;
-  QWidget* menu_;
+  GameSideMenu* menu_;
   CelebrationOverlay* celebrations_;
   QPointer<TutorialOverlay> walkthrough_;
   int edgePressX_ = -1;

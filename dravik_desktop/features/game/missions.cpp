@@ -3,24 +3,20 @@
 #include <QBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
 
 #include "features/game/focus_actions.h"
 #include "features/game/game_controller.h"
+#include "features/game/guide_sheet.h"
 #include "features/game/layout_reset.h"
-#include "features/game/sheet_body.h"
-#include "ui/format.h"
-#include "ui/game_sheet.h"
 #include "ui/widgets.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #undef slots
 #include "engine/sim.h"
 #include "model/game_state.h"
-#include "rules/guide.h"
 
 namespace dravik {
 namespace {
@@ -166,156 +162,6 @@ class TapRow : public QWidget {
   std::function<void()> tap_;
 };
 
-/// The guide sheet's body; it follows the controller while the sheet is open.
-class _Guide : public QWidget {
- public:
-  _Guide(GameController& controller, QPointer<QWidget> opener, SheetRoute* sheet)
-      : controller_(&controller), opener_(std::move(opener)), sheet_(sheet) {
-    setObjectName(QStringLiteral("guide"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    connect(&controller, &GameController::changed, this, [this] { rebuild(); });
-    rebuild();
-  }
-
-  void rebuild() {
-    if (!controller_) return;
-    clearLayout(layout());
-    QVBoxLayout* column = nullptr;
-    body_ = scrollingColumn(column, 12, this);
-    static_cast<QVBoxLayout*>(layout())->addWidget(body_);
-    QWidget* inner = column->parentWidget();
-    GameController& c = *controller_;
-    const std::vector<MissionDef>& defs = missionDefs();
-    const int total = static_cast<int>(defs.size());
-    const CountryState* p = playerOf(c);
-    int paid = 0;
-    for (const MissionDef& d : defs)
-      if (p && std::find(p->guideDone.begin(), p->guideDone.end(), d.id.toStdString()) != p->guideDone.end()) ++paid;
-    const int current = c.missionIndex();
-
-    // The summary.
-    auto* summary = new QWidget(inner);
-    auto* sc = new QVBoxLayout(summary);
-    sc->setContentsMargins(0, 0, 0, 0);
-    sc->setSpacing(8);
-    sc->addWidget(wrapped(paid < total ? QStringLiteral("تعلّم القيادة خطوة بخطوة") : QStringLiteral("أتممت الدليل كله!"),
-                          16, 900, 0xFFFFFFFF, QStringLiteral("guide-heading"), summary));
-    sc->addWidget(new MeterBar(static_cast<double>(paid) / total, QColor::fromRgba(kAmber), 8, summary));
-    const double stepMoney = p ? guideStepMoney(*p) : 0;
-    const double finale = p ? guideFinaleMoney(*p) : 0;
-    sc->addWidget(wrapped(QStringLiteral("أنجزت ") + QString::number(paid) + QStringLiteral(" من ") +
-                              QString::number(total) + QStringLiteral(" خطوة. كل خطوة تمنحك ") + Fmt::money(stepMoney) +
-                              QStringLiteral(" و") + QString::number(10) +
-                              QStringLiteral(" نفوذ، وإتمام الدليل يمنحك مكافأة كبرى: ") + Fmt::money(finale) +
-                              QStringLiteral(" و") + QString::number(50) +
-                              QStringLiteral(" نفوذ. إن تخطيت الدليل ثم استأنفته تكمل من حيث توقفت، وكل مكافأة تُعطى "
-                                             "مرة واحدة فقط."),
-                          12.5, 500, 0xFFCBD5E1, QStringLiteral("guide-summary"), summary));
-    column->addWidget(new GlassPanel(summary, {.padding = 14, .radius = 14}, inner));
-
-    // One card per step.
-    for (int i = 0; i < total; ++i) {
-      const MissionDef& d = defs[static_cast<std::size_t>(i)];
-      const bool isPaid = p && std::find(p->guideDone.begin(), p->guideDone.end(), d.id.toStdString()) != p->guideDone.end();
-      const bool done = isPaid || i < current;
-      const bool isCurrent = i == current;
-      const unsigned int color = done ? Kit::green : isCurrent ? kAmber : Kit::grey;
-      auto* card = new QWidget(inner);
-      auto* cc = new QVBoxLayout(card);
-      cc->setContentsMargins(0, 0, 0, 0);
-      cc->setSpacing(6);
-      auto* head = new QHBoxLayout;
-      head->setSpacing(8);
-      QLabel* mark = plainLabel(done ? QStringLiteral("✓") : QString::number(i + 1), 12, 900, QColor::fromRgba(color), card);
-      mark->setObjectName(QStringLiteral("guide-") + d.id + QStringLiteral("-mark"));
-      head->addWidget(mark);
-      head->addWidget(new IconView(d.icon, 18, QColor::fromRgba(color), card));
-      head->addWidget(wrapped(d.title, 13.5, 800, done ? Kit::grey : 0xFFFFFFFF, QStringLiteral("guide-") + d.id + QStringLiteral("-title"), card), 1);
-      if (isCurrent) head->addWidget(plainLabel(QStringLiteral("الآن"), 12, 900, QColor::fromRgba(kAmber), card));
-      cc->addLayout(head);
-      if (!done || isCurrent) {
-        const struct {
-          const char* label;
-          QString text;
-          const char* name;
-        } lines[] = {{"كيف؟", d.how(c), "-how"}, {"لماذا؟", d.why(c), "-why"}};
-        for (const auto& line : lines) {
-          auto* row = new QHBoxLayout;
-          row->setSpacing(4);
-          row->addWidget(plainLabel(QString::fromUtf8(line.label), 12, 800, QColor::fromRgba(Kit::sky), card), 0,
-                         Qt::AlignTop);
-          row->addWidget(wrapped(line.text, 12, 500, 0xFFCBD5E1, QStringLiteral("guide-") + d.id + QLatin1String(line.name),
-                                 card),
-                         1);
-          cc->addLayout(row);
-        }
-      }
-      if (isCurrent) {
-        const MissionFocus focus = d.focus;
-        auto* show = new PrimaryButton({.label = QStringLiteral("أرني"),
-                                        .action = [this, focus] { showFocus(focus); },
-                                        .icon = iconNamed("touch_app"),
-                                        .compact = true},
-                                       card);
-        show->setObjectName(QStringLiteral("guide-show"));
-        cc->addWidget(show, 0, Qt::AlignLeading);
-      }
-      QColor border = QColor::fromRgba(color);
-      border.setAlphaF(isCurrent ? 0.8 : 0.35);
-      QColor fill = isCurrent ? QColor::fromRgba(0x22F59E0B) : eraCardColor();
-      auto* panel = new GlassPanel(card, {.padding = 12, .radius = 12, .color = fill, .border = border}, inner);
-      panel->setObjectName(QStringLiteral("guide-step-") + d.id);
-      column->addWidget(panel);
-    }
-
-    // Replay and skip or resume.
-    auto* buttons = new QHBoxLayout;
-    auto* replay = new GhostButton({.label = QStringLiteral("أعد جولة الأزرار"),
-                                    .action =
-                                        [this] {
-                                          QPointer<GameController> target = controller_;
-                                          sheet_->close();
-                                          if (target) target->replayWalkthrough();
-                                        },
-                                    .icon = iconNamed("touch_app"),
-                                    .color = QColor::fromRgba(Kit::sky),
-                                    .expand = true},
-                                   inner);
-    replay->setObjectName(QStringLiteral("guide-replay"));
-    buttons->addWidget(replay, 1);
-    const bool hidden = c.missionsHidden();
-    auto* skip = new GhostButton(
-        {.label = hidden ? QStringLiteral("استأنف الدليل من حيث توقفت") : QStringLiteral("تخطَّ الدليل الآن"),
-         .action =
-             [this, hidden] {
-               if (!controller_) return;
-               hidden ? controller_->resumeGuide() : controller_->setMissionsHidden(true);
-             },
-         .icon = iconNamed(hidden ? "visibility" : "visibility_off"),
-         .color = QColor::fromRgba(Kit::grey),
-         .expand = true},
-        inner);
-    skip->setObjectName(QStringLiteral("guide-skip"));
-    buttons->addWidget(skip, 1);
-    column->addLayout(buttons);
-    column->addStretch(1);
-  }
-
- private:
-  void showFocus(MissionFocus focus) {
-    QPointer<GameController> target = controller_;
-    QPointer<QWidget> opener = opener_;
-    sheet_->close();
-    if (target) openFocus(opener, *target, focus);
-  }
-
-  QPointer<GameController> controller_;
-  QPointer<QWidget> opener_;
-  SheetRoute* sheet_;
-  QWidget* body_ = nullptr;
-};
-
 }  // namespace
 
 QString MissionDef::how(const GameController& controller) const {
@@ -414,24 +260,6 @@ void MissionCard::paintEvent(QPaintEvent*) {
   p.setPen(QPen(border, 1.2));
   p.setBrush(QColor::fromRgba(0xE6111A2B));
   p.drawRoundedRect(QRectF(rect()).adjusted(0.6, 0.6, -0.6, -0.6), 14, 14);
-}
-
-void showGuide(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<QWidget> opener(context);
-  const QPointer<GameController> target(&controller);
-  SheetRoute* route = showGameSheet(
-      context,
-      [opener, target](SheetRoute& sheet) -> QWidget* {
-        QWidget* body = target ? new _Guide(*target, opener, &sheet) : new QWidget;
-        return new GameSheet({.title = QStringLiteral("دليل المبتدئين"),
-                              .icon = iconNamed("school"),
-                              .iconColor = QColor::fromRgba(kAmber),
-                              .child = body});
-      },
-      0.92, [done = std::move(done)](std::optional<QVariant>) {
-        if (done) done();
-      });
-  if (!route && done) done();
 }
 
 }  // namespace dravik

@@ -1,7 +1,8 @@
 #pragma once
 // The beginner guide: thirteen fixed steps, each with a test on the live game,
-// the card that shows the current one under the top bar and the guide sheet.
-// The controller passes the steps (GameController::checkMissions).
+// and the card that shows the current one under the top bar; the sheet of all
+// steps is guide_sheet.h. The controller passes the steps
+// (GameController::checkMissions).
 
 #include <QString>
 #include <QWidget>
@@ -57,8 +58,5 @@ class MissionCard : public QWidget {
   GameController& controller_;
   bool expanded_ = true;
 };
-
-/// The guide sheet at 0.92 of the window; `done` when it closes.
-void showGuide(QWidget* context, GameController& controller, std::function<void()> done = {});
 
 }  // namespace dravik

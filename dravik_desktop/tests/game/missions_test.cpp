@@ -2,6 +2,7 @@
 // one claim and one notice each, the step card and the guide sheet.
 #include <QLabel>
 
+#include "features/game/guide_sheet.h"
 #include "features/game/missions.h"
 #include "game/guidance_fixture.h"
 #include "support/fake_online_session.h"
@@ -270,10 +271,10 @@ TEST_F(GuideTest, TheGuideSheetMarksDoneAndCurrentStepsAndTogglesSkipping) {
     EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("guide-") + QLatin1String(id) + QStringLiteral("-mark"))->text(),
               QStringLiteral("✓"))
         << id;
-    EXPECT_EQ(app.findChild<QLabel*>(QStringLiteral("guide-") + QLatin1String(id) + QStringLiteral("-how")), nullptr) << id;
+    EXPECT_EQ(app.findChild<QWidget*>(QStringLiteral("guide-") + QLatin1String(id) + QStringLiteral("-how")), nullptr) << id;
   }
   EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("guide-resources-mark"))->text(), QStringLiteral("4"));
-  EXPECT_NE(findByName<QLabel>(&app, QStringLiteral("guide-build-how")), nullptr);
+  EXPECT_NE(findByName<_Line>(&app, QStringLiteral("guide-build-how")), nullptr);
 
   findByName<QAbstractButton>(&app, QStringLiteral("guide-skip"))->click();
   runFrame();

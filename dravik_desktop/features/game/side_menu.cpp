@@ -1,0 +1,480 @@
+#include "features/game/side_menu.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+
+#include "app/asset_folder.h"
+#include "core/theme/wax_seal.h"
+#include "features/game/dashboard_cards.h"
+#include "features/game/game_controller.h"
+#include "features/game/game_hud_top.h"
+#include "features/game/layout_reset.h"
+#include "game/services/audio_service.h"
+#include "game/services/background.h"
+#include "game/services/profile_service.h"
+#include "ui/dialog_route.h"
+#include "ui/game_sheet.h"
+#include "ui/navigator.h"
+#include "ui/page_stack.h"
+#include "ui/toast.h"
+#include "ui/widgets.h"
+
+// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
+#undef slots
+#include "data/world_atlas.h"
+#include "engine/sim.h"
+#include "engine/union_system.h"
+#include "engine/wonder_system.h"
+#include "model/game_state.h"
+
+namespace dravik {
+namespace {
+
+constexpr unsigned int kState = 0xFF38BDF8;
+constexpr unsigned int kCourt = 0xFFD4A84B;
+constexpr unsigned int kEconomy = 0xFFF59E0B;
+constexpr unsigned int kMarket = 0xFF14B8A6;
+constexpr unsigned int kWar = 0xFFEF4444;
+constexpr unsigned int kDiplomacy = 0xFFA78BFA;
+constexpr unsigned int kNews = 0xFF38BDF8;
+constexpr unsigned int kRanking = 0xFFF5B83D;
+constexpr unsigned int kGame = 0xFFCBD5E1;
+constexpr unsigned int kModernPanel = 0xFF0B1424;
+constexpr unsigned int kMedievalPanel = 0xFF22160C;
+
+template <class E>
+SideMenuRow::Action to(E entry) {
+  return [entry = std::move(entry)](QWidget* context, GameController& controller) {
+    navigate(context, &controller, entry);
+  };
+}
+
+QString count(std::size_t n) { return n > 0 ? QString::number(n) : QString(); }
+
+/// The badges, each empty when nothing waits.
+struct Badges {
+  QString reports, debts, buildings, wonder, court, unions, wars, letters;
+};
+
+Badges badgesOf(GameController& controller) {
+  Badges b;
+  const GameState& s = controller.state();
+  b.reports = count(static_cast<std::size_t>(std::max(controller.unreadReports(), 0)));
+  b.letters = count(static_cast<std::size_t>(std::max(unreadLetters(controller) + unreadWorld(controller), 0)));
+  const int me = s.player;
+  if (me < 0 || static_cast<std::size_t>(me) >= s.countries.size()) return b;
+  const CountryState& own = s.countries[static_cast<std::size_t>(me)];
+  b.buildings = count(own.construction.size());
+  if (std::any_of(s.stateLoans.begin(), s.stateLoans.end(), [me](const StateLoan& l) {
+        return (l.lender == me || l.debtor == me) && l.missStreak > 0;
+      }))
+    b.debts = QStringLiteral("!");
+  if (controller.sim().wonders().projectOf(me)) b.wonder = QStringLiteral("1");
+  b.court = count(static_cast<std::size_t>(std::count_if(s.courtCases.begin(), s.courtCases.end(), [me](const CourtCase& c) {
+    return c.status == "open" && c.plaintiff != me && c.defendant != me && !c.votes.contains(me);
+  })));
+  b.unions = count(controller.sim().unions().unionsOf(me).size());
+  b.wars = count(static_cast<std::size_t>(
+      std::count_if(s.wars.begin(), s.wars.end(), [me](const War& w) { return w.active && w.involves(me); })));
+  return b;
+}
+
+/// Closes every sheet and dialog of the window, and every page above the main menu.
+void returnToMainMenu(QWidget* window) {
+  if (!window) return;
+  if (PageStack* stack = window->findChild<PageStack*>())
+    while (stack->pop()) {
+    }
+  // A closing sheet or dialog may run code that closes another: each is looked at again before it closes.
+  QList<QPointer<SheetRoute>> sheets;
+  for (SheetRoute* sheet : window->findChildren<SheetRoute*>()) sheets << sheet;
+  for (const QPointer<SheetRoute>& sheet : sheets)
+    if (sheet) sheet->close();
+  QList<QPointer<DialogRoute>> dialogs;
+  for (DialogRoute* dialog : window->findChildren<DialogRoute*>()) dialogs << dialog;
+  for (const QPointer<DialogRoute>& dialog : dialogs)
+    if (dialog && !dialog->closed()) dialog->close();
+}
+
+/// A red pill with the badge text, at the end of its entry.
+QLabel* badgePill(const QString& text, QWidget* parent) {
+  QLabel* pill = plainLabel(text, 10.5, 800, Qt::white, parent);
+  pill->setAlignment(Qt::AlignCenter);
+  pill->setMinimumWidth(20);
+  pill->setFixedHeight(18);
+  pill->setStyleSheet(QStringLiteral("background: #EF4444; border-radius: 9px; padding: 0 6px;"));
+  return pill;
+}
+
+class _SideEntry : public QAbstractButton {
+ public:
+  explicit _SideEntry(QWidget* parent) : QAbstractButton(parent) {
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(42);
+    // A long label wraps within the drawer instead of widening the entry past it.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+  }
+  QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(200, 42); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!isDown() && !underMouse()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, isDown() ? 28 : 14));
+    p.drawRoundedRect(QRectF(rect()).adjusted(4, 1, -4, -1), 10, 10);
+  }
+  void enterEvent(QEnterEvent*) override { update(); }
+  void leaveEvent(QEvent*) override { update(); }
+};
+
+}  // namespace
+
+SideMenuHeader sideMenuHeader(const GameController& controller) {
+  const GameState& s = controller.state();
+  const auto& countries = s.atlasRef().countries;
+  SideMenuHeader h;
+  h.country = s.player >= 0 && static_cast<std::size_t>(s.player) < countries.size()
+                  ? QString::fromStdString(countries[static_cast<std::size_t>(s.player)].nameAr)
+                  : QStringLiteral("أرض محايدة");
+  const bool medieval = s.era == Era::medieval;
+  if (controller.session())
+    h.subtitle = medieval ? QStringLiteral("جولة العصور الوسطى") : QStringLiteral("جولة أونلاين");
+  else
+    h.subtitle = medieval ? QStringLiteral("حملة العصور الوسطى · ") + QString::number(static_cast<int>(s.date().year()))
+                          : QStringLiteral("حملة");
+  return h;
+}
+
+std::vector<SideMenuRow> sideMenuRows(GameController& controller, SideMenuInputs inputs) {
+  const GameState& s = controller.state();
+  const bool medieval = s.era == Era::medieval;
+  const bool modern = !medieval;
+  OnlineSession* session = controller.session();
+  const bool online = session != nullptr;
+  const bool onlineWorld = s.settings.online;
+  const std::optional<RoundInfo> round = session ? session->round() : std::nullopt;
+  const bool gold = !(round && round->noGold);
+  const Badges b = badgesOf(controller);
+
+  std::vector<SideMenuRow> rows;
+  auto heading = [&rows](const char* text) {
+    rows.push_back({.kind = SideMenuRow::Kind::heading, .label = QString::fromUtf8(text)});
+  };
+  // `medievalLabel`, when given, replaces the label in the medieval era.
+  auto entry = [&rows, medieval](bool shown, const char* key, const char* label, const char* medievalLabel,
+                                 const char* icon, unsigned int color, SideMenuRow::Action action,
+                                 QString badge = {}) {
+    if (!shown) return;
+    rows.push_back({.kind = SideMenuRow::Kind::entry,
+                    .key = QString::fromLatin1(key),
+                    .label = QString::fromUtf8(medieval && medievalLabel ? medievalLabel : label),
+                    .icon = iconNamed(icon),
+                    .color = color,
+                    .badge = std::move(badge),
+                    .action = std::move(action)});
+  };
+
+  heading(medieval ? "المملكة" : "الدولة");
+  entry(medieval, "court", "البلاط والسلالة: العرش والمصاهرة والجزية", nullptr, "castle", kCourt, to(ShowCourtSheet{}));
+  entry(online, "team", "فريق الحكم: ادعُ مساعدين", nullptr, "groups", kState, to(ShowTeamSheet{}));
+  entry(true, "politics", "السياسة الداخلية", nullptr, "account_balance", kState, to(ShowPoliticsSheet{}));
+  entry(true, "ministers", "الوزراء ونائب الرئيس", "الوزراء والوزير الأكبر", "account_tree", kState, to(ShowMinisters{}));
+  entry(true, "research", "البحث والتطوير", "العلوم والصنائع", "science", kState, to(ShowResearchSheet{}));
+  entry(true, "reports", "التقارير", nullptr, "description", kState, to(ShowReports{}), b.reports);
+  entry(true, "map", "الخريطة", nullptr, "public", kState, to(OpenMap{}));
+
+  heading("الاقتصاد");
+  entry(true, "inflation", "التضخم: الأسباب والحلول", nullptr, "trending_up", kEconomy, to(ShowInflationSheet{}));
+  entry(true, "economy", "الاقتصاد الوطني والميزانية", nullptr, "insights", kEconomy, to(ShowEconomySheet{}));
+  entry(true, "harms", "ما يضر دولتك وكيف تصلحه", nullptr, "healing", kEconomy, to(ShowHarms{}));
+  entry(true, "finance", "البنك والقروض والتحويلات", "بيت المال والقروض", "account_balance_wallet", kEconomy,
+        to(ShowFinanceSheet{}), b.debts);
+  entry(true, "buildings", "المنشآت", nullptr, "construction", kMarket, to(ShowBuildings{}), b.buildings);
+  entry(modern, "wonders", "المشاريع العظمى", nullptr, "diamond", kEconomy, to(ShowWondersSheet{}), b.wonder);
+  entry(true, "market", "سوق اللعبة", nullptr, "storefront", kMarket, to(ShowMarket{}));
+  entry(true, "bazaar", "سوق المواد بين الدول", nullptr, "shopping_cart", kMarket, to(ShowBazaar{}));
+  entry(true, "arms", "سوق السلاح بين الدول", nullptr, "security", kMarket, to(ShowBazaar{.arms = true}));
+  const bool institutions = onlineWorld && modern;
+  entry(institutions, "bonds", "السندات الحكومية", nullptr, "receipt_long", kEconomy, to(ShowBondsSheet{}));
+  entry(institutions, "world-court", "المحكمة الدولية", nullptr, "gavel", kEconomy, to(ShowWorldCourt{}), b.court);
+  entry(institutions, "press", "صحيفة العالم", nullptr, "newspaper", kEconomy, to(ShowPressSheet{}));
+  entry(institutions, "unions", "اتحادات المنتجين والأسعار العالمية", nullptr, "price_change", kEconomy,
+        to(ShowUnionsSheet{}), b.unions);
+  entry(true, "lands", "سوق الأراضي", nullptr, "landscape", kMarket, to(ShowBazaar{.lands = true}));
+  entry(true, "world-economy", "الاقتصاد العالمي والأزمات", "أسواق العالم", "currency_exchange", kEconomy,
+        to(ShowWorldEconomy{}));
+
+  heading("الجيش والحرب");
+  entry(true, "war-land", "غرفة الحرب: القوات البرية", nullptr, "military_tech", kWar, to(ShowWarRoom{.tab = 0}), b.wars);
+  entry(true, "wars", "الحروب والسلام", nullptr, "flag", kWar, to(ShowWarRoom{.tab = 3}));
+  entry(true, "live", "العمليات الجارية", nullptr, "gps_fixed", kWar, to(ShowWarRoom{.tab = 1}));
+  entry(true, "forces", "القوات المسلحة والإنتاج", "الجيوش ودور السلاح", "shield", kWar, to(ShowMilitarySheet{}));
+  entry(modern, "air", "القوات الجوية: الأسراب ونقل الطائرات", nullptr, "flight", kWar,
+        to(ShowWarRoom{.section = WarTab::air}));
+  entry(true, "sea", "القوات البحرية", nullptr, "directions_boat", kWar, to(ShowWarRoom{.section = WarTab::sea}));
+  entry(modern, "air-defense", "الدفاع الجوي والصاروخي", nullptr, "radar", kWar, to(ShowWarRoom{.tab = 2}));
+  entry(modern, "strikes", "الضربات الصاروخية", nullptr, "rocket_launch", kWar, to(ShowMilitarySheet{.tab = 3}));
+  entry(true, "bases", "القواعد العسكرية", "الحاميات خارج الحدود", "fort", kWar, to(ShowBasesSheet{}));
+  entry(modern, "nuclear", "البرنامج النووي", nullptr, "local_fire_department", kWar, to(ShowNuclearSheet{}));
+  entry(!s.atlasRef().straits.empty(), "straits", "المضائق", nullptr, "anchor", kWar, to(ShowStraits{}));
+  entry(online, "protection", "شراء حماية 6 ساعات", nullptr, "gpp_good", kWar, to(ShowProtectionSheet{}));
+  entry(true, "occupied", "الأقاليم المحتلة", nullptr, "outlined_flag", kWar, to(ShowOccupiedSheet{}));
+  entry(online, "war-fund", "التمويل الحربي", nullptr, "volunteer_activism", kWar, to(ShowWarFundSheet{}));
+
+  heading("الدبلوماسية");
+  entry(true, "diplomacy", "الدبلوماسية والمعاهدات والتكتلات", nullptr, "handshake", kDiplomacy,
+        to(ShowDiplomacySheet{}));
+  entry(modern, "council", "مجلس الأمن والانتخابات", nullptr, "ballot", kDiplomacy, to(ShowCouncilSheet{}));
+  entry(true, "intel", "الاستخبارات", "العيون والجواسيس", "fingerprint", kDiplomacy, to(ShowIntelSheet{}));
+  entry(online, "refuge", "دولة اللجوء السياسي", nullptr, "night_shelter", kDiplomacy, to(ShowRefuge{}));
+
+  heading("التواصل والأخبار");
+  entry(true, "letters", "الرسائل ومحادثات التكتلات", nullptr, "mail", kNews, to(ShowLetters{}), b.letters);
+  entry(true, "forum", "المنبر الدولي", nullptr, "forum", kNews, to(ShowWorldChat{}));
+  entry(true, "news", "الأخبار العالمية", "أخبار الممالك", "newspaper", kNews, to(ShowNewsSheet{}));
+
+  heading("الترتيب والجوائز");
+  entry(true, "ranking", "الترتيب العالمي", nullptr, "leaderboard", kRanking, to(ShowRankingSheet{}));
+  entry(online, "season", "ترتيب الجولة والجوائز", nullptr, "emoji_events", kRanking, to(ShowSeason{}));
+
+  heading("اللعبة");
+  entry(true, "goals", "أهداف القائد", nullptr, "task_alt", kGame, to(ShowGoalsSheet{}));
+  entry(true, "advisor", "المستشار", nullptr, "psychology", kGame, to(ShowAdvisorSheet{}));
+  entry(true, "guide", "دليل المبتدئين", nullptr, "school", kGame, to(ShowGuide{}));
+  entry(true, "help", "كيف ألعب؟", nullptr, "help_outline", kGame,
+        [](QWidget* context, GameController&) { navigate(context, nullptr, ShowHelpSheet{}); });
+  entry(online && gold, "store", "متجر الزنتار", nullptr, "diamond", kRanking, to(ShowStore{}));
+  entry(true, "achievements", "الإنجازات", nullptr, "workspace_premium", kGame,
+        [](QWidget* context, GameController& c) {
+          navigate(context, &c, ShowAchievements{.profile = &c.profile(), .assets = c.sharedAssets()});
+        });
+  entry(!online, "save", "حفظ اللعبة", nullptr, "save", kGame, to(ShowSaveSheet{}));
+  entry(!online, "settings", "الإعدادات", nullptr, "settings", kGame, to(ShowSettingsSheet{}));
+  const ProfileService& profile = controller.profile();
+  entry(true, "music", profile.music() ? "الموسيقى: تعمل" : "الموسيقى: متوقفة", nullptr,
+        profile.music() ? "music_note" : "music_off", kGame, toggleMusic);
+  entry(true, "sound", profile.sound() ? "المؤثرات: تعمل" : "المؤثرات: متوقفة", nullptr,
+        profile.sound() ? "volume_up" : "volume_off", kGame, toggleSound);
+
+  rows.push_back({.kind = SideMenuRow::Kind::divider});
+  auto changed = inputs.leavingChanged;
+  entry(true, "leave", online ? "مغادرة (العالم يستمر)" : "القائمة الرئيسية", nullptr, "logout", kWar,
+        [changed](QWidget* context, GameController& c) {
+          if (changed) changed(true);
+          leaveGame(context, c, [changed](bool) {
+            if (changed) changed(false);
+          });
+        });
+  rows.back().enabled = !inputs.leaving;
+  return rows;
+}
+
+void toggleMusic(QWidget* context, GameController& controller) {
+  const QPointer<QWidget> window = context ? context->window() : nullptr;
+  ProfileService& profile = controller.profile();
+  profile.setMusic(!profile.music());
+  AudioService::instance().syncMusic();
+  showToast(window, profile.music() ? QStringLiteral("الموسيقى تعمل") : QStringLiteral("توقفت الموسيقى"));
+}
+
+void toggleSound(QWidget* context, GameController& controller) {
+  const QPointer<QWidget> window = context ? context->window() : nullptr;
+  ProfileService& profile = controller.profile();
+  profile.setSound(!profile.sound());
+  showToast(window,
+            profile.sound() ? QStringLiteral("المؤثرات الصوتية تعمل") : QStringLiteral("توقفت المؤثرات الصوتية"));
+}
+
+void leaveGame(QWidget* context, GameController& controller, std::function<void(bool left)> done) {
+  // The steps after the save belong to the application: the menu may be gone by then.
+  const QPointer<QWidget> window = context ? context->window() : nullptr;
+  controller.pause();
+  if (controller.session()) {
+    returnToMainMenu(window);
+    if (done) done(true);
+    return;
+  }
+  controller.autosave().then(QCoreApplication::instance(), [window, done = std::move(done)](QFuture<void> saved) {
+    const QString failure = failureText(saved);
+    if (!failure.isEmpty()) {
+      qWarning("autosave before leaving failed: %s", qUtf8Printable(failure));
+      showToast(window, QStringLiteral("تعذر حفظ اللعبة"), true);
+      if (done) done(false);
+      return;
+    }
+    returnToMainMenu(window);
+    if (done) done(true);
+  });
+}
+
+GameSideMenu::GameSideMenu(GameController& controller, std::function<void()> close, QWidget* parent)
+    : QWidget(parent),
+      controller_(&controller),
+      medieval_(controller.state().era == Era::medieval),
+      close_(std::move(close)) {
+  setObjectName(QStringLiteral("game-side-menu"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  headerBox_ = new QWidget(this);
+  headerBox_->setObjectName(QStringLiteral("side-header"));
+  new QHBoxLayout(headerBox_);
+  column->addWidget(headerBox_);
+
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("side-scroll"));
+  makeClearScroll(scroll);
+  auto* inner = new QWidget(scroll);
+  list_ = new QVBoxLayout(inner);
+  list_->setContentsMargins(8, 4, 8, 16);
+  list_->setSpacing(0);
+  scroll->setWidget(inner);
+  column->addWidget(scroll, 1);
+  rebuild();
+}
+
+void GameSideMenu::rebuild() {
+  if (isVisible()) fill_();
+}
+
+// Each opening reads the world and the preferences afresh; a hidden menu is not kept current.
+void GameSideMenu::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  fill_();
+}
+
+void GameSideMenu::fill_() {
+  if (!controller_) return;
+  GameController& controller = *controller_;
+  // The header.
+  auto* head = static_cast<QHBoxLayout*>(headerBox_->layout());
+  clearLayout(head);
+  head->setContentsMargins(16, 18, 12, 12);
+  head->setSpacing(10);
+  const QPixmap emblem(assetFolder() + QLatin1Char('/') + QLatin1String(kEmblemAsset));
+  if (!emblem.isNull()) {
+    auto* image = new QLabel(headerBox_);
+    image->setTextFormat(Qt::PlainText);
+    image->setObjectName(QStringLiteral("side-emblem"));
+    image->setPixmap(emblem.scaled(40, 40, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    image->setFixedSize(40, 40);
+    head->addWidget(image);
+  } else {
+    auto* globe = new IconView(iconNamed("public"), 40, QColor::fromRgba(Kit::amber), headerBox_);
+    globe->setObjectName(QStringLiteral("side-emblem"));
+    head->addWidget(globe);
+  }
+  const SideMenuHeader h = sideMenuHeader(controller);
+  auto* names = new QVBoxLayout;
+  names->setSpacing(2);
+  QLabel* country = plainLabel(h.country, 17, 900, Qt::white, headerBox_);
+  country->setObjectName(QStringLiteral("side-country"));
+  names->addWidget(country);
+  QLabel* kind = plainLabel(h.subtitle, 12.5, 600, QColor::fromRgba(Kit::grey), headerBox_);
+  kind->setObjectName(QStringLiteral("side-kind"));
+  names->addWidget(kind);
+  head->addLayout(names, 1);
+  auto* search = new _HudIcon(iconNamed("search"), Kit::amber, QStringLiteral("ابحث عن أي ميزة"),
+                              [this] { tap(to(ShowFeatureFinder{})); }, 0, headerBox_);
+  search->setObjectName(QStringLiteral("side-search"));
+  head->addWidget(search, 0, Qt::AlignTop);
+
+  // The list.
+  clearLayout(list_);
+  QWidget* inner = list_->parentWidget();
+  const QPointer<GameSideMenu> self(this);
+  const std::vector<SideMenuRow> rows =
+      sideMenuRows(controller, {.leaving = leaving_, .leavingChanged = [self](bool leaving) {
+                                   if (!self) return;
+                                   self->leaving_ = leaving;
+                                   self->rebuild();
+                                 }});
+  int headings = 0;
+  for (const SideMenuRow& row : rows) {
+    switch (row.kind) {
+      case SideMenuRow::Kind::heading: {
+        QLabel* title = plainLabel(row.label, 12, 800, QColor::fromRgba(Kit::amber), inner);
+        title->setObjectName(QStringLiteral("side-heading-") + QString::number(headings++));
+        title->setContentsMargins(8, headings > 1 ? 14 : 6, 8, 4);
+        list_->addWidget(title);
+        break;
+      }
+      case SideMenuRow::Kind::divider: {
+        auto* line = new QFrame(inner);
+        line->setObjectName(QStringLiteral("side-divider"));
+        line->setFixedHeight(1);
+        line->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 30);"));
+        list_->addSpacing(10);
+        list_->addWidget(line);
+        list_->addSpacing(6);
+        break;
+      }
+      case SideMenuRow::Kind::entry:
+        list_->addWidget(entry_(row, inner));
+        break;
+    }
+  }
+  list_->addStretch(1);
+}
+
+QWidget* GameSideMenu::entry_(const SideMenuRow& row, QWidget* parent) {
+  auto* button = new _SideEntry(parent);
+  button->setObjectName(QStringLiteral("side-") + row.key);
+  button->setText(row.label);
+  button->setAccessibleName(row.label);
+  button->setProperty("badge", row.badge);
+  button->setEnabled(row.enabled);
+  auto* line = new QHBoxLayout(button);
+  line->setContentsMargins(10, 6, 10, 6);
+  line->setSpacing(12);
+  if (medieval_) {
+    line->addWidget(new WaxSeal(row.icon, kSealSize, QColor::fromRgba(kSealColor), button));
+  } else {
+    QColor tint = QColor::fromRgba(row.color);
+    if (!row.enabled) tint.setAlphaF(0.4F);
+    line->addWidget(new IconView(row.icon, 22, tint, button));
+  }
+  QLabel* label = plainLabel(row.label, 14, 700, row.enabled ? QColor(Qt::white) : QColor::fromRgba(Kit::grey), button);
+  label->setWordWrap(true);
+  line->addWidget(label, 1);
+  if (!row.badge.isEmpty()) {
+    QLabel* pill = badgePill(row.badge, button);
+    pill->setObjectName(QStringLiteral("side-") + row.key + QStringLiteral("-badge"));
+    line->addWidget(pill, 0, Qt::AlignVCenter);
+  }
+  const SideMenuRow::Action action = row.action;
+  connect(button, &QAbstractButton::clicked, this, [this, action] { tap(action); });
+  return button;
+}
+
+void GameSideMenu::tap(SideMenuRow::Action action) {
+  if (close_) close_();
+  const QPointer<GameSideMenu> self(this);
+  const QPointer<GameController> controller = controller_;
+  QTimer::singleShot(0, QCoreApplication::instance(), [self, controller, action = std::move(action)] {
+    if (!self || !controller || !action) return;
+    action(self, *controller);
+  });
+}
+
+void GameSideMenu::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), QColor::fromRgba(medieval_ ? kMedievalPanel : kModernPanel));
+}
+
+}  // namespace dravik

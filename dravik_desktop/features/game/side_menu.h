@@ -1,0 +1,93 @@
+#pragma once
+// The game screen's drawer: the main navigation of a running game, a fixed
+// header and one long list of entries grouped by theme. Which entries stand,
+// their labels and their badges come from the controller on every rebuild;
+// the menu keeps no game state of its own.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+#include "ui/icons.h"
+
+class QVBoxLayout;
+
+namespace dravik {
+
+class GameController;
+
+/// One line of the list: a group heading, an entry, or the divider before leaving.
+struct SideMenuRow {
+  enum class Kind { heading, entry, divider };
+  using Action = std::function<void(QWidget* context, GameController& controller)>;
+
+  Kind kind = Kind::entry;
+  QString key;  // an entry's name: its view is "side-" + key
+  QString label;
+  Icon icon;
+  unsigned int color = 0;
+  QString badge;  // empty: none
+  bool enabled = true;
+  Action action;
+};
+
+struct SideMenuHeader {
+  QString country;   // the player's country, or "أرض محايدة"
+  QString subtitle;  // the kind of game
+};
+
+/// What the menu adds to the world: whether the exit's save is still running, and who hears of it.
+struct SideMenuInputs {
+  bool leaving = false;
+  std::function<void(bool leaving)> leavingChanged;
+};
+
+SideMenuHeader sideMenuHeader(const GameController& controller);
+/// The list in its fixed order, with only the rows whose conditions hold.
+std::vector<SideMenuRow> sideMenuRows(GameController& controller, SideMenuInputs inputs = {});
+
+/// Flips the "music" preference, follows it with the music and toasts the new state on the window.
+void toggleMusic(QWidget* context, GameController& controller);
+/// Flips the "sound" preference and toasts the new state on the window.
+void toggleSound(QWidget* context, GameController& controller);
+/// Pauses, saves to "auto" in single player, then returns to the main menu. A failed save keeps
+/// the game open with an error toast; `done` tells whether the game was left.
+void leaveGame(QWidget* context, GameController& controller, std::function<void(bool left)> done = {});
+
+class GameSideMenu : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidth = 300;
+  static constexpr int kSealSize = 30;
+  static constexpr unsigned int kSealColor = 0xFF8E1F1A;
+  static constexpr const char* kEmblemAsset = "brand/emblem.png";  // under the asset folder
+
+  /// `close` hides the drawer; a tap runs it before its entry's action.
+  GameSideMenu(GameController& controller, std::function<void()> close, QWidget* parent = nullptr);
+
+  /// Follows the controller: header, rows, labels and badges. A hidden menu waits for its next showing.
+  void rebuild();
+  /// Closes the menu, then on the next turn of the event loop runs `action` while the menu still exists.
+  void tap(SideMenuRow::Action action);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void fill_();
+  QWidget* entry_(const SideMenuRow& row, QWidget* parent);
+
+  QPointer<GameController> controller_;
+  bool medieval_;
+  std::function<void()> close_;
+  QVBoxLayout* list_ = nullptr;
+  QWidget* headerBox_ = nullptr;
+  bool leaving_ = false;
+};
+
+}  // namespace dravik

@@ -1,0 +1,119 @@
+// The side menu and the guide sheet on the real worlds: a modern campaign of
+// Egypt and the medieval campaign of France, read right to left as plain text.
+#include <QLabel>
+#include <QScrollArea>
+
+#include "core/theme/wax_seal.h"
+#include "features/game/game_screen.h"
+#include "features/game/guide_sheet.h"
+#include "features/game/side_menu.h"
+#include "game/game_screen_fixture.h"
+#include "game/services/game_assets.h"
+#include "support/await_future.h"
+#include "ui/game_sheet.h"
+
+#include "engine/scenario.h"
+#include "engine/sim.h"
+#include "model/game_state.h"
+
+namespace dravik {
+namespace {
+
+using test::findByName;
+using test::runDeferredDeletes;
+using test::runFrame;
+
+class SideMenuRealWorldTest : public test::GameScreenTest {
+ protected:
+  void TearDown() override {
+    for (SheetRoute* s : app.findChildren<SheetRoute*>()) s->close();
+    GameScreenTest::TearDown();
+  }
+
+  void openCampaign(const GameAssetsPtr& assets, const char* player, std::string_view scenario) {
+    ScenarioBuilder builder(assets->atlas, assets->catalog);
+    profile.setTutorialDone();
+    controller = std::make_unique<GameController>(assets, profile, builder.build(Difficulty::normal, player, scenario, 7),
+                                                  SaveService(dir.path() + QStringLiteral("/saves")));
+    for (int day = 0; day < 3; ++day) controller->sim().tick();
+    controller->refresh(true);
+    screen = new GameScreen(*controller, [this] { return now; });
+    app.pages().push(screen);
+    app.show();
+    runFrame();
+    screen->openDrawer();
+    runFrame();
+    runDeferredDeletes();
+  }
+
+  /// Saves `view` as shown, and the whole list apart on `ground`, under $DRAVIK_SHOT_DIR when it is set.
+  void shoot(const QString& name, QWidget* view, QWidget* whole = nullptr, QColor ground = {}) {
+    const QByteArray shots = qgetenv("DRAVIK_SHOT_DIR");
+    if (shots.isEmpty()) return;
+    const QString folder = QString::fromLocal8Bit(shots);
+    view->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    if (!whole) return;
+    QPixmap list(whole->size());
+    list.fill(ground);
+    whole->render(&list, {}, {}, QWidget::DrawChildren);
+    list.save(folder + QLatin1Char('/') + name + QStringLiteral("-list.png"));
+  }
+
+  void expectReadable(QWidget* root) {
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+      EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+      EXPECT_EQ(label->layoutDirection(), Qt::RightToLeft) << label->objectName().toStdString();
+    }
+  }
+};
+
+TEST_F(SideMenuRealWorldTest, TheMenuOfBothErasReadsRightToLeft) {
+  const struct {
+    const char* name;
+    std::function<QFuture<GameAssetsPtr>()> load;
+    const char* player;
+    std::string_view scenario;
+    const char* subtitle;
+    bool sealed;  // every entry wears a wax seal
+  } cases[] = {
+      {"modern", [] { return GameAssets::load(); }, "EGY", "world2026", "حملة", false},
+      {"medieval", [] { return GameAssets::medieval(); }, "FRA", kMedievalScenario, "حملة العصور الوسطى · 1200", true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    QFuture<GameAssetsPtr> loading = k.load();
+    ASSERT_TRUE(test::await(loading));
+    openCampaign(loading.result(), k.player, k.scenario);
+    auto* menu = findByName<GameSideMenu>(screen, QStringLiteral("game-side-menu"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(findByName<QLabel>(menu, QStringLiteral("side-kind"))->text(), QString::fromUtf8(k.subtitle));
+    EXPECT_FALSE(findByName<QLabel>(menu, QStringLiteral("side-country"))->text().isEmpty());
+    expectReadable(menu);
+    const std::vector<SideMenuRow> rows = sideMenuRows(*controller);
+    const auto entries = std::count_if(rows.begin(), rows.end(),
+                                       [](const SideMenuRow& r) { return r.kind == SideMenuRow::Kind::entry; });
+    EXPECT_GE(entries, 40);
+    EXPECT_EQ(menu->findChildren<WaxSeal*>().size(), k.sealed ? entries : 0);
+    shoot(QStringLiteral("side-menu-") + QLatin1String(k.name), screen,
+          findByName<QScrollArea>(menu, QStringLiteral("side-scroll"))->widget(),
+          QColor::fromRgba(k.sealed ? 0xFF22160C : 0xFF0B1424));
+
+    // The guide sheet on the same world.
+    screen->closeDrawer();
+    showGuide(screen, *controller);
+    runFrame();
+    QList<SheetRoute*> sheets = app.findChildren<SheetRoute*>();
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets.front()->findChildren<_StepCard*>().size(), 13);
+    expectReadable(sheets.front());
+    shoot(QStringLiteral("guide-") + QLatin1String(k.name), &app);
+    sheets.front()->close();
+    app.pages().pop();
+    controller.reset();
+    runDeferredDeletes();
+  }
+}
+
+}  // namespace
+}  // namespace dravik
