@@ -22,6 +22,7 @@
 #include "features/game/game_controller.h"
 #include "features/game/map_screen/map_screen.h"
 #include "game/services/profile_service.h"
+#include "ui/animation.h"
 #include "ui/game_sheet.h"
 #include "ui/page_stack.h"
 
@@ -42,7 +43,11 @@ std::string readFile(const QString& path) {
   return bytes.str();
 }
 
-// Long enough for the page's fade and the map's settle timer.
+dravik::MapScreen* topScreen(dravik::KelvoraApp& window) {
+  return qobject_cast<dravik::MapScreen*>(window.pages().top());
+}
+
+// Long enough for the map's settle timer.
 void settle(int ms = 500) {
   QElapsedTimer wait;
   wait.start();
@@ -52,7 +57,14 @@ void settle(int ms = 500) {
   }
 }
 
-bool shoot(QWidget& window, const QString& file) {
+bool shoot(dravik::KelvoraApp& window, const QString& file) {
+  settle();
+  // A slow build paints the whole map on each frame of the fade: wait for its end.
+  for (int i = 0; i < 100; ++i) {
+    auto* screen = qobject_cast<dravik::MapScreen*>(window.pages().top());
+    if (!screen || !screen->fade().isAnimating()) break;
+    settle(100);
+  }
   settle();
   if (!window.grab().save(file)) {
     std::fprintf(stderr, "mapscreenshots: cannot write %s\n", qPrintable(file));
@@ -60,10 +72,6 @@ bool shoot(QWidget& window, const QString& file) {
   }
   std::printf("%s\n", qPrintable(file));
   return true;
-}
-
-dravik::MapScreen* topScreen(dravik::KelvoraApp& window) {
-  return qobject_cast<dravik::MapScreen*>(window.pages().top());
 }
 
 }  // namespace

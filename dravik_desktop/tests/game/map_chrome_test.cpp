@@ -403,9 +403,14 @@ TEST_F(MapChromeTest, TheMapScreenPlacesItsControlsOnTheEndEdge) {
   auto* side = findByName<QWidget>(screen, QStringLiteral("map-side-buttons"));
   ASSERT_NE(side, nullptr);
   EXPECT_EQ(side->x(), MapScreen::kEdge);  // the left edge, right to left
+  EXPECT_GE(side->height(), 5 * _RoundButton::kDiameter);
+  auto* card = findByName<QWidget>(screen, QStringLiteral("selection-card"));
+  ASSERT_NE(card, nullptr);
+  EXPECT_GT(card->height(), 40);
+  EXPECT_EQ(card->geometry().bottom(), screen->height() - 1 - MapScreen::kEdge);
   const int below = screen->height() - MapScreen::kSideTop;
   EXPECT_NEAR(side->y() - MapScreen::kSideTop, (below - side->height()) / 2, 1);
-  EXPECT_TRUE(findByName<QWidget>(screen, QStringLiteral("selection-card"))->isVisible());
+  EXPECT_TRUE(card->isVisible());
   EXPECT_TRUE(screen->findChildren<QWidget*>(QStringLiteral("pick-bar")).isEmpty());
   screen->leave();
   runFrame();
@@ -419,6 +424,9 @@ TEST_F(MapChromeTest, TheMapScreenPlacesItsControlsOnTheEndEdge) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(screen->width() - back->geometry().right() - 1, MapScreen::kEdge);  // the start edge
   EXPECT_TRUE(screen->findChildren<QWidget*>(QStringLiteral("map-side-buttons")).isEmpty());
+  auto* bar = findByName<QWidget>(screen, QStringLiteral("pick-bar"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_GT(bar->height(), 40);
   EXPECT_TRUE(screen->findChildren<GameToasts*>().isEmpty());
 }
 

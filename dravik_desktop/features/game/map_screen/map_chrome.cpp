@@ -204,6 +204,8 @@ void _SideButtons::rebuild() {
         b.badge, b.color, this);
     button->setObjectName(b.key);
     column_->addWidget(button);
+    // Shown now rather than on the next turn of the loop, so the column's size counts it at once.
+    button->show();
   }
   adjustSize();
 }

@@ -262,6 +262,8 @@ void _SelectionCard::rebuild() {
 
   body_ = new GlassPanel(content, {.padding = 12, .radius = 14}, this);
   layout()->addWidget(body_);
+  // Shown at once, so the card's height counts it when the screen places it.
+  body_->show();
 }
 
 void _SelectionCard::run_(const CardAction& action) {
