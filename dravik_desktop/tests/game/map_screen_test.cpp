@@ -1,6 +1,7 @@
 // The map screen: opening it with and without a province or a pick, the pick
 // bar's states, taps when looking, the overlay clock, and the one result every
 // way of leaving delivers.
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSignalSpy>
@@ -12,6 +13,7 @@
 #include "features/game/map_screen/map_screen.h"
 #include "features/game/map_screen/selection_card.h"
 #include "game/guidance_fixture.h"
+#include "ui/animation.h"
 #include "ui/map/map_camera.h"
 #include "ui/map/world_map_view.h"
 #include "ui/page_stack.h"
@@ -376,6 +378,21 @@ TEST_F(MapScreenTest, EveryWayOutButConfirmGivesNoneOnce) {
     EXPECT_EQ(results, (std::vector<std::optional<std::int64_t>>{std::nullopt}));
     EXPECT_EQ(app.pages().top(), page);
   }
+}
+
+TEST_F(MapScreenTest, ThePageFadesInOverTheTransition) {
+  open(fixtureState());
+  MapScreen* screen = openWith({});
+  ASSERT_NE(screen, nullptr);
+  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(screen->graphicsEffect());
+  ASSERT_NE(effect, nullptr);
+  EXPECT_LT(effect->opacity(), 0.1);
+  clock.advance(MapScreen::kFadeMs / 2);
+  EXPECT_GT(effect->opacity(), 0.3);
+  EXPECT_LT(effect->opacity(), 1.0);
+  clock.advance(MapScreen::kFadeMs);
+  EXPECT_FALSE(screen->fade().isAnimating());
+  EXPECT_EQ(screen->graphicsEffect(), nullptr);  // the settled page paints without it
 }
 
 TEST_F(MapScreenTest, TheResultSignalFiresOnceWithTheProvince) {
