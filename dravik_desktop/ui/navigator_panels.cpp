@@ -7,6 +7,7 @@
 #include "features/game/focus_actions.h"
 #include "features/game/game_controller.h"
 #include "features/game/guide_sheet.h"
+#include "features/game/map_screen/map_screen.h"
 #include "features/game/ops_room.h"
 #include "features/panels/harm_card.h"
 #include "features/menu/achievements_screen.h"
@@ -61,6 +62,7 @@ void registerPanels(Navigator& navigator) {
       stack->push(new AchievementsScreen(entry.profile ? entry.profile : ProfileService::instance(), entry.assets));
     done();
   });
+  registerMapScreen(navigator);
   navigator.add<ShowTalents>([](const NavCall& call, const ShowTalents& entry, NavDone<ShowTalents> done) {
     if (!entry.profile || !showTalents(call.window, *entry.profile, done)) done();
   });

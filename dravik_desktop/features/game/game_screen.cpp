@@ -21,6 +21,7 @@
 #include "features/game/game_dialogs.h"
 #include "features/game/game_hud.h"
 #include "features/game/game_hud_top.h"
+#include "features/game/map_screen/map_chrome.h"
 #include "features/game/missions.h"
 #include "features/game/screen_keeper.h"
 #include "features/game/side_menu.h"
@@ -95,7 +96,8 @@ GameScreen::GameScreen(GameController& controller, UtcNow utcNow, QWidget* paren
 
   missionCard_ = new MissionCard(controller, column_);
   column->addWidget(missionCard_);
-  // not yet: the toast column, where a toast naming a province opens the map there
+  toasts_ = new GameToasts(controller, false, column_);
+  column->addWidget(toasts_);
 
   dashboard_ = new Dashboard(controller, column_);
   column->addWidget(dashboard_, 1);
@@ -172,6 +174,7 @@ void GameScreen::rebuild_() {
   banner_->setVisible(fresh);
   hud_->rebuild();
   missionCard_->rebuild();
+  toasts_->rebuild();
   missionCard_->setVisible(!tutorial_ && controller_->currentMission() && !controller_->missionsHidden());
   dashboard_->rebuild();
   dock_->rebuild();

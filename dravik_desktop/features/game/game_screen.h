@@ -15,6 +15,7 @@ namespace dravik {
 class BreakingBanner;
 class CelebrationOverlay;
 class Dashboard;
+class GameToasts;
 class GameTopHud;
 class MissionCard;
 class _TimeStrip;
@@ -97,6 +98,7 @@ class GameScreen : public QWidget {
   BreakingBanner* banner_;
   _Dock* dock_;
   MissionCard* missionCard_;
+  GameToasts* toasts_;
   Dashboard* dashboard_;
   QWidget* drawer_;
   GameSideMenu* menu_;

@@ -191,6 +191,8 @@ class WorldMapView final : public QWidget {
   void setAnimate(bool animate);
   void setDrift(bool drift);
 
+  const MapLayerData& layer() const { return layer_; }
+  bool animates() const { return animate_; }
   double overlayClock() const { return clock_; }
   int settleCount() const { return settles_; }
   bool isMoving() const { return moving_; }

@@ -1,0 +1,134 @@
+#pragma once
+// The full-screen world map of a running game. Opened to look at the world
+// (select provinces and armies, read the selection card, open panels from the
+// side buttons) or with a pick request, which asks the player for one province
+// and hands it back to the caller. The screen only reads the game: selections
+// go through the controller and every order is given by the panels it opens.
+
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "ui/navigator.h"
+
+namespace dravik {
+
+class AnimationController;
+class GameController;
+class GameState;
+class GameToasts;
+class GameTopHud;
+class WorldMapView;
+class _SelectionCard;
+class _SideButtons;
+
+using MapDone = std::function<void(std::optional<std::int64_t>)>;
+
+/// Opens the map from `caller`; `done` gets the confirmed province, or none for every other way
+/// of leaving (also when the game closes under it), exactly once.
+void openMap(QWidget* caller, GameController& controller, const OpenMap& options, MapDone done = {});
+/// A province of the player's own, unoccupied land, starting on the capital.
+void pickOwnProvince(QWidget* caller, GameController& controller, MapDone done = {});
+/// The map on the army's sea destination, else on its province, which becomes selected.
+void showArmyOnMap(QWidget* caller, GameController& controller, std::int64_t army, MapDone done = {});
+/// The refusal of `pickOwnProvince` for a province, none when it is acceptable.
+std::optional<QString> ownProvinceRefusal(const GameState& state, int province);
+
+/// What the pick bar shows for the picked province (none: nothing picked yet).
+struct PickBarModel {
+  QString title;
+  std::optional<QString> reason;  // the validator's refusal
+  bool canConfirm = false;
+};
+PickBarModel pickBarModel(const GameState& state, const MapPick& pick, std::optional<int> picked);
+
+/// Whether the map's overlay clock runs: the player's battles, active operations, armies on the move
+/// while time runs, strikes of today or yesterday, or anything selected or picked.
+bool mapAnimating(const GameController& controller, std::optional<int> picked);
+
+/// The banner of pick mode: an amber rim, a touch icon and the prompt.
+class _PickBanner : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit _PickBanner(const QString& prompt, QWidget* parent = nullptr);
+};
+
+class MapScreen : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kFadeMs = 260;
+  static constexpr int kSideTop = 60;  // the side column is centred below this inset
+  static constexpr int kEdge = 8;
+
+  /// `done` is called once, when the screen closes: with the picked province on confirm, else none.
+  MapScreen(GameController& controller, std::optional<MapPick> pick, std::optional<int> start, MapDone done = {},
+            QWidget* parent = nullptr);
+  ~MapScreen() override;
+
+  GameController* controller() const { return controller_.data(); }
+  bool picking() const { return pick_.has_value(); }
+  /// The province picked in pick mode.
+  std::optional<int> picked() const { return picked_; }
+  WorldMapView* map() const { return map_; }
+  AnimationController& fade() const { return *fade_; }
+  /// The animate flag of the last build.
+  bool _animating() const { return animating_; }
+
+  /// Rebuilds while the screen is shown.
+  void _onChange();
+  /// The map's tap: moves the pick in pick mode, else `_onTapProvince`.
+  void _tap(int province);
+  /// The tap when looking: selects, keeps a moving army's destination, or clears a second tap.
+  void _onTapProvince(int province);
+  /// Closes the screen with `result` (none: nothing chosen); later calls do nothing.
+  void leave(std::optional<std::int64_t> result = std::nullopt);
+
+ signals:
+  /// Emitted once, as the screen's result is delivered: the province, or an invalid value for none.
+  void finished(const QVariant& province);
+
+ protected:
+  bool event(QEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void rebuild_();
+  QWidget* _pickBar();
+  void place_();
+  void finish_(std::optional<std::int64_t> result);
+  void controllerGone_();
+
+  QPointer<GameController> controller_;
+  QPointer<QObject> watcher_;  // a child of the controller: its end is the controller's
+  std::optional<MapPick> pick_;
+  std::optional<int> start_;
+  MapDone done_;
+  bool finished_ = false;
+  std::optional<int> picked_;
+  bool animating_ = false;
+  bool faded_ = false;
+
+  WorldMapView* map_;
+  QWidget* back_ = nullptr;
+  QWidget* banner_ = nullptr;
+  GameTopHud* hud_ = nullptr;
+  GameToasts* toasts_ = nullptr;
+  _SideButtons* side_ = nullptr;
+  _SelectionCard* card_ = nullptr;
+  QWidget* pickBar_ = nullptr;
+  AnimationController* fade_;
+};
+
+/// Gives the Navigator its map entries.
+void registerMapScreen(Navigator& navigator);
+
+}  // namespace dravik

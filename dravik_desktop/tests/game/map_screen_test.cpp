@@ -1,0 +1,429 @@
+// The map screen: opening it with and without a province or a pick, the pick
+// bar's states, taps when looking, the overlay clock, and the one result every
+// way of leaving delivers.
+#include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSignalSpy>
+
+#include <optional>
+#include <vector>
+
+#include "features/game/map_screen/map_chrome.h"
+#include "features/game/map_screen/map_screen.h"
+#include "features/game/map_screen/selection_card.h"
+#include "game/guidance_fixture.h"
+#include "ui/animation.h"
+#include "ui/map/map_camera.h"
+#include "ui/map/world_map_view.h"
+#include "ui/page_stack.h"
+
+#include "model/operations.h"
+
+namespace dravik {
+namespace {
+
+namespace country = fixture::country;
+namespace province = fixture::province;
+using test::findByName;
+using test::runDeferredDeletes;
+using test::runFrame;
+
+class MapScreenTest : public test::GuidanceTest {
+ protected:
+  /// Opens the map over the blank page; the screen on top, or nullptr when none opened.
+  MapScreen* openWith(OpenMap options) {
+    openMap(page, *controller, std::move(options), recorder());
+    return shown();
+  }
+  MapScreen* pickOwn() {
+    pickOwnProvince(page, *controller, recorder());
+    return shown();
+  }
+  MapDone recorder() {
+    return [this](std::optional<std::int64_t> r) { results.push_back(r); };
+  }
+  MapScreen* shown() {
+    runFrame();
+    auto* screen = qobject_cast<MapScreen*>(app.pages().top());
+    if (screen) spy = std::make_unique<QSignalSpy>(screen, &MapScreen::finished);
+    return screen;
+  }
+  QString text(MapScreen* screen, const char* name) {
+    auto* label = findByName<QLabel>(screen, QString::fromLatin1(name));
+    return label ? label->text() : QString();
+  }
+  bool confirmEnabled(MapScreen* screen) {
+    return findByName<QAbstractButton>(screen, QStringLiteral("pick-confirm"))->isEnabled();
+  }
+  static QPointF centreOf(const GameState& s, int p) {
+    const ProvinceDef& d = s.atlasRef().provinces[static_cast<std::size_t>(p)];
+    return {d.mapX, d.mapY};
+  }
+
+  std::vector<std::optional<std::int64_t>> results;
+  std::unique_ptr<QSignalSpy> spy;
+};
+
+TEST_F(MapScreenTest, PickingOwnLandStartsOnTheCapitalReadyToConfirm) {
+  open(fixtureState());
+  MapScreen* screen = pickOwn();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->picking());
+  EXPECT_EQ(screen->picked(), province::arvCapital);
+  EXPECT_EQ(text(screen, "pick-prompt"), QStringLiteral("اختر إقليماً للبناء فيه"));
+  EXPECT_EQ(text(screen, "pick-title"), QStringLiteral("بارسان — أرفاند"));
+  EXPECT_TRUE(confirmEnabled(screen));
+  EXPECT_EQ(screen->map()->layer().selectedProvince, province::arvCapital);
+  EXPECT_FALSE(controller->selectedProvince());  // a pick never selects
+
+  findByName<QAbstractButton>(screen, QStringLiteral("pick-confirm"))->click();
+  runFrame();
+  runDeferredDeletes();
+  EXPECT_EQ(results, (std::vector<std::optional<std::int64_t>>{province::arvCapital}));
+  EXPECT_EQ(spy->count(), 1);
+  EXPECT_EQ(spy->at(0).at(0).toLongLong(), province::arvCapital);
+  EXPECT_EQ(app.pages().top(), page);
+  EXPECT_TRUE(controller->visited().contains(QStringLiteral("map")));
+}
+
+TEST_F(MapScreenTest, ARefusedTapMovesTheGlowAndShowsTheReason) {
+  const struct {
+    const char* what;
+    int province;
+    QString title;
+    std::optional<QString> reason;
+  } cases[] = {
+      {"our land under enemy occupation", province::arvNorth, QStringLiteral("الشمال — بالتورا"),
+       QStringLiteral("الإقليم محتل حالياً")},
+      {"foreign land we occupy", province::balNorth, QStringLiteral("التندرا — أرفاند"),
+       QStringLiteral("هذا الإقليم ليس من أراضينا")},
+      {"neutral land", province::frontier, QStringLiteral("الأرض الحرام — أرض محايدة"),
+       QStringLiteral("هذا الإقليم ليس من أراضينا")},
+      {"our own free land", province::arvForest, QStringLiteral("الغابة — أرفاند"), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameState s = fixtureState();
+    s.provinces[province::arvNorth].occupier = country::baltora;
+    s.provinces[province::balNorth].occupier = country::arvand;
+    open(std::move(s));
+    controller->selectProvince(province::kesCapital);
+    MapScreen* screen = pickOwn();
+    ASSERT_NE(screen, nullptr);
+    screen->_tap(c.province);
+    EXPECT_EQ(screen->picked(), c.province);
+    EXPECT_EQ(screen->map()->layer().selectedProvince, c.province);
+    EXPECT_FALSE(screen->map()->layer().selectedCountry);  // nothing veiled
+    EXPECT_EQ(text(screen, "pick-title"), c.title);
+    if (c.reason) {
+      auto* reason = findByName<QLabel>(screen, QStringLiteral("pick-reason"));
+      ASSERT_NE(reason, nullptr);
+      EXPECT_EQ(reason->text(), *c.reason);
+      EXPECT_EQ(reason->textFormat(), Qt::PlainText);
+    } else {
+      EXPECT_TRUE(screen->findChildren<QLabel*>(QStringLiteral("pick-reason")).isEmpty());
+    }
+    EXPECT_EQ(confirmEnabled(screen), !c.reason);
+    EXPECT_EQ(controller->selectedProvince(), province::kesCapital);
+    screen->leave();
+    runFrame();
+    runDeferredDeletes();
+  }
+}
+
+TEST_F(MapScreenTest, ARefusedStartIsNotPicked) {
+  GameState s = fixtureState();
+  s.provinces[province::arvCapital].occupier = country::baltora;
+  open(std::move(s));
+  MapScreen* screen = pickOwn();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(screen->picked());
+  EXPECT_EQ(text(screen, "pick-title"), QStringLiteral("المس الإقليم المطلوب على الخريطة"));
+  EXPECT_FALSE(confirmEnabled(screen));
+}
+
+TEST_F(MapScreenTest, AProvinceIsSelectedOnlyWhenLooking) {
+  open(fixtureState());
+  MapScreen* looking = openWith({.province = province::balCapital});
+  ASSERT_NE(looking, nullptr);
+  EXPECT_EQ(controller->selectedProvince(), province::balCapital);
+  EXPECT_EQ(controller->selectedCountry(), country::baltora);
+  auto* card = findByName<_SelectionCard>(looking, QStringLiteral("selection-card"));
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->isVisible());
+  looking->leave();
+  runFrame();
+  runDeferredDeletes();
+
+  controller->selectProvince(std::nullopt);
+  MapScreen* picking = openWith(
+      {.province = province::kesCapital, .pick = MapPick{QStringLiteral("أين؟"), {}, QStringLiteral("تأكيد")}});
+  ASSERT_NE(picking, nullptr);
+  EXPECT_FALSE(controller->selectedProvince());
+  EXPECT_TRUE(picking->findChildren<_SelectionCard*>().isEmpty());
+}
+
+TEST_F(MapScreenTest, AnArmyIsShownOnItsDestinationOrItsProvince) {
+  const struct {
+    const char* what;
+    int seaTarget;
+    int expected;
+  } cases[] = {
+      {"at sea", province::sunIsland, province::sunIsland},
+      {"on land", -1, province::arvForest},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameState s = fixtureState();
+    s.armies.emplace_back(501, s.player, "الجيش الأول", province::arvForest, UnitMap{});
+    s.armies.back().seaTarget = c.seaTarget;
+    open(std::move(s));
+    controller->refresh();
+    showArmyOnMap(page, *controller, 501, recorder());
+    MapScreen* screen = shown();
+    ASSERT_NE(screen, nullptr);
+    const MapCamera& camera = controller->camera();
+    EXPECT_NEAR(camera.zoom(), 4.5, 1e-6);
+    const QPointF centre = camera.toScreen(centreOf(controller->state(), c.expected));
+    EXPECT_NEAR(centre.x(), camera.viewport().width() / 2, 1);
+    EXPECT_NEAR(centre.y(), camera.viewport().height() / 2, 1);
+    EXPECT_EQ(controller->selectedProvince(), c.expected);
+    EXPECT_FALSE(controller->selectedArmy());
+    screen->leave(province::arvCapital);  // looking never hands a province back
+    runFrame();
+    runDeferredDeletes();
+    EXPECT_EQ(results.back(), std::nullopt);
+  }
+}
+
+TEST_F(MapScreenTest, OpeningWithoutArgumentsLeavesTheCameraAndSelection) {
+  open(fixtureState());
+  controller->selectProvince(province::sunSouth);
+  MapCamera& camera = controller->camera();
+  camera.setViewport(QSizeF(app.pages().size()));
+  camera.setTo(centreOf(controller->state(), province::balEast), camera.fitScale() * 2);
+  const double scale = camera.scale();
+  const QPointF offset = camera.offset();
+  MapScreen* screen = openWith({});
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(camera.scale(), scale);
+  EXPECT_EQ(camera.offset(), offset);
+  EXPECT_EQ(controller->selectedProvince(), province::sunSouth);
+  EXPECT_FALSE(screen->picking());
+}
+
+TEST_F(MapScreenTest, TapsSelectClearAndKeepAMarchingArmy) {
+  GameState s = fixtureState();
+  s.armies.emplace_back(601, s.player, "الجيش الأول", province::arvCapital, UnitMap{});
+  s.armies.emplace_back(602, country::baltora, "جيش بالتورا", province::balCapital, UnitMap{});
+  open(std::move(s));
+  controller->refresh();
+  MapScreen* screen = openWith({});
+  ASSERT_NE(screen, nullptr);
+  auto* card = findByName<_SelectionCard>(screen, QStringLiteral("selection-card"));
+  ASSERT_NE(card, nullptr);
+
+  screen->_tap(province::arvWest);
+  EXPECT_EQ(controller->selectedProvince(), province::arvWest);
+  EXPECT_TRUE(card->isVisible());
+  screen->_tap(province::arvWest);  // a second tap clears
+  EXPECT_FALSE(controller->selectedProvince());
+  EXPECT_FALSE(card->isVisible());
+
+  controller->selectArmy(601);
+  screen->_tap(province::arvNorth);
+  EXPECT_EQ(controller->selectedArmy(), 601);
+  EXPECT_EQ(controller->selectedProvince(), province::arvNorth);
+  ASSERT_TRUE(card->model());
+  EXPECT_EQ(card->model()->actions.front().kind, CardAction::Kind::send);
+
+  // Tapping where our army stands, or with a foreign army, drops the army.
+  screen->_tap(province::arvCapital);
+  EXPECT_FALSE(controller->selectedArmy());
+  EXPECT_EQ(controller->selectedProvince(), province::arvCapital);
+  controller->selectArmy(602);
+  screen->_tap(province::arvNorth);
+  EXPECT_FALSE(controller->selectedArmy());
+  EXPECT_EQ(controller->selectedProvince(), province::arvNorth);
+}
+
+TEST_F(MapScreenTest, TheOverlayClockRunsOnlyForSomethingToAnimate) {
+  const auto ours = [](GameState& s) -> Army& {
+    s.armies.emplace_back(s.newId(), s.player, "الجيش الأول", province::arvCapital, UnitMap{});
+    return s.armies.back();
+  };
+  const struct {
+    const char* what;
+    std::function<void(GameState&)> setup;
+    int speed;
+    bool selected;
+    bool animating;
+  } cases[] = {
+      {"a quiet map", [](GameState&) {}, 1, false, false},
+      {"our battle",
+       [](GameState& s) {
+         s.battles.emplace_back(country::baltora, s.player, province::arvNorth, 0);
+       },
+       0, false, true},
+      {"someone else's battle",
+       [](GameState& s) {
+         s.battles.emplace_back(country::kestria, country::baltora, province::balNorth, 0);
+       },
+       0, false, false},
+      {"an operation against us",
+       [](GameState& s) {
+         s.militaryOps.emplace_back(3, country::baltora, s.player, province::arvWest, Doctrine{}, "عاصفة", 0,
+                                    std::vector<std::int64_t>{}, std::vector<std::int64_t>{},
+                                    std::vector<std::int64_t>{}, UnitMap{});
+       },
+       0, false, true},
+      {"a finished operation of ours",
+       [](GameState& s) {
+         s.militaryOps.emplace_back(3, s.player, country::baltora, province::balNorth, Doctrine{}, "عاصفة", 0,
+                                    std::vector<std::int64_t>{}, std::vector<std::int64_t>{},
+                                    std::vector<std::int64_t>{}, UnitMap{});
+         s.militaryOps.back().status = OpStatus::success;
+       },
+       0, false, false},
+      {"a marching army while time runs", [&](GameState& s) { ours(s).path = {province::arvNorth}; }, 1, false, true},
+      {"a marching army while paused", [&](GameState& s) { ours(s).path = {province::arvNorth}; }, 0, false, false},
+      {"a sailing army while time runs", [&](GameState& s) { ours(s).seaTarget = province::sunIsland; }, 2, false,
+       true},
+      {"a strike on our land yesterday",
+       [](GameState& s) {
+         s.day = 10;
+         StrikeReport r;
+         r.day = 9;
+         r.attacker = country::baltora;
+         r.target = province::arvWest;
+         s.strikeReports.push_back(r);
+       },
+       0, false, true},
+      {"our strike two days ago",
+       [](GameState& s) {
+         s.day = 10;
+         StrikeReport r;
+         r.day = 8;
+         r.attacker = s.player;
+         r.target = province::balNorth;
+         s.strikeReports.push_back(r);
+       },
+       0, false, false},
+      {"a marching army while paused, then a selection", [&](GameState& s) { ours(s).path = {province::arvNorth}; },
+       0, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameState s = fixtureState();
+    c.setup(s);
+    open(std::move(s));
+    controller->setSpeed(c.speed);
+    if (c.selected) controller->selectProvince(province::kesMarsh);
+    EXPECT_EQ(mapAnimating(*controller, std::nullopt), c.animating);
+    controller->setSpeed(0);
+  }
+  EXPECT_TRUE(mapAnimating(*controller, province::arvWest));  // a pick animates the glow
+
+  // On screen: paused with a marching army the ticker rests, and a selection wakes it.
+  GameState s = fixtureState();
+  ours(s).path = {province::arvNorth};
+  open(std::move(s));
+  MapScreen* screen = openWith({});
+  ASSERT_NE(screen, nullptr);
+  clock.advance(100);
+  EXPECT_FALSE(screen->_animating());
+  EXPECT_FALSE(screen->map()->isTicking());
+  screen->_tap(province::arvWest);
+  EXPECT_TRUE(screen->_animating());
+  EXPECT_TRUE(screen->map()->isTicking());
+  screen->_tap(province::arvWest);
+  clock.advance(100);
+  EXPECT_FALSE(screen->map()->isTicking());
+}
+
+TEST_F(MapScreenTest, EveryWayOutButConfirmGivesNoneOnce) {
+  const MapPick pick{QStringLiteral("أين؟"), {}, QStringLiteral("تأكيد")};
+  const struct {
+    const char* what;
+    bool picking;
+    std::function<void(MapScreen*)> leave;
+  } cases[] = {
+      {"the side back button", false,
+       [](MapScreen* s) { findByName<QAbstractButton>(s, QStringLiteral("map-back"))->click(); }},
+      {"the pick's back button", true,
+       [](MapScreen* s) { findByName<QAbstractButton>(s, QStringLiteral("pick-back"))->click(); }},
+      {"cancel", true,
+       [](MapScreen* s) { findByName<QAbstractButton>(s, QStringLiteral("pick-cancel"))->click(); }},
+      {"the system back", true,
+       [](MapScreen* s) {
+         QKeyEvent press(QEvent::KeyPress, Qt::Key_Back, Qt::NoModifier);
+         QCoreApplication::sendEvent(s, &press);
+       }},
+      {"the page stack's back", false, [this](MapScreen*) { app.pages().pop(); }},
+      {"the game closing", true, [this](MapScreen*) { controller.reset(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    results.clear();
+    open(fixtureState());
+    MapScreen* screen = c.picking ? openWith({.province = province::arvWest, .pick = pick}) : openWith({});
+    ASSERT_NE(screen, nullptr);
+    if (c.picking) {
+      EXPECT_EQ(screen->picked(), province::arvWest);
+    }
+    c.leave(screen);
+    runFrame();
+    runDeferredDeletes();
+    EXPECT_EQ(results, (std::vector<std::optional<std::int64_t>>{std::nullopt}));
+    EXPECT_EQ(app.pages().top(), page);
+  }
+}
+
+TEST_F(MapScreenTest, ThePageFadesInOverTheTransition) {
+  open(fixtureState());
+  MapScreen* screen = openWith({});
+  ASSERT_NE(screen, nullptr);
+  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(screen->graphicsEffect());
+  ASSERT_NE(effect, nullptr);
+  EXPECT_LT(effect->opacity(), 0.1);
+  clock.advance(MapScreen::kFadeMs / 2);
+  EXPECT_GT(effect->opacity(), 0.3);
+  EXPECT_LT(effect->opacity(), 1.0);
+  clock.advance(MapScreen::kFadeMs);
+  EXPECT_FALSE(screen->fade().isAnimating());
+  EXPECT_EQ(screen->graphicsEffect(), nullptr);  // the settled page paints without it
+}
+
+TEST_F(MapScreenTest, TheResultSignalFiresOnceWithTheProvince) {
+  open(fixtureState());
+  MapScreen* screen = pickOwn();
+  ASSERT_NE(screen, nullptr);
+  screen->_tap(province::arvForest);
+  screen->leave(province::arvForest);
+  screen->leave();
+  runFrame();
+  runDeferredDeletes();
+  ASSERT_EQ(spy->count(), 1);
+  EXPECT_EQ(spy->at(0).at(0).toLongLong(), province::arvForest);
+  EXPECT_EQ(results, (std::vector<std::optional<std::int64_t>>{province::arvForest}));
+}
+
+TEST_F(MapScreenTest, TheNavigatorOpensTheMapEntries) {
+  Navigator real;
+  registerPanels(real);
+  open(fixtureState());
+  for (const std::string_view name : {OpenMap::name, PickOwnProvince::name, ShowArmyOnMap::name})
+    EXPECT_TRUE(real.registered(name)) << name;
+  std::optional<std::int64_t> got = -1;
+  real.open(page, controller.get(), PickOwnProvince{}, [&](std::optional<std::int64_t> p) { got = p; });
+  runFrame();
+  auto* screen = qobject_cast<MapScreen*>(app.pages().top());
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->picking());
+  findByName<QAbstractButton>(screen, QStringLiteral("pick-confirm"))->click();
+  EXPECT_EQ(got, province::arvCapital);
+}
+
+}  // namespace
+}  // namespace dravik
