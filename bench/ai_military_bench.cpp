@@ -27,8 +27,9 @@ const GameState& atWar() {
     std::unique_ptr<Sim> sim = realWorld2026(1);
     const char* const wars[][2] = {{"IND", "PAK"}, {"RUS", "UKR"}, {"ARM", "AZE"}, {"ETH", "ERI"}};
     for (const auto& pair : wars)
-      sim->commands().apply(*sim->atlas().indexOf(pair[0]),
-                            GameCommand::declare(*sim->atlas().indexOf(pair[1]), WarGoalType::annexProvinces));
+      sim->commands().apply(
+          *sim->atlas().indexOf(pair[0]),
+          GameCommand::declare(*sim->atlas().indexOf(pair[1]), WarGoalType::annexProvinces));
     while (sim->state.day < 30) sim->tick();
     return sim->state;
   }();

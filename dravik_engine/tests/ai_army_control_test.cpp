@@ -26,8 +26,9 @@ TEST(AiArmyControl, EnemiesLeaveOutWarsInCeasefire) {
     std::int64_t ceasefireUntil;
     bool enemies;
   };
-  const Case cases[] = {
-      {"no ceasefire", -1, true}, {"ceasefire ended yesterday", 9, true}, {"ceasefire until today", 10, false}};
+  const Case cases[] = {{"no ceasefire", -1, true},
+                        {"ceasefire ended yesterday", 9, true},
+                        {"ceasefire until today", 10, false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     test::AiWorld w;
@@ -35,7 +36,8 @@ TEST(AiArmyControl, EnemiesLeaveOutWarsInCeasefire) {
     w.war(c::baltora, c::kestria);
     w.war(c::sundar, c::baltora);
     w.s().wars.front().ceasefireUntil = k.ceasefireUntil;
-    const std::vector<int> expected = k.enemies ? std::vector<int>{c::kestria, c::sundar} : std::vector<int>{c::sundar};
+    const std::vector<int> expected =
+        k.enemies ? std::vector<int>{c::kestria, c::sundar} : std::vector<int>{c::sundar};
     EXPECT_EQ(w.planner()._enemies(c::baltora), expected);
   }
 }
@@ -151,14 +153,21 @@ TEST(AiArmyControl, PeacetimePosts) {
     std::vector<int> destinations;  // of armies 1 to 5
   };
   const Case cases[] = {
-      {"capital first, then the posts, then the capital", 10, [](PeaceWorld&) {},
+      {"capital first, then the posts, then the capital",
+       10,
+       [](PeaceWorld&) {},
        {p::balCapital, p::balNorth, p::balWoods, p::balHills, p::balCapital}},
-      {"only on every tenth day", 11, [](PeaceWorld&) {},
+      {"only on every tenth day",
+       11,
+       [](PeaceWorld&) {},
        {p::balCentral, p::balCentral, p::balCentral, p::balCentral, p::balCapital}},
       {"a marching army keeps its march and takes no place",
-       10, [](PeaceWorld& w) { w.sim.military().moveArmy(w.army(1), p::balSouth); },
+       10,
+       [](PeaceWorld& w) { w.sim.military().moveArmy(w.army(1), p::balSouth); },
        {p::balSouth, p::balCapital, p::balNorth, p::balWoods, p::balHills}},
-      {"an occupied capital is not manned", 10, [](PeaceWorld& w) { w.occupy(p::balCapital, c::sundar); },
+      {"an occupied capital is not manned",
+       10,
+       [](PeaceWorld& w) { w.occupy(p::balCapital, c::sundar); },
        {p::balCentral, p::balNorth, p::balWoods, p::balHills, p::balCapital}},
   };
   for (const Case& k : cases) {
@@ -226,9 +235,11 @@ TEST(AiArmyControl, WarPositions) {
        },
        {{2, p::arvCape}}},
       {"worn out on enemy land goes home",
-       [](FrontWorld& w) { w.add(1, c::baltora, p::arvCape, kBrigade).supply = 0.29; }, {{1, p::balNorth}}},
+       [](FrontWorld& w) { w.add(1, c::baltora, p::arvCape, kBrigade).supply = 0.29; },
+       {{1, p::balNorth}}},
       {"worn out at home stays",
-       [](FrontWorld& w) { w.add(1, c::baltora, p::balNorth, kBrigade).organization = 0.29; }, {{1, p::balNorth}}},
+       [](FrontWorld& w) { w.add(1, c::baltora, p::balNorth, kBrigade).organization = 0.29; },
+       {{1, p::balNorth}}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

@@ -21,7 +21,8 @@ struct AiWorld : MoveWorld {
     sim.index.rebuild();
   }
   void build(int province, BuildingType type, std::int64_t level = 1, double condition = 1) {
-    this->province(province).buildings.push_back(BuildingInstance{.type = type, .level = level, .condition = condition});
+    this->province(province).buildings.push_back(
+        BuildingInstance{.type = type, .level = level, .condition = condition});
     sim.index.rebuild();
   }
   /// Steers the generator so that its next real draw is below the chance, or not.

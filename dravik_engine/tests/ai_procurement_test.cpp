@@ -138,11 +138,11 @@ TEST(AiProcurement, SoldiersTrainedTowardsTheManpowerCap) {
     std::int64_t trained;
   };
   const Case cases[] = {
-      {1'000'000, 0, 2'000},            // 8 % of 25,000 is less than the least batch
-      {10'000'000, 0, 20'000},          // 8 % of the cap
-      {10'000'000, 174'999, 20'000},    // just under 70 % of the cap
-      {10'000'000, 175'000, 0},         // at 70 %
-      {100'000, 1'000, 1'500},          // the whole gap, smaller than the least batch
+      {1'000'000, 0, 2'000},          // 8 % of 25,000 is less than the least batch
+      {10'000'000, 0, 20'000},        // 8 % of the cap
+      {10'000'000, 174'999, 20'000},  // just under 70 % of the cap
+      {10'000'000, 175'000, 0},       // at 70 %
+      {100'000, 1'000, 1'500},        // the whole gap, smaller than the least batch
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.population << " " << k.serving);
@@ -167,10 +167,14 @@ TEST(AiProcurement, OwnFactoryOrders) {
       {"land units up to 200 at a time", [](ProcureWorld&) {}, U::tankGen3, 200},
       {"ships one at a time", [](ProcureWorld&) {}, U::frigate, 1},
       {"more than twice the batch still waiting",
-       [](ProcureWorld& w) { w.me().production.push_back(ProductionOrder{.unit = U::tankGen3, .remaining = 401}); },
+       [](ProcureWorld& w) {
+         w.me().production.push_back(ProductionOrder{.unit = U::tankGen3, .remaining = 401});
+       },
        U::tankGen3, 401},
       {"twice the batch still waiting",
-       [](ProcureWorld& w) { w.me().production.push_back(ProductionOrder{.unit = U::tankGen3, .remaining = 400}); },
+       [](ProcureWorld& w) {
+         w.me().production.push_back(ProductionOrder{.unit = U::tankGen3, .remaining = 400});
+       },
        U::tankGen3, 600},
   };
   for (const Case& k : cases) {
@@ -195,7 +199,10 @@ TEST(AiProcurement, PurchasesFromComputerSellers) {
   };
   const Case cases[] = {
       {"the first computer seller", {c::kestria, c::sundar}, {{c::kestria, 20}, {c::sundar, 50}}, c::sundar},
-      {"equal relations keep the atlas order", {c::kestria, c::sundar}, {{c::kestria, 20}, {c::sundar, 20}}, c::kestria},
+      {"equal relations keep the atlas order",
+       {c::kestria, c::sundar},
+       {{c::kestria, 20}, {c::sundar, 20}},
+       c::kestria},
       {"a human seller is never asked", {c::arvand}, {{c::arvand, 80}}, -1},
       {"nobody to sell", {}, {}, -1},
   };
@@ -271,14 +278,17 @@ TEST(AiOrganize, FormsOrReinforces) {
   const UnitMap big{{U::infantry, 9'000}};
   const UnitMap grown{{U::infantry, 4'000}, {U::tankGen4, 40}};
   const Case cases[] = {
-      {"an army at the capital from the land units", [](ProcureWorld&) {}, {{p::balCapital, landPart}},
+      {"an army at the capital from the land units",
+       [](ProcureWorld&) {},
+       {{p::balCapital, landPart}},
        {{U::fighterGen4, 5}}},
       {"too few soldiers, whatever the tanks",
        [](ProcureWorld& w) { w.me().depot.insertOrAssign(U::infantry, 2'999); },
        {},
        {{U::infantry, 2'999}, {U::tankGen4, 40}, {U::fighterGen4, 5}}},
       {"an occupied capital gathers at the first own province",
-       [](ProcureWorld& w) { w.occupy(p::balCapital, c::arvand); }, {{p::balNorth, landPart}},
+       [](ProcureWorld& w) { w.occupy(p::balCapital, c::arvand); },
+       {{p::balNorth, landPart}},
        {{U::fighterGen4, 5}}},
       {"at the limit the weakest is reinforced",
        [&](ProcureWorld& w) {

@@ -36,7 +36,10 @@ TEST(AiStrikes, SalvoIsAFifthOfEachStockAboveSix) {
       {{{U::cruiseMissile, 7}}, {{U::cruiseMissile, 2}}},
       {{{U::cruiseMissile, 10}}, {{U::cruiseMissile, 2}}},
       {{{U::cruiseMissile, 11}}, {{U::cruiseMissile, 3}}},
-      {{{U::hypersonicMissile, 100}, {U::shortRangeBallistic, 6}, {U::mediumRangeBallistic, 30}, {U::cruiseMissile, 7}},
+      {{{U::hypersonicMissile, 100},
+        {U::shortRangeBallistic, 6},
+        {U::mediumRangeBallistic, 30},
+        {U::cruiseMissile, 7}},
        {{U::cruiseMissile, 2}, {U::mediumRangeBallistic, 6}, {U::hypersonicMissile, 20}}},
       {{{U::antiShipMissile, 50}, {U::icbm, 50}}, {}},
   };
@@ -138,13 +141,16 @@ TEST(AiFleets, BlockadeTheFirstClearlyWeakerEnemy) {
          w.war(c::mirel, c::kestria);  // landlocked, no fleets
          w.war(c::mirel, c::arvand);
          w.war(c::mirel, c::baltora);
-         w.s().fleets.emplace_back(60, c::arvand, p::arvWest, FleetMission::patrol, UnitMap{{U::carrier, 4}, {U::destroyer, 30}});
+         w.s().fleets.emplace_back(60, c::arvand, p::arvWest, FleetMission::patrol,
+                                   UnitMap{{U::carrier, 4}, {U::destroyer, 30}});
        },
        {{FleetMission::blockade, c::baltora}, {FleetMission::blockade, c::baltora}}},
       {"no enemy weak enough: an old blockade of a former enemy ends",
        [&](IslandWorld& w) {
-         w.s().fleets.emplace_back(60, c::arvand, p::arvWest, FleetMission::patrol, UnitMap{{U::carrier, 4}, {U::destroyer, 30}});
-         w.s().fleets.emplace_back(61, c::baltora, p::balEast, FleetMission::patrol, UnitMap{{U::carrier, 4}, {U::destroyer, 30}});
+         w.s().fleets.emplace_back(60, c::arvand, p::arvWest, FleetMission::patrol,
+                                   UnitMap{{U::carrier, 4}, {U::destroyer, 30}});
+         w.s().fleets.emplace_back(61, c::baltora, p::balEast, FleetMission::patrol,
+                                   UnitMap{{U::carrier, 4}, {U::destroyer, 30}});
          w.s().fleets[0].mission = FleetMission::blockade;
          w.s().fleets[0].targetCountry = c::sundar;
          w.s().fleets[1].mission = FleetMission::blockade;
@@ -181,12 +187,15 @@ TEST(AiAirMissions, BombersStrikeTheNearestEnemyBuildings) {
   const UnitMap seven{{U::bomber, 4}, {U::groundAttack, 3}};
   const UnitMap six{{U::bomber, 4}, {U::groundAttack, 2}, {U::fighterGen5, 20}};
   const Case cases[] = {
-      {"more than six strike the nearest", seven, AirMission::idle, true, true, AirMission::strike, p::balJungle},
+      {"more than six strike the nearest", seven, AirMission::idle, true, true, AirMission::strike,
+       p::balJungle},
       {"the draw fails: an idle wing supports", seven, AirMission::idle, false, true, AirMission::support,
        std::nullopt},
       {"six never strike", six, AirMission::idle, true, true, AirMission::support, std::nullopt},
-      {"a striking wing keeps its mission", seven, AirMission::strike, false, true, AirMission::strike, p::arvCape},
-      {"a busy wing keeps its mission", six, AirMission::defend, true, true, AirMission::defend, std::nullopt},
+      {"a striking wing keeps its mission", seven, AirMission::strike, false, true, AirMission::strike,
+       p::arvCape},
+      {"a busy wing keeps its mission", six, AirMission::defend, true, true, AirMission::defend,
+       std::nullopt},
       {"nothing within 1100 km", seven, AirMission::idle, true, false, AirMission::idle, std::nullopt},
   };
   for (const Case& k : cases) {

@@ -22,34 +22,56 @@ struct MixRow {
 
 using U = UnitType;
 
-constexpr MixRow kModernMix[] = {
-    {U::tankGen4, 0.12},         {U::tankGen3, 0.10},           {U::ifv, 0.10},
-    {U::selfPropelledGun, 0.07}, {U::rocketLauncher, 0.05},     {U::shortRangeAirDefense, 0.06},
-    {U::longRangeAirDefense, 0.06}, {U::fighterGen5, 0.06},     {U::fighterGen45, 0.08},
-    {U::fighterGen4, 0.06},      {U::attackHelicopter, 0.05},   {U::combatDrone, 0.05},
-    {U::loiteringMunition, 0.03}, {U::cruiseMissile, 0.03},     {U::interceptor, 0.03},
-    {U::missileDefense, 0.02},   {U::abmInterceptor, 0.015}};
+constexpr MixRow kModernMix[] = {{U::tankGen4, 0.12},
+                                 {U::tankGen3, 0.10},
+                                 {U::ifv, 0.10},
+                                 {U::selfPropelledGun, 0.07},
+                                 {U::rocketLauncher, 0.05},
+                                 {U::shortRangeAirDefense, 0.06},
+                                 {U::longRangeAirDefense, 0.06},
+                                 {U::fighterGen5, 0.06},
+                                 {U::fighterGen45, 0.08},
+                                 {U::fighterGen4, 0.06},
+                                 {U::attackHelicopter, 0.05},
+                                 {U::combatDrone, 0.05},
+                                 {U::loiteringMunition, 0.03},
+                                 {U::cruiseMissile, 0.03},
+                                 {U::interceptor, 0.03},
+                                 {U::missileDefense, 0.02},
+                                 {U::abmInterceptor, 0.015}};
 constexpr MixRow kModernCoastMix[] = {{U::frigate, 0.04}, {U::corvette, 0.03}, {U::submarine, 0.02}};
 
 constexpr MixRow kMedievalMix[] = {
-    {U::tankGen4, 0.12}, {U::tankGen3, 0.12},         {U::ifv, 0.16},       {U::apc, 0.14},
-    {U::specialForces, 0.03}, {U::selfPropelledGun, 0.06}, {U::engineers, 0.04}, {U::rocketLauncher, 0.05},
-    {U::logistics, 0.02}};
+    {U::tankGen4, 0.12},  {U::tankGen3, 0.12},       {U::ifv, 0.16},
+    {U::apc, 0.14},       {U::specialForces, 0.03},  {U::selfPropelledGun, 0.06},
+    {U::engineers, 0.04}, {U::rocketLauncher, 0.05}, {U::logistics, 0.02}};
 // Khanates ride: more of the two cavalry rows, fewer foot.
 constexpr MixRow kKhanateMix[] = {
-    {U::tankGen4, 0.20}, {U::tankGen3, 0.35},         {U::ifv, 0.04},       {U::apc, 0.06},
-    {U::specialForces, 0.03}, {U::selfPropelledGun, 0.06}, {U::engineers, 0.04}, {U::rocketLauncher, 0.05},
-    {U::logistics, 0.02}};
+    {U::tankGen4, 0.20},  {U::tankGen3, 0.35},       {U::ifv, 0.04},
+    {U::apc, 0.06},       {U::specialForces, 0.03},  {U::selfPropelledGun, 0.06},
+    {U::engineers, 0.04}, {U::rocketLauncher, 0.05}, {U::logistics, 0.02}};
 constexpr MixRow kMedievalCoastMix[] = {{U::frigate, 0.05}, {U::corvette, 0.04}, {U::amphibiousShip, 0.02}};
 
-constexpr UnitType kModernArmyTypes[] = {
-    U::infantry,         U::specialForces,        U::apc,                 U::ifv,
-    U::tankGen3,         U::tankGen4,             U::selfPropelledGun,    U::rocketLauncher,
-    U::shortRangeAirDefense, U::longRangeAirDefense, U::missileDefense,   U::electronicWarfare,
-    U::engineers,        U::logistics,            U::manpadsInfantry,     U::aaVehicle};
-constexpr UnitType kMedievalArmyTypes[] = {U::infantry,  U::ifv,           U::apc,       U::specialForces,
-                                           U::tankGen3,  U::tankGen4,      U::selfPropelledGun,
-                                           U::engineers, U::rocketLauncher, U::logistics};
+constexpr UnitType kModernArmyTypes[] = {U::infantry,
+                                         U::specialForces,
+                                         U::apc,
+                                         U::ifv,
+                                         U::tankGen3,
+                                         U::tankGen4,
+                                         U::selfPropelledGun,
+                                         U::rocketLauncher,
+                                         U::shortRangeAirDefense,
+                                         U::longRangeAirDefense,
+                                         U::missileDefense,
+                                         U::electronicWarfare,
+                                         U::engineers,
+                                         U::logistics,
+                                         U::manpadsInfantry,
+                                         U::aaVehicle};
+constexpr UnitType kMedievalArmyTypes[] = {U::infantry,         U::ifv,       U::apc,
+                                           U::specialForces,    U::tankGen3,  U::tankGen4,
+                                           U::selfPropelledGun, U::engineers, U::rocketLauncher,
+                                           U::logistics};
 
 constexpr double kLeastReserveInfantry = 3000;
 constexpr double kLeastReservePower = 20;
@@ -102,7 +124,8 @@ void AiMilitary::procure(int country, double threat) {
   const double soldiers = mil.soldiersInService(country);
   const double cap = mil.manpowerCap(c);
   if (soldiers < 0.7 * cap) {
-    const auto n = static_cast<std::int64_t>(std::llround(std::min(cap - soldiers, std::max(0.08 * cap, 2000.0))));
+    const auto n =
+        static_cast<std::int64_t>(std::llround(std::min(cap - soldiers, std::max(0.08 * cap, 2000.0))));
     if (n > 0 && !mil.trainSoldiers(country, n)) money -= 0.01 * static_cast<double>(n);
   }
 
@@ -110,7 +133,8 @@ void AiMilitary::procure(int country, double threat) {
   std::span<const MixRow> mix = kModernMix;
   std::span<const MixRow> coastMix = kModernCoastMix;
   if (medieval) {
-    mix = c.government == "khanate" ? std::span<const MixRow>(kKhanateMix) : std::span<const MixRow>(kMedievalMix);
+    mix = c.government == "khanate" ? std::span<const MixRow>(kKhanateMix)
+                                    : std::span<const MixRow>(kMedievalMix);
     coastMix = kMedievalCoastMix;
   }
   const bool coastal = !sim_.index.coasts(country).empty();
@@ -143,8 +167,9 @@ void AiMilitary::procure(int country, double threat) {
 
 UnitMap AiMilitary::_reserve(int country) const {
   const CountryState& c = sim_.state.countries.at(static_cast<std::size_t>(country));
-  const std::span<const UnitType> types = sim_.state.medieval() ? std::span<const UnitType>(kMedievalArmyTypes)
-                                                                : std::span<const UnitType>(kModernArmyTypes);
+  const std::span<const UnitType> types = sim_.state.medieval()
+                                              ? std::span<const UnitType>(kMedievalArmyTypes)
+                                              : std::span<const UnitType>(kModernArmyTypes);
   UnitMap reserve;
   for (const UnitType type : types)
     if (const std::int64_t n = c.depotCount(type); n > 0) reserve.insertOrAssign(type, n);
@@ -169,7 +194,8 @@ void AiMilitary::organize(int country) {
       MilitarySystem::powerOf(reserve) <= kLeastReservePower)
     return;
 
-  const auto owned = std::count_if(s.armies.begin(), s.armies.end(), [&](const Army& a) { return a.owner == country; });
+  const auto owned =
+      std::count_if(s.armies.begin(), s.armies.end(), [&](const Army& a) { return a.owner == country; });
   if (owned < _maxArmies(country)) {
     mil.createArmy(country, _gathering(country), reserve);
     return;

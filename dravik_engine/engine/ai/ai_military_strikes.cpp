@@ -93,7 +93,8 @@ void AiMilitary::_fleets(int country, const std::vector<int>& enemies) {
   }
   eachFleet([&](Fleet& fleet) {
     if (fleet.mission != FleetMission::blockade) return;
-    if (fleet.targetCountry && std::find(enemies.begin(), enemies.end(), *fleet.targetCountry) != enemies.end())
+    if (fleet.targetCountry &&
+        std::find(enemies.begin(), enemies.end(), *fleet.targetCountry) != enemies.end())
       return;
     fleet.mission = FleetMission::patrol;
     fleet.targetCountry.reset();

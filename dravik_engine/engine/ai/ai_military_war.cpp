@@ -25,7 +25,9 @@ int controllerOf(const GameState& s, int province) {
   return s.provinces[static_cast<std::size_t>(province)].controller();
 }
 
-bool onMarch(const Army& a) { return !a.path.empty(); }
+bool onMarch(const Army& a) {
+  return !a.path.empty();
+}
 
 }  // namespace
 
@@ -52,7 +54,8 @@ std::vector<char> AiMilitary::_enemyMask(const std::vector<int>& enemies) const 
 double AiMilitary::_strengthOf(int province, const std::vector<char>& isEnemy) const {
   double total = 0;
   for (const Army& a : sim_.index.armiesAt(province))
-    if (a.owner >= 0 && static_cast<std::size_t>(a.owner) < isEnemy.size() && isEnemy[static_cast<std::size_t>(a.owner)])
+    if (a.owner >= 0 && static_cast<std::size_t>(a.owner) < isEnemy.size() &&
+        isEnemy[static_cast<std::size_t>(a.owner)])
       total += sim_.military().armyPower(a);
   return total;
 }
@@ -91,7 +94,8 @@ void AiMilitary::_peacetimePositions(int country, const std::vector<Army*>& armi
     }
     if (worst > 0) posts.emplace_back(p, worst);
   }
-  std::stable_sort(posts.begin(), posts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::stable_sort(posts.begin(), posts.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
 
   const int capital = atlas.countries.at(static_cast<std::size_t>(country)).capitalProvince;
   std::size_t taken = 0;
@@ -104,7 +108,8 @@ void AiMilitary::_peacetimePositions(int country, const std::vector<Army*>& armi
   }
 }
 
-void AiMilitary::_warPositions(int country, const std::vector<Army*>& armies, const std::vector<int>& enemies) {
+void AiMilitary::_warPositions(int country, const std::vector<Army*>& armies,
+                               const std::vector<int>& enemies) {
   GameState& s = sim_.state;
   const WorldAtlas& atlas = sim_.atlas();
   MilitarySystem& mil = sim_.military();
@@ -148,7 +153,8 @@ void AiMilitary::_warPositions(int country, const std::vector<Army*>& armies, co
   const auto capitalPressure =
       std::find_if(pressure.begin(), pressure.end(), [&](const auto& row) { return row.first == capital; });
   if (capitalPressure != pressure.end() && capitalPressure->second > 0) {
-    const auto guard = std::find_if(sorted.begin(), sorted.end(), [&](const Army* a) { return !isReserved(a); });
+    const auto guard =
+        std::find_if(sorted.begin(), sorted.end(), [&](const Army* a) { return !isReserved(a); });
     if (guard != sorted.end()) {
       if ((*guard)->province != capital) mil.moveArmy(**guard, capital);
       reserved.push_back((*guard)->id);
@@ -176,7 +182,8 @@ void AiMilitary::_warPositions(int country, const std::vector<Army*>& armies, co
   }
 }
 
-std::optional<int> AiMilitary::_bestTarget(int country, const Army& army, const std::vector<int>& enemies) const {
+std::optional<int> AiMilitary::_bestTarget(int country, const Army& army,
+                                           const std::vector<int>& enemies) const {
   const GameState& s = sim_.state;
   const WorldAtlas& atlas = sim_.atlas();
   const MilitarySystem& mil = sim_.military();
