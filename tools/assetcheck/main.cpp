@@ -4,7 +4,8 @@
 // line per fault. --map-only checks the modern map alone (world.json and
 // world.bin); --no-events checks the map and the atlas of 1200 (medieval1200.json)
 // without the event catalogues.
-// Every player-facing name of the modern atlas must be Arabic (no Latin letter).
+// Every player-facing name of the modern atlas must be Arabic (no Latin letter) and
+// written as an Arabic atlas prints it (names.h).
 
 #include <cstdio>
 #include <exception>
@@ -20,6 +21,7 @@
 #include "data/medieval_atlas.h"
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"
+#include "names.h"
 #include "rules/events.h"
 
 namespace {
@@ -91,6 +93,7 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
     check.faults(checkAtlas(a));
+    check.faults(assetcheck::checkNames(a));
 
     auto geometry = check.load("geo/world.bin", [&](const std::string& bytes) {
       return WorldGeometry::decode(bytes, a.width, a.height);

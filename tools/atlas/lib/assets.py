@@ -7,10 +7,11 @@ import re
 import struct
 import unicodedata
 
-from . import countries, geo, levels, provinces, terrain
+from . import countries, geo, levels, names, provinces, terrain
 from .run import read_json, write_json
 
 CITY_MIN_POP = 300000
+DUPLICATE_CITY_KM = 25
 
 # Game fields no reachable source holds: neutral values until they are written by hand.
 NEUTRAL = dict(gov='presidential_republic', tech=3, milPct=2.0, milParticipation=0.5,
@@ -20,13 +21,17 @@ ARABIC = re.compile('[\u0600-\u06ff]')
 
 
 def arabic(text):
-    return text if text and ARABIC.search(text) else None
+    return names.clean(text) if text and ARABIC.search(text) else None
 
 
 def slug(text):
     t = unicodedata.normalize('NFKD', text).encode('ascii', 'ignore').decode()
     t = re.sub(r'[^A-Za-z0-9]+', '_', t).strip('_').lower()
     return t or 'p'
+
+
+def _bare_city_name(name):
+    return re.sub(r'^city of |\s+city$', '', name.strip().lower())
 
 
 def r(x, n):
@@ -160,12 +165,20 @@ class Plan:
 
         cities = []
         city_rows = []
+        kept = collections.defaultdict(list)
         for pl in sorted(self.places, key=lambda p: -p.pop):
             g = self.group_of.get(pl.area_id)
             if g not in index_of or (pl.pop < CITY_MIN_POP and pl.gid not in capital_gids):
                 continue
-            x, y = geo.to_map(pl.lon, pl.lat)
             ar = arabic(self.ar.get(str(pl.gid)))
+            # GeoNames lists some cities twice ("City of Balikpapan" and "Balikpapan"): the
+            # smaller of two namesakes near each other is the same city.
+            key = (gcc[g], _bare_city_name(pl.name))
+            if pl.gid not in capital_gids and any(
+                    geo.haversine_km(pl.lon, pl.lat, lon, lat) < DUPLICATE_CITY_KM for lon, lat in kept[key]):
+                continue
+            kept[key].append((pl.lon, pl.lat))
+            x, y = geo.to_map(pl.lon, pl.lat)
             cities.append({'nameAr': ar or pl.name, 'nameEn': pl.name, 'x': r(x, 3), 'y': r(y, 3),
                            'pop': int(pl.pop), 'capital': pl.gid in capital_gids,
                            'province': index_of[g]})

@@ -11,7 +11,7 @@ import json
 import os
 import re
 
-from . import deposits
+from . import deposits, names
 
 RESOURCE_KEYS = ('oil', 'gas', 'coal', 'iron', 'bauxite', 'copper', 'lithium', 'rare_earths', 'uranium',
                  'gold', 'phosphate', 'timber', 'fish')
@@ -79,7 +79,7 @@ def country_rows(data_dir):
             _need(t in TRAIT_IDS, where, 'unknown trait %r' % t)
         _need(len(set(traits)) == len(traits), where, 'a trait is given twice')
         for key in ('name_ar', 'capital_ar'):
-            _need(not LATIN.search(row[key]), where, '%s holds Latin letters' % key)
+            _need(not row[key] or not names.fault(row[key]), where, '%s %s' % (key, names.fault(row[key])))
         row['traits_list'] = traits
         row['resources_map'] = parse_resources(row['resources'], where)
         rows[cc] = row
@@ -125,6 +125,15 @@ def apply(plan, data_dir):
         p['capital'] = i in capitals
 
     _apply_names(plan, data_dir, prov_index)
+    # A capital named by no row of countries.csv is named as its capital city, now that the
+    # city may have a reviewed name.
+    capital_city = {}
+    for city in plan.cities:
+        if city['capital']:
+            capital_city.setdefault(plan.prov[city['province']]['country'], city['nameAr'])
+    for c in plan.countries:
+        if not rows[c['id']]['capital_ar'] and c['id'] in capital_city:
+            c['capitalName'] = capital_city[c['id']]
     _apply_terrain(plan, data_dir, prov_index)
     deposits.assign(plan.countries, plan.prov, os.path.join(data_dir, 'deposit_regions.csv'))
 
@@ -150,14 +159,18 @@ def apply(plan, data_dir):
 
 
 def _apply_names(plan, data_dir, prov_index):
+    # Every fault of both tables at once: a renamed province often brings several.
+    faults = []
     path = os.path.join(data_dir, 'province_names.csv')
     review = {row[1]: i for i, row in enumerate(plan.review_rows) if row[0] == 'province'}
     if os.path.exists(path):
         for row in read_csv(path):
             i = prov_index.get(row['id'])
-            _need(i is not None, 'province_names.csv', 'unknown province %r' % row['id'])
-            _need(row['name_ar'] and not LATIN.search(row['name_ar']), 'province_names.csv %s' % row['id'],
-                  'Arabic name empty or Latin')
+            fault = names.fault(row['name_ar']) if row['name_ar'] else 'empty'
+            if i is None or fault:
+                faults.append('province_names.csv %s: %s' % (row['id'], 'unknown province' if i is None else
+                                                             'Arabic name ' + fault))
+                continue
             plan.prov[i]['nameAr'] = row['name_ar']
             if row['name_en']:
                 plan.prov[i]['nameEn'] = row['name_en']
@@ -170,14 +183,17 @@ def _apply_names(plan, data_dir, prov_index):
     if os.path.exists(path):
         for row in read_csv(path):
             hit = by_gid.get(row['geonames_id'])
-            _need(hit is not None, 'city_names.csv', 'no atlas city with GeoNames id %s' % row['geonames_id'])
-            _need(row['name_ar'] and not LATIN.search(row['name_ar']), 'city_names.csv %s' % row['geonames_id'],
-                  'Arabic name empty or Latin')
+            fault = names.fault(row['name_ar']) if row['name_ar'] else 'empty'
+            if hit is None or fault:
+                faults.append('city_names.csv %s: %s' % (row['geonames_id'], 'no atlas city with this GeoNames id'
+                                                         if hit is None else 'Arabic name ' + fault))
+                continue
             n, k = hit
             plan.cities[n]['nameAr'] = row['name_ar']
             r = list(plan.review_rows[k])
             r[4], r[5] = row['name_ar'], row['source']
             plan.review_rows[k] = tuple(r)
+    _need(not faults, 'names', '\n'.join(faults))
 
 
 def _apply_terrain(plan, data_dir, prov_index):

@@ -54,9 +54,18 @@ class Place:
         return '%s.%s' % (self.cc2, self.adm)
 
 
+# GeoNames places whose population belongs to another place, counted as none: 1270926 is a
+# village in Haryana given the population of Gorakhpur in Uttar Pradesh (1270927).
+NO_POPULATION = {1270926}
+
+
 def read_places(inputs):
     fc = read_json(inputs.cities_geojson())
-    return [Place(f['properties'], *f['geometry']['coordinates']) for f in fc['features']]
+    places = [Place(f['properties'], *f['geometry']['coordinates']) for f in fc['features']]
+    for pl in places:
+        if pl.gid in NO_POPULATION:
+            pl.pop = 0
+    return places
 
 
 def _vertex_index(features, key):
