@@ -9,6 +9,7 @@
 
 #include "engine/ai/ai_system.h"
 #include "engine/build_commands.h"
+#include "engine/facility_system.h"
 #include "engine/sim.h"
 #include "model/enum_table.h"
 #include "rules/buildings.h"
@@ -271,6 +272,39 @@ TEST(AiResearch, BranchesFollowPreferenceThenLevel) {
     std::vector<TechBranch> started;
     for (const ResearchSlot& slot : c.research) started.push_back(slot.branch);
     EXPECT_EQ(started, k.first);
+  }
+}
+
+TEST(AiResearch, CapacityIsExpandedOnTheThirtiethDaysOfTheModernEraOnly) {
+  struct Case {
+    const char* scenario;
+    std::int64_t day, cadence;
+    bool expands;
+  };
+  const Case cases[] = {
+      {"world2026", 30, 1, true},
+      {"world2026", 31, 1, false},
+      {"world2026", 33, 8, true},  // a plan eight days after the one of day 25
+      {"medieval1200", 30, 1, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.scenario) + " day " + std::to_string(k.day));
+    Sim world{fixtureState(k.scenario), nullptr};
+    world.state.day = k.day;
+    world.facilities().ensureCaps();
+    CountryState& c = world.state.countries[country::baltora];
+    // Every branch complete, so the slot stays free; industry is at its capacity.
+    for (TechBranch b : allValues<TechBranch>()) c.tech.insertOrAssign(b, 5);
+    c.capBase.insertOrAssign(BuildingCategory::industry, 5);
+    const int home = world.index.owned(country::baltora).at(0);
+    for (int i = 0; i < 5; ++i) world.state.provinces[home].buildings.push_back({B::steelMill, 1, 1});
+    world.ai().economy()._research(country::baltora, 0, k.cadence);
+    EXPECT_TRUE(c.research.empty());
+    EXPECT_EQ(c.capWork.has_value(), k.expands);
+    if (!k.expands) {
+      world.facilities().aiExpand(c);
+      EXPECT_TRUE(c.capWork.has_value()) << "the country had a capacity to expand";
+    }
   }
 }
 

@@ -198,10 +198,15 @@ TEST_F(AiDriver, MinistersWorkForTheSinglePlayerEveryThirdDay) {
   ASSERT_EQ(nation(me).ministerLog.size(), 1u);
   EXPECT_EQ(nation(me).ministerLog[0].day, 6);
   EXPECT_EQ(nation(me).ministerLog[0].text, "وزير البحث شغّل 1 خانة بحث");
+  // The ministers write a line again however recently they wrote it.
+  nation(me).research.clear();
+  runDay(9);
+  ASSERT_EQ(nation(me).ministerLog.size(), 2u);
+  EXPECT_EQ(nation(me).ministerLog[1].text, nation(me).ministerLog[0].text);
   // Without delegated areas nothing is done.
   nation(me).delegated.clear();
   nation(me).research.clear();
-  runDay(9);
+  runDay(12);
   EXPECT_TRUE(nation(me).research.empty());
 }
 
