@@ -109,48 +109,55 @@ BENCHMARK(BM_RealWorldFirstOfMonth)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(4 * windowDays(DayKind::firstOfMonth));
 
-// The economy's own steps of the same days: the whole tick runs row by row as
-// Sim::tick runs it, and only the EconomySystem rows are timed (manual time, so
-// the CPU column counts the whole day and the rest of the window; read "Time").
-bool isEconomyRow(std::size_t row) { return kTickOrder[row].system == "EconomySystem"; }
-
-double tickTimingEconomy(Sim& sim) {
+// One system's own steps of the same days: the whole tick runs row by row as
+// Sim::tick runs it, and only that system's rows are timed (manual time, so the
+// CPU column counts the whole day and the rest of the window; read "Time").
+double tickTimingOf(Sim& sim, std::string_view system) {
   using Clock = std::chrono::steady_clock;
   const auto calls = tickCalls();
   TickRun run;
-  Clock::duration economy{};
+  Clock::duration own{};
   for (std::size_t i = 0; i < std::size(kTickOrder) && !run.stopped; ++i) {
     if (!tickConditionHolds(kTickOrder[i].when, sim.state)) continue;
-    if (!isEconomyRow(i)) {
+    if (kTickOrder[i].system != system) {
       calls[i].run(sim, run);
       continue;
     }
     const auto start = Clock::now();
     calls[i].run(sim, run);
-    economy += Clock::now() - start;
+    own += Clock::now() - start;
   }
-  return std::chrono::duration<double>(economy).count();
+  return std::chrono::duration<double>(own).count();
 }
 
-void economyDays(benchmark::State& st, DayKind kind) {
+void systemDays(benchmark::State& st, DayKind kind, std::string_view system) {
   auto sim = windowStart();
   for (auto _ : st) {
     untilEveOf(kind, sim);
-    st.SetIterationTime(tickTimingEconomy(*sim));
+    st.SetIterationTime(tickTimingOf(*sim, system));
   }
 }
 
-void BM_RealWorldEconomyPlainDay(benchmark::State& st) { economyDays(st, DayKind::plain); }
+void BM_RealWorldEconomyPlainDay(benchmark::State& st) { systemDays(st, DayKind::plain, "EconomySystem"); }
 BENCHMARK(BM_RealWorldEconomyPlainDay)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime()
     ->Iterations(2 * windowDays(DayKind::plain));
 
-void BM_RealWorldEconomyFirstOfMonth(benchmark::State& st) { economyDays(st, DayKind::firstOfMonth); }
+void BM_RealWorldEconomyFirstOfMonth(benchmark::State& st) {
+  systemDays(st, DayKind::firstOfMonth, "EconomySystem");
+}
 BENCHMARK(BM_RealWorldEconomyFirstOfMonth)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime()
     ->Iterations(4 * windowDays(DayKind::firstOfMonth));
+
+// The computer opponents' share of the same plain days.
+void BM_RealWorldAiPlainDay(benchmark::State& st) { systemDays(st, DayKind::plain, "AiSystem"); }
+BENCHMARK(BM_RealWorldAiPlainDay)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(2 * windowDays(DayKind::plain));
 
 // ---- the event step with the committed catalogue ----------------------------------------------
 //

@@ -1,0 +1,373 @@
+// What a computer country builds and researches.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+#include <string_view>
+
+#include "data/world_atlas.h"
+#include "engine/ai/ai_economy.h"
+#include "engine/ai/ai_system.h"
+#include "engine/build_commands.h"
+#include "engine/economy_system.h"
+#include "engine/facility_system.h"
+#include "engine/research_system.h"
+#include "engine/sim.h"
+#include "model/enum_table.h"
+#include "rules/buildings.h"
+#include "rules/goods.h"
+
+namespace dravik {
+
+namespace {
+
+using B = BuildingType;
+using T = TechBranch;
+
+struct Extraction {
+  std::string_view deposit;
+  BuildingType type;
+};
+constexpr Extraction kExtraction[] = {
+    {"oil", B::oilField},
+    {"gas", B::gasField},
+    {"coal", B::coalMine},
+    {"iron", B::ironMine},
+    {"copper", B::copperMine},
+    {"bauxite", B::bauxiteMine},
+    {"lithium", B::lithiumMine},
+    {"rare_earths", B::rareEarthMine},
+    {"uranium", B::uraniumMine},
+    {"gold", B::goldMine},
+    {"phosphate", B::phosphateMine},
+    {"timber", B::loggingCamp},
+    {"fish", B::fishingPort},
+};
+
+// Industries worth starting when the world pays well above the base price for their good.
+struct MarketIndustry {
+  Good good;
+  BuildingType type;
+};
+constexpr MarketIndustry kMarketIndustries[] = {
+    {Good::chips, B::chipFab},
+    {Good::electronics, B::electronicsFactory},
+    {Good::steel, B::steelMill},
+    {Good::aluminum, B::aluminumSmelter},
+    {Good::chemicals, B::petrochemical},
+    {Good::fertilizer, B::fertilizerPlant},
+    {Good::cement, B::cementPlant},
+    {Good::batteries, B::batteryFactory},
+    {Good::medicine, B::pharmaFactory},
+    {Good::fuel, B::refinery},
+    {Good::food, B::farm},
+    {Good::munitions, B::munitionsFactory},
+};
+
+double finite(double x) {
+  return std::isfinite(x) ? x : 0;
+}
+
+double richness(std::int64_t amount) {
+  if (amount <= 1) return 0.6;
+  if (amount == 2) return 1.0;
+  if (amount == 3) return 1.7;
+  return 2.5;
+}
+
+std::int64_t levelsOf(const ProvinceState& p, BuildingType type) {
+  std::int64_t n = 0;
+  for (const BuildingInstance& b : p.buildings) {
+    if (b.type == type) n += b.level;
+  }
+  return n;
+}
+
+bool hasTrait(const std::vector<std::string>& traits, std::string_view trait) {
+  return std::find(traits.begin(), traits.end(), trait) != traits.end();
+}
+
+}  // namespace
+
+double AiEconomy::_farmScore(int province) const {
+  const ProvinceDef& p = sim_.atlas().provinces.at(static_cast<std::size_t>(province));
+  // By terrain, in `Terrain` order.
+  constexpr double kByTerrain[] = {1.2, 0.25, 0.4, 0.8, 0.8, 0.7, 0.1, 1.4, 0.3};
+  static_assert(std::size(kByTerrain) == enumCount<Terrain>);
+  return kByTerrain[enumIndex(p.terrain)] * (p.river ? 1.35 : 1.0);
+}
+
+std::optional<BuildingType> AiEconomy::_extractionFor(const std::string& deposit, bool coastal) {
+  for (const Extraction& e : kExtraction) {
+    if (e.deposit != deposit) continue;
+    if (e.type == B::fishingPort && !coastal) return std::nullopt;
+    return e.type;
+  }
+  return std::nullopt;
+}
+
+std::vector<AiWish> AiEconomy::_wishes(int country, double threat) {
+  GameState& s = sim_.state;
+  BuildCommands& build = sim_.build();
+  const CountryState& c = s.countries.at(static_cast<std::size_t>(country));
+  const WorldAtlas& atlas = sim_.atlas();
+  std::vector<AiWish> wishes;
+
+  std::vector<int> land;
+  for (int p : sim_.index.owned(country)) {
+    if (s.provinces[static_cast<std::size_t>(p)].occupier < 0) land.push_back(p);
+  }
+  if (land.empty()) return wishes;
+  std::stable_sort(land.begin(), land.end(), [&](int a, int b) {
+    return finite(s.provinces[static_cast<std::size_t>(a)].population) >
+           finite(s.provinces[static_cast<std::size_t>(b)].population);
+  });
+  const std::vector<int> top(
+      land.begin(), land.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(land.size(), 6)));
+  auto firstOf = [](const std::vector<int>& list, std::size_t n) {
+    return std::vector<int>(list.begin(),
+                            list.begin() + static_cast<std::ptrdiff_t>(std::min(list.size(), n)));
+  };
+  const std::set<int> landSet(land.begin(), land.end());
+  std::vector<int> coastalLand;
+  for (int p : sim_.index.coasts(country)) {
+    if (landSet.contains(p)) coastalLand.push_back(p);
+  }
+
+  // Nothing changes while the list is drawn up, so a first level refused because its
+  // category is full is refused in every other province too. A unique building that
+  // already stands somewhere is upgraded there, past that limit, so it is still checked.
+  const FacilitySystem& facilities = sim_.facilities();
+  std::array<std::optional<std::optional<std::string>>, enumCount<BuildingCategory>> categoryFull;
+  std::array<bool, enumCount<BuildingType>> firstLevelFull{};
+  auto consider = [&](BuildingType type, double weight, const std::vector<int>& candidates) {
+    const BuildingDef& def = buildingDef(type);
+    for (int p : candidates) {
+      const bool firstLevel = !def.unique || !s.provinces[static_cast<std::size_t>(p)].find(type);
+      if (firstLevel && firstLevelFull[enumIndex(type)]) continue;
+      const BuildCheck check = build.check(country, p, type);
+      if (check.ok) {
+        wishes.push_back({weight / std::max(check.cost / 1000, 1.0), p, type});
+        return;
+      }
+      if (!firstLevel) continue;
+      std::optional<std::optional<std::string>>& full = categoryFull[enumIndex(def.category)];
+      if (!full) full = facilities.blocker(country, def.category);
+      if (*full && check.msg == **full) firstLevelFull[enumIndex(type)] = true;
+    }
+  };
+  auto at = [](const GoodArray& a, Good g) { return finite(a[enumIndex(g)]); };
+  auto importShare = [&](Good g) {
+    const double imports = at(c.traded, g);
+    const double use = at(c.consumed, g) + at(c.civilDemand, g);
+    return imports > 0 && use > 0 ? imports / use : 0.0;
+  };
+  const std::int64_t industry = c.techLevel(T::industry);
+  const std::int64_t landTech = c.techLevel(T::land);
+
+  // Power.
+  const double supply = finite(c.powerSupply);
+  const double demand = finite(c.powerDemand);
+  const double h = demand > 0 ? supply / demand : 1;
+  if (h < 1.06) {
+    BuildingType plant = B::solarFarm;
+    if (at(c.produced, Good::gas) > 6 || at(c.stock, Good::gas) > 60) {
+      plant = B::gasPlant;
+    } else if (at(c.produced, Good::coal) > 10) {
+      plant = B::coalPlant;
+    } else if (c.techLevel(T::energy) < 2) {
+      plant = B::oilPlant;
+    }
+    consider(plant, (1.3 - h) * 30, top);
+  }
+
+  // Extraction, the richer and the less worked deposits first.
+  const EconomySystem& economy = sim_.economy();
+  for (int p : land) {
+    const ProvinceState& site = s.provinces[static_cast<std::size_t>(p)];
+    const bool coastal = atlas.provinces.at(static_cast<std::size_t>(p)).coastal;
+    for (const auto& [key, amount] : site.deposits) {
+      if (amount < 1) continue;
+      const std::optional<BuildingType> type = _extractionFor(key, coastal);
+      if (!type) continue;
+      const std::int64_t levels = levelsOf(site, *type);
+      if (levels >= 8) continue;
+      const BuildingDef& def = buildingDef(*type);
+      if (def.outputs.empty() || !(def.cost > 0)) continue;
+      const auto& [good, quantity] = *def.outputs.begin();
+      const double weight = quantity * richness(amount) * economy.price(good) * 365 / def.cost * 6 /
+                            (0.4 * static_cast<double>(levels) + 1);
+      consider(*type, weight, {p});
+    }
+  }
+
+  // Imports and needs.
+  if (importShare(Good::fuel) > 0.25 && at(c.produced, Good::oil) > 100) consider(B::refinery, 12, top);
+  if (importShare(Good::food) > 0.3 || at(c.shortage, Good::food) > 0.05) {
+    std::vector<int> fields = land;
+    std::stable_sort(fields.begin(), fields.end(),
+                     [&](int a, int b) { return _farmScore(a) > _farmScore(b); });
+    consider(B::farm, 16, firstOf(fields, 4));
+    consider(B::irrigation, 8, firstOf(fields, 3));
+    const std::vector<CountryDef>& defs = atlas.countries;
+    if (static_cast<std::size_t>(country) < defs.size() &&
+        hasTrait(defs[static_cast<std::size_t>(country)].traits, "water_scarcity")) {
+      consider(B::desalination, 8, top);
+    }
+  }
+  if (importShare(Good::steel) > 0.3 && at(c.produced, Good::iron) > 10) consider(B::steelMill, 9, top);
+  if (importShare(Good::cement) > 0.3) consider(B::cementPlant, 10, top);
+  if (importShare(Good::electronics) > 0.4 && industry > 2) consider(B::electronicsFactory, 7, top);
+  if (importShare(Good::medicine) > 0.4) consider(B::pharmaFactory, 6, top);
+  if (at(c.produced, Good::gas) > 40 && at(c.produced, Good::phosphate) > 10)
+    consider(B::fertilizerPlant, 6, top);
+  if (c.approval < 50) {
+    consider(B::housing, 7, top);
+    consider(B::hospital, 6, top);
+  }
+  consider(B::university, c.personality == AiPersonality::superpower ? 7 : 4, top);
+  consider(B::highways, 3, top);
+  if (!coastalLand.empty()) consider(B::port, 5, coastalLand);
+  consider(B::resort, c.mod("tourism") > 0 ? 6 : 2, top);
+  std::int64_t aircraft = 0;
+  for (const auto& [type, n] : c.depot) {
+    const std::string_view name = toName(type);
+    if (name.find("fighter") != std::string_view::npos || name.find("Attack") != std::string_view::npos)
+      aircraft += n;
+  }
+  if (aircraft > 10) consider(B::airBase, 15, top);
+  if (threat > 0.6) {
+    consider(B::armyBase, 6, top);
+    consider(B::droneFactory, 6, top);
+    consider(B::munitionsFactory, 5, top);
+    if (landTech > 1) consider(B::armorFactory, 4, top);
+  }
+  if (industry > 3 && c.gdp > 400000) consider(B::chipFab, 3, top);
+
+  if (s.medieval()) {
+    if (importShare(Good::cement) > 0.2) consider(B::quarry, 10, top);
+    if (importShare(Good::steel) > 0.2) consider(B::steelMill, 9, top);
+    std::vector<int> pasture;
+    for (int p : land) {
+      const Terrain t = atlas.provinces.at(static_cast<std::size_t>(p)).terrain;
+      if (t == Terrain::plains || t == Terrain::desert || t == Terrain::hills || t == Terrain::tundra)
+        pasture.push_back(p);
+    }
+    consider(B::livestock, threat > 0.4 ? 7 : 3, firstOf(pasture, 4));
+    consider(B::textileFactory, 4, top);
+    consider(B::granary, 3, top);
+    consider(B::foodProcessing, 3, top);
+    if (threat > 0.3) {
+      std::vector<int> border;
+      for (int p : land) {
+        const std::vector<int>& next = atlas.provinces.at(static_cast<std::size_t>(p)).neighbors;
+        if (std::any_of(next.begin(), next.end(), [&](int q) {
+              const int holder = s.provinces.at(static_cast<std::size_t>(q)).controller();
+              return holder >= 0 && holder != country;
+            })) {
+          border.push_back(p);
+        }
+      }
+      consider(B::fortifications, 9 * threat + 2, firstOf(border, 4));
+      consider(B::bunkers, 6 * threat + 1, firstOf(border, 4));
+      consider(B::fortifications, 6, firstOf(top, 2));
+      consider(B::munitionsFactory, 5, top);
+      if (landTech > 1) consider(B::armorFactory, 4, top);
+    }
+    if (!coastalLand.empty()) consider(B::shipyard, 3, coastalLand);
+  }
+
+  // The world market.
+  for (const MarketIndustry& m : kMarketIndustries) {
+    const double base = goodDef(m.good).price;
+    if (!(base > 0)) continue;
+    const double ratio = finite(s.market.prices[enumIndex(m.good)]) / base;
+    if (ratio >= 1.25) consider(m.type, ratio * 6, top);
+  }
+
+  std::stable_sort(wishes.begin(), wishes.end(),
+                   [](const AiWish& a, const AiWish& b) { return a.score > b.score; });
+  return wishes;
+}
+
+void AiEconomy::_construction(int country, double threat, int starts, double share) {
+  GameState& s = sim_.state;
+  BuildCommands& build = sim_.build();
+  const CountryState& c = s.countries.at(static_cast<std::size_t>(country));
+  const int capacity = build.constructionCapacity(c);
+  if (build.busy(c) >= capacity || !(c.treasury >= 0.01 * c.gdp)) return;
+  const bool atWar = s.atWarAny(country);
+
+  const std::vector<AiWish> wishes = _wishes(country, threat);
+  double money = (c.treasury - 0.01 * c.gdp) * share * (atWar ? 0.4 : 1.0);
+  int started = 0;
+  for (const AiWish& wish : wishes) {
+    if (started >= starts || static_cast<int>(c.construction.size()) >= capacity) break;
+    const BuildCheck check = build.check(country, wish.province, wish.type);
+    if (!check.ok || check.cost > money) continue;
+    const double treasury = c.treasury;
+    if (build.build(country, wish.province, wish.type)) continue;
+    ++started;
+    money -= std::max(check.cost, treasury - c.treasury);
+  }
+}
+
+std::vector<TechBranch> AiEconomy::_researchOrder(int country, double threat) const {
+  const GameState& s = sim_.state;
+  const CountryState& c = s.countries.at(static_cast<std::size_t>(country));
+  std::vector<TechBranch> wanted;
+  auto add = [&](TechBranch b) {
+    if (std::find(wanted.begin(), wanted.end(), b) == wanted.end()) wanted.push_back(b);
+  };
+
+  if (s.medieval()) {
+    if (threat > 0.4 || c.personality == AiPersonality::expansionist) add(T::land);
+    for (TechBranch b : {T::economy, T::agriculture, T::society, T::industry, T::land}) add(b);
+    if (!sim_.index.coasts(country).empty()) add(T::naval);
+    std::stable_sort(wanted.begin(), wanted.end(),
+                     [&](TechBranch a, TechBranch b) { return c.techLevel(a) < c.techLevel(b); });
+    return wanted;
+  }
+
+  std::vector<TechBranch> preference;
+  if (c.personality == AiPersonality::superpower || c.personality == AiPersonality::expansionist) {
+    preference = {T::land, T::air};
+  }
+  for (TechBranch b : {T::economy, T::industry, T::energy, T::society, T::agriculture})
+    preference.push_back(b);
+  if (threat > 0.4) {
+    for (TechBranch b : {T::land, T::missiles, T::drones}) preference.push_back(b);
+  }
+  for (TechBranch b : {T::air, T::cyber, T::naval, T::land, T::drones, T::missiles, T::space})
+    preference.push_back(b);
+  // A branch among the first five places counts one level lower, so the favourites lead a tie.
+  std::vector<std::pair<std::int64_t, TechBranch>> keyed;
+  for (std::size_t i = 0; i < preference.size(); ++i) {
+    const TechBranch b = preference[i];
+    if (std::find(wanted.begin(), wanted.end(), b) != wanted.end()) continue;
+    wanted.push_back(b);
+    keyed.emplace_back(c.techLevel(b) - (i < 5 ? 1 : 0), b);
+  }
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  wanted.clear();
+  for (const auto& [key, b] : keyed) wanted.push_back(b);
+  return wanted;
+}
+
+void AiEconomy::_research(int country, double threat, std::int64_t cadence) {
+  GameState& s = sim_.state;
+  const std::size_t slots =
+      static_cast<std::size_t>(researchSlotCount(s.countries.at(static_cast<std::size_t>(country))));
+  auto running = [&] { return s.countries[static_cast<std::size_t>(country)].research.size(); };
+  if (running() >= slots) return;
+  ResearchSystem& research = sim_.research();
+  for (TechBranch b : _researchOrder(country, threat)) {
+    if (running() >= slots) break;
+    research.start(country, b);  // a refused branch leaves its place to the next
+  }
+  if (!s.medieval() && aiDue(s.day, 30, cadence))
+    sim_.facilities().aiExpand(s.countries[static_cast<std::size_t>(country)]);
+}
+
+}  // namespace dravik
