@@ -115,6 +115,41 @@ TEST(MedievalAssets, CalendarRealmsHaveTheShapeItExpects) {
   EXPECT_EQ(infoOf("DEL").overlord, std::optional<std::string>("GHU"));
 }
 
+// Cities of 1200 by the realm that held them on 1 January 1200. Cities, not province ids,
+// so the table survives a redrawn modern map; it follows the frontiers the record is sure of.
+TEST(MedievalAssets, CitiesLieInTheRealmsThatHeldThem) {
+  const struct {
+    const char* city;
+    const char* realm;
+  } cases[] = {
+      // The Angevin lands, Brittany and Flanders under the French crown; Ireland of the English lordship.
+      {"روان", "ENG"}, {"باريس", "FRA"}, {"رين", "BRI"}, {"بروج", "FLA"}, {"غنت", "FLA"},
+      {"دبلن", "ENG"}, {"توام", "IRE"}, {"كيلارني", "DES"},
+      // The Piast duchies and Pomerania.
+      {"كراكوف", "POL"}, {"فروتسواف", "SIL"}, {"ساندومير", "SAN"}, {"شتشيتسين", "POM"},
+      {"القسطنطينية", "BYZ"},
+      // The Crusader states among the Ayyubid realms.
+      {"عكا", "JER"}, {"طرابلس الشام", "TRI"}, {"أنطاكية", "ANT"}, {"القدس", "AYY"}, {"دمشق", "AYY"},
+      {"حلب", "AYH"}, {"الموصل", "ZNG"}, {"بغداد", "ABB"},
+      // Arabia.
+      {"مكة", "MEC"}, {"الأحساء", "BHR"}, {"حجر اليمامة", "ARB"}, {"صنعاء", "YAY"}, {"صعدة", "ZAY"},
+      // Africa.
+      {"مراكش", "ALM"}, {"تونس", "ALM"}, {"قابس", "BGH"}, {"دنقلة", "MAK"}, {"سوبا", "ALW"},
+      {"مقديشو", "MOG"}, {"صوصو", "SOS"}, {"نياني", "MAN"},
+      // Asia: Tibet of many lords, the Kalachuris beside the Chandelas, Champa against Dai Viet and Angkor.
+      {"ساكيا", "TIB"}, {"لاسا", "DRI"}, {"تريبوري", "KAL"}, {"مهوبا", "CND"}, {"كاشغر", "QKH"},
+      {"فيجايا", "CMP"}, {"ثانغ لونغ", "DVT"}, {"أنغكور", "KHM"},
+  };
+  const WorldAtlas& m = medieval();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.city);
+    const auto city = std::find_if(m.cities.begin(), m.cities.end(),
+                                   [&](const CityDef& d) { return d.nameAr == c.city; });
+    ASSERT_NE(city, m.cities.end());
+    EXPECT_EQ(m.provinces.at(static_cast<std::size_t>(city->province)).country, std::optional<std::string>(c.realm));
+  }
+}
+
 TEST(MedievalAssets, LandWithoutARealmStaysOwnerless) {
   const auto& provinces = medieval().provinces;
   const auto owned = std::count_if(provinces.begin(), provinces.end(), [](const ProvinceDef& p) {

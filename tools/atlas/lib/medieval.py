@@ -23,19 +23,24 @@ UNOWNED_SHARE_OTHER = 0.01
 # flattens today's cities into the countryside of 1200.
 SPREAD_EXPONENT = 0.5
 
-KINGDOM_COLUMNS = ['id', 'nameAr', 'nameEn', 'continent', 'dev', 'pop', 'color', 'gov', 'mil', 'capital',
-                   'capitalName', 'dynasty', 'title', 'ruler', 'born', 'heir', 'heirBorn', 'personality',
-                   'overlord']
+KINGDOM_COLUMNS = ['id', 'nameAr', 'nameEn', 'continent', 'dev', 'pop', 'color', 'gov', 'mil', 'capitalName',
+                   'dynasty', 'title', 'ruler', 'born', 'heir', 'heirBorn', 'personality', 'overlord']
+LAND_COLUMNS = ['country', 'kingdom', 'provinces', 'box', 'optional']
+CITY_COLUMNS = ['nameAr', 'nameEn', 'lon', 'lat', 'pop', 'capitalOf']
 
 
 class Fault(Exception):
     pass
 
 
-def read_csv(path):
-    """The rows of a table, each with its line number under "line"; rows starting with "#" are notes."""
+def read_csv(path, columns):
+    """The rows of a table, each with its line number under "line"; rows starting with "#" are notes.
+    The header must name exactly the given columns, so a renamed or dropped column cannot pass unseen."""
     with open(path, encoding='utf-8', newline='') as f:
         reader = csv.DictReader(f)
+        if reader.fieldnames != columns:
+            raise Fault('%s: the columns are %s, not %s' % (
+                os.path.basename(path), ','.join(columns), ','.join(reader.fieldnames or [])))
         rows = []
         for row in reader:
             if not row[reader.fieldnames[0]].startswith('#'):
@@ -79,15 +84,15 @@ class World:
 
 
 def read_kingdoms(path):
-    rows = read_csv(path)
+    rows = read_csv(path, KINGDOM_COLUMNS)
     seen = set()
     for r in rows:
         where = 'kingdom %s' % r['id']
         if r['id'] in seen:
             raise Fault(where + ' is listed twice')
         seen.add(r['id'])
-        for key in ('id', 'nameAr', 'nameEn', 'dev', 'pop', 'gov', 'mil', 'capital', 'capitalName', 'dynasty',
-                    'title', 'ruler', 'born', 'personality'):
+        for key in ('id', 'nameAr', 'nameEn', 'dev', 'pop', 'gov', 'mil', 'capitalName', 'dynasty', 'title', 'ruler',
+                    'born', 'personality'):
             if not r[key].strip():
                 raise Fault('%s has no %s' % (where, key))
         if r['gov'] not in GOVERNMENTS:
@@ -106,10 +111,13 @@ def assign_lands(world, kingdom_ids, rules_path):
     """Owner per province: the first rule of its modern country that matches, in file order.
     A rule matches when its province list (short ids, shell patterns such as "gujarat_*") names the
     province and its box "lon0 lat0 lon1 lat1" holds the province's centre; an empty list or box
-    does not restrict. Kingdom "-" is land without a realm; a province no rule matches is one too."""
+    does not restrict. Kingdom "-" is land without a realm; a province no rule matches is one too.
+    A rule must match some province, unless it is marked optional: such a rule gives only a box and
+    waits for a province the modern map may draw there later (an island split from its mainland)."""
     index = {k: i for i, k in enumerate(kingdom_ids)}
     rules = collections.defaultdict(list)
-    for r in read_csv(rules_path):
+    waiting = set()
+    for r in read_csv(rules_path, LAND_COLUMNS):
         n = r['line']
         kingdom = r['kingdom'].strip()
         if kingdom != '-' and kingdom not in index:
@@ -122,6 +130,14 @@ def assign_lands(world, kingdom_ids, rules_path):
         box = [float(v) for v in r['box'].split()] if r['box'].strip() else None
         if box is not None and len(box) != 4:
             raise Fault('%s line %d: a box has four numbers' % (os.path.basename(rules_path), n))
+        optional = (r.get('optional') or '').strip()
+        if optional not in ('', 'yes'):
+            raise Fault('%s line %d: optional is "yes" or empty' % (os.path.basename(rules_path), n))
+        if optional and (names or box is None):
+            raise Fault('%s line %d: an optional rule gives a box and no provinces' % (
+                os.path.basename(rules_path), n))
+        if optional:
+            waiting.add(n)
         rules[r['country']].append((n, kingdom, names, box))
     owner = []
     used = set()
@@ -138,7 +154,7 @@ def assign_lands(world, kingdom_ids, rules_path):
             chosen = index[kingdom] if kingdom != '-' else -1
             break
         owner.append(chosen)
-    unused = sorted({n for rs in rules.values() for n, *_ in rs} - used)
+    unused = sorted({n for rs in rules.values() for n, *_ in rs} - used - waiting)
     if unused:
         raise Fault('%s: rules on lines %s match no province' % (os.path.basename(rules_path), unused))
     return owner
@@ -197,7 +213,7 @@ def colours(world, kingdoms, owner):
 
 def read_cities(world, path):
     cities = []
-    for r in read_csv(path):
+    for r in read_csv(path, CITY_COLUMNS):
         lon, lat = float(r['lon']), float(r['lat'])
         x, y = geo.to_map(lon, lat)
         cities.append({'nameAr': r['nameAr'], 'nameEn': r['nameEn'], 'x': round(x, 3), 'y': round(y, 3),
@@ -214,22 +230,27 @@ def build(geo_dir, data_dir):
     cities = read_cities(world, os.path.join(data_dir, 'medieval_cities.csv'))
     faults = []
     owned = collections.Counter(k for k in owner if k >= 0)
-    capital_city = {c['capitalOf']: c for c in cities if c['capitalOf']}
+    capital_cities = collections.defaultdict(list)
+    for c in cities:
+        if c['capitalOf']:
+            capital_cities[c['capitalOf']].append(c)
+    capital = {}
     for k, row in enumerate(kingdoms):
-        cap = world.index_of.get(row['capital'])
-        if cap is None:
-            faults.append('kingdom %s: no province %s' % (row['id'], row['capital']))
-            continue
         if owned[k] == 0:
             faults.append('kingdom %s holds no province' % row['id'])
+        found = capital_cities.get(row['id'], [])
+        if len(found) != 1:
+            faults.append('kingdom %s has %s' % (row['id'], 'no capital city' if not found else
+                                                  'capital cities ' + ', '.join(c['nameEn'] for c in found)))
+            continue
+        # The capital is the province that holds the capital city, so it follows the modern map.
+        cap = capital[k] = found[0]['province']
         if owner[cap] != k:
-            faults.append('kingdom %s: capital %s is not its own' % (row['id'], row['capital']))
-        city = capital_city.get(row['id'])
-        if city is None:
-            faults.append('kingdom %s has no capital city' % row['id'])
-        elif city['province'] != cap:
-            faults.append('kingdom %s: capital city %s lies in %s, not %s' % (
-                row['id'], city['nameEn'], world.provinces[city['province']]['id'], row['capital']))
+            faults.append('kingdom %s: capital city %s lies in %s, which is not its own' % (
+                row['id'], found[0]['nameEn'], world.provinces[cap]['id']))
+        if found[0]['nameAr'] != row['capitalName']:
+            faults.append('kingdom %s: capitalName %s is not its capital city\'s name %s' % (
+                row['id'], row['capitalName'], found[0]['nameAr']))
     for c in cities:
         if c['capitalOf'] and c['capitalOf'] not in ids:
             faults.append('city %s is the capital of unknown kingdom %s' % (c['nameEn'], c['capitalOf']))
@@ -243,7 +264,7 @@ def build(geo_dir, data_dir):
         if row['continent']:
             obj['continent'] = row['continent']
         obj.update({'dev': int(row['dev']), 'pop': int(row['pop']), 'color': colour[k], 'gov': row['gov'],
-                    'mil': float(row['mil']), 'capital': world.index_of[row['capital']],
+                    'mil': float(row['mil']), 'capital': capital[k],
                     'capitalName': row['capitalName'], 'dynasty': row['dynasty'], 'title': row['title'],
                     'ruler': row['ruler'], 'born': int(row['born'])})
         if row['heir']:
