@@ -1,7 +1,8 @@
-// world2026 left to its computer countries' diplomacy, war, peace and
-// intelligence for two years (or the days given as the first argument): counts
-// the wars declared and ended by peace and the provinces that changed hands,
-// and times the planning passes and the tick per day. Run it from a Release build.
+// world2026 left to its computer countries for two years (or the days given as
+// the first argument): checks the world every day, counts the wars declared and
+// ended by peace and the provinces that changed hands, times the tick on plain
+// days and first-of-month days, and plays the save of day 180 on to the end,
+// which must give the same world byte for byte. Run it from a Release build.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "engine/sim.h"
 #include "engine/war_system.h"
+#include "rules/era.h"
 #include "support/ai_soak.h"
 #include "support/real_world.h"
 
@@ -34,23 +36,24 @@ double percentile(std::vector<double> v, double q) {
 int main(int argc, char** argv) {
   using namespace dravik;
   const std::int64_t days = argc > 1 ? std::atoll(argv[1]) : 730;
-  // "noplan" ticks the same world without the planners, for comparison.
-  const bool plan = !(argc > 2 && std::string(argv[2]) == "noplan");
-  soak::StepTimes steps;
+  const std::int64_t saveDay = std::min<std::int64_t>(180, days);
   auto sim = realWorld2026(0);
   const std::vector<int> owners = soak::owners(sim->state);
-  std::vector<double> tickMs, planMs;
+  std::vector<double> plainMs, weeklyMs, monthMs;
+  std::string saved;
   int computers = 0;
   for (int c = 0; c < sim->state.n(); ++c) computers += soak::computerRun(sim->state, c) ? 1 : 0;
 
   while (sim->state.day < days) {
+    if (sim->state.day == saveDay) saved = sim->state.toText();
+    // A tick is counted by the day it makes, as the tick benchmark does.
+    const std::int64_t next = sim->state.day + 1;
+    std::vector<double>& times = static_cast<unsigned>(dateOfDay(Era::modern, next).day()) == 1 ? monthMs
+                                 : next % 7 == 0                                                ? weeklyMs
+                                                                                                : plainMs;
     const Clock::time_point t0 = Clock::now();
     sim->tick();
-    const Clock::time_point t1 = Clock::now();
-    if (plan) soak::planDue(*sim, &steps);
-    const Clock::time_point t2 = Clock::now();
-    tickMs.push_back(ms(t1 - t0));
-    planMs.push_back(ms(t2 - t1));
+    times.push_back(ms(Clock::now() - t0));
     const std::string wrong = soak::problems(sim->state);
     if (!wrong.empty()) {
       std::printf("invalid state on day %lld: %s\n", static_cast<long long>(sim->state.day), wrong.c_str());
@@ -61,6 +64,16 @@ int main(int argc, char** argv) {
       std::printf("day %4lld: %d wars declared, %d ended by peace, %d provinces changed hands\n",
                   static_cast<long long>(sim->state.day), t.declared, t.endedByPeace, t.provincesChanged);
     }
+  }
+
+  // The save of day saveDay, loaded and played on, must end as the uninterrupted run.
+  if (!saved.empty()) {
+    Sim loaded(GameState::fromText(saved, sim->state.atlas), sim->catalog);
+    while (loaded.state.day < days) loaded.tick();
+    const bool same = loaded.state.toText() == sim->state.toText();
+    std::printf("saved on day %lld, loaded and played on: %s\n", static_cast<long long>(saveDay),
+                same ? "byte-identical" : "DIFFERENT");
+    if (!same) return 1;
   }
 
   const soak::Tally t = soak::tally(sim->state, 0, owners);
@@ -91,16 +104,12 @@ int main(int argc, char** argv) {
   }
   std::printf("at the end: %d computer countries too unsettled for war, %d hostile neighbour pairs, %d claims\n",
               unsettled, hostilePairs, claims);
-  double planTotal = 0;
-  for (const double p : planMs) planTotal += p;
-  std::printf("planning passes per day: mean %.3f ms, median %.3f ms, p99 %.3f ms, max %.3f ms\n",
-              planTotal / static_cast<double>(std::max<std::size_t>(1, planMs.size())),
-              percentile(planMs, 0.5), percentile(planMs, 0.99), percentile(planMs, 1.0));
-  std::printf(
-      "of which: threat %.0f ms, diplomacy %.0f ms, war %.0f ms, peace %.0f ms, intel %.0f ms, index %.0f ms"
-      " in all\n",
-      steps.threat, steps.diplomacy, steps.war, steps.peace, steps.intel, steps.index);
-  std::printf("tick per day: median %.3f ms, p99 %.3f ms\n", percentile(tickMs, 0.5),
-              percentile(tickMs, 0.99));
+  const auto report = [](const char* kind, const std::vector<double>& v) {
+    std::printf("tick on %s: median %.3f ms, p99 %.3f ms, max %.3f ms\n", kind, percentile(v, 0.5),
+                percentile(v, 0.99), percentile(v, 1.0));
+  };
+  report("plain days", plainMs);
+  report("weekly days", weeklyMs);
+  report("first-of-month days", monthMs);
   return 0;
 }

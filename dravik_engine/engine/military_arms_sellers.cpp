@@ -25,9 +25,10 @@ std::vector<int> MilitarySystem::armsSellers(int country, UnitType type, bool co
   std::vector<int> sellers;
   for (const CountryState& c : s.countries) {
     if (!c.alive || c.index == country || (computersOnly && s.isPlayer(c.index))) continue;
-    if (!canProduce(c, type) || factoryCapacity(c.index).valueOr(factory, 0) <= 0) continue;
+    // The cheap refusals first: the factory sum walks every province of the seller.
     if (s.atWar(country, c.index)) continue;
     if (s.relation(country, c.index) < kLowestDealRelation && !s.allied(country, c.index)) continue;
+    if (!canProduce(c, type) || factoryCapacity(c.index).valueOr(factory, 0) <= 0) continue;
     sellers.push_back(c.index);
   }
   // Equal relations keep the atlas order.

@@ -205,11 +205,15 @@ class GameState {
   static constexpr int kFormatVersion = 1;
 
  private:
-  using TreatyCache = std::unordered_map<std::int64_t, std::vector<std::uint32_t>>;
+  struct TreatyCache {
+    std::unordered_map<std::int64_t, std::vector<std::uint32_t>> byPair;
+    std::vector<std::vector<std::uint32_t>> byCountry;
+    std::size_t listSize = 0;  // treaties.size() at the build
+  };
   static std::int64_t pairKey(int a, int b);
   const TreatyCache& treatyCache() const;
 
-  // Derived, never saved: active treaties by country pair, built on first use.
+  // Derived, never saved: active treaties by country pair and by country, built on first use.
   mutable std::shared_ptr<TreatyCache> treatyCache_;
 };
 

@@ -136,10 +136,19 @@ std::int64_t GameState::pairKey(int a, int b) {
 const GameState::TreatyCache& GameState::treatyCache() const {
   if (!treatyCache_) {
     auto cache = std::make_shared<TreatyCache>();
+    cache->listSize = treaties.size();
+    cache->byCountry.resize(countries.size());
     for (std::size_t i = 0; i < treaties.size(); ++i) {
       const Treaty& t = treaties[i];
       if (!t.active) continue;
-      (*cache)[pairKey(static_cast<int>(t.a), static_cast<int>(t.b))].push_back(static_cast<std::uint32_t>(i));
+      const auto at = static_cast<std::uint32_t>(i);
+      cache->byPair[pairKey(static_cast<int>(t.a), static_cast<int>(t.b))].push_back(at);
+      const auto listFor = [&](std::int64_t party) {
+        if (party >= 0 && static_cast<std::size_t>(party) < cache->byCountry.size())
+          cache->byCountry[static_cast<std::size_t>(party)].push_back(at);
+      };
+      listFor(t.a);
+      if (t.b != t.a) listFor(t.b);
     }
     treatyCache_ = std::move(cache);
   }
@@ -149,8 +158,8 @@ const GameState::TreatyCache& GameState::treatyCache() const {
 TreatyView GameState::treatiesBetween(int a, int b) const {
   static const std::vector<std::uint32_t> none;
   const TreatyCache& cache = treatyCache();
-  auto it = cache.find(pairKey(a, b));
-  return TreatyView(treaties, it == cache.end() ? none : it->second);
+  auto it = cache.byPair.find(pairKey(a, b));
+  return TreatyView(treaties, it == cache.byPair.end() ? none : it->second);
 }
 
 bool GameState::hasTreaty(int a, int b, TreatyType type) const {
@@ -162,6 +171,13 @@ bool GameState::hasTreaty(int a, int b, TreatyType type) const {
 
 std::vector<const Treaty*> GameState::treatiesOf(int country) const {
   std::vector<const Treaty*> out;
+  const TreatyCache& cache = treatyCache();
+  // A treaty added since the build is seen too: then the list is read whole.
+  if (cache.listSize == treaties.size() && country >= 0 && static_cast<std::size_t>(country) < cache.byCountry.size()) {
+    for (const std::uint32_t i : cache.byCountry[static_cast<std::size_t>(country)])
+      if (treaties[i].active) out.push_back(&treaties[i]);
+    return out;
+  }
   for (const Treaty& t : treaties) {
     if (t.active && (t.a == country || t.b == country)) out.push_back(&t);
   }

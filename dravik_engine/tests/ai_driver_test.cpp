@@ -59,7 +59,7 @@ TEST_F(AiDriver, RunsInsideTheTickAndPlansEveryComputerCountryOnTheFirstDay) {
       EXPECT_EQ(nation(c).aiArmy, 0);
     } else {
       EXPECT_EQ(nation(c).aiPlan, d + 7 + c % 5);
-      EXPECT_EQ(nation(c).aiArmy, d + 10);
+      EXPECT_EQ(nation(c).aiArmy, 10);  // the first tenth day
     }
   }
 }
@@ -94,13 +94,19 @@ TEST_F(AiDriver, ArmiesMoveEveryTwoDaysAtWarAndEveryTenInPeace) {
   runDay(4);
   EXPECT_EQ(nation(country::baltora).aiArmy, 6);
   EXPECT_EQ(nation(country::kestria).aiArmy, 6);
-  EXPECT_EQ(nation(country::sundar).aiArmy, 14);
+  EXPECT_EQ(nation(country::sundar).aiArmy, 10);
   // The war ends before the next army day: the cadence was set from the war state of day 4.
   sim.state.wars.back().active = false;
   runDay(5);
   EXPECT_EQ(nation(country::baltora).aiArmy, 6);
   runDay(6);
-  EXPECT_EQ(nation(country::baltora).aiArmy, 16);
+  EXPECT_EQ(nation(country::baltora).aiArmy, 10);
+  runDay(10);
+  EXPECT_EQ(nation(country::baltora).aiArmy, 20);
+  // A pass off the grid returns to it: an odd war day to the next even one, so strikes come.
+  startWar(sim.state, country::baltora, country::kestria);
+  runDay(21);
+  EXPECT_EQ(nation(country::baltora).aiArmy, 22);
 }
 
 TEST_F(AiDriver, OnlinePresentAndAwayPlayersAreNotPlannedFor) {

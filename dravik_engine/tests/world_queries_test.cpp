@@ -140,6 +140,11 @@ TEST(WorldQueries, TreatyCacheIsStaleUntilInvalidated) {
   s.invalidateTreaties();
   EXPECT_EQ(s.treatiesBetween(4, 1).size(), 64u);
   EXPECT_TRUE(s.allied(1, 4));
+  // Read through the cache now, the country list still tests the flag.
+  s.treaties[1].active = false;
+  EXPECT_EQ(s.treatiesOf(1).size(), 63u);
+  EXPECT_EQ(s.treatiesOf(1).front(), &s.treaties[2]);
+  EXPECT_TRUE(s.treatiesOf(0).empty());
 
   // A treaty removed without dropping the cache must not be read out of range.
   s.treaties.clear();

@@ -99,7 +99,9 @@ void AiSystem::daily() {
       _plan(c);
     }
     if (d >= s.countries[static_cast<std::size_t>(c)].aiArmy) {
-      s.countries[static_cast<std::size_t>(c)].aiArmy = d + (atWar ? 2 : 10);
+      // Army passes keep to the grid of the days their steps wait for (strikes on every sixth
+      // day, peacetime posts on every tenth): even days at war, tenth days in peace.
+      s.countries[static_cast<std::size_t>(c)].aiArmy = atWar ? d + 2 - d % 2 : (floorDiv(d, 10) + 1) * 10;
       military_.controlArmies(c);
     }
   }

@@ -1,89 +1,21 @@
 #pragma once
-// A world left to its computer countries: every day the world ticks, then each
-// computer country whose planning day has come runs the diplomacy, war, peace
-// and intelligence steps on the driver's cadence (every 7 to 11 days, by index).
-// When the driver's own daily step plans a country it moves that country's
-// planning day on first, and the soak leaves it alone, so a country never plans
-// twice in a pass. Shared by the engine test and the Release soak tool.
+// A world left to its computer countries, which plan inside the daily tick: the
+// checks a soak runs every day and the tally of what the world did. Shared by
+// the engine test and the Release soak tool.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "engine/ai/ai_system.h"
-#include "engine/military_system.h"
 #include "engine/sim.h"
 #include "model/state_ranges.h"
 #include "model/state_references.h"
 
 namespace dravik::soak {
 
-/// The computer's sense of danger: hostile or warring neighbours and the enemies of its wars.
-inline double threatOf(Sim& sim, int country) {
-  const GameState& s = sim.state;
-  MilitarySystem& m = sim.military();
-  const double own = m.nationalPower(country) + 1;
-  double sum = 0;
-  const std::set<int>& neighbours = sim.index.landNeighbors(country);
-  for (const int b : neighbours) {
-    if (!s.countries[static_cast<std::size_t>(b)].alive) continue;
-    const double r = s.relation(country, b);
-    const bool war = s.atWar(country, b);
-    if (r >= 0 && !war) continue;
-    sum += (war ? 1.5 : -r / 100) * (m.nationalPower(b) + 1) / own;
-  }
-  for (const War* w : s.warsOf(country))
-    for (const std::int64_t e : w->enemiesOf(country))
-      if (!neighbours.contains(static_cast<int>(e)))
-        sum += 0.5 * (m.nationalPower(static_cast<int>(e)) + 1) / own;
-  return std::clamp(sum, 0.0, 3.0);
-}
-
 inline bool computerRun(const GameState& s, int country) {
   return s.countries[static_cast<std::size_t>(country)].alive && !s.isHuman(country) && !s.isAway(country);
-}
-
-/// Milliseconds spent in each step, summed over the soak.
-struct StepTimes {
-  double threat = 0, diplomacy = 0, war = 0, peace = 0, intel = 0, index = 0;
-};
-
-/// One planning pass of the four steps, for every computer country whose day has come.
-inline void planDue(Sim& sim, StepTimes* times = nullptr) {
-  using Clock = std::chrono::steady_clock;
-  GameState& s = sim.state;
-  AiSystem& ai = sim.ai();
-  Clock::time_point mark = Clock::now();
-  const auto lap = [&](double StepTimes::*field) {
-    if (!times) return;
-    const Clock::time_point now = Clock::now();
-    times->*field += std::chrono::duration<double, std::milli>(now - mark).count();
-    mark = now;
-  };
-  for (int c = 0; c < s.n(); ++c) {
-    if (!computerRun(s, c)) continue;
-    CountryState& country = s.countries[static_cast<std::size_t>(c)];
-    if (s.day < country.aiPlan) continue;
-    country.aiPlan = s.day + 7 + c % 5;
-    mark = Clock::now();
-    const double threat = threatOf(sim, c);
-    lap(&StepTimes::threat);
-    ai.diplomacy().plan(c, threat);
-    lap(&StepTimes::diplomacy);
-    ai._war(c);
-    lap(&StepTimes::war);
-    ai._peace(c);
-    lap(&StepTimes::peace);
-    ai._intel(c);
-    lap(&StepTimes::intel);
-  }
-  // The driver plans inside the tick, where the index is rebuilt at its start.
-  mark = Clock::now();
-  sim.index.rebuild();
-  lap(&StepTimes::index);
 }
 
 /// What fails first in a world gone wrong: figures out of range, dangling
