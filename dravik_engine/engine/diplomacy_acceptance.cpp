@@ -196,7 +196,7 @@ Treaty& DiplomacySystem::sign(int a, int b, const TreatyDraft& draft) {
   if (draft.years > 0) treaty.endDay = s.day + static_cast<std::int64_t>(baseYears(draft.type, draft.years)) * 365;
   treaty.terms = draft.terms;
   s.treaties.push_back(std::move(treaty));
-  s.invalidateTreaties();
+  s.noteTreatyAdded();
   // not yet: the online season records count the signing for both parties
 
   s.addRelation(a, b, draft.type == TreatyType::defensePact ? 15 : 6);

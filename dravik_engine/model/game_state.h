@@ -122,6 +122,9 @@ class GameState {
   // ---- treaties, blocs, entry -----------------------------------------------------------------
 
   void invalidateTreaties() { treatyCache_.reset(); }
+  /// After treaties.push_back of an active treaty: files it in the cache rather than
+  /// dropping the cache, which a signing would otherwise rebuild from the whole list.
+  void noteTreatyAdded();
   /// The treaties of the pair that were active at the last cache build, in list order.
   TreatyView treatiesBetween(int a, int b) const;
   bool hasTreaty(int a, int b, TreatyType type) const;

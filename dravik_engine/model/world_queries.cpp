@@ -155,6 +155,26 @@ const GameState::TreatyCache& GameState::treatyCache() const {
   return *treatyCache_;
 }
 
+void GameState::noteTreatyAdded() {
+  // A cache shared with a copy of this world, or one that missed other changes, is dropped.
+  if (!treatyCache_ || treatyCache_.use_count() > 1 || treaties.empty() ||
+      treatyCache_->listSize + 1 != treaties.size() || !treaties.back().active) {
+    treatyCache_.reset();
+    return;
+  }
+  TreatyCache& cache = *treatyCache_;
+  const Treaty& t = treaties.back();
+  const auto at = static_cast<std::uint32_t>(treaties.size() - 1);
+  cache.byPair[pairKey(static_cast<int>(t.a), static_cast<int>(t.b))].push_back(at);
+  const auto listFor = [&](std::int64_t party) {
+    if (party >= 0 && static_cast<std::size_t>(party) < cache.byCountry.size())
+      cache.byCountry[static_cast<std::size_t>(party)].push_back(at);
+  };
+  listFor(t.a);
+  if (t.b != t.a) listFor(t.b);
+  cache.listSize = treaties.size();
+}
+
 TreatyView GameState::treatiesBetween(int a, int b) const {
   static const std::vector<std::uint32_t> none;
   const TreatyCache& cache = treatyCache();

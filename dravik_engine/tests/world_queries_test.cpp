@@ -152,6 +152,35 @@ TEST(WorldQueries, TreatyCacheIsStaleUntilInvalidated) {
   EXPECT_FALSE(s.hasTreaty(4, 1, TreatyType::defensePact));
 }
 
+TEST(WorldQueries, ATreatyFiledInTheCacheIsSeenAsAfterARebuild) {
+  GameState s = fixtureState();
+  s.treaties.push_back(treatyOf(TreatyType::freeTrade, 4, 1));
+  EXPECT_TRUE(s.hasTreaty(1, 4, TreatyType::freeTrade));  // builds the cache
+
+  s.treaties.push_back(treatyOf(TreatyType::defensePact, 1, 4));
+  s.noteTreatyAdded();
+  s.treaties.push_back(treatyOf(TreatyType::nonAggression, 2, 2));
+  s.noteTreatyAdded();
+  EXPECT_TRUE(s.hasTreaty(4, 1, TreatyType::defensePact));
+  EXPECT_EQ(s.treatiesOf(1).size(), 2u);
+  EXPECT_EQ(s.treatiesOf(2).size(), 1u);  // a treaty with itself listed once
+
+  // A copy shares the cache until one of them changes: the other keeps its own view.
+  GameState copy = s;
+  copy.treaties.push_back(treatyOf(TreatyType::freeTrade, 0, 3));
+  copy.noteTreatyAdded();
+  EXPECT_TRUE(copy.hasTreaty(0, 3, TreatyType::freeTrade));
+  EXPECT_FALSE(s.hasTreaty(0, 3, TreatyType::freeTrade));
+  EXPECT_TRUE(s.treatiesOf(3).empty());
+
+  // Two additions with one note: the cache is dropped, not left short.
+  s.treaties.push_back(treatyOf(TreatyType::freeTrade, 0, 2));
+  s.treaties.push_back(treatyOf(TreatyType::freeTrade, 0, 3));
+  s.noteTreatyAdded();
+  EXPECT_TRUE(s.hasTreaty(0, 2, TreatyType::freeTrade));
+  EXPECT_TRUE(s.hasTreaty(0, 3, TreatyType::freeTrade));
+}
+
 TEST(WorldQueries, BlocsAndAlliances) {
   GameState s = fixtureState();
   Bloc military;
