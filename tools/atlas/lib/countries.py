@@ -29,6 +29,10 @@ DROPPED_UNITS = {'ATA', 'ATF', 'HMD', 'SGS', 'IOT', 'CLP', 'PGA', 'UMI', 'ATC'}
 ISO3_TO_ISO2_EXTRA = {'XKX': 'XK', 'ESH': 'EH', 'PSE': 'PS', 'SSD': 'SS', 'SOM': 'SO',
                       'CYP': 'CY', 'KAZ': 'KZ', 'CUB': 'CU', 'IND': 'IN'}
 
+# GeoNames places whose country (ISO alpha-2) and feature code the game sets itself:
+# Jerusalem is the capital named for Palestine.
+PLACE_FIXES = {281184: ('PS', 'PPLC')}
+
 # Countries holding nuclear weapons at the start.
 NUCLEAR = {'USA', 'RUS', 'CHN', 'FRA', 'GBR', 'IND', 'PAK', 'PRK', 'ISR'}
 
