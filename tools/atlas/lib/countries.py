@@ -33,6 +33,13 @@ ISO3_TO_ISO2_EXTRA = {'XKX': 'XK', 'ESH': 'EH', 'PSE': 'PS', 'SSD': 'SS', 'SOM':
 # Jerusalem is the capital named for Palestine.
 PLACE_FIXES = {281184: ('PS', 'PPLC')}
 
+# Countries whose provinces are their first-level divisions as Natural Earth draws them,
+# neither cut nor merged: the Arab League (Palestine stays one province by design).
+WHOLE_DIVISIONS = {'ARE', 'BHR', 'COM', 'DJI', 'DZA', 'EGY', 'IRQ', 'JOR', 'KWT', 'LBN', 'LBY', 'MAR',
+                   'MRT', 'OMN', 'QAT', 'SAU', 'SDN', 'SOM', 'SYR', 'TUN', 'YEM'}
+# Natural Earth units inside those countries that are no division: they join a neighbour.
+NOT_DIVISIONS = {'UNDOF', 'Neutral Zone'}
+
 # Countries holding nuclear weapons at the start.
 NUCLEAR = {'USA', 'RUS', 'CHN', 'FRA', 'GBR', 'IND', 'PAK', 'PRK', 'ISR'}
 
