@@ -76,7 +76,8 @@ class Plan:
                 codes += self.info[m]['codes']
             top = codes.most_common(1)[0][0] if codes else None
             whole_region = top is not None and codes[top] >= 0.6 * sum(codes.values()) \
-                and codes[top] >= 0.6 * code_total[top]
+                and codes[top] >= 0.6 * code_total[top] \
+                and top.split('.')[0] not in countries.ADMIN1_CODES_DIFFER
             uids = {self.props[m]['uid'] for m in mem}
             heaviest = max(mem, key=lambda m: self.info[m]['pop'])
             unit_name = self.props[heaviest]['name']

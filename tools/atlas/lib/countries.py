@@ -40,6 +40,11 @@ WHOLE_DIVISIONS = {'ARE', 'BHR', 'COM', 'DJI', 'DZA', 'EGY', 'IRQ', 'JOR', 'KWT'
 # Natural Earth units inside those countries that are no division: they join a neighbour.
 NOT_DIVISIONS = {'UNDOF', 'Neutral Zone'}
 
+# Countries (ISO alpha-2) whose GeoNames places and admin-1 name list number the regions
+# differently: a region's name there would be a distant region's, so provinces are named
+# after their Natural Earth units.
+ADMIN1_CODES_DIFFER = {'VN'}
+
 # Countries holding nuclear weapons at the start.
 NUCLEAR = {'USA', 'RUS', 'CHN', 'FRA', 'GBR', 'IND', 'PAK', 'PRK', 'ISR'}
 
