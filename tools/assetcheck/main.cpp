@@ -21,6 +21,7 @@
 #include "data/medieval_atlas.h"
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"
+#include "map_checks.h"
 #include "names.h"
 #include "rules/events.h"
 
@@ -105,6 +106,19 @@ int main(int argc, char** argv) {
       }
       std::printf("), %zu lakes, %zu rivers\n", geometry->lakes.size(), geometry->rivers.size());
       check.faults(checkGeometry(a, *geometry));
+
+      const MapFindings map = checkMap(a, *geometry);
+      auto perLevel = [](const std::vector<std::size_t>& counts) {
+        std::string text;
+        for (std::size_t n : counts) text += (text.empty() ? "" : ", ") + std::to_string(n);
+        return text.empty() ? std::string("none") : text;
+      };
+      std::printf("world.bin: land borders stored as two coasts per level: %s; coast arcs on the map's edge "
+                  "(or edge arcs off it) per level: %s\n",
+                  perLevel(map.duplicatedBorders).c_str(), perLevel(map.edgeFaults).c_str());
+      std::printf("world.json: neighbouring countries sharing a map colour: %zu; cities outside their province: %zu\n",
+                  map.sharedColours, map.citiesOutside);
+      check.faults(map.faults);
     }
 
     if (mapOnly) return check.finish();

@@ -8,8 +8,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from lib import assets, countries, curated, geo, provinces, sources, straits, terrain, units, validate  # noqa: E402
-from lib.run import mapshaper, node, read_json  # noqa: E402
+from lib import assets, countries, curated, geo, levels, provinces, sources, straits, terrain, units, validate  # noqa: E402
+from lib.run import mapshaper, node, read_json, write_json  # noqa: E402
 
 LEVELS = ['5km', '1km']  # coarse first
 
@@ -77,10 +77,12 @@ def main():
     full = os.path.join(work, 'prov_full.topojson')
     mapshaper('-i', grouped, '-clean', '-dissolve', 'grp', 'copy-fields=cc', '-clean',
               '-o', full, 'format=topojson', 'no-quantization')
+    parts = os.path.join(work, 'prov_parts.topojson')
+    write_json(parts, levels.separate_attached_parts(read_json(full)))
     level_paths = []
     for interval in LEVELS:
         out = os.path.join(work, 'prov_%s.topojson' % interval)
-        mapshaper('-i', full, '-simplify', 'interval=' + interval, 'keep-shapes',
+        mapshaper('-i', parts, '-simplify', 'interval=' + interval, 'keep-shapes',
                   '-o', out, 'format=topojson', 'no-quantization')
         level_paths.append(out)
     inner = os.path.join(work, 'prov_inner.json')

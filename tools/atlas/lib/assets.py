@@ -7,7 +7,7 @@ import re
 import struct
 import unicodedata
 
-from . import countries, geo, levels, names, provinces, terrain
+from . import countries, geo, levels, names, placing, provinces, terrain
 from .run import read_json, write_json
 
 CITY_MIN_POP = 300000
@@ -81,7 +81,8 @@ class Plan:
                 codes += self.info[m]['codes']
             top = codes.most_common(1)[0][0] if codes else None
             whole_region = top is not None and codes[top] >= 0.6 * sum(codes.values()) \
-                and codes[top] >= 0.6 * code_total[top]
+                and codes[top] >= 0.6 * code_total[top] \
+                and top.split('.')[0] not in countries.ADMIN1_CODES_DIFFER
             uids = {self.props[m]['uid'] for m in mem}
             heaviest = max(mem, key=lambda m: self.info[m]['pop'])
             unit_name = self.props[heaviest]['name']
@@ -164,6 +165,7 @@ class Plan:
         capital_gids = {pl.gid for pl in capital_place.values()}
 
         cities = []
+        city_gids = []
         city_rows = []
         kept = collections.defaultdict(list)
         for pl in sorted(self.places, key=lambda p: -p.pop):
@@ -182,6 +184,7 @@ class Plan:
             cities.append({'nameAr': ar or pl.name, 'nameEn': pl.name, 'x': r(x, 3), 'y': r(y, 3),
                            'pop': int(pl.pop), 'capital': pl.gid in capital_gids,
                            'province': index_of[g]})
+            city_gids.append(pl.gid)
             city_rows.append(('city', '%d' % pl.gid, gcc[g], pl.name, ar or '', 'geonames' if ar else 'none', ''))
 
         # provinces
@@ -227,6 +230,15 @@ class Plan:
             self.stats['levels'].append((len(arcs), sum(len(a) for a in arcs), frames))
         self.lakes, self.rivers = lakes, rivers
 
+        self.stats['cities_placed'] = placing.place_cities(cities, self.prov, self.level_arcs[-1])
+        # a capital city that moved to another province of its country takes the capital along
+        for c, gid in zip(cities, city_gids):
+            if gid in capital_gids:
+                capital_prov[self.prov[c['province']]['country']] = c['province']
+        capital_set = set(capital_prov.values())
+        for i, p in enumerate(self.prov):
+            p['capital'] = i in capital_set
+
         # countries
         c50 = {}
         for row in self.inputs.countries50():
@@ -265,6 +277,8 @@ class Plan:
                 self.stats.setdefault('country_no_ar', []).append(cc)
             if cap is None:
                 self.stats.setdefault('no_capital_city', []).append(cc)
+
+        self.stats['recoloured'] = placing.separate_colours(self.countries, self.prov)
 
         # straits
         verts = [[pt for ring in full_rings[i] for pt in ring[::3]] or [tuple(self.prov[i]['ll'])]
@@ -325,6 +339,8 @@ class Plan:
         print('coastal %d, river %d, landlocked countries %d' % (
             sum(p['coastal'] for p in self.prov), sum(p['river'] for p in self.prov),
             sum(c['landlocked'] for c in self.countries)))
+        print('cities moved to another province %d, moved inside their outline %d' % s['cities_placed'])
+        print('countries recoloured apart from a neighbour %d' % s['recoloured'])
         for k in ('dropped_groups', 'country_no_ar', 'no_capital_city'):
             if k in s:
                 print('%s: %s' % (k, s[k]))

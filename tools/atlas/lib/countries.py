@@ -29,6 +29,22 @@ DROPPED_UNITS = {'ATA', 'ATF', 'HMD', 'SGS', 'IOT', 'CLP', 'PGA', 'UMI', 'ATC'}
 ISO3_TO_ISO2_EXTRA = {'XKX': 'XK', 'ESH': 'EH', 'PSE': 'PS', 'SSD': 'SS', 'SOM': 'SO',
                       'CYP': 'CY', 'KAZ': 'KZ', 'CUB': 'CU', 'IND': 'IN'}
 
+# GeoNames places whose country (ISO alpha-2) and feature code the game sets itself:
+# Jerusalem is the capital named for Palestine.
+PLACE_FIXES = {281184: ('PS', 'PPLC')}
+
+# Countries whose provinces are their first-level divisions as Natural Earth draws them,
+# neither cut nor merged: the Arab League (Palestine stays one province by design).
+WHOLE_DIVISIONS = {'ARE', 'BHR', 'COM', 'DJI', 'DZA', 'EGY', 'IRQ', 'JOR', 'KWT', 'LBN', 'LBY', 'MAR',
+                   'MRT', 'OMN', 'QAT', 'SAU', 'SDN', 'SOM', 'SYR', 'TUN', 'YEM'}
+# Natural Earth units inside those countries that are no division: they join a neighbour.
+NOT_DIVISIONS = {'UNDOF', 'Neutral Zone'}
+
+# Countries (ISO alpha-2) whose GeoNames places and admin-1 name list number the regions
+# differently: a region's name there would be a distant region's, so provinces are named
+# after their Natural Earth units.
+ADMIN1_CODES_DIFFER = {'VN'}
+
 # Countries holding nuclear weapons at the start.
 NUCLEAR = {'USA', 'RUS', 'CHN', 'FRA', 'GBR', 'IND', 'PAK', 'PRK', 'ISR'}
 

@@ -34,6 +34,8 @@ TRAIT_IDS = {
 BLOC_KINDS = {'military', 'economic', 'political', 'comprehensive', 'energy'}
 TERRAINS = {'plains', 'hills', 'mountains', 'forest', 'jungle', 'desert', 'tundra', 'wetlands', 'urban'}
 LATIN = re.compile('[A-Za-z]')
+# What the world build (kGdpFactor) and the country selection multiply the atlas gdp by.
+GDP_START_FACTOR = 1.22
 
 
 class DataError(ValueError):
@@ -100,7 +102,9 @@ def apply(plan, data_dir):
                          ('subregion', 'subregion'), ('capitalName', 'capital_ar')):
             if row[col]:
                 c[key] = row[col]
-        c['gdp'] = float(row['gdp'])
+        # The game lifts the atlas gdp by its start factor; the atlas holds the 2025 figure
+        # divided by it, so 1 January 2026 opens at the figures of 2025.
+        c['gdp'] = round(float(row['gdp']) / GDP_START_FACTOR, 1)
         c['income'] = int(row['income'])
         c['gov'] = row['gov']
         c['tech'] = int(row['tech'])

@@ -1,5 +1,7 @@
 """One level of detail of the map geometry: arcs quantised to u16, the rings of each
 province as arc references and the two sides of every arc."""
+import collections
+
 from . import geo
 
 Q = geo.Q
@@ -29,6 +31,52 @@ def _distinct_points(ring, arcs):
     return len(pts)
 
 
+def _ring_points(arcs, ring):
+    pts = []
+    for ref in ring:
+        arc = arcs[ref] if ref >= 0 else arcs[~ref][::-1]
+        pts.extend(arc if not pts else arc[1:])
+    return pts
+
+
+def separate_attached_parts(topo):
+    """Returns the TopoJSON of the provinces with every part that borders another province
+    (besides each province's largest part) as a geometry of its own.
+
+    Simplification with keep-shapes keeps one part per geometry. A part that vanished while
+    its neighbour stayed would leave the neighbour's side of their border as a sea coast
+    (enclaves, Melilla, slivers along borders); islands may still vanish."""
+    layer_name, layer = next(iter(topo['objects'].items()))
+    arcs = topo['arcs']
+    polys_of = []
+    users = collections.defaultdict(set)
+    for g in layer['geometries']:
+        polys = g.get('arcs', [])
+        if g['type'] == 'Polygon':
+            polys = [polys]
+        polys_of.append(polys)
+        for poly in polys:
+            for ring in poly:
+                for ref in ring:
+                    users[ref if ref >= 0 else ~ref].add(g['properties']['grp'])
+    out = []
+    for g, polys in zip(layer['geometries'], polys_of):
+        grp = g['properties']['grp']
+        if len(polys) < 2:
+            out.append(g)
+            continue
+        largest = max(range(len(polys)),
+                      key=lambda k: abs(geo.ring_area_signed(_ring_points(arcs, polys[k][0]))))
+        rest, apart = [], []
+        for k, poly in enumerate(polys):
+            attached = k != largest and any(users[ref if ref >= 0 else ~ref] != {grp}
+                                            for ring in poly for ref in ring)
+            (apart if attached else rest).append(poly)
+        out.append(dict(g, type='MultiPolygon', arcs=rest))
+        out.extend({'type': 'Polygon', 'arcs': poly, 'properties': g['properties']} for poly in apart)
+    return dict(topo, objects={layer_name: dict(layer, geometries=out)})
+
+
 def build_level(topo, index_of):
     """topo: provinces.Topology keyed by group; index_of: group -> province index.
 
@@ -52,7 +100,8 @@ def build_level(topo, index_of):
             arcs.append(run)
             frame.append(on_frame)
         new_refs[a] = ids
-    rings_out = {}
+    quantised = {}
+    owners = [set() for _ in arcs]
     for grp, rings in topo.rings.items():
         out = []
         for ring in rings:
@@ -64,8 +113,15 @@ def build_level(topo, index_of):
                     refs.extend(~n for n in reversed(new_refs[~ref]))
             if refs:
                 out.append(refs)
-        # drop rings that enclose nothing (fewer than three distinct points)
-        kept = [rg for rg in out if _distinct_points(rg, arcs) >= 3]
+                for ref in refs:
+                    owners[ref if ref >= 0 else ~ref].add(grp)
+        quantised[grp] = out
+    rings_out = {}
+    for grp, out in quantised.items():
+        # drop rings that enclose nothing (fewer than three distinct points), unless a
+        # neighbour shares one of their arcs: that arc would be left with the sea on one side
+        kept = [rg for rg in out if _distinct_points(rg, arcs) >= 3
+                or any(owners[ref if ref >= 0 else ~ref] != {grp} for ref in rg)]
         rings_out[index_of[grp]] = kept or out
     # renumber the arcs that some ring still uses
     used = sorted({ref if ref >= 0 else ~ref for rings in rings_out.values() for rg in rings for ref in rg})

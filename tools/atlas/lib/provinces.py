@@ -8,7 +8,7 @@ import heapq
 import math
 import os
 
-from . import geo
+from . import countries, geo
 from .run import node, read_json, write_json
 
 AREA_UNIT = 40000.0   # km²
@@ -61,7 +61,7 @@ def plan_splits(inputs, unit_features, unit_area, unit_pop, places):
     for f in unit_features:
         uid = f['properties']['uid']
         w = weight(unit_area[uid], unit_pop[uid])
-        if w <= SPLIT_ABOVE:
+        if w <= SPLIT_ABOVE or f['properties']['cc'] in countries.WHOLE_DIVISIONS:
             kept.append(f)
             continue
         k = math.ceil(w / SPLIT_ABOVE)
@@ -207,6 +207,8 @@ def merge(topo, info, country_area, floor_units):
         cc = v['cc']
         floor = min(floor_units[cc], FLOOR_COUNT) if country_area[cc] > FLOOR_AREA else 1
         if count[cc] <= floor:
+            continue
+        if cc in countries.WHOLE_DIVISIONS and topo.props[p].get('name') not in countries.NOT_DIVISIONS:
             continue
         best, best_score = None, None
         for q, shared in border[p].items():

@@ -65,6 +65,8 @@ def read_places(inputs):
     for pl in places:
         if pl.gid in NO_POPULATION:
             pl.pop = 0
+        if pl.gid in countries.PLACE_FIXES:
+            pl.cc2, pl.fc = countries.PLACE_FIXES[pl.gid]
     return places
 
 
@@ -92,6 +94,42 @@ def _nearest(buckets, lon, lat, allowed, max_km):
     return best[1]
 
 
+def _edge_km(rings, lon, lat, reach_km):
+    """Distance from a point to the nearest edge of the rings (on a plane true at the point),
+    looking only at edges whose box comes within reach_km."""
+    kx = 111.32 * max(0.05, math.cos(math.radians(lat)))
+    ky = 111.32
+    rx, ry = reach_km / kx, reach_km / ky
+    best = float('inf')
+    for r in rings:
+        for i in range(len(r) - 1):
+            (x0, y0), (x1, y1) = r[i][:2], r[i + 1][:2]
+            if min(x0, x1) - rx > lon or max(x0, x1) + rx < lon or min(y0, y1) - ry > lat or max(y0, y1) + ry < lat:
+                continue
+            ax, ay = (x0 - lon) * kx, (y0 - lat) * ky
+            ex, ey = (x1 - x0) * kx, (y1 - y0) * ky
+            ll = ex * ex + ey * ey
+            t = 0.0 if ll == 0 else max(0.0, min(1.0, -(ax * ex + ay * ey) / ll))
+            best = min(best, math.hypot(ax + t * ex, ay + t * ey))
+    return best
+
+
+def _nearest_edge(buckets, rings_of, lon, lat, allowed, max_km):
+    """The allowed area whose outline passes nearest the point, within max_km. The vertex
+    index only finds the candidates: where two outlines run side by side the nearest vertex
+    can belong to the farther area (El Paso: New Mexico's, not Texas's)."""
+    cx, cy = math.floor(lon), math.floor(lat)
+    reach = max(1, int(max_km / 80) + 1)
+    near = {aid for dx in range(-reach, reach + 1) for dy in range(-reach, reach + 1)
+            for _, _, aid in buckets.get((cx + dx, cy + dy), ()) if aid in allowed}
+    best = (max_km, None)
+    for aid in sorted(near):
+        d = _edge_km(rings_of[aid], lon, lat, max_km)
+        if d < best[0]:
+            best = (d, aid)
+    return best[1]
+
+
 def join_places(inputs, places, areas_path, features, key, iso2_of_country):
     """Sets place.area_id to the area (unit or part) holding each place.
 
@@ -108,6 +146,9 @@ def join_places(inputs, places, areas_path, features, key, iso2_of_country):
         for code in {iso2_of_country.get(f['properties']['cc'], ''), f['properties'].get('iso2', '')}:
             areas_of_iso2[code].add(f['properties'][key])
     buckets = _vertex_index(features, key)
+    rings_of = collections.defaultdict(list)
+    for f in features:
+        rings_of[f['properties'][key]].extend(geo.rings_of(f['geometry']))
     for place, row in zip(places, joined):
         assert row['gid'] == place.gid
         aid = row.get(key)
@@ -116,7 +157,10 @@ def join_places(inputs, places, areas_path, features, key, iso2_of_country):
             place.area_id = aid
             continue
         if own:
-            near = _nearest(buckets, place.lon, place.lat, own, 15.0 if aid else 150.0)
+            if aid:
+                near = _nearest_edge(buckets, rings_of, place.lon, place.lat, own, 15.0)
+            else:
+                near = _nearest(buckets, place.lon, place.lat, own, 150.0)
             if near is not None:
                 place.area_id = near
                 continue
