@@ -26,6 +26,8 @@
 #include "ui/game_sheet.h"
 #include "ui/page_stack.h"
 
+#include "shots/real_assets.h"
+
 #undef slots
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"
@@ -35,13 +37,6 @@
 #include "rules/events.h"
 
 namespace {
-
-std::string readFile(const QString& path) {
-  std::ifstream in(path.toStdString(), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 dravik::MapScreen* topScreen(dravik::KelvoraApp& window) {
   return qobject_cast<dravik::MapScreen*>(window.pages().top());
@@ -88,16 +83,8 @@ int main(int argc, char** argv) {
   QDir().mkpath(out);
   dravik::setupApplication();
 
-  auto assets = std::make_shared<dravik::GameAssets>();
-  const std::string atlasText = readFile(assetsDir + QStringLiteral("/geo/world.json"));
-  if (atlasText.empty()) {
-    std::fprintf(stderr, "mapscreenshots: no atlas in %s\n", qPrintable(assetsDir));
-    return 1;
-  }
-  assets->atlas = dravik::WorldAtlas::load(atlasText);
-  assets->geometry = std::make_shared<const dravik::WorldGeometry>(dravik::WorldGeometry::decode(
-      readFile(assetsDir + QStringLiteral("/geo/world.bin")), assets->atlas->width, assets->atlas->height));
-  assets->catalog = std::make_shared<const dravik::EventCatalog>();
+  const std::shared_ptr<dravik::GameAssets> assets = dravik::shots::loadModernAssets(assetsDir, "mapscreenshots");
+  if (!assets) return 1;
   QTemporaryDir dir;
   dravik::ProfileService profile(
       std::make_unique<QSettings>(dir.path() + QStringLiteral("/p.ini"), QSettings::IniFormat));

@@ -22,23 +22,14 @@
 #include "ui/map/map_camera.h"
 #include "ui/map/world_map_view.h"
 
+#include "shots/real_assets.h"
+
 #undef slots
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"
 #include "engine/scenario.h"
 #include "engine/sim.h"
 #include "rules/events.h"
-
-namespace {
-
-std::string readFile(const QString& path) {
-  std::ifstream in(path.toStdString(), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -52,16 +43,8 @@ int main(int argc, char** argv) {
   QDir().mkpath(out);
   dravik::registerAppFonts(assetsDir + QStringLiteral("/fonts"));
 
-  auto assets = std::make_shared<dravik::GameAssets>();
-  const std::string atlasText = readFile(assetsDir + QStringLiteral("/geo/world.json"));
-  if (atlasText.empty()) {
-    std::fprintf(stderr, "mapshots: no atlas in %s\n", qPrintable(assetsDir));
-    return 1;
-  }
-  assets->atlas = dravik::WorldAtlas::load(atlasText);
-  assets->geometry = std::make_shared<const dravik::WorldGeometry>(dravik::WorldGeometry::decode(
-      readFile(assetsDir + QStringLiteral("/geo/world.bin")), assets->atlas->width, assets->atlas->height));
-  assets->catalog = std::make_shared<const dravik::EventCatalog>();
+  const std::shared_ptr<dravik::GameAssets> assets = dravik::shots::loadModernAssets(assetsDir, "mapshots");
+  if (!assets) return 1;
   QTemporaryDir dir;
   dravik::ProfileService profile(
       std::make_unique<QSettings>(dir.path() + QStringLiteral("/p.ini"), QSettings::IniFormat));

@@ -32,19 +32,14 @@
 #include "ui/share_card.h"
 #include "ui/page_stack.h"
 
+#include "shots/real_assets.h"
+
 #undef slots
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"
 #include "rules/events.h"
 
 namespace {
-
-std::string readFile(const QString& path) {
-  std::ifstream in(path.toStdString(), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 void settle() {
   for (int i = 0; i < 6; ++i) {
@@ -78,16 +73,8 @@ int main(int argc, char** argv) {
   QDir().mkpath(out);
   dravik::setupApplication();
 
-  auto modern = std::make_shared<dravik::GameAssets>();
-  const std::string atlasText = readFile(assetsDir + QStringLiteral("/geo/world.json"));
-  if (atlasText.empty()) {
-    std::fprintf(stderr, "menushots: no atlas in %s\n", qPrintable(assetsDir));
-    return 1;
-  }
-  modern->atlas = dravik::WorldAtlas::load(atlasText);
-  modern->geometry = std::make_shared<const dravik::WorldGeometry>(dravik::WorldGeometry::decode(
-      readFile(assetsDir + QStringLiteral("/geo/world.bin")), modern->atlas->width, modern->atlas->height));
-  modern->catalog = std::make_shared<const dravik::EventCatalog>();
+  const std::shared_ptr<dravik::GameAssets> modern = dravik::shots::loadModernAssets(assetsDir, "menushots");
+  if (!modern) return 1;
   dravik::GameAssetsPtr assets = modern;
   dravik::AssetLoader loader(dravik::AssetLoader::folderReader(assetsDir));
 

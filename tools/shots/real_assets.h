@@ -1,0 +1,44 @@
+#pragma once
+// The modern world's atlas for the screenshot tools, read from an assets folder.
+
+#include <QString>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "game/services/game_assets.h"
+
+#undef slots
+#include "data/world_atlas.h"
+#include "data/world_geometry.h"
+#include "rules/events.h"
+
+namespace dravik::shots {
+
+inline std::string readFile(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+/// world.json and world.bin of the folder with an empty event catalogue, or null with a
+/// line on stderr naming the tool when the folder has no atlas.
+inline std::shared_ptr<GameAssets> loadModernAssets(const QString& assetsDir, const char* tool) {
+  const std::string atlasText = readFile(assetsDir + QStringLiteral("/geo/world.json"));
+  if (atlasText.empty()) {
+    std::fprintf(stderr, "%s: no atlas in %s\n", tool, qPrintable(assetsDir));
+    return nullptr;
+  }
+  auto assets = std::make_shared<GameAssets>();
+  assets->atlas = WorldAtlas::load(atlasText);
+  assets->geometry = std::make_shared<const WorldGeometry>(WorldGeometry::decode(
+      readFile(assetsDir + QStringLiteral("/geo/world.bin")), assets->atlas->width, assets->atlas->height));
+  assets->catalog = std::make_shared<const EventCatalog>();
+  return assets;
+}
+
+}  // namespace dravik::shots
