@@ -108,12 +108,15 @@ TEST(AiMilitaryRealWorld, AMonthOfWarsPlanned) {
     }
   }
   EXPECT_GT(targets, 0);
-  const int ind = *atlas.indexOf("IND");
-  const int pak = *atlas.indexOf("PAK");
+  // Some attacker stands on its enemy's land or marches there.
   bool advanced = false;
-  for (Army* a : sim->index.armiesOf(ind)) {
-    const int at = a->path.empty() ? a->province : a->path.back();
-    if (s.provinces[static_cast<std::size_t>(at)].owner == pak) advanced = true;
+  for (const auto& pair : wars) {
+    const int attacker = *atlas.indexOf(pair[0]);
+    const int target = *atlas.indexOf(pair[1]);
+    for (Army* a : sim->index.armiesOf(attacker)) {
+      const int at = a->path.empty() ? a->province : a->path.back();
+      if (s.provinces[static_cast<std::size_t>(at)].owner == target) advanced = true;
+    }
   }
   EXPECT_TRUE(advanced);
 

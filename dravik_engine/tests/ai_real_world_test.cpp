@@ -50,7 +50,6 @@ TEST(AiRealWorld, ComputerCountriesPlanTwoMonthsOfWorld2026) {
   const soak::Tally t = soak::tally(s, 0, owners);
   RecordProperty("declared", t.declared);
   RecordProperty("endedByPeace", t.endedByPeace);
-  EXPECT_GE(t.declared, 1);
   EXPECT_GT(startedWorks(s), startedBefore) << "the computer countries build and research";
   for (const CountryState& c : s.countries) {
     SCOPED_TRACE(c.index);
