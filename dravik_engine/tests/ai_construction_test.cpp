@@ -24,14 +24,6 @@ namespace province = fixture::province;
 using B = BuildingType;
 using T = TechBranch;
 
-void startWar(GameState& s, int attacker, int defender) {
-  War war;
-  war.id = s.newId();
-  war.attackers = {attacker};
-  war.defenders = {defender};
-  s.wars.push_back(war);
-}
-
 class AiBuild : public ::testing::Test {
  protected:
   static constexpr int kMe = country::kestria;  // two provinces: a copper marsh and a lithium plain

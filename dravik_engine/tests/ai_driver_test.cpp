@@ -16,15 +16,6 @@ namespace {
 
 namespace country = fixture::country;
 
-War& startWar(GameState& s, int attacker, int defender) {
-  War war;
-  war.id = s.newId();
-  war.attackers = {attacker};
-  war.defenders = {defender};
-  s.wars.push_back(war);
-  return s.wars.back();
-}
-
 class AiDriver : public ::testing::Test {
  protected:
   CountryState& nation(int i) { return sim.state.countries[static_cast<std::size_t>(i)]; }

@@ -23,14 +23,6 @@ namespace {
 namespace country = fixture::country;
 using L = BudgetLine;
 
-void startWar(GameState& s, int attacker, int defender) {
-  War war;
-  war.id = s.newId();
-  war.attackers = {attacker};
-  war.defenders = {defender};
-  s.wars.push_back(war);
-}
-
 class AiBudget : public ::testing::Test {
  protected:
   static constexpr int kMe = country::kestria;  // a computer country, 4.5 % of GDP on arms in the atlas

@@ -39,14 +39,6 @@ class Construction : public ::testing::Test {
   Sim sim{fixtureState(), nullptr};
 };
 
-void startWar(GameState& s, int attacker, int defender) {
-  War war;
-  war.id = s.newId();
-  war.attackers = {attacker};
-  war.defenders = {defender};
-  s.wars.push_back(war);
-}
-
 TEST(ConstructionSpeed, ADayOfWork) {
   struct Case {
     const char* name;

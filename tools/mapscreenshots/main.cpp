@@ -61,12 +61,7 @@ bool shoot(dravik::KelvoraApp& window, const QString& file) {
     settle(100);
   }
   settle();
-  if (!window.grab().save(file)) {
-    std::fprintf(stderr, "mapscreenshots: cannot write %s\n", qPrintable(file));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(file));
-  return true;
+  return dravik::shots::saveImage(window.grab().toImage(), file, "mapscreenshots");
 }
 
 }  // namespace

@@ -67,11 +67,7 @@ int main(int argc, char** argv) {
           .paint(painter, QSizeF(size));
       painter.end();
       const QString file = out + QStringLiteral("/%1-z%2.png").arg(QLatin1String(names[m])).arg(zoom);
-      if (!image.save(file)) {
-        std::fprintf(stderr, "mapshots: cannot write %s\n", qPrintable(file));
-        return 1;
-      }
-      std::printf("%s\n", qPrintable(file));
+      if (!dravik::shots::saveImage(image, file, "mapshots")) return 1;
     }
   }
   return 0;

@@ -51,12 +51,7 @@ void settle() {
 
 bool shoot(QWidget& window, const QString& file) {
   settle();
-  if (!window.grab().save(file)) {
-    std::fprintf(stderr, "menushots: cannot write %s\n", qPrintable(file));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(file));
-  return true;
+  return dravik::shots::saveImage(window.grab().toImage(), file, "menushots");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
-// The modern world's atlas for the screenshot tools, read from an assets folder.
+// What the screenshot tools share: the modern world's atlas read from an assets folder,
+// and the writing of each image.
 
+#include <QImage>
 #include <QString>
 
 #include <cstdio>
@@ -39,6 +41,16 @@ inline std::shared_ptr<GameAssets> loadModernAssets(const QString& assetsDir, co
       readFile(assetsDir + QStringLiteral("/geo/world.bin")), assets->atlas->width, assets->atlas->height));
   assets->catalog = std::make_shared<const EventCatalog>();
   return assets;
+}
+
+/// Writes the image and prints its path, or says on stderr, naming the tool, that it could not.
+inline bool saveImage(const QImage& image, const QString& file, const char* tool) {
+  if (!image.save(file)) {
+    std::fprintf(stderr, "%s: cannot write %s\n", tool, qPrintable(file));
+    return false;
+  }
+  std::printf("%s\n", qPrintable(file));
+  return true;
 }
 
 }  // namespace dravik::shots

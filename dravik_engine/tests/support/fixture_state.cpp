@@ -36,6 +36,15 @@ Treaty& signTreaty(GameState& state, TreatyType type, int a, int b) {
   return state.treaties.back();
 }
 
+War& startWar(GameState& state, int attacker, int defender) {
+  War war;
+  war.id = state.newId();
+  war.attackers = {attacker};
+  war.defenders = {defender};
+  state.wars.push_back(std::move(war));
+  return state.wars.back();
+}
+
 void fillEveryContainer(GameState& s) {
   const int a = 0, b = 1, c = 2;
   const int pa = 0, pb = 1;

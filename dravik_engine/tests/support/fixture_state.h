@@ -15,6 +15,9 @@ GameState fixtureState(const std::string& scenario = "world2026", std::int64_t s
 /// treaty cache that alliance and access queries read.
 Treaty& signTreaty(GameState& state, TreatyType type, int a, int b);
 
+/// Opens an active war of one attacker against one defender, with no goal or score.
+War& startWar(GameState& state, int attacker, int defender);
+
 /// Puts at least one record into every list, map and set the world saves, each
 /// naming real countries and provinces, so a save shows every key.
 void fillEveryContainer(GameState& state);
