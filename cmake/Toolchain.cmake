@@ -24,6 +24,9 @@ if(DRAVIK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow
                       -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+  # Line tables are all a sanitizer report needs; full debug info made the
+  # sanitized tree some 12 GB, more than a CI disk may have free.
+  add_compile_options(-g1)
 endif()
 
 # Our own code builds warning-free; third-party headers come in as system headers.
