@@ -32,5 +32,7 @@ endif()
 # Our own code builds warning-free; third-party headers come in as system headers.
 add_library(dravik_warnings INTERFACE)
 target_compile_options(dravik_warnings INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers
-  # GCC 12 reports false overflows inside std::string at -O3.
-  $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict -Wno-array-bounds>)
+  # GCC 12 reports false overflows inside std::string at -O3, and uninitialised vectors in
+  # aggregate tables of designated initialisers.
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict -Wno-array-bounds
+    -Wno-maybe-uninitialized>)

@@ -73,7 +73,8 @@ bool CombatSystem::_Side::fields(int country) const {
 }
 
 bool CombatSystem::inBattle(const Army& army) const {
-  return fought_.contains(army.id);
+  const std::vector<std::int64_t>& fought = sim_.state.foughtArmies;
+  return std::binary_search(fought.begin(), fought.end(), army.id);
 }
 
 std::vector<Army*> CombatSystem::_armies(const _Side& side) const {
@@ -85,9 +86,9 @@ std::vector<Army*> CombatSystem::_armies(const _Side& side) const {
 }
 
 void CombatSystem::dailyBattles() {
-  fought_.clear();
   sorties_.clear();
   GameState& s = sim_.state;
+  s.foughtArmies.clear();
 
   // Provinces in the order of their first army in the world's list.
   std::vector<int> order;
@@ -128,6 +129,8 @@ void CombatSystem::dailyBattles() {
       _resolve(province, *war, attackers, defenders);
   }
 
+  std::sort(s.foughtArmies.begin(), s.foughtArmies.end());
+  s.foughtArmies.erase(std::unique(s.foughtArmies.begin(), s.foughtArmies.end()), s.foughtArmies.end());
   std::erase_if(s.battles, [&s](const Battle& b) { return s.day - b.lastDay > 2; });
 }
 
@@ -139,7 +142,7 @@ void CombatSystem::_resolve(int province, War& war, _Side& attackers, _Side& def
   _measure(defenders);
   if (attackers.total <= 0 || defenders.total <= 0) return;
   for (const _Side* side : {&attackers, &defenders})
-    for (const _Side::Member& m : side->armies) fought_.insert(m.id);
+    for (const _Side::Member& m : side->armies) s.foughtArmies.push_back(m.id);
 
   auto running = std::find_if(s.battles.begin(), s.battles.end(),
                               [province](const Battle& b) { return b.province == province; });

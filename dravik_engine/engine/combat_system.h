@@ -109,7 +109,6 @@ class CombatSystem {
 
  private:
   Sim& sim_;
-  std::set<std::int64_t> fought_;                  // army ids of the latest battle step
   std::unordered_map<std::int64_t, int> sorties_;  // air wing id -> battles joined today
 };
 

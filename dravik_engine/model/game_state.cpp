@@ -148,6 +148,7 @@ json::object GameState::toJson() const {
   o["air"] = recordsToJson(airWings);
   o["fleets"] = recordsToJson(fleets);
   o["battles"] = recordsToJson(battles);
+  if (!foughtArmies.empty()) o["fought"] = intsToJson(foughtArmies);
   o["strikes"] = recordsToJson(strikeReports);
   if (!battleLog.empty()) o["blog"] = recordsToJson(battleLog);
   o["wars"] = recordsToJson(wars);
@@ -320,6 +321,11 @@ GameState GameState::fromJson(const json::value& v, std::shared_ptr<const WorldA
     s.airWings = in.records<AirWing>("air");
     s.fleets = in.records<Fleet>("fleets");
     s.battles = in.records<Battle>("battles");
+    if (in.has("fought")) {
+      s.foughtArmies = in.read("fought", readInts);
+      std::sort(s.foughtArmies.begin(), s.foughtArmies.end());
+      s.foughtArmies.erase(std::unique(s.foughtArmies.begin(), s.foughtArmies.end()), s.foughtArmies.end());
+    }
     s.strikeReports = in.records<StrikeReport>("strikes");
     s.battleLog = in.optRecords<BattleRecord>("blog");
     s.wars = in.records<War>("wars");

@@ -100,6 +100,10 @@ TEST(CombatBattles, WhoFightsAndOnWhichSide) {
     EXPECT_EQ(w.combat().inBattle(w.army(2)), c.fights);
     EXPECT_FALSE(w.combat().inBattle(w.army(3)));
     EXPECT_EQ(w.army(3).organization, 1.0);
+    // Who fought holds still until the next battle step, in a saved and loaded world too.
+    CombatWorld loaded(GameState::fromJson(parseJson(w.saved()), s.atlas));
+    EXPECT_EQ(loaded.combat().inBattle(loaded.army(1)), c.fights);
+    EXPECT_FALSE(loaded.combat().inBattle(loaded.army(3)));
     if (!c.fights) continue;
     EXPECT_EQ(s.battles.front().attacker, c.battleAttacker);
     EXPECT_TRUE(s.wars.front().armyBattles.empty() == c.laterWar);

@@ -130,10 +130,10 @@ TEST(GameState, KeysWrittenOnlyWhenNeeded) {
   setCurrentEra(Era::modern);
 }
 
-TEST(GameState, EveryContainerFilledWritesTheSixtyThreeKeysAndRoundTrips) {
+TEST(GameState, EveryContainerFilledWritesTheSixtyFourKeysAndRoundTrips) {
   const std::vector<std::string> order = {
       "v",        "seed",      "rng",       "scenario", "difficulty", "player",  "day",     "nextId",   "countries",
-      "provinces", "relations", "knowledge", "armies",   "air",        "fleets",  "battles", "strikes",  "blog",
+      "provinces", "relations", "knowledge", "armies",   "air",        "fleets",  "battles", "fought",  "strikes",  "blog",
       "wars",     "treaties",  "blocs",     "proposals", "messages",  "cnotes",  "bases",   "debts",    "mtx",
       "htx",      "bnd",       "fut",       "crt",      "prs",        "hon",     "ah",      "mops",     "crises",
       "offers",   "lands",     "winf",      "season",   "wnd",        "operations", "council", "market", "news",

@@ -11,6 +11,7 @@
 #include "engine/scenario.h"
 #include "engine/sim.h"
 #include "scenario_test_util.h"
+#include "support/fixture_state.h"
 
 namespace dravik {
 namespace {
@@ -23,6 +24,8 @@ TEST(NavalRealWorld, AWarInTheTaiwanStraitThroughTheDailyTick) {
   const int china = atlas.indexOf("CHN").value();
   const int taiwan = atlas.indexOf("TWN").value();
   const int korea = atlas.indexOf("KOR").value();
+  // The war is scripted here; the computers watch.
+  holdComputers(s);
   War war;
   war.id = s.newId();
   war.attackers = {china};

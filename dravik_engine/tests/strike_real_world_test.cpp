@@ -13,6 +13,7 @@
 #include "engine/strike_system.h"
 #include "model/json_util.h"
 #include "scenario_test_util.h"
+#include "support/fixture_state.h"
 
 namespace dravik {
 namespace {
@@ -34,6 +35,8 @@ Campaign runCampaign() {
   c.attacker = *sim.atlas().indexOf("RUS");
   c.defender = *sim.atlas().indexOf("UKR");
   c.target = sim.atlas().countries[static_cast<std::size_t>(c.defender)].capitalProvince;
+  // The war is scripted here; the computers watch.
+  holdComputers(s);
   War war;
   war.id = s.newId();
   war.attackers = {c.attacker};

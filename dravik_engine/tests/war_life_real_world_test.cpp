@@ -15,6 +15,7 @@
 #include "engine/sim.h"
 #include "engine/war_system.h"
 #include "scenario_test_util.h"
+#include "support/fixture_state.h"
 
 namespace dravik {
 namespace {
@@ -42,6 +43,8 @@ TEST(WarLifeRealWorld, ArmeniaAgainstAzerbaijanAndTurkey) {
   const int arm = *atlas.indexOf("ARM");
   const int aze = *atlas.indexOf("AZE");
   const int tur = *atlas.indexOf("TUR");
+  // The war is scripted here; the computers watch.
+  holdComputers(s);
   sim->tick();
   ASSERT_TRUE(s.hasTreaty(aze, tur, TreatyType::defensePact));
 

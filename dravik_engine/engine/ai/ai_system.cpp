@@ -99,10 +99,10 @@ void AiSystem::daily() {
       _plan(c);
     }
     if (d >= s.countries[static_cast<std::size_t>(c)].aiArmy) {
-      // not yet: military_.controlArmies(c), with the planners above
       // Army passes keep to the grid of the days their steps wait for (strikes on every sixth
       // day, peacetime posts on every tenth): even days at war, tenth days in peace.
       s.countries[static_cast<std::size_t>(c)].aiArmy = atWar ? d + 2 - d % 2 : (floorDiv(d, 10) + 1) * 10;
+      military_.controlArmies(c);
     }
   }
 }
@@ -110,9 +110,12 @@ void AiSystem::daily() {
 void AiSystem::_plan(int country) {
   const double threat = computeThreat(country);
   economy_.plan(country, threat);
-  // not yet: procurement and army organisation (military_.procure, organize), diplomacy_.plan and
-  // the _war, _peace and _intel passes, which wait for the real-world war tests and the reload
-  // of random_world to hold with them
+  military_.procure(country, threat);
+  military_.organize(country);
+  diplomacy_.plan(country, threat);
+  _war(country);
+  _peace(country);
+  _intel(country);
 }
 
 double AiSystem::computeThreat(int country) {

@@ -1,5 +1,7 @@
 #include "support/fixture_state.h"
 
+#include <limits>
+
 #include "rules/era.h"
 #include "support/fixture_world.h"
 
@@ -45,6 +47,14 @@ War& startWar(GameState& state, int attacker, int defender) {
   return state.wars.back();
 }
 
+void holdComputers(GameState& state) {
+  constexpr std::int64_t never = std::numeric_limits<std::int64_t>::max();
+  for (CountryState& c : state.countries) {
+    c.aiPlan = never;
+    c.aiArmy = never;
+  }
+}
+
 void fillEveryContainer(GameState& s) {
   const int a = 0, b = 1, c = 2;
   const int pa = 0, pb = 1;
@@ -55,6 +65,7 @@ void fillEveryContainer(GameState& s) {
   s.airWings.emplace_back(s.newId(), a, pa, AirMission::support, UnitMap{{UnitType::fighterGen4, 2}});
   s.fleets.emplace_back(s.newId(), b, pb, FleetMission::patrol, UnitMap{{UnitType::frigate, 1}});
   s.battles.emplace_back(a, b, pb, 38);
+  s.foughtArmies = {s.armies.back().id};
   BattleRecord record;
   record.province = pb;
   record.attacker = a;

@@ -18,6 +18,10 @@ Treaty& signTreaty(GameState& state, TreatyType type, int a, int b);
 /// Opens an active war of one attacker against one defender, with no goal or score.
 War& startWar(GameState& state, int attacker, int defender);
 
+/// Keeps every computer country from planning and moving its forces from now on, for tests
+/// that script a war by hand and read the rules' own results.
+void holdComputers(GameState& state);
+
 /// Puts at least one record into every list, map and set the world saves, each
 /// naming real countries and provinces, so a save shows every key.
 void fillEveryContainer(GameState& state);
