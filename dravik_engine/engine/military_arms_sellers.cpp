@@ -17,23 +17,32 @@ constexpr double kLowestDealRelation = 10;
 
 }  // namespace
 
+std::vector<int> MilitarySystem::armsDealers(int country, bool computersOnly) const {
+  const GameState& s = sim_.state;
+  std::vector<int> dealers;
+  for (const CountryState& c : s.countries) {
+    if (!c.alive || c.index == country || (computersOnly && s.isPlayer(c.index))) continue;
+    if (s.atWar(country, c.index)) continue;
+    if (s.relation(country, c.index) < kLowestDealRelation && !s.allied(country, c.index)) continue;
+    dealers.push_back(c.index);
+  }
+  // Equal relations keep the atlas order.
+  std::stable_sort(dealers.begin(), dealers.end(),
+                   [&](int a, int b) { return s.relation(country, a) > s.relation(country, b); });
+  return dealers;
+}
+
+bool MilitarySystem::canSellArms(int dealer, UnitType type) const {
+  const CountryState& c = sim_.state.countries[static_cast<std::size_t>(dealer)];
+  // The factory sum walks every province of the seller: the cheap refusal first.
+  return canProduce(c, type) && factoryCapacity(dealer).valueOr(unitDef(type).factory, 0) > 0;
+}
+
 std::vector<int> MilitarySystem::armsSellers(int country, UnitType type, bool computersOnly) const {
   // Units that need their own buildings are made at home only.
   if (!unitDef(type).needsBuildings.empty()) return {};
-  const GameState& s = sim_.state;
-  const BuildingType factory = unitDef(type).factory;
-  std::vector<int> sellers;
-  for (const CountryState& c : s.countries) {
-    if (!c.alive || c.index == country || (computersOnly && s.isPlayer(c.index))) continue;
-    // The cheap refusals first: the factory sum walks every province of the seller.
-    if (s.atWar(country, c.index)) continue;
-    if (s.relation(country, c.index) < kLowestDealRelation && !s.allied(country, c.index)) continue;
-    if (!canProduce(c, type) || factoryCapacity(c.index).valueOr(factory, 0) <= 0) continue;
-    sellers.push_back(c.index);
-  }
-  // Equal relations keep the atlas order.
-  std::stable_sort(sellers.begin(), sellers.end(),
-                   [&](int a, int b) { return s.relation(country, a) > s.relation(country, b); });
+  std::vector<int> sellers = armsDealers(country, computersOnly);
+  std::erase_if(sellers, [&](int dealer) { return !canSellArms(dealer, type); });
   return sellers;
 }
 

@@ -90,6 +90,11 @@ class MilitarySystem {
   std::optional<std::string> requestArms(int buyer, int seller, UnitType type, std::int64_t count);
   /// The countries able and willing to sell the type to the country, best relation first.
   std::vector<int> armsSellers(int country, UnitType type, bool computersOnly = false) const;
+  /// The countries that would deal in arms with the country at all, whatever the type, in
+  /// the order armsSellers gives: best relation first, equal relations in atlas order.
+  std::vector<int> armsDealers(int country, bool computersOnly = false) const;
+  /// Whether the dealer can make the type now and has the factory for it.
+  bool canSellArms(int dealer, UnitType type) const;
   /// The price factor of arms bought from another country; -1 for a side not known.
   double armsMarkup(int buyer, int seller) const;
   double armsPrice(UnitType type, std::int64_t count, int buyer = -1, int seller = -1) const;

@@ -210,9 +210,12 @@ class GameState {
   static constexpr int kFormatVersion = 1;
 
  private:
+  // Flat arrays, so a build costs a handful of allocations however many treaties there are.
   struct TreatyCache {
-    std::unordered_map<std::int64_t, std::vector<std::uint32_t>> byPair;
-    std::vector<std::vector<std::uint32_t>> byCountry;
+    std::vector<std::int64_t> pairKeys;       // sorted; pairPositions[i] is a treaty of pairKeys[i]
+    std::vector<std::uint32_t> pairPositions;
+    std::vector<std::uint32_t> countryStart;  // country c's treaties: countryPositions[start[c], start[c+1])
+    std::vector<std::uint32_t> countryPositions;
     std::size_t listSize = 0;  // treaties.size() at the build
   };
   static std::int64_t pairKey(int a, int b);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -17,14 +18,14 @@ class PositionView {
   using List = std::conditional_t<std::is_const_v<T>, const std::vector<std::remove_const_t<T>>,
                                   std::vector<std::remove_const_t<T>>>;
 
-  PositionView(List& list, const std::vector<std::uint32_t>& positions) : list_(&list), positions_(&positions) {}
+  PositionView(List& list, std::span<const std::uint32_t> positions) : list_(&list), positions_(positions) {}
 
   class iterator {
    public:
     using value_type = std::remove_const_t<T>;
     using difference_type = std::ptrdiff_t;
     iterator(const PositionView* view, std::size_t i) : view_(view), i_(i) { skip(); }
-    T& operator*() const { return (*view_->list_)[(*view_->positions_)[i_]]; }
+    T& operator*() const { return (*view_->list_)[view_->positions_[i_]]; }
     T* operator->() const { return &**this; }
     iterator& operator++() {
       ++i_;
@@ -35,14 +36,14 @@ class PositionView {
 
    private:
     void skip() {
-      while (i_ < view_->positions_->size() && (*view_->positions_)[i_] >= view_->list_->size()) ++i_;
+      while (i_ < view_->positions_.size() && view_->positions_[i_] >= view_->list_->size()) ++i_;
     }
     const PositionView* view_;
     std::size_t i_;
   };
 
   iterator begin() const { return {this, 0}; }
-  iterator end() const { return {this, positions_->size()}; }
+  iterator end() const { return {this, positions_.size()}; }
   bool empty() const { return begin() == end(); }
   std::size_t size() const {
     std::size_t n = 0;
@@ -52,7 +53,7 @@ class PositionView {
 
  private:
   List* list_;
-  const std::vector<std::uint32_t>* positions_;
+  std::span<const std::uint32_t> positions_;
 };
 
 }  // namespace dravik

@@ -137,18 +137,37 @@ const GameState::TreatyCache& GameState::treatyCache() const {
   if (!treatyCache_) {
     auto cache = std::make_shared<TreatyCache>();
     cache->listSize = treaties.size();
-    cache->byCountry.resize(countries.size());
+    const std::size_t n = countries.size();
+    const auto known = [n](std::int64_t party) { return party >= 0 && static_cast<std::size_t>(party) < n; };
+
+    std::vector<std::pair<std::int64_t, std::uint32_t>> pairs;
+    std::vector<std::uint32_t>& start = cache->countryStart;
+    start.assign(n + 1, 0);
+    for (std::size_t i = 0; i < treaties.size(); ++i) {
+      const Treaty& t = treaties[i];
+      if (!t.active) continue;
+      pairs.emplace_back(pairKey(static_cast<int>(t.a), static_cast<int>(t.b)), static_cast<std::uint32_t>(i));
+      if (known(t.a)) ++start[static_cast<std::size_t>(t.a) + 1];
+      if (t.b != t.a && known(t.b)) ++start[static_cast<std::size_t>(t.b) + 1];
+    }
+    // Within a pair, and within a country, treaties keep their list order.
+    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    cache->pairKeys.reserve(pairs.size());
+    cache->pairPositions.reserve(pairs.size());
+    for (const auto& [key, at] : pairs) {
+      cache->pairKeys.push_back(key);
+      cache->pairPositions.push_back(at);
+    }
+
+    for (std::size_t c = 0; c < n; ++c) start[c + 1] += start[c];
+    cache->countryPositions.resize(start[n]);
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
     for (std::size_t i = 0; i < treaties.size(); ++i) {
       const Treaty& t = treaties[i];
       if (!t.active) continue;
       const auto at = static_cast<std::uint32_t>(i);
-      cache->byPair[pairKey(static_cast<int>(t.a), static_cast<int>(t.b))].push_back(at);
-      const auto listFor = [&](std::int64_t party) {
-        if (party >= 0 && static_cast<std::size_t>(party) < cache->byCountry.size())
-          cache->byCountry[static_cast<std::size_t>(party)].push_back(at);
-      };
-      listFor(t.a);
-      if (t.b != t.a) listFor(t.b);
+      if (known(t.a)) cache->countryPositions[fill[static_cast<std::size_t>(t.a)]++] = at;
+      if (t.b != t.a && known(t.b)) cache->countryPositions[fill[static_cast<std::size_t>(t.b)]++] = at;
     }
     treatyCache_ = std::move(cache);
   }
@@ -165,21 +184,29 @@ void GameState::noteTreatyAdded() {
   TreatyCache& cache = *treatyCache_;
   const Treaty& t = treaties.back();
   const auto at = static_cast<std::uint32_t>(treaties.size() - 1);
-  cache.byPair[pairKey(static_cast<int>(t.a), static_cast<int>(t.b))].push_back(at);
-  const auto listFor = [&](std::int64_t party) {
-    if (party >= 0 && static_cast<std::size_t>(party) < cache.byCountry.size())
-      cache.byCountry[static_cast<std::size_t>(party)].push_back(at);
+  // The newest treaty is the last of its pair and of each party.
+  const std::int64_t key = pairKey(static_cast<int>(t.a), static_cast<int>(t.b));
+  const auto slot = std::upper_bound(cache.pairKeys.begin(), cache.pairKeys.end(), key) - cache.pairKeys.begin();
+  cache.pairKeys.insert(cache.pairKeys.begin() + slot, key);
+  cache.pairPositions.insert(cache.pairPositions.begin() + slot, at);
+  const std::size_t n = cache.countryStart.size() - 1;
+  const auto file = [&](std::int64_t party) {
+    if (party < 0 || static_cast<std::size_t>(party) >= n) return;
+    const auto c = static_cast<std::size_t>(party);
+    cache.countryPositions.insert(cache.countryPositions.begin() + cache.countryStart[c + 1], at);
+    for (std::size_t k = c + 1; k <= n; ++k) ++cache.countryStart[k];
   };
-  listFor(t.a);
-  if (t.b != t.a) listFor(t.b);
+  file(t.a);
+  if (t.b != t.a) file(t.b);
   cache.listSize = treaties.size();
 }
 
 TreatyView GameState::treatiesBetween(int a, int b) const {
-  static const std::vector<std::uint32_t> none;
   const TreatyCache& cache = treatyCache();
-  auto it = cache.byPair.find(pairKey(a, b));
-  return TreatyView(treaties, it == cache.byPair.end() ? none : it->second);
+  const auto [lo, hi] = std::equal_range(cache.pairKeys.begin(), cache.pairKeys.end(), pairKey(a, b));
+  return TreatyView(treaties, std::span<const std::uint32_t>(cache.pairPositions)
+                                  .subspan(static_cast<std::size_t>(lo - cache.pairKeys.begin()),
+                                           static_cast<std::size_t>(hi - lo)));
 }
 
 bool GameState::hasTreaty(int a, int b, TreatyType type) const {
@@ -193,9 +220,13 @@ std::vector<const Treaty*> GameState::treatiesOf(int country) const {
   std::vector<const Treaty*> out;
   const TreatyCache& cache = treatyCache();
   // A treaty added since the build is seen too: then the list is read whole.
-  if (cache.listSize == treaties.size() && country >= 0 && static_cast<std::size_t>(country) < cache.byCountry.size()) {
-    for (const std::uint32_t i : cache.byCountry[static_cast<std::size_t>(country)])
+  if (cache.listSize == treaties.size() && country >= 0 &&
+      static_cast<std::size_t>(country) + 1 < cache.countryStart.size()) {
+    const auto c = static_cast<std::size_t>(country);
+    for (std::uint32_t k = cache.countryStart[c]; k < cache.countryStart[c + 1]; ++k) {
+      const std::uint32_t i = cache.countryPositions[k];
       if (treaties[i].active) out.push_back(&treaties[i]);
+    }
     return out;
   }
   for (const Treaty& t : treaties) {

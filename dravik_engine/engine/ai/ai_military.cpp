@@ -140,6 +140,7 @@ void AiMilitary::procure(int country, double threat) {
   const bool coastal = !sim_.index.coasts(country).empty();
   const OrderedMap<BuildingType, double> capacity = mil.factoryCapacity(country);
 
+  std::optional<std::vector<int>> dealers;  // who deals with us at all, read once
   const auto buy = [&](const MixRow& row) {
     if (money <= 0) return false;
     const double cost = mil.unitCost(country, row.type);
@@ -152,10 +153,20 @@ void AiMilitary::procure(int country, double threat) {
         money -= cost * static_cast<double>(n);
       return true;
     }
-    const std::vector<int> sellers = mil.armsSellers(country, row.type, true);
-    if (sellers.empty()) return true;
+    // The first of armsSellers, without walking every country's factories for every row.
+    if (!unitDef(row.type).needsBuildings.empty()) return true;
+    if (!dealers) dealers = mil.armsDealers(country, true);
+    const auto seller =
+        std::find_if(dealers->begin(), dealers->end(), [&](int d) { return mil.canSellArms(d, row.type); });
+    if (seller == dealers->end()) return true;
     const double price = mil.armsPrice(row.type, n);
-    if (price <= money && !mil.buyArms(country, sellers.front(), row.type, n)) money -= price;
+    if (price <= money && !mil.buyArms(country, *seller, row.type, n)) {
+      money -= price;
+      // A deal warms the seller's relation, which may move it up the list.
+      std::sort(dealers->begin(), dealers->end());
+      std::stable_sort(dealers->begin(), dealers->end(),
+                       [&](int a, int b) { return s.relation(country, a) > s.relation(country, b); });
+    }
     return true;
   };
   for (const MixRow& row : mix)
