@@ -1,8 +1,10 @@
 // Writing and reading the whole world: the save form is also the body of every
 // online state message, written at most every 120 ms.
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 
 #include <memory>
+#include <vector>
 
 #include "data/gzip.h"
 #include "data/world_atlas.h"
@@ -86,6 +88,19 @@ void BM_RealSaveText(benchmark::State& st) {
 }
 BENCHMARK(BM_RealSaveText)->Unit(benchmark::kMillisecond);
 
+// The same text through a whole tree, built in memory kept from one save to
+// the next and written by writeJson: what toText did before it streamed.
+void BM_RealTreeText(benchmark::State& st) {
+  const GameState& state = realWorld().state;
+  std::vector<unsigned char> buffer(64 << 20);
+  for (auto _ : st) {
+    json::monotonic_resource memory(buffer.data(), buffer.size());
+    JsonArena arena{json::storage_ptr(&memory)};
+    benchmark::DoNotOptimize(writeJson(state.toJson()));
+  }
+}
+BENCHMARK(BM_RealTreeText)->Unit(benchmark::kMillisecond);
+
 void BM_RealParseJson(benchmark::State& st) {
   const std::string text = writeJson(realWorld().state.toJson());
   st.counters["bytes"] = static_cast<double>(text.size());
@@ -120,6 +135,35 @@ void BM_RealGzip(benchmark::State& st) {
   st.counters["bytes"] = static_cast<double>(packed);
 }
 BENCHMARK(BM_RealGzip)->Unit(benchmark::kMillisecond);
+
+// The other libdeflate levels on the same text, to weigh speed against size
+// (the saved forms and state messages use level 6).
+void BM_RealGzipLevel(benchmark::State& st) {
+  const std::string text = writeJson(realWorld().state.toJson());
+  const int level = static_cast<int>(st.range(0));
+  std::size_t packed = 0;
+  for (auto _ : st) {
+    const std::string gz = gzipCompress(text, level);
+    packed = gz.size();
+    benchmark::DoNotOptimize(gz);
+  }
+  st.counters["bytes"] = static_cast<double>(packed);
+}
+BENCHMARK(BM_RealGzipLevel)->DenseRange(1, 7)->Unit(benchmark::kMillisecond);
+
+// Level 6 with a new compressor and a new output buffer for every message,
+// against BM_RealGzip, whose compressor and buffer stay with the thread.
+void BM_RealGzipFresh(benchmark::State& st) {
+  const std::string text = writeJson(realWorld().state.toJson());
+  for (auto _ : st) {
+    libdeflate_compressor* c = libdeflate_alloc_compressor(6);
+    std::string out(libdeflate_gzip_compress_bound(c, text.size()), '\0');
+    out.resize(libdeflate_gzip_compress(c, text.data(), text.size(), out.data(), out.size()));
+    libdeflate_free_compressor(c);
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(BM_RealGzipFresh)->Unit(benchmark::kMillisecond);
 
 void BM_RealGunzip(benchmark::State& st) {
   const std::string gz = gzipCompress(writeJson(realWorld().state.toJson()), 6);

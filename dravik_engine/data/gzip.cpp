@@ -17,6 +17,10 @@ struct DecompressorFree {
   void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
+// Compression buffers up to this size stay with their thread for the next
+// message; a bigger one is freed after its use.
+constexpr std::size_t kKeptCompressBuffer = std::size_t{32} << 20;
+
 // A gzip member is at least a 10-byte header and an 8-byte trailer.
 constexpr std::size_t kMinimumMember = 18;
 // Deflate cannot expand data by more than about 1032 to 1, so a trailer that
@@ -38,11 +42,18 @@ std::string gzipCompress(std::string_view data, int level) {
   auto& c = compressors[std::clamp(level, 0, 12)];
   if (!c) c.reset(libdeflate_alloc_compressor(std::clamp(level, 0, 12)));
   if (!c) throw GzipError("gzip: cannot allocate a compressor");
-  std::string out(libdeflate_gzip_compress_bound(c.get(), data.size()), '\0');
-  const std::size_t n = libdeflate_gzip_compress(c.get(), data.data(), data.size(), out.data(), out.size());
+  // The packed data goes to a buffer of the bound's size that the thread
+  // keeps, pages already mapped, and leaves in a string of its own size: a
+  // string of the bound's size kept its whole capacity, some eight times the
+  // data of a world's state message, for as long as the message was held.
+  const std::size_t bound = libdeflate_gzip_compress_bound(c.get(), data.size());
+  thread_local std::string scratch;
+  std::string once;
+  std::string& buffer = bound <= kKeptCompressBuffer ? scratch : once;
+  if (buffer.size() < bound) buffer.resize(bound);
+  const std::size_t n = libdeflate_gzip_compress(c.get(), data.data(), data.size(), buffer.data(), bound);
   if (n == 0) throw GzipError("gzip: compression failed");
-  out.resize(n);
-  return out;
+  return std::string(buffer.data(), n);
 }
 
 std::string gzipDecompress(std::string_view gz, std::size_t limit) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "model/json_out.h"
 #include "model/json_util.h"
 #include "rules/laws.h"
 
@@ -55,11 +56,12 @@ namespace {
 // The daily figures are saved with 3 decimals.
 double _round(double x) { return roundTo(x, 3); }
 
-json::array _flow(const GoodArray& list) {
-  json::array out(jsonStorage());
-  out.reserve(list.size());
-  for (double x : list) out.emplace_back(x == 0 ? 0.0 : _round(x));
-  return out;
+template <class Slot>
+void putFlow(Slot&& s, const GoodArray& list) {
+  s.list([&](auto& out) {
+    out.reserve(list.size());
+    for (double x : list) out.add(x == 0 ? 0.0 : _round(x));
+  });
 }
 
 // A NaN entry counts as different from 0.
@@ -67,36 +69,38 @@ bool anyNonZero(const GoodArray& list) {
   return std::any_of(list.begin(), list.end(), [](double x) { return x != 0; });
 }
 
-template <class E, class V>
-json::object enumMapToJson(const OrderedMap<E, V>& map) {
-  json::object out(jsonStorage());
-  for (const auto& [k, v] : map) {
-    if constexpr (std::is_floating_point_v<V>) {
-      out[toName(k)] = finiteOr0(v);
-    } else {
-      out[toName(k)] = v;
+template <class Slot, class E, class V>
+void putEnumMap(Slot&& s, const OrderedMap<E, V>& map) {
+  s.object([&](auto& out) {
+    for (const auto& [k, v] : map) {
+      if constexpr (std::is_floating_point_v<V>) {
+        out[toName(k)] = finiteOr0(v);
+      } else {
+        out[toName(k)] = v;
+      }
     }
-  }
-  return out;
+  });
 }
 
-template <class V>
-json::object textMapToJson(const OrderedMap<std::string, V>& map) {
-  json::object out(jsonStorage());
-  for (const auto& [k, v] : map) {
-    if constexpr (std::is_floating_point_v<V>) {
-      out[k] = finiteOr0(v);
-    } else {
-      out[k] = v;
+template <class Slot, class V>
+void putTextMap(Slot&& s, const OrderedMap<std::string, V>& map) {
+  s.object([&](auto& out) {
+    for (const auto& [k, v] : map) {
+      if constexpr (std::is_floating_point_v<V>) {
+        out[k] = finiteOr0(v);
+      } else {
+        out[k] = v;
+      }
     }
-  }
-  return out;
+  });
 }
 
 }  // namespace
 
-json::object CountryState::toJson() const {
-  json::object o(jsonStorage());
+json::object CountryState::toJson() const { return treeOf(*this); }
+
+template <class Obj>
+void CountryState::writeFields(Obj& o) const {
   o.reserve(93);
   o["i"] = index;
   o["alive"] = alive;
@@ -106,14 +110,14 @@ json::object CountryState::toJson() const {
   }
   if (fallDay >= 0) {
     o["fd"] = fallDay;
-    o["fa"] = intsToJson(fallAllies);
+    putInts(o["fa"], fallAllies);
   }
   if (refugee) o["rfg"] = true;
-  if (!capBase.empty()) o["fcb"] = enumMapToJson(capBase);
-  if (!capStart.empty()) o["fcs"] = enumMapToJson(capStart);
-  if (!capLevels.empty()) o["fcl"] = enumMapToJson(capLevels);
-  if (capWork) o["fcw"] = capWork->toJson();
-  if (capWork2) o["fcw2"] = capWork2->toJson();
+  if (!capBase.empty()) putEnumMap(o["fcb"], capBase);
+  if (!capStart.empty()) putEnumMap(o["fcs"], capStart);
+  if (!capLevels.empty()) putEnumMap(o["fcl"], capLevels);
+  if (capWork) o["fcw"].record(*capWork);
+  if (capWork2) o["fcw2"].record(*capWork2);
   if (autoSupplyAll) o["asa"] = true;
   if (capProvinces > 0) o["fsp"] = capProvinces;
   if (hasCoast) o["hc"] = *hasCoast;
@@ -123,12 +127,12 @@ json::object CountryState::toJson() const {
   o["debt"] = finiteOr0(debt);
   o["gdp"] = finiteOr0(gdp);
   o["growth"] = finiteOr0(growth);
-  if (!ledger.empty()) o["led"] = textMapToJson(ledger);
+  if (!ledger.empty()) putTextMap(o["led"], ledger);
   if (lastDayBalance != 0) o["ldb"] = finiteOr0(lastDayBalance);
-  if (anyNonZero(produced)) o["pg"] = _flow(produced);
-  if (anyNonZero(consumed)) o["cg"] = _flow(consumed);
-  if (anyNonZero(traded)) o["tg"] = _flow(traded);
-  if (anyNonZero(shortage)) o["sg"] = _flow(shortage);
+  if (anyNonZero(produced)) putFlow(o["pg"], produced);
+  if (anyNonZero(consumed)) putFlow(o["cg"], consumed);
+  if (anyNonZero(traded)) putFlow(o["tg"], traded);
+  if (anyNonZero(shortage)) putFlow(o["sg"], shortage);
   if (powerSupply != 0) o["ps"] = _round(powerSupply);
   if (powerDemand != 0) o["pd"] = _round(powerDemand);
   // Full precision: a ratio just below 1 rounded to 1.0 would read back as 1 and not be written again.
@@ -147,13 +151,13 @@ json::object CountryState::toJson() const {
   o["baseUnemp"] = finiteOr0(baseUnemployment);
   o["tax"] = finiteOr0(tax);
   o["interest"] = finiteOr0(interest);
-  o["budget"] = enumMapToJson(budget);
-  o["stock"] = doublesToJson(stock);
-  o["demandScale"] = doublesToJson(demandScale);
-  o["reserveDays"] = doublesToJson(reserveDays);
-  json::array flags(jsonStorage());
-  for (bool b : exportAllowed) flags.emplace_back(b);
-  o["export"] = std::move(flags);
+  putEnumMap(o["budget"], budget);
+  putDoubles(o["stock"], stock);
+  putDoubles(o["demandScale"], demandScale);
+  putDoubles(o["reserveDays"], reserveDays);
+  o["export"].list([&](auto& flags) {
+    for (bool b : exportAllowed) flags.add(b);
+  });
   o["pop"] = finiteOr0(population);
   o["approval"] = finiteOr0(approval);
   o["stability"] = finiteOr0(stability);
@@ -163,33 +167,33 @@ json::object CountryState::toJson() const {
   o["prestige"] = finiteOr0(prestige);
   o["reputation"] = finiteOr0(reputation);
   o["exhaustion"] = finiteOr0(exhaustion);
-  o["factions"] = doublesToJson(factions);
+  putDoubles(o["factions"], factions);
   o["gov"] = government;
   o["leader"] = leader;
   if (!bio.empty()) o["bio"] = bio;
   o["election"] = election;
-  o["laws"] = textMapToJson(laws);
-  o["traits"] = textsToJson(traits);
-  o["temp"] = recordsToJson(tempModifiers);
-  if (!loans.empty()) o["loans"] = recordsToJson(loans);
-  o["depot"] = unitMapToJson(depot);
-  o["production"] = recordsToJson(production);
-  o["training"] = recordsToJson(training);
-  o["deliveries"] = recordsToJson(deliveries);
+  putTextMap(o["laws"], laws);
+  putTexts(o["traits"], traits);
+  o["temp"].records(tempModifiers);
+  if (!loans.empty()) o["loans"].records(loans);
+  putUnitMap(o["depot"], depot);
+  o["production"].records(production);
+  o["training"].records(training);
+  o["deliveries"].records(deliveries);
   o["readiness"] = finiteOr0(readiness);
   o["armsImport"] = finiteOr0(armsImport);
-  o["suppliers"] = intDoubleMapToJson(suppliers);
+  putIntDoubleMap(o["suppliers"], suppliers);
   o["manpowerUsed"] = finiteOr0(manpowerUsed);
-  o["cb"] = intIntMapToJson(casusBelli);
-  o["construction"] = recordsToJson(construction);
-  o["tech"] = enumMapToJson(tech);
-  o["research"] = recordsToJson(research);
+  putIntIntMap(o["cb"], casusBelli);
+  o["construction"].records(construction);
+  putEnumMap(o["tech"], tech);
+  o["research"].records(research);
   o["personality"] = toName(personality);
   o["aiPlan"] = aiPlan;
-  if (!delegated.empty()) o["dlg"] = textsToJson(delegated);
-  if (!ministerLog.empty()) o["mlog"] = recordsToJson(ministerLog);
+  if (!delegated.empty()) putTexts(o["dlg"], delegated);
+  if (!ministerLog.empty()) o["mlog"].records(ministerLog);
   if (vicePresident) o["vp"] = true;
-  if (!guideDone.empty()) o["gd"] = textsToJson(guideDone);
+  if (!guideDone.empty()) putTexts(o["gd"], guideDone);
   if (warheads > 0) o["nw"] = warheads;
   if (nuclearProgress > 0) o["np"] = finiteOr0(nuclearProgress);
   if (nuclearPermit) o["nperm"] = true;
@@ -201,12 +205,12 @@ json::object CountryState::toJson() const {
     o["aiTarget"] = nullptr;
   }
   o["aiPrep"] = aiPrep;
-  o["cooldown"] = textMapToJson(cooldown);
+  putTextMap(o["cooldown"], cooldown);
   o["score"] = finiteOr0(score);
   o["rank"] = rank;
-  o["history"] = recordsToJson(history);
-  return o;
+  o["history"].records(history);
 }
+DRAVIK_FIELD_WRITERS(CountryState);
 
 // ---- reading -----------------------------------------------------------------------------
 

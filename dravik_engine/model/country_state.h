@@ -162,6 +162,9 @@ struct CountryState {
   std::vector<CapWork> capWorks() const;
 
   json::object toJson() const;
+  /// The same form into an object sink of model/json_out.h.
+  template <class Obj>
+  void writeFields(Obj& o) const;
   static CountryState fromJson(const json::value& v);
 };
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "model/json_out.h"
 #include "model/json_util.h"
 
 namespace dravik {
@@ -33,15 +34,13 @@ std::int64_t totalUnits(const UnitMap& units) {
 }
 
 // Fleets and air wings open their saved forms alike: identity, base, units and mission.
-template <class Group>
-json::object groupHeadToJson(const Group& g) {
-  json::object o(jsonStorage());
-  o.emplace("id", g.id);
-  o.emplace("o", g.owner);
-  o.emplace("b", g.base);
-  o.emplace("u", unitMapToJson(g.units));
-  o.emplace("m", toName(g.mission));
-  return o;
+template <class Group, class Obj>
+void writeGroupHead(const Group& g, Obj& o) {
+  o["id"] = g.id;
+  o["o"] = g.owner;
+  o["b"] = g.base;
+  putUnitMap(o["u"], g.units);
+  o["m"] = toName(g.mission);
 }
 
 template <class Group>
@@ -78,37 +77,39 @@ bool Army::moving() const {
   return !path.empty() || seaTarget >= 0;
 }
 
-json::object Army::toJson() const {
-  json::object o(jsonStorage());
+json::object Army::toJson() const { return treeOf(*this); }
+
+template <class Obj>
+void Army::writeFields(Obj& o) const {
   o.reserve(26);
-  o.emplace("id", id);
-  o.emplace("o", owner);
-  o.emplace("n", name);
-  o.emplace("p", province);
-  o.emplace("u", unitMapToJson(units));
-  o.emplace("org", finiteOr0(organization));
-  o.emplace("mor", finiteOr0(morale));
-  o.emplace("sup", finiteOr0(supply));
-  o.emplace("xp", finiteOr0(experience));
-  o.emplace("st", toName(stance));
-  if (allyGuard) o.emplace("ag", true);
-  o.emplace("path", intsToJson(path));
-  o.emplace("mp", finiteOr0(moveProgress));
-  o.emplace("mn", finiteOr0(legDays));
-  o.emplace("sea", seaTarget);
-  o.emplace("sdl", finiteOr0(seaDaysLeft));
-  o.emplace("amph", amphibious);
-  o.emplace("op", orNull(operation));
-  o.emplace("ret", retreating);
-  if (provisions > kProvisionsUncounted) o.emplace("pv", finiteOr0(provisions));
-  if (autoSupply) o.emplace("as", true);
-  if (embarkAt >= 0) o.emplace("sail", embarkAt);
-  if (landingGoal >= 0) o.emplace("fin", landingGoal);
-  if (airlift) o.emplace("air", true);
-  if (transitDays > 0) o.emplace("td", finiteOr0(transitDays));
-  if (transitFrom >= 0) o.emplace("tf", transitFrom);
-  return o;
+  o["id"] = id;
+  o["o"] = owner;
+  o["n"] = name;
+  o["p"] = province;
+  putUnitMap(o["u"], units);
+  o["org"] = finiteOr0(organization);
+  o["mor"] = finiteOr0(morale);
+  o["sup"] = finiteOr0(supply);
+  o["xp"] = finiteOr0(experience);
+  o["st"] = toName(stance);
+  if (allyGuard) o["ag"] = true;
+  putInts(o["path"], path);
+  o["mp"] = finiteOr0(moveProgress);
+  o["mn"] = finiteOr0(legDays);
+  o["sea"] = seaTarget;
+  o["sdl"] = finiteOr0(seaDaysLeft);
+  o["amph"] = amphibious;
+  o["op"] = orNull(operation);
+  o["ret"] = retreating;
+  if (provisions > kProvisionsUncounted) o["pv"] = finiteOr0(provisions);
+  if (autoSupply) o["as"] = true;
+  if (embarkAt >= 0) o["sail"] = embarkAt;
+  if (landingGoal >= 0) o["fin"] = landingGoal;
+  if (airlift) o["air"] = true;
+  if (transitDays > 0) o["td"] = finiteOr0(transitDays);
+  if (transitFrom >= 0) o["tf"] = transitFrom;
 }
+DRAVIK_FIELD_WRITERS(Army);
 
 Army Army::fromJson(const json::value& v) {
   JsonIn in(v);
@@ -152,21 +153,24 @@ std::int64_t Fleet::total() const {
   return totalUnits(units);
 }
 
-json::object Fleet::toJson() const {
-  json::object o = groupHeadToJson(*this);
-  o.emplace("tc", orNull(targetCountry));
-  o.emplace("ts", orNull(targetStrait));
-  o.emplace("r", finiteOr0(readiness));
+json::object Fleet::toJson() const { return treeOf(*this); }
+
+template <class Obj>
+void Fleet::writeFields(Obj& o) const {
+  writeGroupHead(*this, o);
+  o["tc"] = orNull(targetCountry);
+  o["ts"] = orNull(targetStrait);
+  o["r"] = finiteOr0(readiness);
   if (sailTo >= 0) {
-    o.emplace("to", sailTo);
-    o.emplace("sf", sailFrom);
-    o.emplace("sd", finiteOr0(sailDays));
-    o.emplace("sl", finiteOr0(sailLeft));
+    o["to"] = sailTo;
+    o["sf"] = sailFrom;
+    o["sd"] = finiteOr0(sailDays);
+    o["sl"] = finiteOr0(sailLeft);
   }
-  if (!aircraft.empty()) o.emplace("air", unitMapToJson(aircraft));
-  if (lastAttack >= 0) o.emplace("la", lastAttack);
-  return o;
+  if (!aircraft.empty()) putUnitMap(o["air"], aircraft);
+  if (lastAttack >= 0) o["la"] = lastAttack;
 }
+DRAVIK_FIELD_WRITERS(Fleet);
 
 Fleet Fleet::fromJson(const json::value& v) {
   JsonIn in(v);
@@ -201,14 +205,17 @@ bool AirWing::flying() const {
   return arrivalDay >= 0;
 }
 
-json::object AirWing::toJson() const {
-  json::object o = groupHeadToJson(*this);
-  o.emplace("t", orNull(target));
-  o.emplace("r", finiteOr0(readiness));
-  if (arrivalDay >= 0) o.emplace("arr", arrivalDay);
-  if (toFleet) o.emplace("tf", *toFleet);
-  return o;
+json::object AirWing::toJson() const { return treeOf(*this); }
+
+template <class Obj>
+void AirWing::writeFields(Obj& o) const {
+  writeGroupHead(*this, o);
+  o["t"] = orNull(target);
+  o["r"] = finiteOr0(readiness);
+  if (arrivalDay >= 0) o["arr"] = arrivalDay;
+  if (toFleet) o["tf"] = *toFleet;
 }
+DRAVIK_FIELD_WRITERS(AirWing);
 
 AirWing AirWing::fromJson(const json::value& v) {
   JsonIn in(v);

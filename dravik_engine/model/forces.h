@@ -58,6 +58,9 @@ struct Army {
   bool moving() const;
 
   json::object toJson() const;
+  /// The same form into an object sink of model/json_out.h.
+  template <class Obj>
+  void writeFields(Obj& o) const;
   static Army fromJson(const json::value& v);
 };
 
@@ -85,6 +88,9 @@ struct Fleet {
   std::int64_t total() const;
 
   json::object toJson() const;
+  /// The same form into an object sink of model/json_out.h.
+  template <class Obj>
+  void writeFields(Obj& o) const;
   static Fleet fromJson(const json::value& v);
 };
 
@@ -107,6 +113,9 @@ struct AirWing {
   bool flying() const;
 
   json::object toJson() const;
+  /// The same form into an object sink of model/json_out.h.
+  template <class Obj>
+  void writeFields(Obj& o) const;
   static AirWing fromJson(const json::value& v);
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/world_atlas.h"
+#include "model/json_out.h"
 #include "model/json_util.h"
 #include "model/state_ranges.h"
 #include "model/state_references.h"
@@ -53,31 +54,35 @@ std::vector<int> GameState::humanCountries() const {
 
 namespace {
 
-template <class Map>
-json::object textKeyedToJson(const Map& map) {
-  json::object out(jsonStorage());
-  out.reserve(map.size());
-  for (const auto& [k, v] : map) out[k] = v;
-  return out;
+template <class Slot, class Map>
+void putTextKeyed(Slot&& s, const Map& map) {
+  s.object([&](auto& out) {
+    out.reserve(map.size());
+    for (const auto& [k, v] : map) out[k] = v;
+  });
 }
 
-json::array matrixToJson(const CountryMatrix& m, bool wholeNumbers) {
-  json::array out(jsonStorage());
-  out.reserve(m.size());
-  for (float x : m) {
-    if (wholeNumbers) {
-      out.emplace_back(static_cast<std::int64_t>(roundHalfAway(x)));
-    } else {
-      // The shortest text that reads back as the same float: relations drift by
-      // small steps every week, and a reloaded world must drift exactly alike.
-      char text[32];
-      const char* end = std::to_chars(text, text + sizeof text, x).ptr;
-      double shortest = x;
-      std::from_chars(text, end, shortest);
-      out.emplace_back(shortest);
+template <class Slot>
+void putMatrix(Slot&& s, const CountryMatrix& m, bool wholeNumbers) {
+  s.list([&](auto& out) {
+    out.reserve(m.size());
+    for (float x : m) {
+      if (wholeNumbers) {
+        out.add(static_cast<std::int64_t>(roundHalfAway(x)));
+      } else if (x == std::trunc(x)) {
+        // A whole float is its own shortest text: most relations at their start values.
+        out.add(static_cast<double>(x));
+      } else {
+        // The shortest text that reads back as the same float: relations drift by
+        // small steps every week, and a reloaded world must drift exactly alike.
+        char text[32];
+        const char* end = std::to_chars(text, text + sizeof text, x).ptr;
+        double shortest = x;
+        std::from_chars(text, end, shortest);
+        out.add(shortest);
+      }
     }
-  }
-  return out;
+  });
 }
 
 // Each entry must lie in lo..hi before it is made single precision.
@@ -125,109 +130,113 @@ std::string textForm(const json::value& v) { return v.is_string() ? std::string(
 
 }  // namespace
 
+namespace {
+
+// The save form into either sink: GameState::toJson builds it as a tree,
+// GameState::toText streams it as text.
+template <class Obj>
+void _writeState(const GameState& s, Obj& o) {
+  o.reserve(64);
+  o["v"] = GameState::kFormatVersion;
+  o["seed"] = s.seed;
+  o["rng"] = s.rng.savedState();
+  o["scenario"] = s.scenario;
+  o["difficulty"] = toName(s.difficulty);
+  o["player"] = s.player;
+  o["day"] = s.day;
+  o["nextId"] = s.nextId;
+  o["countries"].records(s.countries);
+  o["provinces"].records(s.provinces);
+  putMatrix(o["relations"], s.relations, false);
+  putMatrix(o["knowledge"], s.knowledge, true);
+  o["armies"].records(s.armies);
+  o["air"].records(s.airWings);
+  o["fleets"].records(s.fleets);
+  o["battles"].records(s.battles);
+  if (!s.foughtArmies.empty()) putInts(o["fought"], s.foughtArmies);
+  o["strikes"].records(s.strikeReports);
+  if (!s.battleLog.empty()) o["blog"].records(s.battleLog);
+  o["wars"].records(s.wars);
+  o["treaties"].records(s.treaties);
+  o["blocs"].records(s.blocs);
+  o["proposals"].records(s.proposals);
+  o["messages"].records(s.messages);
+  if (!s.councilNotes.empty()) o["cnotes"].records(s.councilNotes);
+  o["bases"].records(s.bases);
+  if (!s.stateLoans.empty()) o["debts"].records(s.stateLoans);
+  if (!s.moneyTransfers.empty()) o["mtx"].records(s.moneyTransfers);
+  if (!s.heldTransfers.empty()) o["htx"].records(s.heldTransfers);
+  if (!s.bonds.empty()) o["bnd"].records(s.bonds);
+  if (!s.futures.empty()) o["fut"].records(s.futures);
+  if (!s.courtCases.empty()) o["crt"].records(s.courtCases);
+  if (!s.pressPosts.empty()) o["prs"].records(s.pressPosts);
+  if (!s.honours.empty()) {
+    o["hon"].object([&](auto& hon) {
+      for (const auto& [country, ids] : s.honours) putTexts(hon[IntKey(country)], ids);
+    });
+  }
+  if (!s.airHosts.empty()) o["ah"].records(s.airHosts);
+  o["mops"].records(s.militaryOps);
+  o["crises"].records(s.crises);
+  o["offers"].records(s.offers);
+  if (!s.landSales.empty()) o["lands"].records(s.landSales);
+  o["winf"].list([&](auto& winf) {
+    winf.reserve(s.inflationHistory.size());
+    for (double x : s.inflationHistory) winf.add(roundTo(x, 4));
+  });
+  o["season"].list([&](auto& season) {
+    season.reserve(s.seasonRecords.size());
+    for (const auto& [country, record] : s.seasonRecords) season.record(record);
+  });
+  if (!s.wonders.isEmpty()) o["wnd"].record(s.wonders);
+  o["operations"].records(s.coalitionOps);
+  o["council"].record(s.council);
+  o["market"].record(s.market);
+  o["news"].records(s.news);
+  o["pending"].records(s.pendingEvents);
+  o["scheduled"].records(s.scheduledEvents);
+  o["intel"].records(s.intelOps);
+  putTextKeyed(o["straits"], s.straits);
+  if (!s.marketBans.empty()) putTexts(o["mban"], s.marketBans);
+  if (!s.adminLetters.empty()) o["amail"].records(s.adminLetters);
+  if (!s.marketAdds.empty()) putTexts(o["madd"], s.marketAdds);
+  if (!s.straitRules.empty()) {
+    o["srules"].object([&](auto& rules) {
+      for (const auto& [strait, byCountry] : s.straitRules) {
+        rules[strait].object([&](auto& entry) {
+          entry["o"] = s.straitRuleOwners.valueOr(strait, -1);
+          putIntDoubleMap(entry["r"], byCountry);
+        });
+      }
+    });
+  }
+  if (!s.straitBlocFree.empty()) putTexts(o["sbf"], s.straitBlocFree);
+  o["sanctions"].object([&](auto& sanctioned) {
+    for (const auto& [country, by] : s.sanctions) putInts(sanctioned[IntKey(country)], by);
+  });
+  putIntIntMap(o["visits"], s.visits);
+  o["settings"].record(s.settings);
+  o["outcome"].record(s.outcome);
+  o["stats"].object([&](auto& st) {
+    st.reserve(s.stats.size());
+    for (const auto& [k, v] : s.stats) st[k] = finiteOr0(v);
+  });
+  putInts(o["humans"], s.humans);
+  if (!s.shields.empty()) putIntIntMap(o["aprot"], s.shields);
+  if (!s.players.empty()) putInts(o["players"], s.players);
+  if (s.medieval()) o["med"].record(s.medievalState);
+}
+
+}  // namespace
+
 json::object GameState::toJson() const {
   // The world's tree is built in one arena: allocating and freeing its nodes
   // one by one on the heap took most of the time of a save.
   std::optional<JsonArena> arena;
   if (!jsonStorage().is_deallocate_trivial()) arena.emplace(8 << 20);
   json::object o(jsonStorage());
-  o.reserve(64);
-  o["v"] = kFormatVersion;
-  o["seed"] = seed;
-  o["rng"] = rng.savedState();
-  o["scenario"] = scenario;
-  o["difficulty"] = toName(difficulty);
-  o["player"] = player;
-  o["day"] = day;
-  o["nextId"] = nextId;
-  o["countries"] = recordsToJson(countries);
-  o["provinces"] = recordsToJson(provinces);
-  o["relations"] = matrixToJson(relations, false);
-  o["knowledge"] = matrixToJson(knowledge, true);
-  o["armies"] = recordsToJson(armies);
-  o["air"] = recordsToJson(airWings);
-  o["fleets"] = recordsToJson(fleets);
-  o["battles"] = recordsToJson(battles);
-  if (!foughtArmies.empty()) o["fought"] = intsToJson(foughtArmies);
-  o["strikes"] = recordsToJson(strikeReports);
-  if (!battleLog.empty()) o["blog"] = recordsToJson(battleLog);
-  o["wars"] = recordsToJson(wars);
-  o["treaties"] = recordsToJson(treaties);
-  o["blocs"] = recordsToJson(blocs);
-  o["proposals"] = recordsToJson(proposals);
-  o["messages"] = recordsToJson(messages);
-  if (!councilNotes.empty()) o["cnotes"] = recordsToJson(councilNotes);
-  o["bases"] = recordsToJson(bases);
-  if (!stateLoans.empty()) o["debts"] = recordsToJson(stateLoans);
-  if (!moneyTransfers.empty()) o["mtx"] = recordsToJson(moneyTransfers);
-  if (!heldTransfers.empty()) o["htx"] = recordsToJson(heldTransfers);
-  if (!bonds.empty()) o["bnd"] = recordsToJson(bonds);
-  if (!futures.empty()) o["fut"] = recordsToJson(futures);
-  if (!courtCases.empty()) o["crt"] = recordsToJson(courtCases);
-  if (!pressPosts.empty()) o["prs"] = recordsToJson(pressPosts);
-  if (!honours.empty()) {
-    json::object hon(jsonStorage());
-    for (const auto& [country, ids] : honours) hon[std::to_string(country)] = textsToJson(ids);
-    o["hon"] = std::move(hon);
-  }
-  if (!airHosts.empty()) o["ah"] = recordsToJson(airHosts);
-  o["mops"] = recordsToJson(militaryOps);
-  o["crises"] = recordsToJson(crises);
-  o["offers"] = recordsToJson(offers);
-  if (!landSales.empty()) o["lands"] = recordsToJson(landSales);
-  {
-    json::array winf(jsonStorage());
-    winf.reserve(inflationHistory.size());
-    for (double x : inflationHistory) winf.emplace_back(roundTo(x, 4));
-    o["winf"] = std::move(winf);
-  }
-  {
-    json::array season(jsonStorage());
-    season.reserve(seasonRecords.size());
-    for (const auto& [country, record] : seasonRecords) season.emplace_back(record.toJson());
-    o["season"] = std::move(season);
-  }
-  if (!wonders.isEmpty()) o["wnd"] = wonders.toJson();
-  o["operations"] = recordsToJson(coalitionOps);
-  o["council"] = council.toJson();
-  o["market"] = market.toJson();
-  o["news"] = recordsToJson(news);
-  o["pending"] = recordsToJson(pendingEvents);
-  o["scheduled"] = recordsToJson(scheduledEvents);
-  o["intel"] = recordsToJson(intelOps);
-  o["straits"] = textKeyedToJson(straits);
-  if (!marketBans.empty()) o["mban"] = textsToJson(marketBans);
-  if (!adminLetters.empty()) o["amail"] = recordsToJson(adminLetters);
-  if (!marketAdds.empty()) o["madd"] = textsToJson(marketAdds);
-  if (!straitRules.empty()) {
-    json::object rules(jsonStorage());
-    for (const auto& [strait, byCountry] : straitRules) {
-      json::object entry(jsonStorage());
-      entry["o"] = straitRuleOwners.valueOr(strait, -1);
-      entry["r"] = intDoubleMapToJson(byCountry);
-      rules[strait] = std::move(entry);
-    }
-    o["srules"] = std::move(rules);
-  }
-  if (!straitBlocFree.empty()) o["sbf"] = textsToJson(straitBlocFree);
-  {
-    json::object sanctioned(jsonStorage());
-    for (const auto& [country, by] : sanctions) sanctioned[std::to_string(country)] = intsToJson(by);
-    o["sanctions"] = std::move(sanctioned);
-  }
-  o["visits"] = intIntMapToJson(visits);
-  o["settings"] = settings.toJson();
-  o["outcome"] = outcome.toJson();
-  {
-    json::object st(jsonStorage());
-    st.reserve(stats.size());
-    for (const auto& [k, v] : stats) st[k] = finiteOr0(v);
-    o["stats"] = std::move(st);
-  }
-  o["humans"] = intsToJson(humans);
-  if (!shields.empty()) o["aprot"] = intIntMapToJson(shields);
-  if (!players.empty()) o["players"] = intsToJson(players);
-  if (medieval()) o["med"] = medievalState.toJson();
+  TreeObject sink(o);
+  _writeState(*this, sink);
   return o;
 }
 
@@ -279,9 +288,13 @@ auto withScratchArena(Work&& work) {
 }  // namespace
 
 std::string GameState::toText() const {
+  // The big records stream their text; the small ones still build a tree each,
+  // in scratch memory, and write it.
   return withScratchArena([&](json::storage_ptr memory) {
     JsonArena arena{std::move(memory)};
-    return writeJson(toJson());
+    return jsonText([&](JsonText& text) {
+      TextSlot(text).object([&](TextObject& o) { _writeState(*this, o); });
+    });
   });
 }
 

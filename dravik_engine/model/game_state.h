@@ -55,7 +55,7 @@ class GameState {
 
   json::object toJson() const;
   /// The saved form as compact JSON text, the same text as writeJson(toJson()),
-  /// its tree built and dropped in this thread's scratch memory.
+  /// streamed from the records without a tree of the whole world.
   std::string toText() const;
   /// Reads a saved world against the atlas of its era. Fails as a whole with
   /// JsonFormatError, leaving this thread's era as it was.

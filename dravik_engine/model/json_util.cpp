@@ -1,5 +1,7 @@
 #include "model/json_util.h"
 
+#include "model/json_out.h"
+
 #include <boost/json/basic_parser_impl.hpp>
 
 #include <array>
@@ -446,185 +448,96 @@ json::value parseJson(std::string_view text, json::storage_ptr storage) {
   return parser.handler().st.release();
 }
 
-namespace {
-
-// Compact JSON text. Reals take their shortest round-trip form with a ".0"
-// when they would otherwise read back as integers ("12.5", "1.0", "1e+21"),
-// and a non-finite real, which JSON cannot hold, is written as 0.
-//
-// The text goes through a raw cursor into a buffer that is grown only when a
-// token does not fit: appending to the string character by character checks
-// its capacity and writes its terminator every time, which made the writer
-// several times slower than the library's own serializer.
-class JsonWriter {
- public:
-  JsonWriter(std::string& out, std::size_t expected) : out_(out) {
-    out_.resize(std::max<std::size_t>(expected, 256));
-    p_ = out_.data();
-    end_ = p_ + out_.size();
+void JsonText::value(const json::value& v) {
+  switch (v.kind()) {
+    case json::kind::null: null(); break;
+    case json::kind::bool_: boolean(v.get_bool()); break;
+    case json::kind::int64: integer(v.get_int64()); break;
+    case json::kind::uint64: integer(v.get_uint64()); break;
+    case json::kind::double_: real(v.get_double()); break;
+    case json::kind::string: text(v.get_string()); break;
+    case json::kind::array: value(v.get_array()); break;
+    case json::kind::object: value(v.get_object()); break;
   }
+}
 
-  void value(const json::value& v) {
-    switch (v.kind()) {
-      case json::kind::null: literal("null"); break;
-      case json::kind::bool_: v.get_bool() ? literal("true") : literal("false"); break;
-      case json::kind::int64: integer(v.get_int64()); break;
-      case json::kind::uint64: integer(v.get_uint64()); break;
-      case json::kind::double_: real(v.get_double()); break;
-      case json::kind::string: text(v.get_string()); break;
-      case json::kind::array: {
-        const json::array& list = v.get_array();
-        put('[');
-        bool first = true;
-        for (const json::value& e : list) {
-          if (!first) put(',');
-          first = false;
-          value(e);
-        }
-        put(']');
-        break;
-      }
-      case json::kind::object: {
-        put('{');
-        bool first = true;
-        for (const auto& kv : v.get_object()) {
-          if (!first) put(',');
-          first = false;
-          text(kv.key());
-          put(':');
-          value(kv.value());
-        }
-        put('}');
-        break;
-      }
-    }
+void JsonText::value(const json::array& list) {
+  put('[');
+  bool first = true;
+  for (const json::value& e : list) {
+    if (!first) put(',');
+    first = false;
+    value(e);
   }
+  put(']');
+}
 
-  /// Cuts the buffer to the text written.
-  void finish() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+void JsonText::value(const json::object& object) {
+  put('{');
+  bool first = true;
+  for (const auto& kv : object) {
+    if (!first) put(',');
+    first = false;
+    key(kv.key());
+    value(kv.value());
+  }
+  put('}');
+}
 
- private:
-  void room(std::size_t n) {
-    if (static_cast<std::size_t>(end_ - p_) >= n) return;
-    const std::size_t used = static_cast<std::size_t>(p_ - out_.data());
-    out_.resize(std::max(out_.size() * 2, used + n));
-    p_ = out_.data() + used;
-    end_ = out_.data() + out_.size();
-  }
-  void put(char c) {
-    room(1);
-    *p_++ = c;
-  }
-  void append(const char* s, std::size_t n) {
-    room(n);
-    std::memcpy(p_, s, n);
-    p_ += n;
-  }
-  template <std::size_t N>
-  void literal(const char (&s)[N]) {
-    append(s, N - 1);
-  }
+void JsonText::grow(std::size_t n) {
+  const std::size_t used = static_cast<std::size_t>(p_ - out_.data());
+  out_.resize(std::max(out_.size() * 2, used + n));
+  p_ = out_.data() + used;
+  end_ = out_.data() + out_.size();
+}
 
-  template <class Int>
-  void integer(Int x) {
-    room(24);
-    p_ = std::to_chars(p_, end_, x).ptr;
+void JsonText::shortestReal(double x) {
+  if (!std::isfinite(x)) {
+    *p_++ = '0';
+    return;
   }
-
-  void real(double x) {
-    if (!std::isfinite(x)) {
-      put('0');
-      return;
-    }
-    room(32 + 2);
-    // Whole numbers below 100000 (a building's condition of 1.0, a zero) are
-    // most of a world's reals; their shortest form is always the plain digits,
-    // which the integer writer gives several times faster.
-    if (std::fabs(x) < 1e5 && x == std::trunc(x) && !(x == 0 && std::signbit(x))) {
-      p_ = std::to_chars(p_, end_, static_cast<std::int64_t>(x)).ptr;
-      *p_++ = '.';
-      *p_++ = '0';
-      return;
-    }
-    char* start = p_;
-    p_ = std::to_chars(p_, end_, x).ptr;
-    if (std::string_view(start, static_cast<std::size_t>(p_ - start)).find_first_of(".e") ==
-        std::string_view::npos) {
-      *p_++ = '.';
-      *p_++ = '0';
-    }
+  char* start = p_;
+  p_ = std::to_chars(p_, end_, x).ptr;
+  if (std::string_view(start, static_cast<std::size_t>(p_ - start)).find_first_of(".e") == std::string_view::npos) {
+    *p_++ = '.';
+    *p_++ = '0';
   }
+}
 
-  void text(std::string_view s) {
-    // Most texts (every key) need no escape: one table look per character,
-    // then a single copy.
-    std::size_t i = 0;
-    while (i < s.size() && !kNeedsEscape[static_cast<unsigned char>(s[i])]) ++i;
-    if (i == s.size()) {
-      room(s.size() + 2);
-      *p_++ = '"';
-      std::memcpy(p_, s.data(), s.size());
-      p_ += s.size();
-      *p_++ = '"';
-      return;
-    }
-    escaped(s);
-  }
-
-  static constexpr std::array<bool, 256> kNeedsEscape = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 0x20; ++c) table[static_cast<std::size_t>(c)] = true;
-    table['"'] = true;
-    table['\\'] = true;
-    return table;
-  }();
-
-  void escaped(std::string_view s) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    put('"');
-    std::size_t run = 0;  // start of the stretch that needs no escape
-    for (std::size_t i = 0; i < s.size(); ++i) {
-      const unsigned char c = static_cast<unsigned char>(s[i]);
-      if (c >= 0x20 && c != '"' && c != '\\') continue;
-      append(s.data() + run, i - run);
-      run = i + 1;
-      switch (c) {
-        case '"': literal("\\\""); break;
-        case '\\': literal("\\\\"); break;
-        case '\n': literal("\\n"); break;
-        case '\r': literal("\\r"); break;
-        case '\t': literal("\\t"); break;
-        case '\b': literal("\\b"); break;
-        case '\f': literal("\\f"); break;
-        default: {
-          const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
-          append(escaped, sizeof escaped);
-        }
+void JsonText::escaped(std::string_view s) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  put('"');
+  std::size_t run = 0;  // start of the stretch that needs no escape
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    append(s.data() + run, i - run);
+    run = i + 1;
+    switch (c) {
+      case '"': append("\\\"", 2); break;
+      case '\\': append("\\\\", 2); break;
+      case '\n': append("\\n", 2); break;
+      case '\r': append("\\r", 2); break;
+      case '\t': append("\\t", 2); break;
+      case '\b': append("\\b", 2); break;
+      case '\f': append("\\f", 2); break;
+      default: {
+        const char code[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+        append(code, sizeof code);
       }
     }
-    append(s.data() + run, s.size() - run);
-    put('"');
   }
+  append(s.data() + run, s.size() - run);
+  put('"');
+}
 
-  std::string& out_;
-  char* p_ = nullptr;
-  char* end_ = nullptr;
-};
-
-}  // namespace
+std::size_t& lastJsonTextSize() {
+  thread_local std::size_t last = 0;
+  return last;
+}
 
 std::string writeJson(const json::value& v) {
-  // Growing a string step by step to a world's two megabytes costs far more
-  // than the writing (each step maps and faults in new pages), so the buffer
-  // starts at the size of the thread's last text, which for the saves and
-  // state messages written again and again is the size of the next one.
-  thread_local std::size_t lastSize = 0;
-  std::string out;
-  JsonWriter writer(out, lastSize + lastSize / 8);
-  writer.value(v);
-  writer.finish();
-  lastSize = out.size();
-  return out;
+  return jsonText([&](JsonText& text) { text.value(v); });
 }
 
 // ---- converters ----------------------------------------------------------------------------

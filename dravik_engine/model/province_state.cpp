@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "model/json_out.h"
 #include "model/json_util.h"
 #include "rules/buildings.h"
 
@@ -19,13 +20,15 @@ double ProvinceState::effect(std::string_view name) const {
 
 // ---- BuildingInstance --------------------------------------------------------------------
 
-json::object BuildingInstance::toJson() const {
-  json::object o(jsonStorage());
+json::object BuildingInstance::toJson() const { return treeOf(*this); }
+
+template <class Obj>
+void BuildingInstance::writeFields(Obj& o) const {
   o["t"] = toName(type);
   o["l"] = level;
   o["c"] = finiteOr0(condition);
-  return o;
 }
+DRAVIK_FIELD_WRITERS(BuildingInstance);
 
 BuildingInstance BuildingInstance::fromJson(const json::value& v) {
   JsonIn in(v);
@@ -75,8 +78,10 @@ BuildingInstance* ProvinceState::find(BuildingType type) {
   return const_cast<BuildingInstance*>(std::as_const(*this).find(type));
 }
 
-json::object ProvinceState::toJson() const {
-  json::object o(jsonStorage());
+json::object ProvinceState::toJson() const { return treeOf(*this); }
+
+template <class Obj>
+void ProvinceState::writeFields(Obj& o) const {
   o.reserve(18);
   o["i"] = index;
   o["o"] = owner;
@@ -85,13 +90,13 @@ json::object ProvinceState::toJson() const {
   o["u"] = finiteOr0(unrest);
   o["inf"] = infrastructure;
   o["s"] = slots;
-  json::array list(jsonStorage());
-  list.reserve(buildings.size());
-  for (const BuildingInstance& b : buildings) list.emplace_back(b.toJson());
-  o["b"] = std::move(list);
-  json::object d(jsonStorage());
-  for (const auto& [key, amount] : deposits) d[key] = amount;
-  o["d"] = std::move(d);
+  o["b"].list([&](auto& list) {
+    list.reserve(buildings.size());
+    for (const BuildingInstance& b : buildings) list.record(b);
+  });
+  o["d"].object([&](auto& d) {
+    for (const auto& [key, amount] : deposits) d[key] = amount;
+  });
   o["sd"] = finiteOr0(siegeDays);
   if (soldBy >= 0) {
     o["slb"] = soldBy;
@@ -100,15 +105,15 @@ json::object ProvinceState::toJson() const {
   o["sb"] = besieger;
   o["lc"] = lastCombat;
   o["g"] = finiteOr0(builtGdp);
-  if (nuclearScar) o["nz"] = nuclearScar->toJson();
+  if (nuclearScar) o["nz"].record(*nuclearScar);
   if (takenBy >= 0) {
     o["tf"] = takenBy;
-    json::object taken(jsonStorage());  // written even when empty
-    for (const auto& [category, count] : takenBuildings) taken[toName(category)] = count;
-    o["tk"] = std::move(taken);
+    o["tk"].object([&](auto& taken) {  // written even when empty
+      for (const auto& [category, count] : takenBuildings) taken[toName(category)] = count;
+    });
   }
-  return o;
 }
+DRAVIK_FIELD_WRITERS(ProvinceState);
 
 namespace {
 

@@ -22,6 +22,9 @@ struct BuildingInstance {
   double condition = 1;  // state of repair 0..1; scales output and effects
 
   json::object toJson() const;
+  /// The same form into an object sink of model/json_out.h.
+  template <class Obj>
+  void writeFields(Obj& o) const;
   static BuildingInstance fromJson(const json::value& v);
   bool operator==(const BuildingInstance&) const = default;
 };
@@ -71,6 +74,9 @@ struct ProvinceState {
   BuildingInstance* find(BuildingType type);
 
   json::object toJson() const;
+  /// The same form into an object sink of model/json_out.h.
+  template <class Obj>
+  void writeFields(Obj& o) const;
   static ProvinceState fromJson(const json::value& v);
 };
 

@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "model/json_out.h"
 #include "model/json_util.h"
 #include "rules/era.h"
 
@@ -186,8 +187,10 @@ War War::fromJson(const json::value& v) {
 
 // ---- Treaty --------------------------------------------------------------------------------
 
-json::object Treaty::toJson() const {
-  json::object o(jsonStorage());
+json::object Treaty::toJson() const { return treeOf(*this); }
+
+template <class Obj>
+void Treaty::writeFields(Obj& o) const {
   o.reserve(8);
   o["id"] = id;
   o["t"] = toName(type);
@@ -197,8 +200,8 @@ json::object Treaty::toJson() const {
   o["e"] = orNull(endDay);
   o["x"] = terms;
   o["act"] = active;
-  return o;
 }
+DRAVIK_FIELD_WRITERS(Treaty);
 
 Treaty Treaty::fromJson(const json::value& v) {
   JsonIn in(v);

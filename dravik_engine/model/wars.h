@@ -65,6 +65,9 @@ struct Treaty {
   std::int64_t other(std::int64_t country) const { return country == a ? b : a; }
 
   json::object toJson() const;
+  /// The same form into an object sink of model/json_out.h.
+  template <class Obj>
+  void writeFields(Obj& o) const;
   static Treaty fromJson(const json::value& v);
   bool operator==(const Treaty&) const = default;
 };

@@ -29,6 +29,22 @@ TEST(Gzip, RoundTripsEmptyTextAndBinary) {
   EXPECT_LT(gzipCompress(text).size(), text.size() / 4);
 }
 
+// The thread's compression buffer serves one message after the other: each
+// member holds its own data only, and is held in a string of about its own size.
+TEST(Gzip, EachMemberIsItsOwnAfterBiggerAndSmallerOnes) {
+  GameRng rng(9);
+  std::string noise(300000, '\0');
+  for (char& c : noise) c = static_cast<char>(rng.nextInt(256));
+  const std::string inputs[] = {noise, "x", std::string(1000, 'a'), noise.substr(0, 70000), ""};
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const std::string& data : inputs) {
+      const std::string gz = gzipCompress(data);
+      EXPECT_EQ(gzipDecompress(gz), data) << data.size();
+      EXPECT_LE(gz.capacity(), gz.size() + 64) << data.size();
+    }
+  }
+}
+
 TEST(Gzip, ReadsWhatTheGzipToolWrote) { EXPECT_EQ(gzipDecompress(kToolMember), "hello\n"); }
 
 TEST(Gzip, RefusesWhatIsNotOneIntactMember) {

@@ -1,0 +1,435 @@
+#pragma once
+// Writing a record once for two outputs: a tree (toJson) or compact text
+// streamed straight from the records (GameState::toText). A record's
+// writeFields(o) fills an object sink; TreeObject puts every value into a
+// json::object, TextObject writes it out at once, so the big records of a
+// world reach their text without a tree in between. Both give the same text
+// for the same calls: a value goes through the rules json::value holds it by
+// (integers, reals, texts, null, trees), and the text is what writeJson makes
+// of that value. A key must not be written twice into one object (a tree
+// would keep the first place and the last value, the text both).
+//
+// Include from implementation files only.
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "model/json_util.h"
+
+namespace dravik {
+
+/// Compact JSON text into a growing buffer. Reals take their shortest
+/// round-trip form with a ".0" when they would otherwise read back as integers
+/// ("12.5", "1.0", "1e+21"); a non-finite real, which JSON cannot hold, is 0.
+///
+/// The text goes through a raw cursor into a buffer grown only when a token
+/// does not fit: appending to a string character by character checks its
+/// capacity and writes its terminator every time.
+class JsonText {
+ public:
+  JsonText(std::string& out, std::size_t expected) : out_(out) {
+    out_.resize(expected < 256 ? 256 : expected);
+    p_ = out_.data();
+    end_ = p_ + out_.size();
+  }
+  JsonText(const JsonText&) = delete;
+  JsonText& operator=(const JsonText&) = delete;
+
+  /// A whole tree.
+  void value(const json::value& v);
+  void value(const json::object& object);
+  void value(const json::array& list);
+  /// Cuts the buffer to the text written.
+  void finish() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+
+  void put(char c) {
+    room(1);
+    *p_++ = c;
+  }
+  void null() { append("null", 4); }
+  void boolean(bool b) { b ? append("true", 4) : append("false", 5); }
+  template <class Int>
+  void integer(Int x) {
+    room(24);
+    p_ = std::to_chars(p_, end_, x).ptr;
+  }
+  void real(double x) {
+    room(34);
+    // Whole numbers below 100000 (a building's condition of 1.0, a zero) are
+    // most of a world's reals; their shortest form is always the plain digits,
+    // which the integer writer gives several times faster.
+    if (std::fabs(x) < 1e5 && x == std::trunc(x) && !(x == 0 && std::signbit(x))) {
+      p_ = std::to_chars(p_, end_, static_cast<std::int64_t>(x)).ptr;
+      *p_++ = '.';
+      *p_++ = '0';
+      return;
+    }
+    shortestReal(x);
+  }
+  void text(std::string_view s) {
+    // Most texts (every key) need no escape: one table look per character,
+    // then a single copy.
+    std::size_t i = 0;
+    while (i < s.size() && !kNeedsEscape[static_cast<unsigned char>(s[i])]) ++i;
+    if (i != s.size()) return escaped(s);
+    room(s.size() + 2);
+    *p_++ = '"';
+    std::memcpy(p_, s.data(), s.size());
+    p_ += s.size();
+    *p_++ = '"';
+  }
+  /// A key and its colon.
+  void key(std::string_view k) {
+    text(k);
+    put(':');
+  }
+
+  /// One value as json::value would hold it, then written as writeJson writes that value.
+  template <class T>
+  void any(T&& x) {
+    using V = std::remove_cvref_t<T>;
+    if constexpr (std::is_same_v<V, bool>) {
+      boolean(x);
+    } else if constexpr (std::is_same_v<V, std::nullptr_t>) {
+      null();
+    } else if constexpr (std::is_integral_v<V>) {
+      static_assert(!std::is_same_v<V, char>, "a char is no JSON value: write it as a number or a text");
+      if constexpr (std::is_signed_v<V>) {
+        integer(static_cast<std::int64_t>(x));
+      } else {
+        integer(static_cast<std::uint64_t>(x));
+      }
+    } else if constexpr (std::is_floating_point_v<V>) {
+      real(static_cast<double>(x));
+    } else if constexpr (std::is_convertible_v<const V&, std::string_view>) {
+      text(std::string_view(x));
+    } else if constexpr (std::is_same_v<V, json::value> || std::is_same_v<V, json::object> ||
+                         std::is_same_v<V, json::array>) {
+      value(x);
+    } else {
+      value(json::value(std::forward<T>(x), jsonStorage()));
+    }
+  }
+
+ private:
+  void room(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - p_) < n) grow(n);
+  }
+  void grow(std::size_t n);
+  void append(const char* s, std::size_t n) {
+    room(n);
+    std::memcpy(p_, s, n);
+    p_ += n;
+  }
+  void shortestReal(double x);
+  void escaped(std::string_view s);
+
+  static constexpr std::array<bool, 256> kNeedsEscape = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x20; ++c) table[static_cast<std::size_t>(c)] = true;
+    table['"'] = true;
+    table['\\'] = true;
+    return table;
+  }();
+
+  std::string& out_;
+  char* p_ = nullptr;
+  char* end_ = nullptr;
+};
+
+/// Text written by write(JsonText&). The buffer starts at the size of this
+/// thread's last text: growing a string step by step to a world's megabytes
+/// costs more than the writing (each step maps and faults in new pages), and
+/// the saves and state messages written again and again are each about the
+/// size of the one before.
+template <class Write>
+std::string jsonText(Write&& write) {
+  std::size_t& last = lastJsonTextSize();
+  std::string out;
+  JsonText text(out, last + last / 8);
+  write(text);
+  text.finish();
+  last = out.size();
+  return out;
+}
+
+class TreeObject;
+class TreeList;
+class TextObject;
+class TextList;
+
+/// A record that writes its form into either sink.
+template <class R>
+concept FieldWriter = requires(const R& r, TreeObject& tree, TextObject& text) {
+  r.writeFields(tree);
+  r.writeFields(text);
+};
+
+// ---- into a tree ------------------------------------------------------------------------------
+
+class TreeSlot {
+ public:
+  explicit TreeSlot(json::value& v) : v_(v) {}
+  template <class T>
+  void operator=(T&& x) {
+    v_ = std::forward<T>(x);
+  }
+  template <class Fill>
+  void object(Fill&& fill);
+  template <class Fill>
+  void list(Fill&& fill);
+  template <class R>
+  void record(const R& r) {
+    v_ = r.toJson();
+  }
+  template <class R>
+  void records(const std::vector<R>& list) {
+    v_ = recordsToJson(list);
+  }
+
+ private:
+  json::value& v_;
+};
+
+class TreeObject {
+ public:
+  explicit TreeObject(json::object& o) : o_(o) {}
+  void reserve(std::size_t n) { o_.reserve(n); }
+  TreeSlot operator[](std::string_view key) { return TreeSlot(o_[key]); }
+
+ private:
+  json::object& o_;
+};
+
+class TreeList {
+ public:
+  explicit TreeList(json::array& a) : a_(a) {}
+  void reserve(std::size_t n) { a_.reserve(n); }
+  template <class T>
+  void add(T&& x) {
+    a_.emplace_back(std::forward<T>(x));
+  }
+  template <class Fill>
+  void object(Fill&& fill) {
+    a_.emplace_back(nullptr);
+    TreeSlot(a_.back()).object(std::forward<Fill>(fill));
+  }
+  template <class Fill>
+  void list(Fill&& fill) {
+    a_.emplace_back(nullptr);
+    TreeSlot(a_.back()).list(std::forward<Fill>(fill));
+  }
+  template <class R>
+  void record(const R& r) {
+    a_.emplace_back(r.toJson());
+  }
+
+ private:
+  json::array& a_;
+};
+
+template <class Fill>
+void TreeSlot::object(Fill&& fill) {
+  json::object o(jsonStorage());
+  TreeObject sink(o);
+  fill(sink);
+  v_ = std::move(o);
+}
+
+template <class Fill>
+void TreeSlot::list(Fill&& fill) {
+  json::array a(jsonStorage());
+  TreeList sink(a);
+  fill(sink);
+  v_ = std::move(a);
+}
+
+// ---- into text --------------------------------------------------------------------------------
+
+class TextSlot {
+ public:
+  explicit TextSlot(JsonText& w) : w_(w) {}
+  template <class T>
+  void operator=(T&& x) {
+    w_.any(std::forward<T>(x));
+  }
+  template <class Fill>
+  void object(Fill&& fill);
+  template <class Fill>
+  void list(Fill&& fill);
+  template <class R>
+  void record(const R& r);
+  template <class R>
+  void records(const std::vector<R>& list);
+
+ private:
+  JsonText& w_;
+};
+
+class TextObject {
+ public:
+  explicit TextObject(JsonText& w) : w_(w) {}
+  void reserve(std::size_t) {}
+  /// Writes the key at once: the slot must then be given its value.
+  TextSlot operator[](std::string_view key) {
+    if (!first_) w_.put(',');
+    first_ = false;
+    w_.key(key);
+    return TextSlot(w_);
+  }
+
+ private:
+  JsonText& w_;
+  bool first_ = true;
+};
+
+class TextList {
+ public:
+  explicit TextList(JsonText& w) : w_(w) {}
+  void reserve(std::size_t) {}
+  template <class T>
+  void add(T&& x) {
+    next() = std::forward<T>(x);
+  }
+  template <class Fill>
+  void object(Fill&& fill) {
+    next().object(std::forward<Fill>(fill));
+  }
+  template <class Fill>
+  void list(Fill&& fill) {
+    next().list(std::forward<Fill>(fill));
+  }
+  template <class R>
+  void record(const R& r) {
+    next().record(r);
+  }
+
+ private:
+  TextSlot next() {
+    if (!first_) w_.put(',');
+    first_ = false;
+    return TextSlot(w_);
+  }
+  JsonText& w_;
+  bool first_ = true;
+};
+
+template <class Fill>
+void TextSlot::object(Fill&& fill) {
+  w_.put('{');
+  TextObject sink(w_);
+  fill(sink);
+  w_.put('}');
+}
+
+template <class Fill>
+void TextSlot::list(Fill&& fill) {
+  w_.put('[');
+  TextList sink(w_);
+  fill(sink);
+  w_.put(']');
+}
+
+template <class R>
+void TextSlot::record(const R& r) {
+  if constexpr (FieldWriter<R>) {
+    object([&](TextObject& o) { r.writeFields(o); });
+  } else {
+    w_.value(r.toJson());
+  }
+}
+
+template <class R>
+void TextSlot::records(const std::vector<R>& list) {
+  this->list([&](TextList& l) {
+    for (const R& r : list) l.record(r);
+  });
+}
+
+// ---- the converters of json_util.h, into either sink ------------------------------------------
+
+/// intsToJson.
+template <class Slot, class Int>
+void putInts(Slot&& s, const std::vector<Int>& list) {
+  s.list([&](auto& l) {
+    l.reserve(list.size());
+    for (Int x : list) l.add(static_cast<std::int64_t>(x));
+  });
+}
+/// doublesToJson.
+template <class Slot, class Range>
+void putDoubles(Slot&& s, const Range& list) {
+  s.list([&](auto& l) {
+    l.reserve(std::size(list));
+    for (double x : list) l.add(finiteOr0(x));
+  });
+}
+/// textsToJson.
+template <class Slot>
+void putTexts(Slot&& s, const std::vector<std::string>& list) {
+  s.list([&](auto& l) {
+    l.reserve(list.size());
+    for (const std::string& t : list) l.add(std::string_view(t));
+  });
+}
+/// An integer map key in decimal text, without a string of its own.
+class IntKey {
+ public:
+  explicit IntKey(std::int64_t k) : end_(std::to_chars(text_, text_ + sizeof text_, k).ptr) {}
+  operator std::string_view() const { return {text_, static_cast<std::size_t>(end_ - text_)}; }
+
+ private:
+  char text_[24];
+  char* end_;
+};
+
+/// intIntMapToJson.
+template <class Slot>
+void putIntIntMap(Slot&& s, const IntIntMap& map) {
+  s.object([&](auto& o) {
+    o.reserve(map.size());
+    for (const auto& [k, v] : map) o[IntKey(k)] = v;
+  });
+}
+/// intDoubleMapToJson.
+template <class Slot>
+void putIntDoubleMap(Slot&& s, const IntDoubleMap& map) {
+  s.object([&](auto& o) {
+    o.reserve(map.size());
+    for (const auto& [k, v] : map) o[IntKey(k)] = finiteOr0(v);
+  });
+}
+/// unitMapToJson.
+template <class Slot>
+void putUnitMap(Slot&& s, const UnitMap& map) {
+  s.object([&](auto& o) {
+    o.reserve(map.size());
+    for (const auto& [k, v] : map) o[toName(k)] = v;
+  });
+}
+
+/// Instantiates R::writeFields for both sinks, in R's own source file.
+#define DRAVIK_FIELD_WRITERS(R)                                  \
+  template void R::writeFields<TreeObject>(TreeObject&) const; \
+  template void R::writeFields<TextObject>(TextObject&) const
+
+/// toJson through writeFields.
+template <class R>
+json::object treeOf(const R& r) {
+  json::object o(jsonStorage());
+  TreeObject sink(o);
+  r.writeFields(sink);
+  return o;
+}
+
+}  // namespace dravik
