@@ -40,12 +40,13 @@ def r(x, n):
 
 class Plan:
     def __init__(self, inputs, args, topo, info, piece_props, group_of, members, places, iso2_of,
-                 gdp_total, pop_total):
+                 gdp_total, pop_total, fixed=None):
         self.inputs, self.args = inputs, args
         self.topo, self.info, self.props = topo, info, piece_props
         self.group_of, self.members = group_of, members
         self.places, self.iso2_of = places, iso2_of
         self.gdp_total, self.pop_total = gdp_total, pop_total
+        self.fixed = fixed or {}
         self.ar = inputs.geonames_ar()
         self.admin1_en = inputs.admin1_en()
         self.stats = {}
@@ -87,7 +88,10 @@ class Plan:
             heaviest = max(mem, key=lambda m: self.info[m]['pop'])
             unit_name = self.props[heaviest]['name']
             split = len(uids) == 1 and self.props[heaviest]['parts'] > 1
-            if split:
+            if g in self.fixed:
+                # a fixed province carries its own name; its Arabic name is in province_names.csv
+                en, ar, src = self.fixed[g], None, 'none'
+            elif split:
                 en = '%s – %s' % (unit_name, big.name) if big else '%s (part %d)' % (
                     unit_name, self.props[heaviest]['part'])
                 ar, src = (big_ar, 'geonames-city') if big_ar else (None, 'none')
