@@ -89,7 +89,8 @@ class Plan:
             unit_name = self.props[heaviest]['name']
             split = len(uids) == 1 and self.props[heaviest]['parts'] > 1
             if g in self.fixed:
-                # a fixed province carries its own name; its Arabic name is in province_names.csv
+                # a fixed province carries its own name and takes no city's; without a row in
+                # province_names.csv its English name stands, and assetcheck fails on it
                 en, ar, src = self.fixed[g], None, 'none'
             elif split:
                 en = '%s – %s' % (unit_name, big.name) if big else '%s (part %d)' % (
@@ -103,7 +104,7 @@ class Plan:
                 en = unit_name
                 ar = arabic(self.ar.get(top)) if whole_region else None
                 src = 'geonames-admin1' if ar else 'none'
-            if ar is None and big_ar:
+            if ar is None and big_ar and g not in self.fixed:
                 ar, src = big_ar, 'geonames-largest-city'
             names[g] = dict(en=en or (big.name if big else 'Province'), ar=ar, src=src,
                             units=' + '.join(sorted({self.props[m]['name'] for m in mem})))
