@@ -125,6 +125,8 @@ TEST(MedievalAssets, CitiesLieInTheRealmsThatHeldThem) {
       // The Angevin lands, Brittany and Flanders under the French crown; Ireland of the English lordship.
       {"روان", "ENG"}, {"باريس", "FRA"}, {"رين", "BRI"}, {"بروج", "FLA"}, {"غنت", "FLA"},
       {"دبلن", "ENG"}, {"توام", "IRE"}, {"كيلارني", "DES"},
+      // Wales of several princes; Norway's isles and its vassal kingdom of Mann and the Isles.
+      {"أبرفراو", "WAL"}, {"ويلشبول", "POW"}, {"دينفور", "DEH"}, {"كيركوول", "NOR"}, {"كاسلتاون", "MNS"},
       // The Piast duchies and Pomerania.
       {"كراكوف", "POL"}, {"فروتسواف", "SIL"}, {"ساندومير", "SAN"}, {"شتشيتسين", "POM"},
       {"القسطنطينية", "BYZ"},
@@ -134,7 +136,7 @@ TEST(MedievalAssets, CitiesLieInTheRealmsThatHeldThem) {
       // Arabia.
       {"مكة", "MEC"}, {"الأحساء", "BHR"}, {"حجر اليمامة", "ARB"}, {"صنعاء", "YAY"}, {"صعدة", "ZAY"},
       // Africa.
-      {"مراكش", "ALM"}, {"تونس", "ALM"}, {"قابس", "BGH"}, {"دنقلة", "MAK"}, {"سوبا", "ALW"},
+      {"مراكش", "ALM"}, {"تونس", "ALM"}, {"قابس", "BGH"}, {"ميورقة", "BGH"}, {"دنقلة", "MAK"}, {"سوبا", "ALW"},
       {"مقديشو", "MOG"}, {"صوصو", "SOS"}, {"نياني", "MAN"},
       // Asia: Tibet of many lords, the Kalachuris beside the Chandelas, Champa against Dai Viet and Angkor.
       {"ساكيا", "TIB"}, {"لاسا", "DRI"}, {"تريبوري", "KAL"}, {"مهوبا", "CND"}, {"كاشغر", "QKH"},

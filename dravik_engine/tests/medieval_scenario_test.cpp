@@ -281,7 +281,7 @@ TEST_F(MedievalBuild, TheWholeCampaignOnTheFixtureWorld) {
 
 TEST_F(MedievalBuild, TheRealAtlasOf1200BuildsAWorldThatReadsBack) {
   const auto atlas = realMedievalAtlas();
-  ASSERT_EQ(atlas->countries.size(), 128u);
+  ASSERT_EQ(atlas->countries.size(), 131u);
   ScenarioBuilder builder(atlas, nullptr);
   const auto sim = builder.build(Difficulty::normal, "FRA", kMedievalScenario, 2026);
   const GameState& s = sim->state;

@@ -67,11 +67,12 @@ def main():
     for p, v in info.items():
         country_area[v['cc']] += v['area']
     floor_units = collections.Counter(f['properties']['cc'] for f in unit_features)
-    group_of, members = provinces.merge(topo, info, country_area, floor_units)
+    fixed = provinces.fixed_groups(piece_props)
+    group_of, members = provinces.merge(topo, info, country_area, floor_units, fixed)
     log('%d provinces' % len(members))
 
     plan = assets.Plan(inputs, args, topo, info, piece_props, group_of, members, places, iso2_of,
-                       gdp_total, pop_total)
+                       gdp_total, pop_total, fixed)
     grouped = plan.write_grouped(parts_path)
     log('dissolving and simplifying')
     full = os.path.join(work, 'prov_full.topojson')

@@ -254,21 +254,21 @@ TEST_F(RealMapGeometryTest, EveryProvinceHasAFineOutline) {
   ASSERT_EQ(atlas_->width, 2000);
   ASSERT_EQ(atlas_->height, 1000);
   EXPECT_EQ(atlas_->countries.size(), 201u);
-  ASSERT_EQ(atlas_->provinces.size(), 2851u);
+  ASSERT_EQ(atlas_->provinces.size(), 2861u);
   ASSERT_EQ(map_->lodCount(), 2);
-  EXPECT_EQ(map_->arcCount(0), 9996);
-  EXPECT_EQ(map_->arcCount(1), 12275);
+  EXPECT_EQ(map_->arcCount(0), 10010);
+  EXPECT_EQ(map_->arcCount(1), 12289);
   EXPECT_EQ(map_->lakePaths().size(), 320u);
   EXPECT_EQ(map_->riverPaths().size(), 886u);
   EXPECT_EQ(map_->gridColumns(), 33);
   EXPECT_EQ(map_->gridRows(), 17);
   const std::vector<QPainterPath>& fine = map_->pathsFor(1);
-  ASSERT_EQ(fine.size(), 2851u);
+  ASSERT_EQ(fine.size(), 2861u);
   for (std::size_t i = 0; i < fine.size(); ++i) {
     EXPECT_FALSE(fine[i].isEmpty()) << atlas_->provinces[i].id;
     EXPECT_FALSE(map_->bounds()[i].isEmpty()) << atlas_->provinces[i].id;
   }
-  EXPECT_EQ(map_->pathsFor(0).size(), 2851u);
+  EXPECT_EQ(map_->pathsFor(0).size(), 2861u);
 }
 
 // Paints every fine outline in its own colour, the lowest index last so that it

@@ -40,12 +40,13 @@ def r(x, n):
 
 class Plan:
     def __init__(self, inputs, args, topo, info, piece_props, group_of, members, places, iso2_of,
-                 gdp_total, pop_total):
+                 gdp_total, pop_total, fixed=None):
         self.inputs, self.args = inputs, args
         self.topo, self.info, self.props = topo, info, piece_props
         self.group_of, self.members = group_of, members
         self.places, self.iso2_of = places, iso2_of
         self.gdp_total, self.pop_total = gdp_total, pop_total
+        self.fixed = fixed or {}
         self.ar = inputs.geonames_ar()
         self.admin1_en = inputs.admin1_en()
         self.stats = {}
@@ -87,7 +88,11 @@ class Plan:
             heaviest = max(mem, key=lambda m: self.info[m]['pop'])
             unit_name = self.props[heaviest]['name']
             split = len(uids) == 1 and self.props[heaviest]['parts'] > 1
-            if split:
+            if g in self.fixed:
+                # a fixed province carries its own name and takes no city's; without a row in
+                # province_names.csv its English name stands, and assetcheck fails on it
+                en, ar, src = self.fixed[g], None, 'none'
+            elif split:
                 en = '%s – %s' % (unit_name, big.name) if big else '%s (part %d)' % (
                     unit_name, self.props[heaviest]['part'])
                 ar, src = (big_ar, 'geonames-city') if big_ar else (None, 'none')
@@ -99,7 +104,7 @@ class Plan:
                 en = unit_name
                 ar = arabic(self.ar.get(top)) if whole_region else None
                 src = 'geonames-admin1' if ar else 'none'
-            if ar is None and big_ar:
+            if ar is None and big_ar and g not in self.fixed:
                 ar, src = big_ar, 'geonames-largest-city'
             names[g] = dict(en=en or (big.name if big else 'Province'), ar=ar, src=src,
                             units=' + '.join(sorted({self.props[m]['name'] for m in mem})))

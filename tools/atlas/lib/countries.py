@@ -40,6 +40,25 @@ WHOLE_DIVISIONS = {'ARE', 'BHR', 'COM', 'DJI', 'DZA', 'EGY', 'IRQ', 'JOR', 'KWT'
 # Natural Earth units inside those countries that are no division: they join a neighbour.
 NOT_DIVISIONS = {'UNDOF', 'Neutral Zone'}
 
+# Provinces made of exactly these Natural Earth units, whatever their weight, by country and
+# English name: islands the world of 1200 holds apart from their mainland (Norway's isles,
+# Man, the Balearics), and Wales as its preserved counties, so that its principalities of
+# 1200 can be told apart. No other unit joins them; a listed unit the source lacks stops the build.
+FIXED_PROVINCES = {
+    ('ESP', 'Balearic Islands'): ['Baleares'],
+    ('GBR', 'Orkney'): ['Orkney'],
+    ('GBR', 'Shetland'): ['Shetland Islands'],
+    ('GBR', 'Na h-Eileanan Siar'): ['Eilean Siar'],
+    ('GBR', 'Isle of Man'): ['Isle of Man'],
+    ('GBR', 'Gwynedd'): ['Anglesey', 'Gwynedd', 'Conwy'],
+    ('GBR', 'Clwyd'): ['Denbighshire', 'Flintshire', 'Wrexham'],
+    ('GBR', 'Powys'): ['Powys'],
+    ('GBR', 'Dyfed'): ['Carmarthenshire', 'Ceredigion', 'Pembrokeshire'],
+    ('GBR', 'Glamorgan'): ['Bridgend', 'Caerphilly', 'Cardiff', 'Merthyr Tydfil', 'Neath Port Talbot',
+                           'Rhondda, Cynon, Taff', 'Swansea', 'Vale of Glamorgan'],
+    ('GBR', 'Gwent'): ['Blaenau Gwent', 'Monmouthshire', 'Newport', 'Torfaen'],
+}
+
 # Countries (ISO alpha-2) whose GeoNames places and admin-1 name list number the regions
 # differently: a region's name there would be a distant region's, so provinces are named
 # after their Natural Earth units.

@@ -52,16 +52,38 @@ def _kmeans(points, k, iterations=25):
     return list(dict.fromkeys((round(x, 6), round(y, 6)) for x, y in seeds))
 
 
+def _fixed_units():
+    return {(cc, u): name for (cc, name), us in countries.FIXED_PROVINCES.items() for u in us}
+
+
+def fixed_groups(props_of):
+    """{piece id: province name} for the pieces whose unit FIXED_PROVINCES lists.
+    props_of maps piece id to its properties (cc, name). A listed unit the source lacks is a fault."""
+    wanted = _fixed_units()
+    out, seen = {}, set()
+    for pid, props in props_of.items():
+        key = (props['cc'], props.get('name'))
+        if key in wanted:
+            out[pid] = wanted[key]
+            seen.add(key)
+    missing = sorted(set(wanted) - seen)
+    if missing:
+        raise ValueError('FIXED_PROVINCES names units the source lacks: %s' % missing)
+    return out
+
+
 def plan_splits(inputs, unit_features, unit_area, unit_pop, places):
     """Writes parts.geojson: every unit, the heavy ones replaced by their Voronoi parts."""
     by_unit = collections.defaultdict(list)
     for pl in places:
         by_unit[pl.area_id].append(pl)
     job_units, job_cells, kept = [], [], []
+    fixed = _fixed_units()
     for f in unit_features:
         uid = f['properties']['uid']
         w = weight(unit_area[uid], unit_pop[uid])
-        if w <= SPLIT_ABOVE or f['properties']['cc'] in countries.WHOLE_DIVISIONS:
+        if w <= SPLIT_ABOVE or f['properties']['cc'] in countries.WHOLE_DIVISIONS \
+                or (f['properties']['cc'], f['properties']['name']) in fixed:
             kept.append(f)
             continue
         k = math.ceil(w / SPLIT_ABOVE)
@@ -160,10 +182,13 @@ class Topology:
         return geo.path_length_km(self.arcs[a])
 
 
-def merge(topo, info, country_area, floor_units):
+def merge(topo, info, country_area, floor_units, fixed=None):
     """Groups pieces into provinces; returns {piece id: group id}.
 
-    info[pid] = dict(cc, area, pop, codes (Counter of GeoNames admin-1 → population), lon, lat)."""
+    info[pid] = dict(cc, area, pop, codes (Counter of GeoNames admin-1 → population), lon, lat).
+    fixed maps pieces to the name of their fixed province (fixed_groups): those pieces make
+    exactly that province, and no other piece joins it."""
+    fixed = fixed or {}
     parent = {p: p for p in info}
 
     def find(p):
@@ -197,39 +222,8 @@ def merge(topo, info, country_area, floor_units):
     def region(v):
         return v['codes'].most_common(1)[0][0] if v['codes'] else None
 
-    heap = [(v['w'], p) for p, v in g.items()]
-    heapq.heapify(heap)
-    while heap:
-        w, p = heapq.heappop(heap)
-        if find(p) != p or abs(g[p]['w'] - w) > 1e-12 or w >= MERGE_BELOW:
-            continue
-        v = g[p]
-        cc = v['cc']
-        floor = min(floor_units[cc], FLOOR_COUNT) if country_area[cc] > FLOOR_AREA else 1
-        if count[cc] <= floor:
-            continue
-        if cc in countries.WHOLE_DIVISIONS and topo.props[p].get('name') not in countries.NOT_DIVISIONS:
-            continue
-        best, best_score = None, None
-        for q, shared in border[p].items():
-            u = g[q]
-            score = u['w'] - BORDER_PULL * shared / max(1e-9, min(v['perim'], u['perim']))
-            if region(u) != region(v):
-                score += SAME_REGION_BONUS
-            if best_score is None or score < best_score:
-                best, best_score = q, score
-        if best is None:
-            # an island or exclave: the nearest province of the same country within reach
-            reach = ISLAND_REACH_KM
-            for q in {find(x) for x in by_cc[cc]}:
-                if q == p:
-                    continue
-                d = geo.haversine_km(v['lon'], v['lat'], g[q]['lon'], g[q]['lat'])
-                if d < reach:
-                    best, reach = q, d
-        if best is None:
-            continue
-        u = g[best]
+    def join(p, best):
+        v, u = g[p], g[best]
         shared = border[p].get(best, 0.0)
         total = u['area'] + v['area']
         u['lon'] = (u['lon'] * u['area'] + v['lon'] * v['area']) / total
@@ -249,6 +243,51 @@ def merge(topo, info, country_area, floor_units):
         border[best].pop(p, None)
         del border[p]
         parent[p] = best
-        count[cc] -= 1
-        heapq.heappush(heap, (u['w'], best))
+        count[v['cc']] -= 1
+
+    by_fixed = collections.defaultdict(list)
+    for p in sorted(fixed):
+        if p in info:
+            by_fixed[(info[p]['cc'], fixed[p])].append(p)
+    for key in sorted(by_fixed):
+        first, *rest = by_fixed[key]
+        for p in rest:
+            join(p, first)
+
+    heap = [(v['w'], p) for p, v in g.items()]
+    heapq.heapify(heap)
+    while heap:
+        w, p = heapq.heappop(heap)
+        if find(p) != p or abs(g[p]['w'] - w) > 1e-12 or w >= MERGE_BELOW or p in fixed:
+            continue
+        v = g[p]
+        cc = v['cc']
+        floor = min(floor_units[cc], FLOOR_COUNT) if country_area[cc] > FLOOR_AREA else 1
+        if count[cc] <= floor:
+            continue
+        if cc in countries.WHOLE_DIVISIONS and topo.props[p].get('name') not in countries.NOT_DIVISIONS:
+            continue
+        best, best_score = None, None
+        for q, shared in border[p].items():
+            if q in fixed:
+                continue
+            u = g[q]
+            score = u['w'] - BORDER_PULL * shared / max(1e-9, min(v['perim'], u['perim']))
+            if region(u) != region(v):
+                score += SAME_REGION_BONUS
+            if best_score is None or score < best_score:
+                best, best_score = q, score
+        if best is None:
+            # an island or exclave: the nearest province of the same country within reach
+            reach = ISLAND_REACH_KM
+            for q in sorted({find(x) for x in by_cc[cc]}):
+                if q == p or q in fixed:
+                    continue
+                d = geo.haversine_km(v['lon'], v['lat'], g[q]['lon'], g[q]['lat'])
+                if d < reach:
+                    best, reach = q, d
+        if best is None:
+            continue
+        join(p, best)
+        heapq.heappush(heap, (g[best]['w'], best))
     return {p: find(p) for p in info}, {r: g[r]['members'] for r in {find(p) for p in info}}
