@@ -72,7 +72,7 @@ Army& MilitarySystem::createArmy(int country, int province, const UnitMap& units
   Army& army = s.armies.emplace_back(id, country, std::move(armyName), province, std::move(taken));
   army.autoSupply = c.autoSupplyAll;
   invalidatePower();
-  sim_.index.rebuild();
+  sim_.index.rebuildArmies();
   return s.armies.back();
 }
 
@@ -118,7 +118,7 @@ Army* MilitarySystem::splitArmy(Army& army) {
   made.morale = morale;
   made.supply = supply;
   made.experience = experience;
-  sim_.index.rebuild();
+  sim_.index.rebuildArmies();
   return &s.armies.back();
 }
 
@@ -129,7 +129,7 @@ void MilitarySystem::mergeArmies(Army& army, Army& other) {
   army.experience = (army.experience + other.experience) / 2;
   std::vector<Army>& armies = sim_.state.armies;
   armies.erase(positionOf(armies, other));
-  sim_.index.rebuild();
+  sim_.index.rebuildArmies();
 }
 
 UnitMap MilitarySystem::disbandArmy(Army& army) {
@@ -143,7 +143,7 @@ UnitMap MilitarySystem::disbandArmy(Army& army) {
   std::vector<Army>& armies = sim_.state.armies;
   armies.erase(positionOf(armies, army));
   invalidatePower();
-  sim_.index.rebuild();
+  sim_.index.rebuildArmies();
   return returned;
 }
 
@@ -164,7 +164,7 @@ void MilitarySystem::destroyArmy(Army& army, std::string_view reason) {
   std::vector<Army>& armies = sim_.state.armies;
   armies.erase(positionOf(armies, army));
   invalidatePower();
-  sim_.index.rebuild();
+  sim_.index.rebuildArmies();
   sim_.notify(owner, SimNotice(NoticeKind::danger, std::move(text), {.province = province, .pause = true}));
 }
 
@@ -205,7 +205,7 @@ void MilitarySystem::repatriate(int country) {
     it->path.clear();
   }
   if (removed) invalidatePower();
-  sim_.index.rebuild();
+  sim_.index.rebuildArmies();
 }
 
 std::string MilitarySystem::_fmt(std::int64_t n) {

@@ -73,6 +73,11 @@ void WorldIndex::rebuild() {
       navalBases_[base.owner].push_back(base.province);
   }
 
+  rebuildArmies();
+}
+
+void WorldIndex::rebuildArmies() {
+  GameState& state = sim_.state;
   resetLists(armiesAt_, state.provinces.size());
   armyById_.clear();
   armyById_.reserve(state.armies.size());

@@ -31,6 +31,8 @@ class WorldIndex {
   explicit WorldIndex(Sim& sim);
 
   void rebuild();
+  /// Only the army lists, after armies were made, split, merged or removed and nothing else moved.
+  void rebuildArmies();
 
   // Per country, in province order; empty for a country outside the list
   // (for example the owner -1 of neutral land).
