@@ -151,7 +151,7 @@ const GameState::TreatyCache& GameState::treatyCache() const {
       if (t.b != t.a && known(t.b)) ++start[static_cast<std::size_t>(t.b) + 1];
     }
     // Within a pair, and within a country, treaties keep their list order.
-    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::sort(pairs.begin(), pairs.end());  // positions are unique and rising: the list order within a pair
     cache->pairKeys.reserve(pairs.size());
     cache->pairPositions.reserve(pairs.size());
     for (const auto& [key, at] : pairs) {
