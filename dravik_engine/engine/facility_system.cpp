@@ -85,7 +85,7 @@ int FacilitySystem::smallBonus(int country) const {
 }
 
 int FacilitySystem::smallSteps(int country) const {
-  return (smallBonus(country) + 2) / 3;
+  return std::min((smallBonus(country) + 2) / 3, kMostSmallCountryLevels);
 }
 
 int FacilitySystem::maxExpansionsFor(int country) const {

@@ -47,7 +47,8 @@ void checkStateRanges(const GameState& s) {
   for (std::size_t i = 0; i < s.provinces.size(); ++i) {
     const std::vector<BuildingInstance>& buildings = s.provinces[i].buildings;
     for (std::size_t j = 0; j < buildings.size(); ++j) {
-      const std::int64_t most = buildingDef(buildings[j].type).maxLevel;
+      // Small countries build past the catalogue top; a save holding such a level is sound.
+      const std::int64_t most = topReachableLevel(buildingDef(buildings[j].type));
       if (buildings[j].level < 1 || buildings[j].level > most) {
         wholeIn(buildings[j].level, 1, most, at(at("provinces", i) + ".b", j) + ".l");
       }

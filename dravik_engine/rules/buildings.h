@@ -69,6 +69,14 @@ struct BuildingDef {
   bool operator==(const BuildingDef&) const = default;
 };
 
+/// Levels a small country may build past a building's catalogue top (one per three
+/// missing home provinces below ten, so at most four), for buildings of several levels.
+inline constexpr int kMostSmallCountryLevels = 4;
+/// The highest level any country can reach with this building.
+inline int topReachableLevel(const BuildingDef& def) {
+  return def.maxLevel < 2 ? def.maxLevel : def.maxLevel + kMostSmallCountryLevels;
+}
+
 using BuildingDefMap = OrderedMap<BuildingType, BuildingDef>;
 /// Groups of building types; every group must be met by owning one type of it.
 using BuildingPrereqGroups = std::vector<std::vector<BuildingType>>;

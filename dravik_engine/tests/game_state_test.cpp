@@ -275,7 +275,8 @@ TEST(GameState, HostileSavesFailWithTheKeyPath) {
   fillEveryContainer(s);
   json::object full = s.toJson();
   full["provinces"].as_array()[0].as_object()["b"] = parseJson(R"([{"t":"oilField","l":1,"c":1}])");
-  const std::int64_t maxLevel = buildingDef(BuildingType::oilField).maxLevel;
+  // A small country builds up to four levels past the catalogue top.
+  const std::int64_t maxLevel = buildingDef(BuildingType::oilField).maxLevel + 4;
   auto building = [](json::object& o) -> json::value& {
     return o["provinces"].as_array()[0].as_object()["b"].as_array()[0].as_object()["l"];
   };
@@ -304,7 +305,7 @@ TEST(GameState, HostileSavesFailWithTheKeyPath) {
       {"level 2^63", [&](json::object& o) { building(o) = std::uint64_t{1} << 63; }, "provinces[0].b[0].l"},
       {"level 2^63 - 1", [&](json::object& o) { building(o) = std::numeric_limits<std::int64_t>::max(); },
        "provinces[0].b[0].l"},
-      {"level above the catalogue", [&](json::object& o) { building(o) = maxLevel + 1; }, "provinces[0].b[0].l"},
+      {"level above the top any country reaches", [&](json::object& o) { building(o) = maxLevel + 1; }, "provinces[0].b[0].l"},
       {"level 0", [&](json::object& o) { building(o) = 0; }, "provinces[0].b[0].l"},
       {"treasury of 1e300", [](json::object& o) { o["countries"].as_array()[2].as_object()["treasury"] = 1e300; },
        "countries[2].treasury"},
