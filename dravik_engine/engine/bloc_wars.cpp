@@ -151,7 +151,6 @@ std::pair<std::optional<std::string>, std::string> BlocAffairs::blocWar(int coun
       t.active = false;
       t.endDay = s.day;
     }
-  s.invalidateTreaties();
   for (std::int64_t a : made.attackers)
     for (std::int64_t d : made.defenders) {
       const int x = static_cast<int>(a), y = static_cast<int>(d);

@@ -215,7 +215,6 @@ void DiplomacySystem::endTogether(Treaty& treaty) {
   GameState& s = sim_.state;
   treaty.active = false;
   treaty.endDay = s.day;
-  s.invalidateTreaties();
   const std::string name = terms::treatyName(treaty.type);
   const int a = static_cast<int>(treaty.a), b = static_cast<int>(treaty.b);
   if (!s.settings.online) {

@@ -65,7 +65,6 @@ void DiplomacySystem::cancelTreaty(int country, Treaty& treaty) {
   GameState& s = sim_.state;
   treaty.active = false;
   treaty.endDay = s.day;
-  s.invalidateTreaties();
   const int other = static_cast<int>(treaty.other(country));
   const bool breach = treaty.type == TreatyType::defensePact || treaty.type == TreatyType::nonAggression;
   const std::string name = terms::treatyName(treaty.type);

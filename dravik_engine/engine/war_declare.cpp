@@ -209,7 +209,6 @@ War& WarSystem::declare(int attacker, int target, WarGoalType goal) {
     t.active = false;
     t.endDay = s.day;
   }
-  s.invalidateTreaties();
 
   CountryState& a = s.countries.at(static_cast<std::size_t>(attacker));
   const GovernmentDef* form = governmentDef(a.government);

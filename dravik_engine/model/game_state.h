@@ -121,6 +121,8 @@ class GameState {
 
   // ---- treaties, blocs, entry -----------------------------------------------------------------
 
+  /// After treaties were removed, reordered or edited other than by ending them: a treaty
+  /// that only ends (active = false) keeps the cache, since every reader skips ended ones.
   void invalidateTreaties() { treatyCache_.reset(); }
   /// After treaties.push_back of an active treaty: files it in the cache rather than
   /// dropping the cache, which a signing would otherwise rebuild from the whole list.
