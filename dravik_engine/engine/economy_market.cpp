@@ -71,8 +71,16 @@ std::optional<std::string> EconomySystem::buyGood(int country, Good good, double
 }
 
 void EconomySystem::_ledger(int country, std::string_view key, double amount) {
-  // One search of the ledger: a new key starts at 0, as the sum did.
-  sim_.state.countries[static_cast<std::size_t>(country)].ledger[std::string(key)] += amount;
+  // A walk over the day's few lines that tells most apart by length and first
+  // letter; a new key starts at 0, as the sum did.
+  auto& ledger = sim_.state.countries[static_cast<std::size_t>(country)].ledger;
+  for (auto& [line, value] : ledger) {
+    if (line.size() == key.size() && (key.empty() || line[0] == key[0]) && line == key) {
+      value += amount;
+      return;
+    }
+  }
+  ledger[std::string(key)] += amount;
 }
 
 // ---- the daily clearing ---------------------------------------------------------------------
@@ -101,9 +109,9 @@ void EconomySystem::dailyMarket() {
   dayTerms_.clear();
   for (const CountryState& c : state.countries) {
     // The small-country rebate and the import modifier both scale every bill of the day.
-    dayTerms_.push_back(
-        {.importCost = multiplierOf(c.mod("importCost")) * (1 - 0.04 * sim_.facilities().smallBonus(c.index)),
-         .tradeIncome = multiplierOf(c.mod("tradeIncome"))});
+    dayTerms_.push_back({.importCost = multiplierOf(_mod(c.index, DailyMod::importCost)) *
+                                       (1 - 0.04 * sim_.facilities().smallBonus(c.index)),
+                         .tradeIncome = multiplierOf(_mod(c.index, DailyMod::tradeIncome))});
   }
   for (Good good : allValues<Good>()) _clearGood(good);
   const std::int64_t today = state.day;
