@@ -41,8 +41,26 @@ double debtRatio(const CountryState& c) {
   return c.gdp > 0 ? c.debt / c.gdp : 0.0;
 }
 
-void setLedger(CountryState& c, const char* key, double amount) {
-  c.ledger.insertOrAssign(key, amount);
+// The day's ledger holds a few lines; most are told apart by length and first
+// letter before they are compared whole.
+bool sameLine(const std::string& line, std::string_view key) {
+  return line.size() == key.size() && (key.empty() || line[0] == key[0]) && line == key;
+}
+
+double ledgerLine(const CountryState& c, std::string_view key) {
+  for (const auto& [line, value] : c.ledger)
+    if (sameLine(line, key)) return value;
+  return 0;
+}
+
+void setLedger(CountryState& c, std::string_view key, double amount) {
+  for (auto& [line, value] : c.ledger) {
+    if (sameLine(line, key)) {
+      value = amount;
+      return;
+    }
+  }
+  c.ledger.insertOrAssign(std::string(key), amount);
 }
 
 }  // namespace
@@ -129,7 +147,7 @@ void EconomySystem::dailyFinance() {
     CountryState& c = state.countries[ci];
     if (!c.alive) continue;
     const int i = static_cast<int>(ci);
-    const double trade = c.ledger.valueOr("exports", 0) + c.ledger.valueOr("imports", 0);
+    const double trade = ledgerLine(c, "exports") + ledgerLine(c, "imports");
     const double taxes = c.gdp * taxShare(i) / 365;
     const double base = std::max(0.1 * c.gdp, c.gdp - built[ci]);
 

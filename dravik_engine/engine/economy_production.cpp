@@ -446,6 +446,11 @@ void EconomySystem::dailyProduction() {
     return m;
   };
   constexpr std::size_t fertilizer = enumIndex(Good::fertilizer);
+  std::array<bool, enumCount<Good>> industrial{};
+  for (Good g : allValues<Good>()) {
+    const GoodCategory category = goodDef(g).category;
+    industrial[enumIndex(g)] = category == GoodCategory::industrial || category == GoodCategory::military;
+  }
   for (const Site& producer : producers_) {
     const ProvinceState& p = state.provinces[static_cast<std::size_t>(producer.province)];
     const int controller = producer.controller;
@@ -491,8 +496,7 @@ void EconomySystem::dailyProduction() {
       if (good == Good::food)
         amount *= farmFactor(farmWater_[static_cast<std::size_t>(producer.province)], siteOf(atlas, p), m) *
                   (0.25 * satisfied[fertilizer] + 0.75);
-      const GoodCategory category = goodDef(good).category;
-      if (category == GoodCategory::industrial || category == GoodCategory::military) amount *= m.industry;
+      if (industrial[gi]) amount *= m.industry;
       amount *= multiplierOf(_outputMod(controller, good));
       if (good == Good::cement) amount *= m.cementBonus;
       if (good == Good::food) amount *= m.foodBonus;

@@ -227,7 +227,7 @@ class EconomySystem {
     std::optional<bool> energySanctioned;  // asked on the first energy good
   };
   std::vector<DayTerms> dayTerms_;  // one entry per country
-  std::vector<double> order_;       // one good's orders of the day, one entry per country
+  std::vector<double> order_;       // the day's orders, a row of every good per country
 
   // ---- public finance
   std::vector<double> builtGdp_;  // the day's built GDP by owner
