@@ -39,7 +39,8 @@ void EconomySystem::dailyConstruction() {
     const int country = static_cast<int>(ci);
     const bool atWar = state.atWarAny(country);
     const double infrastructure = c.budget.valueOr(BudgetLine::infrastructure, 0.025);
-    const double speed = std::clamp(1 + c.mod("constructionSpeed") + (infrastructure - 0.025) * 6, 0.4, 2.5);
+    const double speed =
+        std::clamp(1 + _mod(country, DailyMod::constructionSpeed) + (infrastructure - 0.025) * 6, 0.4, 2.5);
     const double boost =
         std::max(sim_.season().catchUp(country), sim_.season().rebuilding(country) ? 1.5 : 1.0);
 
@@ -49,7 +50,8 @@ void EconomySystem::dailyConstruction() {
       const ProvinceState& site = state.provinces[static_cast<std::size_t>(project.province)];
       if (site.controller() != country) continue;
       double progress = speed * boost;
-      if (buildsFactory(buildingDef(project.type))) progress *= 1 + c.mod("factoryBuildSpeed");
+      if (buildsFactory(buildingDef(project.type)))
+        progress *= 1 + _mod(country, DailyMod::factoryBuildSpeed);
       if (atWar && state.day - site.lastCombat < kNearBattleDays) progress *= kNearBattleShare;
       project.days -= progress;
       if (project.days <= 0) finished.push_back(project);

@@ -41,16 +41,34 @@ double debtRatio(const CountryState& c) {
   return c.gdp > 0 ? c.debt / c.gdp : 0.0;
 }
 
-void setLedger(CountryState& c, const char* key, double amount) {
-  c.ledger.insertOrAssign(key, amount);
+// The day's ledger holds a few lines; most are told apart by length and first
+// letter before they are compared whole.
+bool sameLine(const std::string& line, std::string_view key) {
+  return line.size() == key.size() && (key.empty() || line[0] == key[0]) && line == key;
+}
+
+double ledgerLine(const CountryState& c, std::string_view key) {
+  for (const auto& [line, value] : c.ledger)
+    if (sameLine(line, key)) return value;
+  return 0;
+}
+
+void setLedger(CountryState& c, std::string_view key, double amount) {
+  for (auto& [line, value] : c.ledger) {
+    if (sameLine(line, key)) {
+      value = amount;
+      return;
+    }
+  }
+  c.ledger.insertOrAssign(std::string(key), amount);
 }
 
 }  // namespace
 
 double EconomySystem::taxShare(int country) const {
   const CountryState& c = sim_.state.countries.at(static_cast<std::size_t>(country));
-  return c.tax * (1 + c.mod("taxRate")) * (1 - c.corruption / 250 + c.mod("taxEfficiency")) *
-         (0.7 + 0.3 * c.stability / 100);
+  return c.tax * (1 + _mod(country, DailyMod::taxRate)) *
+         (1 - c.corruption / 250 + _mod(country, DailyMod::taxEfficiency)) * (0.7 + 0.3 * c.stability / 100);
 }
 
 double EconomySystem::buildingUpkeep(int country) const {
@@ -86,18 +104,26 @@ double EconomySystem::_canalIncome(int country) const {
     if (sim_.state.straits.get(canal.strait) && closedToAll(canal.strait)) continue;
     double amount = canal.perDay;
     if (std::string_view(canal.strait) == "suez" && closedToAll(kRedSeaGate)) amount *= kRedSeaClosedShare;
-    const CountryState& c = sim_.state.countries[static_cast<std::size_t>(country)];
-    income += amount * (1 + c.mod("transitIncome") / 25);
+    income += amount * (1 + _mod(country, DailyMod::transitIncome) / 25);
   }
   return income;
 }
 
-std::vector<double> EconomySystem::builtGdpByCountry() const {
-  std::vector<double> built(sim_.state.countries.size(), 0.0);
-  for (const ProvinceState& p : sim_.state.provinces) {
+namespace {
+
+void sumBuiltGdp(const GameState& state, std::vector<double>& built) {
+  built.assign(state.countries.size(), 0.0);
+  for (const ProvinceState& p : state.provinces) {
     if (p.owner >= 0 && static_cast<std::size_t>(p.owner) < built.size())
       built[static_cast<std::size_t>(p.owner)] += p.builtGdp;
   }
+}
+
+}  // namespace
+
+std::vector<double> EconomySystem::builtGdpByCountry() const {
+  std::vector<double> built;
+  sumBuiltGdp(sim_.state, built);
   return built;
 }
 
@@ -111,24 +137,27 @@ double EconomySystem::borrowLimit(int country) const {
 
 void EconomySystem::dailyFinance() {
   GameState& state = sim_.state;
-  const std::vector<double> built = builtGdpByCountry();
+  sumBuiltGdp(state, builtGdp_);
+  const std::vector<double>& built = builtGdp_;
   const bool ownerTruce = sim_.council().ownerTruceActive();
+  const auto tourismRow = _effectRow("tourismIncome");
+  const auto exportRow = _effectRow("exportIncome");
+  const auto transitRow = _effectRow("transitIncome");
   for (std::size_t ci = 0; ci < state.countries.size(); ++ci) {
     CountryState& c = state.countries[ci];
     if (!c.alive) continue;
     const int i = static_cast<int>(ci);
-    const double trade = c.ledger.valueOr("exports", 0) + c.ledger.valueOr("imports", 0);
+    const double trade = ledgerLine(c, "exports") + ledgerLine(c, "imports");
     const double taxes = c.gdp * taxShare(i) / 365;
     const double base = std::max(0.1 * c.gdp, c.gdp - built[ci]);
 
     const double weight = 0.4 + 0.6 * c.stability / 100;
-    const double tourism = multiplierOf(c.mod("tourism"));
-    const double other = c.gdp * 0.01 / 365 * tourism * weight +
-                         countryEffect(i, "tourismIncome") * tourism * weight +
-                         countryEffect(i, "exportIncome") * c.tradeEfficiency +
-                         countryEffect(i, "transitIncome") * c.tradeEfficiency + _canalIncome(i);
+    const double tourism = multiplierOf(_mod(i, DailyMod::tourism));
+    const double other = c.gdp * 0.01 / 365 * tourism * weight + _effectAt(i, tourismRow) * tourism * weight +
+                         _effectAt(i, exportRow) * c.tradeEfficiency +
+                         _effectAt(i, transitRow) * c.tradeEfficiency + _canalIncome(i);
 
-    double shares = c.mod("subsidySpend");
+    double shares = _mod(i, DailyMod::subsidySpend);
     for (const auto& [line, share] : c.budget) {
       if (line == BudgetLine::defense && ownerTruce) continue;
       shares += share;
@@ -136,9 +165,9 @@ void EconomySystem::dailyFinance() {
     const double spending = shares * base / 365;
     const double upkeep = buildingUpkeep(i);
 
-    const double rate = std::clamp(
-        (std::max(0.0, debtRatio(c) - 0.6) * 0.04 + 0.02 + c.inflation * 0.4) * (1 + c.mod("debtInterest")),
-        0.002, 0.25);
+    const double rate = std::clamp((std::max(0.0, debtRatio(c) - 0.6) * 0.04 + 0.02 + c.inflation * 0.4) *
+                                       (1 + _mod(i, DailyMod::debtInterest)),
+                                   0.002, 0.25);
     c.interest = rate;
     const double interest = c.debt * rate / 365;
 
@@ -210,7 +239,8 @@ void EconomySystem::settle() {
 
 void EconomySystem::_countPeople() {
   GameState& state = sim_.state;
-  std::vector<double> people(state.countries.size(), 0.0);
+  std::vector<double>& people = people_;
+  people.assign(state.countries.size(), 0.0);
   for (const ProvinceState& p : state.provinces) {
     if (p.owner >= 0 && static_cast<std::size_t>(p.owner) < people.size())
       people[static_cast<std::size_t>(p.owner)] += p.population;

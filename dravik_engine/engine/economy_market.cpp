@@ -71,8 +71,16 @@ std::optional<std::string> EconomySystem::buyGood(int country, Good good, double
 }
 
 void EconomySystem::_ledger(int country, std::string_view key, double amount) {
-  // One search of the ledger: a new key starts at 0, as the sum did.
-  sim_.state.countries[static_cast<std::size_t>(country)].ledger[std::string(key)] += amount;
+  // A walk over the day's few lines that tells most apart by length and first
+  // letter; a new key starts at 0, as the sum did.
+  auto& ledger = sim_.state.countries[static_cast<std::size_t>(country)].ledger;
+  for (auto& [line, value] : ledger) {
+    if (line.size() == key.size() && (key.empty() || line[0] == key[0]) && line == key) {
+      value += amount;
+      return;
+    }
+  }
+  ledger[std::string(key)] += amount;
 }
 
 // ---- the daily clearing ---------------------------------------------------------------------
@@ -97,13 +105,26 @@ double EconomySystem::marketOrder(int country, Good good, bool energySanctioned)
 
 void EconomySystem::dailyMarket() {
   GameState& state = sim_.state;
-  order_.assign(state.countries.size(), 0.0);
   dayTerms_.clear();
   for (const CountryState& c : state.countries) {
     // The small-country rebate and the import modifier both scale every bill of the day.
-    dayTerms_.push_back(
-        {.importCost = multiplierOf(c.mod("importCost")) * (1 - 0.04 * sim_.facilities().smallBonus(c.index)),
-         .tradeIncome = multiplierOf(c.mod("tradeIncome"))});
+    dayTerms_.push_back({.importCost = multiplierOf(_mod(c.index, DailyMod::importCost)) *
+                                       (1 - 0.04 * sim_.facilities().smallBonus(c.index)),
+                         .tradeIncome = multiplierOf(_mod(c.index, DailyMod::tradeIncome))});
+  }
+  // Every order of the day, country by country: an order reads only its own
+  // good's stock and the day's figures, which no clearing of another good changes.
+  const std::size_t n = state.countries.size();
+  order_.assign(n * enumCount<Good>, 0.0);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!state.countries[i].alive) continue;
+    DayTerms& terms = dayTerms_[i];
+    for (Good good : allValues<Good>()) {
+      if (energyGood(good) && !terms.energySanctioned)
+        terms.energySanctioned = sim_.council().measureBy(static_cast<int>(i), "energy") != nullptr;
+      order_[i * enumCount<Good> + enumIndex(good)] =
+          marketOrder(static_cast<int>(i), good, terms.energySanctioned.value_or(false));
+    }
   }
   for (Good good : allValues<Good>()) _clearGood(good);
   const std::int64_t today = state.day;
@@ -117,18 +138,12 @@ void EconomySystem::_clearGood(Good good) {
   const GoodDef& def = goodDef(good);
   const std::size_t n = state.countries.size();
 
-  // 1. Every living country's offer or wish.
+  // 1. Every living country's offer or wish, as the day's orders hold them.
+  const auto orderOf = [this, gi](std::size_t i) -> double& { return order_[i * enumCount<Good> + gi]; };
   double offers = 0, wishes = 0;
   for (std::size_t i = 0; i < n; ++i) {
     CountryState& c = state.countries[i];
-    c.traded[gi] = 0;
-    order_[i] = 0;
-    if (!c.alive) continue;
-    DayTerms& terms = dayTerms_[i];
-    if (energyGood(good) && !terms.energySanctioned)
-      terms.energySanctioned = sim_.council().measureBy(static_cast<int>(i), "energy") != nullptr;
-    const double order = marketOrder(static_cast<int>(i), good, terms.energySanctioned.value_or(false));
-    order_[i] = order;
+    const double order = orderOf(i);
     c.traded[gi] = order;
     if (order < 0) offers += -order;
     if (order > 0) wishes += order;
@@ -156,11 +171,12 @@ void EconomySystem::_clearGood(Good good) {
   const double sellShare = supply > 0 ? std::min(1.0, demand / supply) : 0;
   const double buyShare = demand > 0 ? std::min(1.0, supply / demand) : 0;
   for (std::size_t i = 0; i < n; ++i) {
-    if (order_[i] == 0) continue;
+    const double order = orderOf(i);
+    if (order == 0) continue;
     CountryState& c = state.countries[i];
     const int country = static_cast<int>(i);
-    if (order_[i] > 0) {
-      double q = order_[i] * buyShare;
+    if (order > 0) {
+      double q = order * buyShare;
       double cost = q * p * share * dayTerms_[i].importCost / std::clamp(c.tradeEfficiency, 0.3, 1.6);
       const double debtRatio = c.gdp > 0 ? c.debt / c.gdp : 0;
       if (c.treasury < cost && debtRatio > borrowLimit(country) - 0.3) {
@@ -174,7 +190,7 @@ void EconomySystem::_clearGood(Good good) {
       _ledger(country, "imports", -cost);
       c.traded[gi] = q;
     } else {
-      const double q = -order_[i] * sellShare;
+      const double q = -order * sellShare;
       c.stock[gi] -= q;
       const double revenue = q * p * share * (0.4 * c.tradeEfficiency + 0.6) * dayTerms_[i].tradeIncome;
       c.treasury += revenue;

@@ -2,6 +2,7 @@
 // every living country, immigration through open borders, and geological survey.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -13,6 +14,8 @@
 #include "engine/sim.h"
 #include "engine/texts.h"
 #include "model/json_util.h"
+#include "rules/buildings.h"
+#include "rules/era.h"
 #include "rules/goods.h"
 
 namespace dravik {
@@ -32,6 +35,28 @@ constexpr double kMinUnemployment = 0.01, kMaxUnemployment = 0.45;
 
 void setLedger(CountryState& c, const char* key, double amount) {
   c.ledger.insertOrAssign(key, amount);
+}
+
+using SurveyTable = std::array<double, enumCount<BuildingType>>;
+
+SurveyTable surveyTableOf(Era era) {
+  SurveyTable table{};
+  for (const auto& [type, def] : buildingDefsOf(era)) table[enumIndex(type)] = def.effect("survey");
+  return table;
+}
+
+// A province's survey effect as ProvinceState::effect sums it, with each type's
+// value looked up once per era instead of by name for every building.
+double surveyOf(const ProvinceState& province) {
+  static const SurveyTable modern = surveyTableOf(Era::modern);
+  static const SurveyTable medieval = surveyTableOf(Era::medieval);
+  const SurveyTable& table = isMedieval() ? medieval : modern;
+  double sum = 0;
+  for (const BuildingInstance& b : province.buildings) {
+    const double value = table[enumIndex(b.type)];
+    if (value != 0) sum += value * static_cast<double>(b.level) * b.condition;
+  }
+  return sum;
 }
 
 }  // namespace
@@ -143,7 +168,7 @@ void EconomySystem::_survey(int country) {
   GameState& state = sim_.state;
   const WorldAtlas& atlas = sim_.atlas();
   for (int pi : sim_.index.controlled(country)) {
-    const double s = state.provinces[static_cast<std::size_t>(pi)].effect("survey");
+    const double s = surveyOf(state.provinces[static_cast<std::size_t>(pi)]);
     if (!(s > 0)) continue;
     if (!(state.rng.nextDouble() < 0.04 * s)) continue;
 

@@ -55,6 +55,14 @@ CivilianDemandTable demandTable(const DemandRow (&rows)[N]) {
   return table;
 }
 
+// The province's deposit of a name, 0 when it has none: a walk that tells most
+// names apart by their length and first letter before comparing them whole.
+std::int64_t depositLevel(const ProvinceState& province, const std::string& name) {
+  for (const auto& [deposit, level] : province.deposits)
+    if (deposit.size() == name.size() && deposit.data()[0] == name.data()[0] && deposit == name) return level;
+  return 0;
+}
+
 double depositFactor(std::int64_t level) {
   if (level <= 0) return 0;
   if (level == 1) return 0.6;
@@ -133,6 +141,35 @@ const EffectTable& effectTable() {
   return isMedieval() ? medieval : modern;
 }
 
+// The names of EconomySystem::DailyMod, in its order.
+constexpr std::string_view kDailyModNames[] = {
+    "energyDemand",   "renewableOutput",   "powerOutput",       "allRawOutput", "miningOutput",
+    "industryOutput", "farmOutput",        "dryFarming",        "importCost",   "tradeIncome",
+    "taxRate",        "taxEfficiency",     "tourism",           "subsidySpend", "debtInterest",
+    "transitIncome",  "constructionSpeed", "factoryBuildSpeed",
+};
+
+// Summed as ProvinceState::effect does: province by province, each name's
+// buildings in their order. A building's effects go to its province's sums...
+void addEffects(const EffectTable& table, const BuildingInstance& b, std::vector<double>& inProvince,
+                std::vector<std::size_t>& touched) {
+  for (const auto& [r, value] : table.perType[enumIndex(b.type)]) {
+    if (inProvince[r] == 0 && std::find(touched.begin(), touched.end(), r) == touched.end())
+      touched.push_back(r);
+    inProvince[r] += value * static_cast<double>(b.level) * b.condition;
+  }
+}
+
+// ... and a province's sums to its controller's, once its buildings are done.
+void closeEffects(std::vector<double>& sums, std::size_t countries, int controller,
+                  std::vector<double>& inProvince, std::vector<std::size_t>& touched) {
+  for (std::size_t r : touched) {
+    sums[r * countries + static_cast<std::size_t>(controller)] += inProvince[r];
+    inProvince[r] = 0;
+  }
+  touched.clear();
+}
+
 const std::array<std::string, enumCount<Good>>& goodOutputKeys() {
   static const std::array<std::string, enumCount<Good>> keys = [] {
     std::array<std::string, enumCount<Good>> out;
@@ -142,49 +179,31 @@ const std::array<std::string, enumCount<Good>>& goodOutputKeys() {
   return keys;
 }
 
-// The modifiers one country's buildings read, looked up once a day instead of
-// per building; a good's own bonus only once the country makes that good.
-struct OutputModifiers {
-  double allRaw = 1;
-  double mining = 1;
-  double industry = 1;
-  double cementBonus = 1;
-  double foodBonus = 1;
-  double farmOutput = 1;
-  double dryFarming = 1;
-
-  double ofGood(const CountryState& c, std::size_t good) {
-    if (perGood[good] < 0) perGood[good] = multiplierOf(c.mod(goodOutputKeys()[good]));
-    return perGood[good];
-  }
-
- private:
-  std::array<double, enumCount<Good>> perGood = [] {
-    std::array<double, enumCount<Good>> unknown;
-    unknown.fill(-1);
-    return unknown;
-  }();
-};
-
 const ProvinceDef& siteOf(const WorldAtlas& atlas, const ProvinceState& province) {
   static const ProvinceDef kNowhere{};
   const auto i = static_cast<std::size_t>(province.index);
   return province.index >= 0 && i < atlas.provinces.size() ? atlas.provinces[i] : kNowhere;
 }
 
-// A farm's output factor at its site, as _farmFactor computes it, with the
-// province's water summed through the type table instead of by name.
-double farmFactor(const ProvinceState& province, const ProvinceDef& site, const OutputModifiers& m) {
-  const TraitTable& traits = typeTraits();
-  double irrigation = 0, water = 0;
-  for (const BuildingInstance& b : province.buildings) {
-    const TypeTraits& t = traits[enumIndex(b.type)];
+// The water a province's buildings give its farms: irrigation, then other water,
+// each summed over the buildings in their order through the type table.
+struct WaterSum {
+  double irrigation = 0;
+  double water = 0;
+
+  void add(const TypeTraits& t, const BuildingInstance& b) {
     if (t.irrigation != 0) irrigation += t.irrigation * static_cast<double>(b.level) * b.condition;
     if (t.water != 0) water += t.water * static_cast<double>(b.level) * b.condition;
   }
+  double total() const { return irrigation + water; }
+};
+
+// A farm's output factor at its site, given its province's water.
+template <class Mods>
+double farmFactor(double water, const ProvinceDef& site, const Mods& m) {
   double f = kFarmTerrain[enumIndex(site.terrain)];
   if (site.river) f *= 1.35;
-  f *= multiplierOf(irrigation + water);
+  f *= multiplierOf(water);
   if (site.terrain == Terrain::desert) f *= m.dryFarming;
   return f * m.farmOutput;
 }
@@ -197,37 +216,57 @@ double EconomySystem::countryEffect(int country, std::string_view key) const {
   return _countryEffect(country, key);
 }
 
+std::optional<std::size_t> EconomySystem::_effectRow(std::string_view key) {
+  const EffectTable& table = effectTable();
+  const auto row = table.row.find(key);
+  if (row == table.row.end()) return std::nullopt;
+  return row->second;
+}
+
 double EconomySystem::_countryEffect(int country, std::string_view key) const {
+  return _effectAt(country, _effectRow(key));
+}
+
+double EconomySystem::_effectAt(int country, std::optional<std::size_t> row) const {
+  const GameState& state = sim_.state;
+  // A name no building carries sums to 0 everywhere.
+  if (!row || country < 0 || country >= state.n()) return 0;
+  const std::size_t n = state.countries.size();
+  if (effectDay_ != state.day || effectSums_.size() != effectTable().row.size() * n) _sumEffects();
+  return effectSums_[*row * n + static_cast<std::size_t>(country)];
+}
+
+void EconomySystem::_sumEffects() const {
   const GameState& state = sim_.state;
   const EffectTable& table = effectTable();
-  // A name no building carries sums to 0 everywhere.
-  const auto row = table.row.find(key);
-  if (row == table.row.end() || country < 0 || country >= state.n()) return 0;
   const std::size_t n = state.countries.size();
-  if (effectDay_ != state.day || effectSums_.size() != table.row.size() * n) {
-    effectDay_ = state.day;
-    effectSums_.assign(table.row.size() * n, 0.0);
-    std::vector<double> inProvince(table.row.size());
-    std::vector<std::size_t> touched;
-    for (const ProvinceState& p : state.provinces) {
-      const int c = p.controller();
-      if (c < 0 || c >= state.n() || p.buildings.empty()) continue;
-      // Summed as ProvinceState::effect does: province by province, each
-      // name's buildings in their order.
-      for (const BuildingInstance& b : p.buildings) {
-        for (const auto& [r, value] : table.perType[enumIndex(b.type)]) {
-          if (inProvince[r] == 0 && std::find(touched.begin(), touched.end(), r) == touched.end()) touched.push_back(r);
-          inProvince[r] += value * static_cast<double>(b.level) * b.condition;
-        }
-      }
-      for (std::size_t r : touched) {
-        effectSums_[r * n + static_cast<std::size_t>(c)] += inProvince[r];
-        inProvince[r] = 0;
-      }
-      touched.clear();
-    }
+  effectDay_ = state.day;
+  effectSums_.assign(table.row.size() * n, 0.0);
+  effectInProvince_.assign(table.row.size(), 0.0);
+  effectTouched_.clear();
+  for (const ProvinceState& p : state.provinces) {
+    if (p.buildings.empty()) continue;
+    const int c = p.controller();
+    if (c < 0 || c >= state.n()) continue;
+    for (const BuildingInstance& b : p.buildings) addEffects(table, b, effectInProvince_, effectTouched_);
+    closeEffects(effectSums_, n, c, effectInProvince_, effectTouched_);
   }
-  return effectSums_[row->second * n + static_cast<std::size_t>(country)];
+}
+
+// ---- daily modifiers ------------------------------------------------------------------------
+
+const EconomySystem::ModRow& EconomySystem::_modRow(int country) const {
+  const CountryState& c = sim_.state.countries[static_cast<std::size_t>(country)];
+  if (modRows_.size() < sim_.state.countries.size()) modRows_.resize(sim_.state.countries.size());
+  ModRow& row = modRows_[static_cast<std::size_t>(country)];
+  if (row.filled && row.stamp == c.modifiers.stamp()) return row;
+  static_assert(std::size(kDailyModNames) == kDailyMods);
+  for (std::size_t m = 0; m < kDailyMods; ++m) row.value[m] = c.mod(kDailyModNames[m]);
+  const auto& outputKeys = goodOutputKeys();
+  for (std::size_t g = 0; g < enumCount<Good>; ++g) row.value[kDailyMods + g] = c.mod(outputKeys[g]);
+  row.filled = true;
+  row.stamp = c.modifiers.stamp();
+  return row;
 }
 
 void EconomySystem::invalidateEffects() {
@@ -254,7 +293,7 @@ double EconomySystem::powerDemandCivil(int country) const {
   const CountryState& c = sim_.state.countries[static_cast<std::size_t>(country)];
   const int tier = std::clamp(sim_.season().incomeTier(country) - 1, 0, 4);
   return (kCivilPowerPerMillion[tier] * c.population / 1'000'000 + c.gdp / 1'000 * 10) *
-         multiplierOf(c.mod("energyDemand"));
+         multiplierOf(_mod(country, DailyMod::energyDemand));
 }
 
 // ---- site factors ---------------------------------------------------------------------------
@@ -307,19 +346,51 @@ void EconomySystem::dailyProduction() {
   }
 
   // 3-4. What every building would take at full operation; occupation does not lower it.
+  // The one pass over every building: it also gathers the plants and producers
+  // the later steps visit, and makes the day's effect sums unless they are made.
+  const TraitTable& traits = typeTraits();
+  const EffectTable& effects = effectTable();
+  const bool sumEffects = (effectDay_ != state.day || effectSums_.size() != effects.row.size() * n) &&
+                          std::any_of(state.countries.begin(), state.countries.end(),
+                                      [](const CountryState& c) { return c.alive; });
+  if (sumEffects) {
+    effectDay_ = state.day;
+    effectSums_.assign(effects.row.size() * n, 0.0);
+    effectInProvince_.assign(effects.row.size(), 0.0);
+    effectTouched_.clear();
+  }
   need_.assign(n, PerGood{});
-  for (const ProvinceState& p : state.provinces) {
+  plants_.clear();
+  producers_.clear();
+  farmWater_.assign(state.provinces.size(), 0.0);
+  for (std::size_t pi = 0; pi < state.provinces.size(); ++pi) {
+    const ProvinceState& p = state.provinces[pi];
+    if (p.buildings.empty()) continue;
     const int controller = p.controller();
     if (!validController(controller)) continue;
+    const double occupied = p.occupier >= 0 ? kOccupiedRate : 1.0;
     PerGood& need = need_[static_cast<std::size_t>(controller)];
+    WaterSum water;
     for (const BuildingInstance& b : p.buildings) {
+      const BuildingDef& def = defOf(b.type);
+      if (sumEffects) addEffects(effects, b, effectInProvince_, effectTouched_);
+      water.add(traits[enumIndex(b.type)], b);
+      const int province = static_cast<int>(pi);
+      if (def.power > 0)
+        plants_.push_back(
+            {&def, province, controller, def.power * static_cast<double>(b.level) * b.condition * occupied});
+      if (!def.inputs.empty() || !def.outputs.empty()) {
+        const double r = static_cast<double>(b.level) * b.condition * occupied;
+        if (r > 0) producers_.push_back({&def, province, controller, r});
+      }
       const double size = static_cast<double>(b.level) * b.condition;
       if (!(size > 0)) continue;
-      const BuildingDef& def = defOf(b.type);
       for (const auto& [good, quantity] : def.inputs) need[enumIndex(good)] += quantity * size;
       if (def.power < 0)
         state.countries[static_cast<std::size_t>(controller)].powerDemand += -def.power * size;
     }
+    if (sumEffects) closeEffects(effectSums_, n, controller, effectInProvince_, effectTouched_);
+    farmWater_[pi] = water.total();
   }
   for (std::size_t i = 0; i < n; ++i) state.countries[i].industryDemand = need_[i];
 
@@ -334,119 +405,115 @@ void EconomySystem::dailyProduction() {
   }
 
   // 6. Electricity from the plants.
-  const TraitTable& traits = typeTraits();
-  std::vector<double> renewableOutput(n);
-  for (std::size_t i = 0; i < n; ++i) renewableOutput[i] = state.countries[i].mod("renewableOutput");
-  for (const ProvinceState& p : state.provinces) {
-    const int controller = p.controller();
-    if (!validController(controller)) continue;
-    CountryState& c = state.countries[static_cast<std::size_t>(controller)];
-    const PerGood& satisfied = satisfaction_[static_cast<std::size_t>(controller)];
-    for (const BuildingInstance& b : p.buildings) {
-      const BuildingDef& def = defOf(b.type);
-      if (!(def.power > 0)) continue;
-      double out =
-          def.power * static_cast<double>(b.level) * b.condition * (p.occupier >= 0 ? kOccupiedRate : 1.0);
-      for (const auto& [good, quantity] : def.inputs) out *= satisfied[enumIndex(good)];
-      if (traits[enumIndex(b.type)].renewable)
-        out *=
-            renewableSiteFactor(def, siteOf(atlas, p), renewableOutput[static_cast<std::size_t>(controller)]);
-      c.powerSupply += out;
-    }
+  for (const Site& plant : plants_) {
+    const BuildingDef& def = *plant.def;
+    const PerGood& satisfied = satisfaction_[static_cast<std::size_t>(plant.controller)];
+    double out = plant.rate;
+    for (const auto& [good, quantity] : def.inputs) out *= satisfied[enumIndex(good)];
+    if (traits[enumIndex(def.type)].renewable)
+      out *=
+          renewableSiteFactor(def, siteOf(atlas, state.provinces[static_cast<std::size_t>(plant.province)]),
+                              _mod(plant.controller, DailyMod::renewableOutput));
+    state.countries[static_cast<std::size_t>(plant.controller)].powerSupply += out;
   }
 
   // 7. The grid; small economies import what they lack without a plant.
+  const auto gridRow = _effectRow("gridEfficiency");
   for (CountryState& c : state.countries) {
     if (!c.alive) continue;
-    c.powerSupply *= multiplierOf(countryEffect(c.index, "gridEfficiency") + c.mod("powerOutput"));
+    c.powerSupply *= multiplierOf(_effectAt(c.index, gridRow) + _mod(c.index, DailyMod::powerOutput));
     if (c.gdp < kSmallEconomyGdp && c.powerSupply < c.powerDemand) c.powerSupply = c.powerDemand;
     c.powerRatio = c.powerDemand > 0 ? std::min(1.0, c.powerSupply / c.powerDemand) : 1.0;
   }
 
   // 8. Every building, province by province.
-  std::vector<std::optional<OutputModifiers>> modifiers(n);
-  const auto modifiersOf = [&](std::size_t i) -> OutputModifiers& {
-    if (!modifiers[i]) {
-      const CountryState& c = state.countries[i];
-      OutputModifiers m;
-      m.allRaw = multiplierOf(c.mod("allRawOutput"));
-      m.mining = multiplierOf(c.mod("miningOutput"));
-      m.industry = multiplierOf(c.mod("industryOutput"));
-      m.cementBonus = multiplierOf(countryEffect(c.index, "cementBonus"));
-      m.foodBonus = multiplierOf(countryEffect(c.index, "foodBonus"));
-      m.farmOutput = multiplierOf(c.mod("farmOutput"));
-      m.dryFarming = multiplierOf(c.mod("dryFarming"));
-      modifiers[i] = m;
+  outputMods_.assign(n, OutputMods{});
+  const auto cementRow = _effectRow("cementBonus");
+  const auto foodRow = _effectRow("foodBonus");
+  const auto modifiersOf = [&](std::size_t i) -> const OutputMods& {
+    OutputMods& m = outputMods_[i];
+    if (!m.ready) {
+      const int c = static_cast<int>(i);
+      m.allRaw = multiplierOf(_mod(c, DailyMod::allRawOutput));
+      m.mining = multiplierOf(_mod(c, DailyMod::miningOutput));
+      m.industry = multiplierOf(_mod(c, DailyMod::industryOutput));
+      m.cementBonus = multiplierOf(_effectAt(c, cementRow));
+      m.foodBonus = multiplierOf(_effectAt(c, foodRow));
+      m.farmOutput = multiplierOf(_mod(c, DailyMod::farmOutput));
+      m.dryFarming = multiplierOf(_mod(c, DailyMod::dryFarming));
+      m.ready = true;
     }
-    return *modifiers[i];
+    return m;
   };
   constexpr std::size_t fertilizer = enumIndex(Good::fertilizer);
-  for (const ProvinceState& p : state.provinces) {
-    const int controller = p.controller();
-    if (!validController(controller)) continue;
+  std::array<bool, enumCount<Good>> industrial{};
+  for (Good g : allValues<Good>()) {
+    const GoodCategory category = goodDef(g).category;
+    industrial[enumIndex(g)] = category == GoodCategory::industrial || category == GoodCategory::military;
+  }
+  for (const Site& producer : producers_) {
+    const ProvinceState& p = state.provinces[static_cast<std::size_t>(producer.province)];
+    const int controller = producer.controller;
     const auto ci = static_cast<std::size_t>(controller);
     CountryState& c = state.countries[ci];
     const PerGood& satisfied = satisfaction_[ci];
-    for (const BuildingInstance& b : p.buildings) {
-      const BuildingDef& def = defOf(b.type);
-      if (def.inputs.empty() && def.outputs.empty()) continue;
-      const double r = static_cast<double>(b.level) * b.condition * (p.occupier >= 0 ? kOccupiedRate : 1.0);
-      if (!(r > 0)) continue;
-      const TypeTraits& type = traits[enumIndex(b.type)];
-      const bool fertilizerOptional = type.fertilizerOptional;
+    const BuildingDef& def = *producer.def;
+    const double r = producer.rate;
+    const TypeTraits& type = traits[enumIndex(def.type)];
+    const bool fertilizerOptional = type.fertilizerOptional;
 
-      double rate = 1;
-      for (const auto& [good, quantity] : def.inputs) {
-        if (fertilizerOptional && good == Good::fertilizer) continue;
-        rate = std::min(rate, satisfied[enumIndex(good)]);
-      }
-      if (def.power < 0) rate *= 0.7 * c.powerRatio + 0.3;
-      if (!def.outputs.empty()) {
-        double lowest = 1.2;
-        for (const auto& [good, quantity] : def.outputs)
-          lowest = std::min(lowest, priceFactor_[enumIndex(good)]);
-        rate *= lowest;
-      }
+    double rate = 1;
+    for (const auto& [good, quantity] : def.inputs) {
+      if (fertilizerOptional && good == Good::fertilizer) continue;
+      rate = std::min(rate, satisfied[enumIndex(good)]);
+    }
+    if (def.power < 0) rate *= 0.7 * c.powerRatio + 0.3;
+    if (!def.outputs.empty()) {
+      double lowest = 1.2;
+      for (const auto& [good, quantity] : def.outputs)
+        lowest = std::min(lowest, priceFactor_[enumIndex(good)]);
+      rate *= lowest;
+    }
 
-      // A plant burns what its inputs allow and makes only the electricity counted above.
-      for (const auto& [good, quantity] : def.inputs) {
-        const std::size_t gi = enumIndex(good);
-        const bool ownShare = def.power > 0 || (fertilizerOptional && gi == fertilizer);
-        const double used = quantity * r * (ownShare ? satisfied[gi] : rate);
-        c.stock[gi] -= used;
-        c.consumed[gi] += used;
-      }
-      if (def.power > 0) continue;
+    // A plant burns what its inputs allow and makes only the electricity counted above.
+    for (const auto& [good, quantity] : def.inputs) {
+      const std::size_t gi = enumIndex(good);
+      const bool ownShare = def.power > 0 || (fertilizerOptional && gi == fertilizer);
+      const double used = quantity * r * (ownShare ? satisfied[gi] : rate);
+      c.stock[gi] -= used;
+      c.consumed[gi] += used;
+    }
+    if (def.power > 0) continue;
 
-      for (const auto& [good, quantity] : def.outputs) {
-        const std::size_t gi = enumIndex(good);
-        OutputModifiers& m = modifiersOf(ci);
-        double amount = quantity * r * rate;
-        if (def.deposit) {
-          amount *= depositFactor(p.deposits.valueOr(*def.deposit, 0)) * m.allRaw;
-          if (type.miningBonus) amount *= m.mining;
-        }
-        if (good == Good::food)
-          amount *= farmFactor(p, siteOf(atlas, p), m) * (0.25 * satisfied[fertilizer] + 0.75);
-        const GoodCategory category = goodDef(good).category;
-        if (category == GoodCategory::industrial || category == GoodCategory::military) amount *= m.industry;
-        amount *= m.ofGood(c, gi);
-        if (good == Good::cement) amount *= m.cementBonus;
-        if (good == Good::food) amount *= m.foodBonus;
-        c.stock[gi] += amount;
-        c.produced[gi] += amount;
+    for (const auto& [good, quantity] : def.outputs) {
+      const std::size_t gi = enumIndex(good);
+      const OutputMods& m = modifiersOf(ci);
+      double amount = quantity * r * rate;
+      if (def.deposit) {
+        amount *= depositFactor(depositLevel(p, *def.deposit)) * m.allRaw;
+        if (type.miningBonus) amount *= m.mining;
       }
+      if (good == Good::food)
+        amount *= farmFactor(farmWater_[static_cast<std::size_t>(producer.province)], siteOf(atlas, p), m) *
+                  (0.25 * satisfied[fertilizer] + 0.75);
+      if (industrial[gi]) amount *= m.industry;
+      amount *= multiplierOf(_outputMod(controller, good));
+      if (good == Good::cement) amount *= m.cementBonus;
+      if (good == Good::food) amount *= m.foodBonus;
+      c.stock[gi] += amount;
+      c.produced[gi] += amount;
     }
   }
 
   // 9. The population's demand, then the armed forces' fuel.
-  const CivilianDemandTable& demand = civilianDemand();
+  std::array<const DemandCoef*, enumCount<Good>> demand{};
+  for (const auto& [good, coef] : civilianDemand()) demand[enumIndex(good)] = &coef;
   for (CountryState& c : state.countries) {
     // Stocks never stay negative, whoever drew them down.
     for (double& s : c.stock) s = std::max(0.0, s);
     if (!c.alive) continue;
     for (std::size_t gi = 0; gi < enumCount<Good>; ++gi) {
-      const DemandCoef* coef = demand.get(static_cast<Good>(gi));
+      const DemandCoef* coef = demand[gi];
       const double d = coef ? demandOf(*coef, c, gi) : 0.0;
       c.civilDemand[gi] = d;
       if (d > 0) {

@@ -132,8 +132,47 @@ class EconomySystem {
   void _survey(int country);
 
  private:
+  // ---- modifiers the daily steps read
+  enum class DailyMod : std::size_t {
+    energyDemand,
+    renewableOutput,
+    powerOutput,
+    allRawOutput,
+    miningOutput,
+    industryOutput,
+    farmOutput,
+    dryFarming,
+    importCost,
+    tradeIncome,
+    taxRate,
+    taxEfficiency,
+    tourism,
+    subsidySpend,
+    debtInterest,
+    transitIncome,
+    constructionSpeed,
+    factoryBuildSpeed,
+    count
+  };
+  static constexpr std::size_t kDailyMods = static_cast<std::size_t>(DailyMod::count);
+  // One country's daily modifiers, then each good's own output bonus, as
+  // CountryState::mod gives them; read again only once the table's stamp moves.
+  struct ModRow {
+    bool filled = false;
+    std::uint64_t stamp = 0;
+    std::array<double, kDailyMods + enumCount<Good>> value{};
+  };
+  const ModRow& _modRow(int country) const;
+  double _mod(int country, DailyMod m) const { return _modRow(country).value[static_cast<std::size_t>(m)]; }
+  double _outputMod(int country, Good good) const { return _modRow(country).value[kDailyMods + enumIndex(good)]; }
+
   // ---- daily production and power
   double _countryEffect(int country, std::string_view key) const;
+  /// The row of a building-effect name in the day's sums; none when no building of the era carries it.
+  static std::optional<std::size_t> _effectRow(std::string_view key);
+  /// One row's sum for a country, the day's sums made first if they are out of date.
+  double _effectAt(int country, std::optional<std::size_t> row) const;
+  void _sumEffects() const;
 
   // ---- world market
   void _ledger(int country, std::string_view key, double amount);
@@ -143,9 +182,39 @@ class EconomySystem {
 
   // ---- daily production and power
   PerGood priceFactor_;
+  // Kept per country; see ModRow.
+  mutable std::vector<ModRow> modRows_;
   // The day's building effect sums, by effect name then country.
   mutable std::vector<double> effectSums_;
   mutable std::int64_t effectDay_ = -1;
+  // Working rows of one summing: a province's sums and the names it touched.
+  mutable std::vector<double> effectInProvince_;
+  mutable std::vector<std::size_t> effectTouched_;
+  // The modifiers and effects one country's producers read, made on its first producer of the day.
+  struct OutputMods {
+    bool ready = false;
+    double allRaw = 1;
+    double mining = 1;
+    double industry = 1;
+    double cementBonus = 1;
+    double foodBonus = 1;
+    double farmOutput = 1;
+    double dryFarming = 1;
+  };
+  std::vector<OutputMods> outputMods_;
+  // The buildings the later steps of a day's production visit, gathered in the
+  // first pass in province order: the plants, then everything with inputs or outputs.
+  struct Site {
+    const BuildingDef* def;
+    int province;
+    int controller;
+    // A producer's level x condition x the occupation rate; a plant's power at full input.
+    double rate;
+  };
+  std::vector<Site> plants_;
+  std::vector<Site> producers_;
+  // By province: the water its buildings give its farms, summed in the same pass.
+  std::vector<double> farmWater_;
   // Working arrays of one production step, one entry per country; kept to avoid reallocating.
   std::vector<PerGood> need_;
   std::vector<PerGood> satisfaction_;
@@ -158,7 +227,11 @@ class EconomySystem {
     std::optional<bool> energySanctioned;  // asked on the first energy good
   };
   std::vector<DayTerms> dayTerms_;  // one entry per country
-  std::vector<double> order_;       // one good's orders of the day, one entry per country
+  std::vector<double> order_;       // the day's orders, a row of every good per country
+
+  // ---- public finance
+  std::vector<double> builtGdp_;  // the day's built GDP by owner
+  std::vector<double> people_;    // the day's head count by owner
 };
 
 }  // namespace dravik

@@ -1,6 +1,8 @@
 #include "model/country_state.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <type_traits>
 
 #include "model/json_out.h"
@@ -8,6 +10,40 @@
 #include "rules/laws.h"
 
 namespace dravik {
+
+std::uint64_t ModifierTotals::nextStamp() {
+  // Shared by every table; a save may be written on a worker thread from a copy.
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+double& ModifierTotals::operator[](std::string_view name) {
+  stamp_ = nextStamp();
+  if (auto it = sums_.find(name); it != sums_.end()) return it->second;
+  return sums_.emplace(std::string(name), 0.0).first->second;
+}
+
+bool ModifierTotals::sameSums(const Map& o) const {
+  if (o.size() != sums_.size()) return false;
+  for (const auto& [name, value] : o) {
+    const auto it = sums_.find(name);
+    if (it == sums_.end() || std::bit_cast<std::uint64_t>(it->second) != std::bit_cast<std::uint64_t>(value))
+      return false;
+  }
+  return true;
+}
+
+ModifierTotals& ModifierTotals::operator=(Map sums) {
+  if (sameSums(sums)) return *this;
+  sums_ = std::move(sums);
+  stamp_ = nextStamp();
+  return *this;
+}
+
+void ModifierTotals::clear() {
+  sums_.clear();
+  stamp_ = nextStamp();
+}
 
 CountryState::CountryState(int index_) : index(index_) {
   demandScale.fill(1);

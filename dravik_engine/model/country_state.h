@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,6 +32,64 @@ using GoodFlags = std::array<bool, enumCount<Good>>;
 /// Support of each faction, indexed by enumIndex(Faction).
 using FactionArray = std::array<double, enumCount<Faction>>;
 using CategoryCounts = OrderedMap<BuildingCategory, std::int64_t>;
+
+/// A country's modifiers summed by name. Every change takes a stamp no other
+/// change anywhere has taken, so two tables with one stamp hold the same sums
+/// (a copy keeps its source's stamp): a reader may keep figures derived from a
+/// table for as long as its stamp stays. A reference from operator[] is for
+/// the write at hand only; kept and written later it would bypass the stamp.
+class ModifierTotals {
+ public:
+  using Map = TextMap<double>;
+  using const_iterator = Map::const_iterator;
+  using iterator = const_iterator;  // no writing through an iterator
+
+  ModifierTotals() = default;
+  ModifierTotals(Map sums) : sums_(std::move(sums)), stamp_(nextStamp()) {}
+  ModifierTotals(std::initializer_list<Map::value_type> rows) : sums_(rows), stamp_(nextStamp()) {}
+  ModifierTotals(const ModifierTotals&) = default;
+  ModifierTotals& operator=(const ModifierTotals&) = default;
+  // The source is left empty, which the stamp of a new table (0) stands for.
+  ModifierTotals(ModifierTotals&& o) noexcept : sums_(std::move(o.sums_)), stamp_(o.stamp_) { o.reset(); }
+  ModifierTotals& operator=(ModifierTotals&& o) noexcept {
+    if (this != &o) {
+      sums_ = std::move(o.sums_);
+      stamp_ = o.stamp_;
+      o.reset();
+    }
+    return *this;
+  }
+  /// Sums equal to those held keep the stamp: the monthly recount of every
+  /// country leaves what readers derived in place.
+  ModifierTotals& operator=(Map sums);
+  ModifierTotals& operator=(std::initializer_list<Map::value_type> rows) { return *this = Map(rows); }
+
+  /// The sum under name; a missing name starts at 0.
+  double& operator[](std::string_view name);
+  void clear();
+
+  std::uint64_t stamp() const { return stamp_; }
+  const_iterator begin() const { return sums_.begin(); }
+  const_iterator end() const { return sums_.end(); }
+  const_iterator find(std::string_view name) const { return sums_.find(name); }
+  std::size_t size() const { return sums_.size(); }
+  bool empty() const { return sums_.empty(); }
+
+  friend bool operator==(const ModifierTotals& a, const ModifierTotals& b) { return a.sums_ == b.sums_; }
+  friend bool operator==(const ModifierTotals& a, const Map& b) { return a.sums_ == b; }
+
+ private:
+  static std::uint64_t nextStamp();
+  // The same names with the same bits: -0 and 0 differ, a NaN equals itself.
+  bool sameSums(const Map& o) const;
+  void reset() {
+    sums_.clear();
+    stamp_ = 0;
+  }
+
+  Map sums_;
+  std::uint64_t stamp_ = 0;  // 0 only for a table never written, or emptied by a move
+};
 
 struct CountryState {
   explicit CountryState(int index);
@@ -107,7 +166,7 @@ struct CountryState {
   std::vector<std::string> traits;
   std::vector<TempModifier> tempModifiers;
   std::vector<Loan> loans;
-  TextMap<double> modifiers;  // not saved; rebuilt by the simulation
+  ModifierTotals modifiers;  // not saved; rebuilt by the simulation
 
   // Forces at home and on order.
   OrderedMap<UnitType, std::int64_t> depot;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <string_view>
 
 #include "model/country_state.h"
 #include "rules/laws.h"
@@ -522,6 +524,113 @@ TEST(CountryState, LawOptionFallsBackToTheDefaultOutsideTheOptions) {
     if (saved) c.laws["taxes"] = *saved;
     EXPECT_EQ(c.lawOption(taxes), expected) << (saved ? *saved : -99);
   }
+}
+
+// ---- modifier totals --------------------------------------------------------------------------
+
+// A reader may keep figures derived from a table while its stamp holds, so
+// every change must move the stamp and only a copy may share one.
+TEST(ModifierTotals, EveryChangeTakesANewStampAndACopyKeepsItsSources) {
+  using Sums = TextMap<double>;
+  struct Case {
+    const char* what;
+    Sums start;
+    std::function<void(ModifierTotals&)> change;
+    bool moves;
+    Sums after;
+  };
+  const Sums farm{{"farmOutput", 0.2}};
+  const std::vector<Case> cases{
+      {"a new name",
+       farm,
+       [](ModifierTotals& t) { t["taxRate"] = 0.1; },
+       true,
+       {{"farmOutput", 0.2}, {"taxRate", 0.1}}},
+      {"a name added to",
+       farm,
+       [](ModifierTotals& t) { t["farmOutput"] += 0.1; },
+       true,
+       {{"farmOutput", 0.2 + 0.1}}},
+      {"a name only looked up through []", farm, [](ModifierTotals& t) { (void)t["farmOutput"]; }, true,
+       farm},
+      {"cleared", farm, [](ModifierTotals& t) { t.clear(); }, true, {}},
+      {"other sums",
+       farm,
+       [](ModifierTotals& t) {
+         t = Sums{{"farmOutput", 0.3}};
+       },
+       true,
+       {{"farmOutput", 0.3}}},
+      {"a list of sums",
+       farm,
+       [](ModifierTotals& t) {
+         t = {{"tourism", -1}};
+       },
+       true,
+       {{"tourism", -1}}},
+      {"one more name",
+       farm,
+       [](ModifierTotals& t) {
+         t = Sums{{"farmOutput", 0.2}, {"x", 0}};
+       },
+       true,
+       {{"farmOutput", 0.2}, {"x", 0}}},
+      {"the same sums again", farm,
+       [](ModifierTotals& t) {
+         t = Sums{{"farmOutput", 0.2}};
+       },
+       false, farm},
+      // -0 reads as 0 but need not print as 0: a recount that turns one into the other is a change.
+      {"0 recounted as -0",
+       {{"x", 0.0}},
+       [](ModifierTotals& t) {
+         t = Sums{{"x", -0.0}};
+       },
+       true,
+       {{"x", -0.0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ModifierTotals table = c.start;
+    const std::uint64_t before = table.stamp();
+    const ModifierTotals copy = table;
+    EXPECT_EQ(copy.stamp(), before);
+    c.change(table);
+    EXPECT_EQ(table.stamp() != before, c.moves);
+    EXPECT_EQ(table, c.after);
+    EXPECT_EQ(copy.stamp(), before) << "a copy is not touched by a change to its source";
+    EXPECT_EQ(copy, c.start);
+  }
+}
+
+TEST(ModifierTotals, AMovedTableLeavesAnEmptyNewOneBehind) {
+  ModifierTotals source = TextMap<double>{{"farmOutput", 0.2}};
+  const std::uint64_t stamp = source.stamp();
+  ModifierTotals target(std::move(source));
+  EXPECT_EQ(target.stamp(), stamp);
+  EXPECT_EQ(target, (TextMap<double>{{"farmOutput", 0.2}}));
+  // The source now matches a table never written, whose stamp is 0, and no other.
+  EXPECT_TRUE(source.empty());  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(source.stamp(), 0u);
+  ModifierTotals other = TextMap<double>{{"tourism", 1}};
+  other = std::move(target);
+  EXPECT_EQ(other.stamp(), stamp);
+  EXPECT_TRUE(target.empty());  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(target.stamp(), 0u);
+  EXPECT_EQ(ModifierTotals().stamp(), 0u);
+}
+
+TEST(ModifierTotals, StampsAreUniqueAcrossTables) {
+  ModifierTotals a, b;
+  a["x"] = 1;
+  b["x"] = 1;
+  EXPECT_NE(a.stamp(), b.stamp()) << "equal sums written apart are still two changes";
+  EXPECT_EQ(a, b);
+  CountryState country(0);
+  EXPECT_EQ(country.mod("x"), 0);
+  country.modifiers = a;
+  EXPECT_EQ(country.modifiers.stamp(), a.stamp());
+  EXPECT_EQ(country.mod("x"), 1);
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "data/world_atlas.h"
 #include "engine/economy_system.h"
 #include "engine/sim.h"
+#include "model/json_util.h"
 #include "rules/buildings.h"
 #include "rules/era.h"
 #include "rules/goods.h"
@@ -379,6 +383,84 @@ TEST(MedievalProduction, NoElectricityAndNoFuelDemand) {
   EXPECT_NEAR(first.civilDemand[gi(Good::timber)], 0.05 * 2 + 0.01 * 10, 1e-12);
   EXPECT_NEAR(first.civilDemand[gi(Good::medicine)], 0.04 * 2, 1e-12);
   EXPECT_EQ(EconomySystem::civilianDemand().size(), 6u);
+}
+
+// ---- figures kept from one day to the next ---------------------------------------------------
+
+// The economy keeps each country's modifiers and the day's building sums between
+// its steps and its days. Whatever changes between two days, and however it is
+// written, the next day must come out as in a Sim that kept nothing.
+TEST(EconomyKeptFigures, AChangeBetweenDaysComesOutAsInAFreshSim) {
+  const auto setMod = [](const char* name, double value) {
+    return [=](GameState& s) { s.countries[country::arvand].modifiers[name] = value; };
+  };
+  struct Case {
+    const char* what;
+    std::function<void(GameState&)> change;
+  };
+  const std::vector<Case> cases{
+      {"farm output", setMod("farmOutput", 0.5)},
+      {"a good's own output", setMod("steelOutput", 0.3)},
+      {"industry output", setMod("industryOutput", 0.4)},
+      {"raw output", setMod("allRawOutput", 0.5)},
+      {"renewable output", setMod("renewableOutput", 0.5)},
+      {"power output", setMod("powerOutput", -0.5)},
+      {"energy demand", setMod("energyDemand", 2)},
+      {"import cost", setMod("importCost", 0.5)},
+      {"tax rate", setMod("taxRate", 0.3)},
+      {"tourism", setMod("tourism", 1)},
+      {"subsidies", setMod("subsidySpend", 0.05)},
+      {"debt interest", setMod("debtInterest", 1)},
+      {"construction speed", setMod("constructionSpeed", 0.5)},
+      {"the table replaced", [](GameState& s) { s.countries[country::arvand].modifiers = {{"farmOutput", -0.5}}; }},
+      {"the table copied from another country",
+       [](GameState& s) { s.countries[country::arvand].modifiers = s.countries[country::sundar].modifiers; }},
+      {"a building raised", [](GameState& s) { s.provinces[province::arvNorth].buildings.back().level += 2; }},
+      {"a building damaged", [](GameState& s) { s.provinces[province::arvNorth].buildings.front().condition = 0.3; }},
+      {"a province occupied", [](GameState& s) { s.provinces[province::arvNorth].occupier = country::baltora; }},
+  };
+  // Arvand with an economy, farms, a plant, a mine and a mill and a project, played for a few days.
+  const auto played = [] {
+    auto sim = std::make_unique<Sim>(fixtureState(), nullptr);
+    CountryState& arvand = sim->state.countries[country::arvand];
+    arvand.modifiers = {{"farmOutput", 0.1}};
+    arvand.gdp = 20'000;
+    arvand.treasury = 500;
+    arvand.debt = 0.5 * arvand.gdp;
+    arvand.stock.fill(50);
+    sim->state.market.outsideBalance.fill(-1000);  // the outside world sells what Arvand lacks
+    ProvinceState& north = sim->state.provinces[province::arvNorth];
+    north.deposits.insertOrAssign("iron", 2);
+    for (BuildingType type : {BuildingType::farm, BuildingType::solarFarm, BuildingType::ironMine,
+                              BuildingType::steelMill, BuildingType::powerGrid})
+      north.buildings.push_back({type, 1, 1});
+    arvand.construction.push_back(
+        ConstructionProject{.province = province::arvCapital, .type = BuildingType::farm, .days = 50, .totalDays = 50});
+    sim->economy().invalidateEffects();
+    for (int d = 0; d < 3; ++d) sim->tick();
+    return sim;
+  };
+  const auto saved = [](const Sim& sim) { return writeJson(sim.state.toJson()); };
+  // A Sim made from a state recounts every modifier table; the tables are put back as they were.
+  const auto fresh = [](const GameState& state) {
+    auto sim = std::make_unique<Sim>(state, nullptr);
+    for (std::size_t i = 0; i < state.countries.size(); ++i)
+      sim->state.countries[i].modifiers = state.countries[i].modifiers;
+    return sim;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto sim = played();
+    const auto clean = fresh(sim->state);
+    const auto untouched = fresh(sim->state);
+    c.change(sim->state);
+    c.change(clean->state);
+    sim->tick();
+    clean->tick();
+    untouched->tick();
+    EXPECT_EQ(saved(*sim), saved(*clean));
+    EXPECT_NE(saved(*untouched), saved(*clean)) << "the change shows in the day";
+  }
 }
 
 }  // namespace
