@@ -214,13 +214,15 @@ class GameState {
  private:
   // Flat arrays, so a build costs a handful of allocations however many treaties there are.
   struct TreatyCache {
-    std::vector<std::int64_t> pairKeys;       // sorted; pairPositions[i] is a treaty of pairKeys[i]
+    // The pair (low, high) of a treaty files it under low: pairStart[low] on, sorted by high,
+    // pairOther holding high beside each position.
+    std::vector<std::uint32_t> pairStart;
+    std::vector<std::int32_t> pairOther;
     std::vector<std::uint32_t> pairPositions;
     std::vector<std::uint32_t> countryStart;  // country c's treaties: countryPositions[start[c], start[c+1])
     std::vector<std::uint32_t> countryPositions;
     std::size_t listSize = 0;  // treaties.size() at the build
   };
-  static std::int64_t pairKey(int a, int b);
   const TreatyCache& treatyCache() const;
 
   // Derived, never saved: active treaties by country pair and by country, built on first use.

@@ -129,45 +129,64 @@ War* GameState::warBetween(int a, int b) {
 
 // ---- treaties, blocs, entry ------------------------------------------------------------------
 
-std::int64_t GameState::pairKey(int a, int b) {
-  return static_cast<std::int64_t>(std::min(a, b)) * 100000 + std::max(a, b);
+namespace {
+
+/// Counts per slot into slot + 1, then turns them into the slots' starts.
+void startsFromCounts(std::vector<std::uint32_t>& start) {
+  for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
 }
+
+}  // namespace
 
 const GameState::TreatyCache& GameState::treatyCache() const {
   if (!treatyCache_) {
     auto cache = std::make_shared<TreatyCache>();
-    cache->listSize = treaties.size();
+    TreatyCache& c = *cache;
+    c.listSize = treaties.size();
     const std::size_t n = countries.size();
     const auto known = [n](std::int64_t party) { return party >= 0 && static_cast<std::size_t>(party) < n; };
 
-    std::vector<std::pair<std::int64_t, std::uint32_t>> pairs;
-    std::vector<std::uint32_t>& start = cache->countryStart;
-    start.assign(n + 1, 0);
-    for (std::size_t i = 0; i < treaties.size(); ++i) {
-      const Treaty& t = treaties[i];
+    // Both lists are filled in list order, so within a country, and within a pair
+    // after the stable sort below, treaties keep their list order.
+    c.countryStart.assign(n + 1, 0);
+    c.pairStart.assign(n + 1, 0);
+    for (const Treaty& t : treaties) {
       if (!t.active) continue;
-      pairs.emplace_back(pairKey(static_cast<int>(t.a), static_cast<int>(t.b)), static_cast<std::uint32_t>(i));
-      if (known(t.a)) ++start[static_cast<std::size_t>(t.a) + 1];
-      if (t.b != t.a && known(t.b)) ++start[static_cast<std::size_t>(t.b) + 1];
+      if (known(t.a)) ++c.countryStart[static_cast<std::size_t>(t.a) + 1];
+      if (t.b != t.a && known(t.b)) ++c.countryStart[static_cast<std::size_t>(t.b) + 1];
+      if (known(t.a) && known(t.b)) ++c.pairStart[static_cast<std::size_t>(std::min(t.a, t.b)) + 1];
     }
-    // Within a pair, and within a country, treaties keep their list order.
-    std::sort(pairs.begin(), pairs.end());  // positions are unique and rising: the list order within a pair
-    cache->pairKeys.reserve(pairs.size());
-    cache->pairPositions.reserve(pairs.size());
-    for (const auto& [key, at] : pairs) {
-      cache->pairKeys.push_back(key);
-      cache->pairPositions.push_back(at);
-    }
-
-    for (std::size_t c = 0; c < n; ++c) start[c + 1] += start[c];
-    cache->countryPositions.resize(start[n]);
-    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    startsFromCounts(c.countryStart);
+    startsFromCounts(c.pairStart);
+    c.countryPositions.resize(c.countryStart[n]);
+    c.pairPositions.resize(c.pairStart[n]);
+    c.pairOther.resize(c.pairStart[n]);
+    std::vector<std::uint32_t> nextOfCountry(c.countryStart.begin(), c.countryStart.end() - 1);
+    std::vector<std::uint32_t> nextOfPair(c.pairStart.begin(), c.pairStart.end() - 1);
     for (std::size_t i = 0; i < treaties.size(); ++i) {
       const Treaty& t = treaties[i];
       if (!t.active) continue;
       const auto at = static_cast<std::uint32_t>(i);
-      if (known(t.a)) cache->countryPositions[fill[static_cast<std::size_t>(t.a)]++] = at;
-      if (t.b != t.a && known(t.b)) cache->countryPositions[fill[static_cast<std::size_t>(t.b)]++] = at;
+      if (known(t.a)) c.countryPositions[nextOfCountry[static_cast<std::size_t>(t.a)]++] = at;
+      if (t.b != t.a && known(t.b)) c.countryPositions[nextOfCountry[static_cast<std::size_t>(t.b)]++] = at;
+      if (!known(t.a) || !known(t.b)) continue;
+      const std::uint32_t k = nextOfPair[static_cast<std::size_t>(std::min(t.a, t.b))]++;
+      c.pairPositions[k] = at;
+      c.pairOther[k] = static_cast<std::int32_t>(std::max(t.a, t.b));
+    }
+    // Each lower party's treaties by the higher party: short runs, sorted in place.
+    for (std::size_t low = 0; low < n; ++low) {
+      for (std::uint32_t k = c.pairStart[low] + 1; k < c.pairStart[low + 1]; ++k) {
+        const std::int32_t other = c.pairOther[k];
+        const std::uint32_t at = c.pairPositions[k];
+        std::uint32_t j = k;
+        for (; j > c.pairStart[low] && c.pairOther[j - 1] > other; --j) {
+          c.pairOther[j] = c.pairOther[j - 1];
+          c.pairPositions[j] = c.pairPositions[j - 1];
+        }
+        c.pairOther[j] = other;
+        c.pairPositions[j] = at;
+      }
     }
     treatyCache_ = std::move(cache);
   }
@@ -183,30 +202,42 @@ void GameState::noteTreatyAdded() {
   }
   TreatyCache& cache = *treatyCache_;
   const Treaty& t = treaties.back();
-  const auto at = static_cast<std::uint32_t>(treaties.size() - 1);
-  // The newest treaty is the last of its pair and of each party.
-  const std::int64_t key = pairKey(static_cast<int>(t.a), static_cast<int>(t.b));
-  const auto slot = std::upper_bound(cache.pairKeys.begin(), cache.pairKeys.end(), key) - cache.pairKeys.begin();
-  cache.pairKeys.insert(cache.pairKeys.begin() + slot, key);
-  cache.pairPositions.insert(cache.pairPositions.begin() + slot, at);
   const std::size_t n = cache.countryStart.size() - 1;
+  cache.listSize = treaties.size();
+  const auto at = static_cast<std::uint32_t>(treaties.size() - 1);
+  const auto known = [n](std::int64_t party) { return party >= 0 && static_cast<std::size_t>(party) < n; };
   const auto file = [&](std::int64_t party) {
-    if (party < 0 || static_cast<std::size_t>(party) >= n) return;
+    if (!known(party)) return;
     const auto c = static_cast<std::size_t>(party);
     cache.countryPositions.insert(cache.countryPositions.begin() + cache.countryStart[c + 1], at);
     for (std::size_t k = c + 1; k <= n; ++k) ++cache.countryStart[k];
   };
   file(t.a);
   if (t.b != t.a) file(t.b);
-  cache.listSize = treaties.size();
+  if (!known(t.a) || !known(t.b)) return;
+
+  // The newest treaty is the last of its pair and of each party.
+  const auto low = static_cast<std::size_t>(std::min(t.a, t.b));
+  const auto high = static_cast<std::int32_t>(std::max(t.a, t.b));
+  const auto slot = std::upper_bound(cache.pairOther.begin() + cache.pairStart[low],
+                                     cache.pairOther.begin() + cache.pairStart[low + 1], high) -
+                    cache.pairOther.begin();
+  cache.pairOther.insert(cache.pairOther.begin() + slot, high);
+  cache.pairPositions.insert(cache.pairPositions.begin() + slot, at);
+  for (std::size_t k = low + 1; k <= n; ++k) ++cache.pairStart[k];
 }
 
 TreatyView GameState::treatiesBetween(int a, int b) const {
   const TreatyCache& cache = treatyCache();
-  const auto [lo, hi] = std::equal_range(cache.pairKeys.begin(), cache.pairKeys.end(), pairKey(a, b));
+  const std::size_t n = cache.pairStart.size() - 1;
+  if (a < 0 || b < 0 || static_cast<std::size_t>(std::max(a, b)) >= n) return TreatyView(treaties, {});
+  const auto low = static_cast<std::size_t>(std::min(a, b));
+  const auto first = cache.pairOther.begin() + cache.pairStart[low];
+  const auto [from, to] = std::equal_range(first, cache.pairOther.begin() + cache.pairStart[low + 1],
+                                           static_cast<std::int32_t>(std::max(a, b)));
   return TreatyView(treaties, std::span<const std::uint32_t>(cache.pairPositions)
-                                  .subspan(static_cast<std::size_t>(lo - cache.pairKeys.begin()),
-                                           static_cast<std::size_t>(hi - lo)));
+                                  .subspan(static_cast<std::size_t>(from - cache.pairOther.begin()),
+                                           static_cast<std::size_t>(to - from)));
 }
 
 bool GameState::hasTreaty(int a, int b, TreatyType type) const {
