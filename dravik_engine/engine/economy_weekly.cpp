@@ -30,10 +30,11 @@ double EconomySystem::tradeEfficiencyOf(int country, const StraitRuleFn& straitR
   const CountryState& c = state.countries.at(static_cast<std::size_t>(country));
   const double pipeline = countryEffect(country, "pipeline");
   double e = 1 + 0.5 * c.mod("tradeIncome") + countryEffect(country, "trade");
-  for (const Treaty* t : state.treatiesOf(country))
-    if (t->type == TreatyType::freeTrade) e += 0.03;
-  for (const Bloc* bloc : state.blocsOf(country))
-    if (bloc->economic()) e += 0.04;
+  // Added one by one, as the figure has always been summed.
+  for (int k = state.countTreatiesOf(country, TreatyType::freeTrade); k > 0; --k) e += 0.03;
+  for (const Bloc& bloc : state.blocs)
+    if (bloc.economic() && std::find(bloc.members.begin(), bloc.members.end(), country) != bloc.members.end())
+      e += 0.04;
   e -= sim_.council().sanctionPressure(country);
   // Resistance and pipelines soften a blockade; they never turn it into a gain.
   e -= sim_.naval().blockadeLevel(country) * std::max(0.0, 1 - c.mod("blockadeResist") - pipeline);

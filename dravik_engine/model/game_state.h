@@ -131,6 +131,8 @@ class GameState {
   TreatyView treatiesBetween(int a, int b) const;
   bool hasTreaty(int a, int b, TreatyType type) const;
   std::vector<const Treaty*> treatiesOf(int country) const;
+  /// How many active treaties of the type the country is party to, without building a list.
+  int countTreatiesOf(int country, TreatyType type) const;
   std::vector<const Bloc*> blocsOf(int country) const;
   bool sameMilitaryBloc(int a, int b) const;
   bool allied(int a, int b) const;

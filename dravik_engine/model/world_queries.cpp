@@ -266,6 +266,22 @@ std::vector<const Treaty*> GameState::treatiesOf(int country) const {
   return out;
 }
 
+int GameState::countTreatiesOf(int country, TreatyType type) const {
+  const TreatyCache& cache = treatyCache();
+  int n = 0;
+  if (cache.listSize == treaties.size() && country >= 0 &&
+      static_cast<std::size_t>(country) + 1 < cache.countryStart.size()) {
+    const auto c = static_cast<std::size_t>(country);
+    for (std::uint32_t k = cache.countryStart[c]; k < cache.countryStart[c + 1]; ++k) {
+      const Treaty& t = treaties[cache.countryPositions[k]];
+      n += t.active && t.type == type;
+    }
+    return n;
+  }
+  for (const Treaty& t : treaties) n += t.active && t.type == type && (t.a == country || t.b == country);
+  return n;
+}
+
 std::vector<const Bloc*> GameState::blocsOf(int country) const {
   std::vector<const Bloc*> out;
   for (const Bloc& b : blocs) {

@@ -164,6 +164,9 @@ TEST(WorldQueries, ATreatyFiledInTheCacheIsSeenAsAfterARebuild) {
   EXPECT_TRUE(s.hasTreaty(4, 1, TreatyType::defensePact));
   EXPECT_EQ(s.treatiesOf(1).size(), 2u);
   EXPECT_EQ(s.treatiesOf(2).size(), 1u);  // a treaty with itself listed once
+  EXPECT_EQ(s.countTreatiesOf(1, TreatyType::defensePact), 1);
+  EXPECT_EQ(s.countTreatiesOf(2, TreatyType::nonAggression), 1);
+  EXPECT_EQ(s.countTreatiesOf(3, TreatyType::freeTrade), 0);
 
   // A copy shares the cache until one of them changes: the other keeps its own view.
   GameState copy = s;
@@ -179,6 +182,11 @@ TEST(WorldQueries, ATreatyFiledInTheCacheIsSeenAsAfterARebuild) {
   s.noteTreatyAdded();
   EXPECT_TRUE(s.hasTreaty(0, 2, TreatyType::freeTrade));
   EXPECT_TRUE(s.hasTreaty(0, 3, TreatyType::freeTrade));
+  EXPECT_EQ(s.countTreatiesOf(0, TreatyType::freeTrade), 2);
+  // Grown past the cache without a note: read from the whole list; an ended one no longer counts.
+  s.treaties.push_back(treatyOf(TreatyType::freeTrade, 0, 4));
+  s.treaties[s.treaties.size() - 2].active = false;
+  EXPECT_EQ(s.countTreatiesOf(0, TreatyType::freeTrade), 2);
 }
 
 TEST(WorldQueries, BlocsAndAlliances) {
