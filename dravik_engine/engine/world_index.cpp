@@ -13,7 +13,6 @@ constexpr double kWorkingCondition = 0.2;  // a building at or below it does not
 
 const std::vector<int> kNoProvinces;
 const std::set<int> kNoCountries;
-const std::vector<std::uint32_t> kNoArmies;
 
 template <class List>
 const List& entryOr(const std::vector<List>& lists, int i, const List& none) {
@@ -77,17 +76,29 @@ void WorldIndex::rebuild() {
 }
 
 void WorldIndex::rebuildArmies() {
-  GameState& state = sim_.state;
-  resetLists(armiesAt_, state.provinces.size());
+  const std::vector<Army>& armies = sim_.state.armies;
+  const std::size_t provinces = sim_.state.provinces.size();
+  const auto standing = [provinces](const Army& a) {
+    return a.seaTarget < 0 && a.province >= 0 && static_cast<std::size_t>(a.province) < provinces;
+  };
+  // Counted, then filled in army order: each province's armies keep the list's order.
+  armiesAtStart_.assign(provinces + 1, 0);
+  for (const Army& a : armies)
+    if (standing(a)) ++armiesAtStart_[static_cast<std::size_t>(a.province) + 1];
+  for (std::size_t p = 1; p <= provinces; ++p) armiesAtStart_[p] += armiesAtStart_[p - 1];
+  armyPositions_.resize(armiesAtStart_[provinces]);
+  std::vector<std::uint32_t> next(armiesAtStart_.begin(), armiesAtStart_.end() - 1);
   armyById_.clear();
-  armyById_.reserve(state.armies.size());
-  for (std::uint32_t i = 0; i < state.armies.size(); ++i) {
-    const Army& army = state.armies[i];
-    armyById_[army.id] = i;
-    if (army.seaTarget >= 0) continue;
-    if (army.province >= 0 && static_cast<std::size_t>(army.province) < armiesAt_.size())
-      armiesAt_[army.province].push_back(i);
+  armyById_.reserve(armies.size());
+  bool sorted = true;
+  for (std::uint32_t i = 0; i < armies.size(); ++i) {
+    const Army& a = armies[i];
+    if (!armyById_.empty() && armyById_.back().first > a.id) sorted = false;
+    armyById_.emplace_back(a.id, i);
+    if (standing(a)) armyPositions_[next[static_cast<std::size_t>(a.province)]++] = i;
   }
+  // Armies are made with rising ids, so the list is almost always in id order already.
+  if (!sorted) std::sort(armyById_.begin(), armyById_.end());
 }
 
 const std::vector<int>& WorldIndex::owned(int country) const {
@@ -111,14 +122,21 @@ const std::vector<int>& WorldIndex::navalBases(int country) const {
 }
 
 ArmyList WorldIndex::armiesAt(int province) const {
-  return ArmyList(sim_.state.armies, entryOr(armiesAt_, province, kNoArmies));
+  if (province < 0 || static_cast<std::size_t>(province) + 1 >= armiesAtStart_.size())
+    return ArmyList(sim_.state.armies, {});
+  const auto p = static_cast<std::size_t>(province);
+  return ArmyList(sim_.state.armies, std::span<const std::uint32_t>(armyPositions_)
+                                         .subspan(armiesAtStart_[p], armiesAtStart_[p + 1] - armiesAtStart_[p]));
 }
 
 Army* WorldIndex::armyById(std::int64_t id) const {
   std::vector<Army>& armies = sim_.state.armies;
-  auto it = armyById_.find(id);
-  if (it != armyById_.end() && it->second < armies.size() && armies[it->second].id == id)
-    return &armies[it->second];
+  // Of armies sharing an id, the last in the list answers.
+  const auto it = std::upper_bound(armyById_.begin(), armyById_.end(), id,
+                                   [](std::int64_t key, const auto& entry) { return key < entry.first; });
+  if (it != armyById_.begin() && std::prev(it)->first == id && std::prev(it)->second < armies.size() &&
+      armies[std::prev(it)->second].id == id)
+    return &armies[std::prev(it)->second];
   // The list changed since the last rebuild: find the army the slow way rather than hand out another one.
   for (Army& army : armies)
     if (army.id == id) return &army;

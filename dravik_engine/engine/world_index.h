@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/position_view.h"
@@ -66,8 +66,10 @@ class WorldIndex {
   Sim& sim_;
   std::vector<std::vector<int>> owned_;
   std::vector<std::vector<int>> controlled_;
-  std::vector<std::vector<std::uint32_t>> armiesAt_;  // by province
-  std::unordered_map<std::int64_t, std::uint32_t> armyById_;
+  // Armies standing in province p: armyPositions_[armiesAtStart_[p], armiesAtStart_[p + 1]).
+  std::vector<std::uint32_t> armiesAtStart_;
+  std::vector<std::uint32_t> armyPositions_;
+  std::vector<std::pair<std::int64_t, std::uint32_t>> armyById_;  // sorted by id, then position
   std::vector<std::vector<int>> airBases_;
   std::vector<std::vector<int>> navalBases_;
   std::vector<std::vector<int>> coasts_;
