@@ -125,7 +125,7 @@ void DiplomacySystem::blocAccess() {
     }
   }
 
-  bool changed = false;
+  bool added = false;
   std::vector<std::uint8_t> covered(needed.size(), 0);
   for (Treaty& t : s.treaties) {
     if (!t.active || t.type != TreatyType::militaryAccess) continue;
@@ -140,7 +140,6 @@ void DiplomacySystem::blocAccess() {
     }
     t.active = false;
     t.endDay = s.day;
-    changed = true;
   }
   for (int a = 0; a < n; ++a) {
     for (int b = a + 1; b < n; ++b) {
@@ -154,10 +153,11 @@ void DiplomacySystem::blocAccess() {
       t.startDay = s.day;
       t.terms["bloc"] = true;
       s.treaties.push_back(std::move(t));
-      changed = true;
+      added = true;
     }
   }
-  if (changed) s.invalidateTreaties();
+  // Ended treaties keep the cache; new ones must be seen.
+  if (added) s.invalidateTreaties();
 }
 
 }  // namespace dravik

@@ -19,11 +19,22 @@ constexpr double kLowestDealRelation = 10;
 
 std::vector<int> MilitarySystem::armsDealers(int country, bool computersOnly) const {
   const GameState& s = sim_.state;
+  // Partners in a military bloc, read once rather than walking every bloc for every country.
+  std::vector<char> blocMate(s.countries.size(), 0);
+  for (const Bloc& bloc : s.blocs) {
+    if (!bloc.military() || std::find(bloc.members.begin(), bloc.members.end(), country) == bloc.members.end())
+      continue;
+    for (const std::int64_t m : bloc.members)
+      if (m >= 0 && static_cast<std::size_t>(m) < blocMate.size()) blocMate[static_cast<std::size_t>(m)] = 1;
+  }
+  const auto allied = [&](int other) {  // GameState::allied, with the bloc part from above
+    return s.hasTreaty(country, other, TreatyType::defensePact) || blocMate[static_cast<std::size_t>(other)];
+  };
   std::vector<int> dealers;
   for (const CountryState& c : s.countries) {
     if (!c.alive || c.index == country || (computersOnly && s.isPlayer(c.index))) continue;
+    if (s.relation(country, c.index) < kLowestDealRelation && !allied(c.index)) continue;
     if (s.atWar(country, c.index)) continue;
-    if (s.relation(country, c.index) < kLowestDealRelation && !s.allied(country, c.index)) continue;
     dealers.push_back(c.index);
   }
   // Equal relations keep the atlas order.
