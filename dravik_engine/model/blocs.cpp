@@ -1,6 +1,7 @@
 #include "model/blocs.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "model/json_util.h"
 
@@ -110,12 +111,16 @@ BlocWarAsk BlocWarAsk::fromJson(const json::value& v) {
 
 // ---- Bloc ----------------------------------------------------------------------------------
 
+// As string views the lengths are compared first: these run for every bloc on every alliance question.
 bool Bloc::military() const {
-  return kind == "military" || kind == "comprehensive";
+  const std::string_view k = kind;
+  return k == std::string_view("military") || k == std::string_view("comprehensive");
 }
 
 bool Bloc::economic() const {
-  return kind == "economic" || kind == "comprehensive" || kind == "energy";
+  const std::string_view k = kind;
+  return k == std::string_view("economic") || k == std::string_view("comprehensive") ||
+         k == std::string_view("energy");
 }
 
 const BlocRole* Bloc::roleOf(std::int64_t country) const {
