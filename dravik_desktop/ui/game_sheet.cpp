@@ -204,6 +204,15 @@ SheetRoute* showGameSheet(QWidget* context, const SheetBuilder& builder, double 
   return route;
 }
 
+SheetRoute* showGameSheetThen(QWidget* context, const SheetBuilder& builder, double heightFraction,
+                              std::function<void()> over) {
+  SheetRoute* route = showGameSheet(context, builder, heightFraction, [over](std::optional<QVariant>) {
+    if (over) over();
+  });
+  if (!route && over) over();
+  return route;
+}
+
 GameSheet::GameSheet(GameSheetOptions options, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("game-sheet"));
   const bool medieval = isMedieval();

@@ -67,6 +67,10 @@ using SheetBuilder = std::function<QWidget*(SheetRoute& sheet)>;
 /// nothing) when `context` has no overlay.
 SheetRoute* showGameSheet(QWidget* context, const SheetBuilder& builder, double heightFraction,
                           SheetRoute::Done done = {});
+/// As showGameSheet, for a caller that only waits for the sheet to be over: `over` runs once
+/// when it closes, or at once when `context` has no overlay and nothing opened.
+SheetRoute* showGameSheetThen(QWidget* context, const SheetBuilder& builder, double heightFraction,
+                              std::function<void()> over);
 
 struct GameSheetOptions {
   QString title;

@@ -73,8 +73,9 @@ bool CombatSystem::_Side::fields(int country) const {
 }
 
 bool CombatSystem::inBattle(const Army& army) const {
+  // A few dozen at most: one battle per province, each army in one.
   const std::vector<std::int64_t>& fought = sim_.state.foughtArmies;
-  return std::binary_search(fought.begin(), fought.end(), army.id);
+  return std::find(fought.begin(), fought.end(), army.id) != fought.end();
 }
 
 std::vector<Army*> CombatSystem::_armies(const _Side& side) const {
@@ -129,8 +130,6 @@ void CombatSystem::dailyBattles() {
       _resolve(province, *war, attackers, defenders);
   }
 
-  std::sort(s.foughtArmies.begin(), s.foughtArmies.end());
-  s.foughtArmies.erase(std::unique(s.foughtArmies.begin(), s.foughtArmies.end()), s.foughtArmies.end());
   std::erase_if(s.battles, [&s](const Battle& b) { return s.day - b.lastDay > 2; });
 }
 

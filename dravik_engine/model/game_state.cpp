@@ -334,11 +334,7 @@ GameState GameState::fromJson(const json::value& v, std::shared_ptr<const WorldA
     s.airWings = in.records<AirWing>("air");
     s.fleets = in.records<Fleet>("fleets");
     s.battles = in.records<Battle>("battles");
-    if (in.has("fought")) {
-      s.foughtArmies = in.read("fought", readInts);
-      std::sort(s.foughtArmies.begin(), s.foughtArmies.end());
-      s.foughtArmies.erase(std::unique(s.foughtArmies.begin(), s.foughtArmies.end()), s.foughtArmies.end());
-    }
+    if (in.has("fought")) s.foughtArmies = in.read("fought", readInts);
     s.strikeReports = in.records<StrikeReport>("strikes");
     s.battleLog = in.optRecords<BattleRecord>("blog");
     s.wars = in.records<War>("wars");

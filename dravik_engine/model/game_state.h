@@ -158,7 +158,7 @@ class GameState {
   std::vector<AirWing> airWings;
   std::vector<Fleet> fleets;
   std::vector<Battle> battles;
-  /// Ids of the armies that fought in the latest battle step, sorted: they hold still until the next.
+  /// Ids of the armies that fought in the latest battle step: they hold still until the next.
   std::vector<std::int64_t> foughtArmies;
   std::vector<BattleRecord> battleLog;
   std::vector<StrikeReport> strikeReports;

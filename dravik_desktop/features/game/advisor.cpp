@@ -275,7 +275,7 @@ std::vector<Advice> adviseFor(const GameController& controller) {
 void showAdvisorSheet(QWidget* context, GameController& controller, std::function<void()> done) {
   const QPointer<QWidget> opener(context);
   const QPointer<GameController> target(&controller);
-  SheetRoute* route = showGameSheet(
+  showGameSheetThen(
       context,
       [opener, target](SheetRoute& sheet) -> QWidget* {
         QVBoxLayout* column = nullptr;
@@ -305,10 +305,7 @@ void showAdvisorSheet(QWidget* context, GameController& controller, std::functio
                               .iconColor = QColor::fromRgba(0xFFF59E0B),
                               .child = body});
       },
-      0.85, [done = std::move(done)](std::optional<QVariant>) {
-        if (done) done();
-      });
-  if (!route && done) done();
+      0.85, std::move(done));
 }
 
 }  // namespace dravik

@@ -285,7 +285,7 @@ QStringList Dashboard::cardNames() const {
 
 void showGoalsSheet(QWidget* context, GameController& controller, std::function<void()> done) {
   const QPointer<GameController> target(&controller);
-  SheetRoute* route = showGameSheet(
+  showGameSheetThen(
       context,
       [target](SheetRoute&) -> QWidget* {
         QVBoxLayout* column = nullptr;
@@ -304,10 +304,7 @@ void showGoalsSheet(QWidget* context, GameController& controller, std::function<
         if (target) QObject::connect(target.data(), &GameController::changed, holder, build);
         return new GameSheet({.title = QStringLiteral("أهداف القائد"), .icon = iconNamed("flag"), .child = body});
       },
-      0.7, [done = std::move(done)](std::optional<QVariant>) {
-        if (done) done();
-      });
-  if (!route && done) done();
+      0.7, std::move(done));
 }
 
 }  // namespace dravik

@@ -207,7 +207,7 @@ QWidget* resultsView(const QString& query, SheetRoute& sheet, const QPointer<QWi
 void showFeatureFinder(QWidget* context, GameController& controller, std::function<void()> done) {
   const QPointer<QWidget> opener(context);
   const QPointer<GameController> target(&controller);
-  SheetRoute* route = showGameSheet(
+  showGameSheetThen(
       context,
       [opener, target](SheetRoute& sheet) -> QWidget* {
         auto* body = new QWidget;
@@ -235,10 +235,7 @@ void showFeatureFinder(QWidget* context, GameController& controller, std::functi
                               .iconColor = QColor::fromRgba(kSky),
                               .child = body});
       },
-      0.9, [done](std::optional<QVariant>) {
-        if (done) done();
-      });
-  if (!route && done) done();
+      0.9, std::move(done));
 }
 
 }  // namespace dravik

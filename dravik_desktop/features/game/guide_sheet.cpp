@@ -281,7 +281,7 @@ void _Guide::replay_() {
 void showGuide(QWidget* context, GameController& controller, std::function<void()> done) {
   const QPointer<QWidget> opener(context);
   const QPointer<GameController> target(&controller);
-  SheetRoute* route = showGameSheet(
+  showGameSheetThen(
       context,
       [opener, target](SheetRoute& sheet) -> QWidget* {
         QWidget* body = target ? new _Guide(*target, opener, &sheet) : new QWidget;
@@ -290,11 +290,7 @@ void showGuide(QWidget* context, GameController& controller, std::function<void(
                               .iconColor = QColor::fromRgba(kAmber),
                               .child = body});
       },
-      0.92, [done](std::optional<QVariant>) {
-        if (done) done();
-      });
-  // Without an overlay nothing opened: the caller still hears that it is over.
-  if (!route && done) done();
+      0.92, std::move(done));
 }
 
 }  // namespace dravik

@@ -268,7 +268,7 @@ void showOpsRoom(QWidget* context, GameController& controller, std::function<voi
   const OpsSnapshot was = takeOpsSnapshot(controller);
   const OpsReport report = opsReport(controller, was);
   const QPointer<GameController> target(&controller);
-  SheetRoute* route = showGameSheet(
+  showGameSheetThen(
       context,
       [report, target](SheetRoute&) -> QWidget* {
         QVBoxLayout* column = nullptr;
@@ -328,10 +328,7 @@ void showOpsRoom(QWidget* context, GameController& controller, std::function<voi
                               .iconColor = QColor::fromRgba(kAmber),
                               .child = body});
       },
-      0.92, [done](std::optional<QVariant>) {
-        if (done) done();
-      });
-  if (!route && done) done();
+      0.92, std::move(done));
 }
 
 }  // namespace dravik

@@ -291,7 +291,7 @@ void HarmCard::paintEvent(QPaintEvent*) {
 
 void showHarms(QWidget* context, GameController& controller, std::function<void()> done) {
   const QPointer<GameController> target(&controller);
-  SheetRoute* route = showGameSheet(
+  showGameSheetThen(
       context,
       [target](SheetRoute&) -> QWidget* {
         QVBoxLayout* column = nullptr;
@@ -303,10 +303,7 @@ void showHarms(QWidget* context, GameController& controller, std::function<void(
                               .iconColor = QColor::fromRgba(kRed),
                               .child = body});
       },
-      0.8, [done](std::optional<QVariant>) {
-        if (done) done();
-      });
-  if (!route && done) done();
+      0.8, std::move(done));
 }
 
 }  // namespace dravik

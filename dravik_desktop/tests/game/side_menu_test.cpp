@@ -20,6 +20,7 @@
 #include "features/game/side_menu.h"
 #include "game/game_screen_fixture.h"
 #include "game/guidance_fixture.h"
+#include "game/request_text.h"
 #include "support/fake_online_session.h"
 #include "support/recording_audio.h"
 #include "ui/toast.h"
@@ -123,35 +124,18 @@ const Row kRows[] = {
 
 template <class E>
 const E& as(const Request& r) {
-  return std::any_cast<const E&>(r.entry);
+  return test::entryOf<E>(r);
 }
 
 /// The request's entry name with the options that tell the menu's targets apart.
 QString describe(const Request& r, const GameController& c) {
   const std::string_view n = r.name;
-  QString out = QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size()));
+  QString out = test::describeRequest(r);
   auto add = [&out](const QString& part) { out += QLatin1Char(' ') + part; };
-  if (n == ShowEconomySheet::name) add(QString::number(as<ShowEconomySheet>(r).tab));
-  if (n == ShowBuildings::name) add(QString::number(as<ShowBuildings>(r).tab));
-  if (n == ShowFinanceSheet::name) add(QString::number(as<ShowFinanceSheet>(r).tab));
-  if (n == ShowMilitarySheet::name) add(QString::number(as<ShowMilitarySheet>(r).tab));
-  if (n == ShowDiplomacySheet::name) add(QString::number(as<ShowDiplomacySheet>(r).tab));
-  if (n == ShowWarRoom::name) {
-    const ShowWarRoom& w = as<ShowWarRoom>(r);
-    if (w.tab) add(QStringLiteral("tab ") + QString::number(*w.tab));
-    if (w.section == WarTab::sea) add(QStringLiteral("sea"));
-    if (w.section == WarTab::air) add(QStringLiteral("air"));
-    if (w.section && *w.section != WarTab::sea && *w.section != WarTab::air) add(QStringLiteral("other section"));
-  }
-  if (n == ShowBazaar::name) {
-    if (as<ShowBazaar>(r).arms) add(QStringLiteral("arms"));
-    if (as<ShowBazaar>(r).lands) add(QStringLiteral("lands"));
-  }
   if (n == OpenMap::name) {
     const OpenMap& m = as<OpenMap>(r);
     if (m.province || m.pick || m.zoom != OpenMap{}.zoom) add(QStringLiteral("with options"));
   }
-  if (n == ShowLetters::name && !as<ShowLetters>(r).country && !as<ShowLetters>(r).bloc) add(QStringLiteral("inbox"));
   if (n == ShowNewsSheet::name && as<ShowNewsSheet>(r).breaking) add(QStringLiteral("breaking"));
   if (n == ShowHelpSheet::name) {
     if (as<ShowHelpSheet>(r).topic) add(*as<ShowHelpSheet>(r).topic);
