@@ -146,11 +146,12 @@ constexpr std::string_view kDailyModNames[] = {
     "energyDemand",   "renewableOutput",   "powerOutput",       "allRawOutput", "miningOutput",
     "industryOutput", "farmOutput",        "dryFarming",        "importCost",   "tradeIncome",
     "taxRate",        "taxEfficiency",     "tourism",           "subsidySpend", "debtInterest",
-    "transitIncome",  "constructionSpeed", "factoryBuildSpeed",
+    "transitIncome",  "constructionSpeed", "factoryBuildSpeed", "blockadeResist",
 };
 
 // Summed as ProvinceState::effect does: province by province, each name's
-// buildings in their order. A building's effects go to its province's sums...
+// buildings in their order. A building's effects go to its province's sums,
+// which go to its controller's once the province's buildings are done.
 void addEffects(const EffectTable& table, const BuildingInstance& b, std::vector<double>& inProvince,
                 std::vector<std::size_t>& touched) {
   for (const auto& [r, value] : table.perType[enumIndex(b.type)]) {
@@ -158,16 +159,6 @@ void addEffects(const EffectTable& table, const BuildingInstance& b, std::vector
       touched.push_back(r);
     inProvince[r] += value * static_cast<double>(b.level) * b.condition;
   }
-}
-
-// ... and a province's sums to its controller's, once its buildings are done.
-void closeEffects(std::vector<double>& sums, std::size_t countries, int controller,
-                  std::vector<double>& inProvince, std::vector<std::size_t>& touched) {
-  for (std::size_t r : touched) {
-    sums[r * countries + static_cast<std::size_t>(controller)] += inProvince[r];
-    inProvince[r] = 0;
-  }
-  touched.clear();
 }
 
 const std::array<std::string, enumCount<Good>>& goodOutputKeys() {
@@ -238,19 +229,35 @@ double EconomySystem::_effectAt(int country, std::optional<std::size_t> row) con
 
 void EconomySystem::_sumEffects() const {
   const GameState& state = sim_.state;
-  const EffectTable& table = effectTable();
   const std::size_t n = state.countries.size();
   effectDay_ = state.day;
-  effectSums_.assign(table.row.size() * n, 0.0);
-  effectInProvince_.assign(table.row.size(), 0.0);
-  effectTouched_.clear();
-  for (const ProvinceState& p : state.provinces) {
+  effectSums_.assign(effectTable().row.size() * n, 0.0);
+  for (std::size_t pi = 0; pi < state.provinces.size(); ++pi) {
+    const ProvinceState& p = state.provinces[pi];
     if (p.buildings.empty()) continue;
     const int c = p.controller();
     if (c < 0 || c >= state.n()) continue;
-    for (const BuildingInstance& b : p.buildings) addEffects(table, b, effectInProvince_, effectTouched_);
-    closeEffects(effectSums_, n, c, effectInProvince_, effectTouched_);
+    for (const auto& [r, value] : _provinceEffects(pi)) effectSums_[r * n + static_cast<std::size_t>(c)] += value;
   }
+}
+
+const std::vector<std::pair<std::size_t, double>>& EconomySystem::_provinceEffects(std::size_t province) const {
+  const EffectTable& table = effectTable();
+  const std::vector<ProvinceState>& provinces = sim_.state.provinces;
+  if (provinceEffectsTable_ != &table || provinceEffects_.size() != provinces.size()) {
+    provinceEffects_.assign(provinces.size(), ProvinceEffects{});
+    provinceEffectsTable_ = &table;
+  }
+  ProvinceEffects& cached = provinceEffects_[province];
+  const std::vector<BuildingInstance>& buildings = provinces[province].buildings;
+  if (cached.from == buildings) return cached.sums;
+  effectInProvince_.assign(table.row.size(), 0.0);
+  effectTouched_.clear();
+  for (const BuildingInstance& b : buildings) addEffects(table, b, effectInProvince_, effectTouched_);
+  cached.sums.clear();
+  for (std::size_t r : effectTouched_) cached.sums.emplace_back(r, effectInProvince_[r]);
+  cached.from = buildings;
+  return cached.sums;
 }
 
 // ---- daily modifiers ------------------------------------------------------------------------
@@ -345,20 +352,15 @@ void EconomySystem::dailyProduction() {
     c.powerDemand = c.alive ? powerDemandCivil(c.index) : 0;
   }
 
+  // The day's effect sums, unless they are made.
+  if ((effectDay_ != state.day || effectSums_.size() != effectTable().row.size() * n) &&
+      std::any_of(state.countries.begin(), state.countries.end(), [](const CountryState& c) { return c.alive; }))
+    _sumEffects();
+
   // 3-4. What every building would take at full operation; occupation does not lower it.
   // The one pass over every building: it also gathers the plants and producers
-  // the later steps visit, and makes the day's effect sums unless they are made.
+  // the later steps visit.
   const TraitTable& traits = typeTraits();
-  const EffectTable& effects = effectTable();
-  const bool sumEffects = (effectDay_ != state.day || effectSums_.size() != effects.row.size() * n) &&
-                          std::any_of(state.countries.begin(), state.countries.end(),
-                                      [](const CountryState& c) { return c.alive; });
-  if (sumEffects) {
-    effectDay_ = state.day;
-    effectSums_.assign(effects.row.size() * n, 0.0);
-    effectInProvince_.assign(effects.row.size(), 0.0);
-    effectTouched_.clear();
-  }
   need_.assign(n, PerGood{});
   plants_.clear();
   producers_.clear();
@@ -373,7 +375,6 @@ void EconomySystem::dailyProduction() {
     WaterSum water;
     for (const BuildingInstance& b : p.buildings) {
       const BuildingDef& def = defOf(b.type);
-      if (sumEffects) addEffects(effects, b, effectInProvince_, effectTouched_);
       water.add(traits[enumIndex(b.type)], b);
       const int province = static_cast<int>(pi);
       if (def.power > 0)
@@ -389,7 +390,6 @@ void EconomySystem::dailyProduction() {
       if (def.power < 0)
         state.countries[static_cast<std::size_t>(controller)].powerDemand += -def.power * size;
     }
-    if (sumEffects) closeEffects(effectSums_, n, controller, effectInProvince_, effectTouched_);
     farmWater_[pi] = water.total();
   }
   for (std::size_t i = 0; i < n; ++i) state.countries[i].industryDemand = need_[i];

@@ -14,6 +14,7 @@
 #include "model/enum_table.h"
 #include "model/enums.h"
 #include "model/ordered_map.h"
+#include "model/province_state.h"
 
 namespace dravik {
 
@@ -152,6 +153,7 @@ class EconomySystem {
     transitIncome,
     constructionSpeed,
     factoryBuildSpeed,
+    blockadeResist,
     count
   };
   static constexpr std::size_t kDailyMods = static_cast<std::size_t>(DailyMod::count);
@@ -173,6 +175,17 @@ class EconomySystem {
   /// One row's sum for a country, the day's sums made first if they are out of date.
   double _effectAt(int country, std::optional<std::size_t> row) const;
   void _sumEffects() const;
+  const std::vector<std::pair<std::size_t, double>>& _provinceEffects(std::size_t province) const;
+
+  // ---- trade efficiency
+  // What the figure reads beyond the country's own record, counted or looked up by the caller.
+  struct TradeCounts {
+    int freeTradeTreaties = 0;
+    int economicBlocs = 0;
+    std::optional<std::size_t> pipelineRow;
+    std::optional<std::size_t> tradeRow;
+  };
+  double _tradeEfficiency(int country, const StraitRuleFn& straitRule, const TradeCounts& counts) const;
 
   // ---- world market
   void _ledger(int country, std::string_view key, double amount);
@@ -190,6 +203,14 @@ class EconomySystem {
   // Working rows of one summing: a province's sums and the names it touched.
   mutable std::vector<double> effectInProvince_;
   mutable std::vector<std::size_t> effectTouched_;
+  // One province's effect sums as last made, with the buildings they were made
+  // from: a province whose buildings did not change is not summed again.
+  struct ProvinceEffects {
+    std::vector<BuildingInstance> from;
+    std::vector<std::pair<std::size_t, double>> sums;  // the names its buildings touch, each once
+  };
+  mutable std::vector<ProvinceEffects> provinceEffects_;
+  mutable const void* provinceEffectsTable_ = nullptr;
   // The modifiers and effects one country's producers read, made on its first producer of the day.
   struct OutputMods {
     bool ready = false;
@@ -211,6 +232,10 @@ class EconomySystem {
     // A producer's level x condition x the occupation rate; a plant's power at full input.
     double rate;
   };
+  // Working counts of one trade-efficiency update, by country.
+  std::vector<int> freeTradeCount_;
+  std::vector<int> economicBlocCount_;
+  std::vector<std::int64_t> blocSeen_;
   std::vector<Site> plants_;
   std::vector<Site> producers_;
   // By province: the water its buildings give its farms, summed in the same pass.

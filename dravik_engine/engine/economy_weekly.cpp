@@ -2,6 +2,7 @@
 // repair of buildings away from the fighting.
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "data/world_atlas.h"
 #include "engine/council_system.h"
@@ -27,17 +28,28 @@ double EconomySystem::straitExposure(std::string_view strait, std::string_view c
 
 double EconomySystem::tradeEfficiencyOf(int country, const StraitRuleFn& straitRule) const {
   const GameState& state = sim_.state;
-  const CountryState& c = state.countries.at(static_cast<std::size_t>(country));
-  const double pipeline = countryEffect(country, "pipeline");
-  double e = 1 + 0.5 * c.mod("tradeIncome") + countryEffect(country, "trade");
-  // Added one by one, as the figure has always been summed.
-  for (int k = state.countTreatiesOf(country, TreatyType::freeTrade); k > 0; --k) e += 0.03;
+  if (country < 0 || country >= state.n()) throw std::out_of_range("tradeEfficiencyOf: no such country");
+  int economicBlocs = 0;
   for (const Bloc& bloc : state.blocs)
-    if (bloc.economic() && std::find(bloc.members.begin(), bloc.members.end(), country) != bloc.members.end())
-      e += 0.04;
+    economicBlocs += bloc.economic() && std::find(bloc.members.begin(), bloc.members.end(), country) != bloc.members.end();
+  return _tradeEfficiency(country, straitRule,
+                          {.freeTradeTreaties = state.countTreatiesOf(country, TreatyType::freeTrade),
+                           .economicBlocs = economicBlocs,
+                           .pipelineRow = _effectRow("pipeline"),
+                           .tradeRow = _effectRow("trade")});
+}
+
+double EconomySystem::_tradeEfficiency(int country, const StraitRuleFn& straitRule,
+                                       const TradeCounts& counts) const {
+  const GameState& state = sim_.state;
+  const double pipeline = _effectAt(country, counts.pipelineRow);
+  double e = 1 + 0.5 * _mod(country, DailyMod::tradeIncome) + _effectAt(country, counts.tradeRow);
+  // Added one by one, as the figure has always been summed.
+  for (int k = counts.freeTradeTreaties; k > 0; --k) e += 0.03;
+  for (int k = counts.economicBlocs; k > 0; --k) e += 0.04;
   e -= sim_.council().sanctionPressure(country);
   // Resistance and pipelines soften a blockade; they never turn it into a gain.
-  e -= sim_.naval().blockadeLevel(country) * std::max(0.0, 1 - c.mod("blockadeResist") - pipeline);
+  e -= sim_.naval().blockadeLevel(country) * std::max(0.0, 1 - _mod(country, DailyMod::blockadeResist) - pipeline);
   const WorldAtlas& atlas = sim_.atlas();
   const std::string_view id = static_cast<std::size_t>(country) < atlas.countries.size()
                                   ? std::string_view(atlas.countries[country].id)
@@ -53,12 +65,43 @@ double EconomySystem::tradeEfficiencyOf(int country, const StraitRuleFn& straitR
 }
 
 void EconomySystem::updateTradeEfficiency() {
+  const GameState& state = sim_.state;
   const NavalSystem& naval = sim_.naval();
   const StraitRuleFn rule = [&naval](std::string_view strait, int country) {
     return naval.straitRule(strait, country);
   };
-  for (CountryState& c : sim_.state.countries)
-    if (c.alive) c.tradeEfficiency = tradeEfficiencyOf(c.index, rule);
+  // Treaties and blocs counted for every country in one pass each: a signing
+  // recomputes the whole world.
+  const std::size_t n = state.countries.size();
+  const auto inWorld = [n](std::int64_t c) { return c >= 0 && static_cast<std::uint64_t>(c) < n; };
+  freeTradeCount_.assign(n, 0);
+  for (const Treaty& t : state.treaties) {
+    if (!t.active || t.type != TreatyType::freeTrade) continue;
+    if (inWorld(t.a)) ++freeTradeCount_[static_cast<std::size_t>(t.a)];
+    if (t.b != t.a && inWorld(t.b)) ++freeTradeCount_[static_cast<std::size_t>(t.b)];
+  }
+  economicBlocCount_.assign(n, 0);
+  blocSeen_.assign(n, -1);
+  for (std::size_t k = 0; k < state.blocs.size(); ++k) {
+    const Bloc& bloc = state.blocs[k];
+    if (!bloc.economic()) continue;
+    for (std::int64_t m : bloc.members) {
+      if (!inWorld(m) || blocSeen_[static_cast<std::size_t>(m)] == static_cast<std::int64_t>(k)) continue;
+      blocSeen_[static_cast<std::size_t>(m)] = static_cast<std::int64_t>(k);
+      ++economicBlocCount_[static_cast<std::size_t>(m)];
+    }
+  }
+  const auto pipelineRow = _effectRow("pipeline");
+  const auto tradeRow = _effectRow("trade");
+  for (CountryState& c : sim_.state.countries) {
+    if (!c.alive) continue;
+    const auto i = static_cast<std::size_t>(c.index);
+    c.tradeEfficiency = _tradeEfficiency(c.index, rule,
+                                         {.freeTradeTreaties = freeTradeCount_[i],
+                                          .economicBlocs = economicBlocCount_[i],
+                                          .pipelineRow = pipelineRow,
+                                          .tradeRow = tradeRow});
+  }
 }
 
 void EconomySystem::weekly() {
