@@ -144,10 +144,9 @@ FacilitySystem::PerCategory FacilitySystem::_landBonusAll(int country) const {
   const CategoryTable table = categoryTable();
   PerCategory bonus{};
   if (country < 0 || static_cast<std::size_t>(country) >= atlas.countries.size()) return bonus;
-  const std::string& ownId = atlas.countries[static_cast<std::size_t>(country)].id;
   for (int pi : sim_.index.owned(country)) {
+    if (!sim_.index.hasHome(pi) || sim_.index.isHomeOf(pi, country)) continue;
     const ProvinceDef& def = atlas.provinces[static_cast<std::size_t>(pi)];
-    if (!def.country || *def.country == ownId) continue;
     const ProvinceState& p = state.provinces[static_cast<std::size_t>(pi)];
     const int size =
         1 + (def.area >= 40'000 || def.pop >= 2'000'000) + (def.area >= 200'000 || def.pop >= 10'000'000);
@@ -193,9 +192,8 @@ void FacilitySystem::_trackTaken() {
   const WorldAtlas& atlas = sim_.atlas();
   const CategoryTable table = categoryTable();
   for (ProvinceState& p : state.provinces) {
-    const ProvinceDef& def = atlas.provinces.at(static_cast<std::size_t>(p.index));
     const bool taken = p.owner >= 0 && static_cast<std::size_t>(p.owner) < atlas.countries.size() &&
-                       def.country && *def.country != atlas.countries[static_cast<std::size_t>(p.owner)].id;
+                       sim_.index.hasHome(p.index) && !sim_.index.isHomeOf(p.index, p.owner);
     if (taken && p.takenBy != p.owner) {
       p.takenBy = p.owner;
       p.takenBuildings.clear();

@@ -50,15 +50,11 @@ void MilitarySystem::updateSupply() {
   }
   const int period = sim_.supply().period();
 
-  // What every spread reads, gathered once: controllers, supply hubs and the land
-  // neighbours in one flat list (the atlas records are large).
+  // What every spread reads, gathered once: controllers and supply hubs.
   std::array<double, enumCount<BuildingType>> hubValue{};
   for (BuildingType type : allValues<BuildingType>()) hubValue[enumIndex(type)] = buildingDef(type).effect("supplyHub");
   std::vector<int> controller(provinces);
   std::vector<char> hub(provinces, 0);
-  std::vector<std::size_t> firstNeighbor(provinces + 1, 0);
-  std::vector<int> neighbors;
-  neighbors.reserve(provinces * 6);
   for (std::size_t p = 0; p < provinces; ++p) {
     const ProvinceState& province = s.provinces[p];
     controller[p] = province.controller();
@@ -66,15 +62,8 @@ void MilitarySystem::updateSupply() {
     for (const BuildingInstance& b : province.buildings)
       hubs += hubValue[enumIndex(b.type)] * static_cast<double>(b.level) * b.condition;
     hub[p] = hubs > 0;
-    firstNeighbor[p] = neighbors.size();
-    if (p < atlas.provinces.size())
-      neighbors.insert(neighbors.end(), atlas.provinces[p].neighbors.begin(), atlas.provinces[p].neighbors.end());
   }
-  firstNeighbor[provinces] = neighbors.size();
-  const auto neighborsOf = [&](int p) {
-    return std::span<const int>(neighbors.data() + firstNeighbor[static_cast<std::size_t>(p)],
-                                neighbors.data() + firstNeighbor[static_cast<std::size_t>(p) + 1]);
-  };
+  const auto neighborsOf = [this](int p) { return sim_.index.provinceNeighbors(p); };
 
   // Reused by every country; only the provinces one spread touched are reset.
   std::vector<int> hops(provinces, kUnreached);

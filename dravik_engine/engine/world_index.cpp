@@ -1,6 +1,8 @@
 #include "engine/world_index.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "data/world_atlas.h"
 #include "engine/sim.h"
@@ -32,17 +34,10 @@ WorldIndex::WorldIndex(Sim& sim) : sim_(sim) {}
 
 void WorldIndex::rebuild() {
   GameState& state = sim_.state;
-  const WorldAtlas& atlas = state.atlasRef();
   const std::size_t n = state.countries.size();
   const auto inWorld = [n](int country) { return country >= 0 && static_cast<std::size_t>(country) < n; };
 
-  // The atlas never changes under a Sim; its province records are large, so
-  // the coastal flags are read from them once.
-  if (coastal_.size() != state.provinces.size()) {
-    coastal_.assign(state.provinces.size(), 0);
-    for (std::size_t i = 0; i < coastal_.size() && i < atlas.provinces.size(); ++i)
-      coastal_[i] = atlas.provinces[i].coastal;
-  }
+  if (coastal_.size() != state.provinces.size()) _readAtlas();
 
   resetLists(owned_, n);
   resetLists(controlled_, n);
@@ -59,6 +54,7 @@ void WorldIndex::rebuild() {
     controlled_[controller].push_back(province);
     if (coastal_[i]) coasts_[controller].push_back(province);
     for (const BuildingInstance& b : p.buildings) {
+      if (b.type != BuildingType::airBase && b.type != BuildingType::navalBase) continue;
       if (b.condition <= kWorkingCondition) continue;
       if (b.type == BuildingType::airBase) airBases_[controller].push_back(province);
       if (b.type == BuildingType::navalBase) navalBases_[controller].push_back(province);
@@ -73,6 +69,54 @@ void WorldIndex::rebuild() {
   }
 
   rebuildArmies();
+}
+
+namespace {
+constexpr int kNoHome = -1;
+constexpr int kNoSuchId = -2;
+}  // namespace
+
+void WorldIndex::_readAtlas() {
+  const std::size_t provinces = sim_.state.provinces.size();
+  const WorldAtlas& atlas = sim_.state.atlasRef();
+  coastal_.assign(provinces, 0);
+  neighborStart_.assign(provinces + 1, 0);
+  neighbors_.clear();
+  homeOf_.assign(provinces, kNoHome);
+  std::unordered_map<std::string_view, int> firstWithId;
+  idOf_.assign(atlas.countries.size(), 0);
+  for (std::size_t c = 0; c < atlas.countries.size(); ++c)
+    idOf_[c] = firstWithId.try_emplace(atlas.countries[c].id, static_cast<int>(c)).first->second;
+  for (std::size_t i = 0; i < provinces; ++i) {
+    neighborStart_[i] = static_cast<std::uint32_t>(neighbors_.size());
+    if (i >= atlas.provinces.size()) continue;
+    const ProvinceDef& def = atlas.provinces[i];
+    coastal_[i] = def.coastal;
+    neighbors_.insert(neighbors_.end(), def.neighbors.begin(), def.neighbors.end());
+    if (def.country) {
+      const auto it = firstWithId.find(*def.country);
+      homeOf_[i] = it == firstWithId.end() ? kNoSuchId : it->second;
+    }
+  }
+  neighborStart_[provinces] = static_cast<std::uint32_t>(neighbors_.size());
+}
+
+std::span<const int> WorldIndex::provinceNeighbors(int province) const {
+  if (province < 0 || static_cast<std::size_t>(province) + 1 >= neighborStart_.size()) return {};
+  const auto p = static_cast<std::size_t>(province);
+  return {neighbors_.data() + neighborStart_[p], neighbors_.data() + neighborStart_[p + 1]};
+}
+
+bool WorldIndex::hasHome(int province) const {
+  return province >= 0 && static_cast<std::size_t>(province) < homeOf_.size() &&
+         homeOf_[static_cast<std::size_t>(province)] != kNoHome;
+}
+
+bool WorldIndex::isHomeOf(int province, int country) const {
+  if (province < 0 || static_cast<std::size_t>(province) >= homeOf_.size()) return false;
+  if (country < 0 || static_cast<std::size_t>(country) >= idOf_.size()) return false;
+  const int home = homeOf_[static_cast<std::size_t>(province)];
+  return home >= 0 && home == idOf_[static_cast<std::size_t>(country)];
 }
 
 void WorldIndex::rebuildArmies() {

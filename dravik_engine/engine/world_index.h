@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,15 @@ class WorldIndex {
   const std::set<int>& landNeighbors(int country);
   /// Called whenever a province changes its owner.
   void invalidateBorders() { neighborCache_.reset(); }
+  /// The province's land neighbours as the atlas gives them; empty past the atlas.
+  std::span<const int> provinceNeighbors(int province) const;
+  /// Whether the atlas makes the province a home province of some country: one it
+  /// names, whether or not that country is in the atlas.
+  bool hasHome(int province) const;
+  /// Whether the province is one of the country's home provinces by the atlas
+  /// (its id is the one the province names).
+  bool isHomeOf(int province, int country) const;
+
   /// The land-neighbour sets of every country, fresh and not cached.
   std::vector<std::set<int>> _computeNeighbors() const;
 
@@ -74,7 +84,16 @@ class WorldIndex {
   std::vector<std::vector<int>> navalBases_;
   std::vector<std::vector<int>> coasts_;
   std::optional<std::vector<std::set<int>>> neighborCache_;
-  std::vector<char> coastal_;  // by province, from the atlas
+  // Read from the atlas once: it never changes under a Sim, and its province records are large.
+  void _readAtlas();
+  std::vector<char> coastal_;  // by province
+  std::vector<std::uint32_t> neighborStart_;  // province p's neighbours: neighbors_[start[p], start[p + 1])
+  std::vector<int> neighbors_;
+  // The home country of each province and the id of each country, as the first
+  // country index bearing that id; kNoHome where a province names none, kNoSuchId
+  // where it names an id no country bears.
+  std::vector<int> homeOf_;
+  std::vector<int> idOf_;
 };
 
 }  // namespace dravik
