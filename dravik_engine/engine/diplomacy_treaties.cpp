@@ -48,10 +48,11 @@ void DiplomacySystem::daily() {
     }
     _executeTreaty(t);
   }
-  std::erase_if(s.treaties, [&](const Treaty& t) {
-    return !t.active && t.endDay && s.day - *t.endDay > kEndedTreatyKeptDays;
-  });
-  s.invalidateTreaties();
+  // Ended treaties keep the cache; removed ones move the positions it holds.
+  if (std::erase_if(s.treaties, [&](const Treaty& t) {
+        return !t.active && t.endDay && s.day - *t.endDay > kEndedTreatyKeptDays;
+      }) > 0)
+    s.invalidateTreaties();
 
   // Online the days a player is away do not run down the proposals sent to them.
   if (s.settings.online) {

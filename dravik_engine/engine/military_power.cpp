@@ -46,9 +46,8 @@ double MilitarySystem::armyPower(const Army& army) const {
   return powerOf(army.units) * (0.5 + 0.5 * army.organization) * (0.6 + 0.4 * army.supply);
 }
 
-const std::vector<double>& MilitarySystem::_forceSums() const {
+void MilitarySystem::_sumAllForces() const {
   const GameState& s = sim_.state;
-  if (powerDay_ == s.day && forceSums_.size() == s.countries.size()) return forceSums_;
   // One pass over every force of the world, each country's sum in the same order
   // as its own forces would be added one by one.
   const std::size_t n = s.countries.size();
@@ -60,15 +59,43 @@ const std::vector<double>& MilitarySystem::_forceSums() const {
   for (const Army& a : s.armies) add(a.owner, powerOf(a.units));
   for (const AirWing& w : s.airWings) add(w.owner, powerOf(w.units));
   for (const Fleet& f : s.fleets) add(f.owner, powerOf(f.units));
-  powerDay_ = s.day;
-  return forceSums_;
+  forceStamps_.assign(n, forceGeneration_);
+  forceSinglesLeft_ = kForceSingles;
+}
+
+double MilitarySystem::_forceSum(int country) const {
+  const GameState& s = sim_.state;
+  const auto c = static_cast<std::size_t>(country);
+  if (powerDay_ != s.day || forceSums_.size() != s.countries.size()) {
+    powerDay_ = s.day;
+    ++forceGeneration_;
+    _sumAllForces();
+  } else if (forceStamps_[c] != forceGeneration_) {
+    if (forceSinglesLeft_-- <= 0) {
+      _sumAllForces();
+    } else {
+      // The same additions, in the same order, as the whole pass makes for it.
+      double sum = 0;
+      for (const CountryState& k : s.countries)
+        if (k.index == country) sum += kDepotWeight * powerOf(k.depot);
+      for (const Army& a : s.armies)
+        if (a.owner == country) sum += powerOf(a.units);
+      for (const AirWing& w : s.airWings)
+        if (w.owner == country) sum += powerOf(w.units);
+      for (const Fleet& f : s.fleets)
+        if (f.owner == country) sum += powerOf(f.units);
+      forceSums_[c] = sum;
+      forceStamps_[c] = forceGeneration_;
+    }
+  }
+  return forceSums_[c];
 }
 
 double MilitarySystem::nationalPower(int country, bool steady) const {
   const GameState& s = sim_.state;
   if (country < 0 || country >= s.n()) return 0;
   const CountryState& c = s.countries[static_cast<std::size_t>(country)];
-  double power = _forceSums()[static_cast<std::size_t>(country)];
+  double power = _forceSum(country);
   if (!steady) power *= 0.5 + c.readiness / 200;
   return power * (1 + c.mod("unitQuality"));
 }

@@ -40,7 +40,10 @@ class MilitarySystem {
   /// (balance 0..1, the names of the branches the army lacks).
   std::pair<double, std::vector<std::string>> armsBalance(const Army& army) const;
   /// Drops the day's sums of forces; for whoever changes units outside this system.
-  void invalidatePower() const { powerDay_ = -1; }
+  void invalidatePower() const {
+    ++forceGeneration_;
+    forceSinglesLeft_ = kForceSingles;
+  }
 
   // ---- armies (military_armies.cpp)
   /// The new army, already in the world's list; requests beyond the depot are cut to it.
@@ -146,11 +149,19 @@ class MilitarySystem {
  private:
   void _runProduction(CountryState& country);
   void _expendablesToDepot();
-  /// The unit sums of every country's forces, before readiness and quality.
-  const std::vector<double>& _forceSums() const;
+  /// The unit sum of one country's forces, before readiness and quality.
+  double _forceSum(int country) const;
+  void _sumAllForces() const;
 
   Sim& sim_;
+  // The day's force sums by country, each valid while its stamp is the current
+  // generation. After a change, a few countries asked for are summed alone;
+  // past that the whole world is summed again in one pass.
+  static constexpr int kForceSingles = 8;
   mutable std::vector<double> forceSums_;
+  mutable std::vector<std::uint64_t> forceStamps_;
+  mutable std::uint64_t forceGeneration_ = 1;
+  mutable int forceSinglesLeft_ = 0;
   mutable std::int64_t powerDay_ = -1;
 };
 

@@ -146,8 +146,7 @@ const GameState::TreatyCache& GameState::treatyCache() const {
     const std::size_t n = countries.size();
     const auto known = [n](std::int64_t party) { return party >= 0 && static_cast<std::size_t>(party) < n; };
 
-    // Both lists are filled in list order, so within a country, and within a pair
-    // after the stable sort below, treaties keep their list order.
+    // Within a country and within a pair, treaties keep their list order.
     c.countryStart.assign(n + 1, 0);
     c.pairStart.assign(n + 1, 0);
     for (const Treaty& t : treaties) {
@@ -162,30 +161,32 @@ const GameState::TreatyCache& GameState::treatyCache() const {
     c.pairPositions.resize(c.pairStart[n]);
     c.pairOther.resize(c.pairStart[n]);
     std::vector<std::uint32_t> nextOfCountry(c.countryStart.begin(), c.countryStart.end() - 1);
-    std::vector<std::uint32_t> nextOfPair(c.pairStart.begin(), c.pairStart.end() - 1);
+    // Pair runs come out sorted by the higher party, and in list order within a
+    // pair, by filing the treaties higher party by higher party.
+    std::vector<std::uint32_t> highStart(n + 1, 0);
     for (std::size_t i = 0; i < treaties.size(); ++i) {
       const Treaty& t = treaties[i];
-      if (!t.active) continue;
       const auto at = static_cast<std::uint32_t>(i);
+      if (!t.active) continue;
       if (known(t.a)) c.countryPositions[nextOfCountry[static_cast<std::size_t>(t.a)]++] = at;
       if (t.b != t.a && known(t.b)) c.countryPositions[nextOfCountry[static_cast<std::size_t>(t.b)]++] = at;
-      if (!known(t.a) || !known(t.b)) continue;
-      const std::uint32_t k = nextOfPair[static_cast<std::size_t>(std::min(t.a, t.b))]++;
-      c.pairPositions[k] = at;
-      c.pairOther[k] = static_cast<std::int32_t>(std::max(t.a, t.b));
+      if (known(t.a) && known(t.b)) ++highStart[static_cast<std::size_t>(std::max(t.a, t.b)) + 1];
     }
-    // Each lower party's treaties by the higher party: short runs, sorted in place.
-    for (std::size_t low = 0; low < n; ++low) {
-      for (std::uint32_t k = c.pairStart[low] + 1; k < c.pairStart[low + 1]; ++k) {
-        const std::int32_t other = c.pairOther[k];
-        const std::uint32_t at = c.pairPositions[k];
-        std::uint32_t j = k;
-        for (; j > c.pairStart[low] && c.pairOther[j - 1] > other; --j) {
-          c.pairOther[j] = c.pairOther[j - 1];
-          c.pairPositions[j] = c.pairPositions[j - 1];
-        }
-        c.pairOther[j] = other;
-        c.pairPositions[j] = at;
+    startsFromCounts(highStart);
+    std::vector<std::uint32_t> byHigh(highStart[n]);
+    std::vector<std::uint32_t> nextOfHigh(highStart.begin(), highStart.end() - 1);
+    for (std::size_t i = 0; i < treaties.size(); ++i) {
+      const Treaty& t = treaties[i];
+      if (t.active && known(t.a) && known(t.b))
+        byHigh[nextOfHigh[static_cast<std::size_t>(std::max(t.a, t.b))]++] = static_cast<std::uint32_t>(i);
+    }
+    std::vector<std::uint32_t> nextOfPair(c.pairStart.begin(), c.pairStart.end() - 1);
+    for (std::size_t high = 0; high < n; ++high) {
+      for (std::uint32_t k = highStart[high]; k < highStart[high + 1]; ++k) {
+        const Treaty& t = treaties[byHigh[k]];
+        const std::uint32_t slot = nextOfPair[static_cast<std::size_t>(std::min(t.a, t.b))]++;
+        c.pairPositions[slot] = byHigh[k];
+        c.pairOther[slot] = static_cast<std::int32_t>(high);
       }
     }
     treatyCache_ = std::move(cache);

@@ -3,7 +3,11 @@
 namespace dravik {
 
 namespace {
-thread_local Era tCurrentEra = Era::modern;
+// Read by nearly every catalogue lookup. The engine is linked into programs and
+// into the client library they load at start, never opened later with dlopen, so
+// the initial-exec access holds; position-independent code would otherwise make
+// every read a call.
+thread_local Era tCurrentEra __attribute__((tls_model("initial-exec"))) = Era::modern;
 }  // namespace
 
 Era eraOfScenario(std::string_view scenarioId) {
