@@ -327,13 +327,8 @@ void EconomySystem::dailyProduction() {
   const WorldAtlas& atlas = sim_.atlas();
   const std::size_t n = state.countries.size();
   const auto validController = [n](int c) { return c >= 0 && static_cast<std::size_t>(c) < n; };
-  // The rows of the current era by type, fetched once for the whole step.
-  std::array<const BuildingDef*, enumCount<BuildingType>> rows{};
-  for (const auto& [type, def] : buildingDefs()) rows[enumIndex(type)] = &def;
-  const auto defOf = [&rows](BuildingType type) -> const BuildingDef& {
-    const BuildingDef* row = rows[enumIndex(type)];
-    return row ? *row : buildingDef(type);
-  };
+  const BuildingDefTable& rows = buildingDefTable();
+  const auto defOf = [&rows](BuildingType type) -> const BuildingDef& { return buildingDefIn(rows, type); };
 
   // 1. Price factors from the stored prices, shocks left out.
   for (Good g : allValues<Good>()) {
@@ -451,9 +446,16 @@ void EconomySystem::dailyProduction() {
     const GoodCategory category = goodDef(g).category;
     industrial[enumIndex(g)] = category == GoodCategory::industrial || category == GoodCategory::military;
   }
+  // Producers come province by province, so most share the previous one's controller.
+  int rowOf = -1;
+  const ModRow* modRow = nullptr;
   for (const Site& producer : producers_) {
     const ProvinceState& p = state.provinces[static_cast<std::size_t>(producer.province)];
     const int controller = producer.controller;
+    if (controller != rowOf) {
+      modRow = &_modRow(controller);
+      rowOf = controller;
+    }
     const auto ci = static_cast<std::size_t>(controller);
     CountryState& c = state.countries[ci];
     const PerGood& satisfied = satisfaction_[ci];
@@ -497,7 +499,7 @@ void EconomySystem::dailyProduction() {
         amount *= farmFactor(farmWater_[static_cast<std::size_t>(producer.province)], siteOf(atlas, p), m) *
                   (0.25 * satisfied[fertilizer] + 0.75);
       if (industrial[gi]) amount *= m.industry;
-      amount *= multiplierOf(_outputMod(controller, good));
+      amount *= multiplierOf(modRow->value[kDailyMods + gi]);
       if (good == Good::cement) amount *= m.cementBonus;
       if (good == Good::food) amount *= m.foodBonus;
       c.stock[gi] += amount;

@@ -113,7 +113,14 @@ int FacilitySystem::cap(int country, BuildingCategory category) const {
   return base(country, category) + level(country, category) * perExpansionFor(country);
 }
 
+FacilitySystem::CountHold FacilitySystem::holdCounts(int country) const {
+  held_.reset();
+  held_.emplace(country, _ownedAll(country));
+  return CountHold(*this);
+}
+
 FacilitySystem::PerCategory FacilitySystem::_ownedAll(int country) const {
+  if (held_ && held_->first == country) return held_->second;
   const CategoryTable table = categoryTable();
   PerCategory counts{};
   for (int p : sim_.index.owned(country)) {

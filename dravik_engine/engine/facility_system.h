@@ -7,6 +7,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,21 @@ class FacilitySystem {
   /// The refusal of a new building of the category, or none.
   std::optional<std::string> blocker(int country, BuildingCategory category) const;
 
+  /// While the returned hold lives, the country's standing buildings are counted
+  /// once, for a caller checking many sites with nothing completed meanwhile.
+  class CountHold {
+   public:
+    ~CountHold() { system_.held_.reset(); }
+    CountHold(const CountHold&) = delete;
+    CountHold& operator=(const CountHold&) = delete;
+
+   private:
+    friend class FacilitySystem;
+    explicit CountHold(const FacilitySystem& system) : system_(system) {}
+    const FacilitySystem& system_;
+  };
+  [[nodiscard]] CountHold holdCounts(int country) const;
+
   /// The daily refresh: who took which province, then every country's base capacity.
   void ensureCaps();
   void _trackTaken();
@@ -82,6 +98,7 @@ class FacilitySystem {
 
   Sim& sim_;
   mutable std::vector<int> homeProvinces_;  // by country, built on first use
+  mutable std::optional<std::pair<int, PerCategory>> held_;  // see holdCounts
 };
 
 }  // namespace dravik

@@ -31,8 +31,9 @@ constexpr BranchNeed kMedievalNeeds[] = {{CombatClass::infantry, 1000, "مشاة
 
 double MilitarySystem::powerOf(const UnitMap& units) {
   double sum = 0;
+  const UnitDefTable& rows = unitDefTable();
   for (const auto& [type, count] : units) {
-    const UnitDef& d = unitDef(type);
+    const UnitDef& d = unitDefIn(rows, type);
     const auto n = static_cast<double>(count);
     if (d.expendable)
       sum += (d.strike + d.attack) * n * 0.3;

@@ -43,11 +43,12 @@ OrderedMap<BuildingType, double> MilitarySystem::factoryCapacity(int country) co
   const CountryState& c = s.countries.at(static_cast<std::size_t>(country));
   OrderedMap<BuildingType, double> capacity;
   const bool warEconomy = c.lawOption(lawDef("warEconomy")) == 1;
+  const BuildingDefTable& rows = buildingDefTable();
   for (int p : sim_.index.controlled(country)) {
     const ProvinceState& province = s.provinces[static_cast<std::size_t>(p)];
     const double share = province.occupier >= 0 ? kOccupiedShare : 1;
     for (const BuildingInstance& b : province.buildings) {
-      const BuildingDef& def = buildingDef(b.type);
+      const BuildingDef& def = buildingDefIn(rows, b.type);
       const double size = static_cast<double>(b.level) * b.condition;
       if (def.productionPoints > 0) addTo(capacity, b.type, def.productionPoints * size * share);
       if (warEconomy)

@@ -45,10 +45,11 @@ void MilitarySystem::dailyUpkeep(bool fromTreasury) {
   const std::size_t n = s.countries.size();
   std::vector<double> upkeep(n, 0.0);
   std::vector<double> fuel(n, 0.0);
+  const UnitDefTable& rows = unitDefTable();
   const auto add = [&](int owner, const auto& units, Activity a) {
     if (owner < 0 || static_cast<std::size_t>(owner) >= n) return;
     for (const auto& [type, count] : units) {
-      const UnitDef& def = unitDef(type);
+      const UnitDef& def = unitDefIn(rows, type);
       upkeep[static_cast<std::size_t>(owner)] += def.upkeep / 365 * static_cast<double>(count) * a.upkeep;
       fuel[static_cast<std::size_t>(owner)] += def.fuel * static_cast<double>(count) * a.fuel;
     }

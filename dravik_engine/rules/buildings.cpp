@@ -417,6 +417,23 @@ const BuildingDefMap& buildingDefs() {
   return buildingDefsOf(currentEra());
 }
 
+namespace {
+
+BuildingDefTable tableOf(const BuildingDefMap& defs) {
+  BuildingDefTable table{};
+  for (const auto& [type, def] : defs)
+    if (enumIndex(type) < table.size()) table[enumIndex(type)] = &def;
+  return table;
+}
+
+}  // namespace
+
+const BuildingDefTable& buildingDefTable() {
+  static const BuildingDefTable modern = tableOf(modernBuildingDefs());
+  static const BuildingDefTable medieval = tableOf(medievalBuildingDefs());
+  return isMedieval() ? medieval : modern;
+}
+
 const BuildingDef& buildingDef(BuildingType type) {
   // Both eras hold every type at its enumeration index.
   const BuildingDefMap& defs = buildingDefs();

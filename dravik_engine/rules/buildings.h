@@ -4,6 +4,7 @@
 // Data and pure functions only; the rows of the current era are looked up by
 // every system that builds, runs, values or hits buildings.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,6 +89,16 @@ const BuildingDefMap& buildingDefs();
 const BuildingDefMap& buildingDefsOf(Era era);
 /// The row of a type in the current era; throws std::out_of_range for a value with no row.
 const BuildingDef& buildingDef(BuildingType type);
+/// The current era's rows by type, for loops over many buildings that would
+/// otherwise look the era up for each.
+using BuildingDefTable = std::array<const BuildingDef*, enumCount<BuildingType>>;
+const BuildingDefTable& buildingDefTable();
+/// A row from that table, or buildingDef's answer (and error) where the table has none.
+inline const BuildingDef& buildingDefIn(const BuildingDefTable& table, BuildingType type) {
+  const std::size_t i = enumIndex(type);
+  const BuildingDef* row = i < table.size() ? table[i] : nullptr;
+  return row ? *row : buildingDef(type);
+}
 
 /// The factor by which a province's terrain lengthens construction.
 double constructionTerrainFactor(Terrain terrain);

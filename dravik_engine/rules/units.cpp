@@ -262,6 +262,7 @@ class UnitCatalogue {
   UnitCatalogue& operator=(const UnitCatalogue&) = delete;
 
   const UnitDefMap& rows() const { return rows_; }
+  const UnitDefTable& byType() const { return byType_; }
   const UnitDef* find(UnitType type) const {
     const std::size_t i = enumIndex(type);
     return i < byType_.size() ? byType_[i] : nullptr;
@@ -269,7 +270,7 @@ class UnitCatalogue {
 
  private:
   UnitDefMap rows_;
-  std::array<const UnitDef*, enumCount<UnitType>> byType_{};
+  UnitDefTable byType_{};
 };
 
 const UnitCatalogue& modernCatalogue() {
@@ -301,6 +302,10 @@ std::string unitTypeLabel(UnitType type) {
 
 const UnitDefMap& unitDefs() {
   return currentCatalogue().rows();
+}
+
+const UnitDefTable& unitDefTable() {
+  return currentCatalogue().byType();
 }
 
 const UnitDef& unitDef(UnitType type) {

@@ -4,6 +4,7 @@
 // military systems read. Every accessor answers for the current era of the
 // calling thread; the medieval rows live in rules/medieval_units.h.
 
+#include <array>
 #include <set>
 #include <string>
 #include <string_view>
@@ -57,6 +58,16 @@ using CombatMatrix = OrderedMap<CombatClass, CombatRow>;
 const UnitDefMap& unitDefs();
 /// The row of one type; throws std::out_of_range when the catalogue has none.
 const UnitDef& unitDef(UnitType type);
+/// The current era's rows by type (nullptr where it has none), for loops over many
+/// units that would otherwise look the era up for each.
+using UnitDefTable = std::array<const UnitDef*, enumCount<UnitType>>;
+const UnitDefTable& unitDefTable();
+/// A row from that table, or unitDef's answer (and error) where the table has none.
+inline const UnitDef& unitDefIn(const UnitDefTable& table, UnitType type) {
+  const std::size_t i = enumIndex(type);
+  const UnitDef* row = i < table.size() ? table[i] : nullptr;
+  return row ? *row : unitDef(type);
+}
 
 /// Types that can no longer be ordered or bought, and the reason shown for them.
 const UnitTypeSet& retiredUnits();

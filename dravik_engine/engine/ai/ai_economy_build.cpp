@@ -138,6 +138,7 @@ std::vector<AiWish> AiEconomy::_wishes(int country, double threat) {
   // category is full is refused in every other province too. A unique building that
   // already stands somewhere is upgraded there, past that limit, so it is still checked.
   const FacilitySystem& facilities = sim_.facilities();
+  const FacilitySystem::CountHold counted = facilities.holdCounts(country);
   std::array<std::optional<std::optional<std::string>>, enumCount<BuildingCategory>> categoryFull;
   std::array<bool, enumCount<BuildingType>> firstLevelFull{};
   auto consider = [&](BuildingType type, double weight, const std::vector<int>& candidates) {
