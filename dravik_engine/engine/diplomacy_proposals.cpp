@@ -163,8 +163,8 @@ std::string DiplomacySystem::realSpanAr(double minutes) {
 void DiplomacySystem::revealSecret(int x, int y, std::string_view where) {
   GameState& s = sim_.state;
   for (Treaty& t : s.treaties) {
-    if (!t.active || !terms::flag(t.terms, "secret")) continue;
-    if (!((t.a == x && t.b == y) || (t.a == y && t.b == x))) continue;
+    if (!t.active || !((t.a == x && t.b == y) || (t.a == y && t.b == x))) continue;
+    if (!terms::flag(t.terms, "secret")) continue;
     t.terms["secret"] = false;
     t.terms["revealed"] = s.day;
     s.addNews(NewsItem(s.day, NewsKind::diplomacy,

@@ -114,29 +114,29 @@ void DiplomacySystem::blocAccess() {
   const auto valid = [&](std::int64_t c) {
     return c >= 0 && c < n && s.countries[static_cast<std::size_t>(c)].alive;
   };
-  std::vector<std::uint8_t> needed(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0);
+  // One cell per pair: whether a bloc needs it, and whether a treaty covers it.
+  constexpr std::uint8_t kNeeded = 1, kCovered = 2;
+  std::vector<std::uint8_t> pair(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0);
+  std::vector<std::int64_t> live;
   for (const Bloc& bloc : s.blocs) {
-    for (std::size_t i = 0; i < bloc.members.size(); ++i) {
-      if (!valid(bloc.members[i])) continue;
-      for (std::size_t j = i + 1; j < bloc.members.size(); ++j) {
-        if (valid(bloc.members[j]) && bloc.members[j] != bloc.members[i]) {
-          needed[cell(bloc.members[i], bloc.members[j])] = 1;
-        }
-      }
-    }
+    live.clear();
+    for (std::int64_t m : bloc.members)
+      if (valid(m)) live.push_back(m);
+    for (std::size_t i = 0; i < live.size(); ++i)
+      for (std::size_t j = i + 1; j < live.size(); ++j)
+        if (live[j] != live[i]) pair[cell(live[i], live[j])] |= kNeeded;
   }
 
   bool added = false;
-  std::vector<std::uint8_t> covered(needed.size(), 0);
   for (Treaty& t : s.treaties) {
     if (!t.active || t.type != TreatyType::militaryAccess) continue;
     const bool inside = t.a >= 0 && t.b >= 0 && t.a < n && t.b < n;
     if (!terms::flag(t.terms, "bloc")) {
-      if (inside) covered[cell(t.a, t.b)] = 1;
+      if (inside) pair[cell(t.a, t.b)] |= kCovered;
       continue;
     }
-    if (inside && needed[cell(t.a, t.b)] && !covered[cell(t.a, t.b)]) {
-      covered[cell(t.a, t.b)] = 1;
+    if (inside && pair[cell(t.a, t.b)] == kNeeded) {
+      pair[cell(t.a, t.b)] |= kCovered;
       continue;
     }
     t.active = false;
@@ -144,8 +144,7 @@ void DiplomacySystem::blocAccess() {
   }
   for (int a = 0; a < n; ++a) {
     for (int b = a + 1; b < n; ++b) {
-      const std::size_t k = cell(a, b);
-      if (!needed[k] || covered[k]) continue;
+      if (pair[cell(a, b)] != kNeeded) continue;
       Treaty t;
       t.id = s.newId();
       t.type = TreatyType::militaryAccess;

@@ -229,35 +229,39 @@ double EconomySystem::_effectAt(int country, std::optional<std::size_t> row) con
 
 void EconomySystem::_sumEffects() const {
   const GameState& state = sim_.state;
+  const EffectTable& table = effectTable();
   const std::size_t n = state.countries.size();
   effectDay_ = state.day;
-  effectSums_.assign(effectTable().row.size() * n, 0.0);
+  // The sums are folded again, in province order, only when some province's
+  // buildings or controller changed since the last fold; otherwise they stand.
+  bool changed = effectSums_.size() != table.row.size() * n;
+  if (provinceEffectsTable_ != &table || provinceEffects_.size() != state.provinces.size()) {
+    provinceEffects_.assign(state.provinces.size(), ProvinceEffects{});
+    provinceEffectsTable_ = &table;
+    changed = true;
+  }
   for (std::size_t pi = 0; pi < state.provinces.size(); ++pi) {
     const ProvinceState& p = state.provinces[pi];
-    if (p.buildings.empty()) continue;
+    ProvinceEffects& cached = provinceEffects_[pi];
     const int c = p.controller();
-    if (c < 0 || c >= state.n()) continue;
-    for (const auto& [r, value] : _provinceEffects(pi)) effectSums_[r * n + static_cast<std::size_t>(c)] += value;
+    const int to = !p.buildings.empty() && c >= 0 && c < state.n() ? c : -1;
+    if (cached.to == to && cached.from == p.buildings) continue;
+    changed = true;
+    cached.to = to;
+    if (cached.from == p.buildings) continue;
+    effectInProvince_.assign(table.row.size(), 0.0);
+    effectTouched_.clear();
+    for (const BuildingInstance& b : p.buildings) addEffects(table, b, effectInProvince_, effectTouched_);
+    cached.sums.clear();
+    for (std::size_t r : effectTouched_) cached.sums.emplace_back(r, effectInProvince_[r]);
+    cached.from = p.buildings;
   }
-}
-
-const std::vector<std::pair<std::size_t, double>>& EconomySystem::_provinceEffects(std::size_t province) const {
-  const EffectTable& table = effectTable();
-  const std::vector<ProvinceState>& provinces = sim_.state.provinces;
-  if (provinceEffectsTable_ != &table || provinceEffects_.size() != provinces.size()) {
-    provinceEffects_.assign(provinces.size(), ProvinceEffects{});
-    provinceEffectsTable_ = &table;
+  if (!changed) return;
+  effectSums_.assign(table.row.size() * n, 0.0);
+  for (const ProvinceEffects& cached : provinceEffects_) {
+    if (cached.to < 0) continue;
+    for (const auto& [r, value] : cached.sums) effectSums_[r * n + static_cast<std::size_t>(cached.to)] += value;
   }
-  ProvinceEffects& cached = provinceEffects_[province];
-  const std::vector<BuildingInstance>& buildings = provinces[province].buildings;
-  if (cached.from == buildings) return cached.sums;
-  effectInProvince_.assign(table.row.size(), 0.0);
-  effectTouched_.clear();
-  for (const BuildingInstance& b : buildings) addEffects(table, b, effectInProvince_, effectTouched_);
-  cached.sums.clear();
-  for (std::size_t r : effectTouched_) cached.sums.emplace_back(r, effectInProvince_[r]);
-  cached.from = buildings;
-  return cached.sums;
 }
 
 // ---- daily modifiers ------------------------------------------------------------------------

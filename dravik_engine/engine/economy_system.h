@@ -175,7 +175,6 @@ class EconomySystem {
   /// One row's sum for a country, the day's sums made first if they are out of date.
   double _effectAt(int country, std::optional<std::size_t> row) const;
   void _sumEffects() const;
-  const std::vector<std::pair<std::size_t, double>>& _provinceEffects(std::size_t province) const;
 
   // ---- trade efficiency
   // What the figure reads beyond the country's own record, counted or looked up by the caller.
@@ -208,6 +207,7 @@ class EconomySystem {
   struct ProvinceEffects {
     std::vector<BuildingInstance> from;
     std::vector<std::pair<std::size_t, double>> sums;  // the names its buildings touch, each once
+    int to = -1;  // the country its sums went to at the last fold; -1 for none
   };
   mutable std::vector<ProvinceEffects> provinceEffects_;
   mutable const void* provinceEffectsTable_ = nullptr;
