@@ -8,6 +8,8 @@
 #include <set>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "data/world_atlas.h"
 #include "engine/military_system.h"
@@ -89,6 +91,20 @@ UnitMap DefenseCommand::shortfall(int country) const {
 
 void DefenseCommand::daily() {
   GameState& s = sim_.state;
+  // Most days no owner has two armies of one name: sites are named, and the
+  // walk that renames repeats runs only when there is one.
+  std::vector<std::pair<int, std::string_view>> names;
+  names.reserve(s.armies.size());
+  for (Army& army : s.armies) {
+    if (isSite(army)) {
+      if (!army.name.starts_with(kSitePrefix)) army.name = siteName(sim_, army.province);
+      continue;
+    }
+    names.emplace_back(army.owner, army.name);
+  }
+  std::sort(names.begin(), names.end());
+  if (std::adjacent_find(names.begin(), names.end()) == names.end()) return;
+
   // Names of other armies seen so far in this walk, by owner.
   std::unordered_map<int, std::set<std::string, std::less<>>> seen;
   for (Army& army : s.armies) {

@@ -7,6 +7,7 @@
 #include "engine/season_system.h"
 #include "engine/sim.h"
 #include "rules/buildings.h"
+#include "rules/era.h"
 
 namespace dravik {
 
@@ -29,15 +30,21 @@ constexpr int kNoCategory = -1;
 // defence structures, which are never counted, limited or recorded.
 using CategoryTable = std::array<int, enumCount<BuildingType>>;
 
-CategoryTable categoryTable() {
+CategoryTable categoryTableOf(Era era) {
   CategoryTable table;
   table.fill(kNoCategory);
-  for (const auto& [type, def] : buildingDefs())
+  for (const auto& [type, def] : buildingDefsOf(era))
     table[enumIndex(type)] = static_cast<int>(enumIndex(def.category));
   for (BuildingType defence : {BuildingType::airDefenseSite, BuildingType::missileDefenseSite,
                                BuildingType::fortifications, BuildingType::laserDefense})
     table[enumIndex(defence)] = kNoCategory;
   return table;
+}
+
+const CategoryTable& categoryTable() {
+  static const CategoryTable modern = categoryTableOf(Era::modern);
+  static const CategoryTable medieval = categoryTableOf(Era::medieval);
+  return isMedieval() ? medieval : modern;
 }
 
 std::size_t at(BuildingCategory category) {
@@ -121,7 +128,7 @@ FacilitySystem::CountHold FacilitySystem::holdCounts(int country) const {
 
 FacilitySystem::PerCategory FacilitySystem::_ownedAll(int country) const {
   if (held_ && held_->first == country) return held_->second;
-  const CategoryTable table = categoryTable();
+  const CategoryTable& table = categoryTable();
   PerCategory counts{};
   for (int p : sim_.index.owned(country)) {
     for (const BuildingInstance& b : sim_.state.provinces[static_cast<std::size_t>(p)].buildings) {
@@ -137,7 +144,7 @@ int FacilitySystem::_owned(int country, BuildingCategory category) const {
 }
 
 int FacilitySystem::count(int country, BuildingCategory category) const {
-  const CategoryTable table = categoryTable();
+  const CategoryTable& table = categoryTable();
   int n = _owned(country, category);
   for (const ConstructionProject& project :
        sim_.state.countries.at(static_cast<std::size_t>(country)).construction)
@@ -148,7 +155,7 @@ int FacilitySystem::count(int country, BuildingCategory category) const {
 FacilitySystem::PerCategory FacilitySystem::_landBonusAll(int country) const {
   const GameState& state = sim_.state;
   const WorldAtlas& atlas = sim_.atlas();
-  const CategoryTable table = categoryTable();
+  const CategoryTable& table = categoryTable();
   PerCategory bonus{};
   if (country < 0 || static_cast<std::size_t>(country) >= atlas.countries.size()) return bonus;
   for (int pi : sim_.index.owned(country)) {
@@ -197,7 +204,7 @@ std::optional<std::string> FacilitySystem::blocker(int country, BuildingCategory
 void FacilitySystem::_trackTaken() {
   GameState& state = sim_.state;
   const WorldAtlas& atlas = sim_.atlas();
-  const CategoryTable table = categoryTable();
+  const CategoryTable& table = categoryTable();
   for (ProvinceState& p : state.provinces) {
     const bool taken = p.owner >= 0 && static_cast<std::size_t>(p.owner) < atlas.countries.size() &&
                        sim_.index.hasHome(p.index) && !sim_.index.isHomeOf(p.index, p.owner);
