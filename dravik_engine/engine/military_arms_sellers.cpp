@@ -1,6 +1,8 @@
 // Who sells arms to whom, at what markup, and the checks every deal between
 // two countries must pass.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/council_system.h"
 #include "engine/geography_system.h"
@@ -37,10 +39,18 @@ std::vector<int> MilitarySystem::armsDealers(int country, bool computersOnly) co
     if (s.atWar(country, c.index)) continue;
     dealers.push_back(c.index);
   }
-  // Equal relations keep the atlas order.
-  std::stable_sort(dealers.begin(), dealers.end(),
-                   [&](int a, int b) { return s.relation(country, a) > s.relation(country, b); });
+  sortDealers(country, dealers);
   return dealers;
+}
+
+void MilitarySystem::sortDealers(int country, std::vector<int>& dealers) const {
+  const GameState& s = sim_.state;
+  // Each relation read once; equal relations keep the atlas order.
+  std::vector<std::pair<double, int>> keyed;
+  keyed.reserve(dealers.size());
+  for (int d : dealers) keyed.emplace_back(-s.relation(country, d), d);
+  std::sort(keyed.begin(), keyed.end());
+  for (std::size_t i = 0; i < keyed.size(); ++i) dealers[i] = keyed[i].second;
 }
 
 bool MilitarySystem::canSellArms(int dealer, UnitType type) const {

@@ -96,6 +96,9 @@ class MilitarySystem {
   /// The countries that would deal in arms with the country at all, whatever the type, in
   /// the order armsSellers gives: best relation first, equal relations in atlas order.
   std::vector<int> armsDealers(int country, bool computersOnly = false) const;
+  /// Puts the countries in the order armsDealers gives: best relation with the
+  /// country first, equal relations by index.
+  void sortDealers(int country, std::vector<int>& dealers) const;
   /// Whether the dealer can make the type now and has the factory for it.
   bool canSellArms(int dealer, UnitType type) const;
   /// The price factor of arms bought from another country; -1 for a side not known.

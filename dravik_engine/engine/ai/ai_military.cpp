@@ -163,9 +163,7 @@ void AiMilitary::procure(int country, double threat) {
     if (price <= money && !mil.buyArms(country, *seller, row.type, n)) {
       money -= price;
       // A deal warms the seller's relation, which may move it up the list.
-      std::sort(dealers->begin(), dealers->end());
-      std::stable_sort(dealers->begin(), dealers->end(),
-                       [&](int a, int b) { return s.relation(country, a) > s.relation(country, b); });
+      mil.sortDealers(country, *dealers);
     }
     return true;
   };
