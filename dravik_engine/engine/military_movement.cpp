@@ -126,13 +126,17 @@ void MilitarySystem::dailyMovement() {
   }
 
   // Arrivals start the next legs of deployments but never add or remove armies.
+  // A march from one province to the next moves only the army lists; landings
+  // and arrivals may do more, and refresh the whole index.
   bool entered = false;
+  bool arrived = false;
   for (std::size_t i = 0; i < s.armies.size(); ++i) {
     Army& army = s.armies[i];
     if (army.seaTarget >= 0) {
       army.seaDaysLeft -= 1;
       if (army.seaDaysLeft > 0) continue;
       entered = true;
+      arrived = true;
       army.province = army.seaTarget;
       army.seaTarget = -1;
       if (army.amphibious) _landUnderFire(army);
@@ -163,10 +167,15 @@ void MilitarySystem::dailyMovement() {
     army.legDays = army.path.empty() ? 0 : legDays(army, army.path.front());
     if (army.path.empty()) {
       army.retreating = false;
+      arrived = true;
       sim_.deploy().afterArrival(army);
     }
   }
-  if (entered) sim_.index.rebuild();
+  if (arrived) {
+    sim_.index.rebuild();
+  } else if (entered) {
+    sim_.index.rebuildArmies();
+  }
 }
 
 }  // namespace dravik
