@@ -85,6 +85,14 @@ TEST(ArmsTrade, SellersAreThoseAbleAndWillingBestRelationFirst) {
   };
   const Case cases[] = {
       {"best relation first", three, U::tankGen3, false, {country::kestria, country::mirel, kSeller}},
+      {"equal relations in atlas order",
+       [&](ArmsWorld& w) {
+         three(w);
+         w.sim.state.setRelation(kMe, kSeller, 50);
+       },
+       U::tankGen3,
+       false,
+       {kSeller, country::kestria, country::mirel}},
       {"not at war with us",
        [&](ArmsWorld& w) {
          three(w);

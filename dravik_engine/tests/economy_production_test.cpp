@@ -418,6 +418,10 @@ TEST(EconomyKeptFigures, AChangeBetweenDaysComesOutAsInAFreshSim) {
       {"a building raised", [](GameState& s) { s.provinces[province::arvNorth].buildings.back().level += 2; }},
       {"a building damaged", [](GameState& s) { s.provinces[province::arvNorth].buildings.front().condition = 0.3; }},
       {"a province occupied", [](GameState& s) { s.provinces[province::arvNorth].occupier = country::baltora; }},
+      {"a building torn down", [](GameState& s) { s.provinces[province::arvNorth].buildings.pop_back(); }},
+      {"a building added elsewhere",
+       [](GameState& s) { s.provinces[province::arvWest].buildings.push_back({BuildingType::powerGrid, 2, 1}); }},
+      {"every building gone", [](GameState& s) { s.provinces[province::arvNorth].buildings.clear(); }},
   };
   // Arvand with an economy, farms, a plant, a mine and a mill and a project, played for a few days.
   const auto played = [] {

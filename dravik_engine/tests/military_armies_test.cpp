@@ -87,6 +87,27 @@ TEST(MilitaryPower, ForcesAreSummedOncePerDay) {
   EXPECT_EQ(w.military().totalUnits(kMe, U::frigate), 1);
 }
 
+// After changes dropped the sums, whichever countries are asked in whatever order
+// read exactly what a Sim that never summed before reads.
+TEST(MilitaryPower, AfterAChangeEveryCountryReadsAsInAFreshSim) {
+  ArmyWorld w;
+  GameState& s = w.sim.state;
+  for (int c = 0; c < c::count; ++c) {
+    w.country(c).depot[U::tankGen3] = 10 + c;
+    w.country(c).depot[U::fighterGen4] = c;
+  }
+  for (int c = 0; c < c::count; ++c) w.military().nationalPower(c);
+  w.military().createArmy(kMe, p::arvCapital, {{U::tankGen3, 4}});
+  s.fleets.emplace_back(61, c::mirel, p::arvCape, FleetMission::patrol, UnitMap{{U::frigate, 2}});
+  w.military().invalidatePower();
+  const int order[] = {c::mirel, kMe, c::sundar, c::mirel, c::baltora, c::kestria, kMe};
+  Sim fresh(s, nullptr);
+  for (int c : order) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(w.military().nationalPower(c, true), fresh.military().nationalPower(c, true));
+  }
+}
+
 TEST(MilitaryPower, ArmsBalanceNamesTheMissingBranches) {
   ArmyWorld w;
   const UnitMap whole{{U::infantry, 1000}, {U::tankGen3, 20}, {U::selfPropelledGun, 10},

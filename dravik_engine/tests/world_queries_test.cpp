@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <utility>
+#include <vector>
+
 #include "data/world_atlas.h"
 #include "model/game_state.h"
 #include "support/fixture_state.h"
@@ -150,6 +155,34 @@ TEST(WorldQueries, TreatyCacheIsStaleUntilInvalidated) {
   s.treaties.clear();
   EXPECT_EQ(s.treatiesBetween(4, 1).size(), 0u);
   EXPECT_FALSE(s.hasTreaty(4, 1, TreatyType::defensePact));
+}
+
+TEST(WorldQueries, APairsTreatiesComeInListOrderWhicheverPartyIsNamedFirst) {
+  GameState s = fixtureState();
+  // Pairs interleaved, parties both ways round, higher parties out of order.
+  const std::pair<std::int64_t, std::int64_t> parties[] = {{1, 4}, {0, 2}, {4, 1}, {3, 1}, {2, 0},
+                                                           {1, 2}, {1, 4}, {2, 2}, {4, 0}};
+  for (std::size_t i = 0; i < std::size(parties); ++i) {
+    s.treaties.push_back(treatyOf(TreatyType::freeTrade, parties[i].first, parties[i].second));
+    s.treaties.back().id = static_cast<std::int64_t>(i);
+  }
+  s.treaties[6].active = false;
+  const auto ids = [&s](int a, int b) {
+    std::vector<std::int64_t> out;
+    for (const Treaty& t : s.treatiesBetween(a, b)) out.push_back(t.id);
+    return out;
+  };
+  EXPECT_EQ(ids(1, 4), (std::vector<std::int64_t>{0, 2}));
+  EXPECT_EQ(ids(4, 1), (std::vector<std::int64_t>{0, 2}));
+  EXPECT_EQ(ids(0, 2), (std::vector<std::int64_t>{1, 4}));
+  EXPECT_EQ(ids(1, 3), (std::vector<std::int64_t>{3}));
+  EXPECT_EQ(ids(2, 1), (std::vector<std::int64_t>{5}));
+  EXPECT_EQ(ids(2, 2), (std::vector<std::int64_t>{7}));
+  EXPECT_EQ(ids(0, 4), (std::vector<std::int64_t>{8}));
+  EXPECT_TRUE(ids(0, 1).empty());
+  EXPECT_TRUE(ids(3, 4).empty());
+  EXPECT_EQ(s.countTreatiesOf(1, TreatyType::freeTrade), 4);
+  EXPECT_EQ(s.countTreatiesOf(2, TreatyType::freeTrade), 4);
 }
 
 TEST(WorldQueries, ATreatyFiledInTheCacheIsSeenAsAfterARebuild) {
