@@ -107,7 +107,7 @@ void dropOldStrikeReports(Sim& sim, TickRun&) {
 constexpr TickCall kTickCalls[] = {
     {"Sim", "stopUnlessPlaying", stopUnlessPlaying},
     {"Sim", "advanceDay", [](Sim& s, TickRun&) { ++s.state.day; }},
-    {"GameState", "invalidateTreaties", [](Sim& s, TickRun&) { s.state.invalidateTreaties(); }},
+    {"GameState", "invalidateTreaties", [](Sim& s, TickRun&) { s.state.invalidateStaleTreaties(); }},
     {"WorldIndex", "rebuild", [](Sim& s, TickRun&) { s.index.rebuild(); }},
     {"Sim", "rememberMoney", rememberMoney},
 

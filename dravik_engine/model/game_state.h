@@ -124,6 +124,10 @@ class GameState {
   /// After treaties were removed, reordered or edited other than by ending them: a treaty
   /// that only ends (active = false) keeps the cache, since every reader skips ended ones.
   void invalidateTreaties() { treatyCache_.reset(); }
+  /// Drops the cache unless it still files every treaty as the list holds it
+  /// (parties, and no treaty active that was not at the build): the start of a
+  /// day's safety net, which most days finds nothing to redo.
+  void invalidateStaleTreaties();
   /// After treaties.push_back of an active treaty: files it in the cache rather than
   /// dropping the cache, which a signing would otherwise rebuild from the whole list.
   void noteTreatyAdded();
@@ -224,6 +228,13 @@ class GameState {
     std::vector<std::uint32_t> countryStart;  // country c's treaties: countryPositions[start[c], start[c+1])
     std::vector<std::uint32_t> countryPositions;
     std::size_t listSize = 0;  // treaties.size() at the build
+    // Each treaty's parties and flag as filed, in list order.
+    struct Filed {
+      std::int64_t a;
+      std::int64_t b;
+      bool active;
+    };
+    std::vector<Filed> filed;
   };
   const TreatyCache& treatyCache() const;
 

@@ -189,9 +189,25 @@ const GameState::TreatyCache& GameState::treatyCache() const {
         c.pairOther[slot] = static_cast<std::int32_t>(high);
       }
     }
+    c.filed.reserve(treaties.size());
+    for (const Treaty& t : treaties) c.filed.push_back({t.a, t.b, t.active});
     treatyCache_ = std::move(cache);
   }
   return *treatyCache_;
+}
+
+void GameState::invalidateStaleTreaties() {
+  if (!treatyCache_) return;
+  const TreatyCache& c = *treatyCache_;
+  bool current = c.listSize == treaties.size() && c.filed.size() == treaties.size() &&
+                 c.countryStart.size() == countries.size() + 1;
+  for (std::size_t i = 0; current && i < treaties.size(); ++i) {
+    const Treaty& t = treaties[i];
+    const TreatyCache::Filed& f = c.filed[i];
+    // A treaty ended since the build stays filed: every reader tests the flag.
+    current = t.a == f.a && t.b == f.b && (!t.active || f.active);
+  }
+  if (!current) treatyCache_.reset();
 }
 
 void GameState::noteTreatyAdded() {
@@ -205,6 +221,7 @@ void GameState::noteTreatyAdded() {
   const Treaty& t = treaties.back();
   const std::size_t n = cache.countryStart.size() - 1;
   cache.listSize = treaties.size();
+  cache.filed.push_back({t.a, t.b, t.active});
   const auto at = static_cast<std::uint32_t>(treaties.size() - 1);
   const auto known = [n](std::int64_t party) { return party >= 0 && static_cast<std::size_t>(party) < n; };
   const auto file = [&](std::int64_t party) {

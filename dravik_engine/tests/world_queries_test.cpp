@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -183,6 +184,54 @@ TEST(WorldQueries, APairsTreatiesComeInListOrderWhicheverPartyIsNamedFirst) {
   EXPECT_TRUE(ids(3, 4).empty());
   EXPECT_EQ(s.countTreatiesOf(1, TreatyType::freeTrade), 4);
   EXPECT_EQ(s.countTreatiesOf(2, TreatyType::freeTrade), 4);
+}
+
+// The day's safety net keeps a cache only while it answers as a rebuilt one would.
+TEST(WorldQueries, TheDaysTreatyCheckRedoesOnlyAStaleCache) {
+  struct Case {
+    const char* what;
+    std::function<void(GameState&)> change;
+  };
+  const Case cases[] = {
+      {"nothing", [](GameState&) {}},
+      {"a treaty ended", [](GameState& s) { s.treaties[1].active = false; }},
+      {"a treaty ended, then made live again",
+       [](GameState& s) {
+         s.treaties[2].active = false;
+         s.invalidateStaleTreaties();
+         s.hasTreaty(0, 0, TreatyType::freeTrade);
+         s.treaties[2].active = true;
+       }},
+      {"a party changed", [](GameState& s) { s.treaties[0].b = 3; }},
+      {"a treaty added unnoted", [](GameState& s) { s.treaties.push_back(treatyOf(TreatyType::defensePact, 0, 2)); }},
+      {"a treaty removed", [](GameState& s) { s.treaties.erase(s.treaties.begin()); }},
+      {"a treaty taken out and another put last",
+       [](GameState& s) {
+         s.treaties.erase(s.treaties.begin());
+         s.treaties.push_back(treatyOf(TreatyType::freeTrade, 4, 2));
+       }},
+  };
+  const auto answers = [](const GameState& s) {
+    std::vector<int> out;
+    for (int a = 0; a < 5; ++a)
+      for (int b = 0; b < 5; ++b)
+        for (TreatyType type : {TreatyType::freeTrade, TreatyType::defensePact})
+          out.push_back(s.hasTreaty(a, b, type));
+    for (int c = 0; c < 5; ++c) out.push_back(s.countTreatiesOf(c, TreatyType::freeTrade));
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameState s = fixtureState();
+    s.treaties = {treatyOf(TreatyType::freeTrade, 1, 4), treatyOf(TreatyType::defensePact, 0, 2),
+                  treatyOf(TreatyType::freeTrade, 3, 1)};
+    answers(s);  // builds the cache
+    c.change(s);
+    s.invalidateStaleTreaties();
+    GameState rebuilt = s;
+    rebuilt.invalidateTreaties();
+    EXPECT_EQ(answers(s), answers(rebuilt));
+  }
 }
 
 TEST(WorldQueries, ATreatyFiledInTheCacheIsSeenAsAfterARebuild) {
