@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/modifier_rows.h"
 #include "model/map_types.h"
 
 namespace dravik {
@@ -157,6 +158,7 @@ class MilitarySystem {
   void _sumAllForces() const;
 
   Sim& sim_;
+  ModifierRows upkeepMods_{"militaryCost"};
   // The day's force sums by country, each valid while its stamp is the current
   // generation. After a change, a few countries asked for are summed alone;
   // past that the whole world is summed again in one pass.

@@ -83,7 +83,7 @@ void MilitarySystem::dailyUpkeep(bool fromTreasury) {
     if (!c.alive) continue;
     const auto i = static_cast<std::size_t>(c.index);
     c.militaryFuel = fuel[i];
-    const double cost = upkeep[i] * std::clamp(1 + c.mod("militaryCost"), 0.5, 2.0);
+    const double cost = upkeep[i] * std::clamp(1 + upkeepMods_.of(c)[0], 0.5, 2.0);
     c.ledger.insertOrAssign("militaryUpkeep", -cost);
     const bool human = std::find(humans.begin(), humans.end(), c.index) != humans.end();
     const double reserve = kReserveTaxDays * std::max(0.0, c.ledger.valueOr("taxes", 0));

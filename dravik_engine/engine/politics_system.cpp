@@ -61,12 +61,12 @@ void PoliticsSystem::_drift(CountryState& c) {
   const GovernmentDef* form = governmentDef(c.government);
   const double formLegitimacy = form ? form->modifiers.valueOr("legitimacy", 0) : 0;
   const double legitimacy =
-      std::clamp(50 + formLegitimacy + c.mod("legitimacy") + (c.approval - 50) * 0.3, 5.0, 98.0);
+      std::clamp(50 + formLegitimacy + mods_.of(c)[kLegitimacy] + (c.approval - 50) * 0.3, 5.0, 98.0);
   c.legitimacy += (legitimacy - c.legitimacy) * kLegitimacyPull;
 
   const double security = c.budget.valueOr(BudgetLine::security, kUnsetSecurityShare);
   const double corruption = std::clamp(
-      sim_.season().incomeTier(c.index) * 5.0 + 18 + c.mod("corruption") - (security - 0.015) * 300, 2.0,
+      sim_.season().incomeTier(c.index) * 5.0 + 18 + mods_.of(c)[kCorruption] - (security - 0.015) * 300, 2.0,
       95.0);
   c.corruption += (corruption - c.corruption) * kCorruptionPull;
 
@@ -76,7 +76,7 @@ void PoliticsSystem::_drift(CountryState& c) {
 double PoliticsSystem::influenceGain(int country) const {
   const CountryState& c = sim_.state.countries.at(static_cast<std::size_t>(country));
   const double billions = std::max(c.gdp / 1000, 0.1);
-  double gain = (0.03 * std::pow(billions, 0.35) + 0.08 + c.prestige * 0.002) * (1 + c.mod("influenceGain"));
+  double gain = (0.03 * std::pow(billions, 0.35) + 0.08 + c.prestige * 0.002) * (1 + mods_.of(c)[kInfluenceGain]);
   if (sim_.council().measureOn(country, "diplomacy")) gain /= 2;
   return gain;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/modifier_rows.h"
 #include "model/enums.h"
 #include "model/ordered_map.h"
 
@@ -57,6 +58,9 @@ class PoliticsSystem {
   void _coup(CountryState& country);
 
   Sim& sim_;
+  // The modifiers the daily steps read, in this order.
+  enum PoliticsMod : std::size_t { kApproval, kStability, kLegitimacy, kCorruption, kInfluenceGain };
+  ModifierRows mods_{"approval", "stability", "legitimacy", "corruption", "influenceGain"};
   // Refilled by every daily step and after law and budget changes; not saved.
   std::map<int, double> approvalTargets_;
   std::map<int, double> stabilityTargets_;

@@ -47,7 +47,7 @@ void PoliticsSystem::_eachApprovalCause(const CountryState& c, Add&& add) const 
   add("الخدمات والدعم",
       std::clamp((share(BudgetLine::social) + share(BudgetLine::health) - 0.07) * 250, -20.0, 10.0));
   add("التعليم", std::clamp((share(BudgetLine::education) - 0.03) * 200, -6.0, 4.0));
-  add("القوانين والتقنيات", c.mod("approval"));
+  add("القوانين والتقنيات", mods_.of(c)[kApproval]);
   const double services = sim_.economy().countryEffect(c.index, "approval");
   add("المرافق العامة", std::min(12.0, services * 10 / std::sqrt(c.population / 1'000'000 + 1)));
   add("نقص الغذاء والوقود والكهرباء", -(c.shortage[enumIndex(Good::food)] * 25 +
@@ -92,7 +92,7 @@ void PoliticsSystem::_computeTargets() {
     if (!owned.empty()) unrest /= static_cast<double>(owned.size());
     const double security = c.budget.valueOr(BudgetLine::security, kUnsetSecurityShare);
     stabilityTargets_[c.index] = clampTarget(c.approval * 0.3 + 35 + c.legitimacy * 0.2 + security * 400 +
-                                             c.mod("stability") - unrest / 3 - c.exhaustion * 0.2);
+                                             mods_.of(c)[kStability] - unrest / 3 - c.exhaustion * 0.2);
   }
 }
 

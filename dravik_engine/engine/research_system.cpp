@@ -57,7 +57,7 @@ double ResearchSystem::pointsPerDay(const CountryState& c) const {
   const double base =
       r * c.gdp / 365 * 0.018 + 1 + sim_.economy().countryEffect(c.index, "research") + e * 20;
   // Stacked research-speed penalties stop at 0: progress is never drained.
-  const double points = base * multiplierOf(c.mod("researchSpeed")) * sim_.state.settings.researchSpeed *
+  const double points = base * multiplierOf(mods_.of(c)[0]) * sim_.state.settings.researchSpeed *
                         sim_.season().catchUp(c.index);
   return points > 0 ? points : 0.0;
 }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/modifier_rows.h"
 #include "model/enums.h"
 
 namespace dravik {
@@ -48,6 +49,7 @@ class ResearchSystem {
 
  private:
   Sim& sim_;
+  ModifierRows mods_{"researchSpeed"};
   // The day's tech cooperation partners, (country, partner) by country and then
   // in treaty-list order; a working buffer, refilled by every daily step.
   std::vector<std::pair<int, int>> partners_;
