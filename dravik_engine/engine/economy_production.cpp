@@ -266,18 +266,15 @@ void EconomySystem::_sumEffects() const {
 
 // ---- daily modifiers ------------------------------------------------------------------------
 
-const EconomySystem::ModRow& EconomySystem::_modRow(int country) const {
-  const CountryState& c = sim_.state.countries[static_cast<std::size_t>(country)];
-  if (modRows_.size() < sim_.state.countries.size()) modRows_.resize(sim_.state.countries.size());
-  ModRow& row = modRows_[static_cast<std::size_t>(country)];
-  if (row.filled && row.stamp == c.modifiers.stamp()) return row;
+std::vector<std::string_view> EconomySystem::dailyModNames() {
   static_assert(std::size(kDailyModNames) == kDailyMods);
-  for (std::size_t m = 0; m < kDailyMods; ++m) row.value[m] = c.mod(kDailyModNames[m]);
-  const auto& outputKeys = goodOutputKeys();
-  for (std::size_t g = 0; g < enumCount<Good>; ++g) row.value[kDailyMods + g] = c.mod(outputKeys[g]);
-  row.filled = true;
-  row.stamp = c.modifiers.stamp();
-  return row;
+  std::vector<std::string_view> names(std::begin(kDailyModNames), std::end(kDailyModNames));
+  for (const std::string& key : goodOutputKeys()) names.push_back(key);
+  return names;
+}
+
+const double* EconomySystem::_modRow(int country) const {
+  return dailyMods_.of(sim_.state.countries[static_cast<std::size_t>(country)]);
 }
 
 void EconomySystem::invalidateEffects() {
@@ -452,12 +449,12 @@ void EconomySystem::dailyProduction() {
   }
   // Producers come province by province, so most share the previous one's controller.
   int rowOf = -1;
-  const ModRow* modRow = nullptr;
+  const double* modRow = nullptr;
   for (const Site& producer : producers_) {
     const ProvinceState& p = state.provinces[static_cast<std::size_t>(producer.province)];
     const int controller = producer.controller;
     if (controller != rowOf) {
-      modRow = &_modRow(controller);
+      modRow = _modRow(controller);
       rowOf = controller;
     }
     const auto ci = static_cast<std::size_t>(controller);
@@ -503,7 +500,7 @@ void EconomySystem::dailyProduction() {
         amount *= farmFactor(farmWater_[static_cast<std::size_t>(producer.province)], siteOf(atlas, p), m) *
                   (0.25 * satisfied[fertilizer] + 0.75);
       if (industrial[gi]) amount *= m.industry;
-      amount *= multiplierOf(modRow->value[kDailyMods + gi]);
+      amount *= multiplierOf(modRow[kDailyMods + gi]);
       if (good == Good::cement) amount *= m.cementBonus;
       if (good == Good::food) amount *= m.foodBonus;
       c.stock[gi] += amount;

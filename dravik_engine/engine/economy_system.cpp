@@ -2,7 +2,7 @@
 
 namespace dravik {
 
-EconomySystem::EconomySystem(Sim& sim) : sim_(sim) {
+EconomySystem::EconomySystem(Sim& sim) : sim_(sim), dailyMods_(dailyModNames()) {
   priceFactor_.fill(1.0);
 }
 

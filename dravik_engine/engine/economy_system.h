@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/modifier_rows.h"
 #include "model/enum_table.h"
 #include "model/enums.h"
 #include "model/ordered_map.h"
@@ -157,16 +158,11 @@ class EconomySystem {
     count
   };
   static constexpr std::size_t kDailyMods = static_cast<std::size_t>(DailyMod::count);
-  // One country's daily modifiers, then each good's own output bonus, as
-  // CountryState::mod gives them; read again only once the table's stamp moves.
-  struct ModRow {
-    bool filled = false;
-    std::uint64_t stamp = 0;
-    std::array<double, kDailyMods + enumCount<Good>> value{};
-  };
-  const ModRow& _modRow(int country) const;
-  double _mod(int country, DailyMod m) const { return _modRow(country).value[static_cast<std::size_t>(m)]; }
-  double _outputMod(int country, Good good) const { return _modRow(country).value[kDailyMods + enumIndex(good)]; }
+  // One country's daily modifiers, then each good's own output bonus.
+  const double* _modRow(int country) const;
+  static std::vector<std::string_view> dailyModNames();
+  double _mod(int country, DailyMod m) const { return _modRow(country)[static_cast<std::size_t>(m)]; }
+  double _outputMod(int country, Good good) const { return _modRow(country)[kDailyMods + enumIndex(good)]; }
 
   // ---- daily production and power
   double _countryEffect(int country, std::string_view key) const;
@@ -194,8 +190,8 @@ class EconomySystem {
 
   // ---- daily production and power
   PerGood priceFactor_;
-  // Kept per country; see ModRow.
-  mutable std::vector<ModRow> modRows_;
+  // The daily modifier names, then every good's output key; see _modRow.
+  ModifierRows dailyMods_;
   // The day's building effect sums, by effect name then country.
   mutable std::vector<double> effectSums_;
   mutable std::int64_t effectDay_ = -1;

@@ -12,18 +12,15 @@ const double* ModifierRows::of(const CountryState& c) const {
     return loose_.data();
   }
   const auto i = static_cast<std::size_t>(c.index);
-  if (rows_.size() <= i) {
-    rows_.resize(i + 1);
-    values_.resize((i + 1) * n);
-  }
+  if (rows_.size() <= i) rows_.resize(i + 1);
   Row& row = rows_[i];
-  double* values = values_.data() + i * n;
   if (!row.filled || row.stamp != c.modifiers.stamp()) {
-    for (std::size_t k = 0; k < n; ++k) values[k] = c.mod(names_[k]);
+    row.values.resize(n);
+    for (std::size_t k = 0; k < n; ++k) row.values[k] = c.mod(names_[k]);
     row.stamp = c.modifiers.stamp();
     row.filled = true;
   }
-  return values;
+  return row.values.data();
 }
 
 }  // namespace dravik

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dravik {
@@ -15,20 +16,23 @@ struct CountryState;
 
 class ModifierRows {
  public:
+  /// The names must outlive the rows: literals, or strings that live as long.
   ModifierRows(std::initializer_list<std::string_view> names) : names_(names) {}
+  explicit ModifierRows(std::vector<std::string_view> names) : names_(std::move(names)) {}
 
-  /// The country's values of the names, in their order, as CountryState::mod gives them.
+  /// The country's values of the names, in their order, as CountryState::mod gives
+  /// them; the values stay where they are while other countries are read.
   const double* of(const CountryState& c) const;
 
  private:
   struct Row {
     bool filled = false;
     std::uint64_t stamp = 0;
+    std::vector<double> values;
   };
   std::vector<std::string_view> names_;
   mutable std::vector<Row> rows_;
-  mutable std::vector<double> values_;  // names_.size() per country
-  mutable std::vector<double> loose_;   // for a record outside the country list, never kept
+  mutable std::vector<double> loose_;  // for a record outside the country list, never kept
 };
 
 }  // namespace dravik
