@@ -461,10 +461,10 @@ struct ExactNumberHandler {
   // Any longer text may come out one step off and is read again.
   static bool exactAsRead(json::string_view s) {
     if (s.size() > 16) return false;  // 16 characters hold at most 15 digits and the point
-    for (char c : s) {
-      if ((c | 32) == 'e') return false;
-    }
-    return true;
+    // No exponent: the digits at the end are the fraction's, right after the point.
+    std::size_t i = s.size();
+    while (i > 0 && s[i - 1] >= '0' && s[i - 1] <= '9') --i;
+    return i > 0 && s[i - 1] == '.';
   }
   bool on_bool(bool b, boost::system::error_code&) {
     st.push_bool(b);
@@ -487,7 +487,9 @@ json::value parseJson(std::string_view text) {
 }
 
 json::value parseJson(std::string_view text, json::storage_ptr storage) {
-  json::basic_parser<ExactNumberHandler> parser(json::parse_options{}, json::storage_ptr());
+  // The parser's own stack also grows in the tree's memory: on the heap it was
+  // allocated, copied and freed a dozen times per world.
+  json::basic_parser<ExactNumberHandler> parser(json::parse_options{}, storage);
   parser.handler().st.reset(std::move(storage));
   boost::system::error_code ec;
   std::size_t used = parser.write_some(false, text.data(), text.size(), ec);
