@@ -58,13 +58,13 @@ constexpr std::size_t nameHash(std::string_view s) {
 template <class E>
 struct NameIndex {
   static constexpr std::size_t size = std::bit_ceil(enumCount<E> * 4);
-  std::array<std::uint16_t, size> slots{};  // value index + 1; 0 marks an empty slot
+  std::array<std::uint16_t, size> cells{};  // value index + 1; 0 marks an empty slot
 
   constexpr NameIndex() {
     for (std::size_t i = 0; i < enumCount<E>; ++i) {
       std::size_t s = nameHash(EnumInfo<E>::names[i]) & (size - 1);
-      while (slots[s] != 0) s = (s + 1) & (size - 1);
-      slots[s] = static_cast<std::uint16_t>(i + 1);
+      while (cells[s] != 0) s = (s + 1) & (size - 1);
+      cells[s] = static_cast<std::uint16_t>(i + 1);
     }
   }
 };
@@ -77,7 +77,7 @@ std::optional<E> fromName(std::string_view name) {
   static constexpr enum_detail::NameIndex<E> index;
   constexpr std::size_t mask = enum_detail::NameIndex<E>::size - 1;
   for (std::size_t s = enum_detail::nameHash(name) & mask;; s = (s + 1) & mask) {
-    const std::size_t slot = index.slots[s];
+    const std::size_t slot = index.cells[s];
     if (slot == 0) return std::nullopt;
     if (EnumInfo<E>::names[slot - 1] == name) return static_cast<E>(slot - 1);
   }
