@@ -108,6 +108,18 @@ void BM_RealParseJson(benchmark::State& st) {
 }
 BENCHMARK(BM_RealParseJson)->Unit(benchmark::kMillisecond);
 
+// The parse alone as fromText runs it: into memory kept from one read to the
+// next, its pages already mapped (BM_RealParseJson also pays for fresh pages).
+void BM_RealParseReused(benchmark::State& st) {
+  const std::string text = writeJson(realWorld().state.toJson());
+  std::vector<unsigned char> buffer(64 << 20);
+  for (auto _ : st) {
+    json::monotonic_resource memory(buffer.data(), buffer.size());
+    benchmark::DoNotOptimize(parseJson(text, json::storage_ptr(&memory)));
+  }
+}
+BENCHMARK(BM_RealParseReused)->Unit(benchmark::kMillisecond);
+
 void BM_RealFromJson(benchmark::State& st) {
   const json::value saved = realWorld().state.toJson();
   const auto atlas = realWorld().state.atlas;

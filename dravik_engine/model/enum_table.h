@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -40,20 +41,46 @@ std::string enumText(E value) {
   return out;
 }
 
+namespace enum_detail {
+
+// Length and three letters: enough to spread the names of any one enumeration,
+// and cheaper than a binary search over them (a save holds thousands of names).
+constexpr std::size_t nameHash(std::string_view s) {
+  if (s.empty()) return 0;
+  const auto at = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(s[i])); };
+  const std::uint32_t packed =
+      static_cast<std::uint32_t>(s.size()) << 24 | at(0) << 16 | at(s.size() / 2) << 8 | at(s.size() - 1);
+  return (packed * 0x9E3779B1u) >> 16;  // the high half depends on every packed bit
+}
+
+// An open-addressed table of an enumeration's names, made at compile time: at
+// most a quarter full, so a lookup nearly always takes one comparison.
+template <class E>
+struct NameIndex {
+  static constexpr std::size_t size = std::bit_ceil(enumCount<E> * 4);
+  std::array<std::uint16_t, size> cells{};  // value index + 1; 0 marks an empty slot
+
+  constexpr NameIndex() {
+    for (std::size_t i = 0; i < enumCount<E>; ++i) {
+      std::size_t s = nameHash(EnumInfo<E>::names[i]) & (size - 1);
+      while (cells[s] != 0) s = (s + 1) & (size - 1);
+      cells[s] = static_cast<std::uint16_t>(i + 1);
+    }
+  }
+};
+
+}  // namespace enum_detail
+
 /// The value with this exact saved name, or none (names are case-sensitive).
 template <class E>
 std::optional<E> fromName(std::string_view name) {
-  // Sorted once per enumeration; the tables are small and never change.
-  static const auto sorted = [] {
-    std::array<std::pair<std::string_view, E>, enumCount<E>> rows{};
-    for (std::size_t i = 0; i < enumCount<E>; ++i) rows[i] = {EnumInfo<E>::names[i], static_cast<E>(i)};
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    return rows;
-  }();
-  auto it = std::lower_bound(sorted.begin(), sorted.end(), name,
-                             [](const auto& row, std::string_view n) { return row.first < n; });
-  if (it == sorted.end() || it->first != name) return std::nullopt;
-  return it->second;
+  static constexpr enum_detail::NameIndex<E> index;
+  constexpr std::size_t mask = enum_detail::NameIndex<E>::size - 1;
+  for (std::size_t s = enum_detail::nameHash(name) & mask;; s = (s + 1) & mask) {
+    const std::size_t slot = index.cells[s];
+    if (slot == 0) return std::nullopt;
+    if (EnumInfo<E>::names[slot - 1] == name) return static_cast<E>(slot - 1);
+  }
 }
 
 /// Every value of an enumeration, in declaration order.

@@ -9,7 +9,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -119,11 +118,23 @@ JsonIn::JsonIn(const json::value& v) {
 
 namespace {
 
-// Most keys are one to three letters: comparing their first letter in place
-// settles nearly every mismatch without a call to memcmp.
+// Keys are short: a byte loop settles them without a call to memcmp.
 bool sameKey(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         (a.empty() || (a[0] == b[0] && (a.size() == 1 || std::memcmp(a.data() + 1, b.data() + 1, a.size() - 1) == 0)));
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// A key's bit in an object's key summary: its length and outer letters tell
+// apart nearly all the short keys of one record.
+unsigned keyBit(std::string_view key) {
+  if (key.empty()) return 0;
+  const std::uint32_t packed = static_cast<std::uint32_t>(key.size()) << 16 |
+                               static_cast<std::uint32_t>(static_cast<unsigned char>(key.front())) << 8 |
+                               static_cast<unsigned char>(key.back());
+  return (packed * 0x9E3779B1u) >> 24;  // 0..255, from the high bits, which every packed bit moves
 }
 
 // Below this size a scan from the expected slot beats the library's lookup.
@@ -131,14 +142,33 @@ constexpr std::size_t kScannedObject = 48;
 
 }  // namespace
 
+bool JsonIn::mayHold(std::string_view key) const {
+  if (!summarised_) {
+    for (const auto& kv : *obj_) {
+      const unsigned bit = keyBit(kv.key());
+      keyBits_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+    }
+    summarised_ = true;
+  }
+  const unsigned bit = keyBit(key);
+  return (keyBits_[bit >> 6] >> (bit & 63)) & 1;
+}
+
 const json::value* JsonIn::find(std::string_view key) const {
   // Records read their keys in the order they wrote them, so the key asked for
-  // is most often the one after the last found; a key left out (an optional one
-  // at its default) costs one pass over the object.
+  // is most often the one after the last found, or the last found again (a
+  // has() before the read). Keys are unique, so where the search starts does
+  // not change what it finds.
   const std::size_t n = obj_->size();
   const json::key_value_pair* slots = obj_->begin();
   std::size_t found = n;
-  if (n <= kScannedObject) {
+  if (next_ < n && sameKey(slots[next_].key(), key)) {
+    found = next_;
+  } else if (next_ > 0 && sameKey(slots[next_ - 1].key(), key)) {
+    found = next_ - 1;
+  } else if (!mayHold(key)) {
+    return nullptr;
+  } else if (n <= kScannedObject) {
     for (std::size_t k = 0; k < n; ++k) {
       const std::size_t i = next_ + k < n ? next_ + k : next_ + k - n;
       if (sameKey(slots[i].key(), key)) {
@@ -146,8 +176,6 @@ const json::value* JsonIn::find(std::string_view key) const {
         break;
       }
     }
-  } else if (next_ < n && sameKey(slots[next_].key(), key)) {
-    found = next_;
   } else if (auto it = obj_->find(key); it != obj_->end()) {
     found = static_cast<std::size_t>(it - slots);
   }
@@ -410,13 +438,32 @@ struct ExactNumberHandler {
     return true;
   }
   bool on_double(double d, json::string_view s, boost::system::error_code&) {
-    number.append(s.data(), s.size());
+    if (number.empty() && exactAsRead(s)) {
+      st.push_double(d);
+      return true;
+    }
+    std::string_view text(s.data(), s.size());
+    if (!number.empty()) {
+      number.append(s.data(), s.size());
+      text = number;
+    }
     double exact = d;
-    auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), exact);
-    if (ec != std::errc() || ptr != number.data() + number.size()) exact = d;  // overflow: keep Boost's
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), exact);
+    if (ec != std::errc() || ptr != text.data() + text.size()) exact = d;  // overflow: keep Boost's
     number.clear();
     st.push_double(exact);
     return true;
+  }
+  // Whether Boost's value of a whole real's text is already the nearest double:
+  // with at most 15 digits and no exponent it makes the digits an exact double
+  // and divides by an exact power of ten (at most 10^15), one rounded step.
+  // Any longer text may come out one step off and is read again.
+  static bool exactAsRead(json::string_view s) {
+    if (s.size() > 16) return false;  // 16 characters hold at most 15 digits and the point
+    // No exponent: the digits at the end are the fraction's, right after the point.
+    std::size_t i = s.size();
+    while (i > 0 && s[i - 1] >= '0' && s[i - 1] <= '9') --i;
+    return i > 0 && s[i - 1] == '.';
   }
   bool on_bool(bool b, boost::system::error_code&) {
     st.push_bool(b);
@@ -439,7 +486,9 @@ json::value parseJson(std::string_view text) {
 }
 
 json::value parseJson(std::string_view text, json::storage_ptr storage) {
-  json::basic_parser<ExactNumberHandler> parser(json::parse_options{}, json::storage_ptr());
+  // The parser's own stack also grows in the tree's memory: on the heap it was
+  // allocated, copied and freed a dozen times per world.
+  json::basic_parser<ExactNumberHandler> parser(json::parse_options{}, storage);
   parser.handler().st.reset(std::move(storage));
   boost::system::error_code ec;
   std::size_t used = parser.write_some(false, text.data(), text.size(), ec);

@@ -182,10 +182,16 @@ class JsonIn {
   static std::string_view asText(const json::value& v);
   static const json::array& asList(const json::value& v);
   static std::string unknownName(std::string_view type, std::string_view name);
+  bool mayHold(std::string_view key) const;
   const json::object* obj_;
   // Where the next key is looked for first: a record reads its keys in the
   // order it wrote them, so most lookups take one comparison.
   mutable std::size_t next_ = 0;
+  // One bit per key of the object (by length and outer letters), made at the
+  // first lookup that misses the expected slot: writers leave out keys at their
+  // default, and a clear bit says such a key is absent without a pass.
+  mutable std::uint64_t keyBits_[4] = {};
+  mutable bool summarised_ = false;
 };
 
 // ---- writing -------------------------------------------------------------------------------

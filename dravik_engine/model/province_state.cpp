@@ -140,8 +140,12 @@ OrderedMap<BuildingCategory, std::int64_t> takenFromJson(const json::object& o) 
 
 ProvinceState ProvinceState::fromJson(const json::value& v) {
   JsonIn in(v);
-  ProvinceState p(in.int32("i"), in.int32("o"), in.real("p"));
-  p.occupier = in.int32("oc");
+  // Read in the order written, so that each key is found at the slot after the last.
+  const int index = in.int32("i");
+  const int owner = in.int32("o");
+  const int occupier = in.int32("oc");
+  ProvinceState p(index, owner, in.real("p"));
+  p.occupier = occupier;
   p.unrest = in.real("u");
   p.infrastructure = in.integer("inf");
   p.slots = in.integer("s");

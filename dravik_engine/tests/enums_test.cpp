@@ -77,7 +77,8 @@ TEST(Enums, CountsAndEnds) {
 TEST(Enums, TextFormAndExactNames) {
   EXPECT_EQ(enumText(Terrain::plains), "Terrain.plains");
   EXPECT_EQ(enumText(BuildingType::oilField), "BuildingType.oilField");
-  const char* unknown[] = {"Infantry", "INFANTRY", "infantry ", "", "0", "UnitType.infantry"};
+  // "inxxnxxy" has the length and the first, middle and last letters of "infantry".
+  const char* unknown[] = {"Infantry", "INFANTRY", "infantry ", "", "0", "UnitType.infantry", "inxxnxxy", "i"};
   for (const char* name : unknown) EXPECT_FALSE(fromName<UnitType>(name).has_value()) << name;
   EXPECT_EQ(enumAt<Good>(24), Good::medicine);
   EXPECT_FALSE(enumAt<Good>(25).has_value());

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "model/json_util.h"
 
@@ -208,6 +213,43 @@ TEST(JsonText, RealsSurviveWritingAndReadingExactly) {
   EXPECT_EQ(parseJson(R"({"a":[1,-2,3.5,"x",true,null]})").as_object().at("a").as_array().size(), 6u);
 }
 
+// Short decimals (the rounded forms) take the parser's own value, longer texts
+// are read again: either way each must be the real nearest to its text.
+TEST(JsonText, DecimalsReadAsTheNearestReal) {
+  std::vector<std::string> texts = {
+      "0.1", "-0.0", "0.5", "2.675", "1234.5678", "-1234.5678", "99999999999999.9", "999999999999999.9",
+      "0.000000000000001", "0.0000000000000001", "123456789012345.6", "-12345678901234.5", "9007199254740993.0",
+      "0.30000000000000004", "1.1400000000000001", "1e-7", "1.5E3", "-2.5e-300", "1.7976931348623157e308",
+  };
+  std::uint64_t seed = 11;
+  for (int i = 0; i < 50000; ++i) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    const int digits = 1 + static_cast<int>((seed >> 8) % 17);  // 1 to 17, around the 15 of the short path
+    const int fraction = 1 + static_cast<int>((seed >> 16) % static_cast<std::uint64_t>(digits));
+    const int whole = digits - fraction;  // digits before the point
+    std::string t = (seed >> 63) ? "-" : "";
+    if (whole == 0) t += '0';
+    std::uint64_t draw = seed;
+    for (int d = 0; d < digits; ++d) {
+      if (d == whole) t += '.';
+      draw = draw * 6364136223846793005ull + 1442695040888963407ull;
+      const int lowest = d == 0 && whole > 0 ? 1 : 0;  // JSON has no leading zeros
+      t += static_cast<char>('0' + lowest + static_cast<int>((draw >> 60) % static_cast<std::uint64_t>(10 - lowest)));
+    }
+    texts.push_back(std::move(t));
+  }
+  std::string doc = "[";
+  for (const std::string& t : texts) doc += (doc.size() > 1 ? "," : "") + t;
+  doc += "]";
+  const json::value back = parseJson(doc);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    double nearest = 0;
+    std::from_chars(texts[i].data(), texts[i].data() + texts[i].size(), nearest);
+    const double read = back.as_array()[i].as_double();
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(nearest)) << texts[i];
+  }
+}
+
 TEST(JsonText, WriterForms) {
   struct Case {
     json::value v;
@@ -289,6 +331,39 @@ TEST(JsonIn, FailuresNameTheKeyPath) {
   }
   json::value list = parse("[1]");
   EXPECT_THROW(JsonIn{list}, JsonFormatError);
+}
+
+// Keys are looked for where the last one was found, and an object's key summary
+// turns away absent keys: whatever the order of the reads, each finds its own
+// value, and keys that share a summary bit with a present key still read absent.
+TEST(JsonIn, FindsKeysInAnyOrder) {
+  std::string big = "{";
+  for (int k = 0; k < 60; ++k) big += (k ? ",\"k" : "\"k") + std::to_string(k) + "\":" + std::to_string(k);
+  big += "}";
+  const json::value small = parse(R"({"axb":1,"b":2,"ab":3,"":4,"n":null,"c":5})");
+  const json::value large = parseJson(big);
+  struct Read {
+    std::string_view key;
+    std::optional<std::int64_t> expected;
+  };
+  struct Case {
+    const char* what;
+    const json::value& doc;
+    std::vector<Read> reads;
+  };
+  const Case cases[] = {
+      {"written order", small, {{"axb", 1}, {"b", 2}, {"ab", 3}, {"", 4}, {"n", {}}, {"c", 5}}},
+      {"reverse order", small, {{"c", 5}, {"n", {}}, {"", 4}, {"ab", 3}, {"b", 2}, {"axb", 1}}},
+      {"same key twice", small, {{"b", 2}, {"b", 2}, {"ab", 3}, {"ab", 3}, {"axb", 1}}},
+      {"absent first", small, {{"ayb", {}}, {"axb", 1}, {"zz", {}}, {"c", 5}, {"a", {}}}},
+      {"absent between", small, {{"axb", 1}, {"ayb", {}}, {"b", 2}, {"bb", {}}, {"ab", 3}, {"", 4}}},
+      {"large in order", large, {{"k0", 0}, {"k1", 1}, {"k2", 2}, {"k60", {}}, {"k3", 3}, {"k59", 59}}},
+      {"large out of order", large, {{"k41", 41}, {"k7", 7}, {"k7", 7}, {"k5x", {}}, {"k0", 0}, {"k42", 42}}},
+  };
+  for (const Case& c : cases) {
+    JsonIn in(c.doc);
+    for (const Read& r : c.reads) EXPECT_EQ(in.optInteger(r.key), r.expected) << c.what << ": " << r.key;
+  }
 }
 
 TEST(JsonIn, OptionalKeysAndFlags) {
