@@ -71,6 +71,18 @@ struct NameIndex {
 
 }  // namespace enum_detail
 
+/// Rows by enumeration index, nullptr where there is none.
+template <class Row, class E>
+using RowsByEnum = std::array<const Row*, enumCount<E>>;
+
+/// The key's row in the table, or the lookup's answer (and error) where the table has none.
+template <class Row, class E, class Lookup>
+const Row& rowIn(const RowsByEnum<Row, E>& table, E key, Lookup&& lookup) {
+  const std::size_t i = enumIndex(key);
+  const Row* row = i < table.size() ? table[i] : nullptr;
+  return row ? *row : lookup(key);
+}
+
 /// The value with this exact saved name, or none (names are case-sensitive).
 template <class E>
 std::optional<E> fromName(std::string_view name) {

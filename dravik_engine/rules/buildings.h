@@ -91,13 +91,11 @@ const BuildingDefMap& buildingDefsOf(Era era);
 const BuildingDef& buildingDef(BuildingType type);
 /// The current era's rows by type, for loops over many buildings that would
 /// otherwise look the era up for each.
-using BuildingDefTable = std::array<const BuildingDef*, enumCount<BuildingType>>;
+using BuildingDefTable = RowsByEnum<BuildingDef, BuildingType>;
 const BuildingDefTable& buildingDefTable();
 /// A row from that table, or buildingDef's answer (and error) where the table has none.
 inline const BuildingDef& buildingDefIn(const BuildingDefTable& table, BuildingType type) {
-  const std::size_t i = enumIndex(type);
-  const BuildingDef* row = i < table.size() ? table[i] : nullptr;
-  return row ? *row : buildingDef(type);
+  return rowIn(table, type, buildingDef);
 }
 
 /// The factor by which a province's terrain lengthens construction.

@@ -60,14 +60,10 @@ const UnitDefMap& unitDefs();
 const UnitDef& unitDef(UnitType type);
 /// The current era's rows by type (nullptr where it has none), for loops over many
 /// units that would otherwise look the era up for each.
-using UnitDefTable = std::array<const UnitDef*, enumCount<UnitType>>;
+using UnitDefTable = RowsByEnum<UnitDef, UnitType>;
 const UnitDefTable& unitDefTable();
 /// A row from that table, or unitDef's answer (and error) where the table has none.
-inline const UnitDef& unitDefIn(const UnitDefTable& table, UnitType type) {
-  const std::size_t i = enumIndex(type);
-  const UnitDef* row = i < table.size() ? table[i] : nullptr;
-  return row ? *row : unitDef(type);
-}
+inline const UnitDef& unitDefIn(const UnitDefTable& table, UnitType type) { return rowIn(table, type, unitDef); }
 
 /// Types that can no longer be ordered or bought, and the reason shown for them.
 const UnitTypeSet& retiredUnits();
