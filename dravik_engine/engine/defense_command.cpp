@@ -108,10 +108,7 @@ void DefenseCommand::daily() {
   // Names of other armies seen so far in this walk, by owner.
   std::unordered_map<int, std::set<std::string, std::less<>>> seen;
   for (Army& army : s.armies) {
-    if (isSite(army)) {
-      if (!army.name.starts_with(kSitePrefix)) army.name = siteName(sim_, army.province);
-      continue;
-    }
+    if (isSite(army)) continue;
     std::set<std::string, std::less<>>& names = seen[army.owner];
     if (names.contains(army.name)) army.name = sim_.military().freshName(army.owner);
     names.insert(army.name);

@@ -223,8 +223,12 @@ double EconomySystem::_effectAt(int country, std::optional<std::size_t> row) con
   // A name no building carries sums to 0 everywhere.
   if (!row || country < 0 || country >= state.n()) return 0;
   const std::size_t n = state.countries.size();
-  if (effectDay_ != state.day || effectSums_.size() != effectTable().row.size() * n) _sumEffects();
+  if (_effectsStale()) _sumEffects();
   return effectSums_[*row * n + static_cast<std::size_t>(country)];
+}
+
+bool EconomySystem::_effectsStale() const {
+  return effectDay_ != sim_.state.day || effectSums_.size() != effectTable().row.size() * sim_.state.countries.size();
 }
 
 void EconomySystem::_sumEffects() const {
@@ -349,7 +353,7 @@ void EconomySystem::dailyProduction() {
   }
 
   // The day's effect sums, unless they are made.
-  if ((effectDay_ != state.day || effectSums_.size() != effectTable().row.size() * n) &&
+  if (_effectsStale() &&
       std::any_of(state.countries.begin(), state.countries.end(), [](const CountryState& c) { return c.alive; }))
     _sumEffects();
 

@@ -170,6 +170,7 @@ class EconomySystem {
   static std::optional<std::size_t> _effectRow(std::string_view key);
   /// One row's sum for a country, the day's sums made first if they are out of date.
   double _effectAt(int country, std::optional<std::size_t> row) const;
+  bool _effectsStale() const;
   void _sumEffects() const;
 
   // ---- trade efficiency
@@ -219,6 +220,9 @@ class EconomySystem {
     double dryFarming = 1;
   };
   std::vector<OutputMods> outputMods_;
+  // Working counts of one trade-efficiency update, by country.
+  std::vector<int> freeTradeCount_;
+  std::vector<int> economicBlocCount_;
   // The buildings the later steps of a day's production visit, gathered in the
   // first pass in province order: the plants, then everything with inputs or outputs.
   struct Site {
@@ -228,10 +232,6 @@ class EconomySystem {
     // A producer's level x condition x the occupation rate; a plant's power at full input.
     double rate;
   };
-  // Working counts of one trade-efficiency update, by country.
-  std::vector<int> freeTradeCount_;
-  std::vector<int> economicBlocCount_;
-  std::vector<std::int64_t> blocSeen_;
   std::vector<Site> plants_;
   std::vector<Site> producers_;
   // By province: the water its buildings give its farms, summed in the same pass.

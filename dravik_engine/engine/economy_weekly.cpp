@@ -81,15 +81,11 @@ void EconomySystem::updateTradeEfficiency() {
     if (t.b != t.a && inWorld(t.b)) ++freeTradeCount_[static_cast<std::size_t>(t.b)];
   }
   economicBlocCount_.assign(n, 0);
-  blocSeen_.assign(n, -1);
-  for (std::size_t k = 0; k < state.blocs.size(); ++k) {
-    const Bloc& bloc = state.blocs[k];
+  for (const Bloc& bloc : state.blocs) {
     if (!bloc.economic()) continue;
-    for (std::int64_t m : bloc.members) {
-      if (!inWorld(m) || blocSeen_[static_cast<std::size_t>(m)] == static_cast<std::int64_t>(k)) continue;
-      blocSeen_[static_cast<std::size_t>(m)] = static_cast<std::int64_t>(k);
-      ++economicBlocCount_[static_cast<std::size_t>(m)];
-    }
+    for (auto m = bloc.members.begin(); m != bloc.members.end(); ++m)  // a member listed twice counts once
+      if (inWorld(*m) && std::find(bloc.members.begin(), m, *m) == m)
+        ++economicBlocCount_[static_cast<std::size_t>(*m)];
   }
   const auto pipelineRow = _effectRow("pipeline");
   const auto tradeRow = _effectRow("trade");

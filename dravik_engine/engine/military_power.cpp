@@ -47,19 +47,30 @@ double MilitarySystem::armyPower(const Army& army) const {
   return powerOf(army.units) * (0.5 + 0.5 * army.organization) * (0.6 + 0.4 * army.supply);
 }
 
+namespace {
+
+// Every force of the world with the weight its units count at, in the order
+// the sums add them: depots, armies, air wings, fleets.
+template <class Visit>
+void eachForce(const GameState& s, Visit&& visit) {
+  for (const CountryState& c : s.countries) visit(c.index, c.depot, kDepotWeight);
+  for (const Army& a : s.armies) visit(a.owner, a.units, 1.0);
+  for (const AirWing& w : s.airWings) visit(w.owner, w.units, 1.0);
+  for (const Fleet& f : s.fleets) visit(f.owner, f.units, 1.0);
+}
+
+}  // namespace
+
 void MilitarySystem::_sumAllForces() const {
   const GameState& s = sim_.state;
   // One pass over every force of the world, each country's sum in the same order
   // as its own forces would be added one by one.
   const std::size_t n = s.countries.size();
   forceSums_.assign(n, 0.0);
-  const auto add = [&](int owner, double power) {
-    if (owner >= 0 && static_cast<std::size_t>(owner) < n) forceSums_[static_cast<std::size_t>(owner)] += power;
-  };
-  for (const CountryState& c : s.countries) add(c.index, kDepotWeight * powerOf(c.depot));
-  for (const Army& a : s.armies) add(a.owner, powerOf(a.units));
-  for (const AirWing& w : s.airWings) add(w.owner, powerOf(w.units));
-  for (const Fleet& f : s.fleets) add(f.owner, powerOf(f.units));
+  eachForce(s, [&](int owner, const UnitMap& units, double weight) {
+    if (owner >= 0 && static_cast<std::size_t>(owner) < n)
+      forceSums_[static_cast<std::size_t>(owner)] += weight * powerOf(units);
+  });
   forceStamps_.assign(n, forceGeneration_);
   forceSinglesLeft_ = kForceSingles;
 }
@@ -75,16 +86,10 @@ double MilitarySystem::_forceSum(int country) const {
     if (forceSinglesLeft_-- <= 0) {
       _sumAllForces();
     } else {
-      // The same additions, in the same order, as the whole pass makes for it.
       double sum = 0;
-      for (const CountryState& k : s.countries)
-        if (k.index == country) sum += kDepotWeight * powerOf(k.depot);
-      for (const Army& a : s.armies)
-        if (a.owner == country) sum += powerOf(a.units);
-      for (const AirWing& w : s.airWings)
-        if (w.owner == country) sum += powerOf(w.units);
-      for (const Fleet& f : s.fleets)
-        if (f.owner == country) sum += powerOf(f.units);
+      eachForce(s, [&](int owner, const UnitMap& units, double weight) {
+        if (owner == country) sum += weight * powerOf(units);
+      });
       forceSums_[c] = sum;
       forceStamps_[c] = forceGeneration_;
     }

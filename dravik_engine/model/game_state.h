@@ -227,8 +227,7 @@ class GameState {
     std::vector<std::uint32_t> pairPositions;
     std::vector<std::uint32_t> countryStart;  // country c's treaties: countryPositions[start[c], start[c+1])
     std::vector<std::uint32_t> countryPositions;
-    std::size_t listSize = 0;  // treaties.size() at the build
-    // Each treaty's parties and flag as filed, in list order.
+    // Each treaty's parties and flag as filed, in list order: as many as the list held.
     struct Filed {
       std::int64_t a;
       std::int64_t b;

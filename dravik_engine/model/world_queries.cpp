@@ -142,7 +142,6 @@ const GameState::TreatyCache& GameState::treatyCache() const {
   if (!treatyCache_) {
     auto cache = std::make_shared<TreatyCache>();
     TreatyCache& c = *cache;
-    c.listSize = treaties.size();
     const std::size_t n = countries.size();
     const auto known = [n](std::int64_t party) { return party >= 0 && static_cast<std::size_t>(party) < n; };
 
@@ -199,7 +198,7 @@ const GameState::TreatyCache& GameState::treatyCache() const {
 void GameState::invalidateStaleTreaties() {
   if (!treatyCache_) return;
   const TreatyCache& c = *treatyCache_;
-  bool current = c.listSize == treaties.size() && c.filed.size() == treaties.size() &&
+  bool current = c.filed.size() == treaties.size() &&
                  c.countryStart.size() == countries.size() + 1;
   for (std::size_t i = 0; current && i < treaties.size(); ++i) {
     const Treaty& t = treaties[i];
@@ -213,14 +212,13 @@ void GameState::invalidateStaleTreaties() {
 void GameState::noteTreatyAdded() {
   // A cache shared with a copy of this world, or one that missed other changes, is dropped.
   if (!treatyCache_ || treatyCache_.use_count() > 1 || treaties.empty() ||
-      treatyCache_->listSize + 1 != treaties.size() || !treaties.back().active) {
+      treatyCache_->filed.size() + 1 != treaties.size() || !treaties.back().active) {
     treatyCache_.reset();
     return;
   }
   TreatyCache& cache = *treatyCache_;
   const Treaty& t = treaties.back();
   const std::size_t n = cache.countryStart.size() - 1;
-  cache.listSize = treaties.size();
   cache.filed.push_back({t.a, t.b, t.active});
   const auto at = static_cast<std::uint32_t>(treaties.size() - 1);
   const auto known = [n](std::int64_t party) { return party >= 0 && static_cast<std::size_t>(party) < n; };
@@ -269,7 +267,7 @@ std::vector<const Treaty*> GameState::treatiesOf(int country) const {
   std::vector<const Treaty*> out;
   const TreatyCache& cache = treatyCache();
   // A treaty added since the build is seen too: then the list is read whole.
-  if (cache.listSize == treaties.size() && country >= 0 &&
+  if (cache.filed.size() == treaties.size() && country >= 0 &&
       static_cast<std::size_t>(country) + 1 < cache.countryStart.size()) {
     const auto c = static_cast<std::size_t>(country);
     for (std::uint32_t k = cache.countryStart[c]; k < cache.countryStart[c + 1]; ++k) {
@@ -287,7 +285,7 @@ std::vector<const Treaty*> GameState::treatiesOf(int country) const {
 int GameState::countTreatiesOf(int country, TreatyType type) const {
   const TreatyCache& cache = treatyCache();
   int n = 0;
-  if (cache.listSize == treaties.size() && country >= 0 &&
+  if (cache.filed.size() == treaties.size() && country >= 0 &&
       static_cast<std::size_t>(country) + 1 < cache.countryStart.size()) {
     const auto c = static_cast<std::size_t>(country);
     for (std::uint32_t k = cache.countryStart[c]; k < cache.countryStart[c + 1]; ++k) {
