@@ -396,7 +396,7 @@ void MapScreen::place_() {
   y += hudHeight + kGap;
   const int toastWidth = std::min(kMaxToastWidth, hudWidth);
   toasts_->setGeometry(fromStart(kEdge, toastWidth), y, toastWidth, heightAt(toasts_, toastWidth));
-  if (card_->isVisible()) {
+  if (!card_->isHidden()) {  // not isVisible: before the screen is first shown that is false
     const int cardWidth = std::min(kMaxPanelWidth, hudWidth);
     const int cardHeight = heightAt(card_, cardWidth);
     card_->setGeometry((w - cardWidth) / 2, h - kEdge - cardHeight, cardWidth, cardHeight);
