@@ -25,6 +25,9 @@ constexpr double kFlingFrom = 120;    // pixels per second
 constexpr double kDriftSpeed = 8;     // pixels per second, to the left
 constexpr int kSettleMs = 180;
 constexpr int kRearmMs = 25;
+// A drift alone moves a pixel in this time: frames closer together look no smoother and redraw the
+// whole map for nothing.
+constexpr int kDriftRearmMs = 125;
 constexpr qint64 kVelocityWindowMs = 100;
 constexpr int kWheelStep = 120;
 
@@ -98,8 +101,9 @@ void WorldMapView::setRevision(int revision) {
   update();
 }
 
-void WorldMapView::setAnimate(bool animate) {
+void WorldMapView::setAnimate(bool animate, bool onlySelection) {
   animate_ = animate;
+  animateSelectionOnly_ = animate && onlySelection;
   _run(true);
 }
 
@@ -138,7 +142,10 @@ void WorldMapView::_onTick(qint64 nowMs) {
   const bool due = t - clock_ >= kClockStep;
   if (animate_ && due) {
     clock_ = t;
-    update();
+    if (animateSelectionOnly_)
+      update(_selectionRect());
+    else
+      update();
   }
 
   if (flinging_ && camera_) {
@@ -163,7 +170,16 @@ void WorldMapView::_onTick(qint64 nowMs) {
   ticking_ = false;
   ticker_->stop();
   rearm_->stop();
-  if (animate_ || drift_) rearm_->start(kRearmMs);
+  if (animate_ || drift_) rearm_->start(animate_ ? kRearmMs : kDriftRearmMs);
+}
+
+QRect WorldMapView::_selectionRect() const {
+  const int province = layer_.selectedProvince.value_or(-1);
+  if (!camera_ || province < 0 || static_cast<std::size_t>(province) >= geometry_.bounds().size()) return {};
+  const QRectF world = geometry_.bounds()[static_cast<std::size_t>(province)];
+  // The glow's stroke reaches a little past the outline.
+  const QRectF screen(camera_->toScreen(world.topLeft()), camera_->toScreen(world.bottomRight()));
+  return screen.normalized().adjusted(-4, -4, 4, 4).toAlignedRect() & rect();
 }
 
 void WorldMapView::_onCamera() {
