@@ -3,9 +3,12 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
+#include <QWindow>
 
 #include "app/kelvora_app.h"
 #include "app/program_window.h"
@@ -30,7 +33,7 @@ namespace {
 bool _xdotool(const QStringList& arguments) {
   QProcess process;
   process.start(QStringLiteral("xdotool"), arguments);
-  if (!process.waitForFinished(5000)) return false;
+  if (!process.waitForFinished(20000)) return false;  // a loaded machine may be slow to start it
   return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
@@ -57,18 +60,29 @@ ProgramDriver::~ProgramDriver() = default;
 KelvoraApp& ProgramDriver::root() const { return rootOf(*window_); }
 
 bool ProgramDriver::waitFor(const std::function<bool()>& done, int ms) {
+  if (done()) return true;
+  // A real event loop that sleeps between events, so waiting costs no CPU of its own.
+  QEventLoop loop;
   QElapsedTimer clock;
   clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  bool held = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  return true;
+    held = done();
+    if (held || clock.elapsed() > ms) loop.quit();
+  });
+  poll.start();
+  loop.exec();
+  return held;
 }
 
 void ProgramDriver::run(int ms) {
-  waitFor([] { return false; }, ms);
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QWidget* ProgramDriver::find(const QString& name) const {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -95,11 +96,12 @@ class RealWindowSmoke : public testing::Test {
 
   // One click that must open something, then its closing. `act` clicks; `close` undoes what opened
   // when it is neither a sheet, a dialog, a page nor a toast (none: the default closing).
-  void probe(const QString& what, const std::function<bool()>& act) {
+  void probe(const QString& what, const std::function<bool()>& act, const std::function<void()>& prepare = {}) {
     SCOPED_TRACE(what.toStdString());
+    if (prepare) prepare();
     d().park();
-    ProgramDriver::run(150);
     const _Open before = _Open::of(root());
+    const int revision = d().controller() ? d().controller()->revision() : -1;
     const QImage base = d().grab();
     const std::size_t asked = gRun->navigator->asked.size();
 
@@ -132,6 +134,7 @@ class RealWindowSmoke : public testing::Test {
     // The X server shows it too.
     EXPECT_TRUE(ProgramDriver::waitFor([&] { return _changedShare(base, d().grab()) > 0.002; }, 3000))
         << "the window looks the same after the click";
+    shoot(what);
 
     // Built entries open; the rest say so.
     std::vector<std::string> names(gRun->navigator->asked.begin() + static_cast<std::ptrdiff_t>(asked),
@@ -140,7 +143,9 @@ class RealWindowSmoke : public testing::Test {
         opened == QLatin1String("toast") && currentToast() && currentToast()->text() == QString::fromUtf8(kNotBuiltText);
     bool built = !names.empty();
     for (const std::string& n : names) built = built && gRun->navigator->registered(n);
-    if (!names.empty()) EXPECT_EQ(notBuiltToast, !built) << "asked for " << names.back();
+    if (!names.empty()) {
+      EXPECT_EQ(notBuiltToast, !built) << "asked for " << names.back();
+    }
 
     // Closed, the screen is back as it was.
     if (opened == QLatin1String("sheet")) {
@@ -156,8 +161,24 @@ class RealWindowSmoke : public testing::Test {
       return now.top == before.top && now.sheets.size() == before.sheets.size() && !now.toast;
     })) << "the " << opened.toStdString() << " did not close";
     d().park();
-    EXPECT_TRUE(ProgramDriver::waitFor([&] { return _changedShare(base, d().grab()) < 0.02; }, 3000))
-        << "the screen did not come back";
+    // What the click did to the game (a beginner's step done, say) shows on the screen it leaves.
+    if (d().controller() && d().controller()->revision() != revision) return;
+    const bool back = ProgramDriver::waitFor([&] { return _changedShare(base, d().grab()) < 0.02; }, 3000);
+    EXPECT_TRUE(back) << "the screen did not come back";
+    if (!back) {
+      shoot(what + QStringLiteral("-before"), base);
+      shoot(what + QStringLiteral("-after"));
+    }
+  }
+
+  // With DRAVIK_SMOKE_SHOTS set, the window (or `image`) goes to that folder as <what>.png, to look at.
+  void shoot(const QString& what, const QImage& image = {}) {
+    const QString folder = qEnvironmentVariable("DRAVIK_SMOKE_SHOTS");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    QString file = what;
+    file.replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('#'), QLatin1Char('-'));
+    (image.isNull() ? d().grab() : image).save(folder + QLatin1Char('/') + file + QStringLiteral(".png"));
   }
 
   // A dashboard or drawer control brought into view, clicked by the X server.
@@ -181,30 +202,38 @@ TEST_F(RealWindowSmoke, EveryEntryOfTheGameScreenOpensAndCloses) {
   probe(QStringLiteral("dashboard-finder"), clickOn(QStringLiteral("dashboard-finder")));
   probe(QStringLiteral("dock-map"), clickOn(QStringLiteral("dock-map")));
 
-  // Every card action and quick action of the dashboard, by position: several share a name.
-  auto cardActions = [this] {
-    std::vector<QPointer<QWidget>> out;
+  // Every card action and quick action of the dashboard, by position: several share a name. Each is
+  // found afresh, as the dashboard may have been rebuilt, and brought into view before the baseline.
+  auto cardAction = [this](std::size_t index) -> QWidget* {
+    std::size_t seen = 0;
     for (QWidget* w : d().gameScreen()->findChildren<QWidget*>()) {
       const QString n = w->objectName();
       if (w->isVisibleTo(d().gameScreen()) &&
           (n.endsWith(QLatin1String("-action")) || n.startsWith(QLatin1String("quick-"))) &&
-          !n.endsWith(QLatin1String("-badge")) && !n.endsWith(QLatin1String("-label")))
-        out.emplace_back(w);
+          !n.endsWith(QLatin1String("-badge")) && !n.endsWith(QLatin1String("-label")) && seen++ == index)
+        return w;
     }
-    return out;
+    return nullptr;
   };
-  const std::size_t actions = cardActions().size();
+  std::size_t actions = 0;
+  while (cardAction(actions)) ++actions;
   EXPECT_GT(actions, 3u);
   for (std::size_t i = 0; i < actions; ++i) {
-    const std::vector<QPointer<QWidget>> now = cardActions();
-    if (i >= now.size() || !now[i]) break;
-    QPointer<QWidget> target = now[i];
-    probe(QStringLiteral("dashboard ") + target->objectName() + QLatin1Char('#') + QString::number(i), [this, target] {
-      if (!target) return false;
-      ProgramDriver::reveal(target);
-      return d().click(target);
-    });
+    QWidget* target = cardAction(i);
+    if (!target) break;
+    probe(
+        QStringLiteral("dashboard ") + target->objectName() + QLatin1Char('#') + QString::number(i),
+        [this, &cardAction, i] {
+          QWidget* now = cardAction(i);
+          return now && d().click(now);
+        },
+        [&cardAction, i] {
+          if (QWidget* now = cardAction(i)) ProgramDriver::reveal(now);
+        });
   }
+  // Back to the top of the dashboard, as a player finds it.
+  if (auto* dashboard = d().gameScreen()->findChild<QScrollArea*>(QStringLiteral("dashboard")))
+    dashboard->verticalScrollBar()->setValue(0);
 
   // Every side-menu row but the one that leaves the game.
   d().clickNamed(QStringLiteral("dock-more"));
@@ -228,6 +257,7 @@ TEST_F(RealWindowSmoke, EveryEntryOfTheGameScreenOpensAndCloses) {
 TEST_F(RealWindowSmoke, TheMapsSideButtonsAndLayerPickerOpen) {
   ASSERT_TRUE(gRun->started);
   ASSERT_TRUE(d().openMapFromDock()) << d().failure().toStdString();
+  shoot(QStringLiteral("map-second-opening"));
   for (const char* button : {"map-search", "map-reports", "map-layers", "map-war"}) {
     if (!d().find(QString::fromLatin1(button))) continue;  // the war button shows only at war
     probe(QString::fromLatin1(button), clickOn(QString::fromLatin1(button)));
@@ -239,6 +269,8 @@ TEST_F(RealWindowSmoke, TheMapsSideButtonsAndLayerPickerOpen) {
   ASSERT_TRUE(d().clickNamed(QStringLiteral("layer-5")));
   EXPECT_TRUE(ProgramDriver::waitFor([this] { return d().controller()->mode() == MapMode::economy; }));
   EXPECT_TRUE(ProgramDriver::waitFor([&] { return _changedShare(political, d().grab()) > 0.05; }));
+  ProgramDriver::run(500);
+  shoot(QStringLiteral("map-economy"));
   d().controller()->setMode(MapMode::political);
   // The back button closes the map onto the game screen.
   ASSERT_TRUE(d().clickNamed(QStringLiteral("map-back")));

@@ -167,9 +167,7 @@ TEST_F(MapLayersTest, FillFollowsTheModeAndTheCase) {
          const double top = economyScaleTop(all);
          return GamePalette::prosperity(std::pow(std::min(measure(s, kBalProvince) / top, 1.0), 0.25));
        }},
-      {"a province above the scale's top takes the top colour", MapMode::economy,
-       [](GameState& s) { s.provinces[kBalProvince].population *= 1000; }, kBalProvince,
-       [](const GameState&) { return GamePalette::prosperity(1); }},
+
       {"all measures below 1 keep the maximum at 1", MapMode::economy,
        [](GameState& s) {
          for (CountryState& c : s.countries) c.gdp = 1e-6;

@@ -455,11 +455,11 @@ TEST_F(WorldMapViewTest, ADriftingMapJumpsBackWithin4PixelsOfTheRightEdge) {
   }
   EXPECT_EQ(camera.offset().x(), 0);
   EXPECT_GE(last, kView.width() - worldWidth + 4);
-  EXPECT_NEAR(elapsed, 125, 60);  // 1 px at 8 px/s, in frames about 41 ms apart
+  EXPECT_NEAR(elapsed, 285, 20);  // the first frame moves nothing, the next, 266 ms on, 2 px at 8 px/s
 }
 
-// The drift moves 8 px a second; a frame for each pixel is all it needs.
-TEST_F(WorldMapViewTest, ADriftAloneRedrawsAboutOnceAPixel) {
+// The drift moves 8 px a second; a frame for every two pixels is all it needs, and none at its rests.
+TEST_F(WorldMapViewTest, ADriftAloneRedrawsAboutFourTimesASecond) {
   clock.advance(1000);
   test::runFrame();
   _PaintRecorder recorder;
@@ -472,8 +472,9 @@ TEST_F(WorldMapViewTest, ADriftAloneRedrawsAboutOnceAPixel) {
   }
   view->removeEventFilter(&recorder);
   EXPECT_NEAR(start - camera.offset().x(), 16, 1.5);
-  EXPECT_GE(recorder.paints, 10);
-  EXPECT_LE(recorder.paints, 18);
+  EXPECT_GE(recorder.paints, 6);
+  EXPECT_LE(recorder.paints, 9);
+  EXPECT_FALSE(view->isMoving());
 }
 
 TEST_F(WorldMapViewTest, OneRepaintAtRest180MsAfterTheLastChange) {

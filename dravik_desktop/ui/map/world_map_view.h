@@ -262,6 +262,7 @@ class WorldMapView final : public QWidget {
   bool animate_ = false;
   bool drift_ = false;
   bool animateSelectionOnly_ = false;
+  bool drifting_ = false;  // the camera change under way is a drift step
 
   // The frame clock.
   std::unique_ptr<UiTimer> ticker_;

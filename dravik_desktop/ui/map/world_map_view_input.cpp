@@ -25,9 +25,9 @@ constexpr double kFlingFrom = 120;    // pixels per second
 constexpr double kDriftSpeed = 8;     // pixels per second, to the left
 constexpr int kSettleMs = 180;
 constexpr int kRearmMs = 25;
-// A drift alone moves a pixel in this time: frames closer together look no smoother and redraw the
-// whole map for nothing.
-constexpr int kDriftRearmMs = 125;
+// A drift alone moves two pixels in this time: at the menu's slow pace closer frames look no smoother
+// and each redraws the whole window under the menu.
+constexpr int kDriftRearmMs = 250;
 constexpr qint64 kVelocityWindowMs = 100;
 constexpr int kWheelStep = 120;
 
@@ -157,12 +157,14 @@ void WorldMapView::_onTick(qint64 nowMs) {
   }
 
   if (drift_ && camera_) {
+    drifting_ = !moving_;
     camera_->panBy(QPointF(-kDriftSpeed * dt, 0));
     const QPointF offset = camera_->offset();
     if (offset.x() < camera_->viewport().width() - camera_->worldSize().width() * camera_->scale() + 4) {
       camera_->jumpTo(QPointF(0, offset.y()));
       update();
     }
+    drifting_ = false;
   }
 
   if (flinging_ || (animate_ && !due)) return;
@@ -183,8 +185,12 @@ QRect WorldMapView::_selectionRect() const {
 }
 
 void WorldMapView::_onCamera() {
-  moving_ = true;
-  settle_->start(kSettleMs);
+  // A drift step is drawn as at rest: the snapshot covers it, and a second frame at its rest would
+  // redraw the whole window again for nothing.
+  if (!drifting_) {
+    moving_ = true;
+    settle_->start(kSettleMs);
+  }
   update();
 }
 
