@@ -29,7 +29,8 @@
 namespace dravik {
 namespace {
 
-// xdotool speaks to the display in DISPLAY; --sync waits until the pointer is there.
+// xdotool speaks to the display in DISPLAY. Without --sync: that waits for the pointer to move and
+// hangs when it is already there.
 bool _xdotool(const QStringList& arguments) {
   QProcess process;
   process.start(QStringLiteral("xdotool"), arguments);
@@ -104,10 +105,9 @@ bool ProgramDriver::click(QWidget* widget, std::optional<QPoint> at) {
   if (!_shownInWindow(widget)) return fail_(QStringLiteral("nothing shown to click"));
   const QPoint local = at.value_or(widget->rect().center());
   const QPoint global = widget->mapToGlobal(local);
-  if (!_xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
-                 QString::number(global.y())}))
+  if (!_xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())}))
     return fail_(QStringLiteral("xdotool could not move the pointer"));
-  run(30);
+  run(50);
   if (!_xdotool({QStringLiteral("click"), QStringLiteral("1")})) return fail_(QStringLiteral("xdotool could not click"));
   run(30);
   return true;
@@ -123,9 +123,8 @@ bool ProgramDriver::clickNamed(const QString& name) {
 void ProgramDriver::park() {
   // The window's top corner on the end side: the top bar's empty margin.
   const QPoint corner = window_->mapToGlobal(QPoint(window_->isRightToLeft() ? 2 : window_->width() - 3, 2));
-  _xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(corner.x()),
-            QString::number(corner.y())});
-  run(30);
+  _xdotool({QStringLiteral("mousemove"), QString::number(corner.x()), QString::number(corner.y())});
+  run(50);
 }
 
 QImage ProgramDriver::grab() const {
