@@ -8,6 +8,7 @@
 #include "engine/military_system.h"
 #include "engine/sim.h"
 #include "engine/texts.h"
+#include "engine/war_shared.h"
 #include "engine/war_system.h"
 
 namespace dravik {
@@ -22,10 +23,6 @@ constexpr double kBattleWeight = 20;
 constexpr double kLossesWeight = 15;
 constexpr std::int64_t kLossesFloor = 1000;
 constexpr double kExileReturnApproval = 10;
-
-bool onSide(const std::vector<std::int64_t>& side, std::int64_t country) {
-  return std::find(side.begin(), side.end(), country) != side.end();
-}
 
 double provinceValue(const ProvinceState& p) {
   return p.population / 1'000'000 + 1;

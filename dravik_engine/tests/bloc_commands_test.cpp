@@ -6,7 +6,7 @@
 #include "engine/command_table.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::command;
 using test::CommandWorld;

@@ -4,7 +4,7 @@
 #include "bloc_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::BlocSim;
 namespace fc = fixture::country;

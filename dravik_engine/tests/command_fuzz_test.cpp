@@ -17,7 +17,7 @@
 #include "scenario_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::CommandWorld;
 

@@ -10,7 +10,7 @@
 #include "rules/guide.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::command;
 using test::CommandWorld;

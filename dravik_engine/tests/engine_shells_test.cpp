@@ -65,7 +65,7 @@
 #include "support/fixture_state.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 template <class... Systems>
 constexpr bool builtFromSimOnly() {

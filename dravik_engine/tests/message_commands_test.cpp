@@ -7,7 +7,7 @@
 #include "engine/message_system.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::command;
 using test::CommandWorld;

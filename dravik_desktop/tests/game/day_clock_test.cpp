@@ -10,7 +10,7 @@
 #include "rules/achievements.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace province = fixture::province;
 namespace country = fixture::country;

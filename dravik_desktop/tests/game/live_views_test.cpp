@@ -10,7 +10,7 @@
 #include "ui/widgets.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using namespace std::chrono_literals;
 using test::findByName;

@@ -4,7 +4,7 @@
 #include "support/fake_online_session.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace province = fixture::province;
 namespace country = fixture::country;

@@ -13,7 +13,7 @@
 #include "model/enum_table.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace province = fixture::province;
 using test::findByName;

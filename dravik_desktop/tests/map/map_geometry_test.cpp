@@ -18,7 +18,7 @@
 #include "ui/map/map_geometry.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 // A closed loop around a rectangle, as one arc.
 Polyline box(float left, float top, float right, float bottom) {
