@@ -258,8 +258,14 @@ TEST(JsonDelta, PatchOfTheDiffRebuildsEveryGeneratedTree) {
   test::JsonTrees trees(81);
   int nulls = 0, wholes = 0;
   for (int trial = 0; trial < 1500; ++trial) {
-    const json::value old = trees.tree(5);
-    const json::value now = trees.chance(0.1) ? old : trees.changed(old, 5);
+    // Now and then a chain deeper than a patch may nest, changed anywhere along it.
+    const bool deep = trees.chance(0.05);
+    const int length = 20 + trees.below(60);
+    const json::value bottom = trees.tree(2);
+    const json::value old = deep ? trees.chain(length, bottom) : trees.tree(5);
+    const json::value now = trees.chance(0.1)             ? old
+                            : deep && trees.chance(0.5) ? trees.chain(length, trees.changed(bottom, 2))
+                                                        : trees.changed(old, 5);
     const json::value delta = jsonDiff(old, now);
     ASSERT_EQ(delta.is_null(), old == now) << writeJson(old) << "\n" << writeJson(now);
     if (delta.is_null()) {
@@ -270,6 +276,7 @@ TEST(JsonDelta, PatchOfTheDiffRebuildsEveryGeneratedTree) {
     json::value result = old;
     jsonPatch(result, delta);
     ASSERT_EQ(result, now) << writeJson(old) << "\n" << writeJson(delta);
+    if (deep) continue;  // deeper than the text parser reads
     json::value fromText = old;
     jsonPatch(fromText, parseJson(writeJson(delta)));
     ASSERT_EQ(fromText, now) << writeJson(delta);
