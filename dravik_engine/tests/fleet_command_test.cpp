@@ -472,6 +472,9 @@ TEST(FleetOrders, AnAttackIsThreeExchangesWeighedByTheSubmarineShare) {
     SCOPED_TRACE(k.name);
     FleetWorld w;
     for (const int owner : {c::arvand, c::baltora}) w.country(owner).modifiers.clear();
+    // Both played, so both are told.
+    w.s().settings.online = true;
+    w.s().humans = {c::arvand, c::baltora};
     w.day(6);
     w.war(c::arvand, c::baltora);
     w.add(1, c::arvand, p::arvCape, k.ours).readiness = k.ourReadiness;
@@ -480,9 +483,12 @@ TEST(FleetOrders, AnAttackIsThreeExchangesWeighedByTheSubmarineShare) {
     // 6 % a time: 125,000 lose 7500, 7050 and 6627.
     EXPECT_EQ(w.fleet(2).units, (UnitMap{{U::frigate, 103'823}}));
     for (const auto& [type, count] : w.fleet(1).units) EXPECT_EQ(count, k.oursLeft) << static_cast<int>(type);
-    ASSERT_GE(w.sim.notices.size(), 2u);
-    EXPECT_EQ(w.sim.notices[0].text, "هجوم بحري قبالة التندرا: خسر العدو 21177 قطعة وخسرنا 14118");
-    EXPECT_EQ(w.sim.notices[1].text, k.enemyNotice);
+    std::vector<std::string> ourNotices, theirNotices;
+    for (const SimNotice& n : w.sim.notices) (n.country == c::arvand ? ourNotices : theirNotices).push_back(n.text);
+    ASSERT_FALSE(ourNotices.empty());
+    ASSERT_FALSE(theirNotices.empty());
+    EXPECT_EQ(ourNotices.front(), "هجوم بحري قبالة التندرا: خسر العدو 21177 قطعة وخسرنا 14118");
+    EXPECT_EQ(theirNotices.front(), k.enemyNotice);
   }
 }
 
