@@ -231,7 +231,9 @@ std::pair<std::optional<std::string>, std::string> BazaarSystem::buy(int buyer, 
   if (std::optional<std::string> why = buyBlocker(buyer, offer, quantity)) return {why, ""};
   const double cost = offer.price * quantity;
   const double takings = kBazaarSellerShare * cost;
-  // Between two human players the money passes the transfer guard like any other payment.
+  // Between two human players the money passes the transfer guard like any
+  // other payment (a rule of ours, not the board's): a sale at a price of the
+  // band would otherwise move money between players past the guard's limits.
   const bool betweenPlayers = s.isHuman(buyer) && s.isHuman(seller);
   TransferGuard& guard = sim_.guard();
   if (betweenPlayers) {

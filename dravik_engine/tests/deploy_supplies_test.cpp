@@ -71,6 +71,20 @@ TEST(DeploySupplies, ChargedFromStockAndTreasury) {
   EXPECT_EQ(negative.me().stock[SupplyWorld::fuel], -2);
 }
 
+TEST(DeploySupplies, NothingBoughtWritesNoLedgerLine) {
+  // An empty bill changes nothing at all.
+  SupplyWorld empty;
+  const std::string before = writeJson(empty.sim.state.toJson());
+  EXPECT_EQ(empty.sim.deploy().consume(kMe, {}, "الحملة", 0), std::nullopt);
+  EXPECT_EQ(writeJson(empty.sim.state.toJson()), before);
+  // A bill the stock covers uses the stock, pays the extra money and buys nothing.
+  SupplyWorld covered;
+  EXPECT_EQ(covered.sim.deploy().consume(kMe, {{Good::fuel, 2}}, "الحملة", 5), std::nullopt);
+  EXPECT_EQ(covered.me().stock[SupplyWorld::fuel], 1);
+  EXPECT_EQ(covered.me().treasury, 995);
+  EXPECT_FALSE(covered.me().ledger.contains("military"));
+}
+
 TEST(DeploySupplies, AShortTreasuryChangesNothing) {
   struct Case {
     double money;

@@ -13,7 +13,7 @@
 #include "support/json_trees.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 json::value parse(std::string_view text) { return parseJson(text); }
 

@@ -13,7 +13,7 @@
 #include "support/json_trees.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 const char* const kRoundText =
     R"({"id":42,"start":"2026-03-01T08:00:00.000Z","end":"2026-03-15T08:00:00.123456Z","day":12,)"

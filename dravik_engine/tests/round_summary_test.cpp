@@ -12,7 +12,7 @@
 #include "online/utc_time.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using std::chrono::microseconds;
 using std::chrono::seconds;

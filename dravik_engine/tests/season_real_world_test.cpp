@@ -24,7 +24,7 @@
 #include "support/fixture_state.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 std::string savedWorld(const Sim& sim) { return writeJson(sim.state.toJson()); }
 
