@@ -27,7 +27,25 @@ if(DRAVIK_SANITIZE)
   # Line tables are all a sanitizer report needs; full debug info made the
   # sanitized tree some 12 GB, more than a CI disk may have free.
   add_compile_options(-g1)
+  # -Og compiles as fast as -O0 and runs the tests about twice as fast; every
+  # access is still instrumented.
+  add_compile_options(-Og)
 endif()
+
+# The sanitized build compiles sources in batches: most of a file's cost there is
+# the headers it shares with its neighbours, and a batch pays for them once.
+# File-private names must then be unique within their target. The engine keeps
+# them unique by hand; a test file, where names such as kMe repeat, opens its
+# private namespace as `inline namespace DRAVIK_UNITY_ID {`: anonymous when files
+# are compiled one by one, named after the file in a batch.
+option(DRAVIK_UNITY "Compile each target's sources in batches (unity build)" ${DRAVIK_SANITIZE})
+if(DRAVIK_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+  set(CMAKE_UNITY_BUILD_UNIQUE_ID DRAVIK_UNITY_ID)
+endif()
+# Empty outside a batch (a batch redefines it for each of its files).
+add_compile_definitions(DRAVIK_UNITY_ID=)
 
 # Our own code builds warning-free; third-party headers come in as system headers.
 add_library(dravik_warnings INTERFACE)

@@ -21,7 +21,7 @@
 #include "ui/page_stack.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::findByName;
 using test::rectIn;

@@ -21,7 +21,7 @@
 #include "support/ui_harness.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::Recording;
 using test::RecordingBackend;

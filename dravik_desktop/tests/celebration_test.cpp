@@ -16,7 +16,7 @@
 #include "ui/widgets.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 CelebrationPtr make(const char* title, unsigned int color = 0xFFE11D48) {
   return std::make_shared<const Celebration>(Celebration{QString::fromUtf8(title), QStringLiteral("ارتقيت في الترتيب"),

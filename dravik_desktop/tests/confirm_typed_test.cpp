@@ -12,7 +12,7 @@
 #include "ui/page_stack.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 class ConfirmTypedTest : public testing::Test {
  protected:

@@ -12,7 +12,7 @@
 #include "ui/page_stack.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 // Types `text` one character at a time, Arabic-Indic digits included.
 void typeInto(QWidget* field, const QString& text) {

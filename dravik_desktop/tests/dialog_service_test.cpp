@@ -11,7 +11,7 @@
 #include "ui/page_stack.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::findByName;
 

@@ -9,7 +9,7 @@
 #include "model/settings.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 GameSettings round(double mpd, double pace = 1, bool online = true) {
   GameSettings s;

@@ -17,7 +17,7 @@
 #include "ui/flags.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 QString indicators(const char* letters) {
   QString text;

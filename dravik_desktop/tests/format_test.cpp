@@ -10,7 +10,7 @@
 #include "ui/format.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using namespace std::chrono;
 using namespace std::chrono_literals;

@@ -15,7 +15,7 @@
 #include "support/await_future.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::await;
 

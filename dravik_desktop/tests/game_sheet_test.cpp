@@ -16,7 +16,7 @@
 #include "ui/game_sheet.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::findByName;
 

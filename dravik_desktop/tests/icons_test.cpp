@@ -12,7 +12,7 @@
 #include "ui/icons.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 // The icon font file itself, so a missing or broken file fails here instead of drawing boxes.
 const QRawFont& iconFont() {

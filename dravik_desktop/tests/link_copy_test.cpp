@@ -10,7 +10,7 @@
 #include "ui/snack_bar.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(LinksInTest, FindsLinksInOrderWithoutTheirClosingPunctuation) {
   struct Case {

@@ -17,7 +17,7 @@
 #include "ui/toast.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 class NavigatorTest : public test::ControllerTest {
  protected:

@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(NoNestedLoopTest, NoClientCodeRunsANestedEventLoop) {
   const QString root = QStringLiteral(DRAVIK_CLIENT_SOURCE_DIR);

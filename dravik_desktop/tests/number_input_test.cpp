@@ -2,7 +2,7 @@
 #include "ui/number_input.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(NumberInputTest, ReadsTheDigitSetsAndMarksPlayersType) {
   struct Case {

@@ -14,7 +14,7 @@ namespace dravik {
 // Test names and failures show the entry's name.
 inline void PrintTo(const PageEntry& entry, std::ostream* os) { *os << entry.name; }
 
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 class PageRegistryTest : public testing::TestWithParam<PageEntry> {};
 

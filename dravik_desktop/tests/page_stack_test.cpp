@@ -8,7 +8,7 @@
 #include "ui/page_stack.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 QWidget* page(const char* name) {
   auto* w = new QWidget;

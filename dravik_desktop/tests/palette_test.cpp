@@ -13,7 +13,7 @@
 #include "ui/palette.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 CountryDef country(int index, const char* id, int mapColor) {
   CountryDef c;

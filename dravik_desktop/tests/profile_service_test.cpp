@@ -19,7 +19,7 @@
 #include "support/fixture_state.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 class ProfileServiceTest : public testing::Test {
  protected:

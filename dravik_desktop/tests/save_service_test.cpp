@@ -22,7 +22,7 @@
 #include "support/fixture_world.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::await;
 

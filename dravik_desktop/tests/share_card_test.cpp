@@ -13,7 +13,7 @@
 #include "ui/share_card.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::findByName;
 

@@ -16,7 +16,7 @@
 #include "engine/game_command.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 class StillShownTest : public test::ControllerTest {
  protected:

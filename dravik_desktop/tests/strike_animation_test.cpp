@@ -8,7 +8,7 @@
 #include "ui/strike_animation.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 const QSize kScene(360, 150);
 // Inside the seventh building, away from every target and burst.

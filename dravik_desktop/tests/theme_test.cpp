@@ -19,7 +19,7 @@
 #include "ui/icons.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 QImage paintParchment(bool dark, QSize size) {
   QImage image(size, QImage::Format_ARGB32_Premultiplied);

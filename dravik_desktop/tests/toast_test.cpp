@@ -9,7 +9,7 @@
 #include "ui/toast.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 class ToastTest : public testing::Test {
  protected:

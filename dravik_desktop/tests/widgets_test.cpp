@@ -14,7 +14,7 @@
 #include "ui/widgets.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 QImage paintedBy(const QSize& size, const std::function<void(QPainter&)>& paint) {
   QImage image(size, QImage::Format_ARGB32_Premultiplied);

@@ -4,12 +4,18 @@
 #include <cstdio>
 
 #include "engine/actions.h"
+#include "engine/sim.h"
 #include "engine/texts.h"
+#include "data/world_atlas.h"
 #include "model/json_util.h"
 
 namespace dravik::actions {
 
 std::string wholeMillions(double millions) { return wholeNumber(millions); }
+
+std::string provinceName(CommandExecutor& x, int province) {
+  return x.sim().atlas().provinces[static_cast<std::size_t>(province)].nameAr;
+}
 
 std::size_t textLength(std::string_view text) {
   // Every UTF-8 lead byte starts one code unit, a four-byte sequence two.

@@ -26,6 +26,8 @@ std::string wholeMillions(double millions);
 std::size_t textLength(std::string_view text);
 /// Without white space at both ends.
 std::string_view trimmed(std::string_view text);
+/// The province's Arabic name from the atlas.
+std::string provinceName(CommandExecutor& x, int province);
 
 // ---- economy, construction and government (actions_economy.cpp) ----
 CommandResult build(CommandExecutor& x, int country, const CommandArgs& a);

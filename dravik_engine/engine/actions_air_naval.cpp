@@ -32,10 +32,6 @@ namespace {
 // Bombers fly half again as far as their catalogue range on a campaign.
 constexpr double kStrikeReachFactor = 1.5;
 
-std::string provinceName(CommandExecutor& x, int province) {
-  return x.sim().atlas().provinces[static_cast<std::size_t>(province)].nameAr;
-}
-
 AirWing& ownWing(CommandExecutor& x, int country, const CommandArgs& a) {
   std::int64_t id = CommandExecutor::_int(a["w"]);
   for (AirWing& wing : x.sim().state.airWings) {

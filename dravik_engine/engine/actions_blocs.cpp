@@ -46,8 +46,7 @@ CommandResult createBloc(CommandExecutor& x, int country, const CommandArgs& a) 
   if (length < 1 || length > 40) throw InvalidCommand("اسم غير صالح");
   std::string kind = a.text("kind");
   CommandExecutor::_int(a["color"]);  // must be a number; the bloc system picks the colour
-  return CommandResult::of(x.sim().diplomacy().createBloc(country, name, kind),
-                           "تأسس " + BlocAffairs::_cleanName(name));
+  return CommandResult::of(x.sim().diplomacy().createBloc(country, name, kind), "تأسس " + name);
 }
 
 CommandResult blocDecide(CommandExecutor& x, int country, const CommandArgs& a) {

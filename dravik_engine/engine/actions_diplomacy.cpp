@@ -154,8 +154,14 @@ std::pair<int, TreatyDraft> readTreatyCommand(CommandExecutor& x, int country, c
 
 CommandResult treaty(CommandExecutor& x, int country, const CommandArgs& a) {
   auto [partner, draft] = readTreatyCommand(x, country, a);
-  auto [done, text] = x.sim().diplomacy().propose(country, partner, draft);
-  return done ? CommandResult::done(std::move(text)) : CommandResult::fail(std::move(text));
+  DiplomacySystem& diplomacy = x.sim().diplomacy();
+  if (std::optional<std::string> refusal = diplomacy.proposalRefusal(country, partner, draft))
+    return CommandResult::fail(std::move(*refusal));
+  // An offer that passes is made: influence spent, the partner asked. A
+  // computer partner's no (drawn from the world's generator, relation -1) is
+  // that offer's outcome and answered as done like its yes, so that every
+  // refusal still leaves the world as it was.
+  return CommandResult::done(diplomacy.propose(country, partner, draft).second);
 }
 
 CommandResult cancelTreaty(CommandExecutor& x, int country, const CommandArgs& a) {

@@ -20,6 +20,7 @@
 #include "rules/events.h"
 #include "rules/goods.h"
 #include "rules/guide.h"
+#include "rules/laws.h"
 
 namespace dravik::actions {
 
@@ -101,6 +102,8 @@ CommandResult budget(CommandExecutor& x, int country, const CommandArgs& a) {
 CommandResult law(CommandExecutor& x, int country, const CommandArgs& a) {
   std::string key = a.text("l");
   int option = CommandExecutor::_int32(a["o"]);
+  // A key no law has is a malformed command, refused before the politics system looks it up.
+  if (!findLaw(key)) throw MalformedCommand("unknown law " + key);
   return CommandResult::of(x.sim().politics().enactLaw(country, key, option), "صدر القانون");
 }
 

@@ -36,10 +36,6 @@ Army& armyOf(CommandExecutor& x, int country, const CommandArgs& a) {
   return x._army(country, a["army"]);
 }
 
-std::string provinceName(CommandExecutor& x, int province) {
-  return x.sim().atlas().provinces[static_cast<std::size_t>(province)].nameAr;
-}
-
 int controllerOf(CommandExecutor& x, int province) {
   return x.sim().state.provinces[static_cast<std::size_t>(province)].controller();
 }

@@ -20,7 +20,7 @@ constexpr double kBandLow = 0.85;
 constexpr double kBandHigh = 1.25;
 constexpr std::size_t kMostOffers = 6;
 constexpr int kOfferDays = 30;
-constexpr double kSellerShare = 0.97;
+constexpr double kBazaarSellerShare = 0.97;
 constexpr int kDeliveryDays = 10;
 constexpr int kMostDeals = 3;
 constexpr int kDealWindow = 30;
@@ -230,8 +230,10 @@ std::pair<std::optional<std::string>, std::string> BazaarSystem::buy(int buyer, 
   if (offer.isWeapon()) quantity = std::floor(quantity);
   if (std::optional<std::string> why = buyBlocker(buyer, offer, quantity)) return {why, ""};
   const double cost = offer.price * quantity;
-  const double takings = kSellerShare * cost;
-  // Between two human players the money passes the transfer guard like any other payment.
+  const double takings = kBazaarSellerShare * cost;
+  // Between two human players the money passes the transfer guard like any
+  // other payment (a rule of ours, not the board's): a sale at a price of the
+  // band would otherwise move money between players past the guard's limits.
   const bool betweenPlayers = s.isHuman(buyer) && s.isHuman(seller);
   TransferGuard& guard = sim_.guard();
   if (betweenPlayers) {

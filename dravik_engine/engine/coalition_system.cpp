@@ -169,6 +169,9 @@ std::pair<std::optional<std::string>, std::string> CoalitionSystem::launch(int c
     return {"الهدف ليس لعدو في هذه الحرب", ""};
   if (std::optional<std::string> refusal = _armiesBlocker(country, armies, province)) return {refusal, ""};
   const int need = slowest(armies, province);
+  // No attack day fits when the slowest army needs longer than the longest
+  // lead. Our own refusal says so, instead of the generic "invalid command",
+  // so the organiser knows to pick nearer armies.
   if (need > kLongestLead)
     return {"أبطأ الجيوش يحتاج " + std::to_string(need) + " يوماً للوصول، وأبعد موعد للهجوم بعد " +
                 std::to_string(kLongestLead) + " يوماً",

@@ -137,6 +137,16 @@ std::optional<std::string> CommandExecutor::dealWarning(int country, const GameC
 
 CommandResult CommandExecutor::apply(int country, const GameCommand& command) {
   try {
+    return _answer(country, command);
+  } catch (...) {
+    // A fault of ours (a failed JSON cast, an index outside a list) is refused
+    // like a malformed command; the fuzz test makes sure none is left.
+    return CommandResult::fail("أمر غير صالح");
+  }
+}
+
+CommandResult CommandExecutor::_answer(int country, const GameCommand& command) {
+  try {
     const GameState& state = sim_.state;
     if (country < 0 || country >= state.n()) return CommandResult::fail("دولة غير صالحة");
     const CountryState& acting = state.countries[static_cast<std::size_t>(country)];
@@ -153,7 +163,7 @@ CommandResult CommandExecutor::apply(int country, const GameCommand& command) {
     return result;
   } catch (const InvalidCommand& e) {
     return CommandResult::fail(e.arabicMessage);
-  } catch (...) {
+  } catch (const MalformedCommand&) {
     return CommandResult::fail("أمر غير صالح");
   }
 }

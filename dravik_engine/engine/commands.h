@@ -101,6 +101,10 @@ class CommandExecutor {
 
   /// Runs the command for the acting country. Never throws.
   CommandResult apply(int country, const GameCommand& command);
+  /// apply without its last net: answers every refusal, InvalidCommand and
+  /// MalformedCommand included, and lets any other exception through, so a
+  /// test can tell a refusal from a fault.
+  CommandResult _answer(int country, const GameCommand& command);
   /// The council's warning before a deal with a sanctioned partner, or none. Changes nothing.
   std::optional<std::string> dealWarning(int country, const GameCommand& command);
 

@@ -26,10 +26,6 @@ constexpr std::size_t kShortestStatement = 3;
 constexpr const char* kPlayersOnlyCouncil =
     "مجلس الأمن يديره الذكاء الاصطناعي وحده: لا مقاعد ولا رئاسة ولا انتخابات للاعبين. قدّم اقتراحك من شاشة المجلس";
 
-bool stopsWars(ResolutionType type) {
-  return type == ResolutionType::truce || type == ResolutionType::ceasefire || type == ResolutionType::peacekeeping;
-}
-
 }  // namespace
 
 int CouncilSystem::proposalWait(int country) const {

@@ -19,15 +19,6 @@ constexpr std::int64_t kCeasefireWarDays = 90;
 constexpr std::int64_t kCeasefireLosses = 20'000;
 constexpr std::int64_t kKeptDays = 720;
 
-bool lasting(ResolutionType type) {
-  return type == ResolutionType::sanctions || type == ResolutionType::armsEmbargo;
-}
-
-bool stopsWars(ResolutionType type) {
-  return type == ResolutionType::truce || type == ResolutionType::ceasefire ||
-         type == ResolutionType::peacekeeping;
-}
-
 }  // namespace
 
 CouncilSystem::CouncilSystem(Sim& sim) : sim_(sim) {}

@@ -40,6 +40,17 @@ class CouncilSystem {
  public:
   explicit CouncilSystem(Sim& sim);
 
+  /// How long a passed resolution stands when nothing sets its term.
+  static constexpr std::int64_t kResolutionDays = 730;
+  /// Sanctions and arms embargoes last until lifted; online they are capped to a real day.
+  static bool lasting(ResolutionType type) {
+    return type == ResolutionType::sanctions || type == ResolutionType::armsEmbargo;
+  }
+  /// The motions that halt fighting.
+  static bool stopsWars(ResolutionType type) {
+    return type == ResolutionType::truce || type == ResolutionType::ceasefire || type == ResolutionType::peacekeeping;
+  }
+
   /// Online: immediate verdicts, the one-real-day cap and the owner's truce;
   /// offline: elections, the seven-day votes and ceasefire motions on long wars.
   void daily();

@@ -13,7 +13,6 @@ namespace dravik {
 
 namespace {
 
-constexpr std::int64_t kResolutionDays = 730;
 constexpr double kCrisisStability = 40;
 constexpr double kCrisisApproval = 35;
 constexpr double kBadReputation = 20;
@@ -25,8 +24,6 @@ int aggressions(const GameState& s, int country) {
     return w.active && !w.justified && std::find(w.attackers.begin(), w.attackers.end(), country) != w.attackers.end();
   }));
 }
-
-bool lasting(ResolutionType type) { return type == ResolutionType::sanctions || type == ResolutionType::armsEmbargo; }
 
 }  // namespace
 

@@ -13,7 +13,6 @@ namespace dravik {
 
 namespace {
 
-constexpr std::int64_t kResolutionDays = 730;
 // Offline a motion needs nine yes votes however many members sit.
 constexpr std::int64_t kYesVotes = 9;
 constexpr double kDebtShare = 0.6;

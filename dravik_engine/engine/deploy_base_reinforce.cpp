@@ -7,6 +7,7 @@
 #include "engine/deploy_system.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"
+#include "engine/texts.h"
 #include "rules/units.h"
 
 namespace dravik {
@@ -84,7 +85,7 @@ std::optional<std::string> DeploySystem::reinforceBase(int country, std::int64_t
   }
   const double cost = reinforceCost(country, base.province, chosen);
   CountryState& c = s.countries.at(static_cast<std::size_t>(country));
-  if (c.treasury < cost) return "الخزينة لا تكفي لنقلها (" + MilitarySystem::_millions(cost) + " مليون)";
+  if (c.treasury < cost) return "الخزينة لا تكفي لنقلها (" + wholeNumber(cost) + " مليون)";
   if (std::optional<std::string> refusal =
           consume(country, airliftSupplies(country, base.province, chosen), "نقل التعزيزات", cost))
     return refusal;

@@ -9,6 +9,7 @@
 #include "engine/geography_system.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"
+#include "engine/texts.h"
 #include "model/enum_table.h"
 #include "model/json_util.h"
 
@@ -102,7 +103,7 @@ std::optional<std::string> DeploySystem::buildBase(int country, int province, Ba
     return "الحد الأقصى " + std::to_string(kBasesPerHost) + " قواعد في " + hostName;
   CountryState& c = s.countries.at(static_cast<std::size_t>(country));
   const double cost = row(kind).cost;
-  if (c.treasury < cost) return "الخزينة لا تكفي (" + MilitarySystem::_millions(cost) + " مليون)";
+  if (c.treasury < cost) return "الخزينة لا تكفي (" + wholeNumber(cost) + " مليون)";
 
   c.treasury -= cost;
   s.bases.emplace_back(s.newId(), country, host, province, kind,

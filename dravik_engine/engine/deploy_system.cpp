@@ -25,7 +25,8 @@ std::optional<std::string> DeploySystem::consume(int country, const GoodMap& goo
       c.consumed[gi] += quantity;
     }
     c.treasury -= money + bill;
-    c.ledger.insertOrAssign("military", c.ledger.valueOr("military", 0) - bill);
+    // Only goods bought in count; a bill the stocks cover writes no line.
+    if (bill > 0) c.ledger.insertOrAssign("military", c.ledger.valueOr("military", 0) - bill);
     return std::nullopt;
   }
   std::string text = "لا تكفي الموارد لـ" + std::string(label) + ": نحتاج " + suppliesText(goods) +

@@ -10,6 +10,7 @@
 #include "engine/economy_system.h"
 #include "engine/geography_system.h"
 #include "engine/military_system.h"
+#include "engine/season_system.h"
 #include "engine/sim.h"
 #include "engine/treaty_draft.h"
 #include "engine/treaty_terms.h"
@@ -197,7 +198,8 @@ Treaty& DiplomacySystem::sign(int a, int b, const TreatyDraft& draft) {
   treaty.terms = draft.terms;
   s.treaties.push_back(std::move(treaty));
   s.noteTreatyAdded();
-  // not yet: the online season records count the signing for both parties
+  sim_.season().treatySigned(a);
+  sim_.season().treatySigned(b);
 
   s.addRelation(a, b, draft.type == TreatyType::defensePact ? 15 : 6);
   if (!s.settings.online) {

@@ -7,6 +7,7 @@
 #include "engine/actions.h"
 #include "engine/bloc_affairs.h"
 #include "engine/bloc_members.h"
+#include "engine/chat_filter.h"
 #include "engine/diplomacy_system.h"
 #include "engine/economy_system.h"
 #include "engine/season_system.h"
@@ -74,28 +75,32 @@ bool dropMember(GameState& s, Bloc& bloc, std::int64_t country) {
 std::optional<std::string> DiplomacySystem::createBloc(int country, std::string_view name,
                                                        std::string_view kind) {
   GameState& s = sim_.state;
+  // A kind with no label would have no news text: refused before anything else.
   const std::string_view label = kindLabel(kind);
   if (label.empty()) return std::string("نوع تكتل غير صالح");
-  const std::string cleaned = BlocAffairs::_cleanName(name);
-  if (std::optional<std::string> refusal = sim_.blocAffairs()._nameRefusal(cleaned, nullptr)) return refusal;
   if (std::optional<std::string> refusal = oneBloc(country)) return refusal;
   CountryState& founder = s.countries.at(static_cast<std::size_t>(country));
   if (founder.influence < kFoundInfluence) return std::string("تأسيس تكتل يحتاج 50 نفوذاً");
+  // The name is taken as given (the command trims it). Only a foul word stops
+  // it; renaming's length floor and uniqueness do not apply, so a computer
+  // founder's fixed name always passes, even when a player took it first.
+  if (sim_.chatFilter && sim_.chatFilter->clean(name).second > 0)
+    return std::string("في الاسم كلمة غير لائقة");
   founder.influence -= kFoundInfluence;
 
   std::vector<std::int64_t> colors;
   for (const Bloc& b : s.blocs) colors.push_back(b.color);
   Bloc bloc;
   bloc.id = "bloc_" + std::to_string(s.newId());
-  bloc.name = cleaned;
+  bloc.name = std::string(name);
   bloc.kind = std::string(kind);
   bloc.color = sim_.blocAffairs().freshColor(colors);
   bloc.members = {country};
   bloc.leader = country;
   bloc.founded = s.day;
   s.blocs.push_back(std::move(bloc));
-  news(s, NewsKind::diplomacy, s.nameOf(country) + " تؤسس \"" + cleaned + "\" (" + std::string(label) + ")",
-       2, {country});
+  news(s, NewsKind::diplomacy,
+       s.nameOf(country) + " تؤسس \"" + std::string(name) + "\" (" + std::string(label) + ")", 2, {country});
   return std::nullopt;
 }
 

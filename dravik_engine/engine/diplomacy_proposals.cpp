@@ -60,25 +60,29 @@ double DiplomacySystem::influenceCost(TreatyType type) {
   }
 }
 
+std::optional<std::string> DiplomacySystem::proposalRefusal(int country, int other,
+                                                            const TreatyDraft& draft) const {
+  const GameState& s = sim_.state;
+  if (std::optional<std::string> refusal = termsError(draft.terms, country, other)) return refusal;
+  const double cost = influenceCost(draft.type);
+  if (s.countries.at(static_cast<std::size_t>(country)).influence < cost)
+    return sim_.politics().influenceShort(country, "اقتراح المعاهدة", cost);
+  if (draft.type != TreatyType::supplyContract && s.hasTreaty(country, other, draft.type))
+    return std::string("المعاهدة قائمة بالفعل");
+  if (draft.type == TreatyType::navalPort && !sim_.geo().hasCoast(other))
+    return s.nameOf(other) + " بلا ساحل: لا ميناء فيها لأسطولنا";
+  if (draft.type == TreatyType::supplyContract) {
+    if (std::optional<Good> good = terms::good(draft.terms))
+      return supplyPriceError(*good, terms::real(draft.terms, "price"));
+  }
+  return std::nullopt;
+}
+
 std::pair<bool, std::string> DiplomacySystem::propose(int country, int other, const TreatyDraft& draft) {
   GameState& s = sim_.state;
-  if (std::optional<std::string> refusal = termsError(draft.terms, country, other)) return {false, *refusal};
+  if (std::optional<std::string> refusal = proposalRefusal(country, other, draft)) return {false, *refusal};
   CountryState& proposer = s.countries.at(static_cast<std::size_t>(country));
   const double cost = influenceCost(draft.type);
-  if (proposer.influence < cost) return {false, sim_.politics().influenceShort(country, "اقتراح المعاهدة", cost)};
-  if (draft.type != TreatyType::supplyContract && s.hasTreaty(country, other, draft.type)) {
-    return {false, "المعاهدة قائمة بالفعل"};
-  }
-  if (draft.type == TreatyType::navalPort && !sim_.geo().hasCoast(other)) {
-    return {false, s.nameOf(other) + " بلا ساحل: لا ميناء فيها لأسطولنا"};
-  }
-  if (draft.type == TreatyType::supplyContract) {
-    if (std::optional<Good> good = terms::good(draft.terms)) {
-      if (std::optional<std::string> refusal = supplyPriceError(*good, terms::real(draft.terms, "price"))) {
-        return {false, *refusal};
-      }
-    }
-  }
   const std::string name = terms::treatyName(draft.type);
   if (s.isPlayer(other)) {
     proposeTo(offerText(draft, other), country, s.nameOf(country) + " تقترح " + name, other, ProposalType::treaty,

@@ -77,6 +77,9 @@ class DiplomacySystem {
   std::optional<std::string> oneBloc(int country, const Bloc* joining = nullptr) const;
   std::string offerText(const TreatyDraft& draft, int to) const;
   std::pair<bool, std::string> propose(int country, int other, const TreatyDraft& draft);
+  /// Why the draft may not be proposed at all, or none; changes nothing. A
+  /// computer's no to an offer that passes is an answer, not one of these.
+  std::optional<std::string> proposalRefusal(int country, int other, const TreatyDraft& draft) const;
   void proposeTo(std::string_view body, int from, std::string_view title, int to, ProposalType type,
                  const json::object& payload, int days = 30);
   /// A span of real minutes in Arabic words.

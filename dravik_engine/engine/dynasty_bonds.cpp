@@ -19,8 +19,6 @@ constexpr const char* kCouncilOfPrinces = "مجلس الأمراء";
 constexpr const char* kThroneCrisisEvent = "m_throne_crisis";
 constexpr std::int64_t kRebellionClaimDays = 720;
 
-void bump(double& figure, double amount) { figure = std::clamp(figure + amount, 0.0, 100.0); }
-
 void endTreaty(Treaty& t, std::int64_t day) {
   t.active = false;
   t.endDay = day;
@@ -82,7 +80,7 @@ void DynastySystem::marry(int a, int b) {
   for (const int c : {a, b}) {
     CountryState& country = s.countries[static_cast<std::size_t>(c)];
     country.prestige += 3;
-    bump(country.stability, 3);
+    _bump(country.stability, 3);
   }
   s.addNews(NewsItem(s.day, NewsKind::diplomacy, "زواج سياسي: " + nameOf(a) + " و" + nameOf(b) + " تتصاهران",
                      {.bodyAr = wedding + ". تحالف بالدم يقوّي العلاقات ويعطي كل بيت حقاً في عرش الآخر إن خلا.",
@@ -206,9 +204,9 @@ void DynastySystem::startCrisis(int c, RoyalHouse& house, const std::string& old
   house.crisisUntil = s.day + 150 + s.rng.nextInt(210);
   house.claimant = claimant.value_or(-1);
   country.leader = "مجلس الأمراء (العرش شاغر)";
-  bump(country.stability, -20);
-  bump(country.legitimacy, -20);
-  bump(country.approval, -10);
+  _bump(country.stability, -20);
+  _bump(country.legitimacy, -20);
+  _bump(country.approval, -10);
   const std::string label = "صراع على العرش";
   country.tempModifiers.push_back(
       TempModifier{.key = "taxEfficiency", .value = -0.2, .until = house.crisisUntil, .label = label});
@@ -252,7 +250,7 @@ void DynastySystem::crisisMonth(int c) {
     ProvinceState& province = s.provinces[static_cast<std::size_t>(s.rng.pick(owned))];
     province.unrest = std::min(100.0, province.unrest + 25);
   }
-  bump(s.countries[static_cast<std::size_t>(c)].stability, -2);
+  _bump(s.countries[static_cast<std::size_t>(c)].stability, -2);
 }
 
 void DynastySystem::resolveCrisis(int c, std::string_view how) {
@@ -299,7 +297,7 @@ void DynastySystem::_endCrisis(int c, RoyalHouse& house) {
     }
     s.invalidateTreaties();
     if (s.relation(k, c) < 60) s.setRelation(k, c, 60);
-    bump(country.stability, 15);
+    _bump(country.stability, 15);
     _say(c, "اتحاد التاجين: " + nameOf(c) + " تتبع " + nameOf(k),
          "انتهى صراع العرش بتتويج " + house.ruler + " من بيت " + house.dynasty + ". صارت المملكة تابعة لـ" +
              nameOf(k) + " وتدفع لها الجزية.");
@@ -310,8 +308,8 @@ void DynastySystem::_endCrisis(int c, RoyalHouse& house) {
   house.rulerBorn = year - 30 - s.rng.nextInt(15);
   house.reignSince = year;
   country.leader = house.title + " " + house.ruler;
-  bump(country.stability, 12);
-  bump(country.legitimacy, 8);
+  _bump(country.stability, 12);
+  _bump(country.legitimacy, 8);
   _say(c, "انتهى صراع العرش في " + nameOf(c) + ": " + house.title + " " + house.ruler + " يؤسس بيتاً جديداً",
        "بايع الأمراء " + house.ruler + " بعد شهور من الفوضى. تبدأ سلالة جديدة: " + house.dynasty + ".");
 }

@@ -14,8 +14,6 @@ namespace dravik {
 
 namespace {
 
-void bump(double& figure, double amount) { figure = std::clamp(figure + amount, 0.0, 100.0); }
-
 bool inList(std::string_view code, std::span<const std::string_view> list) {
   return std::find(list.begin(), list.end(), code) != list.end();
 }
@@ -119,7 +117,7 @@ void DynastySystem::_month(int c, RoyalHouse& house) {
     house.regencyUntil = -1;
     _say(c, house.title + " " + house.ruler + " يبلغ الرشد ويحكم بنفسه",
          "انتهت الوصاية في " + nameOf(c) + ": الحكم كله بيد " + house.ruler + " الآن.");
-    bump(country.legitimacy, 6);
+    _bump(country.legitimacy, 6);
   }
   const int age = s.year() - static_cast<int>(house.rulerBorn);
   if (s.rng.nextDouble() < deathChance(age, s.atWarAny(c))) {
@@ -133,8 +131,8 @@ void DynastySystem::_month(int c, RoyalHouse& house) {
     house.heirBorn = s.year();
     _say(c, "وُلد وريث لعرش " + nameOf(c) + ": " + *house.heir,
          "فرح في القصر: " + house.title + " " + house.ruler + " رُزق بوليّ عهد. العرش في أمان.");
-    bump(country.stability, 4);
-    bump(country.legitimacy, 4);
+    _bump(country.stability, 4);
+    _bump(country.legitimacy, 4);
   }
 }
 
@@ -153,15 +151,15 @@ void DynastySystem::_death(int c, RoyalHouse& house) {
   house.heir.reset();
   house.reignSince = year;
   country.leader = house.title + " " + house.ruler;
-  bump(country.stability, -4);
-  bump(country.legitimacy, -4);
+  _bump(country.stability, -4);
+  _bump(country.legitimacy, -4);
   if (heirAge >= 16) {
     _say(c, "مات " + old + "، واعتلى " + house.ruler + " العرش",
          "انتقل العرش بسلام إلى ولي العهد. بيعة جديدة في " + atlas(c) + ".", true);
     return;
   }
   house.regencyUntil = s.day + (16 - heirAge) * 365;
-  bump(country.stability, -6);
+  _bump(country.stability, -6);
   _say(c,
        "مات " + old + "، وابنه " + house.ruler + " طفل في " + std::to_string(heirAge) +
            " من عمره: وصيّ يحكم باسمه",

@@ -2,6 +2,7 @@
 // Medieval royal houses: calendar, crises, births, deaths, marriages, fealty.
 // Everything lives in the world's MedievalState; this class holds only the Sim.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,8 @@ class DynastySystem {
 
   /// The monthly death chance of a ruler of this age.
   static double deathChance(int age, bool atWar);
+  /// A figure of 0..100 moved by amount and kept in range.
+  static void _bump(double& figure, double amount) { figure = std::clamp(figure + amount, 0.0, 100.0); }
 
   // The steps of the daily run, reachable for tests.
   void _month(int c, RoyalHouse& house);

@@ -26,7 +26,7 @@ constexpr double kLowestListing = 0.5;
 constexpr double kHighestListing = 3;
 constexpr double kBidStep = 1.05;
 constexpr double kBidTolerance = 0.5;
-constexpr double kSellerShare = 0.95;  // the rest is lost in the sale
+constexpr double kLandSellerShare = 0.95;  // the rest is lost in the sale
 constexpr int kCombatQuietDays = 7;
 constexpr double kBankAuctionShare = 0.5;
 constexpr int kComputerBidEvery = 3;
@@ -300,7 +300,7 @@ std::optional<std::string> LandSystem::buy(int country, std::int64_t saleId) {
   if (seller >= 0) {
     sim_.council().violate(country, seller, "trade",
                            "اشترت أرض " + _name(province) + " من " + s.nameOf(seller));
-    const double takings = kSellerShare * sale.price;
+    const double takings = kLandSellerShare * sale.price;
     CountryState& from = s.countries[static_cast<std::size_t>(seller)];
     from.treasury += takings;
     from.ledger["land"] += takings;
@@ -491,7 +491,7 @@ void LandSystem::_close(LandSale sale) {
   const int bidder = static_cast<int>(sale.bidder);
   CountryState& from = s.countries[static_cast<std::size_t>(seller)];
   if (bidder >= 0 && sale.bid >= bankOffer && _canWin(bidder, seller)) {
-    const double takings = kSellerShare * sale.bid;
+    const double takings = kLandSellerShare * sale.bid;
     from.treasury += takings;
     from.ledger["land"] += takings;
     sim_.council().violate(bidder, seller, "trade", "اشترت أرض " + place + " من " + s.nameOf(seller));

@@ -18,7 +18,7 @@ namespace dravik {
 namespace {
 
 // The tenth a seller does not see goes nowhere.
-constexpr double kSellerShare = 0.9;
+constexpr double kArmsSellerShare = 0.9;
 constexpr double kFastestDeliveryDays = 45;
 constexpr double kSlowestDeliveryDays = 720;
 constexpr int kRequestDays = 30;
@@ -45,7 +45,7 @@ std::optional<std::string> MilitarySystem::buyArms(int buyer, int seller, UnitTy
   CountryState& c = s.countries[static_cast<std::size_t>(seller)];
   b.treasury -= price;
   b.ledger.insertOrAssign("military", b.ledger.valueOr("military", 0) - price);
-  c.treasury += kSellerShare * price;
+  c.treasury += kArmsSellerShare * price;
 
   const double points = std::max(0.05, 0.5 * factoryCapacity(seller).valueOr(def.factory, 0));
   const double days = std::min(static_cast<double>(count) * def.buildDays / points + kFastestDeliveryDays,
@@ -72,7 +72,7 @@ std::optional<std::string> MilitarySystem::requestArms(int buyer, int seller, Un
 
   const double price = armsPrice(type, count, buyer, seller);
   const std::string body = _fmt(count) + " " + unitDef(type).plural + " بقيمة " + _millions(price) +
-                           " مليون دولار، يصل خزينتنا منها " + _millions(kSellerShare * price) +
+                           " مليون دولار، يصل خزينتنا منها " + _millions(kArmsSellerShare * price) +
                            " مليون. اقبل لتتم الصفقة أو ارفض.";
   const int days = s.settings.online ? sim_.season()._realDays(kRequestRealHours) : kRequestDays;
   sim_.diplomacy().proposeTo(body, buyer, s.nameOf(buyer) + " تطلب شراء سلاح منا", seller,

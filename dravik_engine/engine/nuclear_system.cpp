@@ -190,8 +190,12 @@ void NuclearSystem::daily() {
     if (!c.alive) continue;
     const bool building = c.nuclearProgress > 0 && c.nuclearProgress < 1;
     const bool producing = c.nuclearProgress >= 1 && c.warheads < kWarheadCap;
-    if (!building && !producing) continue;
     const std::string key = stallKey(c.index);
+    // Not running: no stall either, so a programme started or cut back later warns anew.
+    if (!building && !producing) {
+      s.stats.erase(key);
+      continue;
+    }
     if (c.treasury < kRunningFloor) {
       if (!s.stats.contains(key)) {
         s.stats.insertOrAssign(key, static_cast<double>(s.day));

@@ -6,6 +6,7 @@
 #include "data/world_atlas.h"
 #include "engine/deploy_system.h"
 #include "engine/intel_system.h"
+#include "engine/season_system.h"
 #include "engine/sim.h"
 #include "engine/strike_system.h"
 #include "rules/doctrines.h"
@@ -252,7 +253,7 @@ void OperationSystem::_finish(MilitaryOperation& op, OpStatus status, std::strin
           s.nameOf(op.owner) + " تسيطر على " + sim_.strikes().placeName(op.target) + " بعد " + op.name,
           {.countries = {op.owner, op.defender}, .importance = 2, .province = op.target}));
     }
-    if (SeasonRecord* record = s.seasonRecords.get(op.owner)) record->operationsWon += 1;
+    sim_.season().operationWon(op.owner);
   }
   if (s.isPlayer(op.owner) || s.isHuman(op.owner)) {
     s.tally(op.owner, "opsDone");

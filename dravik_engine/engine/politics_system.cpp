@@ -20,7 +20,6 @@ namespace {
 constexpr double kBudgetMinimum[] = {0.006, 0.015, 0.015, 0.008, 0.005, 0.015, 0.001, 0.0005};
 static_assert(std::size(kBudgetMinimum) == enumCount<BudgetLine>);
 constexpr double kBudgetMaximum = 0.3;
-constexpr double kUnsetSecurityShare = 0.015;
 
 // Share of the distance to the target covered each day.
 constexpr double kApprovalPull = 0.02;

@@ -17,6 +17,9 @@ struct CountryState;
 
 class PoliticsSystem {
  public:
+  /// The security share of a budget that never set one.
+  static constexpr double kUnsetSecurityShare = 0.015;
+
   explicit PoliticsSystem(Sim& sim);
 
   /// Budget minimums, the drift of approval, stability, legitimacy and

@@ -102,10 +102,6 @@ std::int64_t roundCount(double x) {
   return static_cast<std::int64_t>(roundHalfAway(x));
 }
 
-std::int64_t ceilCount(double x) {
-  return static_cast<std::int64_t>(std::ceil(x));
-}
-
 std::vector<int> firstOf(const std::vector<int>& provinces, std::size_t k) {
   return {provinces.begin(), provinces.begin() + static_cast<std::ptrdiff_t>(std::min(k, provinces.size()))};
 }

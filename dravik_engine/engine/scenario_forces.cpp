@@ -10,6 +10,7 @@
 
 #include "data/world_atlas.h"
 #include "engine/scenario.h"
+#include "engine/scenario_tables.h"
 #include "model/json_util.h"
 #include "rules/units.h"
 
@@ -113,10 +114,6 @@ UnitMap shareOf(const UnitMap& pool, std::int64_t j, std::int64_t n) {
 
 bool holds(const UnitMap& forces, UnitType type, std::int64_t atLeast = 1) {
   return forces.valueOr(type, 0) >= atLeast;
-}
-
-std::int64_t ceilCount(double x) {
-  return static_cast<std::int64_t>(std::ceil(x));
 }
 
 }  // namespace

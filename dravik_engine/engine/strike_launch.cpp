@@ -29,16 +29,12 @@ bool isDrone(UnitType t) {
   return t == UnitType::reconDrone || t == UnitType::combatDrone || t == UnitType::loiteringMunition;
 }
 
-bool needsLaunchSite(UnitType t) {
-  return t == UnitType::mediumRangeBallistic || t == UnitType::hypersonicMissile;
-}
-
 bool firesCruiseMissiles(const Fleet& fleet) {
   return fleet.count(UnitType::destroyer) > 0 || fleet.count(UnitType::submarine) > 0 ||
          fleet.count(UnitType::nuclearSubmarine) > 0;
 }
 
-StrikeResult refused(std::string text) {
+StrikeResult strikeRefused(std::string text) {
   return {0, 0, std::move(text)};
 }
 
@@ -94,22 +90,22 @@ StrikeResult StrikeSystem::launch(int attacker, int province, const UnitMap& wea
     for (ForeignBase& b : s.bases) {
       if (b.id == *fromBase && b.owner == attacker && s.day >= b.readyDay) base = &b;
     }
-    if (!base) return refused("القاعدة غير جاهزة");
+    if (!base) return strikeRefused("القاعدة غير جاهزة");
   }
   Fleet* fleet = nullptr;
   if (fromFleet) {
     for (Fleet& f : s.fleets) {
       if (f.id == *fromFleet && f.owner == attacker) fleet = &f;
     }
-    if (!fleet) return refused("الأسطول غير موجود");
-    if (fleet->sailTo >= 0) return refused("الأسطول يبحر الآن: يضرب حين يصل");
+    if (!fleet) return strikeRefused("الأسطول غير موجود");
+    if (fleet->sailTo >= 0) return strikeRefused("الأسطول يبحر الآن: يضرب حين يصل");
   }
   const int defender = s.provinces[static_cast<std::size_t>(province)].controller();
-  if (defender < 0) return refused("لا يوجد هدف");
+  if (defender < 0) return strikeRefused("لا يوجد هدف");
   if (sim_.lands().sellerBlocked(attacker, province)) {
-    return refused("بعتَ هذه الأرض: لا تستطيع ضربها أو احتلالها قبل مرور 5 أيام حقيقية على البيع");
+    return strikeRefused("بعتَ هذه الأرض: لا تستطيع ضربها أو احتلالها قبل مرور 5 أيام حقيقية على البيع");
   }
-  if (!s.atWar(attacker, defender)) return refused("يجب أن تكون في حرب مع " + s.nameOf(defender));
+  if (!s.atWar(attacker, defender)) return strikeRefused("يجب أن تكون في حرب مع " + s.nameOf(defender));
 
   CountryState& own = s.countries[static_cast<std::size_t>(attacker)];
   const double satellites = static_cast<double>(sim_.military().totalUnits(attacker, UnitType::navSatellite));
@@ -166,7 +162,7 @@ StrikeResult StrikeSystem::launch(int attacker, int province, const UnitMap& wea
     salvo.damage += def.strike * static_cast<double>(n) * accuracy;
     salvo.from = from;
   }
-  if (salvo.launched == 0) return refused("لا توجد أسلحة متاحة ضمن المدى");
+  if (salvo.launched == 0) return strikeRefused("لا توجد أسلحة متاحة ضمن المدى");
   sim_.military().invalidatePower();
 
   CountryState& enemy = s.countries[static_cast<std::size_t>(defender)];

@@ -16,10 +16,6 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // A fleet's own missiles carry it this much nearer than its port.
 constexpr double kFleetReachKm = 800;
 
-bool needsLaunchSite(UnitType type) {
-  return type == UnitType::mediumRangeBallistic || type == UnitType::hypersonicMissile;
-}
-
 bool firesFromSea(const Fleet& fleet) {
   return fleet.count(UnitType::destroyer) > 0 || fleet.count(UnitType::submarine) > 0;
 }

@@ -72,6 +72,10 @@ class StrikeSystem {
     return _applyStrike(attacker, targetCountry, province, kind, damage);
   }
   static bool _matches(BuildingType type, StrikeTarget kind);
+  /// Medium-range and hypersonic missiles leave from a launch site, not from any held province.
+  static bool needsLaunchSite(UnitType type) {
+    return type == UnitType::mediumRangeBallistic || type == UnitType::hypersonicMissile;
+  }
   int targetsOfKind(int province, StrikeTarget kind) const;
 
   // ---- air wings (air_missions.cpp)

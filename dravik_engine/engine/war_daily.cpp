@@ -6,8 +6,10 @@
 
 #include "data/world_atlas.h"
 #include "engine/military_system.h"
+#include "engine/season_system.h"
 #include "engine/sim.h"
 #include "engine/texts.h"
+#include "engine/war_shared.h"
 #include "engine/war_system.h"
 
 namespace dravik {
@@ -22,10 +24,6 @@ constexpr double kBattleWeight = 20;
 constexpr double kLossesWeight = 15;
 constexpr std::int64_t kLossesFloor = 1000;
 constexpr double kExileReturnApproval = 10;
-
-bool onSide(const std::vector<std::int64_t>& side, std::int64_t country) {
-  return std::find(side.begin(), side.end(), country) != side.end();
-}
 
 double provinceValue(const ProvinceState& p) {
   return p.population / 1'000'000 + 1;
@@ -197,12 +195,20 @@ void WarSystem::_protectedOut() {
     auto it = std::find_if(s.wars.begin(), s.wars.end(), [id](const War& w) { return w.id == id; });
     if (it == s.wars.end() || !it->active) continue;
     War& war = *it;
+    // A war that already waits out a country's shield, as a purchase alone on its side
+    // leaves it, is not ended for that shield: it goes on when the shield ends.
+    SeasonSystem& season = sim_.season();
+    const auto protectedIn = [&](std::int64_t c) {
+      const int country = static_cast<int>(c);
+      if (!_shielded(country)) return false;
+      return season.protectionLeft(country) > 0 || war.ceasefireUntil < season.shieldUntil(country);
+    };
     std::vector<int> shielded;
     for (const std::vector<std::int64_t>* side : {&war.attackers, &war.defenders})
       for (const std::int64_t c : *side)
-        if (_shielded(static_cast<int>(c))) shielded.push_back(static_cast<int>(c));
+        if (protectedIn(c)) shielded.push_back(static_cast<int>(c));
     if (shielded.empty()) continue;
-    if (_shielded(static_cast<int>(war.leaderA())) || _shielded(static_cast<int>(war.leaderD()))) {
+    if (protectedIn(war.leaderA()) || protectedIn(war.leaderD())) {
       makePeace(war, PeaceTerms{.white = true}, true);
       std::vector<std::int64_t> named = war.attackers;
       named.insert(named.end(), war.defenders.begin(), war.defenders.end());

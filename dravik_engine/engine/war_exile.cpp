@@ -9,6 +9,7 @@
 #include "engine/diplomacy_system.h"
 #include "engine/economy_system.h"
 #include "engine/sim.h"
+#include "engine/war_shared.h"
 #include "engine/war_system.h"
 #include "model/json_util.h"
 
@@ -25,7 +26,6 @@ constexpr double kExileStability = 20;
 constexpr double kReturnRelation = 60;
 constexpr double kFriendlyLiberator = 20;
 constexpr int kRefugeDays = 3650;
-constexpr char kRefugeLand[] = "دولة اللجوء السياسي";
 
 /// The refugee a proposal's payload names, when it names one as a number.
 std::optional<std::int64_t> refugeOf(const json::object& payload) {

@@ -7,15 +7,15 @@
 #include "data/world_atlas.h"
 #include "engine/economy_system.h"
 #include "engine/sim.h"
+#include "engine/war_shared.h"
 #include "engine/war_system.h"
 
 namespace dravik {
 
 namespace {
 
-constexpr double kAnnexUnrest = 15;
+constexpr double kFallenLandUnrest = 15;
 constexpr int kComebackGraceDays = 30;
-constexpr char kRefugeLand[] = "دولة اللجوء السياسي";
 
 bool alive(const GameState& s, int country) {
   return country >= 0 && country < s.n() && s.countries[static_cast<std::size_t>(country)].alive;
@@ -121,7 +121,7 @@ void WarSystem::_annex(const std::vector<int>& provinces) {
     if (p.occupier < 0) continue;
     p.owner = p.occupier;
     p.occupier = -1;
-    p.unrest = std::min(p.unrest + kAnnexUnrest, 100.0);
+    p.unrest = std::min(p.unrest + kFallenLandUnrest, 100.0);
   }
   sim_.index.invalidateBorders();
   sim_.index.rebuild();

@@ -12,6 +12,7 @@
 #include "engine/season_system.h"
 #include "engine/sim.h"
 #include "engine/texts.h"
+#include "engine/war_shared.h"
 #include "engine/war_system.h"
 
 namespace dravik {
@@ -22,12 +23,8 @@ constexpr double kReparationDays = 730;
 constexpr std::int64_t kDemilitarizedDays = 1825;
 constexpr std::int64_t kNonAggressionDays = 730;
 constexpr double kPeaceRelation = 25;
-constexpr double kAnnexUnrest = 20;
+constexpr double kPeaceAnnexUnrest = 20;
 constexpr std::int64_t kLateWarDays = 240;
-
-bool onSide(const std::vector<std::int64_t>& side, std::int64_t country) {
-  return std::find(side.begin(), side.end(), country) != side.end();
-}
 
 Treaty newTreaty(GameState& s, TreatyType type, std::int64_t a, std::int64_t b,
                  std::optional<std::int64_t> days) {
@@ -97,7 +94,7 @@ void WarSystem::makePeace(War& war, const PeaceTerms& terms, bool winnerIsAttack
     const bool listed = std::find(terms.annex.begin(), terms.annex.end(), p.index) != terms.annex.end();
     if (!terms.white && listed && onSide(winners, p.occupier)) {
       p.owner = p.occupier;
-      p.unrest = std::min(p.unrest + kAnnexUnrest, 100.0);
+      p.unrest = std::min(p.unrest + kPeaceAnnexUnrest, 100.0);
     }
     p.occupier = -1;
   }

@@ -44,6 +44,8 @@ json::object Resolution::toJson() const {
   if (ref) o["rf"] = *ref;
   if (violation) o["vi"] = *violation;
   if (verdict) o["y"] = *verdict;
+  // The nuclear mark is set with the verdict and saved, so it does not hang on
+  // the wording of the verdict's reason and outlives a reload.
   if (nuclear) o["nu"] = true;
   return o;
 }

@@ -153,6 +153,9 @@ void _writeState(const GameState& s, Obj& o) {
   o["air"].records(s.airWings);
   o["fleets"].records(s.fleets);
   o["battles"].records(s.battles);
+  // The armies that fought in the latest battle step live in the world, not in
+  // the combat system, since systems hold no state; saved here, a game saved
+  // between two days holds the same armies still after a reload.
   if (!s.foughtArmies.empty()) putInts(o["fought"], s.foughtArmies);
   o["strikes"].records(s.strikeReports);
   if (!s.battleLog.empty()) o["blog"].records(s.battleLog);

@@ -605,7 +605,7 @@ std::int64_t parseIntKey(std::string_view key) {
 namespace {
 
 template <class Map, class Convert>
-Map intKeyedFromJson(const json::value& v, Convert convert) {
+Map intKeyedMapFromJson(const json::value& v, Convert convert) {
   Map out;
   if (!v.is_object()) return out;
   for (const auto& kv : v.get_object()) {
@@ -639,11 +639,11 @@ json::object unitMapToJson(const UnitMap& map) {
 }
 
 IntIntMap intIntMapFromJson(const json::value& v) {
-  return intKeyedFromJson<IntIntMap>(v, [](const json::value& x) { return jsonInt(x); });
+  return intKeyedMapFromJson<IntIntMap>(v, [](const json::value& x) { return jsonInt(x); });
 }
 
 IntDoubleMap intDoubleMapFromJson(const json::value& v) {
-  return intKeyedFromJson<IntDoubleMap>(v, [](const json::value& x) { return jsonReal(x); });
+  return intKeyedMapFromJson<IntDoubleMap>(v, [](const json::value& x) { return jsonReal(x); });
 }
 
 UnitMap unitMapFromJson(const json::value& v) {

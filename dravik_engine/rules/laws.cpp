@@ -114,10 +114,15 @@ const std::vector<LawDef>& lawDefs() {
   return laws;
 }
 
-const LawDef& lawDef(std::string_view id) {
+const LawDef* findLaw(std::string_view id) {
   for (const LawDef& law : lawDefs()) {
-    if (law.id == id) return law;
+    if (law.id == id) return &law;
   }
+  return nullptr;
+}
+
+const LawDef& lawDef(std::string_view id) {
+  if (const LawDef* law = findLaw(id)) return *law;
   throw std::out_of_range("no law with id \"" + std::string(id) + "\"");
 }
 

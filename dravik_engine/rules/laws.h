@@ -32,5 +32,7 @@ struct LawDef {
 const std::vector<LawDef>& lawDefs();
 /// The law with this id; throws std::out_of_range when no law has it.
 const LawDef& lawDef(std::string_view id);
+/// The law with this id, or null when no law has it.
+const LawDef* findLaw(std::string_view id);
 
 }  // namespace dravik

@@ -35,7 +35,7 @@ struct MedievalRow {
   int transport = 0;
 };
 
-struct DescriptionRow {
+struct MedievalDescriptionRow {
   UnitType type;
   const char* text;
 };
@@ -84,7 +84,7 @@ UnitDefMap buildOverrides() {
   };
   // clang-format on
   // clang-format off
-  const DescriptionRow descriptions[] = {
+  const MedievalDescriptionRow descriptions[] = {
       {U::infantry, "المشاة بالسيوف والتروس: عماد كل جيش، يمسكون الأرض والمدن."},
       {U::ifv, "مئة رمّاح في صفّ متراص: درع الجيش أمام اندفاع الفرسان."},
       {U::apc, "مئة رامٍ بالقوس: يمطرون المشاة والفرسان بالسهام من خلف الصفوف وفوق الأسوار."},

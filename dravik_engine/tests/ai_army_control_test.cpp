@@ -10,7 +10,7 @@
 #include "engine/military_system.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace c = fixture::country;
 namespace p = fixture::province;
@@ -31,7 +31,7 @@ TEST(AiArmyControl, EnemiesLeaveOutWarsInCeasefire) {
                         {"ceasefire until today", 10, false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    test::AiWorld w;
+    test::AiMilitaryWorld w;
     w.s().day = 10;
     w.war(c::baltora, c::kestria);
     w.war(c::sundar, c::baltora);
@@ -45,16 +45,16 @@ TEST(AiArmyControl, EnemiesLeaveOutWarsInCeasefire) {
 TEST(AiArmyControl, BestTarget) {
   struct Case {
     const char* name;
-    std::function<void(test::AiWorld&)> setUp;
+    std::function<void(test::AiMilitaryWorld&)> setUp;
     int owner;
     int at;
     std::optional<int> target;
   };
   // From the north of Baltora, at war with Arvand: the Cape (5.3) next door, the Steppe
   // (3.0) a step further, through own land.
-  const auto againstArvand = [](test::AiWorld& w) { w.war(c::baltora, c::arvand); };
+  const auto againstArvand = [](test::AiMilitaryWorld& w) { w.war(c::baltora, c::arvand); };
   // Kestria holds only Baltora's delta; Arvand holds Kestria and may cross Baltora.
-  const auto deltaFarAway = [](test::AiWorld& w) {
+  const auto deltaFarAway = [](test::AiMilitaryWorld& w) {
     w.war(c::arvand, c::kestria);
     w.treaty(TreatyType::militaryAccess, c::arvand, c::baltora);
     w.occupy(p::kesMarsh, c::arvand);
@@ -65,33 +65,33 @@ TEST(AiArmyControl, BestTarget) {
   const Case cases[] = {
       {"the best enemy land within reach", againstArvand, c::baltora, p::balNorth, p::arvCape},
       {"a defender stronger than 0.85 of the army counts against",
-       [&](test::AiWorld& w) {
+       [&](test::AiMilitaryWorld& w) {
          againstArvand(w);
          w.add(50, c::arvand, p::arvCape, kCorps);
        },
        c::baltora, p::balNorth, p::arvSteppe},
       {"a weaker defender does not",
-       [&](test::AiWorld& w) {
+       [&](test::AiMilitaryWorld& w) {
          againstArvand(w);
          w.add(50, c::arvand, p::arvCape, kPatrol);
        },
        c::baltora, p::balNorth, p::arvCape},
       {"an own army already there",
-       [&](test::AiWorld& w) {
+       [&](test::AiMilitaryWorld& w) {
          againstArvand(w);
          w.add(50, c::baltora, p::arvCape, kPatrol);
        },
        c::baltora, p::balNorth, p::arvSteppe},
       {"own land the enemy holds comes first",
-       [&](test::AiWorld& w) {
+       [&](test::AiMilitaryWorld& w) {
          againstArvand(w);
          w.occupy(p::balEast, c::arvand);
        },
        c::baltora, p::balNorth, p::balEast},
       {"never across neutral land or land it may not enter",
-       [](test::AiWorld& w) { w.war(c::baltora, c::sundar); }, c::baltora, p::balSouth, std::nullopt},
+       [](test::AiMilitaryWorld& w) { w.war(c::baltora, c::sundar); }, c::baltora, p::balSouth, std::nullopt},
       {"land it may enter leads on, to the capital beyond",
-       [](test::AiWorld& w) {
+       [](test::AiMilitaryWorld& w) {
          w.war(c::baltora, c::sundar);
          w.treaty(TreatyType::militaryAccess, c::baltora, c::kestria);
        },
@@ -99,7 +99,7 @@ TEST(AiArmyControl, BestTarget) {
       {"six steps away", deltaFarAway, c::arvand, p::arvCapital, p::balDelta},
       {"seven steps away", deltaFarAway, c::arvand, p::arvWest, std::nullopt},
       {"nothing scores above -5",
-       [](test::AiWorld& w) {
+       [](test::AiMilitaryWorld& w) {
          w.war(c::arvand, c::kestria);
          w.occupy(p::kesMarsh, c::arvand);
          w.province(p::kesCapital).occupier = c::arvand;
@@ -110,7 +110,7 @@ TEST(AiArmyControl, BestTarget) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    test::AiWorld w;
+    test::AiMilitaryWorld w;
     k.setUp(w);
     const Army& army = w.add(1, k.owner, k.at, kBrigade);
     const std::vector<int> enemies = w.planner()._enemies(k.owner);
@@ -131,13 +131,13 @@ TEST(AiArmyControl, NearestOwnProvince) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    test::AiWorld w;
+    test::AiMilitaryWorld w;
     EXPECT_EQ(w.planner()._nearestOwn(c::baltora, k.from), k.nearest);
   }
 }
 
 // Baltora is hostile to Arvand (-50, its north and woods face it) and Kestria (-20, the hills).
-struct PeaceWorld : test::AiWorld {
+struct PeaceWorld : test::AiMilitaryWorld {
   PeaceWorld() {
     s().setRelation(c::baltora, c::arvand, -50);
     s().setRelation(c::baltora, c::kestria, -20);
@@ -195,7 +195,7 @@ TEST(AiArmyControl, PeaceInCeasefire) {
 }
 
 // Baltora at war with Arvand, on a day without strikes.
-struct FrontWorld : test::AiWorld {
+struct FrontWorld : test::AiMilitaryWorld {
   FrontWorld() {
     s().day = 2;
     war(c::baltora, c::arvand);
@@ -278,7 +278,7 @@ TEST(AiArmyControl, AMarchIsKeptInSevenOfTenPasses) {
 // ---- automatic defence ------------------------------------------------------------------------
 
 // Arvand, played by the human, at war with Baltora.
-struct DefenceWorld : test::AiWorld {
+struct DefenceWorld : test::AiMilitaryWorld {
   DefenceWorld() { war(c::baltora, c::arvand); }
   std::vector<std::string> notices() const {
     std::vector<std::string> out;

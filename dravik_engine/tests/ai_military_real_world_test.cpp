@@ -19,7 +19,7 @@
 #include "scenario_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 bool isNeighbour(const WorldAtlas& atlas, int a, int b) {
   const std::vector<int>& n = atlas.provinces[static_cast<std::size_t>(a)].neighbors;

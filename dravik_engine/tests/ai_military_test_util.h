@@ -12,8 +12,8 @@
 
 namespace dravik::test {
 
-struct AiWorld : MoveWorld {
-  explicit AiWorld(GameState state = fixtureState()) : MoveWorld(std::move(state)) { sim.index.rebuild(); }
+struct AiMilitaryWorld : MoveWorld {
+  explicit AiMilitaryWorld(GameState state = fixtureState()) : MoveWorld(std::move(state)) { sim.index.rebuild(); }
 
   AiMilitary& planner() { return sim.ai().military(); }
   void occupy(int province, int occupier) {

@@ -12,7 +12,7 @@
 #include "support/fixture_state.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace c = fixture::country;
 namespace p = fixture::province;
@@ -21,7 +21,7 @@ using B = BuildingType;
 
 constexpr int kMe = c::baltora;
 
-struct ProcureWorld : test::AiWorld {
+struct ProcureWorld : test::AiMilitaryWorld {
   ProcureWorld() {
     CountryState& me = country(kMe);
     me.gdp = 100'000;
@@ -232,7 +232,7 @@ TEST(AiProcurement, PurchasesFromComputerSellers) {
 TEST(AiProcurement, KhanateRidesAndBuysOnlyWholeBatches) {
   for (const char* government : {"khanate", "kingdom"}) {
     SCOPED_TRACE(government);
-    test::AiWorld w(fixtureState("medieval1200"));
+    test::AiMilitaryWorld w(fixtureState("medieval1200"));
     const int buyer = fixture::kingdom::kesh;
     const int seller = fixture::kingdom::baltar;
     CountryState& me = w.country(buyer);

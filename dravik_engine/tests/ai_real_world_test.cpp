@@ -15,7 +15,7 @@
 #include "support/ai_soak.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 // The first build-ups of this world turn into wars in the second month.
 constexpr std::int64_t kDays = 61;

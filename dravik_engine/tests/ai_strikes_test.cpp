@@ -9,7 +9,7 @@
 #include "ai_military_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace c = fixture::country;
 namespace p = fixture::province;
@@ -17,7 +17,7 @@ using U = UnitType;
 using B = BuildingType;
 
 // Mirel, an island 560 km from the Baltoran jungle and more than 1400 km from all of Arvand.
-struct IslandWorld : test::AiWorld {
+struct IslandWorld : test::AiMilitaryWorld {
   IslandWorld() {
     war(c::mirel, c::arvand);
     war(c::mirel, c::baltora);

@@ -10,7 +10,7 @@
 #include "engine/military_system.h"
 
 namespace dravik::test {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace c = fixture::country;
 

@@ -8,7 +8,7 @@
 #include "model/game_state.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace fc = fixture::country;
 namespace fp = fixture::province;

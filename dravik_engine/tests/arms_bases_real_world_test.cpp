@@ -19,7 +19,7 @@
 #include "scenario_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(ArmsBasesRealWorld, ABuyerGetsItsArmsAndABaseIsBuiltAndFilledThroughTheTick) {
   ScenarioBuilder builder(realWorldAtlas(), nullptr);

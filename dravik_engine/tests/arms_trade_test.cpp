@@ -17,7 +17,7 @@
 #include "rules/units.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace country = fixture::country;
 using U = UnitType;

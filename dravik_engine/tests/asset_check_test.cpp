@@ -8,7 +8,7 @@
 #include "support/fixture_world.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace fp = fixture::province;
 

@@ -10,7 +10,7 @@
 #include "finance_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::command;
 using test::FinanceWorld;

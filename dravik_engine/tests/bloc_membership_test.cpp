@@ -4,7 +4,7 @@
 #include "bloc_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::BlocSim;
 namespace fc = fixture::country;
@@ -14,17 +14,18 @@ TEST(BlocFounding, FoundsWithInfluenceNewsAndAFreshColour) {
   w.country(fc::arvand).influence = 60;
   const std::uint64_t drawsBefore = w.s().rng.state;
   const std::int64_t firstCandidate = w.affairs().freshColor({});
-  ASSERT_EQ(w.dip().createBloc(fc::arvand, "  حلف   الشمال ", "military"), std::nullopt);
+  // The name is kept as given, inner spaces and all.
+  ASSERT_EQ(w.dip().createBloc(fc::arvand, "حلف   الشمال", "military"), std::nullopt);
   ASSERT_EQ(w.s().blocs.size(), 1u);
   const Bloc& b = w.s().blocs[0];
-  EXPECT_EQ(b.name, "حلف الشمال");
+  EXPECT_EQ(b.name, "حلف   الشمال");
   EXPECT_EQ(b.kind, "military");
   EXPECT_EQ(b.id.rfind("bloc_", 0), 0u);
   EXPECT_EQ(b.members, (std::vector<std::int64_t>{fc::arvand}));
   EXPECT_EQ(b.leader, fc::arvand);
   EXPECT_EQ(b.founded, w.s().day);
   EXPECT_DOUBLE_EQ(w.country(fc::arvand).influence, 10);
-  EXPECT_EQ(w.s().news.front().titleAr, "أرفاند تؤسس \"حلف الشمال\" (حلف عسكري)");
+  EXPECT_EQ(w.s().news.front().titleAr, "أرفاند تؤسس \"حلف   الشمال\" (حلف عسكري)");
   // The colour comes from a generator of its own; with no other bloc the first candidate wins.
   EXPECT_EQ(w.s().rng.state, drawsBefore);
   EXPECT_EQ(b.color, firstCandidate);
@@ -44,10 +45,10 @@ TEST(BlocFounding, RefusalsChangeNothing) {
   };
   const Case cases[] = {
       {"unknown kind", "حلف جديد", "pirates", 60, "نوع تكتل غير صالح"},
-      {"one letter", "ح", "military", 60, "اكتب اسماً من 2 إلى 40 حرفاً"},
       {"foul word", "حلف حمار", "military", 60, "في الاسم كلمة غير لائقة"},
-      {"taken name", "تكتل old", "energy", 60, "يوجد تكتل آخر بهذا الاسم"},
       {"short of influence", "حلف جديد", "economic", 49.5, "تأسيس تكتل يحتاج 50 نفوذاً"},
+      // The influence is looked at before the name.
+      {"short of influence with a foul name", "حلف حمار", "economic", 49.5, "تأسيس تكتل يحتاج 50 نفوذاً"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -56,6 +57,34 @@ TEST(BlocFounding, RefusalsChangeNothing) {
     EXPECT_EQ(w.dip().createBloc(fc::arvand, c.blocName, c.kind), std::string(c.text));
     EXPECT_EQ(w.saved(), before);
   }
+}
+
+TEST(BlocFounding, TheOneBlocRuleComesBeforeInfluenceAndName) {
+  BlocSim w;
+  w.addBloc("first", {fc::baltora, fc::arvand});
+  w.online({fc::arvand});
+  w.country(fc::arvand).influence = 10;
+  const std::string before = w.saved();
+  EXPECT_EQ(w.dip().createBloc(fc::arvand, "حلف حمار", "military"),
+            "أرفاند عضو في «تكتل first»: لا يمكن الانتماء لأكثر من تكتل. انسحب منه أولاً");
+  EXPECT_EQ(w.saved(), before);
+}
+
+TEST(BlocFounding, NamesThatOnlyRenamingRefusesFoundABloc) {
+  BlocSim w;
+  w.addBloc("old", {fc::baltora});
+  w.country(fc::arvand).influence = 200;
+  // One letter, and another bloc's name: founding has no floor and no uniqueness.
+  for (const std::string name : {"ح", "تكتل old"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(w.dip().createBloc(fc::arvand, name, "energy"), std::nullopt);
+    EXPECT_EQ(w.s().blocs.back().name, name);
+  }
+  // A computer founder's fixed name passes, even after a player took it.
+  w.country(fc::kestria).influence = 60;
+  ASSERT_EQ(w.dip().createBloc(fc::arvand, "تحالف كستريا الدفاعي", "military"), std::nullopt);
+  EXPECT_EQ(w.dip().createBloc(fc::kestria, "تحالف كستريا الدفاعي", "military"), std::nullopt);
+  EXPECT_EQ(w.s().blocs.back().leader, fc::kestria);
 }
 
 TEST(BlocOneRule, OnlinePlayersKeepOneBlocAndWaitAfterLeaving) {

@@ -6,7 +6,7 @@
 #include "engine/war_system.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::BlocSim;
 namespace fc = fixture::country;

@@ -15,7 +15,7 @@
 #include "scenario_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(BlocRealWorld, AFoundedBlocGrowsAndRunsItsWeek) {
   ScenarioBuilder builder(realWorldAtlas(), nullptr);
@@ -39,8 +39,8 @@ TEST(BlocRealWorld, AFoundedBlocGrowsAndRunsItsWeek) {
 
   const std::string before = writeJson(s.toJson());
   EXPECT_EQ(sim->commands().apply(can, GameCommand::blocKick(id, usa)).msg, "ليست لديك صلاحية طرد الأعضاء");
-  EXPECT_EQ(sim->commands().apply(usa, GameCommand::createBloc("حلف القارة", "military", 0)).msg,
-            "يوجد تكتل آخر بهذا الاسم");
+  EXPECT_EQ(sim->commands().apply(usa, GameCommand::createBloc("حلف آخر", "navy", 0)).msg,
+            "نوع تكتل غير صالح");
   EXPECT_EQ(writeJson(s.toJson()), before);
 
   // An online round: the next day sets the goal, a real week later the week closes.

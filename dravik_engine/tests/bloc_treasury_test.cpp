@@ -7,7 +7,7 @@
 #include "rules/units.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::BlocSim;
 namespace fc = fixture::country;

@@ -8,7 +8,7 @@
 #include "support/synthetic_world.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::BlocSim;
 namespace fc = fixture::country;

@@ -5,7 +5,7 @@
 #include "record_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::expectMissingKeysFail;
 using test::expectReadOutcomes;

@@ -20,7 +20,7 @@
 #include "support/synthetic_world.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace country = fixture::country;
 namespace province = fixture::province;

@@ -10,7 +10,7 @@
 #include "rules/medieval_rules.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using BT = BuildingType;
 

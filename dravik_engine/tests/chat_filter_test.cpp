@@ -8,7 +8,7 @@
 #include "rules/foul_words.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 struct Case {
   const char* name;

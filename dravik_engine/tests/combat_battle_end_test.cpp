@@ -7,7 +7,7 @@
 #include "engine/military_system.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using namespace fixture;
 using test::CombatWorld;

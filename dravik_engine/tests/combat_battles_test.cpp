@@ -12,7 +12,7 @@
 #include "support/draw_count.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using namespace fixture;
 using test::CombatWorld;
@@ -270,6 +270,145 @@ TEST(CombatBattles, TheFirstArmysOwnerWeighsTheSideButEveryOwnerUsesMunitions) {
   EXPECT_DOUBLE_EQ(w.country(country::arvand).stock[enumIndex(Good::munitions)], 0);
   EXPECT_DOUBLE_EQ(w.country(country::arvand).consumed[enumIndex(Good::munitions)],
                    1000 * 0.00005 + 50 * 0.02);
+}
+
+// The fire of one side by the numbers: 0.03 x M, the combat matrix, the air
+// share, drone interception capped at 0.85 and loitering munitions at 4 times.
+// The target is 60 of armour and 40 of artillery strength (total 100).
+TEST(CombatBattles, FirepowerByTheNumbers) {
+  using U = UnitType;
+  struct Case {
+    const char* name;
+    UnitMap army;                      // the firing army on the ground
+    OrderedMap<UnitType, double> air;  // weighted aircraft lent to it
+    double airPower;
+    std::int64_t loitering;
+    double multiplier;
+    double airShare;
+    double landCombat, droneCombat;  // the firing country's modifiers
+    double targetAirDefense, targetAntiDrone, targetAntiDroneMod;
+    double armor, artillery;  // fire on each class
+  };
+  // clang-format off
+  const Case cases[] = {
+      // 1 attack x 100 x armour 1.0 x 0.6 x 0.03 = 1.8; x artillery 1.3 x 0.4 x 0.03 = 1.56.
+      {"tanks", {{U::tankGen3, 100}}, {}, 0, 0, 1, 0.5, 0, 0, 0, 0, 0, 1.8, 1.56},
+      {"twice the multiplier, land combat +10 %", {{U::tankGen3, 100}}, {}, 0, 0, 2, 0.5, 0.1, 0, 0, 0, 0,
+       3.96, 3.432},
+      // Aircraft fire at 1.5 x 10 with the matrix 1.0 / 1.2, times the air share + 0.5.
+      {"fighters at an air share of 0.7", {{U::logistics, 1}}, {{U::fighterGen4, 10}}, 30, 0, 1, 0.7, 0, 0, 0, 0,
+       0, 0.324, 0.2592},
+      // 1 / (1 + 60 / (30 + 30)) halves them.
+      {"fighters against air defence 60", {{U::logistics, 1}}, {{U::fighterGen4, 10}}, 30, 0, 1, 0.7, 0, 0, 60, 0,
+       0, 0.162, 0.1296},
+      // Anti-drone 40: 40 / (40 + 40) = 0.5 of the drones are stopped.
+      {"drones half intercepted", {{U::logistics, 1}}, {{U::combatDrone, 10}}, 0, 0, 1, 0.7, 0, 0, 0, 40, 0,
+       0.18144, 0.12096},
+      // 40 x 2 / 80 = 1, held at 0.85.
+      {"interception held at 0.85", {{U::logistics, 1}}, {{U::combatDrone, 10}}, 0, 0, 1, 0.7, 0, 0, 0, 40, 1,
+       0.054432, 0.036288},
+      // 0.08 x 100 x 1.4 x (1 - 0.5) x 4, the air share left out.
+      {"loitering munitions", {{U::logistics, 1}}, {}, 0, 100, 1, 0.7, 0, 0, 0, 40, 0, 0.4032, 0.2688},
+      // Drones in an army are not intercepted and take the drone factor.
+      {"drones on the ground", {{U::combatDrone, 10}}, {}, 0, 0, 1, 0.5, 0, 0.5, 0, 40, 0, 0.4536, 0.3024},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CombatWorld w;
+    w.add(1, country::arvand, province::arvSteppe, c.army);
+    w.add(2, country::baltora, province::arvSteppe, {{U::tankGen3, 1}});
+    w.country(country::arvand).modifiers = {{"landCombat", c.landCombat}, {"droneCombat", c.droneCombat}};
+    w.country(country::baltora).modifiers = {{"antiDrone", c.targetAntiDroneMod}};
+    CombatSystem::_Side side = w.side({country::arvand}, {1});
+    side.air = c.air;
+    side.airPower = c.airPower;
+    side.loitering = c.loitering;
+    CombatSystem::_Side target = w.side({country::baltora}, {2});
+    target.strength[enumIndex(CombatClass::armor)] = 60;
+    target.strength[enumIndex(CombatClass::artillery)] = 40;
+    target.total = 100;
+    target.airDefense = c.targetAirDefense;
+    target.antiDrone = c.targetAntiDrone;
+    const ClassValues fire = w.combat()._firepower(side, target, c.multiplier, c.airShare);
+    for (std::size_t k = 0; k < fire.size(); ++k) {
+      const auto cls = static_cast<CombatClass>(k);
+      const double expected = cls == CombatClass::armor       ? c.armor
+                              : cls == CombatClass::artillery ? c.artillery
+                                                              : 0;
+      EXPECT_NEAR(fire[k], expected, 1e-12) << k;
+    }
+  }
+  // A target of no strength takes no fire.
+  CombatWorld w;
+  w.add(1, country::arvand, province::arvSteppe, {{U::tankGen3, 100}});
+  const ClassValues none =
+      w.combat()._firepower(w.side({country::arvand}, {1}), CombatSystem::_Side{}, 1, 0.5);
+  for (const double f : none) EXPECT_EQ(f, 0);
+}
+
+// The side multiplier is the product of eleven factors. One army of 100
+// tanks (power 140, one branch of four: arms balance 0.25) at morale 0.5,
+// supply 0.5, organisation 0.6, experience 0.5 and the attack stance; its
+// country at readiness 80 with unit quality +10 %, desert combat +20 % and
+// five communications satellites (three count).
+TEST(CombatBattles, SideMultiplierByTheNumbers) {
+  // morale 0.8 x supply 0.7 x organisation 0.8 x experience 1.15 x readiness 0.9 x quality 1.1
+  // x satellites 1.15 x arms balance 0.95
+  const double common = 0.8 * 0.7 * 0.8 * 1.15 * 0.9 * 1.1 * 1.15 * 0.95;
+  struct Case {
+    const char* name;
+    int province;
+    bool defending;
+    double munitions;
+    double multiplier;
+  };
+  const Case cases[] = {
+      {"attacking in the desert", province::arvSteppe, false, 1000, common * 1.2 * 1.15},
+      {"defending in the attack stance", province::arvSteppe, true, 1000, common * 1.2 * 0.9},
+      {"attacking on the plains", province::kesCapital, false, 1000, common * 1.15},
+      {"without munitions", province::arvSteppe, false, 0.5, common * 1.2 * 1.15 * 0.75},
+  };
+  const auto ready = [](CombatWorld& w, std::int64_t id, double morale, double supply, double org, double xp,
+                        ArmyStance stance) {
+    Army& a = w.army(id);
+    a.morale = morale;
+    a.supply = supply;
+    a.organization = org;
+    a.experience = xp;
+    a.stance = stance;
+  };
+  const auto equip = [](CombatWorld& w, double munitions) {
+    CountryState& c = w.country(country::arvand);
+    c.readiness = 80;
+    c.modifiers = {{"unitQuality", 0.1}, {"desertCombat", 0.2}};
+    c.depot.insertOrAssign(UnitType::commsSatellite, 5);
+    c.stock[enumIndex(Good::munitions)] = munitions;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CombatWorld w;
+    w.add(1, country::arvand, c.province, {{UnitType::tankGen3, 100}});
+    ready(w, 1, 0.5, 0.5, 0.6, 0.5, ArmyStance::attack);
+    equip(w, c.munitions);
+    EXPECT_NEAR(w.combat()._sideMultiplier(w.side({country::arvand}, {1}), c.defending, c.province),
+                c.multiplier, 1e-12);
+  }
+
+  // A second army of 50 tanks (power 70) weighs a third: morale, supply and
+  // organisation 1, no experience, the defend stance (0.85 attacking).
+  CombatWorld w;
+  w.add(1, country::arvand, province::kesCapital, {{UnitType::tankGen3, 100}});
+  w.add(2, country::kestria, province::kesCapital, {{UnitType::tankGen3, 50}});
+  ready(w, 1, 0.5, 0.5, 0.6, 0.5, ArmyStance::attack);
+  ready(w, 2, 1, 1, 1, 0, ArmyStance::defend);
+  equip(w, 1000);
+  // morale 0.6 + 0.4 x 2/3, supply 0.4 + 0.6 x 2/3, organisation 0.5 + 0.5 x 11/15, experience 1 + 0.3 x 1/3,
+  // stance (1.15 x 2 + 0.85) / 3 = 1.05
+  const double weighted = (13.0 / 15) * 0.8 * (13.0 / 15) * 1.1 * 0.9 * 1.1 * 1.15 * 0.95 * 1.05;
+  EXPECT_NEAR(w.combat()._sideMultiplier(w.side({country::arvand, country::kestria}, {1, 2}), false,
+                                         province::kesCapital),
+              weighted, 1e-12);
 }
 
 TEST(CombatBattles, DefenceBonusOfGroundFortsAndRivers) {

@@ -14,7 +14,7 @@
 #include "scenario_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 /// The province held by one of the holders that lies nearest to the army.
 int nearestHeldBy(const Sim& sim, const Army& army, const std::vector<int>& holders) {

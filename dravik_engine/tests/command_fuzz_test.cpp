@@ -14,10 +14,11 @@
 #include "engine/command_table.h"
 #include "engine/deploy_system.h"
 #include "engine/scenario.h"
+#include "engine/treaty_draft.h"
 #include "scenario_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::CommandWorld;
 
@@ -118,7 +119,8 @@ std::vector<GameCommand> wellFormed() {
           G::train(3),
           G::createArmy(0, two),
           G::deploy(1, 2, DeployMode::sea),
-          G::declare(1, WarGoalType::liberate)};
+          G::declare(1, WarGoalType::liberate),
+          G::treaty(1, TreatyDraft{TreatyType::vassal, 5, {}})};
 }
 
 class RandomCommands {
@@ -215,7 +217,8 @@ class RandomCommands {
 std::string saved(const Sim& sim) { return writeJson(sim.state.toJson()); }
 
 // Sends count random commands; a sample that shares no factor with the table's
-// length checks every row. Every one is answered, a refusal says why, and
+// length checks every row. Every one is answered with no exception but a
+// refusal reaching apply's last catch, a refusal says why, and
 // on every sample-th command a refusal leaves the saved world byte for byte as
 // it was and an accepted command leaves a world that reads back.
 void sendRandomCommands(Sim& sim, std::uint64_t seed, std::size_t count, std::size_t sample) {
@@ -226,8 +229,9 @@ void sendRandomCommands(Sim& sim, std::uint64_t seed, std::size_t count, std::si
     SCOPED_TRACE(writeJson(c.toJson()));
     const bool checked = i % sample == 0;
     const std::string before = checked ? saved(sim) : std::string();
+    // apply's last net would hide a fault: only a refusal may end a command.
     CommandResult result;
-    ASSERT_NO_THROW(result = sim.commands().apply(acting, c));
+    ASSERT_NO_THROW(result = sim.commands()._answer(acting, c));
     if (!result.ok) {
       ASSERT_TRUE(result.msg && !result.msg->empty());
     }

@@ -10,7 +10,7 @@
 #include "engine/war_system.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace fc = fixture::country;
 using test::CouncilWorld;

@@ -20,7 +20,7 @@
 #include "scenario_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 GameCommand command(std::string type, json::object args) { return GameCommand{std::move(type), std::move(args)}; }
 

@@ -7,7 +7,7 @@
 #include "council_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace fc = fixture::country;
 using test::CouncilWorld;

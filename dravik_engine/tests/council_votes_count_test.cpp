@@ -10,7 +10,7 @@
 #include "engine/nuclear_system.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::CouncilHall;
 

@@ -8,7 +8,7 @@
 #include "record_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::expectStableRoundTrip;
 using test::keysOf;

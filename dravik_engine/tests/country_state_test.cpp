@@ -10,7 +10,7 @@
 #include "record_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::expectReadFails;
 using test::expectStableRoundTrip;
@@ -506,7 +506,7 @@ TEST(CountryState, UnsavedFieldsReadBackEmpty) {
 }  // namespace dravik
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(CountryState, LawOptionFallsBackToTheDefaultOutsideTheOptions) {
   const LawDef& taxes = lawDef("taxes");

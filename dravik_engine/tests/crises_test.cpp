@@ -8,7 +8,7 @@
 #include "rules/crises.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 std::vector<std::string> optionIds(const CrisisDef& def) {
   std::vector<std::string> ids;

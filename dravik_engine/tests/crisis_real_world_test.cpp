@@ -16,7 +16,7 @@
 #include "scenario_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(CrisisRealWorld, AnOilShockThroughTheTick) {
   ScenarioBuilder builder(realWorldAtlas(), nullptr);

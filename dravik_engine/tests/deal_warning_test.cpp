@@ -7,7 +7,7 @@
 #include "engine/treaty_draft.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::command;
 using test::CommandWorld;

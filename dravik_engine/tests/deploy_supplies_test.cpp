@@ -15,7 +15,7 @@
 #include "support/fixture_state.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 constexpr int kMe = fixture::country::kestria;
 
@@ -69,6 +69,20 @@ TEST(DeploySupplies, ChargedFromStockAndTreasury) {
   negative.me().stock[SupplyWorld::fuel] = -2;
   EXPECT_EQ(negative.sim.deploy().consume(kMe, {{Good::fuel, 4}}, "الحملة", 0), std::nullopt);
   EXPECT_EQ(negative.me().stock[SupplyWorld::fuel], -2);
+}
+
+TEST(DeploySupplies, NothingBoughtWritesNoLedgerLine) {
+  // An empty bill changes nothing at all.
+  SupplyWorld empty;
+  const std::string before = writeJson(empty.sim.state.toJson());
+  EXPECT_EQ(empty.sim.deploy().consume(kMe, {}, "الحملة", 0), std::nullopt);
+  EXPECT_EQ(writeJson(empty.sim.state.toJson()), before);
+  // A bill the stock covers uses the stock, pays the extra money and buys nothing.
+  SupplyWorld covered;
+  EXPECT_EQ(covered.sim.deploy().consume(kMe, {{Good::fuel, 2}}, "الحملة", 5), std::nullopt);
+  EXPECT_EQ(covered.me().stock[SupplyWorld::fuel], 1);
+  EXPECT_EQ(covered.me().treasury, 995);
+  EXPECT_FALSE(covered.me().ledger.contains("military"));
 }
 
 TEST(DeploySupplies, AShortTreasuryChangesNothing) {

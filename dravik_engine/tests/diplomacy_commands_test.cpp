@@ -11,7 +11,7 @@
 #include "engine/war_system.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::command;
 using test::CommandWorld;
@@ -193,6 +193,28 @@ TEST(DiplomacyCommands, CancellingATreatyByItsKind) {
                                   "دبلوماسي وحظر جوي لمدة 60 يوماً ترتفع وحدها بعدها"));
     EXPECT_TRUE(w.sim.council().measureOn(kMe, "air"));
   }
+}
+
+TEST(DiplomacyCommands, AComputersNoToAnOfferIsItsAnswer) {
+  DiplomacyWorld w;
+  GameState& s = w.sim.state;
+  // A vassal treaty in the modern era: a chance of 0, so Kestria says no whatever the draw.
+  s.setRelation(kMe, kOther, 0);
+  w.country(kMe).reputation = 50;
+  w.country(kMe).modifiers.clear();
+  w.country(kMe).influence = 50;
+  const std::uint64_t draws = s.rng.state;
+  EXPECT_EQ(w.run(kMe, GameCommand::treaty(kOther, TreatyDraft{TreatyType::vassal, 5, {}})),
+            CommandResult::done("كستريا رفضت العرض"));
+  // The offer was made: its influence spent, one draw taken, the relation down by 1.
+  EXPECT_EQ(w.country(kMe).influence, 42);
+  EXPECT_NE(s.rng.state, draws);
+  EXPECT_EQ(s.relation(kMe, kOther), -1);
+  // Refused before the offer: nothing moves, the generator neither.
+  w.country(kMe).influence = 7;
+  const std::string before = w.saved();
+  EXPECT_FALSE(w.run(kMe, GameCommand::treaty(kOther, TreatyDraft{TreatyType::vassal, 5, {}})).ok);
+  EXPECT_EQ(w.saved(), before);
 }
 
 TEST(DiplomacyCommands, RowsReachTheirSystems) {

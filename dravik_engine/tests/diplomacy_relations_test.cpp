@@ -8,7 +8,7 @@
 #include "support/fixture_state.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace country = fixture::country;
 constexpr int kArv = country::arvand, kBal = country::baltora, kKes = country::kestria, kSun = country::sundar,

@@ -11,7 +11,7 @@
 #include "rules/goods.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::CommandWorld;
 namespace country = fixture::country;

@@ -9,7 +9,7 @@
 #include "scenario_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(DiplomacyWorld, FiveWeeksOfTreatiesAndDriftOnTheRealAtlas) {
   ScenarioBuilder builder(realWorldAtlas(), nullptr);

@@ -7,7 +7,7 @@
 #include "rules/doctrines.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(Doctrines, Rows) {
   struct Case {

@@ -18,7 +18,7 @@
 #include "scenario_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using namespace std::chrono;
 
@@ -143,7 +143,7 @@ TEST(DynastyCalendarRealWorld, TheClansStopWhenTheGreatKhanIsGone) {
 }  // namespace dravik
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 std::shared_ptr<const EventCatalog> realMedievalEvents() {
   static const std::shared_ptr<const EventCatalog> catalog =

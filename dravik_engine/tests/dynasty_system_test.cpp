@@ -19,7 +19,7 @@
 #include "support/fixture_state.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace fk = fixture::kingdom;
 
@@ -476,7 +476,7 @@ TEST(DynastyDaily, MonthlyStepsRunOnTheFirstAndSkipTheDead) {
 }  // namespace dravik
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 War& warOf(GameState& s, std::vector<std::int64_t> attackers, std::vector<std::int64_t> defenders) {
   War war;
@@ -574,7 +574,7 @@ TEST(DynastyFealty, AStrongVassalRebelsOnTheFirstOfJanuary) {
 }  // namespace dravik
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(DynastyDaily, ComputerWeddingsFallOnlyOnTheFirstOfEachQuarter) {
   Court w;
@@ -597,7 +597,7 @@ TEST(DynastyDaily, ComputerWeddingsFallOnlyOnTheFirstOfEachQuarter) {
 }  // namespace dravik
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(DynastyCommands, RefusedMarriagesLeaveTheWorldAsItWas) {
   struct Case {
@@ -641,7 +641,7 @@ TEST(DynastyCommands, CancellingFealtyInThe1200sIsARebellionOrAFreeing) {
 }  // namespace dravik
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(DynastyDaily, VassalsRiseOnlyOnTheFirstOfJanuary) {
   bool anyRebellion = false;

@@ -8,9 +8,10 @@
 #include "command_test_util.h"
 #include "engine/build_commands.h"
 #include "rules/guide.h"
+#include "rules/laws.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::command;
 using test::CommandWorld;
@@ -100,6 +101,22 @@ TEST(EconomyCommands, RefusalsLeaveTheWorldAsItWas) {
     SCOPED_TRACE(c.name);
     w.expectRefused(kMe, c.command, c.text);
   }
+}
+
+TEST(EconomyCommands, AnUnknownLawIsRefusedUpFrontNotCaughtAsAFault) {
+  CommandWorld w;
+  const std::string before = w.saved();
+  // _answer lets through what only apply's last net would catch.
+  for (const char* key : {"tax", ""}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(w.sim.commands()._answer(kMe, GameCommand::law(key, 1)), CommandResult::fail("أمر غير صالح"));
+  }
+  // An index outside the law's options is the law's own refusal.
+  for (const int option : {-1, 99}) {
+    EXPECT_EQ(w.sim.commands()._answer(kMe, GameCommand::law(lawDefs().front().id, option)),
+              CommandResult::fail("خيار غير صالح"));
+  }
+  EXPECT_EQ(w.saved(), before);
 }
 
 TEST(EconomyCommands, ExportSetsOneSwitch) {

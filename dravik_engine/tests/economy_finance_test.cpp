@@ -6,7 +6,9 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "command_test_util.h"
 #include "data/world_atlas.h"
@@ -17,7 +19,7 @@
 #include "support/fixture_world.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace country = fixture::country;
 namespace province = fixture::province;
@@ -261,6 +263,68 @@ TEST_F(Finance, CanalsPayOnlyTheirOwnCountries) {
   EXPECT_EQ(e._canalIncome(-1), 0);
   canals.state.countries[country::sundar].modifiers = {{"transitIncome", 5}};
   EXPECT_DOUBLE_EQ(e._canalIncome(country::sundar), 30);
+}
+
+TEST_F(Finance, ClosedWatersCutEgyptsCanal) {
+  // A held strait whose holder set no rule is closed to all; a rule of 0 for all opens it.
+  struct Case {
+    const char* name;
+    bool suezHeld, suezOpen, gateHeld, gateOpen;
+    double income;
+  };
+  const Case cases[] = {
+      {"nobody holds either", false, false, false, false, 25},
+      {"the canal held and open", true, true, false, false, 25},
+      {"the canal closed", true, false, false, false, 0},
+      {"Bab el-Mandeb closed", false, false, true, false, 7.5},
+      {"Bab el-Mandeb held and open", false, false, true, true, 25},
+      {"both closed", true, false, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sim canals{worldWithAtlasRows({{country::sundar, "EGY"}}), nullptr};
+    GameState& s = canals.state;
+    const auto hold = [&s](const std::string& strait, bool open) {
+      s.straits.insertOrAssign(strait, country::baltora);
+      if (!open) return;
+      s.straitRuleOwners.insertOrAssign(strait, country::baltora);
+      s.straitRules.insertOrAssign(strait, OrderedMap<std::int64_t, double>{{-1, 0}});
+    };
+    if (c.suezHeld) hold("suez", c.suezOpen);
+    if (c.gateHeld) hold("bab_el_mandeb", c.gateOpen);
+    EXPECT_DOUBLE_EQ(canals.economy()._canalIncome(country::sundar), c.income);
+  }
+}
+
+TEST_F(Finance, TheOwnersTruceFreesTheDefenceLine) {
+  struct Case {
+    const char* name;
+    std::optional<std::pair<double, double>> truce;  // from, until
+    double spending;
+  };
+  // 365,000 of GDP and no built GDP: defence 5 % and health 10 % cost 50 and 100 a day.
+  const Case cases[] = {
+      {"no truce", std::nullopt, 150},
+      {"a truce from today to today", std::pair{10.0, 10.0}, 100},
+      {"a truce that ended yesterday", std::pair{5.0, 9.0}, 150},
+      {"a truce from tomorrow", std::pair{11.0, 20.0}, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sim fresh{fixtureState(), nullptr};
+    fresh.state.day = 10;
+    if (c.truce) {
+      fresh.state.stats.insertOrAssign("otFrom", c.truce->first);
+      fresh.state.stats.insertOrAssign("otUntil", c.truce->second);
+    }
+    CountryState& me = fresh.state.countries[kMe];
+    me.modifiers.clear();
+    me.gdp = 365'000;
+    me.budget = {{BudgetLine::defense, 0.05}, {BudgetLine::health, 0.1}};
+    for (ProvinceState& p : fresh.state.provinces) p.builtGdp = 0;
+    fresh.economy().dailyFinance();
+    EXPECT_NEAR(me.ledger.at("spending"), -c.spending, 1e-9);
+  }
 }
 
 TEST_F(Finance, UpkeepFollowsControlAndBuiltGdpFollowsOwnership) {

@@ -65,7 +65,7 @@
 #include "support/fixture_state.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 template <class... Systems>
 constexpr bool builtFromSimOnly() {
@@ -124,7 +124,9 @@ TEST(SeasonSystem, RealDaysFollowTheRoundsMinutesPerDay) {
     int days;
   };
   for (const Case& c : {Case{0, 24, 2}, Case{0, 1, 1}, Case{0, 168, 8}, Case{-5, 47.9, 2}, Case{60, 24, 24},
-                        Case{90, 24, 16}, Case{100, 24, 15}, Case{1440, 1, 1}}) {
+                        Case{90, 24, 16}, Case{100, 24, 15}, Case{1440, 1, 1}, Case{1, 72, 4320},
+                        Case{5, 72, 864}, Case{7, 72, 618}, Case{1440, 72, 3}, Case{0, 72, 4}, Case{0, 6, 1},
+                        Case{0, 48, 3}}) {
     sim.state.settings.minutesPerDay = c.minutesPerDay;
     EXPECT_EQ(sim.season()._realDays(c.hours), c.days) << c.minutesPerDay << " " << c.hours;
   }

@@ -3,7 +3,7 @@
 #include "model/enums.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 template <class E>
 void expectRoundTrip() {

@@ -5,7 +5,7 @@
 #include "rules/era.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using namespace std::chrono;
 

@@ -8,7 +8,7 @@
 #include "event_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::effect;
 using test::EventWorld;

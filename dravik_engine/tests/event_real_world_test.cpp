@@ -16,7 +16,7 @@
 #include "scenario_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 std::shared_ptr<const EventCatalog> realCatalogue() {
   static const auto catalog = std::make_shared<const EventCatalog>(EventCatalog::parse(readAsset("data/events.json")));

@@ -12,7 +12,7 @@
 #include "support/draw_count.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::EventWorld;
 namespace country = fixture::country;

@@ -5,7 +5,7 @@
 #include "support/fixture_world.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 constexpr const char* kMinimal = R"({"id": "e", "titleAr": "عنوان", "bodyAr": "نص", "choices": []})";
 

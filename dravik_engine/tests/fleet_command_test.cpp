@@ -12,7 +12,7 @@
 #include "naval_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace c = fixture::country;
 namespace p = fixture::province;
@@ -437,6 +437,73 @@ TEST(FleetOrders, SubmarinesStrikeHarderAndAreHitLess) {
     EXPECT_TRUE(w.sim.notices[1].text.starts_with(k.enemyNotice)) << w.sim.notices[1].text;
     EXPECT_TRUE(w.sim.notices[1].pause);
   }
+}
+
+// Three exchanges by the numbers. Readiness factors set each ship's power:
+// ours 1, the enemy's frigates 7.5 (or 25/7). The enemy's loss share is held
+// at 0.06 throughout; ours is 0.02 x reply / strike, so with strike = power x
+// (1 + 0.5 s) and reply = power x (1 - 0.6 s) we lose a whole number each time.
+TEST(FleetOrders, AnAttackIsThreeExchangesWeighedByTheSubmarineShare) {
+  struct Case {
+    const char* name;
+    UnitMap ours;
+    double ourReadiness;
+    double enemyReadiness;
+    std::int64_t oursLeft;  // of each type
+    const char* enemyNotice;
+  };
+  const Case cases[] = {
+      // s = 1: we lose 0.02 x 0.4 x 7.5 / 1.5 = 0.04 of the enemy's count: 5000, 4700, 4418.
+      {"all submarines",
+       {{U::submarine, 1'000'000}},
+       1 / 6.6,
+       7.5 / 5.4,
+       985'882,
+       "غواصات أرفاند هاجمت أسطولنا قبالة التندرا: خسرنا 21177 قطعة وخسروا 14118"},
+      // s = 0.5: per type 0.02 x 0.7 x (25/7) / (1.25 x 2) = 0.02 of the enemy's count: 2500, 2350, 2209.
+      {"half submarines",
+       {{U::submarine, 500'000}, {U::corvette, 500'000}},
+       2 / 9.15,
+       25 / (7 * 5.4),
+       492'941,
+       "أسطول أرفاند هاجمت أسطولنا قبالة التندرا: خسرنا 21177 قطعة وخسروا 14118"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    FleetWorld w;
+    for (const int owner : {c::arvand, c::baltora}) w.country(owner).modifiers.clear();
+    // Both played, so both are told.
+    w.s().settings.online = true;
+    w.s().humans = {c::arvand, c::baltora};
+    w.day(6);
+    w.war(c::arvand, c::baltora);
+    w.add(1, c::arvand, p::arvCape, k.ours).readiness = k.ourReadiness;
+    w.add(2, c::baltora, p::balNorth, {{U::frigate, 125'000}}).readiness = k.enemyReadiness;
+    ASSERT_EQ(w.navy().attack(c::arvand, 1, 2), std::nullopt);
+    // 6 % a time: 125,000 lose 7500, 7050 and 6627.
+    EXPECT_EQ(w.fleet(2).units, (UnitMap{{U::frigate, 103'823}}));
+    for (const auto& [type, count] : w.fleet(1).units) EXPECT_EQ(count, k.oursLeft) << static_cast<int>(type);
+    std::vector<std::string> ourNotices, theirNotices;
+    for (const SimNotice& n : w.sim.notices) (n.country == c::arvand ? ourNotices : theirNotices).push_back(n.text);
+    ASSERT_FALSE(ourNotices.empty());
+    ASSERT_FALSE(theirNotices.empty());
+    EXPECT_EQ(ourNotices.front(), "هجوم بحري قبالة التندرا: خسر العدو 21177 قطعة وخسرنا 14118");
+    EXPECT_EQ(theirNotices.front(), k.enemyNotice);
+  }
+}
+
+TEST(FleetOrders, AnEmptiedFleetSinksWithItsAircraft) {
+  FleetWorld w;
+  w.day(6);
+  w.war(c::arvand, c::baltora);
+  w.add(1, c::arvand, p::arvCape, {{U::destroyer, 10}});
+  // Nothing left afloat but the planes on deck: no exchange is fought and the fleet goes down.
+  w.add(2, c::baltora, p::balNorth, {}).aircraft = {{U::fighterGen4, 4}};
+  const std::uint64_t draws = w.s().rng.state;
+  ASSERT_EQ(w.navy().attack(c::arvand, 1, 2), std::nullopt);
+  EXPECT_EQ(w.find(2), nullptr);
+  EXPECT_EQ(w.fleet(1).units, (UnitMap{{U::destroyer, 10}}));
+  EXPECT_EQ(w.s().rng.state, draws);
 }
 
 }  // namespace

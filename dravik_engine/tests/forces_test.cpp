@@ -7,7 +7,7 @@
 #include "record_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::BadValue;
 using test::expectBadValuesNamed;

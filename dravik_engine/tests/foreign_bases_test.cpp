@@ -17,7 +17,7 @@
 #include "rules/units.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace country = fixture::country;
 namespace province = fixture::province;
@@ -113,6 +113,13 @@ TEST(ForeignBases, BuildRefusalsComeInOrderAndLeaveTheWorldAsItWas) {
        kMe, province::balCapital, K::naval, "الحد الأقصى 3 قواعد في بالتورا"},
       {"short treasury", [](BaseWorld& w) { w.country(kMe).treasury = 299.9; }, kMe, province::balCapital,
        K::air, "الخزينة لا تكفي (300 مليون)"},
+      // A whole number, no grouping of digits.
+      {"short treasury for a shipyard",
+       [](BaseWorld& w) {
+         w.treaty(TreatyType::navalPort, kMe, kHost);
+         w.country(kMe).treasury = 3999;
+       },
+       kMe, province::balCapital, K::shipyard, "الخزينة لا تكفي (4000 مليون)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -270,6 +277,15 @@ TEST(ForeignBases, ReinforcementRefusalsComeInOrderAndLeaveTheWorldAsItWas) {
          EXPECT_GT(cost, 1);
          return "الخزينة لا تكفي لنقلها (" + MilitarySystem::_millions(cost) + " مليون)";
        }},
+      // Missiles carry no crew: 61,728 x 2 x 0.01 = 1234.56, written as a whole number.
+      {"a treasury short of a costly lift",
+       [](ReinforceWorld& w) {
+         w.country(kMe).treasury = 1;
+         w.country(kMe).addDepot(U::cruiseMissile, 61'698);
+       },
+       ReinforceWorld::kArmy,
+       {{U::cruiseMissile, 61'728}},
+       says("الخزينة لا تكفي لنقلها (1235 مليون)")},
       {"a treasury short of the supplies",
        [](ReinforceWorld& w) {
          CountryState& me = w.country(kMe);

@@ -16,7 +16,7 @@
 #include "model/wonder_state.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 // Written through the JSON writer, so key order and number kinds (2 against 2.0) count.
 std::string canonical(const char* jsonText) {

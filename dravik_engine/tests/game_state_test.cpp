@@ -13,7 +13,7 @@
 #include "support/fixture_world.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using namespace std::chrono;
 
@@ -358,7 +358,7 @@ TEST(GameState, FailedReadLeavesTheEraAsItWas) {
 #include "support/synthetic_world.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(SyntheticWorld, IsValidAndRoundTrips) {
   GameState s = syntheticWorld({.countries = 12, .provincesPerCountry = 4, .wars = 3, .treaties = 20, .news = 10});

@@ -8,7 +8,7 @@
 #include "rules/medieval_rules.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(Goods, ModernRows) {
   struct Case {

@@ -11,7 +11,7 @@
 #include "support/fixture_state.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 constexpr int kCountry = fixture::country::arvand;
 

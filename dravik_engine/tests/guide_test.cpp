@@ -6,7 +6,7 @@
 #include "rules/guide.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(GuideRewards, ScaleWithGdpWithinTheirBounds) {
   struct Case {

@@ -17,7 +17,7 @@
 #include "support/fixture_state.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 constexpr double kPowerPerMillion[] = {120, 80, 50, 25, 10};
 constexpr double kYearlyGrowth[] = {0.003, 0.008, 0.009, 0.016, 0.024};

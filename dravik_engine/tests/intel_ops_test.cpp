@@ -4,7 +4,7 @@
 #include "rules/intel_ops.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(IntelOps, ModernTableHoldsEveryOperationInOrder) {
   ScopedEra era(Era::modern);

@@ -15,7 +15,7 @@
 #include "scenario_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(JointOperationsRealWorld, ArmeniaAttacksOnTheDayItNamed) {
   ScenarioBuilder builder(realWorldAtlas(), nullptr);

@@ -22,7 +22,7 @@
 #include "support/fixture_state.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 // One value through both sinks: {tree text, streamed text}.
 template <class T>

@@ -12,7 +12,7 @@
 #include "model/json_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 json::value parse(const char* text) { return parseJson(text); }
 

@@ -9,7 +9,7 @@
 #include "finance_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::FinanceWorld;
 namespace country = fixture::country;

@@ -11,7 +11,7 @@
 #include "rules/units.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::command;
 using test::CommandWorld;

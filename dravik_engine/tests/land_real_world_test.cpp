@@ -18,7 +18,7 @@
 #include "scenario_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(LandRealWorld, ADefaultersPledgedProvinceIsForeclosedAndAuctionedToANeighbour) {
   ScenarioBuilder builder(realWorldAtlas(), nullptr);

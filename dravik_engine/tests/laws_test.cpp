@@ -9,7 +9,7 @@
 #include "rules/laws.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using Modifiers = std::vector<std::pair<std::string, double>>;
 

@@ -16,7 +16,7 @@
 #include "model/enums.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 std::string readAsset(const std::string& relative) {
   std::ifstream in(std::string(DRAVIK_ASSETS_DIR) + "/" + relative, std::ios::binary);

@@ -8,7 +8,7 @@
 #include "support/fixture_world.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 ProvinceDef province(int index, Terrain terrain, bool coastal, double area, double x, double y,
                      ResourceLevels deposits) {

@@ -7,12 +7,11 @@
 #include "engine/message_system.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::command;
 using test::CommandWorld;
 using test::kGeneric;
-using test::kNotYet;
 namespace country = fixture::country;
 
 constexpr int kMe = country::arvand;
@@ -81,8 +80,8 @@ TEST(MessageCommands, RefusalsLeaveTheWorldAsItWas) {
       {"hall of a council we are not on", GameCommand::councilMessage("سلام"),
        "الكتابة لأعضاء مجلس الأمن فقط، والقراءة للجميع"},
       {"empty letter", GameCommand::message(country::baltora, "  "), "اكتب نص الرسالة"},
-      {"waiving protection reaches the season", GameCommand::endProtection, kNotYet},
-      {"buying protection reaches the season", GameCommand::buyProtection, kNotYet},
+      {"waiving protection reaches the season", GameCommand::endProtection, "لست تحت حماية البداية"},
+      {"buying protection reaches the season", GameCommand::buyProtection, "شراء الحماية في جولات الأونلاين فقط"},
   };
   for (const test::Refusal& c : cases) {
     SCOPED_TRACE(c.name);

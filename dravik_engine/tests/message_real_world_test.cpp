@@ -14,7 +14,7 @@
 #include "scenario_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(MessageRealWorld, LettersForumAndPressThroughTheTick) {
   ScenarioBuilder builder(realWorldAtlas(), nullptr);

@@ -6,7 +6,7 @@
 #include "message_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::MessageWorld;
 namespace country = fixture::country;

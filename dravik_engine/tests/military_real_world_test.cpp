@@ -10,7 +10,7 @@
 #include "scenario_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 bool hasForces(const GameState& s, int country) {
   if (!s.countries[static_cast<std::size_t>(country)].depot.empty()) return true;

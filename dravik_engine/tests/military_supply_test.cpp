@@ -13,7 +13,7 @@
 #include "support/fixture_state.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace c = fixture::country;
 namespace p = fixture::province;

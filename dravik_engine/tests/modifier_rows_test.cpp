@@ -8,7 +8,7 @@
 #include "model/country_state.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(ModifierRows, EveryChangeToATableIsReadAgain) {
   struct Case {

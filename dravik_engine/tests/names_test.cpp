@@ -8,7 +8,7 @@
 #include "support/draw_count.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 CountryDef countryIn(std::string id, std::string continent, std::string subregion) {
   CountryDef d;

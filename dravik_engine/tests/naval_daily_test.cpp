@@ -10,7 +10,7 @@
 #include "naval_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace c = fixture::country;
 namespace p = fixture::province;

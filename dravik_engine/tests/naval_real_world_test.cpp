@@ -14,7 +14,7 @@
 #include "support/fixture_state.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(NavalRealWorld, AWarInTheTaiwanStraitThroughTheDailyTick) {
   ScenarioBuilder builder(realWorldAtlas(), nullptr);

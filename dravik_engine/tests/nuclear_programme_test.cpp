@@ -12,7 +12,7 @@
 #include "engine/nuclear_system.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace fc = fixture::country;
 namespace fp = fixture::province;
@@ -338,6 +338,39 @@ TEST(NuclearDaily, AnEmptyTreasuryStallsTheProgrammeAndTellsOnce) {
   c.treasury = 100'000;
   w.day();
   EXPECT_EQ(c.warheads, 3);
+}
+
+TEST(NuclearDaily, AStallEndsWithItsProgrammeSoTheNextOneWarnsAgain) {
+  const std::vector<std::string> warning{
+      "توقف بناء برنامجنا النووي وصنع الرؤوس: الخزينة لا تكفي. "
+      "يعود العمل حين تملك الخزينة 50 مليار دولار على الأقل"};
+  struct Case {
+    const char* name;
+    std::function<void(NuclearSystem&)> end;
+  };
+  const Case cases[] = {
+      {"cancelled by the owner", [](NuclearSystem& n) { n.cancelProgram(kMe); }},
+      {"armed to thirty", [](NuclearSystem& n) { n.arm(kMe, 30); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NuclearWorld w;
+    CountryState& me = w.country(kMe);
+    me.nuclearProgress = 0.5;
+    me.treasury = 49'999;
+    const std::string key = "nstall_" + std::to_string(kMe);
+    w.day();
+    ASSERT_TRUE(w.sim.state.stats.contains(key));
+    c.end(w.nuclear());
+    w.day();
+    EXPECT_FALSE(w.sim.state.stats.contains(key));
+    // A new programme that stalls at once is told so.
+    me.nuclearProgress = 0.001;
+    me.warheads = 0;
+    w.sim.notices.clear();
+    w.day();
+    EXPECT_EQ(w.noticesTo(kMe), warning);
+  }
 }
 
 TEST(NuclearDaily, OnlineTheProgrammeAndWarheadsRunOnRealTime) {

@@ -13,7 +13,7 @@
 #include "scenario_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 struct Campaign {
   std::unique_ptr<Sim> sim;

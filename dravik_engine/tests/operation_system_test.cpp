@@ -17,7 +17,7 @@
 #include "rules/doctrines.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::CommandWorld;
 namespace country = fixture::country;

@@ -7,7 +7,7 @@
 #include "model/rng.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 // The map against a plain list of pairs, through inserts, overwrites and
 // erasures that take it above and below the size at which it keeps an index.

@@ -11,7 +11,7 @@
 #include "politics_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace fc = fixture::country;
 namespace fp = fixture::province;

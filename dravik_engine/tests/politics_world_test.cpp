@@ -11,7 +11,7 @@
 #include "scenario_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 void expectInBand(double value, double low, double high, const char* figure, const CountryState& c, int day) {
   ASSERT_TRUE(std::isfinite(value) && value >= low && value <= high)

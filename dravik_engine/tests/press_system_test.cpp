@@ -8,7 +8,7 @@
 #include "model/json_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace country = fixture::country;
 using test::repeated;

@@ -10,7 +10,7 @@
 #include "rules/goods.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::CommandWorld;
 using test::kGeneric;

@@ -4,7 +4,7 @@
 #include "record_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::expectStableRoundTrip;
 using test::keysOf;
@@ -162,7 +162,7 @@ TEST_F(ProvinceReading, NumbersAndSkippedCategories) {
 }  // namespace dravik
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(ProvinceState, EffectSumsValueTimesLevelTimesCondition) {
   ProvinceState p(0, 0, 1000);

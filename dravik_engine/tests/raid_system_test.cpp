@@ -12,7 +12,7 @@
 #include "engine/strike_system.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::CommandWorld;
 namespace country = fixture::country;

@@ -8,7 +8,7 @@
 #include "model/settings.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 GameSettings round(double minutesPerDay, double pace = 1) {
   GameSettings s;

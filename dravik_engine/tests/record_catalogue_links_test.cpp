@@ -9,7 +9,7 @@
 #include "rules/buildings.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(MilitaryOperation, DoctrineRowCurrentPhaseAndPreparation) {
   struct Case {

@@ -17,7 +17,7 @@
 #include "scenario_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 std::string saved(const Sim& sim) { return writeJson(sim.state.toJson()); }
 

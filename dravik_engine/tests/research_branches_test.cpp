@@ -8,7 +8,7 @@
 #include "rules/units.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using U = UnitType;
 using T = TechBranch;

@@ -8,7 +8,7 @@
 #include "rules/research.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 const std::vector<TechBranch> kMedievalBranches = {TechBranch::economy,     TechBranch::industry,
                                                    TechBranch::agriculture, TechBranch::land,

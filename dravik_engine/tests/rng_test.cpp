@@ -5,7 +5,7 @@
 #include "model/rng.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(GameRng, SeedZeroStartsFromGoldenGammaAndFollowsSplitMix64) {
   GameRng rng(0);

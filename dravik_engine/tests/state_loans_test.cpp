@@ -8,7 +8,7 @@
 #include "money_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::MoneyWorld;
 namespace country = fixture::country;

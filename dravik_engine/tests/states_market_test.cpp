@@ -10,7 +10,7 @@
 #include "rules/units.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::MoneyWorld;
 namespace country = fixture::country;

@@ -18,7 +18,7 @@
 #include "support/fixture_state.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace p = fixture::province;
 constexpr int kMe = fixture::country::arvand;

@@ -10,7 +10,7 @@
 #include "model/json_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace c = fixture::country;
 namespace p = fixture::province;

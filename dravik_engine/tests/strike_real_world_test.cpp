@@ -16,7 +16,7 @@
 #include "support/fixture_state.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 struct Campaign {
   std::unique_ptr<Sim> sim;

@@ -9,7 +9,7 @@
 #include "rules/team_roles.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 const std::string kOwnerOnly = "هذا الأمر لصاحب الدولة فقط";
 

@@ -11,7 +11,7 @@
 #include "engine/tick_order.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 std::string callOf(const TickStep& s) {
   return std::string(s.system) + "." + std::string(s.call);

@@ -6,7 +6,7 @@
 #include "rules/traits.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(Traits, StrengthsFirstThenTwelveHandicaps) {
   const auto& defs = traitDefs();

@@ -4,7 +4,7 @@
 #include "model/json_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 std::string canonical(const char* jsonText) {
   return writeJson(parseJson(jsonText));

@@ -8,7 +8,7 @@
 #include "war_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace fc = fixture::country;
 namespace fp = fixture::province;

@@ -10,7 +10,7 @@
 #include "movement_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using namespace fixture;
 using test::MoveWorld;

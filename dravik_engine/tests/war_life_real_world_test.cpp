@@ -18,7 +18,7 @@
 #include "support/fixture_state.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 /// The province held by the country that lies nearest to the army.
 int nearestHeldBy(const Sim& sim, const Army& army, int holder) {

@@ -6,7 +6,7 @@
 #include "rules/era.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::expectReadOutcomes;
 using test::expectRoundTrip;

@@ -12,7 +12,7 @@
 #include "scenario_test_util.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 TEST(WonderRealWorld, AComputerCountryStartsAWonderInTheFirstYear) {
   ScenarioBuilder builder(realWorldAtlas(), nullptr);

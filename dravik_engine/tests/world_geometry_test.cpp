@@ -7,7 +7,7 @@
 #include "support/geometry_writer.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 constexpr double kWidth = 4000;
 constexpr double kHeight = 2000;

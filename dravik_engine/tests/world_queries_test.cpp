@@ -11,7 +11,7 @@
 #include "support/fixture_state.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 War warOf(std::vector<std::int64_t> attackers, std::vector<std::int64_t> defenders, std::int64_t ceasefireUntil = -1) {
   War w;

@@ -255,7 +255,7 @@ void Dashboard::rebuild() {
   card(_ProjectsCard(c, column));
   if (session) {
     const std::optional<RoundInfo> round = session->round();
-    if (!round || !round->noGold) {
+    if (!round || !round->ng) {
       gap(10);
       card(_MissionsCard(c, column));
     }

@@ -327,7 +327,7 @@ QWidget* _RoundCard(GameController& controller, QWidget* parent) {
   auto* lines = new QVBoxLayout;
   lines->setSpacing(3);
   const QString title = info && info->friends ? QStringLiteral("مباراة الأصدقاء")
-                                              : _roundName(controller, info ? std::optional<QString>(info->id) : std::nullopt);
+                                              : _roundName(controller, info ? std::optional<QString>(QString::number(info->id)) : std::nullopt);
   const QString where = position ? QStringLiteral("مركزك ") + QString::number(*position + 1) + QStringLiteral(" من ") +
                                        QString::number(board.size())
                                  : QString::number(board.size()) + QStringLiteral(" لاعب");
@@ -362,7 +362,7 @@ QWidget* _RoundCard(GameController& controller, QWidget* parent) {
     leader->setMaximumWidth(110);
     end->addWidget(leader);
   }
-  if (!info || !info->noGold) {
+  if (!info || !info->ng) {
     auto* chip = new TapCard(nullptr, withAlpha(Kit::amber, 0.2), QColor(), panel, 10);
     chip->setObjectName(QStringLiteral("open-store"));
     chip->setTap([chip, target] { navigate(chip, target.data(), ShowStore{}); });

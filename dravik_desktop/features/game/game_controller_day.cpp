@@ -69,8 +69,8 @@ void GameController::setBackground(bool background) {
 double GameController::dayFraction() const {
   if (session_) {
     const std::optional<RoundInfo> round = session_->round();
-    if (!round || round->minutesPerDay <= 0) return 0;
-    const double dayMs = round->minutesPerDay * 60000;
+    if (!round || round->mpd <= 0) return 0;
+    const double dayMs = round->mpd * 60000;
     return std::clamp(1 - static_cast<double>(session_->nextDay().count()) / dayMs, 0.0, 1.0);
   }
   if (speed_ == 0) return 0;

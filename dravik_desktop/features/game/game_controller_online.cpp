@@ -32,7 +32,7 @@ std::optional<QString> GameController::_ownKey() const {
   if (!session_) return std::nullopt;
   const std::optional<RoundInfo> round = session_->round();
   if (!round) return std::nullopt;
-  return round->id + u'.' + QString::number(sim_->state.player);
+  return QString::number(round->id) + u'.' + QString::number(sim_->state.player);
 }
 
 bool GameController::setOwnStat(const std::string& key, double value) {

@@ -136,7 +136,7 @@ QString _TimeStrip::countdown(milliseconds left) {
 double _TimeStrip::minutesPerDay() const {
   if (!controller_) return 0;
   if (OnlineSession* session = controller_->session())
-    if (const std::optional<RoundInfo> round = session->round()) return round->minutesPerDay;
+    if (const std::optional<RoundInfo> round = session->round()) return round->mpd;
   return controller_->state().settings.realMinutesPerDay();
 }
 

@@ -35,7 +35,7 @@ std::pair<double, std::optional<std::string>> daysLeft(GameController& controlle
 std::optional<QString> rushLabel(GameController& controller, const QString& key) {
   OnlineSession* session = controller.session();
   if (!session) return std::nullopt;
-  if (const std::optional<RoundInfo> round = session->round(); round && round->noGold) return std::nullopt;
+  if (const std::optional<RoundInfo> round = session->round(); round && round->ng) return std::nullopt;
   const auto [days, refusal] = daysLeft(controller, key);
   if (refusal || days <= kNearlyDone) return std::nullopt;
   return QStringLiteral("تسريع · ") + QString::number(rushPrice(days)) + QStringLiteral(" ذهب");

@@ -168,7 +168,7 @@ std::vector<SideMenuRow> sideMenuRows(GameController& controller, SideMenuInputs
   const bool online = session != nullptr;
   const bool onlineWorld = s.settings.online;
   const std::optional<RoundInfo> round = session ? session->round() : std::nullopt;
-  const bool gold = !(round && round->noGold);
+  const bool gold = !(round && round->ng);
   const Badges b = badgesOf(controller);
 
   std::vector<SideMenuRow> rows;

@@ -13,18 +13,11 @@
 #include <vector>
 
 #include "engine/commands.h"
+#include "online/protocol.h"
 
 namespace dravik {
 
 struct GameCommand;
-
-/// What the round told about itself in its welcome and in each state.
-struct RoundInfo {
-  QString id;
-  double minutesPerDay = 0;  // real minutes per game day ("mpd"); 0 or less: none
-  bool noGold = false;       // "ng"
-  bool friends = false;      // a friends match
-};
 
 /// Why the server refused the link for good: {"code", "msg", "until"}.
 struct ClosingNotice {
@@ -69,7 +62,7 @@ class OnlineSession : public QObject {
   virtual bool linkOnline() const { return true; }
   /// The player's roles in the ruler's team ("economy", "war" …); none when the player is no team member.
   virtual std::optional<std::vector<QString>> teamRoles() const { return std::nullopt; }
-  /// The latest round information, none before the first.
+  /// The latest round summary (from the welcome and each state), none before the first.
   virtual std::optional<RoundInfo> round() const = 0;
   /// Set when the server refused the link for maintenance or an outdated version.
   virtual std::optional<ClosingNotice> closingNotice() const { return std::nullopt; }

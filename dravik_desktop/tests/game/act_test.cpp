@@ -14,7 +14,7 @@
 #include "engine/game_command.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace country = fixture::country;
 

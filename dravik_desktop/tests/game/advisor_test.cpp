@@ -15,7 +15,7 @@
 #include "model/proposals.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace country = fixture::country;
 namespace province = fixture::province;

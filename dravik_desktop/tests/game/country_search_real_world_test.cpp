@@ -10,7 +10,7 @@
 #include "engine/scenario.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 class CountrySearchRealWorldTest : public test::GameScreenTest {};
 

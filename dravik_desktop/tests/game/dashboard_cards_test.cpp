@@ -13,7 +13,7 @@
 #include "model/proposals.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace country = fixture::country;
 namespace province = fixture::province;
@@ -178,12 +178,12 @@ TEST_F(DashboardCardsTest, TheRoundCardPlacesThePlayerByCountryAndOpensSeasonAnd
     GameController& c = open(world());
     test::FakeOnlineSession link;
     link.rows = k.rows;
-    link.info = RoundInfo{.id = QStringLiteral("r7"), .noGold = k.noGold};
+    link.info = RoundInfo{.id = 7, .ng = k.noGold};
     link.up = false;
     c.setSession(&link);
     QWidget* card = show(_RoundCard(c, page));
     const QString line1 = findByName<LineText>(card, QStringLiteral("round-line1"))->text();
-    EXPECT_EQ(line1, QStringLiteral("الجولة r7") + k.line1End);
+    EXPECT_EQ(line1, QStringLiteral("الجولة 7") + k.line1End);
     EXPECT_NE(card->findChild<QWidget*>(QStringLiteral("round-offline")), nullptr);
     EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("open-store")) != nullptr, !k.noGold);
     QTest::mouseClick(findByName(card, QStringLiteral("open-season")), Qt::LeftButton, {}, QPoint(5, 5));

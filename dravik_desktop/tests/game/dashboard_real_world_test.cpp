@@ -15,7 +15,7 @@
 #include "engine/scenario.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::runFrame;
 

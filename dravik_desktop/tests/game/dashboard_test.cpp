@@ -14,7 +14,7 @@
 #include "model/proposals.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace country = fixture::country;
 using test::findByName;
@@ -126,7 +126,7 @@ TEST_F(DashboardTest, CardsFollowTheGameInTheirFixedOrder) {
        [](GameState&, CountryState& c) { c.exileHost = country::kestria; },
        [](test::FakeOnlineSession& link) {
          link.roles = std::vector<QString>{QStringLiteral("economy")};
-         link.info = RoundInfo{.noGold = true};
+         link.info = RoundInfo{.ng = true};
        },
        list(top + QStringList{QStringLiteral("dashboard-round"), QStringLiteral("dashboard-exile"),
                               QStringLiteral("dashboard-assistant")} +

@@ -10,7 +10,7 @@
 #include "rules/achievements.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace province = fixture::province;
 namespace country = fixture::country;
@@ -400,10 +400,10 @@ TEST_F(DayClockTest, DayFractionFollowsTheLastDayOrTheRound) {
   auto online = make();
   online->setSession(&session);
   EXPECT_EQ(online->dayFraction(), 0);  // no round yet
-  session.info = RoundInfo{.id = QStringLiteral("12"), .minutesPerDay = 0};
+  session.info = RoundInfo{.id = 12, .mpd = 0};
   session.untilNextDay = std::chrono::milliseconds(30000);
   EXPECT_EQ(online->dayFraction(), 0);
-  session.info->minutesPerDay = 2;
+  session.info->mpd = 2;
   EXPECT_DOUBLE_EQ(online->dayFraction(), 0.75);
   session.untilNextDay = std::chrono::milliseconds(500000);
   EXPECT_EQ(online->dayFraction(), 0);

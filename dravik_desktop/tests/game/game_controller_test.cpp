@@ -9,7 +9,7 @@
 #include "engine/game_command.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace province = fixture::province;
 namespace country = fixture::country;

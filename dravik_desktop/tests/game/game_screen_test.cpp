@@ -18,7 +18,7 @@
 #include "rules/achievements.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace country = fixture::country;
 using test::findByName;
@@ -268,7 +268,7 @@ TEST_F(GameScreenDialogs, RoundOverListsTenRowsWithThePlayersOwnLineAboveThem) {
     table[17].title = QStringLiteral("<b>الصامد</b>");
     session.table = table;
     session.name = QStringLiteral("لاعب 18");
-    session.info = RoundInfo{.id = QStringLiteral("9"), .friends = k.friends};
+    session.info = RoundInfo{.id = 9, .friends = k.friends};
     open(std::move(state), true);
     change();
 

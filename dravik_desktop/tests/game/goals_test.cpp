@@ -12,7 +12,7 @@
 #include "ui/format.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::findByName;
 using test::runFrame;

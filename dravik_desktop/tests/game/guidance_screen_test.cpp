@@ -6,7 +6,7 @@
 #include "game/game_screen_fixture.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::findByName;
 using test::runFrame;

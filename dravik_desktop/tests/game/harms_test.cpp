@@ -14,7 +14,7 @@
 #include "model/enum_table.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace country = fixture::country;
 namespace province = fixture::province;

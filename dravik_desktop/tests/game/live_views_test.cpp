@@ -10,7 +10,7 @@
 #include "ui/widgets.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using namespace std::chrono_literals;
 using test::findByName;
@@ -84,9 +84,9 @@ TEST_F(LiveViewsTest, TheTimeStripShowsTheDayAndCountsDownOnlyOnline) {
     bool countdown;
   } cases[] = {
       {"single player", false, std::nullopt, false},
-      {"online with ten-minute days", true, RoundInfo{.minutesPerDay = 10}, true},
+      {"online with ten-minute days", true, RoundInfo{.mpd = 10}, true},
       {"online before the round is known", true, std::nullopt, false},
-      {"online with days of no length", true, RoundInfo{.minutesPerDay = 0}, false},
+      {"online with days of no length", true, RoundInfo{.mpd = 0}, false},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);

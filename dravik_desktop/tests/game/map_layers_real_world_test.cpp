@@ -22,7 +22,7 @@
 #include "model/game_state.h"
 
 namespace dravik::test {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 QByteArray readGeo(const char* name) {
   QFile file(assetFolder() + QStringLiteral("/geo/") + QLatin1String(name));

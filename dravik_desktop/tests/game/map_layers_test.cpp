@@ -18,7 +18,7 @@
 #include "ui/palette.h"
 
 namespace dravik::test {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 // Fixture world: 0 ARV (the player, provinces 0-6), 1 BAL (12-21), 2 KES (7, 8), 3 SUN (9-11),
 // 4 MIR (23); province 22 belongs to nobody.

@@ -21,7 +21,7 @@
 #include "ui/map/map_camera.h"
 
 namespace dravik::test {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace pr = fixture::province;
 // ARV (0) is the player; BAL (1) and KES (2) are at war with it in most cases; SUN (3) is not.

@@ -14,7 +14,7 @@
 #include "engine/sim.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::findByName;
 using test::runFrame;

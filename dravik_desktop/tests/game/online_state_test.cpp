@@ -4,7 +4,7 @@
 #include "support/fake_online_session.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace province = fixture::province;
 namespace country = fixture::country;
@@ -12,9 +12,9 @@ namespace country = fixture::country;
 class OnlineStateTest : public test::ControllerTest {
  protected:
   /// An online controller of `player` in round `round`.
-  std::unique_ptr<GameController> online(test::FakeOnlineSession& session, const QString& round = QStringLiteral("12"),
+  std::unique_ptr<GameController> online(test::FakeOnlineSession& session, std::int64_t round = 12,
                                          int player = country::arvand) {
-    session.info = RoundInfo{.id = round, .minutesPerDay = 10};
+    session.info = RoundInfo{.id = round, .mpd = 10};
     GameState state = fixtureState();
     state.player = player;
     auto c = make(std::move(state));
@@ -148,14 +148,14 @@ TEST_F(OnlineStateTest, OwnStatisticsComeBackForTheSameRoundAndCountryOnly) {
   }
   struct Case {
     const char* name;
-    QString round;
+    std::int64_t round;
     int player;
     bool restored;
   };
   const Case cases[] = {
-      {"same round and country", QStringLiteral("12"), country::arvand, true},
-      {"another round", QStringLiteral("13"), country::arvand, false},
-      {"another country", QStringLiteral("12"), country::kestria, false},
+      {"same round and country", 12, country::arvand, true},
+      {"another round", 13, country::arvand, false},
+      {"another country", 12, country::kestria, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

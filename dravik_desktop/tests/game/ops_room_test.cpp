@@ -17,7 +17,7 @@
 #include "rules/goods.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace country = fixture::country;
 namespace province = fixture::province;

@@ -13,7 +13,7 @@
 #include "model/enum_table.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace province = fixture::province;
 using test::findByName;
@@ -50,14 +50,14 @@ TEST_F(RushTest, TheButtonShowsOnlineWithGoldForAnItemNotYetDone) {
     std::optional<QString> label;
   } cases[] = {
       {"offline", false, std::nullopt, 3, "rush:build:1/steelMill", std::nullopt},
-      {"a round without gold", true, RoundInfo{.noGold = true}, 3, "rush:build:1/steelMill", std::nullopt},
+      {"a round without gold", true, RoundInfo{.ng = true}, 3, "rush:build:1/steelMill", std::nullopt},
       {"an item that is gone", true, std::nullopt, 3, "rush:build:2/steelMill", std::nullopt},
       {"0.05 days left", true, std::nullopt, 0.05, "rush:build:1/steelMill", std::nullopt},
       {"0.06 days left, no round told yet", true, std::nullopt, 0.06, "rush:build:1/steelMill",
        QStringLiteral("تسريع · 5 ذهب")},
-      {"3 days", true, RoundInfo{.id = QStringLiteral("1")}, 3, "rush:build:1/steelMill",
+      {"3 days", true, RoundInfo{.id = 1}, 3, "rush:build:1/steelMill",
        QStringLiteral("تسريع · 5 ذهب")},
-      {"7.2 days", true, RoundInfo{.id = QStringLiteral("1")}, 7.2, "rush:build:1/steelMill",
+      {"7.2 days", true, RoundInfo{.id = 1}, 7.2, "rush:build:1/steelMill",
        QStringLiteral("تسريع · 8 ذهب")},
   };
   for (const auto& k : cases) {

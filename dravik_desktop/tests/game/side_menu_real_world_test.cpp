@@ -17,7 +17,7 @@
 #include "model/game_state.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 using test::findByName;
 using test::runDeferredDeletes;

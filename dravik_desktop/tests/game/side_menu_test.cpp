@@ -32,7 +32,7 @@
 #include "model/proposals.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace country = fixture::country;
 using test::findByName;
@@ -229,8 +229,8 @@ TEST_F(SideMenuRowsTest, TheStoreGoesOnlyWithARoundMarkedWithoutGold) {
     bool store;
   } cases[] = {
       {"no round information yet", std::nullopt, true},
-      {"a round with gold", RoundInfo{.id = QStringLiteral("r1")}, true},
-      {"a round without gold", RoundInfo{.id = QStringLiteral("r1"), .noGold = true}, false},
+      {"a round with gold", RoundInfo{.id = 1}, true},
+      {"a round without gold", RoundInfo{.id = 1, .ng = true}, false},
   };
   const auto roundRows = static_cast<std::size_t>(
       std::count_if(std::begin(kRows), std::end(kRows), [](const Row& r) { return (r.shown & kRound) != 0; }));

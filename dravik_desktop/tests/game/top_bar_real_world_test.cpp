@@ -9,7 +9,7 @@
 #include "model/enum_table.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 class TopBarRealWorldTest : public test::GameScreenTest {};
 

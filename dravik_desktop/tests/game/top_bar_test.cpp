@@ -21,7 +21,7 @@
 #include "model/proposals.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace country = fixture::country;
 using test::findByName;
@@ -62,7 +62,7 @@ class TopBarTest : public test::GuidanceTest {
   GameTopHud* bar(GameState state, bool onGameScreen = true, bool online = false) {
     open(std::move(state));
     if (online) {
-      session.info = RoundInfo{.id = QStringLiteral("7"), .minutesPerDay = 10};
+      session.info = RoundInfo{.id = 7, .mpd = 10};
       controller->setSession(&session);
     }
     auto* hud = new GameTopHud(*controller, onGameScreen, [this] { ++menuOpened; }, page);
@@ -350,7 +350,7 @@ TEST_F(TopBarTest, ANewValueSlidesInAndTheSameValueStays) {
 }
 
 TEST_F(TopBarTest, UnreadReportsAndWarAlerts) {
-  session.info = RoundInfo{.id = QStringLiteral("7")};
+  session.info = RoundInfo{.id = 7};
   GameController& c = open(calm());
   c.setSession(&session);
   std::vector<SimNotice> notices;

@@ -13,7 +13,7 @@
 #include "ui/widgets.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 namespace country = fixture::country;
 using test::findByName;

@@ -8,7 +8,7 @@
 #include "ui/map/map_camera.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 constexpr double kWidth = 2000;
 constexpr double kHeight = 1000;

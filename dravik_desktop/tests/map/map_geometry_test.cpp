@@ -18,7 +18,7 @@
 #include "ui/map/map_geometry.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 // A closed loop around a rectangle, as one arc.
 Polyline box(float left, float top, float right, float bottom) {
@@ -49,7 +49,7 @@ std::shared_ptr<const WorldAtlas> fixtureAtlas() {
   return atlas;
 }
 
-std::shared_ptr<const WorldGeometry> fixtureGeometry() {
+std::shared_ptr<const WorldGeometry> mapFixtureGeometry() {
   auto geometry = std::make_shared<WorldGeometry>();
   geometry->arcs = {
       {box(0, 80, 40, 120)},
@@ -68,7 +68,7 @@ std::vector<QPointF> pointsOf(const QPainterPath& path) {
 }
 
 TEST(MapGeometryTest, HitTestAtTheEdgesOfTheWorldAndOfRectangles) {
-  const MapGeometry geometry(fixtureAtlas(), fixtureGeometry());
+  const MapGeometry geometry(fixtureAtlas(), mapFixtureGeometry());
   ASSERT_EQ(geometry.gridColumns(), 5);
   ASSERT_EQ(geometry.gridRows(), 3);
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -103,7 +103,7 @@ TEST(MapGeometryTest, HitTestAtTheEdgesOfTheWorldAndOfRectangles) {
 }
 
 TEST(MapGeometryTest, RectanglesAndGridCells) {
-  const MapGeometry geometry(fixtureAtlas(), fixtureGeometry());
+  const MapGeometry geometry(fixtureAtlas(), mapFixtureGeometry());
   ASSERT_EQ(geometry.bounds().size(), 7u);
   EXPECT_EQ(geometry.bounds()[0], QRectF(QPointF(-32, 8), QPointF(48, 56)));
   EXPECT_EQ(geometry.bounds()[2], QRectF(QPointF(64, 0), QPointF(128, 64)));
@@ -127,7 +127,7 @@ TEST(MapGeometryTest, RectanglesAndGridCells) {
 }
 
 TEST(MapGeometryTest, PathsWalkArcsInTheDirectionOfTheirReference) {
-  const MapGeometry geometry(fixtureAtlas(), fixtureGeometry());
+  const MapGeometry geometry(fixtureAtlas(), mapFixtureGeometry());
   ASSERT_EQ(geometry.lodCount(), 2);
   EXPECT_EQ(geometry.arcCount(0), 1);
   EXPECT_EQ(geometry.arcCount(1), 7);
@@ -156,7 +156,7 @@ TEST(MapGeometryTest, PathsWalkArcsInTheDirectionOfTheirReference) {
 }
 
 TEST(MapGeometryTest, AddArcAppendsAnOpenSubPath) {
-  const MapGeometry geometry(fixtureAtlas(), fixtureGeometry());
+  const MapGeometry geometry(fixtureAtlas(), mapFixtureGeometry());
   QPainterPath path;
   geometry.addArc(path, 1, 4);  // one point
   EXPECT_EQ(path.elementCount(), 0);
@@ -171,7 +171,7 @@ TEST(MapGeometryTest, AddArcAppendsAnOpenSubPath) {
 }
 
 TEST(MapGeometryTest, LakesAreClosedAndRiversOpen) {
-  const MapGeometry geometry(fixtureAtlas(), fixtureGeometry());
+  const MapGeometry geometry(fixtureAtlas(), mapFixtureGeometry());
   ASSERT_EQ(geometry.lakePaths().size(), 1u);
   ASSERT_EQ(geometry.riverPaths().size(), 1u);
   const std::vector<QPointF> lake = {{150, 90}, {170, 90}, {160, 110}, {150, 90}};
@@ -181,7 +181,7 @@ TEST(MapGeometryTest, LakesAreClosedAndRiversOpen) {
 }
 
 TEST(MapGeometryTest, AssetsWithOneLevelOrNone) {
-  auto oneLevel = std::make_shared<WorldGeometry>(*fixtureGeometry());
+  auto oneLevel = std::make_shared<WorldGeometry>(*mapFixtureGeometry());
   oneLevel->arcs.erase(oneLevel->arcs.begin());  // the fine arcs become level 0
   auto atlas = std::make_shared<WorldAtlas>(*fixtureAtlas());
   for (ProvinceDef& p : atlas->provinces) p.rings.erase(p.rings.begin());
@@ -203,7 +203,7 @@ TEST(MapGeometryTest, AssetsWithOneLevelOrNone) {
 }
 
 TEST(MapGeometryTest, OfKeepsOneGeometryForTheLastAtlasObject) {
-  const auto geometry = fixtureGeometry();
+  const auto geometry = mapFixtureGeometry();
   const auto first = fixtureAtlas();
   const auto second = fixtureAtlas();  // equal, but another object
   const auto a = MapGeometry::of(first, geometry);

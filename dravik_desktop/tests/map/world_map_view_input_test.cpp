@@ -25,7 +25,7 @@
 #include "ui/map/world_map_view.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 constexpr QSize kView(400, 200);
 

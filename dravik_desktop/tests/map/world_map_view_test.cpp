@@ -17,7 +17,7 @@
 #include "ui/map/world_map_view.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 QRgb fillOf(int province) { return qRgb(10, 20, 30 + province); }
 

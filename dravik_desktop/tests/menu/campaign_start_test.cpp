@@ -11,7 +11,7 @@
 #include "model/game_state.h"
 
 namespace dravik::test {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 class CampaignStartTest : public MenuTest {
  protected:

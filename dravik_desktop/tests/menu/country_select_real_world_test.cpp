@@ -11,7 +11,7 @@
 #include "data/world_atlas.h"
 
 namespace dravik::test {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 class RealCountrySelectTest : public MenuTest {
  protected:

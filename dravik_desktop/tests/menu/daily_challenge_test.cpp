@@ -12,7 +12,7 @@
 #include "data/world_atlas.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 // `count` countries; gdp(i) gives each one's GDP.
 WorldAtlas atlasOf(int count, const std::function<double(int)>& gdp) {

@@ -7,7 +7,7 @@
 #include "ui/icons.h"
 
 namespace dravik::test {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 QString u(const char* text) { return QString::fromUtf8(text); }
 

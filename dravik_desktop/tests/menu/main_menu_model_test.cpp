@@ -13,7 +13,7 @@
 #include "rules/achievements.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 QString u(const char* text) { return QString::fromUtf8(text); }
 

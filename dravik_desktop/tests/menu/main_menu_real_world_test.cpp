@@ -9,7 +9,7 @@
 #include "data/world_atlas.h"
 
 namespace dravik::test {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 class RealMainMenuTest : public MenuTest {
  protected:

@@ -21,7 +21,7 @@
 #include "rules/era.h"
 
 namespace dravik::test {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 QString u(const char* text) { return QString::fromUtf8(text); }
 

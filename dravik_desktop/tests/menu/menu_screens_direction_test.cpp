@@ -12,7 +12,7 @@
 #include "ui/share_card.h"
 
 namespace dravik::test {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 class MenuScreensDirectionTest : public MenuTest {
  protected:

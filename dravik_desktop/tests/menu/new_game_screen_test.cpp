@@ -6,7 +6,7 @@
 #include "menu/menu_fixture.h"
 
 namespace dravik::test {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 QString u(const char* text) { return QString::fromUtf8(text); }
 

@@ -12,7 +12,7 @@
 #include "rules/achievements.h"
 
 namespace dravik::test {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 QString u(const char* text) { return QString::fromUtf8(text); }
 

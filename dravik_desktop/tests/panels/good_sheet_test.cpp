@@ -11,7 +11,7 @@
 #include "model/enum_table.h"
 
 namespace dravik {
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 struct Flow {
   double stock = 0;

@@ -21,10 +21,6 @@ static_assert(std::size(kMinimumShare) == enumCount<BudgetLine>);
 
 using L = BudgetLine;
 
-double finite(double x) {
-  return std::isfinite(x) ? x : 0;
-}
-
 }  // namespace
 
 double AiEconomy::minimumShare(BudgetLine line) {

@@ -2,6 +2,7 @@
 // The computer economy planner: budget, construction, research and trade of computer
 // countries, and the economy and research ministers of human countries.
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -24,6 +25,9 @@ struct AiWish {
 
 class AiEconomy {
  public:
+  /// A figure the planner may sum: anything not finite counts as nothing.
+  static double finite(double x) { return std::isfinite(x) ? x : 0; }
+
   explicit AiEconomy(Sim& sim) : sim_(sim) {}
 
   /// A computer country's pass: budget, construction, research, reserves.

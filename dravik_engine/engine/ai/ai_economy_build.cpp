@@ -64,10 +64,6 @@ constexpr MarketIndustry kMarketIndustries[] = {
     {Good::munitions, B::munitionsFactory},
 };
 
-double finite(double x) {
-  return std::isfinite(x) ? x : 0;
-}
-
 double richness(std::int64_t amount) {
   if (amount <= 1) return 0.6;
   if (amount == 2) return 1.0;

@@ -40,7 +40,7 @@ std::string encodeGeometry(const RawGeometry& g) {
   return out.bytes();
 }
 
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 RawLine rawLine(const Polyline& line, double width, double height) {
   RawLine out;

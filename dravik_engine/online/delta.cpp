@@ -1,0 +1,276 @@
+#include "online/delta.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "model/json_util.h"
+
+namespace dravik {
+
+JsonDeltaError::JsonDeltaError(Kind kind, std::string path, const std::string& reason)
+    : std::runtime_error(path.empty() ? reason : path + ": " + reason), kind_(kind), path_(std::move(path)) {}
+
+namespace {
+
+// ---- equality and diff -------------------------------------------------------------------
+
+// Equal as the delta counts it: kinds kept (an integer is never a real), maps
+// in any order, NaN equal to NaN so a stray NaN is not resent every time.
+bool _deltaSame(const json::value& a, const json::value& b) {
+  if (&a == &b) return true;
+  switch (a.kind()) {
+    case json::kind::double_: {
+      if (!b.is_double()) return false;
+      const double x = a.get_double(), y = b.get_double();
+      return x == y || (std::isnan(x) && std::isnan(y));
+    }
+    case json::kind::object: {
+      if (!b.is_object()) return false;
+      const json::object& m = a.get_object();
+      const json::object& n = b.get_object();
+      if (m.size() != n.size()) return false;
+      for (const auto& kv : m) {
+        const json::value* other = n.if_contains(kv.key());
+        if (!other || !_deltaSame(kv.value(), *other)) return false;
+      }
+      return true;
+    }
+    case json::kind::array: {
+      if (!b.is_array()) return false;
+      const json::array& m = a.get_array();
+      const json::array& n = b.get_array();
+      if (m.size() != n.size()) return false;
+      for (std::size_t i = 0; i < m.size(); ++i)
+        if (!_deltaSame(m[i], n[i])) return false;
+      return true;
+    }
+    default:
+      // Null, booleans, texts and integers (int64 against uint64 by value).
+      return a == b;
+  }
+}
+
+json::value _replaceBy(const json::value& now) {
+  json::object d(jsonStorage());
+  d.emplace("=", now);
+  return d;
+}
+
+// A list whose head lost one to four entries while new ones came at its end
+// (a capped log): sent whole, since an index edit would touch every entry.
+bool _shifted(const json::array& old, const json::array& now) {
+  if (now.empty()) return true;
+  for (std::size_t k = 1; k <= 4 && k < old.size(); ++k)
+    if (_deltaSame(now[0], old[k])) return true;
+  return false;
+}
+
+json::value _diff(const json::value& old, const json::value& now, int depth);
+
+json::value _diffMaps(const json::object& old, const json::object& now, int depth) {
+  const json::storage_ptr& sp = jsonStorage();
+  json::object edits(sp);  // allocates on the first insert only
+  json::array removed(sp);
+  for (const auto& kv : now) {
+    if (const json::value* before = old.if_contains(kv.key())) {
+      json::value d = _diff(*before, kv.value(), depth + 1);
+      if (!d.is_null()) edits.emplace(kv.key(), std::move(d));
+    } else {
+      edits.emplace(kv.key(), _replaceBy(kv.value()));
+    }
+  }
+  for (const auto& kv : old)
+    if (!now.contains(kv.key())) removed.emplace_back(kv.key());
+  if (edits.empty() && removed.empty()) return nullptr;
+  json::object d(sp);
+  d.emplace("m", std::move(edits));
+  if (!removed.empty()) d.emplace("x", std::move(removed));
+  return d;
+}
+
+json::value _diffLists(const json::array& old, const json::array& now, int depth) {
+  const json::storage_ptr& sp = jsonStorage();
+  json::object edits(sp);
+  std::size_t changed = 0;
+  const std::size_t common = std::min(old.size(), now.size());
+  for (std::size_t j = 0; j < common; ++j) {
+    json::value d = _diff(old[j], now[j], depth + 1);
+    if (d.is_null()) continue;
+    edits.emplace(std::to_string(j), std::move(d));
+    ++changed;
+  }
+  for (std::size_t j = old.size(); j < now.size(); ++j) {
+    edits.emplace(std::to_string(j), _replaceBy(now[j]));
+    ++changed;
+  }
+  if (changed == 0 && old.size() == now.size()) return nullptr;
+  if (changed > 8 && 2 * changed > now.size() && _shifted(old, now)) return _replaceBy(now);
+  json::object list(sp);
+  list.emplace("n", static_cast<std::int64_t>(now.size()));
+  list.emplace("i", std::move(edits));
+  json::object d(sp);
+  d.emplace("l", std::move(list));
+  return d;
+}
+
+json::value _diff(const json::value& old, const json::value& now, int depth) {
+  if (&old == &now) return nullptr;
+  // The deepest edit a patch accepts: below it a change travels whole.
+  if (depth >= kJsonDeltaMaxDepth) return _deltaSame(old, now) ? json::value(nullptr) : _replaceBy(now);
+  if (old.is_object() && now.is_object()) return _diffMaps(old.get_object(), now.get_object(), depth);
+  if (old.is_array() && now.is_array()) return _diffLists(old.get_array(), now.get_array(), depth);
+  return _deltaSame(old, now) ? json::value(nullptr) : _replaceBy(now);
+}
+
+// ---- patch -------------------------------------------------------------------------------
+
+// Where a delta part applies, for failures: a chain up to the root, turned
+// into text only when something fails.
+struct DeltaSpot {
+  const DeltaSpot* up = nullptr;
+  std::string_view key;
+  std::size_t index = 0;
+  bool isIndex = false;
+};
+
+std::string _spotText(const DeltaSpot* spot) {
+  if (!spot || !spot->up) return {};
+  std::string head = _spotText(spot->up);
+  if (spot->isIndex) return head + "[" + std::to_string(spot->index) + "]";
+  return head.empty() ? std::string(spot->key) : head + "." + std::string(spot->key);
+}
+
+[[noreturn]] void _refuse(JsonDeltaError::Kind kind, const DeltaSpot& spot, const std::string& reason) {
+  throw JsonDeltaError(kind, _spotText(&spot), reason);
+}
+
+// The entry index an "i" key names: decimal digits, no sign, no leading zero
+// (the only form jsonDiff writes, so that two keys never name one entry).
+std::uint64_t _listIndex(std::string_view key, const DeltaSpot& spot) {
+  using K = JsonDeltaError::Kind;
+  const bool negative = !key.empty() && key.front() == '-';
+  const std::string_view digits = negative ? key.substr(1) : key;
+  bool decimal = !digits.empty();
+  for (char c : digits) decimal = decimal && c >= '0' && c <= '9';
+  if (!decimal || (digits.size() > 1 && digits.front() == '0'))
+    _refuse(K::format, spot, "list index \"" + std::string(key) + "\" is not a decimal number");
+  if (negative) _refuse(K::range, spot, "list index " + std::string(key) + " is negative");
+  if (digits.size() > 19) _refuse(K::range, spot, "list index " + std::string(key) + " is out of range");
+  std::uint64_t j = 0;
+  for (char c : digits) j = j * 10 + static_cast<std::uint64_t>(c - '0');
+  return j;
+}
+
+// The new length of a list edit, checked against the old list and the
+// entries set: a length no diff would write is refused before any allocation.
+std::size_t _listLength(const json::value& n, std::size_t oldSize, std::size_t entries, const DeltaSpot& spot) {
+  using K = JsonDeltaError::Kind;
+  const std::uint64_t bound = static_cast<std::uint64_t>(oldSize) + entries;
+  const auto tooLong = [&] {
+    _refuse(K::range, spot, "list length " + writeJson(n) + " exceeds " + std::to_string(bound));
+  };
+  if (n.is_int64()) {
+    if (n.get_int64() < 0) _refuse(K::range, spot, "list length " + writeJson(n) + " is negative");
+    if (static_cast<std::uint64_t>(n.get_int64()) > bound) tooLong();
+    return static_cast<std::size_t>(n.get_int64());
+  }
+  if (n.is_uint64()) {
+    if (n.get_uint64() > bound) tooLong();
+    return static_cast<std::size_t>(n.get_uint64());
+  }
+  const double x = n.get_double();
+  if (!std::isfinite(x) || x < 0 || x != std::floor(x))
+    _refuse(K::range, spot, "list length " + writeJson(n) + " is not a whole number of entries");
+  if (x > static_cast<double>(bound)) tooLong();
+  return static_cast<std::size_t>(x);
+}
+
+// One pass over the delta beside the value it will edit: every failure is
+// found here, before anything changes. old is null where the edited value is
+// absent or of another kind than the edit needs.
+void _checkDelta(const json::value* old, const json::value& delta, int depth, const DeltaSpot& spot) {
+  using K = JsonDeltaError::Kind;
+  if (depth > kJsonDeltaMaxDepth)
+    _refuse(K::range, spot, "delta nests deeper than " + std::to_string(kJsonDeltaMaxDepth));
+  if (!delta.is_object()) _refuse(K::type, spot, "delta is not a map");
+  const json::object& d = delta.get_object();
+  if (d.contains("=")) return;
+
+  if (const json::value* m = d.if_contains("m")) {
+    if (!m->is_object()) _refuse(K::type, spot, "\"m\" is not a map");
+    if (const json::value* x = d.if_contains("x"); x && !x->is_null()) {
+      if (!x->is_array()) _refuse(K::type, spot, "\"x\" is not a list");
+      for (const json::value& key : x->get_array())
+        if (!key.is_string()) _refuse(K::type, spot, "\"x\" holds a key that is not a text");
+    }
+    const json::object* before = old && old->is_object() ? &old->get_object() : nullptr;
+    for (const auto& kv : m->get_object()) {
+      const DeltaSpot inner{&spot, kv.key()};
+      _checkDelta(before ? before->if_contains(kv.key()) : nullptr, kv.value(), depth + 1, inner);
+    }
+    return;
+  }
+
+  const json::value* l = d.if_contains("l");
+  if (!l) _refuse(K::type, spot, "delta has none of \"=\", \"m\" and \"l\"");
+  if (!l->is_object()) _refuse(K::type, spot, "\"l\" is not a map");
+  const json::value* n = l->get_object().if_contains("n");
+  if (!n || !isJsonNumber(*n)) _refuse(K::type, spot, "\"n\" is not a number");
+  const json::value* i = l->get_object().if_contains("i");
+  if (!i || !i->is_object()) _refuse(K::type, spot, "\"i\" is not a map");
+  const json::array* before = old && old->is_array() ? &old->get_array() : nullptr;
+  const std::size_t oldSize = before ? before->size() : 0;
+  const std::size_t length = _listLength(*n, oldSize, i->get_object().size(), spot);
+  for (const auto& kv : i->get_object()) {
+    const std::uint64_t j = _listIndex(kv.key(), spot);
+    if (j >= length)
+      _refuse(K::range, spot, "list index " + std::string(kv.key()) + " is not below " + std::to_string(length));
+    const DeltaSpot inner{&spot, {}, static_cast<std::size_t>(j), true};
+    _checkDelta(before && j < oldSize ? &(*before)[j] : nullptr, kv.value(), depth + 1, inner);
+  }
+}
+
+// Applies a delta that _checkDelta passed against this very value.
+void _applyDelta(json::value& target, const json::value& delta) {
+  const json::object& d = delta.get_object();
+  if (const json::value* whole = d.if_contains("=")) {
+    target = *whole;  // a copy in the target's storage
+    return;
+  }
+  if (const json::value* m = d.if_contains("m")) {
+    if (!target.is_object()) target.emplace_object();
+    json::object& map = target.get_object();
+    for (const auto& kv : m->get_object()) _applyDelta(map[kv.key()], kv.value());
+    if (const json::value* x = d.if_contains("x"); x && x->is_array())
+      for (const json::value& key : x->get_array()) map.stable_erase(key.get_string());
+    return;
+  }
+  const json::object& l = d.at("l").get_object();
+  const json::value& n = l.at("n");
+  const std::size_t length = n.is_double()  ? static_cast<std::size_t>(n.get_double())
+                             : n.is_int64() ? static_cast<std::size_t>(n.get_int64())
+                                            : static_cast<std::size_t>(n.get_uint64());
+  if (!target.is_array()) target.emplace_array();
+  json::array& list = target.get_array();
+  list.resize(length);
+  for (const auto& kv : l.at("i").get_object()) {
+    std::size_t j = 0;
+    for (char c : kv.key()) j = j * 10 + static_cast<std::size_t>(c - '0');
+    _applyDelta(list[j], kv.value());
+  }
+}
+
+}  // namespace
+
+json::value jsonDiff(const json::value& old, const json::value& now) { return _diff(old, now, 1); }
+
+void jsonPatch(json::value& value, const json::value& delta) {
+  const DeltaSpot root;
+  _checkDelta(&value, delta, 1, root);
+  _applyDelta(value, delta);
+}
+
+json::value jsonCopy(const json::value& value) { return json::value(value, jsonStorage()); }
+
+}  // namespace dravik

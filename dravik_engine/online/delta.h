@@ -1,0 +1,54 @@
+#pragma once
+// The difference between two JSON trees: what the round server sends between
+// two broadcasts of the public world instead of the whole world. A delta is one of
+//   {"=": v}                                the value becomes v
+//   {"m": {key: delta, ...}, "x": [key]}    a map: each key patched (absent reads
+//                                           as null), then the keys of "x" removed
+//   {"l": {"n": n, "i": {"j": delta, ...}}} a list of n entries, the old ones
+//                                           kept (null past the old end), entry j patched
+// Integers and reals are different values here (1 against 1.0), so a patched
+// tree writes the same numbers as the tree it was diffed to.
+
+#include <stdexcept>
+#include <string>
+
+#include "model/json_fwd.h"
+
+namespace dravik {
+
+/// A delta that cannot be applied. type: a part of the wrong kind; range: a
+/// length or index out of bounds, or nesting too deep; format: an index that
+/// is not decimal text. path names the value the failing part edits
+/// ("countries[3].tr"; empty for the root).
+class JsonDeltaError : public std::runtime_error {
+ public:
+  enum class Kind { type, range, format };
+  JsonDeltaError(Kind kind, std::string path, const std::string& reason);
+  Kind kind() const { return kind_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  Kind kind_;
+  std::string path_;
+};
+
+/// How many edits a delta nests at most; jsonDiff sends a deeper change whole.
+inline constexpr int kJsonDeltaMaxDepth = 64;
+
+/// The delta that turns old into now, or null when the two are equal: maps in
+/// any key order, integers and reals apart, two NaN reals equal. Built with
+/// the thread's JSON storage.
+json::value jsonDiff(const json::value& old, const json::value& now);
+
+/// Applies delta to value in place. The whole delta is checked against value
+/// before anything changes, and nothing is allocated from a size it states
+/// before the check: on a JsonDeltaError value is as it was. A list edit may
+/// keep or drop old entries and add at most one entry per index it sets. The
+/// delta must not be a part of value.
+void jsonPatch(json::value& value, const json::value& delta);
+
+/// A deep copy in the thread's JSON storage: changes to either side never
+/// reach the other.
+json::value jsonCopy(const json::value& value);
+
+}  // namespace dravik
