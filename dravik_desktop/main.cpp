@@ -4,12 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "app/app_setup.h"
-#include "app/kelvora_app.h"
+#include "app/program_window.h"
 #include "app/startup_trace.h"
 #include "desktop/desktop_frame.h"
-#include "features/menu/main_menu.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ int dravik_app_main(void) {
   static char* argv[] = {name, nullptr};
   QApplication app(argc, argv);
   dravik::setupApplication();
-  dravik::DesktopFrame frame(new dravik::KelvoraApp([] { return new dravik::MainMenu; }));
-  dravik::markFirstPaint(&frame, QStringLiteral("first frame"));
-  frame.show();
+  const std::unique_ptr<dravik::DesktopFrame> frame = dravik::makeProgramWindow();
+  dravik::markFirstPaint(frame.get(), QStringLiteral("first frame"));
+  frame->show();
   return app.exec();
 }

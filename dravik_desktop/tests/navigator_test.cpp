@@ -6,6 +6,8 @@
 #include <set>
 
 #include "app/kelvora_app.h"
+#include "desktop/desktop_frame.h"
+#include "ui/overlay.h"
 #include "game/controller_fixture.h"
 #include "support/recording_navigator.h"
 #include "ui/dialog_route.h"
@@ -102,6 +104,43 @@ TEST_F(NavigatorTest, ABodyGetsItsOptionsAndTheCallersWindowAndCompletesAfterThe
   pending(7);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(picked, 7);
+}
+
+// In the program the root view sits inside the desktop frame, which is the caller's window: its toasts
+// and sheets still find the root view's overlay.
+TEST(NavigatorInTheProgramsWindowTest, ToastsAndSheetsReachTheFramedRootView) {
+  auto* root = new KelvoraApp;
+  DesktopFrame frame(root);
+  auto* page = new QWidget;
+  root->pages().push(page);
+  frame.show();
+  auto* panel = new QWidget(page);
+  panel->show();
+  EXPECT_EQ(panel->window(), &frame);
+  EXPECT_EQ(Overlay::of(&frame), &root->overlay());
+
+  Navigator navigator;
+  navigator.open(panel, nullptr, ShowWarRoom{});
+  ASSERT_TRUE(currentToast());
+  EXPECT_TRUE(root->isAncestorOf(currentToast()));
+  EXPECT_TRUE(currentToast()->isVisible());
+  currentToast()->remove();
+
+  bool closed = false;
+  navigator.add<ShowGuide>([&](const NavCall& call, const ShowGuide&, NavDone<ShowGuide> done) {
+    showGameSheetThen(call.window, [](SheetRoute&) { return new QLabel(QStringLiteral("دليل")); }, 0.5,
+                      [&closed, done] {
+                        closed = true;
+                        done();
+                      });
+  });
+  navigator.open(panel, nullptr, ShowGuide{});
+  const QList<SheetRoute*> sheets = root->findChildren<SheetRoute*>();
+  ASSERT_EQ(sheets.size(), 1);
+  EXPECT_TRUE(sheets.front()->isVisible());
+  EXPECT_FALSE(closed);
+  sheets.front()->close();
+  test::runDeferredDeletes();
 }
 
 TEST_F(NavigatorTest, PanelsAskTheInstalledNavigator) {

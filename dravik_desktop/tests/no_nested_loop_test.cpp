@@ -16,8 +16,10 @@ TEST(NoNestedLoopTest, NoClientCodeRunsANestedEventLoop) {
   while (it.hasNext()) {
     const QString path = it.next();
     const QString relative = path.mid(root.size() + 1);
-    // The tests drive the loop by hand; main runs the one application loop.
-    if (relative.startsWith(QLatin1String("tests/")) || relative == QLatin1String("main.cpp")) continue;
+    // The tests and the real-window smoke test drive the loop by hand; main runs the one application loop.
+    if (relative.startsWith(QLatin1String("tests/")) || relative.startsWith(QLatin1String("smoke/")) ||
+        relative == QLatin1String("main.cpp"))
+      continue;
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     ++files;

@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 
 #include "core/theme/app_theme.h"
 #include "core/theme/color_mix.h"
@@ -113,6 +116,32 @@ TEST(ThemeTest, StylesheetsNameNoSide) {
     EXPECT_FALSE(css.contains(QStringLiteral("left"), Qt::CaseInsensitive));
     EXPECT_FALSE(css.contains(QStringLiteral("right"), Qt::CaseInsensitive));
   }
+}
+
+// Under the theme a scroll bar is a thin handle: no arrow buttons at its ends.
+TEST(ThemeTest, ScrollBarsAreThinWithoutArrowButtons) {
+  applyTheme(AppTheme::dark());
+  QScrollArea area;
+  auto* tall = new QWidget;
+  tall->setMinimumSize(100, 2000);
+  area.setWidget(tall);
+  area.resize(200, 300);
+  area.show();
+  QScrollBar* bar = area.verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->width(), AppTheme::kScrollBarWidth);
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.orientation = Qt::Vertical;
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.pageStep = bar->pageStep();
+  option.sliderPosition = bar->sliderPosition();
+  option.rect = bar->rect();
+  for (QStyle::SubControl arrow : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine}) {
+    EXPECT_TRUE(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar).isEmpty());
+  }
+  EXPECT_GT(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).height(), 20);
 }
 
 TEST(ThemeTest, TheBundledFamiliesStandBehindTheThemesNames) {

@@ -611,7 +611,8 @@ class Navigator : public QObject {
   std::vector<std::string_view> order_;
 };
 
-/// Adds the body of every panel that is built; panels append their line here and nowhere else.
+/// Adds the body of every panel that is built. Defined by the program (app/app_panels.cpp), which
+/// knows the features; panels append their line there and nowhere else.
 void registerPanels(Navigator& navigator);
 
 /// Opens entry E through the application's Navigator: `navigate(this, &controller, ShowWarRoom{.tab = 2})`.

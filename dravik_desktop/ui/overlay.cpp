@@ -10,7 +10,9 @@ Overlay* Overlay::of(QWidget* context) {
   for (QWidget* w = context; w; w = w->parentWidget()) {
     if (auto* overlay = w->findChild<Overlay*>(QString(), Qt::FindDirectChildrenOnly)) return overlay;
   }
-  return nullptr;
+  // The program's window frames the root view that holds the overlay: a caller's window, as the
+  // Navigator passes it, sits above that view, not inside it.
+  return context ? context->window()->findChild<Overlay*>() : nullptr;
 }
 
 void Overlay::insert(QWidget* entry) {

@@ -15,7 +15,8 @@ class Overlay : public QObject {
  public:
   explicit Overlay(QWidget* host);
 
-  /// The overlay of the nearest ancestor (or `context` itself) that has one; nullptr when none does.
+  /// The overlay of the nearest ancestor (or `context` itself) that has one, else the first one inside
+  /// `context`'s window; nullptr when none does.
   static Overlay* of(QWidget* context);
 
   QWidget* host() const { return host_; }

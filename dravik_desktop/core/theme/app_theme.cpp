@@ -188,6 +188,24 @@ QString ThemeData::styleSheet() const {
   css += QStringLiteral("QToolButton { border: none; border-radius: 8px; background: transparent; color: %1; }\n"
                         "QToolButton:hover { background: %2; }\n")
              .arg(_css(icon), _css(disabledFill));
+  // Thin bars without arrow buttons: pages scroll by drag and wheel, the bar only tells where one is.
+  QColor handle = s.onSurface;
+  handle.setAlphaF(0.28f);
+  QColor handleHover = s.onSurface;
+  handleHover.setAlphaF(0.45f);
+  css += QStringLiteral(
+             "QScrollBar:vertical { background: transparent; width: %1px; margin: 0; border: none; }\n"
+             "QScrollBar:horizontal { background: transparent; height: %1px; margin: 0; border: none; }\n"
+             "QScrollBar::handle { background: %2; border-radius: %3px; }\n"
+             "QScrollBar::handle:hover { background: %4; }\n"
+             "QScrollBar::handle:vertical { min-height: 28px; }\n"
+             "QScrollBar::handle:horizontal { min-width: 28px; }\n"
+             "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }\n"
+             "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n")
+             .arg(AppTheme::kScrollBarWidth)
+             .arg(_css(handle))
+             .arg(AppTheme::kScrollBarWidth / 2)
+             .arg(_css(handleHover));
   css += QStringLiteral("QToolTip { background: %1; color: %2; border: none; border-radius: 8px; padding: 4px 8px;"
                         " font-size: %3px; }\n")
              .arg(_css(s.inverseSurface), _css(s.onInverseSurface))

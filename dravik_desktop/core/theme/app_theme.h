@@ -71,6 +71,8 @@ struct ThemeData {
 
 class AppTheme {
  public:
+  /// The thickness of every scroll bar, in pixels.
+  static constexpr int kScrollBarWidth = 6;
   /// The theme every screen uses.
   static ThemeData dark();
   static ThemeData _build(bool dark, const ColorScheme& scheme);

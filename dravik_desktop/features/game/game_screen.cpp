@@ -162,12 +162,16 @@ void GameScreen::applicationState_(Qt::ApplicationState state) {
 void GameScreen::onChange_() {
   PageStack* stack = PageStack::of(this);
   visible_ = !stack || stack->top() == this;
-  if (visible_) rebuild_();
+  if (visible_)
+    rebuild_();
+  else
+    stale_ = true;
   queueCheck_();
 }
 
 void GameScreen::rebuild_() {
   if (!controller_) return;
+  stale_ = false;
   const NewsItem* breaking = controller_->breaking();
   const bool fresh = breaking && controller_->revision() - controller_->breakingAt() < kBreakingRevisions;
   if (fresh) banner_->setItem(*breaking);
@@ -401,6 +405,13 @@ void GameScreen::resizeEvent(QResizeEvent* event) {
 
 // The system back never closes the game: it opens the drawer (or closes it when open).
 bool GameScreen::event(QEvent* event) {
+  if (event->type() == QEvent::Show) {
+    // Back on top after a page above it closed: a paused world changes no more, so what changed
+    // while covered shows now, not at the next day.
+    PageStack* stack = PageStack::of(this);
+    visible_ = !stack || stack->top() == this;
+    if (visible_ && stale_) rebuild_();
+  }
   if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
     if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Back) {
       if (event->type() == QEvent::KeyPress) drawerOpen() ? closeDrawer() : openDrawer();

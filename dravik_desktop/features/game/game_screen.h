@@ -87,6 +87,7 @@ class GameScreen : public QWidget {
   bool busy_ = false;
   bool tutorial_;
   bool visible_ = true;
+  bool stale_ = false;  // the game changed while a page covered this one
   bool leaving_ = false;
   bool fallenShown_ = false;
   bool refugeeShown_ = false;

@@ -90,7 +90,7 @@ struct Captured {
       case MapMode::economy:
         if (p.owner < 0) return n;
         if (hidden(*s, p.owner)) return argb(kHiddenOrUnaligned);
-        return GamePalette::prosperity(std::pow(_measure(*s, p) / economyMax, 0.25));
+        return GamePalette::prosperity(std::pow(std::min(_measure(*s, p) / economyMax, 1.0), 0.25));
       case MapMode::unrest: {
         if (p.owner < 0) return n;
         const double stability = s->countries[static_cast<std::size_t>(p.owner)].stability;
@@ -120,6 +120,15 @@ std::unordered_map<int, QColor> _blocColours(const GameState& s) {
 
 }  // namespace
 
+double economyScaleTop(std::vector<double> measures) {
+  if (measures.empty()) return 1;
+  // Nearest rank: the smallest value at or above 95 % of the provinces.
+  const std::size_t rank = (measures.size() * 95 + 99) / 100;
+  const auto top = measures.begin() + static_cast<std::ptrdiff_t>(std::max<std::size_t>(rank, 1) - 1);
+  std::nth_element(measures.begin(), top, measures.end());
+  return std::max(*top, 1.0);
+}
+
 QColor terrainColour(Terrain terrain) {
   switch (terrain) {
     case Terrain::plains: return argb(0xFF5E7F45);
@@ -147,9 +156,12 @@ MapLayerData buildLayer(GameController& controller) {
   c.online = s.settings.online;
   c.blocColours = _blocColours(s);
   if (c.mode == MapMode::economy) {
+    std::vector<double> measures;
+    measures.reserve(s.provinces.size());
     for (const ProvinceState& p : s.provinces) {
-      if (p.owner >= 0 && !c.hidden(s, p.owner)) c.economyMax = std::max(c.economyMax, _measure(s, p));
+      if (p.owner >= 0 && !c.hidden(s, p.owner)) measures.push_back(_measure(s, p));
     }
+    c.economyMax = economyScaleTop(std::move(measures));
   }
 
   std::vector<StraitLabel> straits;

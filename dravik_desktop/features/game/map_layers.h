@@ -52,6 +52,11 @@ struct MapLayerData {
 /// the controller weakly: once it is gone they answer the neutral colour and no controller.
 MapLayerData buildLayer(GameController& controller);
 
+/// The top of the economy mode's scale: the 95th percentile (nearest rank) of the provinces'
+/// measures, at least 1. A few small, dense provinces would otherwise set it and leave the rest
+/// of the map in the scale's darkest colour; those above it take the top colour.
+double economyScaleTop(std::vector<double> measures);
+
 /// The ground colour of a terrain, whoever holds the land.
 QColor terrainColour(Terrain terrain);
 

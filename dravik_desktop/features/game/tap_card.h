@@ -33,7 +33,12 @@ class TapCard : public QWidget {
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && tap_) tap_();
+    // A card without a tap is only a drawing: a release on it belongs to the card around it.
+    if (!tap_) {
+      event->ignore();
+      return;
+    }
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) tap_();
   }
 
  private:

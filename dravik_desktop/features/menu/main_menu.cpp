@@ -196,8 +196,8 @@ void MainMenu::ready_() {
   auto* map = new WorldMapView(*geometry_, *camera_, _backdropLayer(assets_->atlas), page_);
   map->setObjectName(QStringLiteral("menu-map"));
   map->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // Only the drift moves: the backdrop has no overlay and no selection for a clock to animate.
   map->setDrift(true);
-  map->setAnimate(true);
   new _Veil(page_);
   scroll_ = new QScrollArea(page_);
   scroll_->setObjectName(QStringLiteral("menu-scroll"));

@@ -145,6 +145,13 @@ TEST_F(DashboardCardsTest, QuickActionsFollowWarAndPeaceAndLeadToTheirPanels) {
       EXPECT_EQ(navigator.requests.back().name, ShowPoliticsSheet::name);
     QTest::mouseClick(findByName(grid, QStringLiteral("quick-0")), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(navigator.last<ShowBuildings>().tab, 1);
+    // A click on the tile's icon, a drawing inside it, is the tile's too.
+    QWidget* tile = findByName(grid, QStringLiteral("quick-3"));
+    const QPoint icon(tile->width() / 2, 28);
+    QWidget* under = tile->childAt(icon);
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(tile, icon));
+    EXPECT_EQ(navigator.requests.back().name, ShowResearchSheet::name);
     QTest::mouseClick(findByName(grid, QStringLiteral("quick-7")), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(navigator.requests.back().name, ShowFeatureFinder::name);
     delete grid;

@@ -10,6 +10,7 @@
 #include "features/online/local_host.h"
 #include "game/game_screen_fixture.h"
 #include "ui/celebration.h"
+#include "ui/format.h"
 #include "ui/widgets.h"
 
 #include "model/operations.h"
@@ -117,6 +118,22 @@ TEST_F(GameScreenDialogs, AnOutcomeReachedUnderTheMapPageOpensOverIt) {
 
   app.pages().pop();
   change();
+  EXPECT_TRUE(screen->tickersEnabled());
+}
+
+// Paused under the map, the world changed; back on top the page shows it at once, not at the next day.
+TEST_F(GameScreenDialogs, WhatChangedUnderACoveringPageShowsWhenItCloses) {
+  open();
+  auto dateShown = [this] { return findByName<LineText>(screen, QStringLiteral("time-date"))->text(); };
+  const QString before = dateShown();
+  app.pages().push(new QWidget);
+  controller->state().day += 9;
+  change();
+  EXPECT_EQ(dateShown(), before);
+  app.pages().pop();
+  runFrame();
+  EXPECT_EQ(dateShown(), Fmt::fullDate(controller->state().date()));
+  EXPECT_NE(dateShown(), before);
   EXPECT_TRUE(screen->tickersEnabled());
 }
 

@@ -3,10 +3,12 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/theme/color_mix.h"
 #include "features/game/map_layers.h"
@@ -159,11 +161,13 @@ TEST_F(MapLayersTest, FillFollowsTheModeAndTheCase) {
       {"single player hides nobody", MapMode::economy, [](GameState& s) { s.players = {kArv, kBal}; },
        kBalProvince,
        [](const GameState& s) {
-         double most = 1;
+         std::vector<double> all;
          for (int p = 0; p < static_cast<int>(s.provinces.size()); ++p)
-           if (s.provinces[p].owner >= 0) most = std::max(most, measure(s, p));
-         return GamePalette::prosperity(std::pow(measure(s, kBalProvince) / most, 0.25));
+           if (s.provinces[p].owner >= 0) all.push_back(measure(s, p));
+         const double top = economyScaleTop(all);
+         return GamePalette::prosperity(std::pow(std::min(measure(s, kBalProvince) / top, 1.0), 0.25));
        }},
+
       {"all measures below 1 keep the maximum at 1", MapMode::economy,
        [](GameState& s) {
          for (CountryState& c : s.countries) c.gdp = 1e-6;
@@ -176,6 +180,31 @@ TEST_F(MapLayersTest, FillFollowsTheModeAndTheCase) {
     c.setup(state);
     const MapLayerData layer = layerOf(std::move(state), c.mode);
     EXPECT_EQ(layer.fill(c.province).rgba(), c.expected(controller->state()).rgba());
+  }
+}
+
+// The top is the 95th percentile by nearest rank, so a few dense provinces do not set it.
+TEST(EconomyScaleTest, TheTopIsTheNinetyFifthPercentileAndAtLeastOne) {
+  struct Case {
+    const char* what;
+    std::vector<double> measures;
+    double top;
+  };
+  std::vector<double> twenty;
+  for (int i = 20; i >= 1; --i) twenty.push_back(i * 10.0);
+  std::vector<double> outliers(38, 5.0);
+  outliers.push_back(9000);
+  outliers.push_back(8000);
+  const Case cases[] = {
+      {"none", {}, 1},
+      {"one", {42}, 42},
+      {"twenty, unsorted: the nineteenth", twenty, 190},
+      {"two outliers in forty stay above the top", outliers, 5},
+      {"all below one", {0.2, 0.5, 0.01}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_DOUBLE_EQ(economyScaleTop(c.measures), c.top);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -162,6 +163,27 @@ TEST_F(MapScreenTest, AProvinceIsSelectedOnlyWhenLooking) {
   ASSERT_NE(picking, nullptr);
   EXPECT_FALSE(controller->selectedProvince());
   EXPECT_TRUE(picking->findChildren<_SelectionCard*>().isEmpty());
+}
+
+// Nothing changes after the opening (a paused game): the card still sits centred on the bottom edge,
+// the first opening as the second.
+TEST_F(MapScreenTest, TheSelectionCardSitsOnTheBottomEdgeWithoutALaterChange) {
+  open(fixtureState());
+  for (int opening = 1; opening <= 2; ++opening) {
+    SCOPED_TRACE(opening);
+    MapScreen* screen = openWith({.province = province::balCapital});
+    ASSERT_NE(screen, nullptr);
+    auto* card = findByName<_SelectionCard>(screen, QStringLiteral("selection-card"));
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->isVisible());
+    const int width = std::min(640, screen->width() - 2 * MapScreen::kEdge);
+    EXPECT_EQ(card->geometry().width(), width);
+    EXPECT_EQ(card->geometry().x(), (screen->width() - width) / 2);
+    EXPECT_EQ(card->geometry().bottom() + 1, screen->height() - MapScreen::kEdge);
+    screen->leave();
+    runFrame();
+    runDeferredDeletes();
+  }
 }
 
 TEST_F(MapScreenTest, AnArmyIsShownOnItsDestinationOrItsProvince) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QPaintEvent>
 #include <QPointingDevice>
 #include <QStyleHints>
 #include <QTest>
@@ -390,6 +391,54 @@ TEST_F(WorldMapViewTest, TheOverlayClockStepsAtLeast33MsAndStandsWithoutAnimate)
   EXPECT_FALSE(view->isTicking());
 }
 
+// Records the region of every paint the view gets.
+class _PaintRecorder : public QObject {
+ public:
+  QRegion painted;
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      painted += static_cast<QPaintEvent*>(event)->region();
+      ++paints;
+    }
+    return false;
+  }
+};
+
+// With only a selection to glow, the clock's steps repaint its box, not the whole map.
+TEST_F(WorldMapViewTest, ASelectionAloneRepaintsOnlyItsBoxOnEachStep) {
+  const int province = provinceOnScreen().first;
+  MapLayerData layer;
+  layer.selectedProvince = province;
+  view->setLayer(layer);
+  clock.advance(1000);  // the move to the province comes to rest
+  test::runFrame();
+  const QRect box = view->_selectionRect();
+  ASSERT_FALSE(box.isEmpty());
+  ASSERT_NE(box, view->rect());
+  struct Case {
+    bool onlySelection;
+    QRegion expected;
+  };
+  for (const Case& c : {Case{true, QRegion(box)}, Case{false, QRegion(view->rect())}}) {
+    SCOPED_TRACE(c.onlySelection);
+    _PaintRecorder recorder;
+    view->installEventFilter(&recorder);
+    view->setAnimate(true, c.onlySelection);
+    for (int ms = 0; ms < 200; ms += 10) {
+      clock.advance(10);
+      test::runFrame();
+    }
+    view->setAnimate(false);
+    clock.advance(100);
+    view->removeEventFilter(&recorder);
+    EXPECT_GT(recorder.paints, 2);
+    EXPECT_EQ(recorder.painted, c.expected);
+  }
+}
+
 TEST_F(WorldMapViewTest, ADriftingMapJumpsBackWithin4PixelsOfTheRightEdge) {
   // The world's right edge 5 px beyond the view's.
   const double scale = camera.fitScale() * 2;
@@ -406,7 +455,26 @@ TEST_F(WorldMapViewTest, ADriftingMapJumpsBackWithin4PixelsOfTheRightEdge) {
   }
   EXPECT_EQ(camera.offset().x(), 0);
   EXPECT_GE(last, kView.width() - worldWidth + 4);
-  EXPECT_NEAR(elapsed, 125, 60);  // 1 px at 8 px/s, in frames about 41 ms apart
+  EXPECT_NEAR(elapsed, 285, 20);  // the first frame moves nothing, the next, 266 ms on, 2 px at 8 px/s
+}
+
+// The drift moves 8 px a second; a frame for every two pixels is all it needs, and none at its rests.
+TEST_F(WorldMapViewTest, ADriftAloneRedrawsAboutFourTimesASecond) {
+  clock.advance(1000);
+  test::runFrame();
+  _PaintRecorder recorder;
+  view->installEventFilter(&recorder);
+  view->setDrift(true);
+  const double start = camera.offset().x();
+  for (int ms = 0; ms < 2000; ms += 5) {
+    clock.advance(5);
+    test::runFrame();
+  }
+  view->removeEventFilter(&recorder);
+  EXPECT_NEAR(start - camera.offset().x(), 16, 1.5);
+  EXPECT_GE(recorder.paints, 6);
+  EXPECT_LE(recorder.paints, 9);
+  EXPECT_FALSE(view->isMoving());
 }
 
 TEST_F(WorldMapViewTest, OneRepaintAtRest180MsAfterTheLastChange) {

@@ -148,6 +148,35 @@ void MapGeometry::_init() {
   for (const Polyline& river : geometry_->rivers) rivers_.push_back(_polyline(river, false));
 }
 
+QRectF MapGeometry::countryBox(int country) const {
+  // Kept with the geometry, which lives exactly as long as its atlas is drawn: a cache keyed by
+  // the atlas's address would hand a new atlas at a reused address the boxes of a freed one.
+  if (auto it = countryBoxes_.find(country); it != countryBoxes_.end()) return it->second;
+  const CountryDef& c = atlas_->countries.at(static_cast<std::size_t>(country));
+  const QPointF label(c.labelX, c.labelY);
+  std::vector<std::pair<double, int>> order;
+  for (int p : c.provinces) {
+    if (p < 0 || static_cast<std::size_t>(p) >= bounds_.size()) continue;
+    const QPointF d = bounds_[static_cast<std::size_t>(p)].center() - label;
+    order.emplace_back(std::hypot(d.x(), d.y()), p);
+  }
+  std::sort(order.begin(), order.end());  // ties by province index
+  QRectF box;
+  for (const auto& [distance, p] : order) {
+    const QRectF& r = bounds_[static_cast<std::size_t>(p)];
+    if (r.isEmpty()) continue;
+    if (box.isNull()) {
+      box = r;
+      continue;
+    }
+    const QPointF d = r.center() - box.center();
+    if (std::hypot(d.x(), d.y()) <= std::max(box.width(), box.height()) * 0.9 + 30) box = box.united(r);
+  }
+  if (box.isNull()) box = QRectF(label.x() - 0.5, label.y() - 0.5, 1, 1);
+  countryBoxes_.emplace(country, box);
+  return box;
+}
+
 int MapGeometry::hitTest(QPointF point) const {
   const double x = point.x();
   const double y = point.y();

@@ -10,6 +10,7 @@
 #include <QRectF>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -51,6 +52,9 @@ class MapGeometry {
   int hitTest(QPointF point) const;
 
   const std::vector<QRectF>& bounds() const { return bounds_; }
+  /// The box around a country's label: its provinces grown outward from the label point, leaving
+  /// parts overseas out; a unit square at the label when it has none. Built on the first request.
+  QRectF countryBox(int country) const;
   const std::vector<QPainterPath>& lakePaths() const { return lakes_; }
   const std::vector<QPainterPath>& riverPaths() const { return rivers_; }
   const WorldAtlas& atlas() const { return *atlas_; }
@@ -75,6 +79,7 @@ class MapGeometry {
   double height_ = 0;
   mutable std::array<std::optional<std::vector<QPainterPath>>, 2> paths_;
   std::vector<QRectF> bounds_;
+  mutable std::map<int, QRectF> countryBoxes_;
   int _cols = 0;
   int _rows = 0;
   std::vector<std::vector<int>> _grid;

@@ -590,36 +590,7 @@ void _MapPainter::_paintLabels(QPainter& painter) const {
   painter.restore();
 }
 
-QRectF _MapPainter::_countryBounds(int country) const {
-  // Kept for the process, per atlas and era; the atlas of a map lives as long as its geometry.
-  static std::map<std::pair<const WorldAtlas*, int>, QRectF> boxes;
-  const int key = country + (isMedieval() ? 100000 : 0);
-  if (auto it = boxes.find({&atlas_, key}); it != boxes.end()) return it->second;
-  const CountryDef& c = atlas_.countries.at(static_cast<std::size_t>(country));
-  const QPointF label(c.labelX, c.labelY);
-  const std::vector<QRectF>& bounds = geometry_.bounds();
-  std::vector<std::pair<double, int>> order;
-  for (int p : c.provinces) {
-    if (p < 0 || static_cast<std::size_t>(p) >= bounds.size()) continue;
-    const QPointF d = bounds[static_cast<std::size_t>(p)].center() - label;
-    order.emplace_back(std::hypot(d.x(), d.y()), p);
-  }
-  std::sort(order.begin(), order.end());  // ties by province index
-  QRectF box;
-  for (const auto& [distance, p] : order) {
-    const QRectF& r = bounds[static_cast<std::size_t>(p)];
-    if (r.isEmpty()) continue;
-    if (box.isNull()) {
-      box = r;
-      continue;
-    }
-    const QPointF d = r.center() - box.center();
-    if (std::hypot(d.x(), d.y()) <= std::max(box.width(), box.height()) * 0.9 + 30) box = box.united(r);
-  }
-  if (box.isNull()) box = QRectF(label.x() - 0.5, label.y() - 0.5, 1, 1);
-  boxes.emplace(std::make_pair(&atlas_, key), box);
-  return box;
-}
+QRectF _MapPainter::_countryBounds(int country) const { return geometry_.countryBox(country); }
 
 const MapText& _text(const QString& text, const QColor& colour, double size, int weight, double pixelRatio) {
   static std::unordered_map<QString, MapText> cache;

@@ -188,11 +188,18 @@ class WorldMapView final : public QWidget {
   void setRevision(int revision);
   void setOnTap(ProvinceCallback onTap) { onTap_ = std::move(onTap); }
   void setOnLongPress(ProvinceCallback onLongPress) { onLongPress_ = std::move(onLongPress); }
-  void setAnimate(bool animate);
+  /// Runs the overlay clock; with `onlySelection` nothing but the selection's glow moves, so only
+  /// its box is repainted on each step.
+  void setAnimate(bool animate, bool onlySelection = false);
   void setDrift(bool drift);
 
   const MapLayerData& layer() const { return layer_; }
+  const MapGeometry& geometry() const { return geometry_; }
+  MapCamera& camera() const { return *camera_; }
   bool animates() const { return animate_; }
+  bool animatesOnlySelection() const { return animateSelectionOnly_; }
+  /// The selected province's box on screen, where its glow is drawn; empty without one.
+  QRect _selectionRect() const;
   double overlayClock() const { return clock_; }
   int settleCount() const { return settles_; }
   bool isMoving() const { return moving_; }
@@ -254,6 +261,8 @@ class WorldMapView final : public QWidget {
   ProvinceCallback onLongPress_;
   bool animate_ = false;
   bool drift_ = false;
+  bool animateSelectionOnly_ = false;
+  bool drifting_ = false;  // the camera change under way is a drift step
 
   // The frame clock.
   std::unique_ptr<UiTimer> ticker_;

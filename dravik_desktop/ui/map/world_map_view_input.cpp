@@ -25,6 +25,9 @@ constexpr double kFlingFrom = 120;    // pixels per second
 constexpr double kDriftSpeed = 8;     // pixels per second, to the left
 constexpr int kSettleMs = 180;
 constexpr int kRearmMs = 25;
+// A drift alone moves two pixels in this time: at the menu's slow pace closer frames look no smoother
+// and each redraws the whole window under the menu.
+constexpr int kDriftRearmMs = 250;
 constexpr qint64 kVelocityWindowMs = 100;
 constexpr int kWheelStep = 120;
 
@@ -98,8 +101,9 @@ void WorldMapView::setRevision(int revision) {
   update();
 }
 
-void WorldMapView::setAnimate(bool animate) {
+void WorldMapView::setAnimate(bool animate, bool onlySelection) {
   animate_ = animate;
+  animateSelectionOnly_ = animate && onlySelection;
   _run(true);
 }
 
@@ -138,7 +142,10 @@ void WorldMapView::_onTick(qint64 nowMs) {
   const bool due = t - clock_ >= kClockStep;
   if (animate_ && due) {
     clock_ = t;
-    update();
+    if (animateSelectionOnly_)
+      update(_selectionRect());
+    else
+      update();
   }
 
   if (flinging_ && camera_) {
@@ -150,12 +157,14 @@ void WorldMapView::_onTick(qint64 nowMs) {
   }
 
   if (drift_ && camera_) {
+    drifting_ = !moving_;
     camera_->panBy(QPointF(-kDriftSpeed * dt, 0));
     const QPointF offset = camera_->offset();
     if (offset.x() < camera_->viewport().width() - camera_->worldSize().width() * camera_->scale() + 4) {
       camera_->jumpTo(QPointF(0, offset.y()));
       update();
     }
+    drifting_ = false;
   }
 
   if (flinging_ || (animate_ && !due)) return;
@@ -163,12 +172,25 @@ void WorldMapView::_onTick(qint64 nowMs) {
   ticking_ = false;
   ticker_->stop();
   rearm_->stop();
-  if (animate_ || drift_) rearm_->start(kRearmMs);
+  if (animate_ || drift_) rearm_->start(animate_ ? kRearmMs : kDriftRearmMs);
+}
+
+QRect WorldMapView::_selectionRect() const {
+  const int province = layer_.selectedProvince.value_or(-1);
+  if (!camera_ || province < 0 || static_cast<std::size_t>(province) >= geometry_.bounds().size()) return {};
+  const QRectF world = geometry_.bounds()[static_cast<std::size_t>(province)];
+  // The glow's stroke reaches a little past the outline.
+  const QRectF screen(camera_->toScreen(world.topLeft()), camera_->toScreen(world.bottomRight()));
+  return screen.normalized().adjusted(-4, -4, 4, 4).toAlignedRect() & rect();
 }
 
 void WorldMapView::_onCamera() {
-  moving_ = true;
-  settle_->start(kSettleMs);
+  // A drift step is drawn as at rest: the snapshot covers it, and a second frame at its rest would
+  // redraw the whole window again for nothing.
+  if (!drifting_) {
+    moving_ = true;
+    settle_->start(kSettleMs);
+  }
   update();
 }
 

@@ -121,6 +121,11 @@ PickBarModel pickBarModel(const GameState& state, const MapPick& pick, std::opti
 }
 
 bool mapAnimating(const GameController& controller, std::optional<int> picked) {
+  return mapAnimatingBeyondSelection(controller) || controller.selectedProvince() || picked ||
+         controller.selectedArmy();
+}
+
+bool mapAnimatingBeyondSelection(const GameController& controller) {
   const GameState& state = controller.state();
   const int player = state.player;
   for (const Battle& b : state.battles)
@@ -136,7 +141,7 @@ bool mapAnimating(const GameController& controller, std::optional<int> picked) {
     if (validProvince(state, r.target) && state.provinces[static_cast<std::size_t>(r.target)].owner == player)
       return true;
   }
-  return controller.selectedProvince() || picked || controller.selectedArmy();
+  return false;
 }
 
 // ---- the pick banner ---------------------------------------------------------------------------
@@ -245,7 +250,8 @@ void MapScreen::rebuild_() {
   map_->setOverlay(buildOverlay(c));
   map_->setRevision(c.revision());
   animating_ = mapAnimating(c, pick_ ? picked_ : std::nullopt);
-  map_->setAnimate(animating_);
+  // A selected army's marker moves with the clock; a selected province only glows in its box.
+  map_->setAnimate(animating_, !mapAnimatingBeyondSelection(c) && !c.selectedArmy());
 
   if (pick_) {
     if (pickBar_) {
@@ -396,7 +402,7 @@ void MapScreen::place_() {
   y += hudHeight + kGap;
   const int toastWidth = std::min(kMaxToastWidth, hudWidth);
   toasts_->setGeometry(fromStart(kEdge, toastWidth), y, toastWidth, heightAt(toasts_, toastWidth));
-  if (card_->isVisible()) {
+  if (!card_->isHidden()) {  // not isVisible: before the screen is first shown that is false
     const int cardWidth = std::min(kMaxPanelWidth, hudWidth);
     const int cardHeight = heightAt(card_, cardWidth);
     card_->setGeometry((w - cardWidth) / 2, h - kEdge - cardHeight, cardWidth, cardHeight);

@@ -49,6 +49,8 @@ PickBarModel pickBarModel(const GameState& state, const MapPick& pick, std::opti
 /// Whether the map's overlay clock runs: the player's battles, active operations, armies on the move
 /// while time runs, strikes of today or yesterday, or anything selected or picked.
 bool mapAnimating(const GameController& controller, std::optional<int> picked);
+/// The same, leaving out the selection and the pick: something beyond their glow moves.
+bool mapAnimatingBeyondSelection(const GameController& controller);
 
 /// The banner of pick mode: an amber rim, a touch icon and the prompt.
 class _PickBanner : public QWidget {

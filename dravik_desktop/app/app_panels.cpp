@@ -1,3 +1,5 @@
+// The program's composition root for panels: the UI kit's Navigator knows no feature, the
+// program gives it every body.
 #include "ui/navigator.h"
 
 #include "features/game/advisor.h"

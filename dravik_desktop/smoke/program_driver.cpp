@@ -1,0 +1,211 @@
+#include "smoke/program_driver.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
+#include <QWindow>
+
+#include "app/kelvora_app.h"
+#include "app/program_window.h"
+#include "desktop/desktop_frame.h"
+#include "features/game/game_controller.h"
+#include "features/game/game_screen.h"
+#include "features/game/map_screen/map_screen.h"
+#include "features/menu/country_select_screen.h"
+#include "ui/animation.h"
+#include "ui/map/map_camera.h"
+#include "ui/map/map_geometry.h"
+#include "ui/map/world_map_view.h"
+#include "ui/page_stack.h"
+
+#undef slots
+#include "data/world_atlas.h"
+
+namespace dravik {
+namespace {
+
+// xdotool speaks to the display in DISPLAY. Without --sync: that waits for the pointer to move and
+// hangs when it is already there.
+bool _xdotool(const QStringList& arguments) {
+  QProcess process;
+  process.start(QStringLiteral("xdotool"), arguments);
+  if (!process.waitForFinished(20000)) return false;  // a loaded machine may be slow to start it
+  return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool _shownInWindow(const QWidget* w) { return w && w->isVisible() && w->window()->isVisible(); }
+
+}  // namespace
+
+void ProgramDriver::useFreshHome(const QString& folder) {
+  qputenv("HOME", folder.toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", (folder + QStringLiteral("/config")).toLocal8Bit());
+  qputenv("XDG_DATA_HOME", (folder + QStringLiteral("/data")).toLocal8Bit());
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+ProgramDriver::ProgramDriver() : window_(makeProgramWindow()) {
+  window_->move(0, 0);
+  window_->show();
+  waitFor([this] { return window_->windowHandle() && window_->windowHandle()->isExposed(); }, 10000);
+  run(200);
+}
+
+ProgramDriver::~ProgramDriver() = default;
+
+KelvoraApp& ProgramDriver::root() const { return rootOf(*window_); }
+
+bool ProgramDriver::waitFor(const std::function<bool()>& done, int ms) {
+  if (done()) return true;
+  // A real event loop that sleeps between events, so waiting costs no CPU of its own.
+  QEventLoop loop;
+  QElapsedTimer clock;
+  clock.start();
+  bool held = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    held = done();
+    if (held || clock.elapsed() > ms) loop.quit();
+  });
+  poll.start();
+  loop.exec();
+  return held;
+}
+
+void ProgramDriver::run(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QWidget* ProgramDriver::find(const QString& name) const {
+  for (QWidget* w : window_->findChildren<QWidget*>(name))
+    if (_shownInWindow(w)) return w;
+  return nullptr;
+}
+
+void ProgramDriver::reveal(QWidget* widget) {
+  for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+    if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+      if (scroll->widget() && scroll->widget()->isAncestorOf(widget)) scroll->ensureWidgetVisible(widget, 8, 40);
+    }
+  }
+  run(30);
+}
+
+bool ProgramDriver::click(QWidget* widget, std::optional<QPoint> at) {
+  if (!_shownInWindow(widget)) return fail_(QStringLiteral("nothing shown to click"));
+  const QPoint local = at.value_or(widget->rect().center());
+  const QPoint global = widget->mapToGlobal(local);
+  if (!_xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())}))
+    return fail_(QStringLiteral("xdotool could not move the pointer"));
+  run(50);
+  if (!_xdotool({QStringLiteral("click"), QStringLiteral("1")})) return fail_(QStringLiteral("xdotool could not click"));
+  run(30);
+  return true;
+}
+
+bool ProgramDriver::clickNamed(const QString& name) {
+  QWidget* w = find(name);
+  if (!w) return fail_(QStringLiteral("no visible ") + name);
+  reveal(w);
+  return click(w);
+}
+
+void ProgramDriver::park() {
+  // The window's top corner on the end side: the top bar's empty margin.
+  const QPoint corner = window_->mapToGlobal(QPoint(window_->isRightToLeft() ? 2 : window_->width() - 3, 2));
+  _xdotool({QStringLiteral("mousemove"), QString::number(corner.x()), QString::number(corner.y())});
+  run(50);
+}
+
+QImage ProgramDriver::grab() const {
+  QScreen* screen = window_->screen();
+  return screen ? screen->grabWindow(window_->winId()).toImage() : QImage();
+}
+
+bool ProgramDriver::fail_(const QString& why) {
+  failure_ = why;
+  return false;
+}
+
+GameScreen* ProgramDriver::gameScreen() const { return qobject_cast<GameScreen*>(root().pages().top()); }
+
+GameController* ProgramDriver::controller() const {
+  GameScreen* screen = root().findChild<GameScreen*>();
+  return screen ? screen->controller() : nullptr;
+}
+
+MapScreen* ProgramDriver::mapScreen() const { return qobject_cast<MapScreen*>(root().pages().top()); }
+
+bool ProgramDriver::startCampaign(const std::string& countryId) {
+  // The menu first loads the atlas behind its splash.
+  if (!waitFor([this] { return find(QStringLiteral("mode-offline")); }, 60000))
+    return fail_(QStringLiteral("the main menu never offered the offline mode"));
+  if (!clickNamed(QStringLiteral("mode-offline"))) return false;
+  if (!waitFor([this] { return find(QStringLiteral("menu-new-campaign")); }))
+    return fail_(QStringLiteral("no new campaign after the offline mode"));
+  if (!clickNamed(QStringLiteral("menu-new-campaign"))) return false;
+  if (!waitFor([this] { return find(QStringLiteral("choose-country")); }))
+    return fail_(QStringLiteral("the new-game screen did not open"));
+  if (!clickNamed(QStringLiteral("choose-country"))) return false;
+  CountrySelectScreen* select = nullptr;
+  if (!waitFor([&] {
+        select = qobject_cast<CountrySelectScreen*>(root().pages().top());
+        return select && find(QStringLiteral("country-select-map"));
+      }))
+    return fail_(QStringLiteral("the country selection did not open"));
+  run(400);  // the map's first frames
+
+  // A tap on the country's label point on the selection map, as a player would find it.
+  auto* map = static_cast<WorldMapView*>(find(QStringLiteral("country-select-map")));
+  const WorldAtlas& atlas = map->geometry().atlas();
+  const auto it = atlas.indexById.find(countryId);
+  if (it == atlas.indexById.end()) return fail_(QStringLiteral("no such country in the atlas"));
+  const CountryDef& country = atlas.countries[static_cast<std::size_t>(it->second)];
+  QPointF world(country.labelX, country.labelY);
+  const int hit = map->geometry().hitTest(world);
+  if (hit < 0 || atlas.provinces[static_cast<std::size_t>(hit)].country != countryId) {
+    // The label lies over water or a neighbour: the capital's middle instead.
+    world = map->geometry().bounds()[static_cast<std::size_t>(country.capitalProvince)].center();
+  }
+  const QPoint at = select->camera().toScreen(world).toPoint();
+  if (!click(map, at)) return false;
+  if (!waitFor([&] { return select->selected() == it->second && find(QStringLiteral("dossier-start")); }, 5000))
+    return fail_(QStringLiteral("the tap on the map did not select the country"));
+  if (!clickNamed(QStringLiteral("dossier-start"))) return false;
+  if (!waitFor([this] { return gameScreen() != nullptr; }, 60000))
+    return fail_(QStringLiteral("the game screen did not open"));
+  run(300);
+  // A first run starts with the walkthrough; the smoke test plays past it.
+  if (QWidget* skip = find(QStringLiteral("tutorial-skip"))) {
+    click(skip);
+    waitFor([this] { return !find(QStringLiteral("tutorial-skip")); });
+  }
+  return true;
+}
+
+bool ProgramDriver::pause() {
+  if (!clickNamed(QStringLiteral("speed-0"))) return false;
+  if (!waitFor([this] { return controller() && controller()->speed() == 0; }))
+    return fail_(QStringLiteral("the pause button did not pause"));
+  return true;
+}
+
+bool ProgramDriver::openMapFromDock() {
+  if (!clickNamed(QStringLiteral("dock-map"))) return false;
+  if (!waitFor([this] { return mapScreen() && !mapScreen()->fade().isAnimating(); }))
+    return fail_(QStringLiteral("the map did not open from the dock"));
+  run(300);
+  return true;
+}
+
+}  // namespace dravik

@@ -1,0 +1,77 @@
+#pragma once
+// Plays the program in its real window on an X server: the window the entry
+// point opens, clicks sent by the X server (xdotool), waits on the event loop
+// with deadlines, and grabs of the window from the screen. Shared by the
+// real-window smoke test and the idle-cost tool.
+
+#include <QImage>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace dravik {
+
+class DesktopFrame;
+class GameController;
+class GameScreen;
+class KelvoraApp;
+class MapScreen;
+
+class ProgramDriver {
+ public:
+  /// Points the profile, saves and settings at `folder` (and the platform at xcb unless one is set); call before
+  /// the QApplication is made, so a run never touches the player's own.
+  static void useFreshHome(const QString& folder);
+
+  /// Opens the program's window on the display and waits until it is shown.
+  ProgramDriver();
+  ~ProgramDriver();
+
+  DesktopFrame& window() const { return *window_; }
+  KelvoraApp& root() const;
+
+  /// Runs the event loop until `done` holds or `ms` pass; whether it held.
+  static bool waitFor(const std::function<bool()>& done, int ms = 5000);
+  /// Runs the event loop for `ms`.
+  static void run(int ms);
+
+  /// The visible widget of that name in the window, else nullptr.
+  QWidget* find(const QString& name) const;
+  /// Brings `widget` into view in the scroll areas around it.
+  static void reveal(QWidget* widget);
+  /// A press and release of the left button at `at` (the widget's centre by default), by the X server.
+  /// False when the widget is not shown or the click could not be sent.
+  bool click(QWidget* widget, std::optional<QPoint> at = std::nullopt);
+  bool clickNamed(const QString& name);
+  /// Moves the pointer by the X server to a corner of the window where nothing reacts to it.
+  void park();
+  /// The window as the X server shows it.
+  QImage grab() const;
+  /// Why the last step failed, for the report.
+  const QString& failure() const { return failure_; }
+
+  // The steps of a player.
+  /// Main menu → offline → new campaign → `countryId` on the selection map → start; false with failure().
+  bool startCampaign(const std::string& countryId);
+  GameScreen* gameScreen() const;
+  GameController* controller() const;
+  MapScreen* mapScreen() const;
+  /// Pauses by the top bar's pause button.
+  bool pause();
+  /// Opens the map from the dock and waits for its fade to end.
+  bool openMapFromDock();
+
+ private:
+  bool fail_(const QString& why);
+
+  std::unique_ptr<DesktopFrame> window_;
+  QString failure_;
+};
+
+}  // namespace dravik

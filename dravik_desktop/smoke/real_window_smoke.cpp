@@ -1,0 +1,313 @@
+// The program in a real window on an X server, clicked by the X server as a
+// player would: main menu → offline → new campaign → Egypt on the map →
+// start; then every dock entry, the advisor, the finder, every side-menu row
+// and every dashboard card action on the game screen, and the side buttons
+// and layer picker on the map. Each click must show a sheet, page or toast
+// (the "not built yet" toast exactly for entries without a body), change what
+// the window shows, and leave the screen as it was once that is closed.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/app_setup.h"
+#include "app/kelvora_app.h"
+#include "features/game/game_controller.h"
+#include "features/game/game_screen.h"
+#include "features/game/map_screen/map_screen.h"
+#include "smoke/program_driver.h"
+#include "ui/dialog_route.h"
+#include "ui/game_sheet.h"
+#include "ui/navigator.h"
+#include "ui/page_stack.h"
+#include "ui/toast.h"
+
+namespace dravik {
+namespace {
+
+// The program's Navigator with every panel, noting which entry each click asked for.
+class _SmokeNavigator : public Navigator {
+ public:
+  _SmokeNavigator() { registerPanels(*this); }
+  std::vector<std::string> asked;
+
+ protected:
+  void dispatch(Request request) override {
+    asked.emplace_back(request.name);
+    Navigator::dispatch(std::move(request));
+  }
+};
+
+// The share of pixels that differ between two grabs of the same size.
+double _changedShare(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.isNull()) return 1;
+  const QImage x = a.convertToFormat(QImage::Format_RGB32);
+  const QImage y = b.convertToFormat(QImage::Format_RGB32);
+  qint64 changed = 0;
+  for (int row = 0; row < x.height(); ++row) {
+    const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+    const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+    for (int col = 0; col < x.width(); ++col) changed += p[col] != q[col];
+  }
+  return double(changed) / (double(x.width()) * x.height());
+}
+
+// What is open above the pages: sheets, dialogs and the toast, as they stand.
+struct _Open {
+  std::vector<QPointer<QWidget>> sheets;
+  QWidget* top = nullptr;
+  QPointer<QWidget> toast;
+
+  static _Open of(KelvoraApp& root) {
+    _Open o;
+    for (SheetRoute* s : root.findChildren<SheetRoute*>())
+      if (s->isVisible()) o.sheets.emplace_back(s);
+    for (DialogRoute* d : root.findChildren<DialogRoute*>())
+      if (d->isVisible() && !d->closed()) o.sheets.emplace_back(d);
+    o.top = root.pages().top();
+    if (currentToast() && !currentToast()->removed()) o.toast = currentToast();
+    return o;
+  }
+};
+
+// Set once for the whole run: one window plays through every test in order.
+struct _Run {
+  QTemporaryDir home;
+  std::unique_ptr<_SmokeNavigator> navigator;
+  std::unique_ptr<ProgramDriver> driver;
+  bool started = false;
+};
+_Run* gRun = nullptr;
+
+class RealWindowSmoke : public testing::Test {
+ protected:
+  ProgramDriver& d() { return *gRun->driver; }
+  KelvoraApp& root() { return d().root(); }
+
+  // One click that must open something, then its closing. `act` clicks; `close` undoes what opened
+  // when it is neither a sheet, a dialog, a page nor a toast (none: the default closing).
+  void probe(const QString& what, const std::function<bool()>& act, const std::function<void()>& prepare = {}) {
+    SCOPED_TRACE(what.toStdString());
+    if (prepare) prepare();
+    d().park();
+    const _Open before = _Open::of(root());
+    const int revision = d().controller() ? d().controller()->revision() : -1;
+    const QImage base = d().grab();
+    const std::size_t asked = gRun->navigator->asked.size();
+
+    ASSERT_TRUE(act()) << d().failure().toStdString();
+    QString opened;
+    QPointer<QWidget> entry;
+    auto appeared = [&] {
+      const _Open now = _Open::of(root());
+      for (const QPointer<QWidget>& s : now.sheets) {
+        if (s && std::find(before.sheets.begin(), before.sheets.end(), s) == before.sheets.end()) {
+          opened = QStringLiteral("sheet");
+          entry = s;
+          return true;
+        }
+      }
+      if (now.top != before.top) {
+        opened = QStringLiteral("page");
+        entry = now.top;
+        return true;
+      }
+      if (now.toast && now.toast != before.toast) {
+        opened = QStringLiteral("toast");
+        entry = now.toast;
+        return true;
+      }
+      return false;
+    };
+    bool shown = ProgramDriver::waitFor(appeared);
+    if (!shown) {
+      // A timed line of the screen may have come or gone and moved the control under the pointer.
+      std::printf("note: %s: clicked again\n", qPrintable(what));
+      ASSERT_TRUE(act()) << d().failure().toStdString();
+      shown = ProgramDriver::waitFor(appeared);
+    }
+    ASSERT_TRUE(shown) << "nothing opened";
+    EXPECT_TRUE(entry && entry->isVisible());
+    // The X server shows it too.
+    EXPECT_TRUE(ProgramDriver::waitFor([&] { return _changedShare(base, d().grab()) > 0.002; }, 3000))
+        << "the window looks the same after the click";
+    const QImage opened_ = d().grab();
+    shoot(what);
+
+    // Built entries open; the rest say so.
+    std::vector<std::string> names(gRun->navigator->asked.begin() + static_cast<std::ptrdiff_t>(asked),
+                                   gRun->navigator->asked.end());
+    const bool notBuiltToast =
+        opened == QLatin1String("toast") && currentToast() && currentToast()->text() == QString::fromUtf8(kNotBuiltText);
+    bool built = !names.empty();
+    for (const std::string& n : names) built = built && gRun->navigator->registered(n);
+    if (!names.empty()) {
+      EXPECT_EQ(notBuiltToast, !built) << "asked for " << names.back();
+    }
+
+    // Closed, the screen is back as it was.
+    if (opened == QLatin1String("sheet")) {
+      if (auto* sheet = qobject_cast<SheetRoute*>(entry.data())) sheet->close();
+      if (auto* dialog = qobject_cast<DialogRoute*>(entry.data())) dialog->close();
+    } else if (opened == QLatin1String("page")) {
+      root().pages().pop();
+    } else if (auto* toast = currentToast()) {
+      toast->remove();
+    }
+    EXPECT_TRUE(ProgramDriver::waitFor([&] {
+      const _Open now = _Open::of(root());
+      return now.top == before.top && now.sheets.size() == before.sheets.size() && !now.toast;
+    })) << "the " << opened.toStdString() << " did not close";
+    d().park();
+    // The window no longer shows what was open. It shows the screen as before, unless the click changed
+    // the game (a beginner's step done, say) or a timed line of the screen came or went meanwhile.
+    EXPECT_TRUE(ProgramDriver::waitFor([&] { return _changedShare(opened_, d().grab()) > 0.002; }, 3000))
+        << "the window still shows what was opened";
+    const bool same = ProgramDriver::waitFor([&] { return _changedShare(base, d().grab()) < 0.02; }, 1500);
+    if (!same && d().controller() && d().controller()->revision() == revision) {
+      shoot(what + QStringLiteral("-before"), base);
+      shoot(what + QStringLiteral("-after"));
+      std::printf("note: %s: the screen after closing differs from before it opened\n", qPrintable(what));
+    }
+  }
+
+  // With DRAVIK_SMOKE_SHOTS set, the window (or `image`) goes to that folder as <what>.png, to look at.
+  void shoot(const QString& what, const QImage& image = {}) {
+    const QString folder = qEnvironmentVariable("DRAVIK_SMOKE_SHOTS");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    QString file = what;
+    file.replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('#'), QLatin1Char('-'));
+    (image.isNull() ? d().grab() : image).save(folder + QLatin1Char('/') + file + QStringLiteral(".png"));
+  }
+
+  // A dashboard or drawer control brought into view, clicked by the X server.
+  std::function<bool()> clickOn(const QString& name) {
+    return [this, name] { return d().clickNamed(name); };
+  }
+};
+
+TEST_F(RealWindowSmoke, PlaysFromTheMainMenuToEgyptsGame) {
+  ASSERT_TRUE(d().startCampaign("EGY")) << d().failure().toStdString();
+  ASSERT_TRUE(d().gameScreen());
+  ASSERT_TRUE(d().pause()) << d().failure().toStdString();
+  gRun->started = true;
+}
+
+TEST_F(RealWindowSmoke, EveryEntryOfTheGameScreenOpensAndCloses) {
+  ASSERT_TRUE(gRun->started);
+  for (const char* dock : {"dock-ops", "dock-military", "dock-diplomacy", "dock-letters", "dock-buildings"})
+    probe(QString::fromLatin1(dock), clickOn(QString::fromLatin1(dock)));
+  probe(QStringLiteral("hud-advisor"), clickOn(QStringLiteral("hud-advisor")));
+  probe(QStringLiteral("dashboard-finder"), clickOn(QStringLiteral("dashboard-finder")));
+  probe(QStringLiteral("dock-map"), clickOn(QStringLiteral("dock-map")));
+
+  // Every card action and quick action of the dashboard, by position: several share a name. Each is
+  // found afresh, as the dashboard may have been rebuilt, and brought into view before the baseline.
+  auto cardAction = [this](std::size_t index) -> QWidget* {
+    std::size_t seen = 0;
+    for (QWidget* w : d().gameScreen()->findChildren<QWidget*>()) {
+      const QString n = w->objectName();
+      if (w->isVisibleTo(d().gameScreen()) &&
+          (n.endsWith(QLatin1String("-action")) || n.startsWith(QLatin1String("quick-"))) &&
+          !n.endsWith(QLatin1String("-badge")) && !n.endsWith(QLatin1String("-label")) && seen++ == index)
+        return w;
+    }
+    return nullptr;
+  };
+  std::size_t actions = 0;
+  while (cardAction(actions)) ++actions;
+  EXPECT_GT(actions, 3u);
+  for (std::size_t i = 0; i < actions; ++i) {
+    QWidget* target = cardAction(i);
+    if (!target) break;
+    probe(
+        QStringLiteral("dashboard ") + target->objectName() + QLatin1Char('#') + QString::number(i) +
+            (qobject_cast<QAbstractButton*>(target) ? QLatin1Char(' ') + qobject_cast<QAbstractButton*>(target)->text()
+                                                    : QString()),
+        [this, &cardAction, i] {
+          QWidget* now = cardAction(i);
+          return now && d().click(now);
+        },
+        [&cardAction, i] {
+          if (QWidget* now = cardAction(i)) ProgramDriver::reveal(now);
+        });
+  }
+  // Back to the top of the dashboard, as a player finds it.
+  if (auto* dashboard = d().gameScreen()->findChild<QScrollArea*>(QStringLiteral("dashboard")))
+    dashboard->verticalScrollBar()->setValue(0);
+
+  // Every side-menu row but the one that leaves the game.
+  d().clickNamed(QStringLiteral("dock-more"));
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().gameScreen()->drawerOpen(); }));
+  std::vector<QString> rows;
+  for (QAbstractButton* b : d().gameScreen()->findChildren<QAbstractButton*>())
+    if (b->objectName().startsWith(QLatin1String("side-")) && b->objectName() != QLatin1String("side-leave") &&
+        b->isVisibleTo(d().gameScreen()))
+      rows.push_back(b->objectName());
+  d().gameScreen()->closeDrawer();
+  EXPECT_GT(rows.size(), 30u);
+  for (const QString& row : rows) {
+    probe(row, [this, row] {
+      if (!d().clickNamed(QStringLiteral("dock-more"))) return false;
+      if (!ProgramDriver::waitFor([this] { return d().gameScreen()->drawerOpen(); })) return false;
+      return d().clickNamed(row);
+    });
+  }
+}
+
+TEST_F(RealWindowSmoke, TheMapsSideButtonsAndLayerPickerOpen) {
+  ASSERT_TRUE(gRun->started);
+  ASSERT_TRUE(d().openMapFromDock()) << d().failure().toStdString();
+  shoot(QStringLiteral("map-second-opening"));
+  for (const char* button : {"map-search", "map-reports", "map-layers", "map-war"}) {
+    if (!d().find(QString::fromLatin1(button))) continue;  // the war button shows only at war
+    probe(QString::fromLatin1(button), clickOn(QString::fromLatin1(button)));
+  }
+  // A tile of the layer picker changes the map and closes the picker.
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("map-layers")));
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("layer-5")); }));
+  const QImage political = d().grab();
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("layer-5")));
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return d().controller()->mode() == MapMode::economy; }));
+  EXPECT_TRUE(ProgramDriver::waitFor([&] { return _changedShare(political, d().grab()) > 0.05; }));
+  ProgramDriver::run(500);
+  shoot(QStringLiteral("map-economy"));
+  d().controller()->setMode(MapMode::political);
+  // The back button closes the map onto the game screen.
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("map-back")));
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return d().gameScreen() != nullptr; }));
+}
+
+}  // namespace
+}  // namespace dravik
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  // The profile, saves and settings of this run live in a folder of their own.
+  auto run = std::make_unique<dravik::_Run>();
+  dravik::ProgramDriver::useFreshHome(run->home.path());
+  qputenv("DRAVIK_TESTING", "1");  // the run's audio stays silent
+  QApplication app(argc, argv);
+  dravik::setupApplication();
+  run->navigator = std::make_unique<dravik::_SmokeNavigator>();
+  dravik::Navigator::install(run->navigator.get());
+  run->driver = std::make_unique<dravik::ProgramDriver>();
+  dravik::gRun = run.get();
+  const int result = RUN_ALL_TESTS();
+  dravik::gRun = nullptr;
+  run->driver.reset();
+  dravik::Navigator::install(nullptr);
+  return result;
+}

@@ -1,0 +1,189 @@
+// idlecost [--seconds N] [--sound] [--paints]: opens the program in its real window (run it under
+// xvfb-run on the xcb platform), leaves it untouched in three idle states and reports
+// the process's CPU time over each span as a share of one core: the main menu, the
+// paused game screen of Egypt's campaign and the paused map with the capital selected.
+// Then it runs the map at the top speed and reports the mean length of a game day.
+// The audio is silent unless --sound. With --paints each span also lists the widgets
+// that painted during it, most often first: what keeps an idle state busy.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/app_setup.h"
+#include "app/kelvora_app.h"
+#include "features/game/game_controller.h"
+#include "features/game/map_screen/map_screen.h"
+#include "smoke/program_driver.h"
+#include "ui/dialog_route.h"
+
+#undef slots
+#include "model/game_state.h"
+
+namespace {
+
+// Counts paint events by the painted widget's class and name.
+class _PaintCounter : public QObject {
+ public:
+  std::map<std::string, int> counts;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      std::string name = watched->metaObject()->className();
+      if (!watched->objectName().isEmpty()) name += " " + watched->objectName().toStdString();
+      ++counts[name];
+    }
+    return false;
+  }
+};
+
+_PaintCounter* gPaints = nullptr;
+
+void _listPaints() {
+  if (!gPaints) return;
+  std::vector<std::pair<int, std::string>> order;
+  for (const auto& [name, n] : gPaints->counts) order.emplace_back(-n, name);
+  std::sort(order.begin(), order.end());
+  for (std::size_t i = 0; i < order.size() && i < 200; ++i) std::printf("    %6d  %s\n", -order[i].first, order[i].second.c_str());
+  gPaints->counts.clear();
+}
+
+double _cpuSeconds() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+// The CPU share of one core over `seconds` of the event loop with nothing touched.
+double _idleShare(int seconds) {
+  dravik::ProgramDriver::run(2000);  // what a change leaves running settles first
+  QElapsedTimer wall;
+  if (gPaints) gPaints->counts.clear();
+  const double cpu = _cpuSeconds();
+  wall.start();
+  dravik::ProgramDriver::run(seconds * 1000);
+  return (_cpuSeconds() - cpu) / (double(wall.elapsed()) / 1000.0) * 100.0;
+}
+
+void _report(const char* state, double share, double limit) {
+  std::printf("%-34s %6.1f %% of a core   (limit %.0f %%)%s\n", state, share, limit, share > limit ? "  OVER" : "");
+  _listPaints();
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int seconds = 10;
+  bool sound = false;
+  bool paints = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+      seconds = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--sound") == 0) {
+      sound = true;
+    } else if (std::strcmp(argv[i], "--paints") == 0) {
+      paints = true;
+    } else {
+      std::fprintf(stderr, "usage: idlecost [--seconds N] [--sound] [--paints]\n");
+      return 2;
+    }
+  }
+  QTemporaryDir home;
+  dravik::ProgramDriver::useFreshHome(home.path());
+  if (!sound) qputenv("DRAVIK_TESTING", "1");
+  QApplication app(argc, argv);
+  dravik::setupApplication();
+  _PaintCounter counter;
+  if (paints) {
+    gPaints = &counter;
+    app.installEventFilter(&counter);
+  }
+  dravik::ProgramDriver d;
+  if (!dravik::ProgramDriver::waitFor([&] { return d.find(QStringLiteral("mode-offline")); }, 60000)) {
+    std::fprintf(stderr, "idlecost: the main menu did not come up\n");
+    return 1;
+  }
+  d.park();
+  bool over = false;
+  auto measure = [&](const char* state, double limit) {
+    const double share = _idleShare(seconds);
+    _report(state, share, limit);
+    over = over || share > limit;
+  };
+  measure("main menu", 10);
+
+  if (!d.startCampaign("EGY") || !d.pause()) {
+    std::fprintf(stderr, "idlecost: %s\n", qPrintable(d.failure()));
+    return 1;
+  }
+  d.park();
+  measure("paused game screen", 5);
+
+  if (!d.openMapFromDock()) {
+    std::fprintf(stderr, "idlecost: %s\n", qPrintable(d.failure()));
+    return 1;
+  }
+  dravik::GameController* c = d.controller();
+  if (!c || !c->selectedProvince()) {
+    std::fprintf(stderr, "idlecost: the map opened without the capital selected\n");
+    return 1;
+  }
+  d.park();
+  measure("paused map, capital selected", 15);
+
+  // Top speed with the map open: the days' mean length over the span.
+  if (!d.clickNamed(QStringLiteral("speed-4"))) {
+    std::fprintf(stderr, "idlecost: %s\n", qPrintable(d.failure()));
+    return 1;
+  }
+  if (!dravik::ProgramDriver::waitFor([&] { return c->speed() == 4; })) {
+    std::fprintf(stderr, "idlecost: the map's speed button did not set the top speed\n");
+    return 1;
+  }
+  d.park();
+  dravik::ProgramDriver::run(1000);
+  // A game event may pause the world while its dialog waits for the player: the tool answers it by
+  // closing the dialog and counts only the days and time run at the top speed.
+  QElapsedTimer wall;
+  wall.start();
+  const double cpu = _cpuSeconds();
+  qint64 runMs = 0;
+  int days = 0;
+  while (wall.elapsed() < seconds * 1000) {
+    if (c->speed() != 4) {
+      for (dravik::DialogRoute* dialog : d.root().findChildren<dravik::DialogRoute*>())
+        if (!dialog->closed()) dialog->close();
+      dravik::ProgramDriver::run(300);
+      d.clickNamed(QStringLiteral("speed-4"));
+      d.park();
+      continue;
+    }
+    const std::int64_t day = c->state().day;
+    const qint64 at = wall.elapsed();
+    dravik::ProgramDriver::run(100);
+    if (c->speed() == 4) {
+      runMs += wall.elapsed() - at;
+      days += static_cast<int>(c->state().day - day);
+    }
+  }
+  const double ms = days > 0 ? double(runMs) / days : 0;
+  const double share = (_cpuSeconds() - cpu) / (double(wall.elapsed()) / 1000.0) * 100.0;
+  const bool dayOff = ms < 252 || ms > 308;
+  std::printf("%-34s %6.0f ms a day over %d days (280 ms ± 10 %%)%s; %.0f %% of a core\n", "map at speed 4", ms, days,
+              dayOff ? "  OFF" : "", share);
+  return over || dayOff ? 1 : 0;
+}
