@@ -142,14 +142,28 @@ class RealWindowSmoke : public testing::Test {
     // The X server shows it too.
     EXPECT_TRUE(ProgramDriver::waitFor([&] { return _changedShare(base, d().grab()) > 0.002; }, 3000))
         << "the window looks the same after the click";
-    const QImage opened_ = d().grab();
-    shoot(what);
-
+    // A toast or sheet fades or slides in: what was opened is the window once it stops changing,
+    // or a grab taken part-way could look like the screen without it.
     // Built entries open; the rest say so.
     std::vector<std::string> names(gRun->navigator->asked.begin() + static_cast<std::ptrdiff_t>(asked),
                                    gRun->navigator->asked.end());
     const bool notBuiltToast =
         opened == QLatin1String("toast") && currentToast() && currentToast()->text() == QString::fromUtf8(kNotBuiltText);
+
+    // A toast or sheet fades or slides in: what was opened is the window once the opened widget's
+    // area stops changing (the map around it may drift on), or a grab taken part-way could look
+    // like the screen without it.
+    QImage opened_ = d().grab();
+    const QRect area = entry ? QRect(entry->mapTo(entry->window(), QPoint(0, 0)), entry->size()) & opened_.rect()
+                             : QRect();
+    for (int step = 0; step < 12 && !area.isEmpty(); ++step) {  // 1.5 s at most: a toast soon leaves
+      ProgramDriver::run(120);
+      QImage next = d().grab();
+      const bool still = _changedShare(opened_.copy(area), next.copy(area)) == 0;
+      opened_ = std::move(next);
+      if (still) break;
+    }
+    shoot(what);
     bool built = !names.empty();
     for (const std::string& n : names) built = built && gRun->navigator->registered(n);
     if (!names.empty()) {
