@@ -23,23 +23,18 @@ namespace dravik {
 namespace {
 
 constexpr std::uint64_t kConfettiSeed = 7;
-constexpr double kSideGap = 36;
+constexpr double kCelebrationSideGap = 36;
 constexpr double kRadius = 22;
-constexpr double kPadX = 22;
+constexpr double kCelebrationPadX = 22;
 constexpr double kPadTop = 20;
 constexpr double kPadBottom = 18;
-constexpr double kIconSize = 54;
+constexpr double kCelebrationIconSize = 54;
 constexpr double kTitlePx = 20;
 constexpr double kTextPx = 13.5;
 
 // The elastic-out curve of period 0.4.
 double _elasticOut(double x) {
   return std::pow(2.0, -10 * x) * std::sin((x - 0.1) * 2 * std::numbers::pi / 0.4) + 1;
-}
-
-QColor _alpha(QColor c, double a) {
-  c.setAlphaF(static_cast<float>(std::clamp(a, 0.0, 1.0)));
-  return c;
 }
 
 // Lays `text` out centred in lines of `width`, `lineHeight` pixels apart; returns the height used.
@@ -61,13 +56,13 @@ double _layoutCentred(QTextLayout& layout, double width, double lineHeight) {
 }
 
 void _paintCard(QPainter& painter, const QSizeF& size, double t, const Celebration& c) {
-  const double cardWidth = std::max(0.0, size.width() - 2 * kSideGap);
-  const double inner = std::max(1.0, cardWidth - 2 * kPadX);
+  const double cardWidth = std::max(0.0, size.width() - 2 * kCelebrationSideGap);
+  const double inner = std::max(1.0, cardWidth - 2 * kCelebrationPadX);
   QTextLayout title(c.title, kitFont(kTitlePx, 900));
   const double titleHeight = _layoutCentred(title, inner, 0);
   QTextLayout text(c.text, kitFont(kTextPx, 400));
   const double textHeight = _layoutCentred(text, inner, 1.5 * kTextPx);
-  const double cardHeight = kPadTop + kIconSize + 8 + titleHeight + 6 + textHeight + kPadBottom;
+  const double cardHeight = kPadTop + kCelebrationIconSize + 8 + titleHeight + 6 + textHeight + kPadBottom;
   const QRectF card((size.width() - cardWidth) / 2, (size.height() - cardHeight) / 2, cardWidth, cardHeight);
 
   const double scale = 0.5 + 0.5 * _elasticOut(std::min(1.0, t / 0.35));
@@ -80,7 +75,7 @@ void _paintCard(QPainter& painter, const QSizeF& size, double t, const Celebrati
   painter.setPen(Qt::NoPen);
   for (int k = 10; k >= 1; --k) {
     const double spread = 2.0 * k;
-    painter.setBrush(_alpha(c.color, 0.45 * 0.12 * (1.0 - k / 11.0)));
+    painter.setBrush(withOpacity(c.color, 0.45 * 0.12 * (1.0 - k / 11.0)));
     painter.drawRoundedRect(card.adjusted(-spread, -spread + 2, spread, spread + 2), kRadius + spread,
                             kRadius + spread);
   }
@@ -90,13 +85,13 @@ void _paintCard(QPainter& painter, const QSizeF& size, double t, const Celebrati
   painter.drawRoundedRect(edge, kRadius - 1, kRadius - 1);
 
   double y = card.top() + kPadTop;
-  paintIcon(painter, QRectF(card.center().x() - kIconSize / 2, y, kIconSize, kIconSize), c.icon, kIconSize, c.color);
-  y += kIconSize + 8;
+  paintIcon(painter, QRectF(card.center().x() - kCelebrationIconSize / 2, y, kCelebrationIconSize, kCelebrationIconSize), c.icon, kCelebrationIconSize, c.color);
+  y += kCelebrationIconSize + 8;
   painter.setPen(c.color);
-  title.draw(&painter, QPointF(card.left() + kPadX, y));
+  title.draw(&painter, QPointF(card.left() + kCelebrationPadX, y));
   y += titleHeight + 6;
   painter.setPen(Qt::white);
-  text.draw(&painter, QPointF(card.left() + kPadX, y));
+  text.draw(&painter, QPointF(card.left() + kCelebrationPadX, y));
   painter.restore();
 }
 
@@ -129,7 +124,7 @@ std::vector<ConfettiPiece> _Confetti::pieces(const QSizeF& size) const {
                    .center = QPointF(x0 * size.width() + 18 * std::sin((6 * m + i) * 1.3),
                                      m * (size.height() + 40) - 20),
                    .angle = 8 * m + i,
-                   .color = _alpha(base, 0.9)});
+                   .color = withOpacity(base, 0.9)});
   }
   return out;
 }

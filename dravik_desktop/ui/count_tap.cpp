@@ -21,8 +21,8 @@ namespace {
 
 constexpr int kEditSize = 13;
 constexpr int kEditGap = 3;
-constexpr int kPadX = 4;
-constexpr int kPadY = 2;
+constexpr int kCountPadX = 4;
+constexpr int kCountPadY = 2;
 
 QFont _countFont() { return kitFont(14, 900); }
 
@@ -119,7 +119,7 @@ QString CountTap::shownText() const {
 
 QSize CountTap::sizeHint() const {
   const QFontMetrics fm(_countFont());
-  return {2 * kPadX + fm.horizontalAdvance(text()) + kEditGap + kEditSize + 1, 2 * kPadY + fm.height()};
+  return {2 * kCountPadX + fm.horizontalAdvance(text()) + kEditGap + kEditSize + 1, 2 * kCountPadY + fm.height()};
 }
 
 void CountTap::paintEvent(QPaintEvent*) {
@@ -133,8 +133,8 @@ void CountTap::paintEvent(QPaintEvent*) {
   const Qt::LayoutDirection dir = layoutDirection();
   const QFontMetrics fm(_countFont());
   const int textWidth = fm.horizontalAdvance(text()) + 1;
-  const QRect textBox(kPadX, 0, textWidth, height());
-  const QRect editBox(kPadX + textWidth + kEditGap, (height() - kEditSize) / 2, kEditSize, kEditSize);
+  const QRect textBox(kCountPadX, 0, textWidth, height());
+  const QRect editBox(kCountPadX + textWidth + kEditGap, (height() - kEditSize) / 2, kEditSize, kEditSize);
   painter.setFont(_countFont());
   painter.setPen(Qt::white);
   QTextOption option(Qt::AlignCenter);

@@ -141,6 +141,8 @@ QString Fmt::dayLength(double minutes) {
   return amount + QStringLiteral(" دقيقة");
 }
 
+QString wholeNumber(double x) { return QString::number(static_cast<long long>(std::round(x))); }
+
 QString remainingText(microseconds span) {
   // A span already over reads as nothing left rather than a negative count.
   const std::int64_t us = std::max<std::int64_t>(0, span.count());

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "core/theme/parchment_painter.h"
 #include "core/theme/wax_seal.h"
@@ -21,8 +22,6 @@
 
 namespace dravik {
 namespace {
-
-constexpr unsigned int kGold = 0xFFD4A84B;
 
 // The era's border colour.
 QColor _border(bool medieval) { return argb(medieval ? 0xFF8C6A33 : 0xFF26344A); }

@@ -14,7 +14,7 @@
 namespace dravik {
 namespace {
 
-constexpr int kGap = 6;
+constexpr int kLinkCopyGap = 6;
 
 const QRegularExpression& _linkPattern() {
   static const QRegularExpression pattern = [] {
@@ -86,13 +86,13 @@ int LinkCopyButtons::flow_(int width, bool apply) const {
     const int w = std::min(hint.width(), std::max(0, width));
     if (x > 0 && x + w > width) {
       x = 0;
-      y += rowHeight + kGap;
+      y += rowHeight + kLinkCopyGap;
       rowHeight = 0;
     }
     if (apply) {
       button->setGeometry(QStyle::visualRect(layoutDirection(), QRect(0, 0, width, 1), QRect(x, y, w, hint.height())));
     }
-    x += w + kGap;
+    x += w + kLinkCopyGap;
     rowHeight = std::max(rowHeight, hint.height());
   }
   return y + rowHeight;
@@ -103,8 +103,8 @@ int LinkCopyButtons::heightForWidth(int width) const { return flow_(width, false
 QSize LinkCopyButtons::sizeHint() const {
   if (buttons_.isEmpty()) return {0, 0};
   int width = 0;
-  for (QWidget* button : buttons_) width += button->sizeHint().width() + kGap;
-  return {width - kGap, heightForWidth(width - kGap)};
+  for (QWidget* button : buttons_) width += button->sizeHint().width() + kLinkCopyGap;
+  return {width - kLinkCopyGap, heightForWidth(width - kLinkCopyGap)};
 }
 
 void LinkCopyButtons::resizeEvent(QResizeEvent*) { flow_(width(), true); }

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "core/qt_text.h"
+#include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "ui/dialog_route.h"
 #include "ui/flags.h"
@@ -21,25 +23,14 @@
 namespace dravik {
 namespace {
 
-constexpr unsigned int kAmber = 0xFFF59E0B;
-constexpr unsigned int kGrey = 0xFF94A3B8;
 constexpr unsigned int kPale = 0xFFFDE68A;
-constexpr unsigned int kSky = 0xFF38BDF8;
 constexpr unsigned int kFlagGrey = 0xFF64748B;
-
-QString _u(const char* text) { return QString::fromUtf8(text); }
-
-QLabel* _centred(QLabel* label) {
-  label->setAlignment(Qt::AlignCenter);
-  label->setWordWrap(true);
-  return label;
-}
 
 }  // namespace
 
 QString shareCardText(const QString& title, const QString& subtitle, const ShareFigures& figures) {
-  QStringList lines{subtitle + _u(" — ") + title + _u(" في لعبة زنتار")};
-  for (const auto& [label, value] : figures) lines << label + _u(": ") + value;
+  QStringList lines{subtitle + qtext(" — ") + title + qtext(" في لعبة زنتار")};
+  for (const auto& [label, value] : figures) lines << label + qtext(": ") + value;
   return lines.join(QLatin1Char('\n'));
 }
 
@@ -74,7 +65,7 @@ ShareCard::ShareCard(const ShareCardOptions& o, QWidget* parent) : QWidget(paren
     column->addSpacing(item.spaceAbove);
     switch (item.kind) {
       case K::brand: {
-        auto* brand = _centred(plainLabel(_u("زنتار"), 22, 900, argb(kAmber), this));
+        auto* brand = centredLabel(plainLabel(qtext("زنتار"), 22, 900, argb(kAmber), this));
         QFont spaced = brand->font();
         spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1);
         brand->setFont(spaced);
@@ -89,13 +80,13 @@ ShareCard::ShareCard(const ShareCardOptions& o, QWidget* parent) : QWidget(paren
         break;
       }
       case K::title: {
-        auto* title = _centred(plainLabel(o.title, 18, 900, Qt::white, this));
+        auto* title = centredLabel(plainLabel(o.title, 18, 900, Qt::white, this));
         title->setObjectName(QStringLiteral("share-title"));
         column->addWidget(title);
         break;
       }
       case K::subtitle: {
-        auto* subtitle = _centred(plainLabel(o.subtitle, 16, 800, argb(kPale), this));
+        auto* subtitle = centredLabel(plainLabel(o.subtitle, 16, 800, argb(kPale), this));
         subtitle->setObjectName(QStringLiteral("share-subtitle"));
         column->addWidget(subtitle);
         break;
@@ -111,7 +102,7 @@ ShareCard::ShareCard(const ShareCardOptions& o, QWidget* parent) : QWidget(paren
         break;
       }
       case K::address: {
-        auto* address = _centred(plainLabel(addressWithoutScheme(o.address), 12, 500, argb(kSky), this));
+        auto* address = centredLabel(plainLabel(addressWithoutScheme(o.address), 12, 500, argb(kSky), this));
         address->setObjectName(QStringLiteral("share-address"));
         column->addWidget(address);
         break;
@@ -149,7 +140,7 @@ void shareText(const QString& text, const QString& address) {
 
 PngSaver standardPngSaver() {
   return [](QWidget* context, const QByteArray& png, std::function<void()> done) {
-    auto* dialog = new QFileDialog(context ? context->window() : nullptr, _u("حفظ البطاقة"), QString(),
+    auto* dialog = new QFileDialog(context ? context->window() : nullptr, qtext("حفظ البطاقة"), QString(),
                                    QStringLiteral("PNG (*.png)"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix(QStringLiteral("png"));
@@ -173,11 +164,11 @@ _ShareDialog::_ShareDialog(ShareCardOptions options, PngSaver saver, std::functi
   card_ = new ShareCard(options_, this);
   column->addWidget(card_, 0, Qt::AlignHCenter);
   auto* actions = new QHBoxLayout;
-  auto* closeButton = new GhostButton({.label = _u("إغلاق"), .action = std::move(close), .compact = true}, this);
+  auto* closeButton = new GhostButton({.label = qtext("إغلاق"), .action = std::move(close), .compact = true}, this);
   closeButton->setObjectName(QStringLiteral("share-close"));
   actions->addWidget(closeButton);
   actions->addStretch(1);
-  share_ = new PrimaryButton({.label = _u("شارك"), .action = [this] { _share(); }, .icon = iconNamed("share"), .compact = true},
+  share_ = new PrimaryButton({.label = qtext("شارك"), .action = [this] { _share(); }, .icon = iconNamed("share"), .compact = true},
                              this);
   share_->setObjectName(QStringLiteral("share-button"));
   actions->addWidget(share_);
@@ -187,7 +178,7 @@ _ShareDialog::_ShareDialog(ShareCardOptions options, PngSaver saver, std::functi
 void _ShareDialog::setBusy_(bool busy) {
   busy_ = busy;
   share_->setEnabled(!busy);
-  share_->setText(busy ? _u("…") : _u("شارك"));
+  share_->setText(busy ? qtext("…") : qtext("شارك"));
 }
 
 void _ShareDialog::_share() {

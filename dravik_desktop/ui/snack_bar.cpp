@@ -14,9 +14,9 @@
 namespace dravik {
 namespace {
 
-constexpr int kMargin = 16;
-constexpr int kPadX = 16;
-constexpr int kPadY = 14;
+constexpr int kSnackMargin = 16;
+constexpr int kSnackPadX = 16;
+constexpr int kSnackPadY = 14;
 
 QPointer<_SnackBar> gCurrent;
 
@@ -55,9 +55,9 @@ void _SnackBar::place_() {
   QWidget* host = parentWidget();
   if (!host) return;
   const QFontMetrics fm(_font());
-  const int width = std::max(0, std::min(host->width() - 2 * kMargin, fm.horizontalAdvance(text_) + 2 * kPadX + 1));
-  const int height = fm.height() + 2 * kPadY;
-  setGeometry((host->width() - width) / 2, host->height() - kMargin - height, width, height);
+  const int width = std::max(0, std::min(host->width() - 2 * kSnackMargin, fm.horizontalAdvance(text_) + 2 * kSnackPadX + 1));
+  const int height = fm.height() + 2 * kSnackPadY;
+  setGeometry((host->width() - width) / 2, host->height() - kSnackMargin - height, width, height);
 }
 
 bool _SnackBar::eventFilter(QObject* watched, QEvent* event) {
@@ -78,7 +78,7 @@ void _SnackBar::paintEvent(QPaintEvent*) {
   option.setTextDirection(layoutDirection());
   option.setWrapMode(QTextOption::NoWrap);
   const QFontMetrics fm(painter.font());
-  painter.drawText(QRectF(rect()), fm.elidedText(text_, Qt::ElideRight, width() - 2 * kPadX), option);
+  painter.drawText(QRectF(rect()), fm.elidedText(text_, Qt::ElideRight, width() - 2 * kSnackPadX), option);
 }
 
 void showSnackBar(QWidget* context, const QString& text, int durationMs) {

@@ -27,11 +27,6 @@ struct Burst {
   bool blue;
 };
 
-QColor _alpha(QColor c, double a) {
-  c.setAlphaF(static_cast<float>(std::clamp(a, 0.0, 1.0)));
-  return c;
-}
-
 QPointF _lerp(const QPointF& a, const QPointF& b, double u) { return a + (b - a) * u; }
 
 QPointF _bezier(const QPointF& a, const QPointF& c, const QPointF& b, double u) {
@@ -44,9 +39,9 @@ void _paintBurst(QPainter& painter, const Burst& burst) {
   const double k = std::clamp(burst.progress, 0.0, 1.0);
   const double radius = (burst.blue ? 12.0 : 22.0) * easeOutCurve().valueForProgress(k);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(_alpha(argb(burst.blue ? 0xFF7DD3FC : 0xFFFF6A2B), 0.75 * (1 - k)));
+  painter.setBrush(withOpacity(argb(burst.blue ? 0xFF7DD3FC : 0xFFFF6A2B), 0.75 * (1 - k)));
   painter.drawEllipse(burst.at, radius, radius);
-  painter.setBrush(_alpha(Qt::white, 0.8 * (1 - k)));
+  painter.setBrush(withOpacity(Qt::white, 0.8 * (1 - k)));
   painter.drawEllipse(burst.at, 0.45 * radius, 0.45 * radius);
 }
 
@@ -109,7 +104,7 @@ void _StrikePainter::paint(QPainter& painter, const QSizeF& size) const {
     QPolygonF trail;
     for (double u = std::max(r - 0.35, 0.0); u < r; u += 0.02) trail << _bezier(launcher, control, target, u);
     trail << _bezier(launcher, control, target, r);
-    QPen trailPen(_alpha(QColor(255, 170, 60), 0.55 * v), 1.6);
+    QPen trailPen(withOpacity(QColor(255, 170, 60), 0.55 * v), 1.6);
     trailPen.setCapStyle(Qt::RoundCap);
     trailPen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(trailPen);

@@ -22,13 +22,13 @@
 namespace dravik {
 namespace {
 
-constexpr int kSideGap = 14;
+constexpr int kToastSideGap = 14;
 constexpr int kTopGap = 10;
-constexpr int kMaxWidth = 520;
-constexpr int kPadX = 14;
-constexpr int kPadY = 12;
-constexpr int kIconSize = 22;
-constexpr int kIconGap = 10;
+constexpr int kToastMaxWidth = 520;
+constexpr int kToastPadX = 14;
+constexpr int kToastPadY = 12;
+constexpr int kToastIconSize = 22;
+constexpr int kToastIconGap = 10;
 constexpr int kFontPx = 14;
 constexpr double kLineHeight = 1.4;
 
@@ -117,17 +117,17 @@ QFont _Toast::textFont_() const {
 
 int _Toast::boxHeightFor_(int width) const {
   QTextLayout layout(text_, textFont_());
-  const double textWidth = std::max(1, width - 2 * kPadX - kIconSize - kIconGap);
+  const double textWidth = std::max(1, width - 2 * kToastPadX - kToastIconSize - kToastIconGap);
   const double textHeight = _layoutText(layout, textWidth);
-  return 2 * kPadY + static_cast<int>(std::ceil(std::max<double>(kIconSize, textHeight)));
+  return 2 * kToastPadY + static_cast<int>(std::ceil(std::max<double>(kToastIconSize, textHeight)));
 }
 
-QSize _Toast::sizeHint() const { return {kMaxWidth, boxHeightFor_(kMaxWidth)}; }
+QSize _Toast::sizeHint() const { return {kToastMaxWidth, boxHeightFor_(kToastMaxWidth)}; }
 
 void _Toast::place_() {
   QWidget* host = parentWidget();
   if (!host) return;
-  const int width = std::max(0, std::min(host->width() - 2 * kSideGap, kMaxWidth));
+  const int width = std::max(0, std::min(host->width() - 2 * kToastSideGap, kToastMaxWidth));
   const int height = boxHeightFor_(width);
   const double v = entrance_->value();
   const double slide = -0.4 * height * (1.0 - easeOutCurve().valueForProgress(v));
@@ -154,12 +154,12 @@ void _Toast::paintEvent(QPaintEvent*) {
 
   // Laid out from the leading edge; visualRect mirrors it in right-to-left.
   const Qt::LayoutDirection dir = layoutDirection();
-  const QRect content = rect().adjusted(kPadX, kPadY, -kPadX, -kPadY);
-  const QRect iconLogical(content.x(), content.y() + (content.height() - kIconSize) / 2, kIconSize, kIconSize);
+  const QRect content = rect().adjusted(kToastPadX, kToastPadY, -kToastPadX, -kToastPadY);
+  const QRect iconLogical(content.x(), content.y() + (content.height() - kToastIconSize) / 2, kToastIconSize, kToastIconSize);
   paintIcon(painter, QStyle::visualRect(dir, rect(), iconLogical), error_ ? Icons::errorOutline : Icons::checkCircle,
-            kIconSize, Qt::white);
+            kToastIconSize, Qt::white);
 
-  const int textX = content.x() + kIconSize + kIconGap;
+  const int textX = content.x() + kToastIconSize + kToastIconGap;
   const QRect textLogical(textX, content.y(), content.right() + 1 - textX, content.height());
   const QRect textBox = QStyle::visualRect(dir, rect(), textLogical);
   QTextLayout layout(text_, textFont_());

@@ -23,12 +23,7 @@
 namespace dravik {
 namespace {
 
-constexpr int kIconGap = 8;
-
-QColor _alpha(QColor c, double a) {
-  c.setAlphaF(static_cast<float>(a));
-  return c;
-}
+constexpr int kKitIconGap = 8;
 
 QColor _or(const QColor& c, unsigned int fallback) { return c.isValid() ? c : argb(fallback); }
 
@@ -79,6 +74,20 @@ QLabel* plainLabel(const QString& text, double pixelSize, int weight, const QCol
   return label;
 }
 
+QLabel* wrappedLabel(const QString& text, double size, int weight, unsigned int color, const QString& name,
+                     QWidget* parent) {
+  QLabel* label = plainLabel(text, size, weight, QColor::fromRgba(color), parent);
+  label->setObjectName(name);
+  label->setWordWrap(true);
+  return label;
+}
+
+QLabel* centredLabel(QLabel* label) {
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  return label;
+}
+
 // ---- LineText
 
 LineText::LineText(QString text, QFont font, QColor color, QWidget* parent)
@@ -124,7 +133,7 @@ QSize KitButton::sizeHint() const {
   const Look l = look();
   const QFontMetrics fm(kitFont(l.labelSize, l.weight));
   int w = 2 * l.padX + fm.horizontalAdvance(text());
-  if (!icon_.isNull()) w += l.iconSize + (text().isEmpty() ? 0 : kIconGap);
+  if (!icon_.isNull()) w += l.iconSize + (text().isEmpty() ? 0 : kKitIconGap);
   return {w + 1, 2 * l.padY + std::max(l.iconSize, fm.height())};
 }
 
@@ -147,7 +156,7 @@ void KitButton::paintEvent(QPaintEvent*) {
   const QFont font = kitFont(l.labelSize, l.weight);
   const QFontMetrics fm(font);
   const int room = width() - 2 * l.padX;
-  const int iconPart = icon_.isNull() ? 0 : l.iconSize + (text().isEmpty() ? 0 : kIconGap);
+  const int iconPart = icon_.isNull() ? 0 : l.iconSize + (text().isEmpty() ? 0 : kKitIconGap);
   const QString label = fm.elidedText(text(), Qt::ElideRight, std::max(0, room - iconPart));
   const int groupWidth = iconPart + fm.horizontalAdvance(label);
   const int startX = l.padX + std::max(0, (room - groupWidth) / 2);
@@ -198,7 +207,7 @@ GhostButton::GhostButton(const ButtonOptions& options, QWidget* parent)
 KitButton::Look GhostButton::look() const {
   Look l;
   const QColor c = isEnabled() ? color_ : argb(Kit::grey);
-  l.border = _alpha(c, 0.5);
+  l.border = withOpacity(c, 0.5);
   l.content = c;
   l.weight = 700;
   l.labelSize = 13, l.padX = 14, l.padY = 11;
@@ -359,8 +368,8 @@ QSize EffectChip::sizeHint() const {
 void EffectChip::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(_alpha(color_, 0.35), 1));
-  painter.setBrush(_alpha(color_, 0.14));
+  painter.setPen(QPen(withOpacity(color_, 0.35), 1));
+  painter.setBrush(withOpacity(color_, 0.14));
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   painter.drawRoundedRect(box, std::min(20.0, box.height() / 2), std::min(20.0, box.height() / 2));
   painter.setFont(kitFont(11, 700));
@@ -471,8 +480,8 @@ void paintSparkline(QPainter& painter, const QSizeF& size, const std::vector<dou
     area.lineTo(0, h);
     area.closeSubpath();
     QLinearGradient gradient(0, 0, 0, h);
-    gradient.setColorAt(0, _alpha(color, 0.35));
-    gradient.setColorAt(1, _alpha(color, 0.0));
+    gradient.setColorAt(0, withOpacity(color, 0.35));
+    gradient.setColorAt(1, withOpacity(color, 0.0));
     painter.fillPath(area, gradient);
   }
   QPen pen(color, 2);

@@ -41,6 +41,11 @@ void makeClearScroll(QScrollArea* scroll);
 void paintEraCard(QWidget* widget);
 /// A label that never reads its text as markup, in the kit font and a colour.
 QLabel* plainLabel(const QString& text, double pixelSize, int weight, const QColor& color, QWidget* parent = nullptr);
+/// A plain label that wraps, named `name`.
+QLabel* wrappedLabel(const QString& text, double size, int weight, unsigned int color, const QString& name,
+                     QWidget* parent);
+/// The label centred and wrapping; returns it.
+QLabel* centredLabel(QLabel* label);
 
 /// One line of text cut with an ellipsis at the end when it does not fit.
 class LineText : public QWidget {

@@ -5,14 +5,10 @@
 
 #include <cmath>
 
+#include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 
 namespace dravik {
-namespace {
-
-constexpr unsigned int kGold = 0xFFD4A84B;
-
-}  // namespace
 
 void _BannerPainter::paint(QPainter& painter, const QSizeF& size) const {
   const double w = size.width();

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "core/arabic_letters.h"
+#include "core/theme/accent_colors.h"
 #include "features/game/game_controller.h"
 #include "features/game/sheet_body.h"
 #include "game/services/audio_service.h"
@@ -192,8 +193,6 @@ void focusCountry(GameController& controller, int country) {
 // ---- The sheet ----------------------------------------------------------------------------------
 
 namespace {
-
-constexpr unsigned int kSky = 0xFF38BDF8;
 
 /// One result: flag, Arabic name with its marks, and the English name at the end.
 class CountryRow : public QAbstractButton {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "features/game/dashboard_cards.h"
+#include "core/theme/accent_colors.h"
 #include "features/game/game_controller.h"
 #include "features/game/tap_card.h"
 #include "ui/format.h"
@@ -26,11 +27,6 @@
 
 namespace dravik {
 namespace {
-
-constexpr unsigned int kTeal = 0xFF14B8A6;
-constexpr unsigned int kViolet = 0xFFA78BFA;
-
-QString whole(double x) { return QString::number(static_cast<long long>(std::round(x))); }
 
 QString provinceAr(const GameState& s, int province) {
   const auto& list = s.atlasRef().provinces;
@@ -112,7 +108,7 @@ QWidget* _WarsCard(GameController& controller, QWidget* parent) {
     auto* meter = new MeterBar((100 + score) / 200, color, 7, block);
     meter->setObjectName(name + QStringLiteral("-meter"));
     meterRow->addWidget(meter, 1);
-    QLabel* figure = plainLabel((score >= 0 ? QStringLiteral("+") : QString()) + whole(score), 12, 800, color, block);
+    QLabel* figure = plainLabel((score >= 0 ? QStringLiteral("+") : QString()) + wholeNumber(score), 12, 800, color, block);
     figure->setObjectName(name + QStringLiteral("-score"));
     meterRow->addWidget(figure);
     blockColumn->addLayout(meterRow);
@@ -217,7 +213,7 @@ QWidget* _ArmiesCard(GameController& controller, QWidget* parent) {
       auto* text = new LineText(where, kitFont(12, 700), Qt::white, row);
       text->setObjectName(name + QStringLiteral("-where"));
       line->addWidget(text, 1);
-      line->addWidget(plainLabel(whole(a.organization * 100) + QStringLiteral("%"), 11.5, 600,
+      line->addWidget(plainLabel(wholeNumber(a.organization * 100) + QStringLiteral("%"), 11.5, 600,
                                  QColor::fromRgba(Kit::grey), row));
       auto* locate = new GhostButton({.label = QString(),
                                       .action = [row, target, id] { navigate(row, target.data(), ShowArmyOnMap{.army = id}); },

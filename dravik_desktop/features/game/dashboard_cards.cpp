@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/theme/accent_colors.h"
 #include "features/game/game_controller.h"
 #include "features/game/tap_card.h"
 #include "features/online/online_session.h"
@@ -32,16 +33,7 @@ namespace {
 
 constexpr unsigned int kBronze = 0xFFD97706;
 constexpr unsigned int kSilver = 0xFFCBD5E1;
-constexpr unsigned int kTeal = 0xFF14B8A6;
-constexpr unsigned int kViolet = 0xFFA78BFA;
 constexpr unsigned int kPink = 0xFFF472B6;
-
-QString whole(double x) { return QString::number(static_cast<long long>(std::round(x))); }
-
-const CountryState& own(const GameController& c) {
-  const GameState& s = c.state();
-  return s.countries[static_cast<std::size_t>(s.player)];
-}
 
 QString signedWhole(double x) {
   const long long n = static_cast<long long>(std::round(x));
@@ -106,7 +98,7 @@ QWidget* _Card(const CardOptions& o, QWidget* parent) {
 
 QWidget* _NationCard(GameController& controller, QWidget* parent) {
   const GameState& state = controller.state();
-  const CountryState& c = own(controller);
+  const CountryState& c = ownCountry(controller);
   const CountryDef& def = state.atlasRef().countries[static_cast<std::size_t>(state.player)];
   const QPointer<GameController> target(&controller);
   const bool online = controller.session() != nullptr;
@@ -186,7 +178,7 @@ QWidget* _NationCard(GameController& controller, QWidget* parent) {
                     .sub = QStringLiteral("يومياً ") + Fmt::money(c.lastDayBalance, true),
                     .onTap = open(ShowEconomySheet{})}),
       new StatTile({.label = QStringLiteral("الرضا الشعبي"),
-                    .value = whole(c.approval) + QStringLiteral("%"),
+                    .value = wholeNumber(c.approval) + QStringLiteral("%"),
                     .icon = iconNamed("groups"),
                     .color = approvalColor,
                     .onTap = open(ShowPoliticsSheet{})}),
@@ -194,7 +186,7 @@ QWidget* _NationCard(GameController& controller, QWidget* parent) {
                     .value = Fmt::count(controller.sim().military().nationalPower(player)),
                     .icon = iconNamed("shield"),
                     .color = QColor::fromRgba(Kit::red),
-                    .sub = QStringLiteral("جاهزية ") + whole(c.readiness) + QStringLiteral("%"),
+                    .sub = QStringLiteral("جاهزية ") + wholeNumber(c.readiness) + QStringLiteral("%"),
                     .onTap = open(ShowMilitarySheet{})}),
   };
   const char* tileNames[] = {"nation-gdp", "nation-treasury", "nation-approval", "nation-power"};
@@ -252,7 +244,7 @@ MonthReport monthReport(const CountrySnapshot& prev, const CountrySnapshot& last
 }
 
 QWidget* _MonthCard(GameController& controller, QWidget* parent) {
-  const std::vector<CountrySnapshot>& history = own(controller).history;
+  const std::vector<CountrySnapshot>& history = ownCountry(controller).history;
   const QPointer<GameController> target(&controller);
   const MonthReport report = monthReport(history[history.size() - 2], history.back(), controller.session() != nullptr);
   auto* body = new QWidget;

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "core/arabic_letters.h"
+#include "core/theme/accent_colors.h"
 #include "features/game/game_controller.h"
 #include "features/game/sheet_body.h"
 #include "game/services/audio_service.h"
@@ -122,8 +123,6 @@ std::vector<const Feature*> searchFeatures(const QString& query) {
 // ---- The finder sheet ---------------------------------------------------------------------------
 
 namespace {
-
-constexpr unsigned int kSky = 0xFF38BDF8;
 
 /// One result row: the tinted icon square, title over subtitle, and a chevron.
 class FeatureTile : public QAbstractButton {

@@ -143,4 +143,15 @@ void GameController::dispose() {
   disconnect();
 }
 
+const CountryState* playerOf(const GameController& controller) {
+  const GameState& s = controller.state();
+  if (s.player < 0 || static_cast<std::size_t>(s.player) >= s.countries.size()) return nullptr;
+  return &s.countries[static_cast<std::size_t>(s.player)];
+}
+
+const CountryState& ownCountry(const GameController& controller) {
+  const GameState& s = controller.state();
+  return s.countries[static_cast<std::size_t>(s.player)];
+}
+
 }  // namespace dravik

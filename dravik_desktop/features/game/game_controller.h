@@ -242,4 +242,9 @@ class GameController : public QObject {
   bool checkingMissions_ = false;
 };
 
+/// The player's country; null while there is none.
+const CountryState* playerOf(const GameController& controller);
+/// The player's country, for screens that only show while there is one.
+const CountryState& ownCountry(const GameController& controller);
+
 }  // namespace dravik

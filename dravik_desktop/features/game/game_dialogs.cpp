@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "features/game/game_controller.h"
 #include "ui/dialog_route.h"
@@ -23,8 +24,6 @@
 
 namespace dravik {
 namespace {
-
-constexpr unsigned int kTeal = 0xFF14B8A6;
 
 QLabel* centred(QLabel* label, const QString& name) {
   label->setObjectName(name);

@@ -52,12 +52,6 @@ QColor withAlpha(QColor color, double alpha) {
 
 QString rounded(double x) { return QString::number(static_cast<long long>(std::round(x))); }
 
-const CountryState* playerOf(const GameController& c) {
-  const GameState& s = c.state();
-  if (s.player < 0 || static_cast<std::size_t>(s.player) >= s.countries.size()) return nullptr;
-  return &s.countries[static_cast<std::size_t>(s.player)];
-}
-
 template <class E>
 std::function<void(QWidget*, GameController&)> opens(E entry) {
   return [entry](QWidget* context, GameController& c) { navigate(context, &c, entry); };

@@ -36,14 +36,7 @@ namespace {
 
 constexpr int kKinds = 11;
 
-const CountryState& own(const GameController& c) {
-  const GameState& s = c.state();
-  return s.countries[static_cast<std::size_t>(s.player)];
-}
-
 std::string key(int slot, const char* suffix) { return "goal" + std::to_string(slot) + suffix; }
-
-QString whole(double x) { return QString::number(static_cast<long long>(std::round(x))); }
 
 double sentByPlayer(const GameController& c) {
   const GameState& s = c.state();
@@ -57,21 +50,21 @@ const std::vector<GoalKind>& goalKinds() {
   static const std::vector<GoalKind> kinds = {
       {.icon = "trending_up",
        .focus = MissionFocus::economy,
-       .measure = [](const GameController& c) { return own(c).gdp; },
+       .measure = [](const GameController& c) { return ownCountry(c).gdp; },
        .targetOf = [](const GameController&, double b) { return b * 1.05; },
        .titleOf = [](double t, double) { return QStringLiteral("ارفع الناتج المحلي إلى ") + Fmt::money(t); }},
       {.icon = "account_balance_wallet",
        .focus = MissionFocus::economy,
-       .measure = [](const GameController& c) { return own(c).treasury; },
-       .targetOf = [](const GameController& c, double b) { return std::max(b, 0.0) + std::max(own(c).gdp * 0.01, 200.0); },
+       .measure = [](const GameController& c) { return ownCountry(c).treasury; },
+       .targetOf = [](const GameController& c, double b) { return std::max(b, 0.0) + std::max(ownCountry(c).gdp * 0.01, 200.0); },
        .titleOf = [](double t, double) { return QStringLiteral("اجمع ") + Fmt::money(t) + QStringLiteral(" في الخزينة"); }},
       {.icon = "leaderboard",
        .focus = MissionFocus::ranking,
-       .measure = [](const GameController& c) { return static_cast<double>(own(c).rank); },
+       .measure = [](const GameController& c) { return static_cast<double>(ownCountry(c).rank); },
        .targetOf = [](const GameController&, double b) { return std::max(b - 1, 1.0); },
-       .titleOf = [](double t, double) { return QStringLiteral("تقدّم إلى المركز #") + whole(t) + QStringLiteral(" عالمياً"); },
+       .titleOf = [](double t, double) { return QStringLiteral("تقدّم إلى المركز #") + wholeNumber(t) + QStringLiteral(" عالمياً"); },
        .lowerBetter = true,
-       .when = [](const GameController& c) { return !c.state().settings.online && own(c).rank > 1; }},
+       .when = [](const GameController& c) { return !c.state().settings.online && ownCountry(c).rank > 1; }},
       {.icon = "construction",
        .focus = MissionFocus::build,
        .measure = [](const GameController& c) { return c.state().statOf("built"); },
@@ -79,7 +72,7 @@ const std::vector<GoalKind>& goalKinds() {
        .titleOf = [](double, double) { return QStringLiteral("أنجز مشروعي بناء جديدين"); }},
       {.icon = "science",
        .focus = MissionFocus::research,
-       .measure = [](const GameController& c) { return static_cast<double>(SeasonSystem::_tech(own(c))); },
+       .measure = [](const GameController& c) { return static_cast<double>(SeasonSystem::_tech(ownCountry(c))); },
        .targetOf = [](const GameController&, double b) { return b + 1; },
        .titleOf = [](double, double) { return QStringLiteral("أكمل تقنية جديدة في البحث العلمي"); }},
       {.icon = "description",
@@ -90,10 +83,10 @@ const std::vector<GoalKind>& goalKinds() {
        .hintOf = [](double, double) { return QStringLiteral("تجارة، دفاع، عدم اعتداء… أو سلام ينهي حرباً"); }},
       {.icon = "sentiment_satisfied",
        .focus = MissionFocus::events,
-       .measure = [](const GameController& c) { return own(c).approval; },
+       .measure = [](const GameController& c) { return ownCountry(c).approval; },
        .targetOf = [](const GameController&, double b) { return std::min(b + 5, 92.0); },
-       .titleOf = [](double t, double) { return QStringLiteral("ارفع الرضا الشعبي إلى ") + whole(t) + QStringLiteral("%"); },
-       .when = [](const GameController& c) { return own(c).approval < 88; }},
+       .titleOf = [](double t, double) { return QStringLiteral("ارفع الرضا الشعبي إلى ") + wholeNumber(t) + QStringLiteral("%"); },
+       .when = [](const GameController& c) { return ownCountry(c).approval < 88; }},
       {.icon = "shield",
        .focus = MissionFocus::military,
        .measure = [](const GameController& c) { return c.sim().military().nationalPower(c.state().player, true); },
@@ -105,9 +98,9 @@ const std::vector<GoalKind>& goalKinds() {
            }},
       {.icon = "campaign",
        .focus = MissionFocus::diplomacy,
-       .measure = [](const GameController& c) { return own(c).influence; },
+       .measure = [](const GameController& c) { return ownCountry(c).influence; },
        .targetOf = [](const GameController&, double b) { return b + 40; },
-       .titleOf = [](double t, double) { return QStringLiteral("اجمع ") + whole(t) + QStringLiteral(" نفوذ"); }},
+       .titleOf = [](double t, double) { return QStringLiteral("اجمع ") + wholeNumber(t) + QStringLiteral(" نفوذ"); }},
       {.icon = "military_tech",
        .focus = MissionFocus::armies,
        .measure = [](const GameController& c) { return c.state().statOf("opsWon"); },
@@ -140,7 +133,7 @@ int Goals::completed() const {
 
 Goals::Reward Goals::rewardOf() const {
   const bool chest = (completed() + 1) % 5 == 0;
-  const double gdp = own(controller_).gdp;
+  const double gdp = ownCountry(controller_).gdp;
   return Reward{.money = std::clamp(gdp * (chest ? 0.012 : 0.004), 40.0, 60000.0),
                 .influence = chest ? 40.0 : 12.0,
                 .experience = chest ? 120 : 30};
@@ -306,7 +299,7 @@ QWidget* _GoalRow(GameController& controller, const ActiveGoal& goal, Goals& goa
     button->setObjectName(name + QStringLiteral("-claim"));
     line->addWidget(button, 0, Qt::AlignVCenter);
   } else {
-    QLabel* pct = plainLabel(whole(progress * 100) + QStringLiteral("%"), 12, 700, QColor::fromRgba(Kit::grey), row);
+    QLabel* pct = plainLabel(wholeNumber(progress * 100) + QStringLiteral("%"), 12, 700, QColor::fromRgba(Kit::grey), row);
     pct->setObjectName(name + QStringLiteral("-pct"));
     line->addWidget(pct, 0, Qt::AlignVCenter);
   }
@@ -335,7 +328,7 @@ QWidget* _GoalsCard(GameController& controller, QWidget* parent) {
   chestRow->addWidget(chestLine, 1);
   column->addLayout(chestRow);
   QString rewardText = QStringLiteral("مكافأة الهدف: ") + Fmt::moneyShort(reward.money) + QStringLiteral(" · ") +
-                       whole(reward.influence) + QStringLiteral(" نفوذ · ") + QString::number(reward.experience) +
+                       wholeNumber(reward.influence) + QStringLiteral(" نفوذ · ") + QString::number(reward.experience) +
                        QStringLiteral(" خبرة");
   if (chest) rewardText += QStringLiteral(" · والصندوق يقدّم كل أبحاثك الجارية الربع");
   QLabel* rewardLine = plainLabel(rewardText, 11, 500, QColor::fromRgba(Kit::grey), body);

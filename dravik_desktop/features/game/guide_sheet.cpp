@@ -10,6 +10,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/theme/accent_colors.h"
 #include "features/game/focus_actions.h"
 #include "features/game/game_controller.h"
 #include "features/game/layout_reset.h"
@@ -26,16 +27,8 @@
 namespace dravik {
 namespace {
 
-constexpr unsigned int kAmber = 0xFFF59E0B;
 constexpr unsigned int kStepInfluence = 10;
 constexpr unsigned int kFinaleInfluence = 50;
-
-QLabel* wrapped(const QString& text, double size, int weight, unsigned int color, const QString& name, QWidget* parent) {
-  QLabel* label = plainLabel(text, size, weight, QColor::fromRgba(color), parent);
-  label->setObjectName(name);
-  label->setWordWrap(true);
-  return label;
-}
 
 QString stepName(const MissionDef& d, const char* part) { return QStringLiteral("guide-") + d.id + QLatin1String(part); }
 
@@ -163,7 +156,7 @@ _StepCard::_StepCard(const GameController& controller, const MissionDef& def, in
   mark->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(ring.name(QColor::HexArgb)));
   head->addWidget(mark);
   head->addWidget(new IconView(def.icon, 18, tint, this));
-  head->addWidget(wrapped(def.title, 13.5, 800, done ? Kit::grey : 0xFFFFFFFF, stepName(def, "-title"), this), 1);
+  head->addWidget(wrappedLabel(def.title, 13.5, 800, done ? Kit::grey : 0xFFFFFFFF, stepName(def, "-title"), this), 1);
   if (current) {
     QLabel* now = plainLabel(QStringLiteral("الآن"), 12, 900, QColor::fromRgba(kAmber), this);
     now->setObjectName(stepName(def, "-now"));
@@ -225,11 +218,11 @@ void _Guide::rebuild() {
   auto* sc = new QVBoxLayout(summary);
   sc->setContentsMargins(0, 0, 0, 0);
   sc->setSpacing(8);
-  sc->addWidget(wrapped(v.title, 16, 900, 0xFFFFFFFF, QStringLiteral("guide-heading"), summary));
+  sc->addWidget(wrappedLabel(v.title, 16, 900, 0xFFFFFFFF, QStringLiteral("guide-heading"), summary));
   auto* meter = new MeterBar(v.progress, QColor::fromRgba(kAmber), 8, summary);
   meter->setObjectName(QStringLiteral("guide-meter"));
   sc->addWidget(meter);
-  sc->addWidget(wrapped(v.summary, 12.5, 500, 0xFFCBD5E1, QStringLiteral("guide-summary"), summary));
+  sc->addWidget(wrappedLabel(v.summary, 12.5, 500, 0xFFCBD5E1, QStringLiteral("guide-summary"), summary));
   column->addWidget(new GlassPanel(summary, {.padding = 14, .radius = 14}, inner));
 
   for (const GuideStep& step : v.steps) {

@@ -20,9 +20,9 @@ namespace dravik {
 namespace {
 
 constexpr unsigned int kScar = 0xFF8C8B86;
-constexpr unsigned int kGold = 0xFFF5B83D;
+constexpr unsigned int kLayerGold = 0xFFF5B83D;
 constexpr unsigned int kHiddenOrUnaligned = 0xFF3B4352;
-constexpr unsigned int kWar = 0xFFB91C1C;
+constexpr unsigned int kWarZone = 0xFFB91C1C;
 constexpr unsigned int kAlly = 0xFF2563EB;
 
 QColor _neutral(bool medieval) { return argb(medieval ? 0xFFB8A57E : 0xFF5B6472); }
@@ -54,7 +54,7 @@ struct Captured {
 
   QColor political(int country) const {
     if (country < 0 || country >= static_cast<int>(atlas->countries.size())) return _neutral(medieval);
-    if (country == player) return argb(kGold);
+    if (country == player) return argb(kLayerGold);
     return GamePalette::country(atlas->countries[static_cast<std::size_t>(country)]);
   }
 
@@ -74,8 +74,8 @@ struct Captured {
         return political(c);
       case MapMode::diplomacy:
         if (c < 0) return n;
-        if (c == player) return argb(kGold);
-        if (s->atWar(player, c)) return argb(kWar);
+        if (c == player) return argb(kLayerGold);
+        if (s->atWar(player, c)) return argb(kWarZone);
         if (s->allied(player, c)) return argb(kAlly);
         return GamePalette::relation(s->relation(player, c));
       case MapMode::alliances: {

@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 #include "core/theme/app_theme.h"
+#include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "features/game/game_controller.h"
 #include "features/game/map_layers.h"
@@ -32,9 +33,6 @@
 namespace dravik {
 namespace {
 
-constexpr unsigned int kAmber = 0xFFF59E0B;
-constexpr unsigned int kRed = 0xFFEF4444;
-constexpr unsigned int kSky = 0xFF38BDF8;
 constexpr unsigned int kDark = 0xE60B1220;
 constexpr unsigned int kInk = 0xFF0B1220;
 constexpr unsigned int kWhite = 0xFFFFFFFF;
@@ -50,7 +48,7 @@ QColor rgbAt(int r, int g, int b, double opacity) {
   return c;
 }
 
-double length(QPointF p) {
+double vectorLength(QPointF p) {
   return std::hypot(p.x(), p.y());
 }
 
@@ -445,7 +443,7 @@ class Frame {
 
   void arrow(QPointF m, QPointF next, const QColor& c) {
     const QPointF d = next - m;
-    const double n = length(d);
+    const double n = vectorLength(d);
     if (n <= 30) return;
     const QPointF u = d / n;
     const double l = std::min(0.55 * n, 46.0);
@@ -479,7 +477,7 @@ class Frame {
       if (valid(army.transitFrom) && army.transitDays > 0) {
         const QPointF from = screen(point(army.transitFrom));
         const double q = std::clamp((army.transitDays - army.seaDaysLeft + f_) / army.transitDays, 0.0, 1.0);
-        const double h = army.airlift ? 0.2 * length(to - from) : 0;
+        const double h = army.airlift ? 0.2 * vectorLength(to - from) : 0;
         const QPointF k = (from + to) / 2 - QPointF(0, h);
         _dashed2(canvas_, quadratic(from, k, to), pen(faded(c, landing ? 0.7 : 0.45), 1.6));
         const QPointF at = bezier(from, k, to, q);
@@ -496,7 +494,7 @@ class Frame {
       if (s_.day - strike.day > 1 || !valid(strike.from) || !valid(strike.target)) continue;
       const QPointF from = screen(point(strike.from));
       const QPointF to = screen(point(strike.target));
-      const QPointF control = (from + to) / 2 - QPointF(0, 0.35 * length(to - from));
+      const QPointF control = (from + to) / 2 - QPointF(0, 0.35 * vectorLength(to - from));
       const QPainterPath path = quadratic(from, control, to);
       const QColor c = argb(strike.attacker == player_ ? kAmber : kRed);
       canvas_.setPen(pen(faded(c, 0.5), 1.6));
@@ -668,7 +666,7 @@ QColor _depositColor(std::string_view key) {
 
 void _dashed(QPainter& canvas, QPointF a, QPointF b, const QPen& paint, double t) {
   const QPointF d = b - a;
-  const double n = length(d);
+  const double n = vectorLength(d);
   if (n < 1) return;
   const QPointF u = d / n;
   const double phase = std::fmod(30 * t, 15.0);

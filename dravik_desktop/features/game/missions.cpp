@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/theme/accent_colors.h"
 #include "features/game/focus_actions.h"
 #include "features/game/game_controller.h"
 #include "features/game/guide_sheet.h"
@@ -20,14 +21,6 @@
 
 namespace dravik {
 namespace {
-
-constexpr unsigned int kAmber = 0xFFF59E0B;
-
-const CountryState* playerOf(const GameController& c) {
-  const GameState& s = c.state();
-  if (s.player < 0 || static_cast<std::size_t>(s.player) >= s.countries.size()) return nullptr;
-  return &s.countries[static_cast<std::size_t>(s.player)];
-}
 
 bool counted(const GameController& c, const char* counter) { return c.state().statOf(counter) >= 1; }
 
@@ -139,13 +132,6 @@ std::vector<MissionDef> makeDefs() {
   return defs;
 }
 
-QLabel* wrapped(const QString& text, double size, int weight, unsigned int color, const QString& name, QWidget* parent) {
-  QLabel* label = plainLabel(text, size, weight, QColor::fromRgba(color), parent);
-  label->setObjectName(name);
-  label->setWordWrap(true);
-  return label;
-}
-
 /// A row that runs `tap` when pressed and released inside it.
 class TapRow : public QWidget {
  public:
@@ -219,8 +205,8 @@ void MissionCard::rebuild() {
   if (!expanded_) return;
 
   column->addWidget(new MeterBar(static_cast<double>(index) / total, QColor::fromRgba(kAmber), 4, this));
-  column->addWidget(wrapped(step->how(controller_), 12.5, 600, 0xFFFFFFFF, QStringLiteral("mission-how"), this));
-  column->addWidget(wrapped(step->why(controller_), 12, 500, Kit::grey, QStringLiteral("mission-why"), this));
+  column->addWidget(wrappedLabel(step->how(controller_), 12.5, 600, 0xFFFFFFFF, QStringLiteral("mission-how"), this));
+  column->addWidget(wrappedLabel(step->why(controller_), 12, 500, Kit::grey, QStringLiteral("mission-why"), this));
   auto* row = new QWidget(this);
   auto* buttons = new QHBoxLayout(row);
   buttons->setContentsMargins(0, 0, 0, 0);

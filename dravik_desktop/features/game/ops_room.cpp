@@ -12,6 +12,7 @@
 #include <cmath>
 #include <set>
 
+#include "core/theme/accent_colors.h"
 #include "features/game/focus_actions.h"
 #include "features/game/game_controller.h"
 #include "features/game/sheet_body.h"
@@ -32,20 +33,12 @@
 namespace dravik {
 namespace {
 
-constexpr unsigned int kAmber = 0xFFF59E0B;
-constexpr unsigned int kRed = 0xFFEF4444;
-constexpr unsigned int kGreen = 0xFF22C55E;
-constexpr unsigned int kSky = 0xFF38BDF8;
-constexpr unsigned int kViolet = 0xFFA78BFA;
-
 std::string unionKey(Good good) { return "opsU" + std::to_string(enumIndex(good)); }
 
 std::optional<double> lookup(const OpsSnapshot& was, const std::string& key) {
   const auto it = was.find(key);
   return it == was.end() ? std::nullopt : std::optional<double>(it->second);
 }
-
-QString whole(double x) { return QString::number(static_cast<long long>(std::round(x))); }
 
 }  // namespace
 
@@ -65,7 +58,7 @@ OpsSnapshot takeOpsSnapshot(GameController& controller) {
 }
 
 QString _ago(double days, bool online, double minutesPerDay) {
-  if (!online || minutesPerDay <= 0) return whole(days) + QStringLiteral(" يوماً في اللعبة");
+  if (!online || minutesPerDay <= 0) return wholeNumber(days) + QStringLiteral(" يوماً في اللعبة");
   const long long t = std::llround(days * minutesPerDay);
   if (t < 60) return QStringLiteral("قبل ") + QString::number(t) + QStringLiteral(" دقيقة");
   const long long h = t / 60;
@@ -111,7 +104,7 @@ std::vector<OpsTip> _tips(const GameController& controller) {
     const double m = state.settings.realMinutesPerDay();
     const QString span = controller.session() && m > 0
                              ? QString::number(std::max(1LL, std::llround(days * m / 60))) + QStringLiteral(" ساعة حقيقية")
-                             : whole(days) + QStringLiteral(" يوماً");
+                             : wholeNumber(days) + QStringLiteral(" يوماً");
     tips.push_back({iconNamed("account_balance_wallet"), kAmber,
                     QStringLiteral("الخزينة تكفي نحو ") + span +
                         QStringLiteral(" فقط بهذا العجز اليومي: خفّض الإنفاق أو زِد الدخل")});
@@ -214,7 +207,7 @@ OpsReport opsReport(const GameController& controller, const OpsSnapshot& was) {
     const double d = *now - *then;
     if (d == 0 || std::abs(d) < 0.05) continue;
     report.unionLines.push_back(QStringLiteral("• ") + QString::fromStdString(goodDef(good).name) +
-                                QStringLiteral(": ") + whole(*then * 100) + QStringLiteral("% ← ") + whole(*now * 100) +
+                                QStringLiteral(": ") + wholeNumber(*then * 100) + QStringLiteral("% ← ") + wholeNumber(*now * 100) +
                                 QStringLiteral("% من السعر الأساسي"));
   }
   report.nothing = recent.empty() && report.unionLines.empty();

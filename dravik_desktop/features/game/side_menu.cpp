@@ -45,7 +45,7 @@ constexpr unsigned int kState = 0xFF38BDF8;
 constexpr unsigned int kCourt = 0xFFD4A84B;
 constexpr unsigned int kEconomy = 0xFFF59E0B;
 constexpr unsigned int kMarket = 0xFF14B8A6;
-constexpr unsigned int kWar = 0xFFEF4444;
+constexpr unsigned int kWarRow = 0xFFEF4444;
 constexpr unsigned int kDiplomacy = 0xFFA78BFA;
 constexpr unsigned int kNews = 0xFF38BDF8;
 constexpr unsigned int kRanking = 0xFFF5B83D;
@@ -54,7 +54,7 @@ constexpr unsigned int kModernPanel = 0xFF0B1424;
 constexpr unsigned int kMedievalPanel = 0xFF22160C;
 
 template <class E>
-SideMenuRow::Action to(E entry) {
+SideMenuRow::Action rowTo(E entry) {
   return [entry = std::move(entry)](QWidget* context, GameController& controller) {
     navigate(context, &controller, entry);
   };
@@ -190,81 +190,81 @@ std::vector<SideMenuRow> sideMenuRows(GameController& controller, SideMenuInputs
   };
 
   heading(medieval ? "المملكة" : "الدولة");
-  entry(medieval, "court", "البلاط والسلالة: العرش والمصاهرة والجزية", nullptr, "castle", kCourt, to(ShowCourtSheet{}));
-  entry(online, "team", "فريق الحكم: ادعُ مساعدين", nullptr, "groups", kState, to(ShowTeamSheet{}));
-  entry(true, "politics", "السياسة الداخلية", nullptr, "account_balance", kState, to(ShowPoliticsSheet{}));
-  entry(true, "ministers", "الوزراء ونائب الرئيس", "الوزراء والوزير الأكبر", "account_tree", kState, to(ShowMinisters{}));
-  entry(true, "research", "البحث والتطوير", "العلوم والصنائع", "science", kState, to(ShowResearchSheet{}));
-  entry(true, "reports", "التقارير", nullptr, "description", kState, to(ShowReports{}), b.reports);
-  entry(true, "map", "الخريطة", nullptr, "public", kState, to(OpenMap{}));
+  entry(medieval, "court", "البلاط والسلالة: العرش والمصاهرة والجزية", nullptr, "castle", kCourt, rowTo(ShowCourtSheet{}));
+  entry(online, "team", "فريق الحكم: ادعُ مساعدين", nullptr, "groups", kState, rowTo(ShowTeamSheet{}));
+  entry(true, "politics", "السياسة الداخلية", nullptr, "account_balance", kState, rowTo(ShowPoliticsSheet{}));
+  entry(true, "ministers", "الوزراء ونائب الرئيس", "الوزراء والوزير الأكبر", "account_tree", kState, rowTo(ShowMinisters{}));
+  entry(true, "research", "البحث والتطوير", "العلوم والصنائع", "science", kState, rowTo(ShowResearchSheet{}));
+  entry(true, "reports", "التقارير", nullptr, "description", kState, rowTo(ShowReports{}), b.reports);
+  entry(true, "map", "الخريطة", nullptr, "public", kState, rowTo(OpenMap{}));
 
   heading("الاقتصاد");
-  entry(true, "inflation", "التضخم: الأسباب والحلول", nullptr, "trending_up", kEconomy, to(ShowInflationSheet{}));
-  entry(true, "economy", "الاقتصاد الوطني والميزانية", nullptr, "insights", kEconomy, to(ShowEconomySheet{}));
-  entry(true, "harms", "ما يضر دولتك وكيف تصلحه", nullptr, "healing", kEconomy, to(ShowHarms{}));
+  entry(true, "inflation", "التضخم: الأسباب والحلول", nullptr, "trending_up", kEconomy, rowTo(ShowInflationSheet{}));
+  entry(true, "economy", "الاقتصاد الوطني والميزانية", nullptr, "insights", kEconomy, rowTo(ShowEconomySheet{}));
+  entry(true, "harms", "ما يضر دولتك وكيف تصلحه", nullptr, "healing", kEconomy, rowTo(ShowHarms{}));
   entry(true, "finance", "البنك والقروض والتحويلات", "بيت المال والقروض", "account_balance_wallet", kEconomy,
-        to(ShowFinanceSheet{}), b.debts);
-  entry(true, "buildings", "المنشآت", nullptr, "construction", kMarket, to(ShowBuildings{}), b.buildings);
-  entry(modern, "wonders", "المشاريع العظمى", nullptr, "diamond", kEconomy, to(ShowWondersSheet{}), b.wonder);
-  entry(true, "market", "سوق اللعبة", nullptr, "storefront", kMarket, to(ShowMarket{}));
-  entry(true, "bazaar", "سوق المواد بين الدول", nullptr, "shopping_cart", kMarket, to(ShowBazaar{}));
-  entry(true, "arms", "سوق السلاح بين الدول", nullptr, "security", kMarket, to(ShowBazaar{.arms = true}));
+        rowTo(ShowFinanceSheet{}), b.debts);
+  entry(true, "buildings", "المنشآت", nullptr, "construction", kMarket, rowTo(ShowBuildings{}), b.buildings);
+  entry(modern, "wonders", "المشاريع العظمى", nullptr, "diamond", kEconomy, rowTo(ShowWondersSheet{}), b.wonder);
+  entry(true, "market", "سوق اللعبة", nullptr, "storefront", kMarket, rowTo(ShowMarket{}));
+  entry(true, "bazaar", "سوق المواد بين الدول", nullptr, "shopping_cart", kMarket, rowTo(ShowBazaar{}));
+  entry(true, "arms", "سوق السلاح بين الدول", nullptr, "security", kMarket, rowTo(ShowBazaar{.arms = true}));
   const bool institutions = onlineWorld && modern;
-  entry(institutions, "bonds", "السندات الحكومية", nullptr, "receipt_long", kEconomy, to(ShowBondsSheet{}));
-  entry(institutions, "world-court", "المحكمة الدولية", nullptr, "gavel", kEconomy, to(ShowWorldCourt{}), b.court);
-  entry(institutions, "press", "صحيفة العالم", nullptr, "newspaper", kEconomy, to(ShowPressSheet{}));
+  entry(institutions, "bonds", "السندات الحكومية", nullptr, "receipt_long", kEconomy, rowTo(ShowBondsSheet{}));
+  entry(institutions, "world-court", "المحكمة الدولية", nullptr, "gavel", kEconomy, rowTo(ShowWorldCourt{}), b.court);
+  entry(institutions, "press", "صحيفة العالم", nullptr, "newspaper", kEconomy, rowTo(ShowPressSheet{}));
   entry(institutions, "unions", "اتحادات المنتجين والأسعار العالمية", nullptr, "price_change", kEconomy,
-        to(ShowUnionsSheet{}), b.unions);
-  entry(true, "lands", "سوق الأراضي", nullptr, "landscape", kMarket, to(ShowBazaar{.lands = true}));
+        rowTo(ShowUnionsSheet{}), b.unions);
+  entry(true, "lands", "سوق الأراضي", nullptr, "landscape", kMarket, rowTo(ShowBazaar{.lands = true}));
   entry(true, "world-economy", "الاقتصاد العالمي والأزمات", "أسواق العالم", "currency_exchange", kEconomy,
-        to(ShowWorldEconomy{}));
+        rowTo(ShowWorldEconomy{}));
 
   heading("الجيش والحرب");
-  entry(true, "war-land", "غرفة الحرب: القوات البرية", nullptr, "military_tech", kWar, to(ShowWarRoom{.tab = 0}), b.wars);
-  entry(true, "wars", "الحروب والسلام", nullptr, "flag", kWar, to(ShowWarRoom{.tab = 3}));
-  entry(true, "live", "العمليات الجارية", nullptr, "gps_fixed", kWar, to(ShowWarRoom{.tab = 1}));
-  entry(true, "forces", "القوات المسلحة والإنتاج", "الجيوش ودور السلاح", "shield", kWar, to(ShowMilitarySheet{}));
-  entry(modern, "air", "القوات الجوية: الأسراب ونقل الطائرات", nullptr, "flight", kWar,
-        to(ShowWarRoom{.section = WarTab::air}));
-  entry(true, "sea", "القوات البحرية", nullptr, "directions_boat", kWar, to(ShowWarRoom{.section = WarTab::sea}));
-  entry(modern, "air-defense", "الدفاع الجوي والصاروخي", nullptr, "radar", kWar, to(ShowWarRoom{.tab = 2}));
-  entry(modern, "strikes", "الضربات الصاروخية", nullptr, "rocket_launch", kWar, to(ShowMilitarySheet{.tab = 3}));
-  entry(true, "bases", "القواعد العسكرية", "الحاميات خارج الحدود", "fort", kWar, to(ShowBasesSheet{}));
-  entry(modern, "nuclear", "البرنامج النووي", nullptr, "local_fire_department", kWar, to(ShowNuclearSheet{}));
-  entry(!s.atlasRef().straits.empty(), "straits", "المضائق", nullptr, "anchor", kWar, to(ShowStraits{}));
-  entry(online, "protection", "شراء حماية 6 ساعات", nullptr, "gpp_good", kWar, to(ShowProtectionSheet{}));
-  entry(true, "occupied", "الأقاليم المحتلة", nullptr, "outlined_flag", kWar, to(ShowOccupiedSheet{}));
-  entry(online, "war-fund", "التمويل الحربي", nullptr, "volunteer_activism", kWar, to(ShowWarFundSheet{}));
+  entry(true, "war-land", "غرفة الحرب: القوات البرية", nullptr, "military_tech", kWarRow, rowTo(ShowWarRoom{.tab = 0}), b.wars);
+  entry(true, "wars", "الحروب والسلام", nullptr, "flag", kWarRow, rowTo(ShowWarRoom{.tab = 3}));
+  entry(true, "live", "العمليات الجارية", nullptr, "gps_fixed", kWarRow, rowTo(ShowWarRoom{.tab = 1}));
+  entry(true, "forces", "القوات المسلحة والإنتاج", "الجيوش ودور السلاح", "shield", kWarRow, rowTo(ShowMilitarySheet{}));
+  entry(modern, "air", "القوات الجوية: الأسراب ونقل الطائرات", nullptr, "flight", kWarRow,
+        rowTo(ShowWarRoom{.section = WarTab::air}));
+  entry(true, "sea", "القوات البحرية", nullptr, "directions_boat", kWarRow, rowTo(ShowWarRoom{.section = WarTab::sea}));
+  entry(modern, "air-defense", "الدفاع الجوي والصاروخي", nullptr, "radar", kWarRow, rowTo(ShowWarRoom{.tab = 2}));
+  entry(modern, "strikes", "الضربات الصاروخية", nullptr, "rocket_launch", kWarRow, rowTo(ShowMilitarySheet{.tab = 3}));
+  entry(true, "bases", "القواعد العسكرية", "الحاميات خارج الحدود", "fort", kWarRow, rowTo(ShowBasesSheet{}));
+  entry(modern, "nuclear", "البرنامج النووي", nullptr, "local_fire_department", kWarRow, rowTo(ShowNuclearSheet{}));
+  entry(!s.atlasRef().straits.empty(), "straits", "المضائق", nullptr, "anchor", kWarRow, rowTo(ShowStraits{}));
+  entry(online, "protection", "شراء حماية 6 ساعات", nullptr, "gpp_good", kWarRow, rowTo(ShowProtectionSheet{}));
+  entry(true, "occupied", "الأقاليم المحتلة", nullptr, "outlined_flag", kWarRow, rowTo(ShowOccupiedSheet{}));
+  entry(online, "war-fund", "التمويل الحربي", nullptr, "volunteer_activism", kWarRow, rowTo(ShowWarFundSheet{}));
 
   heading("الدبلوماسية");
   entry(true, "diplomacy", "الدبلوماسية والمعاهدات والتكتلات", nullptr, "handshake", kDiplomacy,
-        to(ShowDiplomacySheet{}));
-  entry(modern, "council", "مجلس الأمن والانتخابات", nullptr, "ballot", kDiplomacy, to(ShowCouncilSheet{}));
-  entry(true, "intel", "الاستخبارات", "العيون والجواسيس", "fingerprint", kDiplomacy, to(ShowIntelSheet{}));
-  entry(online, "refuge", "دولة اللجوء السياسي", nullptr, "night_shelter", kDiplomacy, to(ShowRefuge{}));
+        rowTo(ShowDiplomacySheet{}));
+  entry(modern, "council", "مجلس الأمن والانتخابات", nullptr, "ballot", kDiplomacy, rowTo(ShowCouncilSheet{}));
+  entry(true, "intel", "الاستخبارات", "العيون والجواسيس", "fingerprint", kDiplomacy, rowTo(ShowIntelSheet{}));
+  entry(online, "refuge", "دولة اللجوء السياسي", nullptr, "night_shelter", kDiplomacy, rowTo(ShowRefuge{}));
 
   heading("التواصل والأخبار");
-  entry(true, "letters", "الرسائل ومحادثات التكتلات", nullptr, "mail", kNews, to(ShowLetters{}), b.letters);
-  entry(true, "forum", "المنبر الدولي", nullptr, "forum", kNews, to(ShowWorldChat{}));
-  entry(true, "news", "الأخبار العالمية", "أخبار الممالك", "newspaper", kNews, to(ShowNewsSheet{}));
+  entry(true, "letters", "الرسائل ومحادثات التكتلات", nullptr, "mail", kNews, rowTo(ShowLetters{}), b.letters);
+  entry(true, "forum", "المنبر الدولي", nullptr, "forum", kNews, rowTo(ShowWorldChat{}));
+  entry(true, "news", "الأخبار العالمية", "أخبار الممالك", "newspaper", kNews, rowTo(ShowNewsSheet{}));
 
   heading("الترتيب والجوائز");
-  entry(true, "ranking", "الترتيب العالمي", nullptr, "leaderboard", kRanking, to(ShowRankingSheet{}));
-  entry(online, "season", "ترتيب الجولة والجوائز", nullptr, "emoji_events", kRanking, to(ShowSeason{}));
+  entry(true, "ranking", "الترتيب العالمي", nullptr, "leaderboard", kRanking, rowTo(ShowRankingSheet{}));
+  entry(online, "season", "ترتيب الجولة والجوائز", nullptr, "emoji_events", kRanking, rowTo(ShowSeason{}));
 
   heading("اللعبة");
-  entry(true, "goals", "أهداف القائد", nullptr, "task_alt", kGame, to(ShowGoalsSheet{}));
-  entry(true, "advisor", "المستشار", nullptr, "psychology", kGame, to(ShowAdvisorSheet{}));
-  entry(true, "guide", "دليل المبتدئين", nullptr, "school", kGame, to(ShowGuide{}));
+  entry(true, "goals", "أهداف القائد", nullptr, "task_alt", kGame, rowTo(ShowGoalsSheet{}));
+  entry(true, "advisor", "المستشار", nullptr, "psychology", kGame, rowTo(ShowAdvisorSheet{}));
+  entry(true, "guide", "دليل المبتدئين", nullptr, "school", kGame, rowTo(ShowGuide{}));
   entry(true, "help", "كيف ألعب؟", nullptr, "help_outline", kGame,
         [](QWidget* context, GameController&) { navigate(context, nullptr, ShowHelpSheet{}); });
-  entry(online && gold, "store", "متجر الزنتار", nullptr, "diamond", kRanking, to(ShowStore{}));
+  entry(online && gold, "store", "متجر الزنتار", nullptr, "diamond", kRanking, rowTo(ShowStore{}));
   entry(true, "achievements", "الإنجازات", nullptr, "workspace_premium", kGame,
         [](QWidget* context, GameController& c) {
           navigate(context, &c, ShowAchievements{.profile = &c.profile(), .assets = c.sharedAssets()});
         });
-  entry(!online, "save", "حفظ اللعبة", nullptr, "save", kGame, to(ShowSaveSheet{}));
-  entry(!online, "settings", "الإعدادات", nullptr, "settings", kGame, to(ShowSettingsSheet{}));
+  entry(!online, "save", "حفظ اللعبة", nullptr, "save", kGame, rowTo(ShowSaveSheet{}));
+  entry(!online, "settings", "الإعدادات", nullptr, "settings", kGame, rowTo(ShowSettingsSheet{}));
   const ProfileService& profile = controller.profile();
   entry(true, "music", profile.music() ? "الموسيقى: تعمل" : "الموسيقى: متوقفة", nullptr,
         profile.music() ? "music_note" : "music_off", kGame, toggleMusic);
@@ -273,7 +273,7 @@ std::vector<SideMenuRow> sideMenuRows(GameController& controller, SideMenuInputs
 
   rows.push_back({.kind = SideMenuRow::Kind::divider});
   auto changed = inputs.leavingChanged;
-  entry(true, "leave", online ? "مغادرة (العالم يستمر)" : "القائمة الرئيسية", nullptr, "logout", kWar,
+  entry(true, "leave", online ? "مغادرة (العالم يستمر)" : "القائمة الرئيسية", nullptr, "logout", kWarRow,
         [changed](QWidget* context, GameController& c) {
           if (changed) changed(true);
           leaveGame(context, c, [changed](bool) {
@@ -390,7 +390,7 @@ void GameSideMenu::fill_() {
   names->addWidget(kind);
   head->addLayout(names, 1);
   auto* search = new _HudIcon(iconNamed("search"), Kit::amber, QStringLiteral("ابحث عن أي ميزة"),
-                              [this] { tap(to(ShowFeatureFinder{})); }, 0, headerBox_);
+                              [this] { tap(rowTo(ShowFeatureFinder{})); }, 0, headerBox_);
   search->setObjectName(QStringLiteral("side-search"));
   head->addWidget(search, 0, Qt::AlignTop);
 

@@ -9,6 +9,8 @@
 #include <functional>
 #include <utility>
 
+#include "core/theme/color_mix.h"
+
 namespace dravik {
 
 class TapCard : public QWidget {
@@ -47,11 +49,5 @@ class TapCard : public QWidget {
   QColor border_;
   double radius_;
 };
-
-inline QColor withAlpha(unsigned int color, double alpha) {
-  QColor c = QColor::fromRgba(color);
-  c.setAlphaF(alpha);
-  return c;
-}
 
 }  // namespace dravik

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "core/qt_text.h"
+#include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "game/services/profile_service.h"
 #include "ui/page_stack.h"
@@ -21,41 +23,31 @@
 #include "rules/achievements.h"
 
 namespace dravik {
-namespace {
-
-constexpr unsigned int kAmber = 0xFFF59E0B;
-constexpr unsigned int kGrey = 0xFF94A3B8;
-
-QString _u(const char* text) { return QString::fromUtf8(text); }
-QString _u(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
-
 AchievementsModel achievementsModel(std::int64_t xp, std::int64_t campaigns, const QStringList& unlocked,
                                     const QStringList& flags, const WorldAtlas* atlas) {
   AchievementsModel m;
-  m.rank = _u("الرتبة: ") + _u(commanderRank(xp));
+  m.rank = qtext("الرتبة: ") + qtext(commanderRank(xp));
   const auto [inside, span] = rankProgress(xp);
   m.meter = span == 0 ? 1.0 : static_cast<double>(inside) / static_cast<double>(span);
-  m.line = QString::number(xp) + _u(" نقطة خبرة · ") + QString::number(campaigns) + _u(" حملة");
+  m.line = QString::number(xp) + qtext(" نقطة خبرة · ") + QString::number(campaigns) + qtext(" حملة");
   const auto& defs = achievementDefs();
-  m.title = _u("الإنجازات ") + QString::number(unlocked.size()) + _u(" / ") + QString::number(defs.size());
+  m.title = qtext("الإنجازات ") + QString::number(unlocked.size()) + qtext(" / ") + QString::number(defs.size());
   for (const AchievementDef& def : defs) {
-    const QString id = _u(def.id);
+    const QString id = qtext(def.id);
     m.rows.push_back({.id = id,
-                      .name = _u(def.name),
-                      .description = _u(def.description),
+                      .name = qtext(def.name),
+                      .description = qtext(def.description),
                       .icon = iconFor(def.icon),
-                      .points = _u("+") + QString::number(def.points),
+                      .points = qtext("+") + QString::number(def.points),
                       .unlocked = unlocked.contains(id)});
   }
-  m.flagsTitle = _u("مجموعة الأعلام (") + QString::number(flags.size()) + _u(")");
+  m.flagsTitle = qtext("مجموعة الأعلام (") + QString::number(flags.size()) + qtext(")");
   for (const QString& id : flags) {
     QString name = id;
     if (atlas) {
       const auto found = std::find_if(atlas->countries.begin(), atlas->countries.end(),
-                                      [&](const CountryDef& c) { return _u(c.id) == id; });
-      if (found != atlas->countries.end()) name = _u(found->nameAr);
+                                      [&](const CountryDef& c) { return qtext(c.id) == id; });
+      if (found != atlas->countries.end()) name = qtext(found->nameAr);
     }
     m.flags.push_back(name);
   }
@@ -83,7 +75,7 @@ AchievementsScreen::AchievementsScreen(const ProfileService* profile, GameAssets
     if (PageStack* stack = PageStack::of(this)) stack->pop();
   });
   barRow->addWidget(back);
-  barRow->addWidget(plainLabel(_u("سجل القائد"), 19, 800, Qt::white, bar), 1);
+  barRow->addWidget(plainLabel(qtext("سجل القائد"), 19, 800, Qt::white, bar), 1);
   page->addWidget(bar);
 
   auto* scroll = new QScrollArea(this);
@@ -136,7 +128,7 @@ AchievementsScreen::AchievementsScreen(const ProfileService* profile, GameAssets
   auto* flagsTitle = new SectionTitle(m.flagsTitle, iconNamed("flag"), nullptr, {}, list);
   flagsTitle->setObjectName(QStringLiteral("achievements-flags-title"));
   column->addWidget(flagsTitle);
-  auto* note = plainLabel(_u("انتصر بأي دولة لتضيف علمها إلى مجموعتك."), 12, 500, argb(kGrey), list);
+  auto* note = plainLabel(qtext("انتصر بأي دولة لتضيف علمها إلى مجموعتك."), 12, 500, argb(kGrey), list);
   note->setWordWrap(true);
   column->addWidget(note);
   auto* flags = new ChipWrap(6, list);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/qt_text.h"
 #include "ui/format.h"
 
 #undef slots
@@ -18,13 +19,10 @@ namespace {
 constexpr double kGdpGrowth = 1.22;
 constexpr double kPopulationGrowth = 1.06;
 
-QString _u(const std::string& text) { return QString::fromStdString(text); }
-QString _u(const char* text) { return QString::fromUtf8(text); }
-
 }  // namespace
 
 QString countrySelectHeading(bool medieval) {
-  return medieval ? _u("اختر المملكة التي ستحكمها سنة 1200") : _u("اختر الدولة التي ستقودها");
+  return medieval ? qtext("اختر المملكة التي ستحكمها سنة 1200") : qtext("اختر الدولة التي ستقودها");
 }
 
 std::vector<int> countriesByGdp(const WorldAtlas& atlas) {
@@ -41,30 +39,30 @@ std::vector<int> searchCountries(const WorldAtlas& atlas, const std::vector<int>
   std::vector<int> found;
   for (int index : byGdp) {
     const CountryDef& c = atlas.countries.at(static_cast<std::size_t>(index));
-    if (q.isEmpty() || _u(c.nameAr).contains(q) || _u(c.nameEn).toLower().contains(q.toLower()))
+    if (q.isEmpty() || qtext(c.nameAr).contains(q) || qtext(c.nameEn).toLower().contains(q.toLower()))
       found.push_back(index);
   }
   return found;
 }
 
-QString searchRowSub(double gdp) { return _u("الناتج ") + Fmt::money(gdp * kGdpGrowth); }
+QString searchRowSub(double gdp) { return qtext("الناتج ") + Fmt::money(gdp * kGdpGrowth); }
 
 DossierChip difficultyRating(int rank) {
-  if (rank <= 15) return {_u("سهل"), ChipTone::good};
-  if (rank <= 60) return {_u("متوسط"), ChipTone::neutral};
-  return {_u("تحدٍ صعب"), ChipTone::bad};
+  if (rank <= 15) return {qtext("سهل"), ChipTone::good};
+  if (rank <= 60) return {qtext("متوسط"), ChipTone::neutral};
+  return {qtext("تحدٍ صعب"), ChipTone::bad};
 }
 
 QString resourceSize(int amount) {
   switch (std::clamp(amount, 1, 4)) {
     case 1:
-      return _u("قليل");
+      return qtext("قليل");
     case 2:
-      return _u("متوسط");
+      return qtext("متوسط");
     case 3:
-      return _u("كبير");
+      return qtext("كبير");
     default:
-      return _u("هائل");
+      return qtext("هائل");
   }
 }
 
@@ -77,7 +75,7 @@ QString militaryShareText(double percent) {
 
 QString civilisationText(int dev) {
   static const char* const words[] = {"قبلية", "ناشئة", "راسخة", "عظيمة"};
-  return _u(words[std::clamp(dev, 0, 3)]);
+  return qtext(words[std::clamp(dev, 0, 3)]);
 }
 
 DossierModel dossierModel(const WorldAtlas& atlas, int country, int rank) {
@@ -87,38 +85,38 @@ DossierModel dossierModel(const WorldAtlas& atlas, int country, int rank) {
       kingdoms && static_cast<std::size_t>(country) < kingdoms->size() ? &(*kingdoms)[static_cast<std::size_t>(country)]
                                                                       : nullptr;
   DossierModel m;
-  m.flagId = _u(c.id);
-  m.name = _u(c.nameAr);
+  m.flagId = qtext(c.id);
+  m.name = qtext(c.nameAr);
   m.rating = difficultyRating(rank);
   const GovernmentDef* government = governmentDef(c.gov);
-  m.line = (government ? _u(government->name) : QString()) + _u(" · العاصمة ") + _u(c.capitalName) + _u(" · ") +
-           QString::number(c.provinces.size()) + _u(" إقليم");
+  m.line = (government ? qtext(government->name) : QString()) + qtext(" · العاصمة ") + qtext(c.capitalName) + qtext(" · ") +
+           QString::number(c.provinces.size()) + qtext(" إقليم");
   if (kingdom) {
-    m.kingdomLine = _u(kingdom->title) + _u(" ") + _u(kingdom->ruler) + _u(" (") + _u(kingdom->dynasty) + _u(")") +
-                    (kingdom->heir ? _u(" · وليّ العهد ") + _u(*kingdom->heir) : _u(" · بلا وريث"));
+    m.kingdomLine = qtext(kingdom->title) + qtext(" ") + qtext(kingdom->ruler) + qtext(" (") + qtext(kingdom->dynasty) + qtext(")") +
+                    (kingdom->heir ? qtext(" · وليّ العهد ") + qtext(*kingdom->heir) : qtext(" · بلا وريث"));
   }
   const double gdp = c.gdp * kGdpGrowth;
-  m.tiles.push_back({_u("السكان"), Fmt::people(static_cast<double>(c.pop) * kPopulationGrowth), "groups", 0, {}});
-  m.tiles.push_back({_u("الناتج"), Fmt::money(gdp), "account_balance", 0xFFF59E0B,
-                     _u("الترتيب #") + QString::number(rank)});
-  m.tiles.push_back({_u("ميزانية الدفاع"), Fmt::money(gdp * c.milPct / 100), "shield", 0xFFEF4444,
-                     militaryShareText(c.milPct) + _u("% من الناتج")});
+  m.tiles.push_back({qtext("السكان"), Fmt::people(static_cast<double>(c.pop) * kPopulationGrowth), "groups", 0, {}});
+  m.tiles.push_back({qtext("الناتج"), Fmt::money(gdp), "account_balance", 0xFFF59E0B,
+                     qtext("الترتيب #") + QString::number(rank)});
+  m.tiles.push_back({qtext("ميزانية الدفاع"), Fmt::money(gdp * c.milPct / 100), "shield", 0xFFEF4444,
+                     militaryShareText(c.milPct) + qtext("% من الناتج")});
   if (kingdom)
-    m.tiles.push_back({_u("الحضارة"), civilisationText(kingdom->dev), "account_balance", 0xFF38BDF8, {}});
+    m.tiles.push_back({qtext("الحضارة"), civilisationText(kingdom->dev), "account_balance", 0xFF38BDF8, {}});
   else
-    m.tiles.push_back({_u("التقنية"), QString::number(c.tech) + _u(" / 5"), "memory", 0xFF38BDF8,
-                       c.nuclear ? _u("قوة نووية") : QString()});
+    m.tiles.push_back({qtext("التقنية"), QString::number(c.tech) + qtext(" / 5"), "memory", 0xFF38BDF8,
+                       c.nuclear ? qtext("قوة نووية") : QString()});
   for (const std::string& id : c.traits) {
     const TraitDef* trait = traitDef(id);
     if (!trait) continue;
-    m.chips.push_back({_u(trait->name) + _u(": ") + _u(trait->effect), trait->negative ? ChipTone::bad : ChipTone::good});
+    m.chips.push_back({qtext(trait->name) + qtext(": ") + qtext(trait->effect), trait->negative ? ChipTone::bad : ChipTone::good});
   }
   for (const auto& [key, amount] : c.resources) {
     const std::optional<Good> good = goodForDeposit(key);
-    const QString label = good ? _u(goodDefs().at(*good).name) : _u(key);
-    m.chips.push_back({label + _u(": ") + resourceSize(amount), ChipTone::neutral});
+    const QString label = good ? qtext(goodDefs().at(*good).name) : qtext(key);
+    m.chips.push_back({label + qtext(": ") + resourceSize(amount), ChipTone::neutral});
   }
-  m.startLabel = (kingdom ? _u("اعتلِ عرش ") : _u("ابدأ بقيادة ")) + m.name;
+  m.startLabel = (kingdom ? qtext("اعتلِ عرش ") : qtext("ابدأ بقيادة ")) + m.name;
   return m;
 }
 

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+#include "core/qt_text.h"
+#include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "features/menu/campaign_start.h"
 #include "features/menu/country_select_model.h"
@@ -36,12 +38,9 @@
 namespace dravik {
 namespace {
 
-constexpr unsigned int kGrey = 0xFF94A3B8;
 constexpr unsigned int kAmberLine = 0xFFFBBF24;
-constexpr int kMargin = 12;
-constexpr int kMaxWidth = 720;
-
-QString _u(const char* text) { return QString::fromUtf8(text); }
+constexpr int kSelectMargin = 12;
+constexpr int kSelectMaxWidth = 720;
 
 // A row of the search list; a tap anywhere picks its country.
 class _SearchRow : public QAbstractButton {
@@ -240,7 +239,7 @@ void CountrySelectScreen::rebuild_() {
     bottom_->deleteLater();
   }
   if (!selected_) {
-    auto* hint = plainLabel(_u(kSelectHint), 13, 600, Qt::white);
+    auto* hint = plainLabel(qtext(kSelectHint), 13, 600, Qt::white);
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
     bottom_ = new GlassPanel(hint, {.radius = 14}, this);
@@ -263,9 +262,9 @@ void CountrySelectScreen::resizeEvent(QResizeEvent*) { place_(); }
 
 void CountrySelectScreen::place_() {
   map_->setGeometry(rect());
-  const int w = std::min(width() - 2 * kMargin, kMaxWidth);
+  const int w = std::min(width() - 2 * kSelectMargin, kSelectMaxWidth);
   const int x = (width() - w) / 2;
-  column_->setGeometry(x, kMargin, w, column_->heightForWidth(w) > 0 ? column_->heightForWidth(w)
+  column_->setGeometry(x, kSelectMargin, w, column_->heightForWidth(w) > 0 ? column_->heightForWidth(w)
                                                                       : column_->sizeHint().height());
   if (!bottom_) return;
   int h = bottom_->heightForWidth(w);
@@ -277,7 +276,7 @@ void CountrySelectScreen::place_() {
   } else if (h <= 0) {
     h = bottom_->sizeHint().height();
   }
-  bottom_->setGeometry(x, height() - kMargin - h, w, h);
+  bottom_->setGeometry(x, height() - kSelectMargin - h, w, h);
 }
 
 void CountrySelectScreen::_search() {
@@ -296,7 +295,7 @@ void CountrySelectScreen::_search() {
         fieldRow->addWidget(new IconView(iconNamed("search"), 20, argb(kGrey), body));
         auto* field = new QLineEdit(body);
         field->setObjectName(QStringLiteral("search-field"));
-        field->setPlaceholderText(_u("اسم الدولة"));
+        field->setPlaceholderText(qtext("اسم الدولة"));
         field->setFont(kitFont(14, 600));
         fieldRow->addWidget(field, 1);
         column->addLayout(fieldRow);
@@ -328,7 +327,7 @@ void CountrySelectScreen::_search() {
         fill(QString());
         QObject::connect(field, &QLineEdit::textChanged, body, fill);
         field->setFocus();
-        return new GameSheet({.title = _u("البحث عن دولة"), .icon = iconNamed("search"), .child = body});
+        return new GameSheet({.title = qtext("البحث عن دولة"), .icon = iconNamed("search"), .child = body});
       },
       0.85);
 }

@@ -8,6 +8,7 @@
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #undef slots
+#include "core/qt_text.h"
 #include "data/world_atlas.h"
 #include "engine/scenario.h"
 
@@ -16,8 +17,6 @@ namespace {
 
 constexpr std::size_t kSkipped = 20;  // the largest economies are left out
 constexpr std::size_t kPool = 70;
-
-QString _u(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
@@ -45,10 +44,10 @@ DailyPick dailyPick(const WorldAtlas& atlas, std::int64_t seed) {
 QString dailyText(const WorldAtlas& atlas, const DailyPick& pick, std::int64_t streak) {
   const CountryDef& country = atlas.countries.at(static_cast<std::size_t>(pick.country));
   QStringList lines;
-  lines << _u("الدولة: ") + QString::fromStdString(country.nameAr)
-        << _u("السيناريو: ") + _u(scenarioDef(pick.scenario).title) << _u("الصعوبة: صعب") << QString()
-        << _u("الهدف: أعلى مؤشر قوة ممكن بعد 3 سنوات. كل اللاعبين يبدأون نفس العالم اليوم.")
-        << _u("سلسلة أيامك المتتالية: ") + QString::number(streak);
+  lines << qtext("الدولة: ") + QString::fromStdString(country.nameAr)
+        << qtext("السيناريو: ") + qtext(scenarioDef(pick.scenario).title) << qtext("الصعوبة: صعب") << QString()
+        << qtext("الهدف: أعلى مؤشر قوة ممكن بعد 3 سنوات. كل اللاعبين يبدأون نفس العالم اليوم.")
+        << qtext("سلسلة أيامك المتتالية: ") + QString::number(streak);
   return lines.join(QLatin1Char('\n'));
 }
 

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "core/qt_text.h"
+#include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "features/game/layout_reset.h"
 #include "game/services/profile_service.h"
@@ -19,19 +21,7 @@
 namespace dravik {
 namespace {
 
-constexpr unsigned int kViolet = 0xFFA78BFA;
-constexpr unsigned int kGrey = 0xFF94A3B8;
-constexpr unsigned int kGreen = 0xFF22C55E;
-constexpr unsigned int kAmber = 0xFFF59E0B;
 constexpr unsigned int kFlatPanel = 0xF2101A2C;
-
-QString _u(const char* text) { return QString::fromUtf8(text); }
-
-QColor _alpha(unsigned int colour, double opacity) {
-  QColor c = argb(colour);
-  c.setAlphaF(static_cast<float>(opacity));
-  return c;
-}
 
 // One day of the cycle: its number, its icon and its experience.
 class _Cell : public QWidget {
@@ -64,11 +54,11 @@ class _Cell : public QWidget {
     switch (state_) {
       case GiftCell::State::claimed:
         painter.setPen(Qt::NoPen);
-        painter.setBrush(_alpha(kGreen, 0.2));
+        painter.setBrush(withAlpha(kGreen, 0.2));
         break;
       case GiftCell::State::today:
         painter.setPen(QPen(argb(kViolet), 1.5));
-        painter.setBrush(_alpha(kViolet, 0.35));
+        painter.setBrush(withAlpha(kViolet, 0.35));
         break;
       case GiftCell::State::waiting:
         painter.setPen(Qt::NoPen);
@@ -87,7 +77,7 @@ class _Cell : public QWidget {
 GiftModel giftModel(bool ready, std::int64_t giftDay) {
   GiftModel m;
   m.ready = ready;
-  m.heading = ready ? _u("هدية اليوم بانتظارك!") : _u("عُد غداً لهديتك التالية");
+  m.heading = ready ? qtext("هدية اليوم بانتظارك!") : qtext("عُد غداً لهديتك التالية");
   for (int i = 0; i < 7; ++i) {
     GiftCell& cell = m.cells[static_cast<std::size_t>(i)];
     cell.day = QString::number(i + 1);
@@ -103,7 +93,7 @@ GiftModel giftModel(bool ready, std::int64_t giftDay) {
   return m;
 }
 
-QString giftToast(std::int64_t xp) { return _u("حصلت على ") + QString::number(xp) + _u(" خبرة!"); }
+QString giftToast(std::int64_t xp) { return qtext("حصلت على ") + QString::number(xp) + qtext(" خبرة!"); }
 
 DailyGiftCard::DailyGiftCard(ProfileService& profile, QWidget* parent) : QWidget(parent), profile_(profile) {
   setObjectName(QStringLiteral("daily-gift"));
@@ -131,7 +121,7 @@ void DailyGiftCard::rebuild_() {
   headRow->addWidget(heading, 1);
   if (m.ready) {
     auto* claim = new PrimaryButton(
-        {.label = _u("استلم"), .action = [this] { _claim(); }, .color = argb(kViolet), .compact = true}, head);
+        {.label = qtext("استلم"), .action = [this] { _claim(); }, .color = argb(kViolet), .compact = true}, head);
     claim->setObjectName(QStringLiteral("claim-gift"));
     headRow->addWidget(claim);
   }

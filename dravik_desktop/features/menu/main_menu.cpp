@@ -12,6 +12,8 @@
 #include <algorithm>
 
 #include "app/startup_trace.h"
+#include "core/qt_text.h"
+#include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "features/menu/campaign_start.h"
 #include "features/menu/daily_challenge.h"
@@ -44,10 +46,7 @@
 namespace dravik {
 namespace {
 
-constexpr unsigned int kGrey = 0xFF94A3B8;
-constexpr int kColumnWidth = 480;
-
-QString _u(const char* text) { return QString::fromUtf8(text); }
+constexpr int kMenuColumnWidth = 480;
 
 // The footer: the game's notice, then the attributions the atlas's sources ask to ship.
 const char* const kFooter[] = {
@@ -122,12 +121,6 @@ void _whenDone(QFuture<T> future, MainMenu* menu, Step step) {
   whenDone(std::move(future), menu, std::move(step));
 }
 
-QLabel* _centred(QLabel* label) {
-  label->setAlignment(Qt::AlignCenter);
-  label->setWordWrap(true);
-  return label;
-}
-
 }  // namespace
 
 MenuServices MenuServices::standard() {
@@ -177,7 +170,7 @@ void MainMenu::_load() {
       auto* page = new QWidget(this);
       page->setObjectName(QStringLiteral("menu-failed"));
       auto* column = new QVBoxLayout(page);
-      auto* text = _centred(plainLabel(_u(kLoadFailedText) + loadError_, 15, 600, Qt::white, page));
+      auto* text = centredLabel(plainLabel(qtext(kLoadFailedText) + loadError_, 15, 600, Qt::white, page));
       text->setObjectName(QStringLiteral("menu-failed-text"));
       column->addWidget(text);
       failed_ = page;
@@ -234,7 +227,7 @@ QWidget* MainMenu::buildColumn_() {
   auto* row = new QHBoxLayout(content);
   row->setContentsMargins(20, 28, 20, 24);
   auto* columnHolder = new QWidget(content);
-  columnHolder->setMaximumWidth(kColumnWidth);
+  columnHolder->setMaximumWidth(kMenuColumnWidth);
   row->addStretch(1);
   row->addWidget(columnHolder, 100);
   row->addStretch(1);
@@ -253,7 +246,7 @@ QWidget* MainMenu::buildColumn_() {
   auto* title = new _GradientTitle(QStringLiteral("زنتار"), 56, columnHolder);
   title->setObjectName(QStringLiteral("menu-title"));
   column->addWidget(title, 0, Qt::AlignHCenter);
-  auto* tagline = _centred(plainLabel(_u("قُد دولتك. ابنِ اقتصادك. اصنع تحالفاتك. غيّر خريطة العالم."), 14, 500,
+  auto* tagline = centredLabel(plainLabel(qtext("قُد دولتك. ابنِ اقتصادك. اصنع تحالفاتك. غيّر خريطة العالم."), 14, 500,
                                       argb(kGrey), columnHolder));
   tagline->setObjectName(QStringLiteral("menu-tagline"));
   column->addWidget(tagline);
@@ -310,7 +303,7 @@ QWidget* MainMenu::buildColumn_() {
   }
   column->addSpacing(26);
   for (const char* line : kFooter) {
-    auto* footer = _centred(plainLabel(_u(line), 10, 400, argb(kGrey), columnHolder));
+    auto* footer = centredLabel(plainLabel(qtext(line), 10, 400, argb(kGrey), columnHolder));
     column->addWidget(footer);
     column->addSpacing(3);
   }
@@ -377,7 +370,7 @@ void MainMenu::_loadSave(const QString& slot) {
                                    : QtFuture::makeReadyFuture(assets_);
   auto failed = [this](const QString& cause) {
     qWarning().noquote() << "menu: the save could not be opened:" << cause;
-    showToast(this, _u(kSaveLoadFailedText), true);
+    showToast(this, qtext(kSaveLoadFailedText), true);
   };
   _whenDone(set, this, [this, slot, failed](QFuture<GameAssetsPtr> got) {
     GameAssetsPtr assets;
@@ -418,10 +411,10 @@ void MainMenu::_daily() {
   if (form() != Form::menu) return;
   const std::int64_t seed = ProfileService::dailySeed(services_.today());
   const DailyPick pick = dailyPick(*assets_->atlas, seed);
-  const ConfirmAsk ask{.title = _u("تحدي اليوم"),
+  const ConfirmAsk ask{.title = qtext("تحدي اليوم"),
                        .text = dailyText(*assets_->atlas, pick, profile_->dailyStreak()),
-                       .accept = _u("ابدأ التحدي"),
-                       .cancel = _u("لاحقاً")};
+                       .accept = qtext("ابدأ التحدي"),
+                       .cancel = qtext("لاحقاً")};
   QPointer<MainMenu> self(this);
   DialogService::current().confirm(this, ask, [self, pick](bool yes) {
     if (!yes || !self) return;
@@ -495,7 +488,7 @@ void MainMenu::_showSaves() {
           column->addWidget(line);
         }
         column->addStretch(1);
-        return new GameSheet({.title = _u("الألعاب المحفوظة"), .icon = iconNamed("folder_open"), .child = list});
+        return new GameSheet({.title = qtext("الألعاب المحفوظة"), .icon = iconNamed("folder_open"), .child = list});
       },
       0.6);
 }

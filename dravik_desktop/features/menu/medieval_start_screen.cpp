@@ -6,6 +6,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/qt_text.h"
+#include "core/theme/accent_colors.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/color_mix.h"
 #include "core/theme/medieval_look.h"
@@ -37,10 +39,7 @@ constexpr unsigned int kSealBrown = 0xFF6B4423;
 constexpr unsigned int kCream = 0xFFF2E3C2;
 constexpr unsigned int kParchment = 0xFFD8C08E;
 constexpr unsigned int kChipBorder = 0xFF8C6A33;
-constexpr unsigned int kGold = 0xFFD4A84B;
-constexpr int kColumnWidth = 520;
-
-QString _u(const char* text) { return QString::fromUtf8(text); }
+constexpr int kMedievalColumnWidth = 520;
 
 QFont _script(double pixels) {
   QFont font(QString::fromLatin1(kScriptFamily));
@@ -119,28 +118,28 @@ class _PickButton : public QAbstractButton {
 MedievalStartModel medievalStartModel(Difficulty difficulty, bool ready) {
   MedievalStartModel m;
   for (const DifficultyText& t : difficultyTexts())
-    m.chips.push_back({t.difficulty, _u(t.label), t.difficulty == difficulty});
-  m.pickLabel = _u(ready ? kMedievalPickText : kMedievalLoadingText);
+    m.chips.push_back({t.difficulty, qtext(t.label), t.difficulty == difficulty});
+  m.pickLabel = qtext(ready ? kMedievalPickText : kMedievalLoadingText);
   m.pickEnabled = ready;
   return m;
 }
 
 const std::vector<MedievalFeature>& medievalFeatures() {
   static const std::vector<MedievalFeature> rows = {
-      {"castle", _u("ممالك سنة 1200"),
-       _u("الأيوبيون والعباسيون والموحدون وسلاجقة الروم والبيزنطيون والخوارزميون، وفرنسا وإنجلترا والإمبراطورية "
+      {"castle", qtext("ممالك سنة 1200"),
+       qtext("الأيوبيون والعباسيون والموحدون وسلاجقة الروم والبيزنطيون والخوارزميون، وفرنسا وإنجلترا والإمبراطورية "
           "الرومانية المقدسة وقشتالة، والهند والصين وغيرها.")},
-      {"shield", _u("سيوف ورماح وفرسان"),
-       _u("مشاة بالسيوف ورماحة ورماة، وفرسان خفيفة وثقيلة، ومجانيق وأبراج حصار، وسفن شراعية وشواني حربية. البارود "
+      {"shield", qtext("سيوف ورماح وفرسان"),
+       qtext("مشاة بالسيوف ورماحة ورماة، وفرسان خفيفة وثقيلة، ومجانيق وأبراج حصار، وسفن شراعية وشواني حربية. البارود "
           "والمدافع الأولى في آخر الأبحاث.")},
-      {"fort", _u("حصار طويل"),
-       _u("المدن المسوّرة والقلاع تصمد شهوراً. المجانيق وأبراج الحصار تقصّر الحصار، والغنائم لمن يفتح المدينة.")},
-      {"workspace_premium", _u("ملوك وورثة"),
-       _u("الملك يشيخ ويموت فيرثه وليّ عهده. وإن مات بلا وريث اشتعل صراع على العرش.")},
-      {"favorite", _u("زواج سياسي وجزية"),
-       _u("صاهر البيوت المالكة لتقوية التحالف وكسب حق في العرش، واجعل جيرانك الضعفاء تابعين يدفعون الجزية.")},
-      {"local_fire_department", _u("المغول قادمون"),
-       _u("في سهوب الشرق يوحّد قائد شاب القبائل تحت رايته. استعدّ قبل أن تبلغ خيوله بابك.")},
+      {"fort", qtext("حصار طويل"),
+       qtext("المدن المسوّرة والقلاع تصمد شهوراً. المجانيق وأبراج الحصار تقصّر الحصار، والغنائم لمن يفتح المدينة.")},
+      {"workspace_premium", qtext("ملوك وورثة"),
+       qtext("الملك يشيخ ويموت فيرثه وليّ عهده. وإن مات بلا وريث اشتعل صراع على العرش.")},
+      {"favorite", qtext("زواج سياسي وجزية"),
+       qtext("صاهر البيوت المالكة لتقوية التحالف وكسب حق في العرش، واجعل جيرانك الضعفاء تابعين يدفعون الجزية.")},
+      {"local_fire_department", qtext("المغول قادمون"),
+       qtext("في سهوب الشرق يوحّد قائد شاب القبائل تحت رايته. استعدّ قبل أن تبلغ خيوله بابك.")},
   };
   return rows;
 }
@@ -160,7 +159,7 @@ MedievalStartScreen::MedievalStartScreen(ProfileService& profile, Loader load, Q
   auto* centre = new QHBoxLayout(holder);
   centre->setContentsMargins(0, 0, 0, 0);
   list_ = new QWidget(holder);
-  list_->setMaximumWidth(kColumnWidth);
+  list_->setMaximumWidth(kMedievalColumnWidth);
   centre->addStretch(1);
   centre->addWidget(list_, 100);
   centre->addStretch(1);
@@ -214,12 +213,12 @@ void MedievalStartScreen::rebuild_() {
   });
   column->addWidget(back, 0, Qt::AlignLeading);
   column->addWidget(new WaxSeal(iconNamed("castle"), 76, argb(kDarkRed), list_), 0, Qt::AlignHCenter);
-  auto* title = _text(_u("العصور الوسطى"), _script(44), kDarkBrown, list_);
+  auto* title = _text(qtext("العصور الوسطى"), _script(44), kDarkBrown, list_);
   title->setObjectName(QStringLiteral("medieval-title"));
   column->addWidget(title);
-  column->addWidget(_text(_u("العالم سنة 1200 للميلاد"), _script(20), kDarkRed, list_));
+  column->addWidget(_text(qtext("العالم سنة 1200 للميلاد"), _script(20), kDarkRed, list_));
   column->addWidget(
-      _text(_u("اختر مملكتك واحكمها ضد ممالك العالم كلها: الكمبيوتر يقود كل مملكة أخرى."), kitFont(13, 500), kBrownText, list_));
+      _text(qtext("اختر مملكتك واحكمها ضد ممالك العالم كلها: الكمبيوتر يقود كل مملكة أخرى."), kitFont(13, 500), kBrownText, list_));
   int row = 0;
   for (const MedievalFeature& f : medievalFeatures()) {
     auto* line = new QWidget(list_);
@@ -241,7 +240,7 @@ void MedievalStartScreen::rebuild_() {
   auto* inner = new QVBoxLayout(frameBody);
   inner->setContentsMargins(0, 0, 0, 0);
   inner->setSpacing(10);
-  inner->addWidget(_text(_u("الصعوبة"), _script(18), kDarkBrown, frameBody));
+  inner->addWidget(_text(qtext("الصعوبة"), _script(18), kDarkBrown, frameBody));
   auto* chips = new QWidget(frameBody);
   auto* chipRow = new QHBoxLayout(chips);
   chipRow->setContentsMargins(0, 0, 0, 0);

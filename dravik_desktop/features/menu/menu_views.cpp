@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "app/asset_folder.h"
+#include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "game/services/audio_service.h"
 #include "ui/palette.h"
@@ -25,14 +26,7 @@
 namespace dravik {
 namespace {
 
-constexpr unsigned int kGrey = 0xFF94A3B8;
 constexpr unsigned int kLightAmber = 0xFFFDE68A;
-
-QColor _alpha(std::uint32_t colour, double opacity) {
-  QColor c = argb(colour);
-  c.setAlphaF(static_cast<float>(opacity));
-  return c;
-}
 
 // The wrapped lines of `text` in `width`, at most `maxLines`, the last cut with an ellipsis.
 QStringList _lines(const QString& text, const QFont& font, double width, int maxLines, Qt::LayoutDirection direction) {
@@ -91,7 +85,7 @@ void _paintTexts(QPainter& painter, const QRect& box, const QString& title, cons
 void _paintBadge(QPainter& painter, const QRectF& box, std::uint32_t accent, double fill, const char* icon,
                  double iconSize) {
   painter.setPen(Qt::NoPen);
-  painter.setBrush(_alpha(accent, fill));
+  painter.setBrush(withAlpha(accent, fill));
   painter.drawEllipse(box);
   paintIcon(painter, box, iconNamed(icon), iconSize, argb(accent));
 }
@@ -208,7 +202,7 @@ QSize _RankCard::sizeHint() const { return layout()->sizeHint(); }
 void _RankCard::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(_alpha(MenuColors::amber, 1.0 / 3.0), 1));
+  painter.setPen(QPen(withAlpha(MenuColors::amber, 1.0 / 3.0), 1));
   painter.setBrush(argb(MenuColors::panel));
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
 }
@@ -275,13 +269,13 @@ void _MenuControl::paintModeButton_(QPainter& painter) {
   const QRectF box = QRectF(rect()).adjusted(6, 6, -6, -6);
   // The glow: the accent at a quarter, fading outward.
   for (int i = 6; i >= 1; --i) {
-    painter.setPen(QPen(_alpha(entry_.accent, 0.25 * (1.0 - i / 7.0) / 3.0), i * 2.0));
+    painter.setPen(QPen(withAlpha(entry_.accent, 0.25 * (1.0 - i / 7.0) / 3.0), i * 2.0));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(box, 18, 18);
   }
   const bool rtl = layoutDirection() == Qt::RightToLeft;
   QLinearGradient fill(rtl ? box.topRight() : box.topLeft(), rtl ? box.bottomLeft() : box.bottomRight());
-  fill.setColorAt(0, _alpha(entry_.accent, 0.32));
+  fill.setColorAt(0, withAlpha(entry_.accent, 0.32));
   fill.setColorAt(1, argb(MenuColors::panel));
   painter.setBrush(argb(MenuColors::panel));
   painter.setPen(Qt::NoPen);
@@ -306,7 +300,7 @@ void _MenuControl::paintModeButton_(QPainter& painter) {
 void _MenuControl::paintTile_(QPainter& painter) {
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   painter.setBrush(argb(MenuColors::panel));
-  painter.setPen(QPen(_alpha(entry_.accent, 0.45), 1));
+  painter.setPen(QPen(withAlpha(entry_.accent, 0.45), 1));
   painter.drawRoundedRect(box, 14, 14);
   const QRect inner = rect().adjusted(12, 0, -12, 0);
   const QRect badge = QStyle::visualRect(layoutDirection(), inner,
@@ -359,10 +353,10 @@ _Veil::_Veil(QWidget* parent) : QWidget(parent) {
 void _Veil::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   QLinearGradient veil(0, 0, 0, height());
-  veil.setColorAt(0, _alpha(0xFF040B14, 0.70));
-  veil.setColorAt(0.35, _alpha(0xFF040B14, 0.80));
-  veil.setColorAt(0.70, _alpha(0xFF040B14, 0.97));
-  veil.setColorAt(1, _alpha(0xFF040B14, 0.97));
+  veil.setColorAt(0, withAlpha(0xFF040B14, 0.70));
+  veil.setColorAt(0.35, withAlpha(0xFF040B14, 0.80));
+  veil.setColorAt(0.70, withAlpha(0xFF040B14, 0.97));
+  veil.setColorAt(1, withAlpha(0xFF040B14, 0.97));
   painter.fillRect(rect(), veil);
 }
 

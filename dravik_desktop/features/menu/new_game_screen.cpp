@@ -8,6 +8,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/qt_text.h"
+#include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "features/game/layout_reset.h"
 #include "features/menu/main_menu_model.h"
@@ -25,16 +27,7 @@
 namespace dravik {
 namespace {
 
-constexpr unsigned int kGrey = 0xFF94A3B8;
-constexpr int kColumnWidth = 720;
-
-QString _u(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-QColor _alpha(std::uint32_t colour, double opacity) {
-  QColor c = argb(colour);
-  c.setAlphaF(static_cast<float>(opacity));
-  return c;
-}
+constexpr int kNewGameColumnWidth = 720;
 
 // One scenario: icon, title and description; the chosen one in faint amber.
 class _ScenarioCard : public QAbstractButton {
@@ -72,7 +65,7 @@ class _ScenarioCard : public QAbstractButton {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
-    painter.setBrush(chosen_ ? _alpha(MenuColors::amber, 0.13) : eraCardColor());
+    painter.setBrush(chosen_ ? withAlpha(MenuColors::amber, 0.13) : eraCardColor());
     painter.setPen(QPen(chosen_ ? argb(MenuColors::amber) : GamePalette::border(), 1.5));
     painter.drawRoundedRect(box, 14, 14);
   }
@@ -98,7 +91,7 @@ class _Segment : public QAbstractButton {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
     painter.setPen(QPen(isChecked() ? argb(MenuColors::amber) : GamePalette::border(), 1.2));
-    painter.setBrush(isChecked() ? _alpha(MenuColors::amber, 0.22) : eraCardColor());
+    painter.setBrush(isChecked() ? withAlpha(MenuColors::amber, 0.22) : eraCardColor());
     painter.drawRoundedRect(box, 10, 10);
     painter.setFont(kitFont(14, isChecked() ? 900 : 600));
     painter.setPen(isChecked() ? argb(MenuColors::amber) : QColor(Qt::white));
@@ -128,8 +121,8 @@ NewGameModel newGameModel(std::string_view scenario, Difficulty difficulty) {
   NewGameModel model;
   for (const ScenarioDef& row : scenarioDefs()) {
     model.cards.push_back({.id = std::string(row.id),
-                           .title = _u(row.title),
-                           .description = _u(row.description),
+                           .title = qtext(row.title),
+                           .description = qtext(row.description),
                            .icon = iconFor(row.icon),
                            .chosen = row.id == scenario});
   }
@@ -169,7 +162,7 @@ NewGameScreen::NewGameScreen(GameAssetsPtr assets, ProfileService& profile, QWid
   centre->setContentsMargins(0, 0, 0, 0);
   list_ = new QWidget(holder);
   list_->setObjectName(QStringLiteral("new-game-list"));
-  list_->setMaximumWidth(kColumnWidth);
+  list_->setMaximumWidth(kNewGameColumnWidth);
   centre->addStretch(1);
   centre->addWidget(list_, 100);
   centre->addStretch(1);

@@ -6,6 +6,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/qt_text.h"
+#include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "features/game/layout_reset.h"
 #include "game/services/profile_service.h"
@@ -16,17 +18,6 @@
 
 namespace dravik {
 namespace {
-
-constexpr unsigned int kAmber = 0xFFF59E0B;
-constexpr unsigned int kGrey = 0xFF94A3B8;
-
-QString _u(const char* text) { return QString::fromUtf8(text); }
-
-QColor _alpha(const QColor& colour, double opacity) {
-  QColor c = colour;
-  c.setAlphaF(static_cast<float>(opacity));
-  return c;
-}
 
 // A box in faint amber with an amber edge: the free points.
 class _PointsBox : public QWidget {
@@ -42,7 +33,7 @@ class _PointsBox : public QWidget {
     auto* points = plainLabel(m.pointsText, 17, 900, argb(kAmber), this);
     points->setObjectName(QStringLiteral("talents-points"));
     texts->addWidget(points);
-    auto* note = plainLabel(_u("تحصل على نقطة مع كل رتبة جديدة. المواهب تبدأ بها كل حملة جديدة (لا تُطبق في الأونلاين ولا "
+    auto* note = plainLabel(qtext("تحصل على نقطة مع كل رتبة جديدة. المواهب تبدأ بها كل حملة جديدة (لا تُطبق في الأونلاين ولا "
                                "تحدي اليوم)."),
                             12, 500, argb(kGrey), this);
     note->setWordWrap(true);
@@ -54,8 +45,8 @@ class _PointsBox : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(_alpha(argb(kAmber), 0.5), 1));
-    painter.setBrush(_alpha(argb(kAmber), 0.12));
+    painter.setPen(QPen(withOpacity(argb(kAmber), 0.5), 1));
+    painter.setBrush(withOpacity(argb(kAmber), 0.12));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
   }
 };
@@ -125,11 +116,11 @@ class _TalentRow : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(_alpha(colour_, level_ >= 1 ? 0.6 : 0.2), 1));
+    painter.setPen(QPen(withOpacity(colour_, level_ >= 1 ? 0.6 : 0.2), 1));
     painter.setBrush(eraCardColor());
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(_alpha(colour_, 0.16));
+    painter.setBrush(withOpacity(colour_, 0.16));
     painter.drawRoundedRect(QRectF(tile_->geometry()), 12, 12);
   }
 
@@ -142,12 +133,12 @@ class _TalentRow : public QWidget {
 TalentsModel talentsModel(const ProfileService& profile) {
   TalentsModel m;
   m.freePoints = profile.talentPointsFree();
-  m.pointsText = _u("نقاط متاحة: ") + QString::number(m.freePoints);
+  m.pointsText = qtext("نقاط متاحة: ") + QString::number(m.freePoints);
   for (const TalentDef& t : talentDefs()) {
     const int level = profile.talentLevel(t.id);
     m.rows.push_back({.id = t.id,
                       .title = t.title,
-                      .text = _u("كل مستوى: ") + t.text,
+                      .text = qtext("كل مستوى: ") + t.text,
                       .icon = Icon{t.icon},
                       .colour = t.color,
                       .level = level,
@@ -190,7 +181,7 @@ SheetRoute* showTalents(QWidget* context, ProfileService& profile, std::function
   return showGameSheet(
       context,
       [&profile](SheetRoute&) -> QWidget* {
-        return new GameSheet({.title = _u("مواهب القائد"),
+        return new GameSheet({.title = qtext("مواهب القائد"),
                               .icon = iconNamed("auto_awesome"),
                               .iconColor = argb(kAmber),
                               .child = new _Talents(profile)});

@@ -38,7 +38,7 @@ namespace {
 constexpr double kCardMaxWidth = 440;
 constexpr double kCentredMargin = 18;
 constexpr double kSideMargin = 14;
-constexpr double kGap = 34;
+constexpr double kTutorialGap = 34;
 constexpr double kCardRoom = 260;  // the card never comes nearer its edge than H − 260
 constexpr int kArrowSize = 28;
 constexpr double kGrow = 6;
@@ -135,11 +135,11 @@ TutorialLayout tutorialLayout(const QSizeF& size, const std::optional<QRectF>& r
   const double width = std::min(kCardMaxWidth, std::max(0.0, w - 2 * kSideMargin));
   const double x = (w - width) / 2;
   if (layout.upper) {
-    const double top = std::min(rect->bottom() + kGap, h - kCardRoom);
+    const double top = std::min(rect->bottom() + kTutorialGap, h - kCardRoom);
     layout.card = QRectF(x, top, width, cardHeight);
     layout.arrow = QPointF(rect->center().x() - kArrowSize / 2.0, rect->bottom() + 4);
   } else {
-    const double fromBottom = std::min(h - rect->top() + kGap, h - kCardRoom);
+    const double fromBottom = std::min(h - rect->top() + kTutorialGap, h - kCardRoom);
     layout.card = QRectF(x, h - fromBottom - cardHeight, width, cardHeight);
     layout.arrow = QPointF(rect->center().x() - kArrowSize / 2.0, rect->top() - 32);
   }

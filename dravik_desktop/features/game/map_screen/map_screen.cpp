@@ -34,7 +34,7 @@ namespace dravik {
 namespace {
 
 constexpr int kTop = 6;
-constexpr int kGap = 8;
+constexpr int kMapScreenGap = 8;
 constexpr int kMaxPanelWidth = 640;
 constexpr int kMaxToastWidth = 460;
 
@@ -381,10 +381,10 @@ void MapScreen::place_() {
   if (pick_) {
     const QSize b = back_->sizeHint();
     back_->setGeometry(fromStart(kEdge, b.width()), kTop, b.width(), b.height());
-    const int bannerWidth = std::max(0, w - 2 * kEdge - b.width() - kGap);
+    const int bannerWidth = std::max(0, w - 2 * kEdge - b.width() - kMapScreenGap);
     const int bannerHeight = heightAt(banner_, bannerWidth);
-    banner_->setGeometry(fromStart(kEdge + b.width() + kGap, bannerWidth), kTop, bannerWidth, bannerHeight);
-    y += std::max(b.height(), bannerHeight) + kGap;
+    banner_->setGeometry(fromStart(kEdge + b.width() + kMapScreenGap, bannerWidth), kTop, bannerWidth, bannerHeight);
+    y += std::max(b.height(), bannerHeight) + kMapScreenGap;
     if (pickBar_) {
       const int barWidth = std::min(kMaxPanelWidth, w - 2 * kEdge);
       const int barHeight = heightAt(pickBar_, barWidth);
@@ -399,7 +399,7 @@ void MapScreen::place_() {
   const int hudWidth = std::max(0, w - 2 * kEdge);
   const int hudHeight = heightAt(hud_, hudWidth);
   hud_->setGeometry(kEdge, kTop, hudWidth, hudHeight);
-  y += hudHeight + kGap;
+  y += hudHeight + kMapScreenGap;
   const int toastWidth = std::min(kMaxToastWidth, hudWidth);
   toasts_->setGeometry(fromStart(kEdge, toastWidth), y, toastWidth, heightAt(toasts_, toastWidth));
   if (!card_->isHidden()) {  // not isVisible: before the screen is first shown that is false

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "features/game/game_controller.h"
 #include "features/game/placeholder_card.h"
@@ -28,8 +29,6 @@
 namespace dravik {
 namespace {
 
-constexpr unsigned int kTeal = 0xFF14B8A6;
-constexpr unsigned int kViolet = 0xFFA78BFA;
 constexpr int kArmyButtons = 3;
 
 QString nameOf(const WorldAtlas& atlas, int country) {
