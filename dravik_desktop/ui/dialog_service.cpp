@@ -14,7 +14,7 @@
 namespace dravik {
 namespace {
 
-DialogService* gInstalled = nullptr;
+DialogService* gInstalledDialogs = nullptr;
 
 /// Hands `done` to `open` and, when no dialog could be opened, answers with `refusal` itself.
 template <class T>
@@ -42,11 +42,11 @@ QLabel* dialogTitle(const QString& text, const QString& name, QWidget* box) {
 
 DialogService& DialogService::current() {
   static DialogService window;
-  return gInstalled ? *gInstalled : window;
+  return gInstalledDialogs ? *gInstalledDialogs : window;
 }
 
 void DialogService::install(DialogService* service) {
-  gInstalled = service;
+  gInstalledDialogs = service;
 }
 
 void DialogService::confirm(QWidget* context, const ConfirmAsk& ask, std::function<void(bool)> done) {

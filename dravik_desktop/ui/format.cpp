@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/texts.h"
 #include "model/json_util.h"
 #include "rules/era.h"
 
@@ -141,7 +142,7 @@ QString Fmt::dayLength(double minutes) {
   return amount + QStringLiteral(" دقيقة");
 }
 
-QString wholeNumber(double x) { return QString::number(static_cast<long long>(std::round(x))); }
+QString wholeText(double x) { return QString::fromStdString(wholeNumber(x)); }
 
 QString remainingText(microseconds span) {
   // A span already over reads as nothing left rather than a negative count.

@@ -38,8 +38,8 @@ class Fmt {
 };
 
 /// A real-time span in its largest whole unit (and the next one): "2 يوماً و5 ساعة".
-/// A number rounded to the nearest whole one, without separators.
-QString wholeNumber(double x);
+/// "1235": the nearest whole number without separators, halves away from zero; "0" for a non-finite value.
+QString wholeText(double x);
 
 QString remainingText(std::chrono::microseconds span);
 /// Real minutes in whole minutes, or in seconds below one minute.

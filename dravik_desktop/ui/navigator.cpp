@@ -6,12 +6,12 @@
 namespace dravik {
 namespace {
 
-Navigator* gInstalled = nullptr;
+Navigator* gInstalledNavigator = nullptr;
 
 }  // namespace
 
 Navigator& Navigator::current() {
-  if (gInstalled) return *gInstalled;
+  if (gInstalledNavigator) return *gInstalledNavigator;
   static Navigator* const application = [] {
     auto* n = new Navigator;  // lives as long as the application
     registerPanels(*n);
@@ -21,7 +21,7 @@ Navigator& Navigator::current() {
 }
 
 void Navigator::install(Navigator* navigator) {
-  gInstalled = navigator;
+  gInstalledNavigator = navigator;
 }
 
 NavCall Navigator::callFrom(QWidget* caller, GameController* controller) {

@@ -18,7 +18,7 @@ constexpr int kSnackMargin = 16;
 constexpr int kSnackPadX = 16;
 constexpr int kSnackPadY = 14;
 
-QPointer<_SnackBar> gCurrent;
+QPointer<_SnackBar> gCurrentSnackBar;
 
 QFont _font() {
   const TextStyle style = AppTheme::dark().bodyMedium;
@@ -43,7 +43,7 @@ void _SnackBar::start(int durationMs) {
 }
 
 void _SnackBar::remove() {
-  if (gCurrent == this) gCurrent = nullptr;
+  if (gCurrentSnackBar == this) gCurrentSnackBar = nullptr;
   timer_->stop();
   if (parentWidget()) parentWidget()->removeEventFilter(this);
   hide();
@@ -84,13 +84,13 @@ void _SnackBar::paintEvent(QPaintEvent*) {
 void showSnackBar(QWidget* context, const QString& text, int durationMs) {
   Overlay* overlay = Overlay::of(context);
   if (!overlay) return;
-  if (gCurrent) gCurrent->remove();
+  if (gCurrentSnackBar) gCurrentSnackBar->remove();
   auto* bar = new _SnackBar(text);
   overlay->insert(bar);
-  gCurrent = bar;
+  gCurrentSnackBar = bar;
   bar->start(durationMs);
 }
 
-_SnackBar* currentSnackBar() { return gCurrent.data(); }
+_SnackBar* currentSnackBar() { return gCurrentSnackBar.data(); }
 
 }  // namespace dravik

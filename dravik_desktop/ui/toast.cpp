@@ -32,7 +32,7 @@ constexpr int kToastIconGap = 10;
 constexpr int kFontPx = 14;
 constexpr double kLineHeight = 1.4;
 
-QPointer<_Toast> gCurrent;
+QPointer<_Toast> gCurrentToast;
 
 // Lays the text out in lines of `width`, each line kLineHeight times the font size apart.
 double _layoutText(QTextLayout& layout, double width) {
@@ -186,21 +186,21 @@ void _Toast::mouseReleaseEvent(QMouseEvent* event) {
 void showToast(QWidget* context, const QString& text, bool error) {
   Overlay* overlay = Overlay::of(context);
   if (!overlay) return;
-  if (gCurrent) gCurrent->remove();
+  if (gCurrentToast) gCurrentToast->remove();
   // The entry's own done: forget it as current, and take it off the overlay if it is still there.
   auto entry = std::make_shared<QPointer<_Toast>>();
   auto onDone = [entry, where = QPointer<Overlay>(overlay)] {
     _Toast* toast = entry->data();
-    if (gCurrent == toast) gCurrent = nullptr;
+    if (gCurrentToast == toast) gCurrentToast = nullptr;
     if (toast && where && where->contains(toast)) toast->remove();
   };
   auto* toast = new _Toast(text, error, std::move(onDone));
   *entry = toast;
   overlay->insert(toast);
-  gCurrent = toast;
+  gCurrentToast = toast;
   toast->start();
 }
 
-_Toast* currentToast() { return gCurrent.data(); }
+_Toast* currentToast() { return gCurrentToast.data(); }
 
 }  // namespace dravik

@@ -33,16 +33,16 @@ class RealClock final : public UiClock {
   QElapsedTimer elapsed_;
 };
 
-UiClock* gInstalled = nullptr;
+UiClock* gInstalledClock = nullptr;
 
 }  // namespace
 
 UiClock& UiClock::current() {
-  if (gInstalled) return *gInstalled;
+  if (gInstalledClock) return *gInstalledClock;
   static RealClock real;
   return real;
 }
 
-void UiClock::install(UiClock* clock) { gInstalled = clock; }
+void UiClock::install(UiClock* clock) { gInstalledClock = clock; }
 
 }  // namespace dravik

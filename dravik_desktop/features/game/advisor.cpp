@@ -150,7 +150,7 @@ std::vector<Advice> adviseFor(const GameController& controller) {
   // 3. Power.
   if (c.powerRatio < 0.97)
     add("power", AdviceLevel::danger, QStringLiteral("انقطاع الكهرباء"),
-        QStringLiteral("لدينا ") + wholeNumber(c.powerRatio * 100) +
+        QStringLiteral("لدينا ") + wholeText(c.powerRatio * 100) +
             QStringLiteral("% فقط من الكهرباء المطلوبة، فالمصانع تعمل ببطء والناس غاضبون. ابنِ محطة كهرباء (غازية "
                            "إن كان لدينا غاز، أو شمسية)."),
         "ابنِ محطة", MissionFocus::build, "power_off", QStringLiteral("energy"));
@@ -158,7 +158,7 @@ std::vector<Advice> adviseFor(const GameController& controller) {
   const double food = c.shortage[enumIndex(Good::food)];
   if (food > 0.05)
     add("food", AdviceLevel::danger, QStringLiteral("نقص في الغذاء"),
-        QStringLiteral("لا يصل ") + wholeNumber(food * 100) +
+        QStringLiteral("لا يصل ") + wholeText(food * 100) +
             QStringLiteral("% من الغذاء للناس. ابنِ مزارع ومشاريع ري، وتأكد أن الخزينة تكفي للاستيراد."),
         "ابنِ مزرعة", MissionFocus::build, "no_food", QStringLiteral("agriculture"));
   if (c.shortage[enumIndex(Good::fuel)] > 0.05)
@@ -196,7 +196,7 @@ std::vector<Advice> adviseFor(const GameController& controller) {
   // 9. Approval.
   if (c.approval < 40)
     add("approval", c.approval < 25 ? AdviceLevel::danger : AdviceLevel::warning, QStringLiteral("الشعب غير راضٍ"),
-        QStringLiteral("الرضا ") + wholeNumber(c.approval) +
+        QStringLiteral("الرضا ") + wholeText(c.approval) +
             QStringLiteral("%. افتح \"السياسة الداخلية\" لترى السبب بالضبط (نقص، بطالة، ضرائب...). الحلول السريعة: "
                            "دعم اجتماعي أعلى، مساكن ومستشفيات، أو قانون دعم الوقود والغذاء."),
         "لماذا؟", MissionFocus::map, "sentiment_dissatisfied");
@@ -243,7 +243,7 @@ std::vector<Advice> adviseFor(const GameController& controller) {
   // 15. Readiness.
   if (c.readiness < 55)
     add("readiness", AdviceLevel::warning, QStringLiteral("جاهزية الجيش منخفضة"),
-        QStringLiteral("الجاهزية ") + wholeNumber(c.readiness) +
+        QStringLiteral("الجاهزية ") + wholeText(c.readiness) +
             QStringLiteral("%: ميزانية الدفاع لا تكفي لصيانة المعدات، فيقاتل جيشنا بنصف قوته. ارفع بند الدفاع أو "
                            "سرّح بعض القوات."),
         "افتح الميزانية", MissionFocus::economy, "speed");
@@ -255,7 +255,7 @@ std::vector<Advice> adviseFor(const GameController& controller) {
     if (d > 0 && d < 120 && chance < 0.55)
       add("election", AdviceLevel::warning,
           QStringLiteral("انتخابات صعبة بعد ") + QString::number(d) + QStringLiteral(" يوماً"),
-          QStringLiteral("فرصة فوزنا ") + wholeNumber(chance * 100) +
+          QStringLiteral("فرصة فوزنا ") + wholeText(chance * 100) +
               QStringLiteral("% فقط. ارفع الرضا الشعبي قبل موعد الاقتراع وإلا خسرنا الحكم."),
           "السياسة الداخلية", MissionFocus::map, "how_to_vote");
   }

@@ -108,7 +108,7 @@ QWidget* _WarsCard(GameController& controller, QWidget* parent) {
     auto* meter = new MeterBar((100 + score) / 200, color, 7, block);
     meter->setObjectName(name + QStringLiteral("-meter"));
     meterRow->addWidget(meter, 1);
-    QLabel* figure = plainLabel((score >= 0 ? QStringLiteral("+") : QString()) + wholeNumber(score), 12, 800, color, block);
+    QLabel* figure = plainLabel((score >= 0 ? QStringLiteral("+") : QString()) + wholeText(score), 12, 800, color, block);
     figure->setObjectName(name + QStringLiteral("-score"));
     meterRow->addWidget(figure);
     blockColumn->addLayout(meterRow);
@@ -213,7 +213,7 @@ QWidget* _ArmiesCard(GameController& controller, QWidget* parent) {
       auto* text = new LineText(where, kitFont(12, 700), Qt::white, row);
       text->setObjectName(name + QStringLiteral("-where"));
       line->addWidget(text, 1);
-      line->addWidget(plainLabel(wholeNumber(a.organization * 100) + QStringLiteral("%"), 11.5, 600,
+      line->addWidget(plainLabel(wholeText(a.organization * 100) + QStringLiteral("%"), 11.5, 600,
                                  QColor::fromRgba(Kit::grey), row));
       auto* locate = new GhostButton({.label = QString(),
                                       .action = [row, target, id] { navigate(row, target.data(), ShowArmyOnMap{.army = id}); },

@@ -178,7 +178,7 @@ QWidget* _NationCard(GameController& controller, QWidget* parent) {
                     .sub = QStringLiteral("يومياً ") + Fmt::money(c.lastDayBalance, true),
                     .onTap = open(ShowEconomySheet{})}),
       new StatTile({.label = QStringLiteral("الرضا الشعبي"),
-                    .value = wholeNumber(c.approval) + QStringLiteral("%"),
+                    .value = wholeText(c.approval) + QStringLiteral("%"),
                     .icon = iconNamed("groups"),
                     .color = approvalColor,
                     .onTap = open(ShowPoliticsSheet{})}),
@@ -186,7 +186,7 @@ QWidget* _NationCard(GameController& controller, QWidget* parent) {
                     .value = Fmt::count(controller.sim().military().nationalPower(player)),
                     .icon = iconNamed("shield"),
                     .color = QColor::fromRgba(Kit::red),
-                    .sub = QStringLiteral("جاهزية ") + wholeNumber(c.readiness) + QStringLiteral("%"),
+                    .sub = QStringLiteral("جاهزية ") + wholeText(c.readiness) + QStringLiteral("%"),
                     .onTap = open(ShowMilitarySheet{})}),
   };
   const char* tileNames[] = {"nation-gdp", "nation-treasury", "nation-approval", "nation-power"};

@@ -37,6 +37,7 @@ class GameState;
 class Sim;
 struct AchievementDef;
 struct Army;
+struct CountryState;
 struct GameCommand;
 struct MissionDef;
 struct NewsItem;

@@ -62,7 +62,7 @@ const std::vector<GoalKind>& goalKinds() {
        .focus = MissionFocus::ranking,
        .measure = [](const GameController& c) { return static_cast<double>(ownCountry(c).rank); },
        .targetOf = [](const GameController&, double b) { return std::max(b - 1, 1.0); },
-       .titleOf = [](double t, double) { return QStringLiteral("تقدّم إلى المركز #") + wholeNumber(t) + QStringLiteral(" عالمياً"); },
+       .titleOf = [](double t, double) { return QStringLiteral("تقدّم إلى المركز #") + wholeText(t) + QStringLiteral(" عالمياً"); },
        .lowerBetter = true,
        .when = [](const GameController& c) { return !c.state().settings.online && ownCountry(c).rank > 1; }},
       {.icon = "construction",
@@ -85,7 +85,7 @@ const std::vector<GoalKind>& goalKinds() {
        .focus = MissionFocus::events,
        .measure = [](const GameController& c) { return ownCountry(c).approval; },
        .targetOf = [](const GameController&, double b) { return std::min(b + 5, 92.0); },
-       .titleOf = [](double t, double) { return QStringLiteral("ارفع الرضا الشعبي إلى ") + wholeNumber(t) + QStringLiteral("%"); },
+       .titleOf = [](double t, double) { return QStringLiteral("ارفع الرضا الشعبي إلى ") + wholeText(t) + QStringLiteral("%"); },
        .when = [](const GameController& c) { return ownCountry(c).approval < 88; }},
       {.icon = "shield",
        .focus = MissionFocus::military,
@@ -100,7 +100,7 @@ const std::vector<GoalKind>& goalKinds() {
        .focus = MissionFocus::diplomacy,
        .measure = [](const GameController& c) { return ownCountry(c).influence; },
        .targetOf = [](const GameController&, double b) { return b + 40; },
-       .titleOf = [](double t, double) { return QStringLiteral("اجمع ") + wholeNumber(t) + QStringLiteral(" نفوذ"); }},
+       .titleOf = [](double t, double) { return QStringLiteral("اجمع ") + wholeText(t) + QStringLiteral(" نفوذ"); }},
       {.icon = "military_tech",
        .focus = MissionFocus::armies,
        .measure = [](const GameController& c) { return c.state().statOf("opsWon"); },
@@ -299,7 +299,7 @@ QWidget* _GoalRow(GameController& controller, const ActiveGoal& goal, Goals& goa
     button->setObjectName(name + QStringLiteral("-claim"));
     line->addWidget(button, 0, Qt::AlignVCenter);
   } else {
-    QLabel* pct = plainLabel(wholeNumber(progress * 100) + QStringLiteral("%"), 12, 700, QColor::fromRgba(Kit::grey), row);
+    QLabel* pct = plainLabel(wholeText(progress * 100) + QStringLiteral("%"), 12, 700, QColor::fromRgba(Kit::grey), row);
     pct->setObjectName(name + QStringLiteral("-pct"));
     line->addWidget(pct, 0, Qt::AlignVCenter);
   }
@@ -328,7 +328,7 @@ QWidget* _GoalsCard(GameController& controller, QWidget* parent) {
   chestRow->addWidget(chestLine, 1);
   column->addLayout(chestRow);
   QString rewardText = QStringLiteral("مكافأة الهدف: ") + Fmt::moneyShort(reward.money) + QStringLiteral(" · ") +
-                       wholeNumber(reward.influence) + QStringLiteral(" نفوذ · ") + QString::number(reward.experience) +
+                       wholeText(reward.influence) + QStringLiteral(" نفوذ · ") + QString::number(reward.experience) +
                        QStringLiteral(" خبرة");
   if (chest) rewardText += QStringLiteral(" · والصندوق يقدّم كل أبحاثك الجارية الربع");
   QLabel* rewardLine = plainLabel(rewardText, 11, 500, QColor::fromRgba(Kit::grey), body);

@@ -80,7 +80,7 @@ class Course {
     lengths_.reserve(static_cast<std::size_t>(points_.size()));
     double sum = 0;
     for (qsizetype i = 0; i < points_.size(); ++i) {
-      if (i > 0) sum += dravik::length(points_[i] - points_[i - 1]);
+      if (i > 0) sum += dravik::vectorLength(points_[i] - points_[i - 1]);
       lengths_.push_back(sum);
     }
   }

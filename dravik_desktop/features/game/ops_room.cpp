@@ -58,7 +58,7 @@ OpsSnapshot takeOpsSnapshot(GameController& controller) {
 }
 
 QString _ago(double days, bool online, double minutesPerDay) {
-  if (!online || minutesPerDay <= 0) return wholeNumber(days) + QStringLiteral(" يوماً في اللعبة");
+  if (!online || minutesPerDay <= 0) return wholeText(days) + QStringLiteral(" يوماً في اللعبة");
   const long long t = std::llround(days * minutesPerDay);
   if (t < 60) return QStringLiteral("قبل ") + QString::number(t) + QStringLiteral(" دقيقة");
   const long long h = t / 60;
@@ -104,7 +104,7 @@ std::vector<OpsTip> _tips(const GameController& controller) {
     const double m = state.settings.realMinutesPerDay();
     const QString span = controller.session() && m > 0
                              ? QString::number(std::max(1LL, std::llround(days * m / 60))) + QStringLiteral(" ساعة حقيقية")
-                             : wholeNumber(days) + QStringLiteral(" يوماً");
+                             : wholeText(days) + QStringLiteral(" يوماً");
     tips.push_back({iconNamed("account_balance_wallet"), kAmber,
                     QStringLiteral("الخزينة تكفي نحو ") + span +
                         QStringLiteral(" فقط بهذا العجز اليومي: خفّض الإنفاق أو زِد الدخل")});
@@ -207,7 +207,7 @@ OpsReport opsReport(const GameController& controller, const OpsSnapshot& was) {
     const double d = *now - *then;
     if (d == 0 || std::abs(d) < 0.05) continue;
     report.unionLines.push_back(QStringLiteral("• ") + QString::fromStdString(goodDef(good).name) +
-                                QStringLiteral(": ") + wholeNumber(*then * 100) + QStringLiteral("% ← ") + wholeNumber(*now * 100) +
+                                QStringLiteral(": ") + wholeText(*then * 100) + QStringLiteral("% ← ") + wholeText(*now * 100) +
                                 QStringLiteral("% من السعر الأساسي"));
   }
   report.nothing = recent.empty() && report.unionLines.empty();

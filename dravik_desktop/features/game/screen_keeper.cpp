@@ -3,17 +3,17 @@
 namespace dravik {
 namespace {
 
-ScreenKeeper* gInstalled = nullptr;
+ScreenKeeper* gInstalledKeeper = nullptr;
 
 }  // namespace
 
 ScreenKeeper& ScreenKeeper::current() {
   static ScreenKeeper platform;
-  return gInstalled ? *gInstalled : platform;
+  return gInstalledKeeper ? *gInstalledKeeper : platform;
 }
 
 void ScreenKeeper::install(ScreenKeeper* keeper) {
-  gInstalled = keeper;
+  gInstalledKeeper = keeper;
 }
 
 // Neither Linux nor Windows answers on this channel; the display follows its own settings.

@@ -110,7 +110,7 @@ std::vector<Harm> harmsFor(const GameController& controller) {
   // 1. Power.
   if (c.powerRatio < 0.99) {
     const double p = (1 - c.powerRatio) * 0.15;
-    add("bolt", QStringLiteral("نقص الكهرباء (") + wholeNumber(c.powerRatio * 100) + QStringLiteral("% من الحاجة)"),
+    add("bolt", QStringLiteral("نقص الكهرباء (") + wholeText(c.powerRatio * 100) + QStringLiteral("% من الحاجة)"),
         growthLossText(p) + QStringLiteral("، والمصانع تعمل أبطأ"), QStringLiteral("ابنِ محطات طاقة أو ارفع مستواها."),
         "ابنِ محطة طاقة", opening(ShowBuildings{.tab = 1, .category = BuildingCategory::energy}), p * 100);
   }
@@ -128,7 +128,7 @@ std::vector<Harm> harmsFor(const GameController& controller) {
     const double share = c.shortage[enumIndex(s.good)];
     if (!(share > 0.005)) continue;
     add(s.icon,
-        QStringLiteral("نقص ") + QString::fromUtf8(s.name) + QStringLiteral(" (") + wholeNumber(share * 100) +
+        QStringLiteral("نقص ") + QString::fromUtf8(s.name) + QStringLiteral(" (") + wholeText(share * 100) +
             QStringLiteral("%)"),
         growthLossText(share * 0.08) + QStringLiteral("، ويرتفع التضخم ويغضب الشعب"), QString::fromUtf8(s.advice),
         "اشترِ من السوق", opening(ShowMarket{}), share * 8);
@@ -145,7 +145,7 @@ std::vector<Harm> harmsFor(const GameController& controller) {
     if (advice.isEmpty())
       advice << QStringLiteral("مضيق مغلق أو قلة اتفاقيات: وقّع معاهدات تجارة حرة وانضم لتكتل اقتصادي.");
     const QString title =
-        QStringLiteral("تجارة ضعيفة (كفاءة ") + wholeNumber(c.tradeEfficiency * 100) + QStringLiteral("%)");
+        QStringLiteral("تجارة ضعيفة (كفاءة ") + wholeText(c.tradeEfficiency * 100) + QStringLiteral("%)");
     const QString effect = growthLossText(p) + QStringLiteral("، وصادرات أقل");
     if (sanctioned)
       add("local_shipping", title, effect, advice.join(QLatin1Char(' ')), "مجلس الأمن", opening(ShowCouncilSheet{}), p * 100);
@@ -159,7 +159,7 @@ std::vector<Harm> harmsFor(const GameController& controller) {
   // 5. War exhaustion.
   if (c.exhaustion > 15)
     add("local_fire_department",
-        QStringLiteral("إنهاك الحرب (") + wholeNumber(c.exhaustion) + QStringLiteral(" من 100)"),
+        QStringLiteral("إنهاك الحرب (") + wholeText(c.exhaustion) + QStringLiteral(" من 100)"),
         growthLossText(c.exhaustion / 2000), QStringLiteral("كل يوم حرب يرفع الإنهاك. السلام يخفضه تدريجياً."),
         "الحروب والسلام", opening(ShowWarRoom{.tab = 3}), c.exhaustion / 20);
   // 6. Inflation.
@@ -170,7 +170,7 @@ std::vector<Harm> harmsFor(const GameController& controller) {
         opening(ShowEconomySheet{.tab = 0}), (c.inflation - 0.03) * 30);
   // 7. Stability.
   if (c.stability < 55)
-    add("sentiment_dissatisfied", QStringLiteral("استقرار منخفض (") + wholeNumber(c.stability) + QStringLiteral(")"),
+    add("sentiment_dissatisfied", QStringLiteral("استقرار منخفض (") + wholeText(c.stability) + QStringLiteral(")"),
         growthLossText((60 - c.stability) / 4000) + QStringLiteral("، وخطر اضطرابات"),
         QStringLiteral("ارفع الأمن والدعم في الميزانية، وقلّل الحروب، وتابع السياسة الداخلية."), "السياسة الداخلية",
         opening(ShowPoliticsSheet{}), (60 - c.stability) / 10);

@@ -77,16 +77,16 @@ bool AudioService::musicOn() const {
 AudioService::~AudioService() = default;
 
 namespace {
-AudioService* gInstalled = nullptr;
+AudioService* gInstalledAudio = nullptr;
 }  // namespace
 
 AudioService& AudioService::instance() {
-  if (gInstalled) return *gInstalled;
+  if (gInstalledAudio) return *gInstalledAudio;
   static AudioService* service = new AudioService(makeSoundEffectBackend(), testingFromEnvironment());
   return *service;
 }
 
-void AudioService::install(AudioService* service) { gInstalled = service; }
+void AudioService::install(AudioService* service) { gInstalledAudio = service; }
 
 bool AudioService::testingFromEnvironment() { return qEnvironmentVariableIsSet("DRAVIK_TESTING"); }
 
