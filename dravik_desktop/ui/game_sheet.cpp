@@ -64,7 +64,7 @@ class _SheetSurface : public QWidget {
     painter.restore();
     // A 1.5-pixel gold line just inside the edge.
     const double inset = 0.75;
-    painter.setPen(QPen(argb(kGold), 1.5));
+    painter.setPen(QPen(argb(Kit::gold), 1.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(_shape(r.adjusted(inset, inset, -inset, inset), 14 - inset));
   }
@@ -229,7 +229,7 @@ GameSheet::GameSheet(GameSheetOptions options, QWidget* parent) : QWidget(parent
     if (medieval) {
       icon = new WaxSeal(options.icon, 34, argb(kSealRed), this);
     } else {
-      icon = new IconView(options.icon, 24, options.iconColor.isValid() ? options.iconColor : argb(kAmber), this);
+      icon = new IconView(options.icon, 24, options.iconColor.isValid() ? options.iconColor : argb(Kit::amber), this);
     }
     icon->setObjectName(QStringLiteral("game-sheet-icon"));
     header->addWidget(icon);

@@ -65,7 +65,7 @@ ShareCard::ShareCard(const ShareCardOptions& o, QWidget* parent) : QWidget(paren
     column->addSpacing(item.spaceAbove);
     switch (item.kind) {
       case K::brand: {
-        auto* brand = centredLabel(plainLabel(qtext("زنتار"), 22, 900, argb(kAmber), this));
+        auto* brand = centredLabel(plainLabel(qtext("زنتار"), 22, 900, argb(Kit::amber), this));
         QFont spaced = brand->font();
         spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1);
         brand->setFont(spaced);
@@ -94,7 +94,7 @@ ShareCard::ShareCard(const ShareCardOptions& o, QWidget* parent) : QWidget(paren
       case K::figure: {
         const auto& [label, value] = o.figures[static_cast<std::size_t>(figure)];
         auto* row = new QHBoxLayout;
-        row->addWidget(plainLabel(label, 13, 500, argb(kGrey), this), 1);
+        row->addWidget(plainLabel(label, 13, 500, argb(Kit::grey), this), 1);
         auto* shown = plainLabel(value, 14, 900, Qt::white, this);
         shown->setObjectName(QStringLiteral("share-figure-%1").arg(figure++));
         row->addWidget(shown);
@@ -102,7 +102,7 @@ ShareCard::ShareCard(const ShareCardOptions& o, QWidget* parent) : QWidget(paren
         break;
       }
       case K::address: {
-        auto* address = centredLabel(plainLabel(addressWithoutScheme(o.address), 12, 500, argb(kSky), this));
+        auto* address = centredLabel(plainLabel(addressWithoutScheme(o.address), 12, 500, argb(Kit::sky), this));
         address->setObjectName(QStringLiteral("share-address"));
         column->addWidget(address);
         break;
@@ -127,7 +127,7 @@ void ShareCard::paintEvent(QPaintEvent*) {
   QLinearGradient gradient(box.topRight(), box.bottomLeft());
   gradient.setColorAt(0, argb(0xFF3B2A06));
   gradient.setColorAt(1, argb(0xFF0B1220));
-  QColor edge = argb(kAmber);
+  QColor edge = argb(Kit::amber);
   edge.setAlphaF(0.7f);
   painter.setPen(QPen(edge, 1.5));
   painter.setBrush(gradient);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/theme/accent_colors.h"
 #include "ui/icons.h"
 
 class QLabel;
@@ -20,15 +21,6 @@ class QPainter;
 class QScrollArea;
 
 namespace dravik {
-
-namespace Kit {
-inline constexpr unsigned int amber = 0xFFF59E0B;
-inline constexpr unsigned int sky = 0xFF38BDF8;
-inline constexpr unsigned int grey = 0xFF94A3B8;
-inline constexpr unsigned int green = 0xFF22C55E;
-inline constexpr unsigned int red = 0xFFEF4444;
-inline constexpr unsigned int dialog = 0xFF0F1A2D;
-}  // namespace Kit
 
 /// The body font at a pixel size and weight (400 … 900), unhinted.
 QFont kitFont(double pixelSize, int weight);

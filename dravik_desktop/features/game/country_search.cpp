@@ -301,7 +301,7 @@ void showCountrySearch(QWidget* context, GameController& controller,
         field->setFocus();
         return new GameSheet({.title = QStringLiteral("ابحث عن دولة"),
                               .icon = iconNamed("travel_explore"),
-                              .iconColor = QColor::fromRgba(kSky),
+                              .iconColor = QColor::fromRgba(Kit::sky),
                               .child = body});
       },
       0.75, [target, done](std::optional<QVariant> value) {

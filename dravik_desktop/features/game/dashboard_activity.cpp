@@ -189,7 +189,7 @@ QWidget* _ArmiesCard(GameController& controller, QWidget* parent) {
                                                   QStringLiteral(" في الخارج)"),
                                          .action = [body, target] { navigate(body, target.data(), ShowBasesSheet{}); },
                                          .icon = iconNamed("flag"),
-                                         .color = QColor::fromRgba(kTeal),
+                                         .color = QColor::fromRgba(Kit::teal),
                                          .compact = true},
                                         body);
     basesButton->setObjectName(QStringLiteral("armies-bases"));
@@ -265,7 +265,7 @@ QWidget* _ProjectsCard(GameController& controller, QWidget* parent) {
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    line->addWidget(new IconView(buildingIcon(p.type), 18, QColor::fromRgba(kTeal), row));
+    line->addWidget(new IconView(buildingIcon(p.type), 18, QColor::fromRgba(Kit::teal), row));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     auto* title = new LineText((def ? QString::fromStdString(def->name) : QString()) + QStringLiteral(" · ") +
@@ -274,7 +274,7 @@ QWidget* _ProjectsCard(GameController& controller, QWidget* parent) {
     title->setObjectName(name + QStringLiteral("-title"));
     texts->addWidget(title);
     const double progress = p.totalDays > 0 ? std::clamp(1 - p.days / p.totalDays, 0.0, 1.0) : 1.0;
-    texts->addWidget(new MeterBar(progress, QColor::fromRgba(kTeal), 5, row));
+    texts->addWidget(new MeterBar(progress, QColor::fromRgba(Kit::teal), 5, row));
     line->addLayout(texts, 1);
     line->addWidget(plainLabel(Fmt::days(p.days), 11.5, 600, QColor::fromRgba(Kit::grey), row));
     list->addWidget(row);
@@ -283,7 +283,7 @@ QWidget* _ProjectsCard(GameController& controller, QWidget* parent) {
                                QString::number(build.constructionCapacity(c)) + QStringLiteral(")"),
                       .icon = iconNamed("construction"),
                       .child = body,
-                      .color = QColor::fromRgba(kTeal),
+                      .color = QColor::fromRgba(Kit::teal),
                       .action = QStringLiteral("المنشآت"),
                       .onAction = [body, target] { navigate(body, target.data(), ShowBuildings{}); }},
                      parent),
@@ -346,7 +346,7 @@ QWidget* _InboxCard(GameController& controller, QWidget* parent) {
   for (std::size_t i = 0; i < unread.size() && i < 3; ++i) {
     const std::int64_t from = unread[i]->from;
     list->addWidget(messageRow(QString::fromStdString(s.nameOf(static_cast<int>(from))),
-                               QString::fromStdString(unread[i]->text), kViolet,
+                               QString::fromStdString(unread[i]->text), Kit::violet,
                                QStringLiteral("inbox-letter-") + QString::number(static_cast<int>(i)),
                                [target, from](QWidget* row) { navigate(row, target.data(), ShowLetters{.country = from}); },
                                body));
@@ -360,7 +360,7 @@ QWidget* _InboxCard(GameController& controller, QWidget* parent) {
   return named(_Card({.title = title,
                       .icon = iconNamed("mail"),
                       .child = body,
-                      .color = QColor::fromRgba(kViolet),
+                      .color = QColor::fromRgba(Kit::violet),
                       .action = waiting ? QStringLiteral("الرد") : QStringLiteral("اقرأ"),
                       .onAction =
                           [body, target, waiting] {

@@ -381,13 +381,13 @@ std::vector<QuickAction> quickActions(GameController& controller) {
     return [entry](QWidget* context, GameController& c) { navigate(context, &c, entry); };
   };
   std::vector<QuickAction> out = {
-      {QStringLiteral("مشروع جديد"), QStringLiteral("add_business"), kTeal, go(ShowBuildings{.tab = 1})},
+      {QStringLiteral("مشروع جديد"), QStringLiteral("add_business"), Kit::teal, go(ShowBuildings{.tab = 1})},
       {QStringLiteral("جيوشي"), QStringLiteral("groups"), Kit::red, go(ShowMilitarySheet{.tab = 2})},
       {QStringLiteral("تسليح"), QStringLiteral("precision_manufacturing"), Kit::red, go(ShowMilitarySheet{.tab = 1})},
       {QStringLiteral("البحث"), QStringLiteral("science"), Kit::sky, go(ShowResearchSheet{})},
-      {QStringLiteral("الرسائل"), QStringLiteral("mail"), kViolet, go(ShowLetters{}),
+      {QStringLiteral("الرسائل"), QStringLiteral("mail"), Kit::violet, go(ShowLetters{}),
        unreadLetters(controller) + unreadWorld(controller)},
-      {QStringLiteral("سوق المواد"), QStringLiteral("storefront"), kTeal, go(ShowBazaar{})},
+      {QStringLiteral("سوق المواد"), QStringLiteral("storefront"), Kit::teal, go(ShowBazaar{})},
   };
   if (state.atWarAny(state.player))
     out.push_back({QStringLiteral("الضربات"), QStringLiteral("rocket_launch"), Kit::red, go(ShowMilitarySheet{.tab = 3})});

@@ -231,7 +231,7 @@ void showFeatureFinder(QWidget* context, GameController& controller, std::functi
         QObject::connect(field, &QLineEdit::textChanged, body, fill);
         return new GameSheet({.title = QStringLiteral("ماذا تريد أن تفعل؟"),
                               .icon = iconNamed("manage_search"),
-                              .iconColor = QColor::fromRgba(kSky),
+                              .iconColor = QColor::fromRgba(Kit::sky),
                               .child = body});
       },
       0.9, std::move(done));

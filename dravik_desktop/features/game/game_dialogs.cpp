@@ -243,7 +243,7 @@ DialogRoute* showFallenDialog(QWidget* context, const QString& countryAr, std::f
 
 DialogRoute* showRefugeeDialog(QWidget* context, const QString& countryAr, std::function<void()> done) {
   const OneButton d =
-      oneButton(iconNamed("night_shelter"), argb(kTeal),
+      oneButton(iconNamed("night_shelter"), argb(Kit::teal),
                 QStringLiteral("سقطت ") + countryAr + QStringLiteral(": أنت لاجئ سياسي"), std::move(done));
   addText(d,
           QStringLiteral(

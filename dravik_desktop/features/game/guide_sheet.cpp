@@ -72,7 +72,7 @@ GuideView guideView(const GameController& controller) {
   for (int i = 0; i < v.total; ++i) {
     const MissionDef& d = defs[static_cast<std::size_t>(i)];
     GuideStep step{.def = &d, .position = i, .done = isPaid(d) || i < current, .current = i == current};
-    step.color = step.done ? Kit::green : step.current ? kAmber : Kit::grey;
+    step.color = step.done ? Kit::green : step.current ? Kit::amber : Kit::grey;
     if (!step.done || step.current) {
       step.how = d.how(controller);
       step.why = d.why(controller);
@@ -158,7 +158,7 @@ _StepCard::_StepCard(const GameController& controller, const MissionDef& def, in
   head->addWidget(new IconView(def.icon, 18, tint, this));
   head->addWidget(wrappedLabel(def.title, 13.5, 800, done ? Kit::grey : 0xFFFFFFFF, stepName(def, "-title"), this), 1);
   if (current) {
-    QLabel* now = plainLabel(QStringLiteral("الآن"), 12, 900, QColor::fromRgba(kAmber), this);
+    QLabel* now = plainLabel(QStringLiteral("الآن"), 12, 900, QColor::fromRgba(Kit::amber), this);
     now->setObjectName(stepName(def, "-now"));
     head->addWidget(now);
   }
@@ -181,7 +181,7 @@ _StepCard::_StepCard(const GameController& controller, const MissionDef& def, in
   }
 }
 
-unsigned int _StepCard::color() const { return done_ ? Kit::green : current_ ? kAmber : Kit::grey; }
+unsigned int _StepCard::color() const { return done_ ? Kit::green : current_ ? Kit::amber : Kit::grey; }
 
 void _StepCard::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -219,7 +219,7 @@ void _Guide::rebuild() {
   sc->setContentsMargins(0, 0, 0, 0);
   sc->setSpacing(8);
   sc->addWidget(wrappedLabel(v.title, 16, 900, 0xFFFFFFFF, QStringLiteral("guide-heading"), summary));
-  auto* meter = new MeterBar(v.progress, QColor::fromRgba(kAmber), 8, summary);
+  auto* meter = new MeterBar(v.progress, QColor::fromRgba(Kit::amber), 8, summary);
   meter->setObjectName(QStringLiteral("guide-meter"));
   sc->addWidget(meter);
   sc->addWidget(wrappedLabel(v.summary, 12.5, 500, 0xFFCBD5E1, QStringLiteral("guide-summary"), summary));
@@ -280,7 +280,7 @@ void showGuide(QWidget* context, GameController& controller, std::function<void(
         QWidget* body = target ? new _Guide(*target, opener, &sheet) : new QWidget;
         return new GameSheet({.title = QStringLiteral("دليل المبتدئين"),
                               .icon = iconNamed("school"),
-                              .iconColor = QColor::fromRgba(kAmber),
+                              .iconColor = QColor::fromRgba(Kit::amber),
                               .child = body});
       },
       0.92, std::move(done));

@@ -265,10 +265,10 @@ class Frame {
     for (int p : army->path) {
       if (!valid(p)) break;
       const QPointF to = screen(point(p));
-      _dashed(canvas_, from, to, pen(argb(kAmber), 2.4), t_);
+      _dashed(canvas_, from, to, pen(argb(Kit::amber), 2.4), t_);
       from = to;
     }
-    disc(canvas_, from, 6, argb(kAmber));
+    disc(canvas_, from, 6, argb(Kit::amber));
   }
 
   void deposits() {
@@ -295,7 +295,7 @@ class Frame {
       const bool own = op.owner == player_;
       if (!own && !(op.defender == player_ && s_.knows(player_, op.owner) > 30)) continue;
       const QPointF target = screen(point(op.target));
-      const QColor c = argb(own ? kAmber : kRed);
+      const QColor c = argb(own ? Kit::amber : Kit::red);
       if (own) {
         for (const Army& army : s_.armies) {
           if (army.seaTarget >= 0 || !valid(army.province)) continue;
@@ -325,7 +325,7 @@ class Frame {
       const QPointF at = screen(point(base.province)) + QPointF(0, -18);
       const bool ready = s_.day >= base.readyDay;
       disc(canvas_, at, 11, argb(ready ? 0xEE0F766E : 0xCC78350F));
-      ring(canvas_, at, 11, argb(ready ? 0xFF14B8A6 : kAmber), 1.6);
+      ring(canvas_, at, 11, argb(ready ? 0xFF14B8A6 : Kit::amber), 1.6);
       drawGlyph(canvas_, baseIcon(base.kind), at, argb(kWhite), 13);
     }
   }
@@ -335,7 +335,7 @@ class Frame {
     for (const ProvinceState& p : s_.provinces) {
       if (p.buildings.empty() || !valid(p.index) || !visible(point(p.index))) continue;
       const QPointF at = screen(point(p.index)) + QPointF(0, -16);
-      const QColor c = argb(p.controller() == player_ ? kAmber : 0xCCE2E8F0);
+      const QColor c = argb(p.controller() == player_ ? Kit::amber : 0xCCE2E8F0);
       int k = 0;
       for (const BuildingInstance& b : p.buildings) {
         const Icon icon = strategicIcon(b.type);
@@ -400,7 +400,7 @@ class Frame {
       marker(army, m, own, chosen, cluster ? stacks[pairKey(army.province, army.owner)] - army.soldiers() : 0,
              ratio);
       if (!army.path.empty() && valid(army.path.front()) && z_ > 1.2)
-        arrow(m, screen(next), argb(own ? kAmber : kRed));
+        arrow(m, screen(next), argb(own ? Kit::amber : Kit::red));
     }
   }
 
@@ -413,7 +413,7 @@ class Frame {
   }
 
   void marker(const Army& army, QPointF m, bool own, bool chosen, std::int64_t extra, double ratio) {
-    const QColor c = argb(own ? kAmber : kRed);
+    const QColor c = argb(own ? Kit::amber : Kit::red);
     const MapSprite* label = own ? &_label(armyLabel(army, z_ >= 4.5 || chosen, extra), ratio) : nullptr;
     const double w = label ? std::max(label->size.width() + 22, 30.0) : 24;
     const QRectF pill(m.x() - w / 2, m.y() - 10, w, 20);
@@ -437,7 +437,7 @@ class Frame {
       const double o = std::clamp(army.organization, 0.0, 1.0);
       canvas_.fillRect(QRectF(QPointF(pill.left() + 4, pill.bottom() - 3),
                               QPointF(pill.left() + 4 + (w - 8) * o, pill.bottom() - 1)),
-                       argb(o > 0.5 ? 0xFF22C55E : kRed));
+                       argb(o > 0.5 ? 0xFF22C55E : Kit::red));
     }
   }
 
@@ -462,7 +462,7 @@ class Frame {
     if (!valid(p)) return;
     const QPointF at = screen(point(p));
     disc(canvas_, at, 15, argb(kDark));
-    drawGlyph(canvas_, iconNamed("diamond"), at, argb(kAmber), 20);
+    drawGlyph(canvas_, iconNamed("diamond"), at, argb(Kit::amber), 20);
   }
 
   void transits() {
@@ -471,7 +471,7 @@ class Frame {
       const bool own = army.owner == player_;
       const bool landing = !own && atWarWith(army.owner) && controllerOf(army.seaTarget) == player_;
       if (!own && !landing) continue;
-      const QColor c = argb(landing ? kRed : kSky);
+      const QColor c = argb(landing ? Kit::red : Kit::sky);
       const QPointF to = screen(point(army.seaTarget));
       const Icon icon = iconNamed(army.airlift ? "flight" : "directions_boat");
       if (valid(army.transitFrom) && army.transitDays > 0) {
@@ -496,7 +496,7 @@ class Frame {
       const QPointF to = screen(point(strike.target));
       const QPointF control = (from + to) / 2 - QPointF(0, 0.35 * vectorLength(to - from));
       const QPainterPath path = quadratic(from, control, to);
-      const QColor c = argb(strike.attacker == player_ ? kAmber : kRed);
+      const QColor c = argb(strike.attacker == player_ ? Kit::amber : Kit::red);
       canvas_.setPen(pen(faded(c, 0.5), 1.6));
       canvas_.setBrush(Qt::NoBrush);
       canvas_.drawPath(path);

@@ -190,10 +190,10 @@ void MissionCard::rebuild() {
   auto* head = new QHBoxLayout(header);
   head->setContentsMargins(0, 0, 0, 0);
   head->setSpacing(8);
-  head->addWidget(new IconView(step->icon, 20, QColor::fromRgba(kAmber), header));
+  head->addWidget(new IconView(step->icon, 20, QColor::fromRgba(Kit::amber), header));
   auto* number = new LineText(QStringLiteral("خطوة ") + QString::number(index + 1) + QStringLiteral("/") +
                                   QString::number(total) + QStringLiteral(": "),
-                              kitFont(13.5, 800), QColor::fromRgba(kAmber), header);
+                              kitFont(13.5, 800), QColor::fromRgba(Kit::amber), header);
   number->setObjectName(QStringLiteral("mission-step"));
   head->addWidget(number);
   auto* title = new LineText(step->title, kitFont(13.5, 900), Qt::white, header);
@@ -204,7 +204,7 @@ void MissionCard::rebuild() {
   column->addWidget(header);
   if (!expanded_) return;
 
-  column->addWidget(new MeterBar(static_cast<double>(index) / total, QColor::fromRgba(kAmber), 4, this));
+  column->addWidget(new MeterBar(static_cast<double>(index) / total, QColor::fromRgba(Kit::amber), 4, this));
   column->addWidget(wrappedLabel(step->how(controller_), 12.5, 600, 0xFFFFFFFF, QStringLiteral("mission-how"), this));
   column->addWidget(wrappedLabel(step->why(controller_), 12, 500, Kit::grey, QStringLiteral("mission-why"), this));
   auto* row = new QWidget(this);
@@ -215,7 +215,7 @@ void MissionCard::rebuild() {
   auto* show = new PrimaryButton({.label = QStringLiteral("أرني"),
                                   .action = [this, focus] { openFocus(this, controller_, focus); },
                                   .icon = iconNamed("touch_app"),
-                                  .color = QColor::fromRgba(kAmber),
+                                  .color = QColor::fromRgba(Kit::amber),
                                   .compact = true},
                                  row);
   show->setObjectName(QStringLiteral("mission-show"));
@@ -241,7 +241,7 @@ void MissionCard::rebuild() {
 void MissionCard::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  QColor border = QColor::fromRgba(kAmber);
+  QColor border = QColor::fromRgba(Kit::amber);
   border.setAlphaF(0.6);
   p.setPen(QPen(border, 1.2));
   p.setBrush(QColor::fromRgba(0xE6111A2B));

@@ -94,7 +94,7 @@ std::vector<OpsTip> _tips(const GameController& controller) {
       if (near) ++count;
     }
     if (count > 0)
-      tips.push_back({iconNamed("warning"), kRed,
+      tips.push_back({iconNamed("warning"), Kit::red,
                       QString::number(count) +
                           QStringLiteral(" جيش معادٍ على حدودنا أو داخل أرضنا: وزّع جيوشك على الحدود من غرفة الحرب")});
   }
@@ -105,7 +105,7 @@ std::vector<OpsTip> _tips(const GameController& controller) {
     const QString span = controller.session() && m > 0
                              ? QString::number(std::max(1LL, std::llround(days * m / 60))) + QStringLiteral(" ساعة حقيقية")
                              : wholeText(days) + QStringLiteral(" يوماً");
-    tips.push_back({iconNamed("account_balance_wallet"), kAmber,
+    tips.push_back({iconNamed("account_balance_wallet"), Kit::amber,
                     QStringLiteral("الخزينة تكفي نحو ") + span +
                         QStringLiteral(" فقط بهذا العجز اليومي: خفّض الإنفاق أو زِد الدخل")});
   }
@@ -114,19 +114,19 @@ std::vector<OpsTip> _tips(const GameController& controller) {
   for (const char* measure : {"trade", "finance", "arms", "energy", "diplomacy"})
     if (controller.sim().council().measureBy(player, measure)) ++sanctions;
   if (sanctions > 0)
-    tips.push_back({iconNamed("gavel"), kAmber,
+    tips.push_back({iconNamed("gavel"), Kit::amber,
                     QStringLiteral("علينا عقوبات من مجلس الأمن (") + QString::number(sanctions) +
                         QStringLiteral("): راجعها في شاشة المجلس قبل أي صفقة")});
 
   for (const Advice& advice : adviseFor(controller)) {
     if (tips.size() >= 3) break;
     const bool danger = advice.level == AdviceLevel::danger;
-    tips.push_back({iconNamed(danger ? "error" : "lightbulb"), danger ? kRed : kSky,
+    tips.push_back({iconNamed(danger ? "error" : "lightbulb"), danger ? Kit::red : Kit::sky,
                     advice.title + QStringLiteral(": ") + advice.text, advice});
   }
 
   if (tips.empty())
-    tips.push_back({iconNamed("check_circle"), kGreen, QStringLiteral("كل شيء على ما يرام: استمر في البناء والتحالفات")});
+    tips.push_back({iconNamed("check_circle"), Kit::green, QStringLiteral("كل شيء على ما يرام: استمر في البناء والتحالفات")});
   return tips;
 }
 
@@ -160,16 +160,16 @@ OpsReport opsReport(const GameController& controller, const OpsSnapshot& was) {
     if (m != n) provinces += QStringLiteral(" (") + (n > m ? QStringLiteral("+") : QString()) + QString::number(n - m) + QLatin1Char(')');
     provincesUp = n >= m;
   }
-  report.chips.push_back({QStringLiteral("الأقاليم"), provinces, provincesUp ? kGreen : kRed});
+  report.chips.push_back({QStringLiteral("الأقاليم"), provinces, provincesUp ? Kit::green : Kit::red});
   QString treasury = Fmt::money(own.treasury);
   bool treasuryUp = true;
   if (const std::optional<double> then = lookup(was, "opsTre")) {
     treasury += QStringLiteral(" (") + Fmt::money(own.treasury - *then, true) + QLatin1Char(')');
     treasuryUp = own.treasury >= *then;
   }
-  report.chips.push_back({QStringLiteral("الخزينة"), treasury, treasuryUp ? kGreen : kRed});
+  report.chips.push_back({QStringLiteral("الخزينة"), treasury, treasuryUp ? Kit::green : Kit::red});
   if (const std::vector<Good> unions = controller.sim().unions().unionsOf(state.player); !unions.empty())
-    report.chips.push_back({QStringLiteral("اتحاداتنا"), QString::number(unions.size()), kAmber});
+    report.chips.push_back({QStringLiteral("اتحاداتنا"), QString::number(unions.size()), Kit::amber});
 
   report.tips = _tips(controller);
   if (report.tips.size() > 3) report.tips.resize(3);
@@ -181,10 +181,10 @@ OpsReport opsReport(const GameController& controller, const OpsSnapshot& was) {
     std::vector<std::string> topics;  // "" stands for no topic
   };
   const Kind kinds[] = {
-      {"الهجمات والحرب", "local_fire_department", kRed, {"", "war"}},
-      {"الصفقات والمعاهدات والرسائل", "handshake", kViolet, {"diplomacy", "message"}},
-      {"مجلس الأمن والعقوبات", "gavel", kAmber, {"council"}},
-      {"الأسواق والعالم", "public", kSky, {"world"}},
+      {"الهجمات والحرب", "local_fire_department", Kit::red, {"", "war"}},
+      {"الصفقات والمعاهدات والرسائل", "handshake", Kit::violet, {"diplomacy", "message"}},
+      {"مجلس الأمن والعقوبات", "gavel", Kit::amber, {"council"}},
+      {"الأسواق والعالم", "public", Kit::sky, {"world"}},
   };
   for (const Kind& kind : kinds) {
     OpsSection section{{}, iconNamed(kind.icon), kind.color, {}};
@@ -276,7 +276,7 @@ void showOpsRoom(QWidget* context, GameController& controller, std::function<voi
         for (const OpsChip& c : report.chips) chip(c, chips);
         column->addWidget(chips);
         column->addWidget(new SectionTitle(QStringLiteral("3 نصائح سريعة"), iconNamed("lightbulb"), nullptr,
-                                           QColor::fromRgba(kAmber), inside));
+                                           QColor::fromRgba(Kit::amber), inside));
         for (std::size_t i = 0; i < report.tips.size(); ++i) {
           const OpsTip& tip = report.tips[i];
           std::function<void()> tap;
@@ -302,7 +302,7 @@ void showOpsRoom(QWidget* context, GameController& controller, std::function<voi
         }
         if (!report.unionLines.empty()) {
           column->addWidget(new SectionTitle(QStringLiteral("أسعار الاتحادات"), iconNamed("groups"), nullptr,
-                                             QColor::fromRgba(kAmber), inside));
+                                             QColor::fromRgba(Kit::amber), inside));
           for (std::size_t i = 0; i < report.unionLines.size(); ++i) {
             QLabel* l = plainLabel(report.unionLines[i], 12.5, 500, Qt::white, inside);
             l->setObjectName(QStringLiteral("ops-union-%1").arg(i));
@@ -318,7 +318,7 @@ void showOpsRoom(QWidget* context, GameController& controller, std::function<voi
         column->addStretch(1);
         return new GameSheet({.title = QStringLiteral("غرفة العمليات"),
                               .icon = iconNamed("dashboard"),
-                              .iconColor = QColor::fromRgba(kAmber),
+                              .iconColor = QColor::fromRgba(Kit::amber),
                               .child = body});
       },
       0.92, std::move(done));

@@ -92,10 +92,10 @@ AchievementsScreen::AchievementsScreen(const ProfileService* profile, GameAssets
   auto* rank = plainLabel(m.rank, 20, 900, Qt::white, rankBody);
   rank->setObjectName(QStringLiteral("achievements-rank"));
   rankColumn->addWidget(rank);
-  auto* meter = new MeterBar(m.meter, argb(kAmber), 7, rankBody);
+  auto* meter = new MeterBar(m.meter, argb(Kit::amber), 7, rankBody);
   meter->setObjectName(QStringLiteral("achievements-meter"));
   rankColumn->addWidget(meter);
-  auto* line = plainLabel(m.line, 12, 500, argb(kGrey), rankBody);
+  auto* line = plainLabel(m.line, 12, 500, argb(Kit::grey), rankBody);
   line->setObjectName(QStringLiteral("achievements-line"));
   rankColumn->addWidget(line);
   column->addWidget(new GlassPanel(rankBody, {.radius = 14}, list));
@@ -109,15 +109,15 @@ AchievementsScreen::AchievementsScreen(const ProfileService* profile, GameAssets
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(4, 4, 4, 4);
     h->setSpacing(12);
-    h->addWidget(new IconView(r.icon, 30, argb(r.unlocked ? kAmber : kGrey), row));
+    h->addWidget(new IconView(r.icon, 30, argb(r.unlocked ? Kit::amber : Kit::grey), row));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(plainLabel(r.name, 14, 700, Qt::white, row));
-    auto* description = plainLabel(r.description, 12, 500, argb(kGrey), row);
+    auto* description = plainLabel(r.description, 12, 500, argb(Kit::grey), row);
     description->setWordWrap(true);
     texts->addWidget(description);
     h->addLayout(texts, 1);
-    h->addWidget(plainLabel(r.points, 14, 800, argb(kAmber), row));
+    h->addWidget(plainLabel(r.points, 14, 800, argb(Kit::amber), row));
     if (!r.unlocked) {
       auto* faded = new QGraphicsOpacityEffect(row);
       faded->setOpacity(kLockedOpacity);
@@ -128,7 +128,7 @@ AchievementsScreen::AchievementsScreen(const ProfileService* profile, GameAssets
   auto* flagsTitle = new SectionTitle(m.flagsTitle, iconNamed("flag"), nullptr, {}, list);
   flagsTitle->setObjectName(QStringLiteral("achievements-flags-title"));
   column->addWidget(flagsTitle);
-  auto* note = plainLabel(qtext("انتصر بأي دولة لتضيف علمها إلى مجموعتك."), 12, 500, argb(kGrey), list);
+  auto* note = plainLabel(qtext("انتصر بأي دولة لتضيف علمها إلى مجموعتك."), 12, 500, argb(Kit::grey), list);
   note->setWordWrap(true);
   column->addWidget(note);
   auto* flags = new ChipWrap(6, list);

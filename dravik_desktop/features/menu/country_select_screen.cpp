@@ -55,7 +55,7 @@ class _SearchRow : public QAbstractButton {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     texts->addWidget(plainLabel(QString::fromStdString(country.nameAr), 14, 700, Qt::white, this));
-    texts->addWidget(plainLabel(searchRowSub(country.gdp), 11, 500, argb(kGrey), this));
+    texts->addWidget(plainLabel(searchRowSub(country.gdp), 11, 500, argb(Kit::grey), this));
     row->addLayout(texts, 1);
     for (QWidget* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] {
@@ -93,7 +93,7 @@ QWidget* _dossier(const DossierModel& m, std::function<void()> start, QWidget* p
   head->addWidget(rating);
   column->addLayout(head);
 
-  auto* line = plainLabel(m.line, 12, 500, argb(kGrey), body);
+  auto* line = plainLabel(m.line, 12, 500, argb(Kit::grey), body);
   line->setObjectName(QStringLiteral("dossier-line"));
   line->setWordWrap(true);
   column->addWidget(line);
@@ -292,7 +292,7 @@ void CountrySelectScreen::_search() {
         column->setContentsMargins(12, 8, 12, 12);
         column->setSpacing(8);
         auto* fieldRow = new QHBoxLayout;
-        fieldRow->addWidget(new IconView(iconNamed("search"), 20, argb(kGrey), body));
+        fieldRow->addWidget(new IconView(iconNamed("search"), 20, argb(Kit::grey), body));
         auto* field = new QLineEdit(body);
         field->setObjectName(QStringLiteral("search-field"));
         field->setPlaceholderText(qtext("اسم الدولة"));

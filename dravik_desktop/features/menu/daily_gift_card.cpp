@@ -31,11 +31,11 @@ class _Cell : public QWidget {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(2, 6, 2, 6);
     column->setSpacing(2);
-    auto* day = plainLabel(cell.day, 10, 500, argb(kGrey), this);
+    auto* day = plainLabel(cell.day, 10, 500, argb(Kit::grey), this);
     day->setAlignment(Qt::AlignCenter);
     column->addWidget(day);
     const unsigned int colour =
-        cell.state == GiftCell::State::claimed ? kGreen : (index == 6 ? kAmber : kViolet);
+        cell.state == GiftCell::State::claimed ? Kit::green : (index == 6 ? Kit::amber : Kit::violet);
     auto* icon = new IconView(iconNamed(cell.icon), 16, argb(colour), this);
     icon->setObjectName(QStringLiteral("gift-icon-") + QString::number(index));
     column->addWidget(icon, 0, Qt::AlignHCenter);
@@ -54,11 +54,11 @@ class _Cell : public QWidget {
     switch (state_) {
       case GiftCell::State::claimed:
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withAlpha(kGreen, 0.2));
+        painter.setBrush(withAlpha(Kit::green, 0.2));
         break;
       case GiftCell::State::today:
-        painter.setPen(QPen(argb(kViolet), 1.5));
-        painter.setBrush(withAlpha(kViolet, 0.35));
+        painter.setPen(QPen(argb(Kit::violet), 1.5));
+        painter.setBrush(withAlpha(Kit::violet, 0.35));
         break;
       case GiftCell::State::waiting:
         painter.setPen(Qt::NoPen);
@@ -115,13 +115,13 @@ void DailyGiftCard::rebuild_() {
   auto* headRow = new QHBoxLayout(head);
   headRow->setContentsMargins(0, 0, 0, 0);
   headRow->setSpacing(10);
-  headRow->addWidget(new IconView(iconNamed("card_giftcard"), 22, argb(m.ready ? kViolet : kGrey), head));
+  headRow->addWidget(new IconView(iconNamed("card_giftcard"), 22, argb(m.ready ? Kit::violet : Kit::grey), head));
   auto* heading = plainLabel(m.heading, 14, 900, Qt::white, head);
   heading->setObjectName(QStringLiteral("gift-heading"));
   headRow->addWidget(heading, 1);
   if (m.ready) {
     auto* claim = new PrimaryButton(
-        {.label = qtext("استلم"), .action = [this] { _claim(); }, .color = argb(kViolet), .compact = true}, head);
+        {.label = qtext("استلم"), .action = [this] { _claim(); }, .color = argb(Kit::violet), .compact = true}, head);
     claim->setObjectName(QStringLiteral("claim-gift"));
     headRow->addWidget(claim);
   }
@@ -151,7 +151,7 @@ void DailyGiftCard::paintEvent(QPaintEvent*) {
     gradient.setColorAt(0, argb(0xFF4C1D95));
     gradient.setColorAt(1, argb(0xFF1E1B4B));
     painter.setBrush(gradient);
-    painter.setPen(QPen(argb(kViolet), 1.2));
+    painter.setPen(QPen(argb(Kit::violet), 1.2));
   } else {
     painter.setBrush(argb(kFlatPanel));
     painter.setPen(QPen(GamePalette::border(), 1.2));

@@ -247,7 +247,7 @@ QWidget* MainMenu::buildColumn_() {
   title->setObjectName(QStringLiteral("menu-title"));
   column->addWidget(title, 0, Qt::AlignHCenter);
   auto* tagline = centredLabel(plainLabel(qtext("قُد دولتك. ابنِ اقتصادك. اصنع تحالفاتك. غيّر خريطة العالم."), 14, 500,
-                                      argb(kGrey), columnHolder));
+                                      argb(Kit::grey), columnHolder));
   tagline->setObjectName(QStringLiteral("menu-tagline"));
   column->addWidget(tagline);
   column->addSpacing(20);
@@ -303,7 +303,7 @@ QWidget* MainMenu::buildColumn_() {
   }
   column->addSpacing(26);
   for (const char* line : kFooter) {
-    auto* footer = centredLabel(plainLabel(qtext(line), 10, 400, argb(kGrey), columnHolder));
+    auto* footer = centredLabel(plainLabel(qtext(line), 10, 400, argb(Kit::grey), columnHolder));
     column->addWidget(footer);
     column->addSpacing(3);
   }
@@ -464,7 +464,7 @@ void MainMenu::_showSaves() {
           auto* title = plainLabel(row.title, 14, 700, Qt::white, line);
           title->setObjectName(QStringLiteral("save-title-") + row.slot);
           texts->addWidget(title);
-          auto* subtitle = plainLabel(row.subtitle, 11, 500, argb(kGrey), line);
+          auto* subtitle = plainLabel(row.subtitle, 11, 500, argb(Kit::grey), line);
           subtitle->setObjectName(QStringLiteral("save-subtitle-") + row.slot);
           texts->addWidget(subtitle);
           h->addLayout(texts, 1);

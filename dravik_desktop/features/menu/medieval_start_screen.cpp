@@ -98,7 +98,7 @@ class _PickButton : public QAbstractButton {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(isEnabled() ? 1.0 : 0.55);
-    painter.setPen(QPen(argb(kGold), 1));
+    painter.setPen(QPen(argb(Kit::gold), 1));
     painter.setBrush(argb(kDarkRed));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     const QFont font = _script(18);

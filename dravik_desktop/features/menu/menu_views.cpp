@@ -75,7 +75,7 @@ void _paintTexts(QPainter& painter, const QRect& box, const QString& title, cons
   }
   y += gap;
   painter.setFont(subFont);
-  painter.setPen(argb(kGrey));
+  painter.setPen(argb(Kit::grey));
   for (const QString& line : subLines) {
     painter.drawText(QRectF(box.left(), y, box.width(), subH), align, line);
     y += subH;
@@ -113,7 +113,7 @@ _Splash::_Splash(QWidget* parent) : QWidget(parent) {
                                     "QProgressBar::chunk { background: #F59E0B; }"));
   column->addWidget(bar, 0, Qt::AlignHCenter);
   column->addSpacing(14);
-  auto* text = plainLabel(QStringLiteral("تحميل خريطة العالم…"), 13, 500, argb(kGrey), this);
+  auto* text = plainLabel(QStringLiteral("تحميل خريطة العالم…"), 13, 500, argb(Kit::grey), this);
   text->setObjectName(QStringLiteral("splash-text"));
   column->addWidget(text, 0, Qt::AlignHCenter);
   column->addStretch(1);
@@ -183,7 +183,7 @@ _RankCard::_RankCard(const RankCardModel& model, std::function<void()> onTap, QW
   auto* bar = new MeterBar(model.meter, argb(MenuColors::amber), 7, this);
   bar->setObjectName(QStringLiteral("rank-meter"));
   column->addWidget(bar);
-  auto* figures = plainLabel(model.figures, 11, 500, argb(kGrey), this);
+  auto* figures = plainLabel(model.figures, 11, 500, argb(Kit::grey), this);
   figures->setObjectName(QStringLiteral("rank-figures"));
   column->addWidget(figures);
   auto* hint = plainLabel(model.hint, 11, 700, argb(model.hintColor), this);

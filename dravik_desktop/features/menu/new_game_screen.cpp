@@ -45,7 +45,7 @@ class _ScenarioCard : public QAbstractButton {
     auto* column = new QVBoxLayout;
     column->setSpacing(3);
     column->addWidget(plainLabel(card.title, 15, 900, Qt::white, this));
-    auto* description = plainLabel(card.description, 12, 500, argb(kGrey), this);
+    auto* description = plainLabel(card.description, 12, 500, argb(Kit::grey), this);
     description->setWordWrap(true);
     column->addWidget(description);
     row->addLayout(column, 1);
@@ -224,7 +224,7 @@ void NewGameScreen::rebuild_() {
   }
   column->addWidget(segments);
   column->addSpacing(8);
-  auto* explanation = plainLabel(model.explanation, 12, 500, argb(kGrey), list_);
+  auto* explanation = plainLabel(model.explanation, 12, 500, argb(Kit::grey), list_);
   explanation->setObjectName(QStringLiteral("difficulty-explanation"));
   explanation->setWordWrap(true);
   column->addWidget(explanation);

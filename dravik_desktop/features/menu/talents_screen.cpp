@@ -27,15 +27,15 @@ class _PointsBox : public QWidget {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(12);
-    row->addWidget(new IconView(iconNamed("stars"), 34, argb(kAmber), this), 0, Qt::AlignTop);
+    row->addWidget(new IconView(iconNamed("stars"), 34, argb(Kit::amber), this), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto* points = plainLabel(m.pointsText, 17, 900, argb(kAmber), this);
+    auto* points = plainLabel(m.pointsText, 17, 900, argb(Kit::amber), this);
     points->setObjectName(QStringLiteral("talents-points"));
     texts->addWidget(points);
     auto* note = plainLabel(qtext("تحصل على نقطة مع كل رتبة جديدة. المواهب تبدأ بها كل حملة جديدة (لا تُطبق في الأونلاين ولا "
                                "تحدي اليوم)."),
-                            12, 500, argb(kGrey), this);
+                            12, 500, argb(Kit::grey), this);
     note->setWordWrap(true);
     texts->addWidget(note);
     row->addLayout(texts, 1);
@@ -45,8 +45,8 @@ class _PointsBox : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(withOpacity(argb(kAmber), 0.5), 1));
-    painter.setBrush(withOpacity(argb(kAmber), 0.12));
+    painter.setPen(QPen(withOpacity(argb(Kit::amber), 0.5), 1));
+    painter.setBrush(withOpacity(argb(Kit::amber), 0.12));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
   }
 };
@@ -92,13 +92,13 @@ class _TalentRow : public QWidget {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     texts->addWidget(plainLabel(m.title, 14, 900, Qt::white, this));
-    auto* text = plainLabel(m.text, 11.5, 500, argb(kGrey), this);
+    auto* text = plainLabel(m.text, 11.5, 500, argb(Kit::grey), this);
     text->setWordWrap(true);
     texts->addWidget(text);
     auto* stars = new QHBoxLayout;
     stars->setSpacing(2);
     for (int i = 0; i < 3; ++i) {
-      auto* star = new IconView(iconNamed(i < m.level ? "star" : "star_border"), 18, i < m.level ? colour_ : argb(kGrey), this);
+      auto* star = new IconView(iconNamed(i < m.level ? "star" : "star_border"), 18, i < m.level ? colour_ : argb(Kit::grey), this);
       star->setObjectName(QStringLiteral("talent-star-%1-%2").arg(m.id).arg(i));
       stars->addWidget(star);
     }
@@ -183,7 +183,7 @@ SheetRoute* showTalents(QWidget* context, ProfileService& profile, std::function
       [&profile](SheetRoute&) -> QWidget* {
         return new GameSheet({.title = qtext("مواهب القائد"),
                               .icon = iconNamed("auto_awesome"),
-                              .iconColor = argb(kAmber),
+                              .iconColor = argb(Kit::amber),
                               .child = new _Talents(profile)});
       },
       0.88, [closed = std::move(closed)](std::optional<QVariant>) {

@@ -52,7 +52,7 @@ class HarmRow : public QWidget {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 6, 0, 6);
     row->setSpacing(10);
-    row->addWidget(new IconView(harm.icon, 20, QColor::fromRgba(kRed), this), 0, Qt::AlignTop);
+    row->addWidget(new IconView(harm.icon, 20, QColor::fromRgba(Kit::red), this), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     const struct {
@@ -61,7 +61,7 @@ class HarmRow : public QWidget {
       unsigned int color;
       const char* name;
     } lines[] = {{harm.title, 800, 0xFFFFFFFF, "-title"},
-                 {harm.effect, 600, kRed, "-effect"},
+                 {harm.effect, 600, Kit::red, "-effect"},
                  {harm.advice, 500, Kit::grey, "-advice"}};
     for (const auto& line : lines) {
       QLabel* label = plainLabel(isolatedLead(line.text), line.weight == 800 ? 13.5 : 12, line.weight, QColor::fromRgba(line.color), this);
@@ -239,7 +239,7 @@ HarmCard::HarmCard(GameController& controller, std::optional<int> limit, QWidget
   column->setSpacing(4);
   auto* head = new QHBoxLayout;
   head->setSpacing(8);
-  head->addWidget(new IconView(iconNamed("healing"), 20, QColor::fromRgba(kRed), this));
+  head->addWidget(new IconView(iconNamed("healing"), 20, QColor::fromRgba(Kit::red), this));
   QLabel* title = plainLabel(QStringLiteral("ما يضر دولتك وكيف تصلحه (") + QString::number(harms.size()) +
                                  QStringLiteral(")"),
                              14.5, 900, Qt::white, this);
@@ -277,9 +277,9 @@ void HarmCard::paintEvent(QPaintEvent*) {
   if (rows_ == 0) return;
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  QColor fill = QColor::fromRgba(kRed);
+  QColor fill = QColor::fromRgba(Kit::red);
   fill.setAlphaF(0.08);
-  QColor line = QColor::fromRgba(kRed);
+  QColor line = QColor::fromRgba(Kit::red);
   line.setAlphaF(0.5);
   p.setPen(QPen(line, 1));
   p.setBrush(fill);
@@ -297,7 +297,7 @@ void showHarms(QWidget* context, GameController& controller, std::function<void(
         column->addStretch(1);
         return new GameSheet({.title = QStringLiteral("ما يضر دولتك"),
                               .icon = iconNamed("healing"),
-                              .iconColor = QColor::fromRgba(kRed),
+                              .iconColor = QColor::fromRgba(Kit::red),
                               .child = body});
       },
       0.8, std::move(done));

@@ -78,7 +78,7 @@ std::optional<SelectionCardModel> selectionCardModel(const GameController& contr
     m.actions.push_back({.kind = CardAction::Kind::build,
                          .label = QStringLiteral("بناء"),
                          .icon = iconNamed("construction"),
-                         .color = kTeal});
+                         .color = Kit::teal});
   int ours = 0;
   for (const Army& a : controller.sim().index.armiesAt(p)) {
     if (a.owner != player) continue;
@@ -94,7 +94,7 @@ std::optional<SelectionCardModel> selectionCardModel(const GameController& contr
     m.actions.push_back({.kind = CardAction::Kind::dossier,
                          .label = m.holderName,
                          .icon = iconNamed("flag"),
-                         .color = kViolet,
+                         .color = Kit::violet,
                          .country = holder});
   return m;
 }
