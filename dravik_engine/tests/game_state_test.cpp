@@ -101,20 +101,36 @@ TEST(GameState, Calendar) {
   setCurrentEra(Era::modern);
 }
 
-TEST(GameState, KnowledgeIsRoundedWhenSavedRelationsAreKeptExactly) {
+TEST(GameState, RelationsAndKnowledgeAreKeptExactly) {
   GameState s = fixtureState();
   s.setRelation(0, 1, 33.33);
   s.setRelation(0, 2, -7.0625);
   s.setKnows(0, 1, 49.5);
   s.setKnows(0, 2, 0.4);
+  s.setKnows(0, 3, 17.000002);
+  s.setKnows(1, 0, 60);
   json::object o = s.toJson();
   const std::size_t n = static_cast<std::size_t>(s.n());
   EXPECT_EQ(o.at("relations").as_array()[1].as_double(), 33.33);
   EXPECT_EQ(o.at("relations").as_array()[2].as_double(), -7.0625);
-  EXPECT_EQ(GameState::fromJson(o, s.atlas).relations, s.relations);
-  EXPECT_EQ(o.at("knowledge").as_array()[1].as_int64(), 50);
-  EXPECT_EQ(o.at("knowledge").as_array()[2].as_int64(), 0);
   EXPECT_EQ(o.at("relations").as_array().size(), n * n);
+  EXPECT_EQ(o.at("knowledge").as_array()[1].as_double(), 49.5);
+  EXPECT_EQ(o.at("knowledge").as_array()[2].as_double(), 0.4);  // the float's shortest text
+  EXPECT_EQ(o.at("knowledge").as_array()[n].as_int64(), 60);     // whole cells stay whole numbers
+  const GameState back = GameState::fromJson(parseJson(writeJson(o)), s.atlas);
+  EXPECT_EQ(back.relations, s.relations);
+  EXPECT_EQ(back.knowledge, s.knowledge);
+
+  // A save of the older form, knowledge in whole numbers, reads as it is.
+  json::object old = o;
+  old["knowledge"].as_array()[1] = 50;
+  old["knowledge"].as_array()[2] = 0;
+  old["knowledge"].as_array()[3] = 17;
+  const GameState older = GameState::fromJson(old, s.atlas);
+  EXPECT_EQ(older.knows(0, 1), 50);
+  EXPECT_EQ(older.knows(0, 2), 0);
+  EXPECT_EQ(older.knows(0, 3), 17);
+  EXPECT_EQ(older.knows(1, 0), 60);
 }
 
 TEST(GameState, KeysWrittenOnlyWhenNeeded) {
