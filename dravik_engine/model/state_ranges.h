@@ -23,7 +23,7 @@ inline constexpr double kMaxSavedPriceRatio = 100;
 inline constexpr double kMaxSavedPopulation = 1e10;
 /// Units of one good in a country's stores.
 inline constexpr double kMaxSavedStock = 1e12;
-/// Building slots of one province; building adds a few at most.
+/// Building slots of one province: the world is built with a few dozen at most.
 inline constexpr std::int64_t kMaxSavedSlots = 1000;
 
 /// Fails with JsonFormatError, naming the key path, when a figure of the world
