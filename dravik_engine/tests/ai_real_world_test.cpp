@@ -4,7 +4,7 @@
 // provinces the terms name change hands, and a save taken early continues to
 // the same world. The world of 1200 runs until a throne has passed on and two
 // houses have married, and its early save continues alike. Each world is played
-// once and its save once: both runs are the dearest of the engine tests.
+// once and its save once, for as few days as show it: these are long runs.
 // The Release soak tool runs world2026 for two years and counts the wars.
 #include <gtest/gtest.h>
 
