@@ -2,9 +2,12 @@
 // the first argument): checks the world every day, counts the wars declared and
 // ended by peace and the provinces that changed hands, times the tick on plain
 // days and first-of-month days, and plays the save of day 180 on to the end,
-// which must give the same world byte for byte. Run it from a Release build.
+// which must give the same world byte for byte; the saves of days 365 and 730
+// must load, and the largest figures the world reached are set beside the
+// bounds a save is read within. Run it from a Release build.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,7 +15,9 @@
 
 #include "engine/sim.h"
 #include "engine/war_system.h"
+#include "model/state_ranges.h"
 #include "rules/era.h"
+#include "rules/goods.h"
 #include "support/ai_soak.h"
 #include "support/real_world.h"
 
@@ -23,6 +28,32 @@ using Clock = std::chrono::steady_clock;
 double ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
+
+// The extremes of the figures a save is read within.
+struct Extremes {
+  double money = 0, minGdp = 1e300, tax = 0, population = 0, stock = 0, minStock = 1e300, priceRatio = 0;
+  double minResearch = 1e300;
+  std::int64_t slots = 0;
+
+  void see(const dravik::GameState& s) {
+    for (const dravik::CountryState& c : s.countries) {
+      money = std::max({money, std::fabs(c.treasury), std::fabs(c.debt), std::fabs(c.gdp)});
+      minGdp = std::min(minGdp, c.gdp);
+      tax = std::max(tax, c.tax);
+      for (const double x : c.stock) {
+        stock = std::max(stock, x);
+        minStock = std::min(minStock, x);
+      }
+      for (const dravik::ResearchSlot& r : c.research) minResearch = std::min(minResearch, r.points);
+    }
+    for (const dravik::ProvinceState& p : s.provinces) {
+      population = std::max(population, p.population);
+      slots = std::max(slots, p.slots);
+    }
+    for (std::size_t g = 0; g < s.market.prices.size(); ++g)
+      priceRatio = std::max(priceRatio, s.market.prices[g] / dravik::goodDef(static_cast<dravik::Good>(g)).price);
+  }
+};
 
 double percentile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
@@ -41,6 +72,7 @@ int main(int argc, char** argv) {
   const std::vector<int> owners = soak::owners(sim->state);
   std::vector<double> plainMs, weeklyMs, monthMs;
   std::string saved;
+  Extremes seen;
   int computers = 0;
   for (int c = 0; c < sim->state.n(); ++c) computers += soak::computerRun(sim->state, c) ? 1 : 0;
 
@@ -58,6 +90,16 @@ int main(int argc, char** argv) {
     if (!wrong.empty()) {
       std::printf("invalid state on day %lld: %s\n", static_cast<long long>(sim->state.day), wrong.c_str());
       return 1;
+    }
+    seen.see(sim->state);
+    if (sim->state.day == 365 || sim->state.day == 730) {
+      try {
+        const GameState back = GameState::fromText(sim->state.toText(), sim->state.atlas);
+        std::printf("the save of day %lld loads\n", static_cast<long long>(sim->state.day));
+      } catch (const std::exception& e) {
+        std::printf("the save of day %lld does not load: %s\n", static_cast<long long>(sim->state.day), e.what());
+        return 1;
+      }
     }
     if (sim->state.day % 90 == 0) {
       const soak::Tally t = soak::tally(sim->state, 0, owners);
@@ -108,6 +150,13 @@ int main(int argc, char** argv) {
     std::printf("tick on %s: median %.3f ms, p99 %.3f ms, max %.3f ms\n", kind, percentile(v, 0.5),
                 percentile(v, 0.99), percentile(v, 1.0));
   };
+  std::printf("largest figures: money %.4g (bound %.4g), population of a province %.4g (%.4g), stock %.4g (%.4g), "
+              "slots %lld (%lld), tax %.3g (1), price ratio %.3g (%.3g)\n",
+              seen.money, kMaxSavedMoney, seen.population, kMaxSavedPopulation, seen.stock, kMaxSavedStock,
+              static_cast<long long>(seen.slots), static_cast<long long>(kMaxSavedSlots), seen.tax, seen.priceRatio,
+              kMaxSavedPriceRatio);
+  std::printf("smallest figures: gdp %.4g, stock %.4g, research points %.4g (each bound 0)\n", seen.minGdp,
+              seen.minStock, seen.minResearch);
   report("plain days", plainMs);
   report("weekly days", weeklyMs);
   report("first-of-month days", monthMs);

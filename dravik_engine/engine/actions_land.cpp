@@ -197,12 +197,13 @@ CommandResult deploy(CommandExecutor& x, int country, const CommandArgs& a) {
   int p = x._province(a["p"]);
   int target = controllerOf(x, p);
   DeployMode mode = a.name<DeployMode>("m");
-  // Recorded before the deployment is checked: the attack stands even when the move is refused.
-  if (base && target >= 0 && x.sim().state.atWar(country, target)) {
-    deployment.attackFromBase(*base, p, "هجوماً برياً");
-  }
+  const bool attack = base && target >= 0 && x.sim().state.atWar(country, target);
   std::string text = army.name + " تتحرك " + kDeployModeLabels[enumIndex(mode)] + " إلى " + provinceName(x, p);
-  return CommandResult::of(deployment.deploy(army, p, mode), std::move(text));
+  std::optional<std::string> refusal = deployment.deploy(army, p, mode);
+  // The attack is recorded only once the army sets out: a refused deployment
+  // leaves the base, the host's relation and its notices as they were.
+  if (!refusal && attack) deployment.attackFromBase(*base, p, "هجوماً برياً");
+  return CommandResult::of(std::move(refusal), std::move(text));
 }
 
 CommandResult armsProgram(CommandExecutor& x, int country, const CommandArgs&) {

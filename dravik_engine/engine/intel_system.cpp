@@ -294,8 +294,7 @@ void IntelSystem::_driftKnowledge() {
       if (a == i || a < 0 || a >= s.n()) continue;
       const double k = s.knows(i, a);
       const double target = baseline(i, a);
-      // Kept whole: knowledge is saved as whole numbers, and a reloaded world must drift alike.
-      s.setKnows(i, a, roundHalfAway(k + (k <= target ? 0.25 : 0.08) * (target - k)));
+      s.setKnows(i, a, k + (k <= target ? 0.25 : 0.08) * (target - k));
     }
   }
 }

@@ -43,10 +43,11 @@ void PoliticsSystem::daily() {
       for (BudgetLine line : allValues<BudgetLine>())
         if (c.budget.valueOr(line, 0) < kBudgetMinimum[enumIndex(line)])
           c.budget.insertOrAssign(line, kBudgetMinimum[enumIndex(line)]);
-  // Recomputed every day, not held between fifth days: the targets are not
-  // saved, so a held cache would pull a reloaded world toward other targets
-  // than the world it was saved from.
-  _computeTargets();
+  // Held between fifth days. A world that has none yet (new, or saved before
+  // the targets were saved) computes them on its first step.
+  if (fifthDay || std::none_of(s.countries.begin(), s.countries.end(),
+                               [](const CountryState& c) { return c.approvalTarget.has_value(); }))
+    _computeTargets();
   for (CountryState& c : s.countries)
     if (c.alive) _drift(c);
   if (s.day % 3 == 0) _updateUnrest();

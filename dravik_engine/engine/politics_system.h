@@ -1,7 +1,6 @@
 #pragma once
 // Approval, stability, laws, budgets, elections and coups.
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +34,7 @@ class PoliticsSystem {
   /// election or a coup, and the campaign goes on.
   void continueWithNewGovernment();
 
+  /// The country's held targets; none before they were first computed.
   std::optional<double> approvalTarget(int country) const;
   std::optional<double> stabilityTarget(int country) const;
   /// The monthly chance of a coup, 0..0.35.
@@ -64,9 +64,6 @@ class PoliticsSystem {
   // The modifiers the daily steps read, in this order.
   enum PoliticsMod : std::size_t { kApproval, kStability, kLegitimacy, kCorruption, kInfluenceGain };
   ModifierRows mods_{"approval", "stability", "legitimacy", "corruption", "influenceGain"};
-  // Refilled by every daily step and after law and budget changes; not saved.
-  std::map<int, double> approvalTargets_;
-  std::map<int, double> stabilityTargets_;
 };
 
 }  // namespace dravik

@@ -23,15 +23,15 @@ double clampTarget(double x) {
 }  // namespace
 
 std::optional<double> PoliticsSystem::approvalTarget(int country) const {
-  auto it = approvalTargets_.find(country);
-  if (it == approvalTargets_.end()) return std::nullopt;
-  return it->second;
+  const std::vector<CountryState>& all = sim_.state.countries;
+  if (country < 0 || country >= static_cast<int>(all.size())) return std::nullopt;
+  return all[static_cast<std::size_t>(country)].approvalTarget;
 }
 
 std::optional<double> PoliticsSystem::stabilityTarget(int country) const {
-  auto it = stabilityTargets_.find(country);
-  if (it == stabilityTargets_.end()) return std::nullopt;
-  return it->second;
+  const std::vector<CountryState>& all = sim_.state.countries;
+  if (country < 0 || country >= static_cast<int>(all.size())) return std::nullopt;
+  return all[static_cast<std::size_t>(country)].stabilityTarget;
 }
 
 // Every cause of approval in display order, handed to `add` as (label, points).
@@ -76,22 +76,22 @@ OrderedMap<std::string, double> PoliticsSystem::approvalBreakdown(const CountryS
 }
 
 void PoliticsSystem::_computeTargets() {
-  const GameState& s = sim_.state;
-  for (const CountryState& c : s.countries) {
+  GameState& s = sim_.state;
+  for (CountryState& c : s.countries) {
     if (!c.alive) continue;
     double points = 50;
     _eachApprovalCause(c, [&points](const char*, double value) { points += value; });
     const double factions =
         std::accumulate(c.factions.begin(), c.factions.end(), 0.0) / static_cast<double>(c.factions.size());
-    approvalTargets_[c.index] = clampTarget(points * 0.75 + factions * 0.25);
+    c.approvalTarget = clampTarget(points * 0.75 + factions * 0.25);
 
     const std::vector<int>& owned = sim_.index.owned(c.index);
     double unrest = 0;
     for (int p : owned) unrest += s.provinces[static_cast<std::size_t>(p)].unrest;
     if (!owned.empty()) unrest /= static_cast<double>(owned.size());
     const double security = c.budget.valueOr(BudgetLine::security, kUnsetSecurityShare);
-    stabilityTargets_[c.index] = clampTarget(c.approval * 0.3 + 35 + c.legitimacy * 0.2 + security * 400 +
-                                             mods_.of(c)[kStability] - unrest / 3 - c.exhaustion * 0.2);
+    c.stabilityTarget = clampTarget(c.approval * 0.3 + 35 + c.legitimacy * 0.2 + security * 400 +
+                                    mods_.of(c)[kStability] - unrest / 3 - c.exhaustion * 0.2);
   }
 }
 

@@ -203,6 +203,8 @@ void CountryState::writeFields(Obj& o) const {
   o["prestige"] = finiteOr0(prestige);
   o["reputation"] = finiteOr0(reputation);
   o["exhaustion"] = finiteOr0(exhaustion);
+  if (approvalTarget) o["apt"] = finiteOr0(*approvalTarget);
+  if (stabilityTarget) o["stt"] = finiteOr0(*stabilityTarget);
   putDoubles(o["factions"], factions);
   o["gov"] = government;
   o["leader"] = leader;
@@ -392,6 +394,13 @@ CountryState CountryState::fromJson(const json::value& v) {
   c.prestige = in.real("prestige");
   c.reputation = in.real("reputation");
   c.exhaustion = in.real("exhaustion");
+  // Targets are percentages; one far outside would fling the figure after it.
+  for (auto [key, target] : {std::pair{"apt", &c.approvalTarget}, std::pair{"stt", &c.stabilityTarget}}) {
+    if (!in.has(key)) continue;
+    const double v = in.real(key);
+    if (!(v >= 0 && v <= 100)) throw JsonFormatError(key, std::to_string(v) + " is outside 0..100");
+    *target = v;
+  }
   const json::array& factions = in.list("factions");
   withPath("factions", [&] { readFactions(factions, c.factions); });
   c.government = in.text("gov");

@@ -157,6 +157,11 @@ struct CountryState {
   double prestige = 0;
   double reputation = 60;
   double exhaustion = 0;
+  // What approval and stability drift toward, held between the fifth days that
+  // recompute them and saved, so a reloaded world drifts alike; none before
+  // the first politics step (and in saves older than these keys).
+  std::optional<double> approvalTarget;   // "apt"
+  std::optional<double> stabilityTarget;  // "stt"
   FactionArray factions;
   std::string government = "presidential_republic";
   std::string leader;

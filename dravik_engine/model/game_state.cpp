@@ -63,18 +63,20 @@ void putTextKeyed(Slot&& s, const Map& map) {
 }
 
 template <class Slot>
-void putMatrix(Slot&& s, const CountryMatrix& m, bool wholeNumbers) {
+void putMatrix(Slot&& s, const CountryMatrix& m, bool wholeAsIntegers) {
   s.list([&](auto& out) {
     out.reserve(m.size());
     for (float x : m) {
-      if (wholeNumbers) {
-        out.add(static_cast<std::int64_t>(roundHalfAway(x)));
-      } else if (x == std::trunc(x)) {
-        // A whole float is its own shortest text: most relations at their start values.
-        out.add(static_cast<double>(x));
+      if (x == std::trunc(x)) {
+        // A whole float is its own shortest text: most cells at their start values.
+        if (wholeAsIntegers) {
+          out.add(static_cast<std::int64_t>(x));
+        } else {
+          out.add(static_cast<double>(x));
+        }
       } else {
-        // The shortest text that reads back as the same float: relations drift by
-        // small steps every week, and a reloaded world must drift exactly alike.
+        // The shortest text that reads back as the same float: relations and
+        // knowledge drift by small steps, and a reloaded world must drift alike.
         char text[32];
         const char* end = std::to_chars(text, text + sizeof text, x).ptr;
         double shortest = x;
@@ -148,6 +150,8 @@ void _writeState(const GameState& s, Obj& o) {
   o["countries"].records(s.countries);
   o["provinces"].records(s.provinces);
   putMatrix(o["relations"], s.relations, false);
+  // Whole knowledge as integers, the form older saves hold throughout; a
+  // drifted cell as its exact float.
   putMatrix(o["knowledge"], s.knowledge, true);
   o["armies"].records(s.armies);
   o["air"].records(s.airWings);

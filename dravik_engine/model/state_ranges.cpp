@@ -26,6 +26,10 @@ void money(double v, const std::string& path) {
   if (!(std::fabs(v) <= kMaxSavedMoney)) outside(path, std::to_string(v), "the money a country can hold");
 }
 
+void realIn(double v, double lo, double hi, const std::string& path) {
+  if (!(v >= lo && v <= hi)) outside(path, std::to_string(v), std::to_string(lo) + ".." + std::to_string(hi));
+}
+
 }  // namespace
 
 void checkStateRanges(const GameState& s) {
@@ -42,10 +46,28 @@ void checkStateRanges(const GameState& s) {
     check(c.treasury, ".treasury");
     check(c.debt, ".debt");
     check(c.gdp, ".gdp");
+    // No step makes an output negative, and the taxes and the growth of a
+    // negative one would run the wrong way.
+    if (!(c.gdp >= 0)) realIn(c.gdp, 0, kMaxSavedMoney, at("countries", i) + ".gdp");
+    // A share of income: above 1 the treasury grows past any bound in a month.
+    if (!(c.tax >= 0 && c.tax <= 1)) realIn(c.tax, 0, 1, at("countries", i) + ".tax");
+    for (std::size_t g = 0; g < c.stock.size(); ++g) {
+      if (!(c.stock[g] >= 0 && c.stock[g] <= kMaxSavedStock))
+        realIn(c.stock[g], 0, kMaxSavedStock, at(at("countries", i) + ".stock", g));
+    }
+    for (std::size_t r = 0; r < c.research.size(); ++r) {
+      const double points = c.research[r].points;
+      if (!(points >= 0 && std::isfinite(points)))
+        outside(at(at("countries", i) + ".research", r) + ".p", std::to_string(points), "0 and up");
+    }
   }
 
   for (std::size_t i = 0; i < s.provinces.size(); ++i) {
-    const std::vector<BuildingInstance>& buildings = s.provinces[i].buildings;
+    const ProvinceState& p = s.provinces[i];
+    if (!(p.population >= 0 && p.population <= kMaxSavedPopulation))
+      realIn(p.population, 0, kMaxSavedPopulation, at("provinces", i) + ".p");
+    if (p.slots < 0 || p.slots > kMaxSavedSlots) wholeIn(p.slots, 0, kMaxSavedSlots, at("provinces", i) + ".s");
+    const std::vector<BuildingInstance>& buildings = p.buildings;
     for (std::size_t j = 0; j < buildings.size(); ++j) {
       // Small countries build past the catalogue top; a save holding such a level is sound.
       const std::int64_t most = topReachableLevel(buildingDef(buildings[j].type));
@@ -54,6 +76,9 @@ void checkStateRanges(const GameState& s) {
       }
     }
   }
+
+  // A protection of more days than any world lasts, or fewer than none.
+  wholeIn(s.settings.protectDays, 0, kMaxSavedDay, "settings.pd");
 
   for (std::size_t g = 0; g < s.market.prices.size(); ++g) {
     const double price = s.market.prices[g];

@@ -19,6 +19,12 @@ inline constexpr double kMaxSavedMoney = 1e12;
 /// A stored world price never exceeds this many times its catalogue price
 /// (the market itself keeps it within 4 times).
 inline constexpr double kMaxSavedPriceRatio = 100;
+/// People in one province: more than the whole world holds.
+inline constexpr double kMaxSavedPopulation = 1e10;
+/// Units of one good in a country's stores.
+inline constexpr double kMaxSavedStock = 1e12;
+/// Building slots of one province: the world is built with a few dozen at most.
+inline constexpr std::int64_t kMaxSavedSlots = 1000;
 
 /// Fails with JsonFormatError, naming the key path, when a figure of the world
 /// lies outside the range it can hold in play.

@@ -1,6 +1,9 @@
 #include "model/state_references.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/world_atlas.h"
 #include "model/game_state.h"
@@ -127,6 +130,20 @@ void checkStateReferences(const GameState& s) {
     ref.countryOrNone(p.soldBy, path + ".slb");
     ref.countryOrNone(p.takenBy, path + ".tf");
   }
+  // Commands and orders name armies by id: one id, one army.
+  std::vector<std::pair<std::int64_t, std::size_t>> armyIds;
+  armyIds.reserve(s.armies.size());
+  for (std::size_t i = 0; i < s.armies.size(); ++i) {
+    if (s.armies[i].id < 0) ReferenceCheck::fail(at("armies", i).text() + ".id", "a negative id");
+    armyIds.emplace_back(s.armies[i].id, i);
+  }
+  std::sort(armyIds.begin(), armyIds.end());
+  for (std::size_t k = 1; k < armyIds.size(); ++k) {
+    if (armyIds[k].first == armyIds[k - 1].first)
+      ReferenceCheck::fail(at("armies", armyIds[k].second).text() + ".id",
+                           "army " + std::to_string(armyIds[k].first) + " is already armies[" +
+                               std::to_string(armyIds[k - 1].second) + "]");
+  }
   for (std::size_t i = 0; i < s.armies.size(); ++i) {
     const Army& a = s.armies[i];
     const Where path = at("armies", i);
@@ -175,6 +192,8 @@ void checkStateReferences(const GameState& s) {
   for (std::size_t i = 0; i < s.treaties.size(); ++i) {
     ref.country(s.treaties[i].a, at("treaties", i) + ".a");
     ref.country(s.treaties[i].b, at("treaties", i) + ".b");
+    if (s.treaties[i].a == s.treaties[i].b)
+      ReferenceCheck::fail(at("treaties", i).text() + ".b", "a treaty binds two countries, not one with itself");
   }
   for (std::size_t i = 0; i < s.blocs.size(); ++i) {
     const Bloc& b = s.blocs[i];

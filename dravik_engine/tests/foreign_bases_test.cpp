@@ -456,6 +456,36 @@ TEST(ForeignBases, TheHostBansAttacksAndClosesTheBaseOnlyAfterABreach) {
   EXPECT_EQ(news.province, province::balCapital);
 }
 
+// A ground attack from a base is recorded only when the army sets out: a
+// refused deployment leaves the base, the host and the relation as they were.
+TEST(ForeignBases, ADeploymentFromABaseRecordsTheAttackOnlyOnceItSetsOut) {
+  BaseWorld w;
+  GameState& s = w.sim.state;
+  s.settings.online = true;  // both hear of what happens at the base
+  s.humans = {kMe, kHost};
+  ForeignBase& b = w.base(70, K::army, province::balCapital);
+  b.banned = true;
+  Army& army = s.armies.emplace_back(801, kMe, "جيش القاعدة", province::balCapital, UnitMap{{U::infantry, 300}});
+  w.startWar(900, kMe, country::kestria);
+  s.provinces[province::balNorth].occupier = country::kestria;  // the enemy holds the host's north
+  army.seaTarget = province::sunWest;  // still at sea, back from elsewhere
+  w.sim.index.rebuild();
+  const GameCommand attack = GameCommand::deploy(801, province::balNorth, DeployMode::land);
+
+  const std::size_t notices = w.sim.notices.size();
+  w.expectRefused(kMe, attack, "الجيش في الطريق الآن");
+  EXPECT_EQ(w.sim.notices.size(), notices);
+
+  s.armies.back().seaTarget = -1;
+  const CommandResult sent = w.run(kMe, attack);
+  ASSERT_TRUE(sent.ok) << sent.msg.value_or("");
+  EXPECT_EQ(b.lastAttack, 100);
+  EXPECT_EQ(b.violations, 1);
+  EXPECT_EQ(s.relation(kMe, kHost), -8);
+  ASSERT_GT(w.sim.notices.size(), notices);
+  EXPECT_EQ(w.lastNotice().country, kHost);
+}
+
 // ---- eviction -------------------------------------------------------------------------------
 
 struct EvictionWorld : BaseWorld {

@@ -101,20 +101,36 @@ TEST(GameState, Calendar) {
   setCurrentEra(Era::modern);
 }
 
-TEST(GameState, KnowledgeIsRoundedWhenSavedRelationsAreKeptExactly) {
+TEST(GameState, RelationsAndKnowledgeAreKeptExactly) {
   GameState s = fixtureState();
   s.setRelation(0, 1, 33.33);
   s.setRelation(0, 2, -7.0625);
   s.setKnows(0, 1, 49.5);
   s.setKnows(0, 2, 0.4);
+  s.setKnows(0, 3, 17.000002);
+  s.setKnows(1, 0, 60);
   json::object o = s.toJson();
   const std::size_t n = static_cast<std::size_t>(s.n());
   EXPECT_EQ(o.at("relations").as_array()[1].as_double(), 33.33);
   EXPECT_EQ(o.at("relations").as_array()[2].as_double(), -7.0625);
-  EXPECT_EQ(GameState::fromJson(o, s.atlas).relations, s.relations);
-  EXPECT_EQ(o.at("knowledge").as_array()[1].as_int64(), 50);
-  EXPECT_EQ(o.at("knowledge").as_array()[2].as_int64(), 0);
   EXPECT_EQ(o.at("relations").as_array().size(), n * n);
+  EXPECT_EQ(o.at("knowledge").as_array()[1].as_double(), 49.5);
+  EXPECT_EQ(o.at("knowledge").as_array()[2].as_double(), 0.4);  // the float's shortest text
+  EXPECT_EQ(o.at("knowledge").as_array()[n].as_int64(), 60);     // whole cells stay whole numbers
+  const GameState back = GameState::fromJson(parseJson(writeJson(o)), s.atlas);
+  EXPECT_EQ(back.relations, s.relations);
+  EXPECT_EQ(back.knowledge, s.knowledge);
+
+  // A save of the older form, knowledge in whole numbers, reads as it is.
+  json::object old = o;
+  old["knowledge"].as_array()[1] = 50;
+  old["knowledge"].as_array()[2] = 0;
+  old["knowledge"].as_array()[3] = 17;
+  const GameState older = GameState::fromJson(old, s.atlas);
+  EXPECT_EQ(older.knows(0, 1), 50);
+  EXPECT_EQ(older.knows(0, 2), 0);
+  EXPECT_EQ(older.knows(0, 3), 17);
+  EXPECT_EQ(older.knows(1, 0), 60);
 }
 
 TEST(GameState, KeysWrittenOnlyWhenNeeded) {
@@ -283,8 +299,11 @@ TEST(GameState, HostileSavesFailWithTheKeyPath) {
   struct Case {
     const char* what;
     std::function<void(json::object&)> breakIt;
-    const char* path;
+    std::string path;
   };
+  auto country = [](json::object& o, int i) -> json::object& { return o["countries"].as_array()[i].as_object(); };
+  auto province = [](json::object& o, int i) -> json::object& { return o["provinces"].as_array()[i].as_object(); };
+  const std::string secondArmy = "armies[" + std::to_string(s.armies.size()) + "].id";
   const Case cases[] = {
       {"newer format", [](json::object& o) { o["v"] = 2; }, "v"},
       {"format as text", [](json::object& o) { o["v"] = "1"; }, "v"},
@@ -315,6 +334,29 @@ TEST(GameState, HostileSavesFailWithTheKeyPath) {
        "countries[3].gdp"},
       {"price of 1e308", [](json::object& o) { o["market"].as_object()["p"].as_array()[0] = 1e308; }, "market.p[0]"},
       {"negative price", [](json::object& o) { o["market"].as_object()["p"].as_array()[4] = -0.5; }, "market.p[4]"},
+      // Hand-made saves that once loaded and played on with figures no world reaches.
+      {"tax rate of 1e300", [&](json::object& o) { country(o, 0)["tax"] = 1e300; }, "countries[0].tax"},
+      {"negative tax rate", [&](json::object& o) { country(o, 0)["tax"] = -0.1; }, "countries[0].tax"},
+      {"negative gdp", [&](json::object& o) { country(o, 1)["gdp"] = -5; }, "countries[1].gdp"},
+      {"province of 1e300 people", [&](json::object& o) { province(o, 1)["p"] = 1e300; }, "provinces[1].p"},
+      {"province of fewer than none", [&](json::object& o) { province(o, 1)["p"] = -1; }, "provinces[1].p"},
+      {"negative stock", [&](json::object& o) { country(o, 2)["stock"].as_array()[3] = -1; }, "countries[2].stock[3]"},
+      {"stock of 1e308", [&](json::object& o) { country(o, 2)["stock"].as_array()[0] = 1e308; },
+       "countries[2].stock[0]"},
+      {"negative research progress",
+       [&](json::object& o) { country(o, 0)["research"] = parseJson(R"([{"b":"economy","p":-3}])"); },
+       "countries[0].research[0].p"},
+      {"negative building slots", [&](json::object& o) { province(o, 0)["s"] = -2; }, "provinces[0].s"},
+      {"treaty of a country with itself",
+       [](json::object& o) {
+         json::object& t = o["treaties"].as_array()[0].as_object();
+         t["b"] = t["a"];
+       },
+       "treaties[0].b"},
+      {"two armies with one id",
+       [](json::object& o) { o["armies"].as_array().push_back(o["armies"].as_array()[0]); }, secondArmy},
+      {"negative army id", [](json::object& o) { o["armies"].as_array()[0].as_object()["id"] = -4; }, "armies[0].id"},
+      {"negative protection days", [](json::object& o) { o["settings"].as_object()["pd"] = -1; }, "settings.pd"},
   };
   for (const Case& c : cases) {
     json::object broken = full;
@@ -336,6 +378,13 @@ TEST(GameState, HostileSavesFailWithTheKeyPath) {
   building(edges) = maxLevel;
   edges["countries"].as_array()[2].as_object()["treasury"] = -kMaxSavedMoney;
   edges["market"].as_object()["p"].as_array()[0] = 4 * goodDef(Good::oil).price;
+  country(edges, 0)["tax"] = 1;
+  country(edges, 1)["gdp"] = 0;
+  country(edges, 2)["stock"].as_array()[3] = 0;
+  country(edges, 2)["stock"].as_array()[0] = kMaxSavedStock;
+  province(edges, 1)["p"] = 0;
+  province(edges, 0)["s"] = 0;
+  edges["settings"].as_object()["pd"] = 0;
   EXPECT_NO_THROW(GameState::fromJson(edges, s.atlas));
 }
 

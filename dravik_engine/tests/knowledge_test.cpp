@@ -97,11 +97,18 @@ TEST(Knowledge, DriftRisesFastAndSinksSlowlyOnlyForWatchedCountries) {
   w.s().day = 60;
   const double back = w.intel().baseline(a, i);
   w.intel().daily();
-  // Whole numbers, as a save keeps them.
-  EXPECT_DOUBLE_EQ(w.s().knows(i, a), roundHalfAway(0.25 * b));
-  EXPECT_DOUBLE_EQ(w.s().knows(a, i), roundHalfAway(100 - 0.08 * (100 - back)));
+  // Not rounded: the cells are saved exactly, so a reloaded world drifts alike.
+  EXPECT_FLOAT_EQ(w.s().knows(i, a), 0.25 * b);
+  EXPECT_FLOAT_EQ(w.s().knows(a, i), 100 - 0.08 * (100 - back));
   EXPECT_DOUBLE_EQ(w.s().knows(far, farTarget), 0);
   EXPECT_DOUBLE_EQ(w.s().knows(i, i), 100);
+  // Close above the baseline it still sinks: 8 % of a 5-point gap is less than
+  // half a point, which a whole number would never lose.
+  const double settled = w.intel().baseline(i, a);
+  w.s().setKnows(i, a, settled + 5);
+  w.s().day = 90;
+  w.intel().daily();
+  EXPECT_FLOAT_EQ(w.s().knows(i, a), settled + 4.6);
 
   // A human country watches the whole world; a war adds the other side.
   KnowWorld human;

@@ -8,6 +8,7 @@
 
 #include "engine/season_system.h"
 #include "model/enum_table.h"
+#include "model/json_util.h"
 #include "politics_test_util.h"
 
 namespace dravik {
@@ -79,7 +80,7 @@ TEST(PoliticsDaily, FirstStepOfAnySimComputesTheTargetsWhateverTheDay) {
   EXPECT_FALSE(w.politics().approvalTarget(99).has_value());
 }
 
-TEST(PoliticsDaily, ApprovalAndStabilityDriftTowardTodaysTargets) {
+TEST(PoliticsDaily, ApprovalAndStabilityDriftTowardTargetsHeldUntilTheNextFifthDay) {
   PoliticsWorld w;
   CountryState& c = w.country(fc::baltora);
   c.approval = 40;
@@ -90,12 +91,63 @@ TEST(PoliticsDaily, ApprovalAndStabilityDriftTowardTodaysTargets) {
   EXPECT_DOUBLE_EQ(c.approval, 40 + (approvalTarget - 40) * 0.02);
   EXPECT_DOUBLE_EQ(c.stability, 80 + (stabilityTarget - 80) * 0.015);
 
-  c.unemployment = 0.4;  // seen the next day, fifth or not
+  // A change is seen on the next fifth day; until then the drift keeps the held target.
+  c.unemployment = 0.4;
+  for (std::int64_t day : {2, 3, 4}) {
+    const double approval = c.approval;
+    w.dailyOn(day);
+    EXPECT_EQ(*w.politics().approvalTarget(fc::baltora), approvalTarget) << day;
+    EXPECT_DOUBLE_EQ(c.approval, approval + (approvalTarget - approval) * 0.02) << day;
+  }
   const double approval = c.approval;
-  w.dailyOn(2);
+  w.dailyOn(5);
   const double lower = *w.politics().approvalTarget(fc::baltora);
   EXPECT_LT(lower, approvalTarget - 20);
   EXPECT_DOUBLE_EQ(c.approval, approval + (lower - approval) * 0.02);
+}
+
+// The held targets travel with the save: a world reloaded between fifth days
+// drifts as the one it was saved from, and a save without them computes them
+// once on its first step.
+TEST(PoliticsDaily, HeldTargetsAreSavedAndAnOlderSaveComputesThemOnce) {
+  PoliticsWorld w;
+  w.dailyOn(1);
+  w.country(fc::baltora).unemployment = 0.4;  // not seen before day 5
+  const json::object saved = w.s().toJson();
+  EXPECT_EQ(saved.at("countries").as_array()[fc::baltora].as_object().at("apt").as_double(),
+            *w.politics().approvalTarget(fc::baltora));
+
+  Sim loaded(GameState::fromJson(saved, w.s().atlas), nullptr);
+  w.dailyOn(2);
+  loaded.state.day = 2;
+  loaded.politics().daily();
+  EXPECT_EQ(writeJson(loaded.state.toJson()), writeJson(w.s().toJson()));
+
+  json::object older = saved;
+  for (json::value& c : older["countries"].as_array()) {
+    c.as_object().erase("apt");
+    c.as_object().erase("stt");
+  }
+  Sim old(GameState::fromJson(older, w.s().atlas), nullptr);
+  EXPECT_FALSE(old.politics().approvalTarget(fc::baltora).has_value());
+  old.state.day = 2;
+  old.politics().daily();
+  const double computed = *old.politics().approvalTarget(fc::baltora);
+  EXPECT_LT(computed, *w.politics().approvalTarget(fc::baltora) - 20);  // today's figures
+  old.state.countries[fc::baltora].unemployment = 0.05;
+  old.state.day = 3;
+  old.politics().daily();
+  EXPECT_EQ(*old.politics().approvalTarget(fc::baltora), computed);  // once, then held
+
+  // A hostile target would fling approval after it.
+  json::object hostile = saved;
+  hostile["countries"].as_array()[fc::baltora].as_object()["apt"] = 1e300;
+  try {
+    GameState::fromJson(hostile, w.s().atlas);
+    ADD_FAILURE() << "a target of 1e300 was read";
+  } catch (const JsonFormatError& e) {
+    EXPECT_EQ(e.path(), "countries[" + std::to_string(fc::baltora) + "].apt");
+  }
 }
 
 TEST(PoliticsDaily, TheDeadAreLeftAlone) {

@@ -4,6 +4,8 @@
 // these two on the real atlas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,10 +13,12 @@
 #include "data/world_atlas.h"
 #include "engine/commands.h"
 #include "engine/game_command.h"
+#include "engine/politics_system.h"
 #include "engine/scenario.h"
 #include "engine/sim.h"
 #include "model/json_util.h"
 #include "scenario_test_util.h"
+#include "support/fixture_world.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
@@ -117,6 +121,31 @@ TEST(Replay, TheStartAndTheLogOfAcceptedCommandsGiveTheSameWorld) {
   const std::unique_ptr<Sim> second = reloaded(*first);
   replay(*second, log, kDays);
   EXPECT_EQ(saved(*second), saved(*played));
+}
+
+// ---- saves of an older form ---------------------------------------------------------------------
+
+// The fixture world on day 62 as the build before exact knowledge and saved
+// political targets wrote it: knowledge in whole numbers, no targets. It loads,
+// computes its targets once, and plays on; from then on a save continues exactly.
+TEST(OlderSave, AWorldSavedWithWholeKnowledgeAndNoTargetsPlaysOn) {
+  const json::value old = parseJson(readFixtureFile("saves/fixture_day62_whole_knowledge.json"));
+  for (const json::value& k : old.at("knowledge").as_array()) ASSERT_TRUE(k.is_int64());
+  ASSERT_FALSE(old.at("countries").as_array()[0].as_object().contains("apt"));
+
+  Sim sim(GameState::fromJson(old, sharedFixtureAtlas()), nullptr);
+  EXPECT_FALSE(sim.politics().approvalTarget(0).has_value());
+  sim.tick();
+  EXPECT_TRUE(sim.politics().approvalTarget(0).has_value());
+  run(sim, 27);  // past day 90, when knowledge drifts again
+  std::unique_ptr<Sim> copy = reloaded(sim);
+  EXPECT_TRUE(std::any_of(sim.state.knowledge.begin(), sim.state.knowledge.end(),
+                          [](float k) { return k != std::trunc(k); }))
+      << "knowledge drifted in fractions";
+  run(sim, 7);
+  run(*copy, 7);
+  EXPECT_EQ(sim.state.day, 97);
+  EXPECT_EQ(saved(*copy), saved(sim));
 }
 
 }  // namespace

@@ -101,12 +101,13 @@ GameState syntheticWorld(const SyntheticWorldSize& size, std::uint64_t seed) {
     war.defenders = {static_cast<std::int64_t>(rng.nextInt(n))};
     state.wars.push_back(std::move(war));
   }
-  for (int t = 0; t < size.treaties; ++t) {
+  // Two different countries each: a save holding a treaty with oneself is refused.
+  for (int t = 0; t < size.treaties && n > 1; ++t) {
     Treaty treaty;
     treaty.id = state.newId();
     treaty.type = static_cast<TreatyType>(rng.nextInt(enumCount<TreatyType>));
     treaty.a = rng.nextInt(n);
-    treaty.b = rng.nextInt(n);
+    treaty.b = (treaty.a + 1 + rng.nextInt(n - 1)) % n;
     state.treaties.push_back(std::move(treaty));
   }
   for (int i = 0; i < size.news; ++i) {
