@@ -251,7 +251,9 @@ TEST_F(RealWindowSmoke, EveryEntryOfTheGameScreenOpensAndCloses) {
             (qobject_cast<QAbstractButton*>(target) ? QLatin1Char(' ') + qobject_cast<QAbstractButton*>(target)->text()
                                                     : QString()),
         [this, &cardAction, i] {
+          // Brought into view again: the column may have been rebuilt and scrolled since.
           QWidget* now = cardAction(i);
+          if (now) ProgramDriver::reveal(now);
           return now && d().click(now);
         },
         [&cardAction, i] {
