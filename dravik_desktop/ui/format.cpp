@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/qt_text.h"
 #include "engine/texts.h"
 #include "model/json_util.h"
 #include "rules/era.h"
@@ -13,7 +14,6 @@ namespace {
 
 using namespace std::chrono;
 
-QString _word(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 // The nearest whole number, halves away from zero, as plain digits.
 QString _round(double x) {
@@ -71,7 +71,7 @@ QString Fmt::money(double millions, bool sign) {
   else
     body = _round(a * 1000) + QStringLiteral(" ألف");
   const QString prefix = millions < 0 ? QStringLiteral("-") : (sign && millions > 0 ? QStringLiteral("+") : QString());
-  return prefix + body + u' ' + _word(currencyWord());
+  return prefix + body + u' ' + qtext(currencyWord());
 }
 
 QString Fmt::moneyShort(double millions) {

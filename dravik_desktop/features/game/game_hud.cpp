@@ -25,7 +25,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-QString wholeRounded(double x) { return QString::number(static_cast<long long>(std::round(x))); }
 
 }  // namespace
 
@@ -188,8 +187,8 @@ QString _explainText(const GameController& controller, double minutesPerDay) {
     text += QStringLiteral("كل ") + Fmt::dayLength(minutesPerDay) +
             QStringLiteral(" حقيقية = يوم كامل في اللعبة، للجميع وفي نفس اللحظة، والعالم يستمر حتى وأنت خارج "
                            "اللعبة.\n\n") +
-            QStringLiteral("ساعة حقيقية = ") + wholeRounded(60 / minutesPerDay) +
-            QStringLiteral(" يوماً في اللعبة، ويوم حقيقي ≈ ") + wholeRounded(1440 / minutesPerDay / 30) +
+            QStringLiteral("ساعة حقيقية = ") + wholeText(60 / minutesPerDay) +
+            QStringLiteral(" يوماً في اللعبة، ويوم حقيقي ≈ ") + wholeText(1440 / minutesPerDay / 30) +
             QStringLiteral(" شهراً.\n\n");
   text += QStringLiteral("العداد يبين متى يبدأ اليوم التالي، وفيه يُحسب الدخل والبناء والتدريب والمعارك.\n") +
           QStringLiteral("تنتهي الجولة بعد ") + remainingText(session->remaining()) + QStringLiteral(".");

@@ -50,7 +50,6 @@ QColor withAlpha(QColor color, double alpha) {
   return color;
 }
 
-QString rounded(double x) { return QString::number(static_cast<long long>(std::round(x))); }
 
 template <class E>
 std::function<void(QWidget*, GameController&)> opens(E entry) {
@@ -87,13 +86,13 @@ std::vector<HudFigure> figureChips(const GameController& controller) {
   out.push_back({.name = QStringLiteral("chip-approval"),
                  .icon = iconNamed("sentiment_satisfied"),
                  .color = c->approval >= 50 ? Kit::green : c->approval >= 30 ? Kit::amber : Kit::red,
-                 .value = rounded(c->approval) + QStringLiteral("%"),
+                 .value = wholeText(c->approval) + QStringLiteral("%"),
                  .explain = QStringLiteral("رضا الشعب عن حكومتك. تحت 40% تبدأ الاحتجاجات، ويحدد فوزك في الانتخابات."),
                  .action = opens(ShowMoreMenu{.open = QStringLiteral("politics")})});
   out.push_back({.name = QStringLiteral("chip-stability"),
                  .icon = iconNamed("balance"),
                  .color = Kit::sky,
-                 .value = rounded(c->stability),
+                 .value = wholeText(c->stability),
                  .explain = QStringLiteral("استقرار الدولة. منخفض = اضطرابات وخطر انقلاب. يرتفع بالرضا والأمن والشرعية."),
                  .action = opens(ShowMoreMenu{.open = QStringLiteral("politics")})});
   out.push_back({.name = QStringLiteral("chip-influence"),
@@ -114,14 +113,14 @@ std::vector<HudFigure> figureChips(const GameController& controller) {
     out.push_back({.name = QStringLiteral("chip-power"),
                    .icon = iconNamed("power_off"),
                    .color = Kit::red,
-                   .value = rounded(c->powerRatio * 100) + QStringLiteral("%"),
+                   .value = wholeText(c->powerRatio * 100) + QStringLiteral("%"),
                    .action = opens(ShowEconomySheet{.tab = 1})});
   const double food = c->shortage[static_cast<std::size_t>(Good::food)];
   if (food > 0.05)
     out.push_back({.name = QStringLiteral("chip-food"),
                    .icon = iconNamed("no_food"),
                    .color = Kit::red,
-                   .value = rounded(food * 100) + QStringLiteral("%"),
+                   .value = wholeText(food * 100) + QStringLiteral("%"),
                    .action = opens(ShowEconomySheet{.tab = 1})});
   return out;
 }

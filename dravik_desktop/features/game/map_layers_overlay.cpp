@@ -42,11 +42,7 @@ QColor faded(QColor c, double opacity) {
   return c;
 }
 
-QColor rgbAt(int r, int g, int b, double opacity) {
-  QColor c(r, g, b);
-  c.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
-  return c;
-}
+QColor rgbAt(int r, int g, int b, double opacity) { return withOpacity(QColor(r, g, b), opacity); }
 
 double vectorLength(QPointF p) {
   return std::hypot(p.x(), p.y());

@@ -21,6 +21,7 @@
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #undef slots
+#include "core/qt_text.h"
 #include "data/gzip.h"
 #include "data/world_atlas.h"
 #include "game/services/background.h"
@@ -31,7 +32,6 @@ namespace dravik {
 namespace {
 
 std::string text(const QString& s) { return s.toStdString(); }
-QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // ---- summary fields --------------------------------------------------------------------------
 
