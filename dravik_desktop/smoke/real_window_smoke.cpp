@@ -27,6 +27,7 @@
 #include "features/game/game_screen.h"
 #include "features/game/map_screen/map_screen.h"
 #include "smoke/program_driver.h"
+#include "ui/animation.h"
 #include "ui/dialog_route.h"
 #include "ui/game_sheet.h"
 #include "ui/navigator.h"
@@ -153,15 +154,17 @@ class RealWindowSmoke : public testing::Test {
     // A toast or sheet fades or slides in: what was opened is the window once the opened widget's
     // area stops changing (the map around it may drift on), or a grab taken part-way could look
     // like the screen without it.
+    // A loaded machine can stall the fade, so a toast counts only once it has fully come in.
     QImage opened_ = d().grab();
     const QRect area = entry ? QRect(entry->mapTo(entry->window(), QPoint(0, 0)), entry->size()) & opened_.rect()
                              : QRect();
+    auto* toast = qobject_cast<_Toast*>(entry.data());
     for (int step = 0; step < 12 && !area.isEmpty(); ++step) {  // 1.5 s at most: a toast soon leaves
       ProgramDriver::run(120);
       QImage next = d().grab();
       const bool still = _changedShare(opened_.copy(area), next.copy(area)) == 0;
       opened_ = std::move(next);
-      if (still) break;
+      if (still && (!toast || toast->entrance().value() >= 1)) break;
     }
     shoot(what);
     bool built = !names.empty();
