@@ -1,0 +1,459 @@
+#include "online/public_world.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/json_util.h"
+#include "online/state_edits.h"
+
+namespace dravik {
+
+namespace {
+
+// The private keys of a country record, in the order of a private ledger:
+// the figures removed from the public world, the military lists neutralised
+// there, and the keys removed last.
+constexpr std::array<std::string_view, 14> kPwGroupA = {"led", "ldb", "pg", "cg", "tg",  "sg",      "ps",
+                                                        "pd",  "pr",  "te", "rpt", "mf", "history", "mlog"};
+constexpr std::array<std::string_view, 10> kPwGroupB = {"depot",     "production",   "training",
+                                                        "deliveries", "readiness",   "armsImport",
+                                                        "suppliers", "manpowerUsed", "aiArmy",
+                                                        "aiPrep"};
+constexpr std::array<std::string_view, 2> kPwGroupC = {"nw", "aiTarget"};
+
+template <std::size_t N>
+bool pwIn(const std::array<std::string_view, N>& keys, std::string_view key) {
+  for (std::string_view k : keys)
+    if (k == key) return true;
+  return false;
+}
+
+bool pwRemovedCountryKey(std::string_view key) {
+  return pwIn(kPwGroupA, key) || pwIn(kPwGroupC, key);
+}
+
+// The neutral public value of a group B key.
+json::value pwNeutral(std::string_view key) {
+  const json::storage_ptr& sp = jsonStorage();
+  if (key == "depot" || key == "suppliers") return json::object(sp);
+  if (key == "production" || key == "training" || key == "deliveries") return json::array(sp);
+  return json::value(std::int64_t{0}, sp);
+}
+
+// A number equal to n, whatever kind of number it was written as.
+bool pwIs(const json::value* v, std::int64_t n) {
+  if (!v) return false;
+  if (v->is_int64()) return v->get_int64() == n;
+  if (v->is_uint64()) return n >= 0 && v->get_uint64() == static_cast<std::uint64_t>(n);
+  if (v->is_double()) return v->get_double() == static_cast<double>(n);
+  return false;
+}
+
+bool pwField(const json::value& record, std::string_view key, std::int64_t n) {
+  return record.is_object() && pwIs(record.get_object().if_contains(key), n);
+}
+
+// An id as the per-id maps key it: a whole number in decimal, a text as it is.
+std::optional<std::string> pwIdText(const json::value* id) {
+  if (!id) return std::nullopt;
+  if (id->is_int64()) return std::to_string(id->get_int64());
+  if (id->is_uint64()) return std::to_string(id->get_uint64());
+  if (id->is_string()) return std::string(id->get_string());
+  if (id->is_double()) {
+    const double x = id->get_double();
+    if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 9.2e18)
+      return std::to_string(static_cast<std::int64_t>(x));
+  }
+  return std::nullopt;
+}
+
+const json::array& pwEmptyList() {
+  static const json::array empty;
+  return empty;
+}
+
+// A list the cut reads: absent (or of another kind) counts as empty.
+const json::array& pwList(const json::object& o, std::string_view key) {
+  const json::value* v = o.if_contains(key);
+  return v && v->is_array() ? v->get_array() : pwEmptyList();
+}
+
+// A list the cut needs: refused when absent or not a list.
+const json::array& pwNeedList(const json::object& o, std::string_view key) {
+  const json::value* v = o.if_contains(key);
+  if (!v || !v->is_array()) throw std::invalid_argument("\"" + std::string(key) + "\" is not a list");
+  return v->get_array();
+}
+
+json::value pwCopy(const json::value& v) { return json::value(v, jsonStorage()); }
+
+json::object pwPublicCountry(const json::object& country) {
+  json::object out(jsonStorage());
+  out.reserve(country.size());
+  for (const auto& kv : country) {
+    if (pwRemovedCountryKey(kv.key())) continue;
+    if (pwIn(kPwGroupB, kv.key())) {
+      out.emplace(kv.key(), pwNeutral(kv.key()));
+    } else {
+      out.emplace(kv.key(), kv.value());
+    }
+  }
+  for (std::string_view key : kPwGroupB)
+    if (!out.contains(key)) out.emplace(key, pwNeutral(key));
+  out.emplace("history", json::array(jsonStorage()));
+  return out;
+}
+
+json::array pwMapList(const json::array& list, json::value (*cut)(const json::value&)) {
+  json::array out(jsonStorage());
+  out.reserve(list.size());
+  for (const json::value& record : list) out.emplace_back(cut(record));
+  return out;
+}
+
+json::value pwPublicArmy(const json::value& r) {
+  if (!r.is_object()) return pwCopy(r);
+  json::object o = _without(r.get_object(), {"u", "xp", "pv"});
+  o.emplace("xp", std::int64_t{0});
+  return o;
+}
+json::value pwPublicWing(const json::value& r) {
+  return r.is_object() ? json::value(_without(r.get_object(), {"u"})) : pwCopy(r);
+}
+json::value pwPublicFleet(const json::value& r) {
+  return r.is_object() ? json::value(_without(r.get_object(), {"u", "air"})) : pwCopy(r);
+}
+json::value pwPublicBase(const json::value& r) {
+  return r.is_object() ? json::value(_without(r.get_object(), {"mi"})) : pwCopy(r);
+}
+json::value pwPublicBattle(const json::value& r) {
+  return r.is_object() ? json::value(_without(r.get_object(), {"af", "df", "alu", "dlu"})) : pwCopy(r);
+}
+json::value pwPublicOperation(const json::value& r) {
+  return r.is_object() ? json::value(_opOutline(r.get_object())) : pwCopy(r);
+}
+
+bool pwSecretTreaty(const json::value& treaty) {
+  if (!treaty.is_object()) return false;
+  const json::value* terms = treaty.get_object().if_contains("x");
+  if (!terms || !terms->is_object()) return false;
+  const json::value* secret = terms->get_object().if_contains("secret");
+  return secret && secret->is_bool() && secret->get_bool();
+}
+
+bool pwPublicLetter(const json::value& letter) {
+  return pwField(letter, "to", -1) || pwField(letter, "to", -4);
+}
+
+// The player's counters: "t:" + what + ":" + the player's index.
+bool pwTallyOf(std::string_view key, std::string_view suffix) {
+  return key.size() > 2 + suffix.size() && key.starts_with("t:") && key.ends_with(suffix);
+}
+
+void pwCheckCountries(const json::object& full) {
+  for (const json::value& c : pwNeedList(full, "countries"))
+    if (!c.is_object()) throw std::invalid_argument("\"countries\" holds a record that is not a map");
+}
+
+// A JSON scalar that equals another as a bloc id: texts by content, numbers by value.
+bool pwSameId(const json::value& a, const json::value& b) {
+  if (isJsonNumber(a) && isJsonNumber(b)) return jsonReal(a) == jsonReal(b);
+  return a == b;
+}
+
+}  // namespace
+
+json::object _without(const json::object& record, std::initializer_list<std::string_view> keys) {
+  json::object out(jsonStorage());
+  out.reserve(record.size());
+  for (const auto& kv : record) {
+    bool dropped = false;
+    for (std::string_view k : keys) dropped = dropped || k == kv.key();
+    if (!dropped) out.emplace(kv.key(), kv.value());
+  }
+  return out;
+}
+
+json::object _opOutline(const json::object& operation) {
+  json::object o(operation, jsonStorage());
+  const json::storage_ptr& sp = jsonStorage();
+  for (std::string_view key : {"ar", "w", "f"}) o[key] = json::array(sp);
+  o["m"] = json::object(sp);
+  for (std::string_view key : {"sup", "fb", "ac", "so", "pl", "mf", "mh"}) o[key] = std::int64_t{0};
+  o["log"] = json::array(sp);
+  return o;
+}
+
+json::object _secretForces(const json::object& full) {
+  json::object out(jsonStorage());
+  out.reserve(6);
+  out.emplace("armies", pwMapList(pwList(full, "armies"), pwPublicArmy));
+  out.emplace("air", pwMapList(pwList(full, "air"), pwPublicWing));
+  out.emplace("fleets", pwMapList(pwList(full, "fleets"), pwPublicFleet));
+  out.emplace("bases", pwMapList(pwList(full, "bases"), pwPublicBase));
+  out.emplace("battles", pwMapList(pwList(full, "battles"), pwPublicBattle));
+  out.emplace("mops", pwMapList(pwList(full, "mops"), pwPublicOperation));
+  return out;
+}
+
+json::object publicWorld(const json::object& full) {
+  pwCheckCountries(full);
+  const json::storage_ptr& sp = jsonStorage();
+  json::object forces = _secretForces(full);
+  json::object out(sp);
+  out.reserve(full.size() + 8);
+
+  // Every key in the full state's order; what the cut changes is written in
+  // its place, the keys always written and missing are added after.
+  for (const auto& kv : full) {
+    const std::string_view key = kv.key();
+    if (key == "countries") {
+      json::array countries(sp);
+      countries.reserve(kv.value().get_array().size());
+      for (const json::value& c : kv.value().get_array()) countries.emplace_back(pwPublicCountry(c.get_object()));
+      out.emplace(key, std::move(countries));
+    } else if (json::value* list = forces.if_contains(key)) {
+      out.emplace(key, std::move(*list));
+    } else if (key == "proposals" || key == "pending" || key == "intel" || key == "amail" || key == "fut" ||
+               key == "mtx" || key == "htx") {
+      out.emplace(key, json::array(sp));
+    } else if (key == "blog") {
+      // Finished battles keep their outcome, not their order of battle; a
+      // "blog" of another kind is dropped rather than passed on.
+      out.emplace(key, kv.value().is_array() ? pwMapList(kv.value().get_array(), pwPublicBattle) : json::array(sp));
+    } else if (key == "treaties") {
+      json::array treaties(sp);
+      for (const json::value& t : pwList(full, key))
+        if (!pwSecretTreaty(t)) treaties.emplace_back(t);
+      out.emplace(key, std::move(treaties));
+    } else if (key == "stats") {
+      json::object stats(sp);
+      if (kv.value().is_object())
+        for (const auto& s : kv.value().get_object())
+          if (!s.key().starts_with("t:")) stats.emplace(s.key(), s.value());
+      out.emplace(key, std::move(stats));
+    } else if (key == "messages") {
+      json::array letters(sp);
+      for (const json::value& m : pwList(full, key))
+        if (pwPublicLetter(m)) letters.emplace_back(m);
+      out.emplace(key, std::move(letters));
+    } else {
+      out.emplace(key, kv.value());
+    }
+  }
+  for (std::string_view key : {"armies", "air", "fleets", "bases", "battles", "mops"})
+    if (!out.contains(key)) out.emplace(key, std::move(forces[key]));
+  for (std::string_view key : {"proposals", "pending", "intel", "mtx"})
+    if (!out.contains(key)) out.emplace(key, json::array(sp));
+  if (!out.contains("treaties")) out.emplace("treaties", json::array(sp));
+  if (!out.contains("stats")) out.emplace("stats", json::object(sp));
+  if (!out.contains("messages")) out.emplace("messages", json::array(sp));
+  return out;
+}
+
+namespace {
+
+// What stateFor needs of the full state, checked before anything is built.
+void pwCheckPlayer(const json::object& full, int player) {
+  pwNeedList(full, "proposals");
+  pwNeedList(full, "pending");
+  pwNeedList(full, "intel");
+  for (const json::value& bloc : pwList(full, "blocs")) {
+    const json::value* m = bloc.is_object() ? bloc.get_object().if_contains("m") : nullptr;
+    if (!m || !m->is_array()) throw std::invalid_argument("a bloc has no member list \"m\"");
+  }
+  const json::array& countries = pwNeedList(full, "countries");
+  if (player < 0 || static_cast<std::size_t>(player) >= countries.size())
+    throw std::out_of_range("player " + std::to_string(player) + " has no country record");
+  if (!countries[static_cast<std::size_t>(player)].is_object())
+    throw std::invalid_argument("the player's country record is not a map");
+}
+
+json::array pwWhere(const json::array& list, const auto& keep) {
+  json::array out(jsonStorage());
+  for (const json::value& r : list)
+    if (keep(r)) out.emplace_back(r);
+  return out;
+}
+
+// The letters a player may read: to or from it, to the forum or the hall, and
+// to the channels of its blocs.
+json::array pwLettersOf(const json::object& full, int player) {
+  std::vector<const json::value*> blocs;
+  for (const json::value& bloc : pwList(full, "blocs")) {
+    const json::object& b = bloc.get_object();
+    for (const json::value& m : b.at("m").get_array())
+      if (pwIs(&m, player)) {
+        if (const json::value* id = b.if_contains("id")) blocs.push_back(id);
+        break;
+      }
+  }
+  return pwWhere(pwList(full, "messages"), [&](const json::value& m) {
+    if (pwField(m, "to", player) || pwField(m, "f", player) || pwPublicLetter(m)) return true;
+    if (!pwField(m, "to", -3)) return false;
+    const json::value* bl = m.get_object().if_contains("bl");
+    if (!bl) return false;
+    for (const json::value* id : blocs)
+      if (pwSameId(*id, *bl)) return true;
+    return false;
+  });
+}
+
+}  // namespace
+
+json::object stateFor(const json::object& full, int player) {
+  pwCheckPlayer(full, player);
+  json::object own(full, jsonStorage());
+  own["player"] = player;
+  own["proposals"] = pwWhere(full.at("proposals").get_array(), [&](const json::value& p) {
+    return pwField(p, "to", player) || pwField(p, "f", player);
+  });
+  own["messages"] = pwLettersOf(full, player);
+  own["pending"] = pwWhere(full.at("pending").get_array(), [&](const json::value& p) { return pwField(p, "c", player); });
+  own["intel"] = pwWhere(full.at("intel").get_array(), [&](const json::value& i) { return pwField(i, "o", player); });
+  return own;
+}
+
+json::object _ownForces(const json::object& full, int player) {
+  const json::storage_ptr& sp = jsonStorage();
+  json::object out(sp);
+  out.reserve(6);
+  const auto byId = [&](std::string_view list, std::initializer_list<std::string_view> fields) {
+    json::object map(sp);
+    for (const json::value& r : pwList(full, list)) {
+      if (!pwField(r, "o", player)) continue;
+      const json::object& record = r.get_object();
+      const std::optional<std::string> id = pwIdText(record.if_contains("id"));
+      if (!id) continue;
+      json::object extras(sp);
+      for (std::string_view f : fields)
+        if (const json::value* v = record.if_contains(f); v && !v->is_null()) extras.emplace(f, *v);
+      map[*id] = std::move(extras);
+    }
+    out.emplace(list, std::move(map));
+  };
+  byId("armies", {"u", "xp", "pv"});
+  byId("air", {"u"});
+  byId("fleets", {"u", "air"});
+  byId("bases", {"mi"});
+  out.emplace("battles", pwWhere(pwList(full, "battles"), [&](const json::value& b) {
+                return pwField(b, "a", player) || pwField(b, "d", player);
+              }));
+  out.emplace("mops", pwWhere(pwList(full, "mops"), [&](const json::value& m) { return pwField(m, "o", player); }));
+  return out;
+}
+
+json::object privatePart(const json::object& full, int player) {
+  pwCheckPlayer(full, player);
+  const json::storage_ptr& sp = jsonStorage();
+  const json::object& country = full.at("countries").get_array()[static_cast<std::size_t>(player)].get_object();
+  json::object part(sp);
+  part.reserve(12);
+  part.emplace("player", player);
+
+  json::object ledger(sp);
+  const auto take = [&](std::string_view key) {
+    if (const json::value* v = country.if_contains(key); v && !v->is_null()) ledger.emplace(key, *v);
+  };
+  for (std::string_view key : kPwGroupA) take(key);
+  for (std::string_view key : kPwGroupB) take(key);
+  for (std::string_view key : kPwGroupC) take(key);
+  part.emplace("ledger", std::move(ledger));
+  part.emplace("forces", _ownForces(full, player));
+
+  part.emplace("proposals", pwWhere(full.at("proposals").get_array(), [&](const json::value& p) {
+                 return pwField(p, "to", player) || pwField(p, "f", player);
+               }));
+  part.emplace("pending", pwWhere(full.at("pending").get_array(), [&](const json::value& p) { return pwField(p, "c", player); }));
+  part.emplace("intel", pwWhere(full.at("intel").get_array(), [&](const json::value& i) { return pwField(i, "o", player); }));
+  // The letters stateFor keeps, less those the public world carries.
+  json::array letters = pwLettersOf(full, player);
+  part.emplace("messages", pwWhere(letters, [](const json::value& m) { return !pwPublicLetter(m); }));
+
+  json::object tally(sp);
+  const std::string suffix = ":" + std::to_string(player);
+  if (const json::value* stats = full.if_contains("stats"); stats && stats->is_object())
+    for (const auto& kv : stats->get_object())
+      if (pwTallyOf(kv.key(), suffix)) tally.emplace(kv.key(), kv.value());
+  part.emplace("tally", std::move(tally));
+  part.emplace("blog", pwWhere(pwList(full, "blog"), [&](const json::value& b) {
+                 return pwField(b, "a", player) || pwField(b, "f", player);
+               }));
+  part.emplace("amail", pwWhere(pwList(full, "amail"), [&](const json::value& a) { return pwField(a, "to", player); }));
+  part.emplace("fut", pwWhere(pwList(full, "fut"), [&](const json::value& f) { return pwField(f, "c", player); }));
+  part.emplace("streaty", pwWhere(pwList(full, "treaties"), [&](const json::value& t) {
+                 return pwSecretTreaty(t) && (pwField(t, "a", player) || pwField(t, "b", player));
+               }));
+  return part;
+}
+
+void _restoreForces(json::object& state, const json::object& forces) { _restoreForces(state, forces, nullptr); }
+
+void _restoreForces(json::object& state, const json::object& forces, StateEdits* edits) {
+  const json::storage_ptr sp = state.storage();
+  // Replaces entry i of the state's list, keeping the old one when asked.
+  const auto replace = [&](std::string_view list, std::size_t i, const auto& make) {
+    if (edits) {
+      const json::value* old = edits->keep(state, list, i);
+      state.at(list).get_array()[i] = make(*old);
+    } else {
+      json::value& slot = state.at(list).get_array()[i];
+      slot = make(slot);
+    }
+  };
+  for (std::string_view list : {"armies", "air", "fleets", "bases"}) {
+    const json::value* extras = forces.if_contains(list);
+    if (!extras || !extras->is_object() || extras->get_object().empty()) continue;
+    json::value* records = state.if_contains(list);
+    if (!records || !records->is_array()) continue;
+    for (std::size_t i = 0; i < records->get_array().size(); ++i) {
+      const json::value& r = state.at(list).get_array()[i];
+      if (!r.is_object()) continue;
+      const std::optional<std::string> id = pwIdText(r.get_object().if_contains("id"));
+      const json::value* mine = id ? extras->get_object().if_contains(*id) : nullptr;
+      if (!mine || !mine->is_object()) continue;
+      replace(list, i, [&](const json::value& old) {
+        json::object rec(old.get_object(), sp);
+        for (const auto& kv : mine->get_object()) rec[kv.key()] = kv.value();
+        return json::value(std::move(rec));
+      });
+    }
+  }
+
+  // Battles by province/attacker/defender, operations by id: the own record
+  // replaces the public one; the last own record of a key wins.
+  const auto keyed = [&](std::string_view list, const auto& keyOf) {
+    const json::value* own = forces.if_contains(list);
+    if (!own || !own->is_array() || own->get_array().empty()) return;
+    std::unordered_map<std::string, const json::value*> index;
+    for (const json::value& r : own->get_array())
+      if (std::optional<std::string> k = keyOf(r)) index[*k] = &r;
+    json::value* records = state.if_contains(list);
+    if (!records || !records->is_array()) return;
+    for (std::size_t i = 0; i < records->get_array().size(); ++i) {
+      const std::optional<std::string> k = keyOf(state.at(list).get_array()[i]);
+      if (!k) continue;
+      const auto hit = index.find(*k);
+      if (hit == index.end()) continue;
+      replace(list, i, [&](const json::value&) { return json::value(*hit->second, sp); });
+    }
+  };
+  keyed("battles", [](const json::value& b) -> std::optional<std::string> {
+    if (!b.is_object()) return std::nullopt;
+    const json::object& o = b.get_object();
+    const auto p = pwIdText(o.if_contains("p")), a = pwIdText(o.if_contains("a")), d = pwIdText(o.if_contains("d"));
+    if (!p || !a || !d) return std::nullopt;
+    return *p + "/" + *a + "/" + *d;
+  });
+  keyed("mops", [](const json::value& m) -> std::optional<std::string> {
+    return m.is_object() ? pwIdText(m.get_object().if_contains("id")) : std::nullopt;
+  });
+}
+
+}  // namespace dravik

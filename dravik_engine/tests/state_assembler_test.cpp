@@ -1,0 +1,364 @@
+// The state messages and their assembly on the client: which sequences of
+// "world", "wd" and "mine" give a state and when the gap flag rises and falls,
+// that malformed messages change nothing, that a private part laid over the
+// held world comes off again before the next delta, the frames' encoding and
+// its failures, the notice form, and reading an assembled state.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/gzip.h"
+#include "engine/sim_notice.h"
+#include "model/game_state.h"
+#include "model/json_util.h"
+#include "online/delta.h"
+#include "online/protocol.h"
+#include "online/public_world.h"
+#include "online/state_assembler.h"
+#include "online/state_message.h"
+#include "support/fixture_state.h"
+#include "support/fixture_world.h"
+
+namespace dravik {
+inline namespace DRAVIK_UNITY_ID {
+
+json::object parsed(std::string_view text) { return json::object(parseJson(text).get_object(), json::storage_ptr()); }
+
+// A public world of two countries whose "day" tells the worlds apart.
+json::object worldAt(int day) {
+  return parsed(R"({"day":)" + std::to_string(day) + R"(,"countries":[{"n":0,"history":[]},{"n":1,"history":[]}],
+      "stats":{"gold":1},"messages":[{"id":1,"f":0,"to":-1},{"id":4,"f":1,"to":-4}],"treaties":[{"id":9,"a":0,"b":1}],
+      "proposals":[],"pending":[],"intel":[],"armies":[{"id":1,"o":1,"xp":0},{"id":2,"o":0,"xp":0}],
+      "air":[],"fleets":[],"bases":[],"battles":[],"mops":[],"blog":[{"a":0,"f":0,"d":2},{"a":1,"f":0,"d":9}]})");
+}
+
+json::object worldMessage(std::int64_t seq, int day) {
+  json::object m;
+  m["op"] = "world";
+  m["seq"] = seq;
+  m["state"] = worldAt(day);
+  m["round"] = parsed(R"({"id":1})");
+  return m;
+}
+
+json::object wdMessage(std::int64_t from, std::int64_t seq, std::vector<json::value> patches) {
+  json::object m;
+  m["op"] = "wd";
+  m["seq"] = seq;
+  m["from"] = from;
+  json::array p;
+  for (json::value& d : patches) p.push_back(std::move(d));
+  m["p"] = std::move(p);
+  m["round"] = parsed(R"({"id":2})");
+  return m;
+}
+
+json::value dayDelta(int from, int to) { return jsonDiff(worldAt(from), worldAt(to)); }
+
+json::object mineMessage(std::int64_t seq, int player = 1) {
+  json::object m;
+  m["op"] = "mine";
+  m["seq"] = seq;
+  m["mine"] = parsed(R"({"player":)" + std::to_string(player) + R"(,"ledger":{"history":[{"d":30}],"led":{"tax":2.5}},
+      "forces":{"armies":{"1":{"u":{"infantry":4},"xp":7.5}},"air":{},"fleets":{},"bases":{},"battles":[],"mops":[]},
+      "proposals":[{"id":5,"f":0,"to":1}],"pending":[],"intel":[],"messages":[{"id":3,"f":0,"to":1},{"id":2,"f":1,"to":0}],
+      "tally":{"t:won:1":2},"blog":[{"a":1,"f":0,"d":5}],"amail":[],"fut":[],
+      "streaty":[{"id":10,"a":0,"b":1,"x":{"secret":true}}]})");
+  m["notices"] = parsed(R"({"n":[{"k":"war","t":"حرب","p":null}]})").at("n");
+  return m;
+}
+
+TEST(StateAssembler, GivesOneStatePerSequenceNumberWhicheverPartComesLast) {
+  struct Step {
+    json::object message;
+    std::optional<std::int64_t> state;  // the seq of the state returned, if any
+    bool gap;
+    int day = -1;  // the world's day in that state, when not its seq
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"mine then world", {{mineMessage(5), {}, false}, {worldMessage(5, 5), 5, false}}},
+      {"world then mine, a second mine",
+       {{worldMessage(5, 5), {}, false}, {mineMessage(5), 5, false}, {mineMessage(5), {}, false}}},
+      {"a delta brings the world to the mine",
+       {{worldMessage(5, 5), {}, false}, {mineMessage(6), {}, false}, {wdMessage(5, 6, {dayDelta(5, 6)}), 6, false}}},
+      {"a misfit delta raises the gap, a fitting one keeps it, a world clears it",
+       {{worldMessage(5, 5), {}, false},
+        {wdMessage(4, 6, {dayDelta(4, 6)}), {}, true},
+        {mineMessage(6), {}, true},
+        {wdMessage(5, 6, {dayDelta(5, 6)}), 6, true},
+        {worldMessage(7, 7), {}, false}}},
+      {"a delta before any world", {{mineMessage(6), {}, false}, {wdMessage(5, 6, {}), {}, true}}},
+      {"an empty delta list advances the world",
+       {{worldMessage(5, 5), {}, false}, {mineMessage(6), {}, false}, {wdMessage(5, 6, {}), 6, false, 5}}},
+      {"an older or the same world never steps back",
+       {{worldMessage(5, 5), {}, false},
+        {mineMessage(5), 5, false},
+        {worldMessage(5, 5), {}, false},
+        {worldMessage(4, 4), {}, false},
+        {mineMessage(4), {}, false},
+        {worldMessage(6, 6), {}, false},
+        {mineMessage(6), 6, false}}},
+      {"an unknown op", {{worldMessage(5, 5), {}, false}, {parsed(R"({"op":"hello","seq":5})"), {}, false},
+                         {mineMessage(5), 5, false}}},
+      {"several deltas at once",
+       {{worldMessage(5, 5), {}, false},
+        {mineMessage(8), {}, false},
+        {wdMessage(5, 8, {dayDelta(5, 6), dayDelta(6, 7), dayDelta(7, 8)}), 8, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StateAssembler assembler;
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& step = c.steps[i];
+      const json::object* out = assembler.add(step.message);
+      ASSERT_EQ(out != nullptr, step.state.has_value()) << "step " << i;
+      if (out) {
+        EXPECT_EQ(out->at("seq"), *step.state);
+        EXPECT_EQ(out->at("state").at("day"), step.day < 0 ? *step.state : step.day);
+        EXPECT_EQ(out->at("op"), "state");
+      }
+      EXPECT_EQ(assembler.gap(), step.gap) << "step " << i;
+    }
+  }
+}
+
+TEST(StateAssembler, MalformedMessagesThrowAndChangeNothing) {
+  const auto bad = [](std::string_view text) { return parsed(text); };
+  struct Case {
+    const char* name;
+    json::object message;
+    bool raisesGap;
+  };
+  json::object badPatch = wdMessage(5, 6, {parseJson(R"({"m":{"countries":{"l":{"n":9,"i":{}}}}})")});
+  json::object laterBad = wdMessage(5, 7, {dayDelta(5, 6), parseJson(R"({"m":{"day":{"q":1}}})")});
+  json::object notAWorld = wdMessage(5, 6, {parseJson(R"({"=":3})")});
+  const std::vector<Case> cases = {
+      {"seq a text", bad(R"({"op":"world","seq":"5","state":{}})"), false},
+      {"seq a fraction", bad(R"({"op":"mine","seq":5.5,"mine":{"player":1}})"), false},
+      {"world without a state map", bad(R"({"op":"world","seq":6,"state":[]})"), false},
+      {"from null", bad(R"({"op":"wd","seq":6,"from":null,"p":[]})"), false},
+      {"p not a list", bad(R"({"op":"wd","seq":6,"from":5,"p":{}})"), true},
+      {"a delta that does not apply", badPatch, true},
+      {"a later delta that does not apply", laterBad, true},
+      {"a delta that makes the world a number", notAWorld, true},
+      {"mine not a map", bad(R"({"op":"mine","seq":6,"mine":[]})"), false},
+      {"mine without a player", bad(R"({"op":"mine","seq":6,"mine":{}})"), false},
+      {"player a text", bad(R"({"op":"mine","seq":6,"mine":{"player":"1"}})"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StateAssembler assembler;
+    ASSERT_EQ(assembler.add(worldMessage(5, 5)), nullptr);
+    const json::object* first = assembler.add(mineMessage(5));
+    ASSERT_NE(first, nullptr);
+    EXPECT_ANY_THROW(assembler.add(c.message));
+    EXPECT_EQ(assembler.gap(), c.raisesGap);
+    EXPECT_EQ(assembler.worldSeq(), 5);
+    EXPECT_EQ(assembler.mineSeq(), 5);
+    EXPECT_EQ(assembler.lastSeq(), 5);
+    // The held world is as it was: the next fitting delta and its mine give day 6.
+    ASSERT_EQ(assembler.add(mineMessage(6)), nullptr);
+    const json::object* next = assembler.add(wdMessage(5, 6, {dayDelta(5, 6)}));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->at("state").at("day"), 6);
+    StateAssembler fresh;
+    fresh.add(worldMessage(6, 6));
+    const json::object* direct = fresh.add(mineMessage(6));
+    ASSERT_NE(direct, nullptr);
+    EXPECT_TRUE(direct->at("state") == next->at("state")) << writeJson(next->at("state"));
+  }
+}
+
+TEST(StateAssembler, LaysThePrivatePartOverTheWorldAndTakesItOffAgain) {
+  StateAssembler assembler;
+  assembler.add(worldMessage(5, 5));
+  const json::object* out = assembler.add(mineMessage(5));
+  ASSERT_NE(out, nullptr);
+  const json::object& state = out->at("state").as_object();
+  EXPECT_EQ(state.at("player"), 1);
+  EXPECT_EQ(state.at("countries").at(1), parseJson(R"({"n":1,"history":[{"d":30}],"led":{"tax":2.5}})"));
+  EXPECT_EQ(state.at("countries").at(0), parseJson(R"({"n":0,"history":[]})"));
+  EXPECT_EQ(state.at("stats"), parseJson(R"({"gold":1,"t:won:1":2})"));
+  std::vector<std::int64_t> letters;
+  for (const json::value& m : state.at("messages").as_array()) letters.push_back(jsonInt(m.at("id")));
+  EXPECT_EQ(letters, (std::vector<std::int64_t>{1, 2, 3, 4}));
+  EXPECT_EQ(state.at("treaties"), parseJson(R"([{"id":9,"a":0,"b":1},{"id":10,"a":0,"b":1,"x":{"secret":true}}])"));
+  EXPECT_EQ(state.at("blog"), parseJson(R"([{"a":0,"f":0,"d":2},{"a":1,"f":0,"d":5}])"));
+  EXPECT_EQ(state.at("armies"), parseJson(R"([{"id":1,"o":1,"xp":7.5,"u":{"infantry":4}},{"id":2,"o":0,"xp":0}])"));
+  EXPECT_EQ(state.at("proposals"), parseJson(R"([{"id":5,"f":0,"to":1}])"));
+  EXPECT_EQ(out->at("notices"), parseJson(R"([{"k":"war","t":"حرب","p":null}])"));
+  EXPECT_EQ(out->at("round"), parseJson(R"({"id":1})"));
+
+  // Without secret treaties, battle records or ledger the public parts stay.
+  json::object plain = mineMessage(6, 0);
+  json::object& body = plain["mine"].as_object();
+  body["streaty"] = json::array();
+  body.erase("blog");
+  body.erase("ledger");
+  body.erase("forces");
+  ASSERT_EQ(assembler.add(plain), nullptr);
+  out = assembler.add(wdMessage(5, 6, {dayDelta(5, 6)}));
+  ASSERT_NE(out, nullptr);
+  const json::object& next = out->at("state").as_object();
+  const json::object world6 = worldAt(6);
+  for (std::string_view key : {"countries", "treaties", "blog", "armies"}) EXPECT_EQ(next.at(key), world6.at(key)) << key;
+  EXPECT_EQ(next.at("stats"), parseJson(R"({"gold":1,"t:won:1":2})")) << "the tally of player 1's part";
+  EXPECT_EQ(out->at("round"), parseJson(R"({"id":2})"));
+}
+
+TEST(StateMessages, FramesRoundTripWithNumbersKeptApart) {
+  const json::object state = parsed(R"({"a":1,"b":1.0,"c":[1e300,-0.0,"نص"],"d":{"e":null}})");
+  RoundInfo round;
+  round.id = 3;
+  const std::string bytes = worldMessageBytes(state, round, 12);
+  const json::object decoded = decodeStateMessage(encodeWorldMessage(state, round, 12));
+  EXPECT_EQ(writeJson(decoded), bytes);
+  EXPECT_EQ(decoded.at("op"), "world");
+  EXPECT_EQ(decoded.at("seq"), 12);
+  EXPECT_TRUE(decoded.at("state").at("b").is_double());
+  EXPECT_TRUE(decoded.at("state").at("a").is_int64());
+  EXPECT_EQ(decoded.at("round"), round.toJson());
+  EXPECT_EQ(gzipDecompress(encodeWorldMessage(state, round, 12)), bytes);
+
+  json::array notices;
+  notices.push_back(noticeToJson(SimNotice(NoticeKind::war, "حرب", {.province = 4, .alert = true})));
+  EXPECT_EQ(encodeMineMessage(parsed(R"({"player":2})"), notices, 7),
+            R"({"op":"mine","seq":7,"mine":{"player":2},"notices":[{"k":"war","t":"حرب","p":4,"a":true}]})");
+}
+
+TEST(StateMessages, DecodingRefusesWhatIsNotAStateFrame) {
+  std::string deep;
+  for (int i = 0; i < 300; ++i) deep += "{\"m\":";
+  deep += "1";
+  for (int i = 0; i < 300; ++i) deep += "}";
+  std::string nested;  // as deep as the deepest delta a patch takes
+  for (int i = 0; i < 200; ++i) nested += "[";
+  for (int i = 0; i < 200; ++i) nested += "]";
+  struct Case {
+    const char* name;
+    std::string frame;
+    bool gzip;
+  };
+  const Case cases[] = {
+      {"not gzip", "{\"op\":\"world\"}", true},
+      {"cut short", gzipCompress("{\"op\":\"world\"}").substr(0, 12), true},
+      {"not UTF-8", gzipCompress("{\"op\":\"\xff\"}"), false},
+      {"not JSON", gzipCompress("{\"op\":"), false},
+      {"not an object", gzipCompress("[1,2]"), false},
+      {"nested too deep", gzipCompress(deep), false},
+      {"unpacks past 64 MB", gzipCompress(std::string((std::size_t{64} << 20) + 1, ' '), 1), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.gzip) {
+      EXPECT_THROW((void)decodeStateMessage(c.frame), GzipError);
+    } else {
+      EXPECT_THROW((void)decodeStateMessage(c.frame), JsonFormatError);
+    }
+  }
+  EXPECT_NO_THROW((void)decodeStateMessage(gzipCompress("{\"p\":" + nested + "}")));
+}
+
+TEST(StateMessages, NoticesReadWithTheirDefaults) {
+  struct Case {
+    const char* json;
+    NoticeKind kind;
+    std::optional<int> province;
+    bool alert;
+  };
+  const Case cases[] = {
+      {R"({"k":"war","t":"x","p":3,"a":true})", NoticeKind::war, 3, true},
+      {R"({"k":"diplomacy","t":"x","p":null})", NoticeKind::diplomacy, std::nullopt, false},
+      {R"({"k":"unheard","t":"x","p":null,"a":false})", NoticeKind::info, std::nullopt, false},
+      {R"({"t":"x"})", NoticeKind::info, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    const SimNotice n = noticeFromJson(parseJson(c.json));
+    EXPECT_EQ(n.kind, c.kind) << c.json;
+    EXPECT_EQ(n.province, c.province) << c.json;
+    EXPECT_EQ(n.alert, c.alert) << c.json;
+    EXPECT_EQ(n.text, "x");
+  }
+  EXPECT_THROW((void)noticeFromJson(parseJson(R"({"k":"war"})")), JsonFormatError);
+  EXPECT_THROW((void)noticeFromJson(parseJson(R"({"k":"war","t":"x","p":"3"})")), JsonFormatError);
+  const json::object plain = noticeToJson(SimNotice(NoticeKind::info, "x"));
+  EXPECT_EQ(plain, parseJson(R"({"k":"info","t":"x","p":null})"));
+}
+
+// The fixture world with every list filled, online, countries 0 and 1 played
+// and 2 left to the computer.
+GameState onlineFixture() {
+  GameState s = fixtureState();
+  fillEveryContainer(s);
+  s.settings.online = true;
+  s.humans = {0, 1};
+  s.players = {0, 1};
+  s.countries[0].ledger.insertOrAssign("tax", 12.5);
+  s.countries[1].aiTarget = 2;
+  s.countries[0].warheads = 3;
+  s.stats["t:won:0"] = 2;
+  s.stats["t:won:1"] = 4;
+  return s;
+}
+
+TEST(StateMessages, AnAssembledStateReadsBackWithThePlayersOwnRecordsWhole) {
+  const GameState world = onlineFixture();
+  const json::object full = world.toJson();
+  const json::object pub = publicWorld(full);
+  for (int player : {0, 1}) {
+    SCOPED_TRACE(player);
+    StateAssembler assembler;
+    RoundInfo round;
+    assembler.add(decodeStateMessage(encodeWorldMessage(pub, round, 3)));
+    json::array notices;
+    const json::object* out =
+        assembler.add(parsed(encodeMineMessage(privatePart(full, player), notices, 3)));
+    ASSERT_NE(out, nullptr);
+    const GameState mirror = readState(*out, world.atlas);
+    const auto p = static_cast<std::size_t>(player);
+    EXPECT_EQ(writeJson(mirror.countries[p].toJson()), writeJson(world.countries[p].toJson()));
+    EXPECT_EQ(mirror.stat("t:won:" + std::to_string(player)), world.stat("t:won:" + std::to_string(player)));
+    EXPECT_EQ(mirror.stat("t:won:" + std::to_string(1 - player)), 0);
+    for (std::size_t i = 0; i < world.armies.size(); ++i) {
+      const bool own = world.armies[i].owner == player;
+      EXPECT_EQ(mirror.armies[i].units, own ? world.armies[i].units : UnitMap{});
+      EXPECT_EQ(mirror.armies[i].experience, own ? world.armies[i].experience : 0);
+    }
+    for (std::size_t i = 0; i < world.fleets.size(); ++i)
+      EXPECT_EQ(mirror.fleets[i].units, world.fleets[i].owner == player ? world.fleets[i].units : UnitMap{});
+    const std::size_t other = 1 - p;
+    EXPECT_TRUE(mirror.countries[other].history.empty());
+    EXPECT_FALSE(mirror.countries[other].aiTarget.has_value());
+    EXPECT_EQ(mirror.countries[other].warheads, 0);
+    EXPECT_EQ(mirror.messages.size(), world.messages.size()) << "the fixture's one letter is between the players";
+  }
+}
+
+TEST(StateMessages, ASaveMissingWhatThePublicWorldDropsStillFails) {
+  const GameState world = onlineFixture();
+  struct Case {
+    const char* list;
+    const char* key;
+  };
+  const Case cases[] = {{"armies", "u"}, {"air", "u"}, {"fleets", "u"}, {"countries", "aiTarget"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.list) + "." + c.key);
+    json::object save = world.toJson();
+    save.at(c.list).as_array().at(0).as_object().erase(c.key);
+    EXPECT_THROW((void)GameState::fromJson(save, world.atlas), JsonFormatError);
+    json::object message;
+    message["state"] = save;
+    EXPECT_NO_THROW((void)readState(message, world.atlas));
+    EXPECT_THROW((void)GameState::fromJson(save, world.atlas), JsonFormatError) << "the reading mode ends with readState";
+  }
+  EXPECT_THROW((void)readState(json::object(), world.atlas), JsonFormatError);
+}
+
+}  // namespace DRAVIK_UNITY_ID
+}  // namespace dravik
