@@ -7,7 +7,6 @@
 
 #include "model/json_out.h"
 #include "model/json_util.h"
-#include "model/public_form.h"
 #include "rules/laws.h"
 
 namespace dravik {
@@ -445,8 +444,6 @@ CountryState CountryState::fromJson(const json::value& v) {
   c.personality = in.enumeration<AiPersonality>("personality");
   c.aiPlan = in.integer("aiPlan");
   c.aiArmy = in.integer("aiArmy");
-  // Always saved (null for none); the public world of an online round drops it.
-  if (!in.object().contains("aiTarget") && !readingPublicForm()) in.value("aiTarget");
   if (in.has("aiTarget")) c.aiTarget = in.int32("aiTarget");
   c.aiPrep = in.integer("aiPrep");
   const json::object& cooldown = in.obj("cooldown");

@@ -4,7 +4,6 @@
 
 #include "model/json_out.h"
 #include "model/json_util.h"
-#include "model/public_form.h"
 
 namespace dravik {
 
@@ -28,13 +27,6 @@ void addUnits(UnitMap& units, UnitType type, std::int64_t n) {
   }
 }
 
-// A force's unit map: always saved, so required, except in the public form of
-// an online round, which hides it.
-UnitMap forceUnitsFromJson(const JsonIn& in) {
-  if (!in.object().contains("u") && !readingPublicForm()) in.value("u");  // refuses, naming the key
-  return in.read("u", unitMapFromJson);
-}
-
 std::int64_t totalUnits(const UnitMap& units) {
   std::int64_t sum = 0;
   for (const auto& [type, n] : units) sum = saturatingAdd(sum, n);
@@ -54,7 +46,7 @@ void writeGroupHead(const Group& g, Obj& o) {
 template <class Group>
 Group groupFromJson(const JsonIn& in) {
   return Group(in.integer("id"), in.int32("o"), in.int32("b"), in.enumeration<decltype(Group::mission)>("m"),
-               forceUnitsFromJson(in));
+               in.read("u", unitMapFromJson));
 }
 
 }  // namespace
@@ -121,7 +113,7 @@ DRAVIK_FIELD_WRITERS(Army);
 
 Army Army::fromJson(const json::value& v) {
   JsonIn in(v);
-  Army a(in.integer("id"), in.int32("o"), in.text("n"), in.int32("p"), forceUnitsFromJson(in));
+  Army a(in.integer("id"), in.int32("o"), in.text("n"), in.int32("p"), in.read("u", unitMapFromJson));
   a.organization = in.real("org");
   a.morale = in.real("mor");
   a.supply = in.real("sup");

@@ -295,8 +295,11 @@ json::array pwLettersOf(const json::object& full, int player) {
       }
   }
   return pwWhere(pwList(full, "messages"), [&](const json::value& m) {
-    if (pwField(m, "to", player) || pwField(m, "f", player) || pwPublicLetter(m)) return true;
-    if (!pwField(m, "to", -3)) return false;
+    if (!m.is_object()) return false;
+    // Each field looked up once: a world holds thousands of letters, read for every player.
+    const json::value* to = m.get_object().if_contains("to");
+    if (pwIs(to, player) || pwIs(to, -1) || pwIs(to, -4) || pwIs(m.get_object().if_contains("f"), player)) return true;
+    if (!pwIs(to, -3)) return false;
     const json::value* bl = m.get_object().if_contains("bl");
     if (!bl) return false;
     for (const json::value* id : blocs)

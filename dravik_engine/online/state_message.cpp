@@ -4,7 +4,6 @@
 #include "data/world_atlas.h"
 #include "model/json_parse_depth.h"
 #include "model/json_util.h"
-#include "model/public_form.h"
 #include "online/protocol.h"
 
 namespace dravik {
@@ -46,7 +45,6 @@ json::object decodeStateMessage(std::string_view bytes) {
 GameState readState(const json::object& message, std::shared_ptr<const WorldAtlas> atlas) {
   const JsonIn in(message);
   const json::value& state = in.value("state");
-  const PublicFormReading publicForm;
   return withPath("state", [&] { return GameState::fromJson(state, std::move(atlas)); });
 }
 

@@ -40,9 +40,10 @@ std::string encodeMineMessage(const json::object& mine, const json::array& notic
 json::object decodeStateMessage(std::string_view bytes);
 
 /// The GameState of an assembled "state" message. What the public world drops
-/// (a country's ledger, history and "aiTarget", the units of foreign forces,
-/// the order of battle of foreign battles) reads as empty. Fails as
-/// GameState::fromJson does.
+/// (a country's ledger and "aiTarget", the units of foreign forces, the order of
+/// battle of foreign battles) the save reader already takes as empty, and what
+/// it neutralises reads as written; every key a save must hold is still
+/// required. Fails as GameState::fromJson does.
 GameState readState(const json::object& message, std::shared_ptr<const WorldAtlas> atlas);
 
 /// A notice as a "mine" carries it: {"k", "t", "p", "a" only for an alert}.

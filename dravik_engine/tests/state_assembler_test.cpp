@@ -340,22 +340,27 @@ TEST(StateMessages, AnAssembledStateReadsBackWithThePlayersOwnRecordsWhole) {
   }
 }
 
-TEST(StateMessages, ASaveMissingWhatThePublicWorldDropsStillFails) {
+TEST(StateMessages, AStateMissingWhatASaveMustHoldStillFails) {
   const GameState world = onlineFixture();
+  const json::object full = world.toJson();
+  // What the public world drops reads as empty...
+  json::object message;
+  message["state"] = publicWorld(full);
+  EXPECT_NO_THROW((void)readState(message, world.atlas));
+  // ...while the keys it writes again, neutral, stay required.
   struct Case {
     const char* list;
     const char* key;
   };
-  const Case cases[] = {{"armies", "u"}, {"air", "u"}, {"fleets", "u"}, {"countries", "aiTarget"}};
+  const Case cases[] = {{"countries", "history"}, {"countries", "readiness"}, {"armies", "xp"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.list) + "." + c.key);
-    json::object save = world.toJson();
-    save.at(c.list).as_array().at(0).as_object().erase(c.key);
-    EXPECT_THROW((void)GameState::fromJson(save, world.atlas), JsonFormatError);
-    json::object message;
-    message["state"] = save;
-    EXPECT_NO_THROW((void)readState(message, world.atlas));
-    EXPECT_THROW((void)GameState::fromJson(save, world.atlas), JsonFormatError) << "the reading mode ends with readState";
+    json::object state = publicWorld(full);
+    state.at(c.list).as_array().at(0).as_object().erase(c.key);
+    EXPECT_THROW((void)GameState::fromJson(state, world.atlas), JsonFormatError);
+    json::object broken;
+    broken["state"] = std::move(state);
+    EXPECT_THROW((void)readState(broken, world.atlas), JsonFormatError);
   }
   EXPECT_THROW((void)readState(json::object(), world.atlas), JsonFormatError);
 }

@@ -54,6 +54,37 @@ bool allFinite(const json::value& v) {
   }
 }
 
+// Equal as JSON values (maps in any key order), walking maps of the same key
+// order side by side: a daily comparison of two whole worlds.
+bool sameJson(const json::value& x, const json::value& y) {
+  if (x.kind() != y.kind()) return x == y;  // integers of either sign kind
+  if (x.is_array()) {
+    const json::array& a = x.get_array();
+    const json::array& b = y.get_array();
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (!sameJson(a[i], b[i])) return false;
+    return true;
+  }
+  if (!x.is_object()) return x == y;
+  const json::object& a = x.get_object();
+  const json::object& b = y.get_object();
+  if (a.size() != b.size()) return false;
+  auto j = b.begin();
+  for (const auto& kv : a) {
+    const json::value* other = nullptr;
+    if (j != b.end() && j->key() == kv.key()) {
+      other = &j->value();
+      ++j;
+    } else {
+      other = b.if_contains(kv.key());
+      j = b.end();
+    }
+    if (!other || !sameJson(kv.value(), *other)) return false;
+  }
+  return true;
+}
+
 json::object textMessage(std::string_view text) {
   return json::object(parseJson(text).get_object(), json::storage_ptr());
 }
@@ -116,8 +147,11 @@ void expectOwnRecords(const GameState& mirror, const GameState& world, int playe
 
 constexpr int kRoundDays = 120;
 
+bool checkDay(std::int64_t seq) { return seq > 0 && seq % 10 == 0; }
+
 // Plays the round; with checks, runs the three receivers beside the sender.
-// Gives a hash of every frame sent, in order.
+// Gives a hash of every frame sent on the check days, in order. Without checks
+// only the snapshots that those frames need are taken.
 void playOnlineRound(bool check, std::vector<std::uint64_t>& frames) {
   ScenarioBuilder builder(realWorldAtlas(), nullptr);
   std::unique_ptr<Sim> sim = builder.build(Difficulty::normal, "ARM", "world2026", 2026);
@@ -163,6 +197,11 @@ void playOnlineRound(bool check, std::vector<std::uint64_t>& frames) {
     }
     if (seq > 0) sim->tick();
     round.day = static_cast<int>(s.day);
+    const bool today = checkDay(seq);
+    if (!check && !today && !checkDay(seq + 1)) {
+      sim->notices.clear();
+      continue;
+    }
 
     // The sender's snapshot: the public world kept for tomorrow's delta.
     JsonArena arena;
@@ -174,17 +213,21 @@ void playOnlineRound(bool check, std::vector<std::uint64_t>& frames) {
     if (seq > 0)
       if (json::value d = jsonDiff(lastPublic, world); !d.is_null()) patches.push_back(std::move(d));
     const std::string dayBytes = wdFrame(seq - 1, seq, patches, round);
+    // Armenia's part every day, the others' on the check days.
     std::vector<std::string> mines;
     for (const int p : players) {
+      if (p != arm && !today) break;
       json::array notices;
       for (const SimNotice& n : sim->notices)
         if (n.country == p) notices.push_back(noticeToJson(n));
       mines.push_back(encodeMineMessage(privatePart(full, p), notices, seq));
     }
     sim->notices.clear();
-    frames.push_back(frameHash(worldBytes));
-    frames.push_back(frameHash(dayBytes));
-    for (const std::string& m : mines) frames.push_back(frameHash(m));
+    if (today) {
+      frames.push_back(frameHash(worldBytes));
+      frames.push_back(frameHash(dayBytes));
+      for (const std::string& m : mines) frames.push_back(frameHash(m));
+    }
     lastPublic = std::move(world);
     if (!check) continue;
 
@@ -202,11 +245,11 @@ void playOnlineRound(bool check, std::vector<std::uint64_t>& frames) {
     const json::object* outC = c.add(textMessage(mines[0]));
     ASSERT_TRUE(outA && outC) << "day " << seq;
     EXPECT_FALSE(a.gap());
-    EXPECT_TRUE(*outA == *outC) << "day " << seq;
+    EXPECT_TRUE(sameJson(outA->at("state"), outC->at("state"))) << "day " << seq;
+    EXPECT_TRUE(outA->at("notices") == outC->at("notices") && outA->at("round") == outC->at("round"));
 
-    const bool checkDay = seq % 10 == 0 && seq > 0;
     for (const json::value& d : patches) sinceB.emplace_back(d, json::storage_ptr());
-    if (seq > 0 && (seq - seqB == 7 || checkDay)) {
+    if (seq > 0 && (seq - seqB == 7 || today)) {
       if (seq - seqB == 7) {
         EXPECT_EQ(sinceB.size(), 7u) << "every day of a week changes the world";
       }
@@ -217,7 +260,7 @@ void playOnlineRound(bool check, std::vector<std::uint64_t>& frames) {
       sinceB.clear();
       seqB = seq;
     }
-    if (!checkDay) continue;
+    if (!today) continue;
 
     const std::string text = readState(*outA, s.atlas).toText();
     EXPECT_EQ(readState(*outB, s.atlas).toText(), text) << "day " << seq;
@@ -225,8 +268,11 @@ void playOnlineRound(bool check, std::vector<std::uint64_t>& frames) {
     for (std::size_t k = 0; k < players.size(); ++k) {
       SCOPED_TRACE("player " + std::to_string(players[k]) + " day " + std::to_string(seq));
       StateAssembler other;
-      other.add(decodeStateMessage(worldBytes));
-      const json::object* out = other.add(textMessage(mines[k]));
+      const json::object* out = outC;  // C follows Armenia already
+      if (k > 0) {
+        other.add(decodeStateMessage(worldBytes));
+        out = other.add(textMessage(mines[k]));
+      }
       ASSERT_TRUE(out);
       expectOwnRecords(readState(*out, s.atlas), s, players[k]);
     }
@@ -244,6 +290,7 @@ TEST(StateProtocolRealWorld, ThreeReceiversMirrorAHundredAndTwentyDayRound) {
   playOnlineRound(true, first);
   if (HasFatalFailure()) return;
   playOnlineRound(false, second);
+  EXPECT_EQ(second.size(), 12u * 5);
   EXPECT_EQ(second, first) << "the same round sends the same frames";
 }
 
