@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "online/public_world.h"
 #include "online/state_assembler.h"
 #include "online/state_message.h"
+#include "online/state_snapshot.h"
+#include "online/private_parts.h"
 #include "support/real_world.h"
 
 namespace {
@@ -53,14 +56,15 @@ struct Round {
   std::vector<int> players;
   RoundInfo info;
   std::int64_t seq = 0;
-  json::object full;
-  json::value world;  // the last public world
-  json::value delta;  // from the one before
+  StateSnapshot snap;  // the full state, its public world and the delta from the one before
+  const json::object& full() const { return snap.full(); }
+  const json::object& world() const { return snap.world(); }
+  const json::value& delta() { return snap.delta(); }
 };
 
 Round& round() {
-  static Round r = [] {
-    Round out;
+  static Round out;
+  static const bool ready = [] {
     out.sim = realWorld2026(0);
     GameState& s = out.sim->state;
     s.settings.online = true;
@@ -94,11 +98,12 @@ Round& round() {
       CountrySnapshot last = c.history.empty() ? CountrySnapshot{} : c.history.back();
       while (c.history.size() < 240) c.history.push_back(last);
     }
-    out.full = s.toJson();
-    out.world = publicWorld(out.full);
-    return out;
+    // The snapshot's memory grows to the world's size over its first takes.
+    for (int warm = 0; warm < 3; ++warm) out.snap.take(s);
+    return true;
   }();
-  return r;
+  (void)ready;
+  return out;
 }
 
 // Ticks a day and takes its snapshot.
@@ -106,12 +111,7 @@ void advanceDay(bool snapshot) {
   Round& r = round();
   r.sim->tick();
   ++r.seq;
-  if (snapshot) {
-    r.full = r.sim->state.toJson();
-    json::value world = publicWorld(r.full);
-    r.delta = jsonDiff(r.world, world);
-    r.world = std::move(world);
-  }
+  if (snapshot) r.snap.take(r.sim->state);
 }
 
 void nextDay(benchmark::State& st, bool snapshot = true) {
@@ -133,21 +133,14 @@ std::string wdText(std::int64_t from, std::int64_t seq, const std::vector<const 
   return text + "],\"round\":" + writeJson(info.toJson()) + "}";
 }
 
-// The server's snapshot of a day: the save form, its public world (a tree of
-// its own, so it is also the copy kept for tomorrow) and the delta from yesterday.
+// The server's snapshot of a day: the save form, its public world and the
+// delta from yesterday's, in memory kept from one day to the next.
 void BM_DaySnapshot(benchmark::State& st) {
   for (auto _ : st) {
     nextDay(st, false);
     Round& r = round();
-    json::object full = r.sim->state.toJson();
-    json::value world = publicWorld(full);
-    json::value delta = jsonDiff(r.world, world);
-    benchmark::DoNotOptimize(delta);
-    st.PauseTiming();
-    r.full = std::move(full);
-    r.delta = std::move(delta);
-    r.world = std::move(world);
-    st.ResumeTiming();
+    r.snap.take(r.sim->state);
+    benchmark::DoNotOptimize(r.snap.delta());
   }
 }
 BENCHMARK(BM_DaySnapshot)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
@@ -158,7 +151,8 @@ void BM_MinePartsHundredPlayers(benchmark::State& st) {
     nextDay(st);
     Round& r = round();
     bytes = 0;
-    for (const int p : r.players) bytes += encodeMineMessage(privatePart(r.full, p), json::array(), r.seq).size();
+    const PrivateParts parts(r.full());
+    for (const int p : r.players) bytes += parts.mineText(p, json::array(), r.seq).size();
   }
   st.counters["bytesPerPlayer"] = static_cast<double>(bytes) / static_cast<double>(round().players.size());
 }
@@ -173,7 +167,8 @@ void BM_MinePartsThousandRecipients(benchmark::State& st) {
     const int seated = std::min(194, r.sim->state.n());
     std::vector<std::string> texts;
     texts.reserve(static_cast<std::size_t>(seated));
-    for (int c = 0; c < seated; ++c) texts.push_back(encodeMineMessage(privatePart(r.full, c), json::array(), r.seq));
+    const PrivateParts parts(r.full());
+    for (int c = 0; c < seated; ++c) texts.push_back(parts.mineText(c, json::array(), r.seq));
     std::size_t sent = 0;
     for (int recipient = 0; recipient < 1000; ++recipient) sent += texts[static_cast<std::size_t>(recipient % seated)].size();
     benchmark::DoNotOptimize(sent);
@@ -186,7 +181,7 @@ void BM_WorldFrame(benchmark::State& st) {
   for (auto _ : st) {
     nextDay(st);
     Round& r = round();
-    const std::string text = worldMessageBytes(r.world.get_object(), r.info, r.seq);
+    const std::string text = worldMessageBytes(r.world(), r.info, r.seq);
     const std::string frame = gzipCompress(text, 6);
     raw = text.size();
     packed = frame.size();
@@ -201,7 +196,7 @@ void BM_DayDeltaFrame(benchmark::State& st) {
   for (auto _ : st) {
     nextDay(st);
     Round& r = round();
-    const std::string text = wdText(r.seq - 1, r.seq, {&r.delta}, r.info);
+    const std::string text = wdText(r.seq - 1, r.seq, {&r.delta()}, r.info);
     const std::string frame = gzipCompress(text, 6);
     raw = text.size();
     packed = frame.size();
@@ -211,17 +206,23 @@ void BM_DayDeltaFrame(benchmark::State& st) {
 }
 BENCHMARK(BM_DayDeltaFrame)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
-// The client's UI thread: the frames are decoded on a worker beforehand.
+// The client's UI thread: the frames are decoded on a worker beforehand. One
+// assembler follows the round day after day, as a client's does: each add of
+// a day also takes yesterday's private part off.
 void BM_ClientAddDayDelta(benchmark::State& st) {
+  static StateAssembler assembler;
+  Round& r = round();
+  const int player = r.players.front();
+  if (assembler.lastSeq() < 0) {
+    assembler.add(decodeStateMessage(encodeWorldMessage(r.world(), r.info, r.seq)));
+    assembler.add(decodeStateMessage(gzipCompress(encodeMineMessage(privatePart(r.full(), player), json::array(), r.seq))));
+  }
   for (auto _ : st) {
     st.PauseTiming();
-    Round& r = round();
-    StateAssembler assembler;
-    const int player = r.players.front();
-    assembler.add(decodeStateMessage(encodeWorldMessage(r.world.get_object(), r.info, r.seq)));
+    if (assembler.worldSeq() != r.seq) st.SkipWithError("the assembler lost the round");
     advanceDay(true);
-    json::object wd = decodeStateMessage(gzipCompress(wdText(r.seq - 1, r.seq, {&r.delta}, r.info)));
-    json::object mine = decodeStateMessage(gzipCompress(encodeMineMessage(privatePart(r.full, player), json::array(), r.seq)));
+    json::object wd = decodeStateMessage(gzipCompress(wdText(r.seq - 1, r.seq, {&r.delta()}, r.info)));
+    json::object mine = decodeStateMessage(gzipCompress(encodeMineMessage(privatePart(r.full(), player), json::array(), r.seq)));
     st.ResumeTiming();
     assembler.add(std::move(wd));
     benchmark::DoNotOptimize(assembler.add(std::move(mine)));
@@ -229,33 +230,43 @@ void BM_ClientAddDayDelta(benchmark::State& st) {
 }
 BENCHMARK(BM_ClientAddDayDelta)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
+// A world on joining or after a gap, into a new assembler (dropping a held
+// world is left out: a client can hand it to a worker).
 void BM_ClientAddWorld(benchmark::State& st) {
   for (auto _ : st) {
     nextDay(st);
     st.PauseTiming();
     Round& r = round();
-    StateAssembler assembler;
-    json::object world = decodeStateMessage(encodeWorldMessage(r.world.get_object(), r.info, r.seq));
+    auto assembler = std::make_unique<StateAssembler>();
+    json::object world = decodeStateMessage(encodeWorldMessage(r.world(), r.info, r.seq));
     json::object mine = decodeStateMessage(
-        gzipCompress(encodeMineMessage(privatePart(r.full, r.players.front()), json::array(), r.seq)));
+        gzipCompress(encodeMineMessage(privatePart(r.full(), r.players.front()), json::array(), r.seq)));
     st.ResumeTiming();
-    assembler.add(std::move(world));
-    benchmark::DoNotOptimize(assembler.add(std::move(mine)));
+    assembler->add(std::move(world));
+    benchmark::DoNotOptimize(assembler->add(std::move(mine)));
+    st.PauseTiming();
+    assembler.reset();
+    st.ResumeTiming();
   }
 }
 BENCHMARK(BM_ClientAddWorld)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
+// The assembled state read into the GameState the client shows (dropping the
+// one it replaces is left out, as above).
 void BM_ClientReadState(benchmark::State& st) {
   for (auto _ : st) {
     nextDay(st);
     st.PauseTiming();
     Round& r = round();
     StateAssembler assembler;
-    assembler.add(decodeStateMessage(encodeWorldMessage(r.world.get_object(), r.info, r.seq)));
+    assembler.add(decodeStateMessage(encodeWorldMessage(r.world(), r.info, r.seq)));
     const json::object* state = assembler.add(
-        decodeStateMessage(gzipCompress(encodeMineMessage(privatePart(r.full, r.players.front()), json::array(), r.seq))));
+        decodeStateMessage(gzipCompress(encodeMineMessage(privatePart(r.full(), r.players.front()), json::array(), r.seq))));
     st.ResumeTiming();
-    benchmark::DoNotOptimize(readState(*state, r.sim->state.atlas));
+    std::optional<GameState> mirror(readState(*state, r.sim->state.atlas));
+    st.PauseTiming();
+    mirror.reset();
+    st.ResumeTiming();
   }
 }
 BENCHMARK(BM_ClientReadState)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
@@ -280,16 +291,14 @@ void BM_DeltaSizes(benchmark::State& st) {
     st.PauseTiming();
     Round& r = round();
     std::vector<json::value> days;
-    json::value start = jsonCopy(r.world);
+    const json::value start = jsonCopy(r.world());
     json::value plain, firstOfMonth;
     for (int d = 0; d < 120; ++d) {
       r.sim->tick();
       ++r.seq;
-      r.full = r.sim->state.toJson();
-      json::value world = publicWorld(r.full);
-      days.push_back(jsonDiff(r.world, world));
+      r.snap.take(r.sim->state);
+      days.push_back(std::move(r.snap.delta()));
       if (r.sim->state.date().day() == std::chrono::day{1}) firstOfMonth = days.back();
-      r.world = std::move(world);
     }
     plain = days[days.size() / 2 + 3];
     if (r.sim->state.date().day() == std::chrono::day{1}) plain = days[days.size() / 2 + 4];
@@ -298,12 +307,12 @@ void BM_DeltaSizes(benchmark::State& st) {
     };
     std::vector<const json::value*> thirty;
     for (std::size_t i = days.size() - 30; i < days.size(); ++i) thirty.push_back(&days[i]);
-    const json::value whole = jsonDiff(start, r.world);
+    const json::value whole = jsonDiff(start, r.world());
     st.counters["plainDayWdGzip"] = packed({&plain});
     st.counters["firstOfMonthWdGzip"] = packed({&firstOfMonth});
     st.counters["thirtyPatchWdGzip"] = packed(thirty);
     st.counters["delta120WdGzip"] = packed({&whole});
-    st.counters["worldGzip"] = static_cast<double>(encodeWorldMessage(r.world.get_object(), r.info, r.seq).size());
+    st.counters["worldGzip"] = static_cast<double>(encodeWorldMessage(r.world(), r.info, r.seq).size());
     std::map<std::string, std::size_t> weights;
     weighDelta(plain, "(root)", weights);
     std::vector<std::pair<std::size_t, std::string>> ranked;

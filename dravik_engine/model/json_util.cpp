@@ -587,11 +587,6 @@ void JsonText::escaped(std::string_view s) {
   put('"');
 }
 
-std::size_t& lastJsonTextSize() {
-  thread_local std::size_t last = 0;
-  return last;
-}
-
 std::string writeJson(const json::value& v) {
   return jsonText([&](JsonText& text) { text.value(v); });
 }

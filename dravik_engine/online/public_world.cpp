@@ -10,86 +10,15 @@
 #include <vector>
 
 #include "model/json_util.h"
+#include "online/private_parts.h"
+#include "online/state_cut.h"
 #include "online/state_edits.h"
 
 namespace dravik {
 
 namespace {
 
-// The private keys of a country record, in the order of a private ledger:
-// the figures removed from the public world, the military lists neutralised
-// there, and the keys removed last.
-constexpr std::array<std::string_view, 14> kPwGroupA = {"led", "ldb", "pg", "cg", "tg",  "sg",      "ps",
-                                                        "pd",  "pr",  "te", "rpt", "mf", "history", "mlog"};
-constexpr std::array<std::string_view, 10> kPwGroupB = {"depot",     "production",   "training",
-                                                        "deliveries", "readiness",   "armsImport",
-                                                        "suppliers", "manpowerUsed", "aiArmy",
-                                                        "aiPrep"};
-constexpr std::array<std::string_view, 2> kPwGroupC = {"nw", "aiTarget"};
-
-template <std::size_t N>
-bool pwIn(const std::array<std::string_view, N>& keys, std::string_view key) {
-  for (std::string_view k : keys)
-    if (k == key) return true;
-  return false;
-}
-
-bool pwRemovedCountryKey(std::string_view key) {
-  return pwIn(kPwGroupA, key) || pwIn(kPwGroupC, key);
-}
-
-// The neutral public value of a group B key.
-json::value pwNeutral(std::string_view key) {
-  const json::storage_ptr& sp = jsonStorage();
-  if (key == "depot" || key == "suppliers") return json::object(sp);
-  if (key == "production" || key == "training" || key == "deliveries") return json::array(sp);
-  return json::value(std::int64_t{0}, sp);
-}
-
-// A number equal to n, whatever kind of number it was written as.
-bool pwIs(const json::value* v, std::int64_t n) {
-  if (!v) return false;
-  if (v->is_int64()) return v->get_int64() == n;
-  if (v->is_uint64()) return n >= 0 && v->get_uint64() == static_cast<std::uint64_t>(n);
-  if (v->is_double()) return v->get_double() == static_cast<double>(n);
-  return false;
-}
-
-bool pwField(const json::value& record, std::string_view key, std::int64_t n) {
-  return record.is_object() && pwIs(record.get_object().if_contains(key), n);
-}
-
-// An id as the per-id maps key it: a whole number in decimal, a text as it is.
-std::optional<std::string> pwIdText(const json::value* id) {
-  if (!id) return std::nullopt;
-  if (id->is_int64()) return std::to_string(id->get_int64());
-  if (id->is_uint64()) return std::to_string(id->get_uint64());
-  if (id->is_string()) return std::string(id->get_string());
-  if (id->is_double()) {
-    const double x = id->get_double();
-    if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 9.2e18)
-      return std::to_string(static_cast<std::int64_t>(x));
-  }
-  return std::nullopt;
-}
-
-const json::array& pwEmptyList() {
-  static const json::array empty;
-  return empty;
-}
-
-// A list the cut reads: absent (or of another kind) counts as empty.
-const json::array& pwList(const json::object& o, std::string_view key) {
-  const json::value* v = o.if_contains(key);
-  return v && v->is_array() ? v->get_array() : pwEmptyList();
-}
-
-// A list the cut needs: refused when absent or not a list.
-const json::array& pwNeedList(const json::object& o, std::string_view key) {
-  const json::value* v = o.if_contains(key);
-  if (!v || !v->is_array()) throw std::invalid_argument("\"" + std::string(key) + "\" is not a list");
-  return v->get_array();
-}
+using namespace state_cut;  // the cut's field readers, shared with the private parts' index
 
 json::value pwCopy(const json::value& v) { return json::value(v, jsonStorage()); }
 
@@ -139,32 +68,9 @@ json::value pwPublicOperation(const json::value& r) {
   return r.is_object() ? json::value(_opOutline(r.get_object())) : pwCopy(r);
 }
 
-bool pwSecretTreaty(const json::value& treaty) {
-  if (!treaty.is_object()) return false;
-  const json::value* terms = treaty.get_object().if_contains("x");
-  if (!terms || !terms->is_object()) return false;
-  const json::value* secret = terms->get_object().if_contains("secret");
-  return secret && secret->is_bool() && secret->get_bool();
-}
-
-bool pwPublicLetter(const json::value& letter) {
-  return pwField(letter, "to", -1) || pwField(letter, "to", -4);
-}
-
-// The player's counters: "t:" + what + ":" + the player's index.
-bool pwTallyOf(std::string_view key, std::string_view suffix) {
-  return key.size() > 2 + suffix.size() && key.starts_with("t:") && key.ends_with(suffix);
-}
-
 void pwCheckCountries(const json::object& full) {
   for (const json::value& c : pwNeedList(full, "countries"))
     if (!c.is_object()) throw std::invalid_argument("\"countries\" holds a record that is not a map");
-}
-
-// A JSON scalar that equals another as a bloc id: texts by content, numbers by value.
-bool pwSameId(const json::value& a, const json::value& b) {
-  if (isJsonNumber(a) && isJsonNumber(b)) return jsonReal(a) == jsonReal(b);
-  return a == b;
 }
 
 }  // namespace
@@ -323,78 +229,9 @@ json::object stateFor(const json::object& full, int player) {
   return own;
 }
 
-json::object _ownForces(const json::object& full, int player) {
-  const json::storage_ptr& sp = jsonStorage();
-  json::object out(sp);
-  out.reserve(6);
-  const auto byId = [&](std::string_view list, std::initializer_list<std::string_view> fields) {
-    json::object map(sp);
-    for (const json::value& r : pwList(full, list)) {
-      if (!pwField(r, "o", player)) continue;
-      const json::object& record = r.get_object();
-      const std::optional<std::string> id = pwIdText(record.if_contains("id"));
-      if (!id) continue;
-      json::object extras(sp);
-      for (std::string_view f : fields)
-        if (const json::value* v = record.if_contains(f); v && !v->is_null()) extras.emplace(f, *v);
-      map[*id] = std::move(extras);
-    }
-    out.emplace(list, std::move(map));
-  };
-  byId("armies", {"u", "xp", "pv"});
-  byId("air", {"u"});
-  byId("fleets", {"u", "air"});
-  byId("bases", {"mi"});
-  out.emplace("battles", pwWhere(pwList(full, "battles"), [&](const json::value& b) {
-                return pwField(b, "a", player) || pwField(b, "d", player);
-              }));
-  out.emplace("mops", pwWhere(pwList(full, "mops"), [&](const json::value& m) { return pwField(m, "o", player); }));
-  return out;
-}
+json::object _ownForces(const json::object& full, int player) { return PrivateParts(full).ownForces(player); }
 
-json::object privatePart(const json::object& full, int player) {
-  pwCheckPlayer(full, player);
-  const json::storage_ptr& sp = jsonStorage();
-  const json::object& country = full.at("countries").get_array()[static_cast<std::size_t>(player)].get_object();
-  json::object part(sp);
-  part.reserve(12);
-  part.emplace("player", player);
-
-  json::object ledger(sp);
-  const auto take = [&](std::string_view key) {
-    if (const json::value* v = country.if_contains(key); v && !v->is_null()) ledger.emplace(key, *v);
-  };
-  for (std::string_view key : kPwGroupA) take(key);
-  for (std::string_view key : kPwGroupB) take(key);
-  for (std::string_view key : kPwGroupC) take(key);
-  part.emplace("ledger", std::move(ledger));
-  part.emplace("forces", _ownForces(full, player));
-
-  part.emplace("proposals", pwWhere(full.at("proposals").get_array(), [&](const json::value& p) {
-                 return pwField(p, "to", player) || pwField(p, "f", player);
-               }));
-  part.emplace("pending", pwWhere(full.at("pending").get_array(), [&](const json::value& p) { return pwField(p, "c", player); }));
-  part.emplace("intel", pwWhere(full.at("intel").get_array(), [&](const json::value& i) { return pwField(i, "o", player); }));
-  // The letters stateFor keeps, less those the public world carries.
-  json::array letters = pwLettersOf(full, player);
-  part.emplace("messages", pwWhere(letters, [](const json::value& m) { return !pwPublicLetter(m); }));
-
-  json::object tally(sp);
-  const std::string suffix = ":" + std::to_string(player);
-  if (const json::value* stats = full.if_contains("stats"); stats && stats->is_object())
-    for (const auto& kv : stats->get_object())
-      if (pwTallyOf(kv.key(), suffix)) tally.emplace(kv.key(), kv.value());
-  part.emplace("tally", std::move(tally));
-  part.emplace("blog", pwWhere(pwList(full, "blog"), [&](const json::value& b) {
-                 return pwField(b, "a", player) || pwField(b, "f", player);
-               }));
-  part.emplace("amail", pwWhere(pwList(full, "amail"), [&](const json::value& a) { return pwField(a, "to", player); }));
-  part.emplace("fut", pwWhere(pwList(full, "fut"), [&](const json::value& f) { return pwField(f, "c", player); }));
-  part.emplace("streaty", pwWhere(pwList(full, "treaties"), [&](const json::value& t) {
-                 return pwSecretTreaty(t) && (pwField(t, "a", player) || pwField(t, "b", player));
-               }));
-  return part;
-}
+json::object privatePart(const json::object& full, int player) { return PrivateParts(full).part(player); }
 
 void _restoreForces(json::object& state, const json::object& forces) { _restoreForces(state, forces, nullptr); }
 

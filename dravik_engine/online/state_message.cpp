@@ -2,6 +2,7 @@
 
 #include "data/gzip.h"
 #include "data/world_atlas.h"
+#include "model/json_out.h"
 #include "model/json_parse_depth.h"
 #include "model/json_util.h"
 #include "online/protocol.h"
@@ -9,14 +10,27 @@
 namespace dravik {
 
 std::string worldMessageBytes(const json::object& state, const RoundInfo& round, std::int64_t seq) {
-  // Written around the state's own text, so the world is not copied into a message tree.
-  std::string text = "{\"op\":\"world\",\"seq\":";
-  text += std::to_string(seq);
-  text += ",\"state\":";
-  text += writeJson(state);
-  text += ",\"round\":";
-  text += writeJson(round.toJson());
-  text += '}';
+  // Written around the state's own tree, so the world is not copied into a
+  // message; the buffer starts at the size of this thread's last world.
+  thread_local std::size_t lastSize = 0;
+  std::string text = jsonText(
+      [&](JsonText& t) {
+        t.put('{');
+        t.key("op");
+        t.text("world");
+        t.put(',');
+        t.key("seq");
+        t.integer(seq);
+        t.put(',');
+        t.key("state");
+        t.value(state);
+        t.put(',');
+        t.key("round");
+        t.value(round.toJson());
+        t.put('}');
+      },
+      lastSize + lastSize / 8);
+  lastSize = text.size();
   return text;
 }
 

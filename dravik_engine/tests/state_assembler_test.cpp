@@ -28,9 +28,11 @@
 #include "model/json_util.h"
 #include "online/delta.h"
 #include "online/protocol.h"
+#include "online/private_parts.h"
 #include "online/public_world.h"
 #include "online/state_assembler.h"
 #include "online/state_message.h"
+#include "online/state_snapshot.h"
 #include "scenario_test_util.h"
 #include "support/fixture_state.h"
 #include "support/fixture_world.h"
@@ -321,6 +323,52 @@ GameState onlineFixture() {
   return s;
 }
 
+// The server's two shortcuts against the plain cut: the snapshot built in
+// memory it hands out again day after day, and the mines written straight
+// from the full state for every country at once.
+TEST(StateSnapshot, TakesTheCutOfEachDayAndTheDeltaFromTheDayBefore) {
+  GameState s = onlineFixture();
+  StateSnapshot snap;
+  json::value yesterday;  // on the heap, apart from the snapshot's memory
+  for (int day = 0; day < 4; ++day) {
+    SCOPED_TRACE(day);
+    s.day = day;
+    s.countries[0].treasury += 1000.0 * day;
+    snap.take(s);
+    const json::object full = s.toJson();
+    EXPECT_EQ(snap.full(), full);
+    EXPECT_EQ(snap.world(), publicWorld(full));
+    EXPECT_EQ(snap.delta(), day == 0 ? json::value() : jsonDiff(yesterday, snap.world()));
+    yesterday = json::value(snap.world(), json::storage_ptr());
+  }
+}
+
+TEST(PrivateParts, EachCountrysMineIsItsPrivatePartWrittenOut) {
+  GameState s = onlineFixture();
+  s.stats["t:won:02"] = 1;  // no country's: 2 is written "2"
+  LeaderMessage self;
+  self.id = s.nextId++;
+  self.from = 1;
+  self.to = 1;
+  self.text = "إلى نفسي\n\"مقتبس\"";
+  s.messages.push_back(self);
+  const json::object full = s.toJson();
+  const PrivateParts parts(full);
+  json::array notices;
+  notices.push_back(noticeToJson(SimNotice(NoticeKind::war, "حرب", {.province = 3})));
+  for (int player = 0; player < s.n(); ++player) {
+    SCOPED_TRACE(player);
+    EXPECT_EQ(parts.mineText(player, notices, 41), encodeMineMessage(privatePart(full, player), notices, 41));
+    EXPECT_EQ(parts.part(player), privatePart(full, player));
+  }
+  const json::object part1 = parts.part(1);
+  const json::array& ownLetters = part1.at("messages").as_array();
+  EXPECT_EQ(std::count(ownLetters.begin(), ownLetters.end(), full.at("messages").as_array().back()), 1)
+      << "a letter to oneself comes once";
+  EXPECT_THROW((void)parts.mineText(s.n(), notices, 41), std::out_of_range);
+  EXPECT_THROW((void)parts.mineText(-1, notices, 41), std::out_of_range);
+}
+
 TEST(StateMessages, AnAssembledStateReadsBackWithThePlayersOwnRecordsWhole) {
   const GameState world = onlineFixture();
   const json::object full = world.toJson();
@@ -504,7 +552,7 @@ void playOnlineRound(bool check, std::vector<std::uint64_t>& frames) {
   std::vector<json::value> sinceB;
   std::int64_t seqB = 0;
 
-  json::value lastPublic;
+  StateSnapshot snap;
   for (std::int64_t seq = 0; seq <= kRoundDays; ++seq) {
     if (seq == 1) {
       ASSERT_TRUE(sim->commands().apply(arm, GameCommand::declare(aze, WarGoalType::annexProvinces)).ok);
@@ -524,24 +572,30 @@ void playOnlineRound(bool check, std::vector<std::uint64_t>& frames) {
       continue;
     }
 
-    // The sender's snapshot: the public world kept for tomorrow's delta.
-    JsonArena arena;
-    const json::object full = s.toJson();
-    json::value world = publicWorld(full);
+    // The sender's snapshot, as the server takes it; the delta is from the day before.
+    snap.take(s);
+    const json::object& full = snap.full();
+    const json::object& world = snap.world();
     EXPECT_TRUE(allFinite(world)) << "day " << seq;
-    const std::string worldBytes = encodeWorldMessage(world.get_object(), round, seq);
+    // The world frame whole on the first day and the check days; in between
+    // C takes the message that frame carries, without its text and gzip.
+    const bool frameDay = seq == 0 || today;
+    const std::string worldBytes = frameDay ? encodeWorldMessage(world, round, seq) : std::string();
     std::vector<json::value> patches;
-    if (seq > 0)
-      if (json::value d = jsonDiff(lastPublic, world); !d.is_null()) patches.push_back(std::move(d));
+    if (seq > 0 && !snap.delta().is_null()) patches.push_back(snap.delta());
     const std::string dayBytes = wdFrame(seq - 1, seq, patches, round);
     // Armenia's part every day, the others' on the check days.
+    const PrivateParts parts(full);
     std::vector<std::string> mines;
     for (const int p : players) {
       if (p != arm && !today) break;
       json::array notices;
       for (const SimNotice& n : sim->notices)
         if (n.country == p) notices.push_back(noticeToJson(n));
-      mines.push_back(encodeMineMessage(privatePart(full, p), notices, seq));
+      mines.push_back(parts.mineText(p, notices, seq));
+      if (check && today) {
+        EXPECT_EQ(mines.back(), encodeMineMessage(privatePart(full, p), notices, seq)) << "day " << seq;
+      }
     }
     sim->notices.clear();
     if (today) {
@@ -549,7 +603,6 @@ void playOnlineRound(bool check, std::vector<std::uint64_t>& frames) {
       frames.push_back(frameHash(dayBytes));
       for (const std::string& m : mines) frames.push_back(frameHash(m));
     }
-    lastPublic = std::move(world);
     if (!check) continue;
 
     // Receivers of Armenia's player.
@@ -562,7 +615,16 @@ void playOnlineRound(bool check, std::vector<std::uint64_t>& frames) {
       a.add(decodeStateMessage(dayBytes));
     }
     outA = a.add(textMessage(mines[0]));
-    c.add(decodeStateMessage(worldBytes));
+    if (frameDay) {
+      c.add(decodeStateMessage(worldBytes));
+    } else {
+      json::object message;
+      message["op"] = "world";
+      message["seq"] = seq;
+      message["state"] = json::object(world, json::storage_ptr());
+      message["round"] = round.toJson();
+      c.add(std::move(message));
+    }
     const json::object* outC = c.add(textMessage(mines[0]));
     ASSERT_TRUE(outA && outC) << "day " << seq;
     EXPECT_FALSE(a.gap());
