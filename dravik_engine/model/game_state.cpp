@@ -8,6 +8,7 @@
 
 #include "data/world_atlas.h"
 #include "model/json_out.h"
+#include "model/json_scratch.h"
 #include "model/json_util.h"
 #include "model/state_ranges.h"
 #include "model/state_references.h"
@@ -249,47 +250,12 @@ json::object GameState::toJson() const {
 
 namespace {
 
-// Heap memory that counts what it hands out: what a scratch arena had to take
-// beyond its buffer.
-class CountingHeap final : public json::memory_resource {
- public:
-  std::size_t taken = 0;
-
- private:
-  void* do_allocate(std::size_t n, std::size_t align) override {
-    taken += n;
-    return ::operator new(n, std::align_val_t(align));
-  }
-  void do_deallocate(void* p, std::size_t, std::size_t align) override {
-    ::operator delete(p, std::align_val_t(align));
-  }
-  bool do_is_equal(const json::memory_resource& other) const noexcept override { return this == &other; }
-};
-
-std::vector<unsigned char>& scratchBuffer() {
-  thread_local std::vector<unsigned char> scratch;
-  return scratch;
-}
-
-// Runs work with an arena over a buffer this thread keeps, grown afterwards to
-// what the arena had to take beyond it. A tree in it lives only as long as the
-// work: dropped without a walk over its nodes, its pages already mapped for the
-// next save or load.
+// Runs work with an arena over memory this thread keeps: a tree in it lives
+// only as long as the work, and the next save or load finds its pages mapped.
 template <class Work>
 auto withScratchArena(Work&& work) {
-  std::vector<unsigned char>& scratch = scratchBuffer();
-  CountingHeap overflow;
-  struct Grow {
-    std::vector<unsigned char>& scratch;
-    CountingHeap& overflow;
-    ~Grow() {
-      if (overflow.taken == 0) return;
-      const std::size_t need = scratch.size() + overflow.taken;
-      scratch = std::vector<unsigned char>(need + need / 4);
-    }
-  } grow{scratch, overflow};
-  json::monotonic_resource memory(scratch.data(), scratch.size(), json::storage_ptr(&overflow));
-  return work(json::storage_ptr(&memory));
+  thread_local JsonScratch scratch;
+  return work(scratch.reset());
 }
 
 }  // namespace
@@ -297,12 +263,15 @@ auto withScratchArena(Work&& work) {
 std::string GameState::toText() const {
   // The big records stream their text; the small ones still build a tree each,
   // in scratch memory, and write it.
-  return withScratchArena([&](json::storage_ptr memory) {
+  // A save's buffer starts at the size of this thread's last save.
+  thread_local std::size_t lastSize = 0;
+  std::string text = withScratchArena([&](json::storage_ptr memory) {
     JsonArena arena{std::move(memory)};
-    return jsonText([&](JsonText& text) {
-      TextSlot(text).object([&](TextObject& o) { _writeState(*this, o); });
-    });
+    return jsonText([&](JsonText& out) { TextSlot(out).object([&](TextObject& o) { _writeState(*this, o); }); },
+                    lastSize + lastSize / 8);
   });
+  lastSize = text.size();
+  return text;
 }
 
 GameState GameState::fromText(std::string_view text, std::shared_ptr<const WorldAtlas> atlas) {

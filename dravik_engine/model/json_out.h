@@ -147,19 +147,17 @@ class JsonText {
   char* end_ = nullptr;
 };
 
-/// Text written by write(JsonText&). The buffer starts at the size of this
-/// thread's last text: growing a string step by step to a world's megabytes
-/// costs more than the writing (each step maps and faults in new pages), and
-/// the saves and state messages written again and again are each about the
-/// size of the one before.
+/// Text written by write(JsonText&), into a buffer that starts at expected
+/// bytes and doubles as needed. A caller that writes texts of about one size
+/// again and again (a world's save) passes the last one's size: growing step
+/// by step to megabytes costs more than the writing. Starting every text at
+/// the size of a large one would zero megabytes for each small one.
 template <class Write>
-std::string jsonText(Write&& write) {
-  std::size_t& last = lastJsonTextSize();
+std::string jsonText(Write&& write, std::size_t expected = 256) {
   std::string out;
-  JsonText text(out, last + last / 8);
+  JsonText text(out, expected);
   write(text);
   text.finish();
-  last = out.size();
   return out;
 }
 

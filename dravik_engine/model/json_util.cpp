@@ -1,6 +1,7 @@
 #include "model/json_util.h"
 
 #include "model/json_out.h"
+#include "model/json_parse_depth.h"
 
 #include <boost/json/basic_parser_impl.hpp>
 
@@ -486,9 +487,15 @@ json::value parseJson(std::string_view text) {
 }
 
 json::value parseJson(std::string_view text, json::storage_ptr storage) {
+  return parseJson(text, std::move(storage), json::parse_options{}.max_depth);
+}
+
+json::value parseJson(std::string_view text, json::storage_ptr storage, std::size_t maxDepth) {
   // The parser's own stack also grows in the tree's memory: on the heap it was
   // allocated, copied and freed a dozen times per world.
-  json::basic_parser<ExactNumberHandler> parser(json::parse_options{}, storage);
+  json::parse_options options;
+  options.max_depth = maxDepth;
+  json::basic_parser<ExactNumberHandler> parser(options, storage);
   parser.handler().st.reset(std::move(storage));
   boost::system::error_code ec;
   std::size_t used = parser.write_some(false, text.data(), text.size(), ec);
@@ -578,11 +585,6 @@ void JsonText::escaped(std::string_view s) {
   }
   append(s.data() + run, s.size() - run);
   put('"');
-}
-
-std::size_t& lastJsonTextSize() {
-  thread_local std::size_t last = 0;
-  return last;
 }
 
 std::string writeJson(const json::value& v) {

@@ -212,8 +212,6 @@ json::value parseJson(std::string_view text);
 json::value parseJson(std::string_view text, json::storage_ptr storage);
 /// Compact JSON text.
 std::string writeJson(const json::value& v);
-/// The size of the last JSON text this thread wrote, which the next one starts its buffer at.
-std::size_t& lastJsonTextSize();
 
 // ---- memory of the built trees ------------------------------------------------------------
 

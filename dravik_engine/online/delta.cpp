@@ -15,6 +15,17 @@ namespace {
 
 // ---- equality and diff -------------------------------------------------------------------
 
+// The entry of key in map, looked for first at position i: two forms of one
+// record almost always hold their keys in one order, and a lookup by hash
+// costs several times a comparison of the key in place.
+const json::value* _deltaCounterpart(const json::object& map, std::size_t i, std::string_view key) {
+  if (i < map.size()) {
+    const json::key_value_pair& there = map.begin()[i];
+    if (there.key() == key) return &there.value();
+  }
+  return map.if_contains(key);
+}
+
 // Equal as the delta counts it: kinds kept (an integer is never a real), maps
 // in any order, NaN equal to NaN so a stray NaN is not resent every time.
 bool _deltaSame(const json::value& a, const json::value& b) {
@@ -30,8 +41,9 @@ bool _deltaSame(const json::value& a, const json::value& b) {
       const json::object& m = a.get_object();
       const json::object& n = b.get_object();
       if (m.size() != n.size()) return false;
-      for (const auto& kv : m) {
-        const json::value* other = n.if_contains(kv.key());
+      for (std::size_t i = 0; i < m.size(); ++i) {
+        const json::key_value_pair& kv = m.begin()[i];
+        const json::value* other = _deltaCounterpart(n, i, kv.key());
         if (!other || !_deltaSame(kv.value(), *other)) return false;
       }
       return true;
@@ -72,16 +84,20 @@ json::value _diffMaps(const json::object& old, const json::object& now, int dept
   const json::storage_ptr& sp = jsonStorage();
   json::object edits(sp);  // allocates on the first insert only
   json::array removed(sp);
-  for (const auto& kv : now) {
-    if (const json::value* before = old.if_contains(kv.key())) {
+  std::size_t kept = 0;  // keys of old still in now
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    const json::key_value_pair& kv = now.begin()[i];
+    if (const json::value* before = _deltaCounterpart(old, i, kv.key())) {
+      ++kept;
       json::value d = _diff(*before, kv.value(), depth + 1);
       if (!d.is_null()) edits.emplace(kv.key(), std::move(d));
     } else {
       edits.emplace(kv.key(), _replaceBy(kv.value()));
     }
   }
-  for (const auto& kv : old)
-    if (!now.contains(kv.key())) removed.emplace_back(kv.key());
+  if (kept < old.size())
+    for (const auto& kv : old)
+      if (!now.contains(kv.key())) removed.emplace_back(kv.key());
   if (edits.empty() && removed.empty()) return nullptr;
   json::object d(sp);
   d.emplace("m", std::move(edits));
@@ -186,6 +202,12 @@ std::size_t _listLength(const json::value& n, std::size_t oldSize, std::size_t e
   return static_cast<std::size_t>(x);
 }
 
+// An edit that sets a whole value at a depth the check allows: it passes
+// whatever value it replaces, so that value need not be looked up.
+bool _wholeValue(const json::value& edit, int depth) {
+  return depth <= kJsonDeltaMaxDepth && edit.is_object() && edit.get_object().contains("=");
+}
+
 // One pass over the delta beside the value it will edit: every failure is
 // found here, before anything changes. old is null where the edited value is
 // absent or of another kind than the edit needs.
@@ -206,6 +228,7 @@ void _checkDelta(const json::value* old, const json::value& delta, int depth, co
     }
     const json::object* before = old && old->is_object() ? &old->get_object() : nullptr;
     for (const auto& kv : m->get_object()) {
+      if (_wholeValue(kv.value(), depth + 1)) continue;  // most of a delta: nothing below it to check
       const DeltaSpot inner{&spot, kv.key()};
       _checkDelta(before ? before->if_contains(kv.key()) : nullptr, kv.value(), depth + 1, inner);
     }
@@ -226,6 +249,7 @@ void _checkDelta(const json::value* old, const json::value& delta, int depth, co
     const std::uint64_t j = _listIndex(kv.key(), spot);
     if (j >= length)
       _refuse(K::range, spot, "list index " + std::string(kv.key()) + " is not below " + std::to_string(length));
+    if (_wholeValue(kv.value(), depth + 1)) continue;
     const DeltaSpot inner{&spot, {}, static_cast<std::size_t>(j), true};
     _checkDelta(before && j < oldSize ? &(*before)[j] : nullptr, kv.value(), depth + 1, inner);
   }

@@ -1,0 +1,331 @@
+// The state protocol of an online round on world2026 at day 120 with its
+// letter stores full and long player histories: the server's day snapshot,
+// the private parts and their texts, the frames and their compression, and
+// the client's assembly and reading. Each repetition ticks a day untimed and
+// times one run; p50 and p99 are over the repetitions.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/gzip.h"
+#include "engine/sim.h"
+#include "model/game_state.h"
+#include "model/json_util.h"
+#include "online/delta.h"
+#include "online/protocol.h"
+#include "online/public_world.h"
+#include "online/state_assembler.h"
+#include "online/state_message.h"
+#include "online/state_snapshot.h"
+#include "online/private_parts.h"
+#include "support/real_world.h"
+
+namespace {
+
+using namespace dravik;
+
+constexpr int kRepetitions = 100;
+
+double percentile(const std::vector<double>& v, double q) {
+  std::vector<double> s = v;
+  std::sort(s.begin(), s.end());
+  const auto at = static_cast<std::size_t>(q * static_cast<double>(s.size() - 1) + 0.5);
+  return s[std::min(at, s.size() - 1)];
+}
+
+template <class B>
+B* percentiles(B* b) {
+  return b->Unit(benchmark::kMillisecond)
+      ->Iterations(1)
+      ->Repetitions(kRepetitions)
+      ->ComputeStatistics("p50", [](const std::vector<double>& v) { return percentile(v, 0.50); })
+      ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); })
+      ->ReportAggregatesOnly(true);
+}
+
+// world2026 online with 100 players, ticked to day 120, the letter stores
+// filled to their caps and the players' monthly histories at 240 entries.
+struct Round {
+  std::unique_ptr<Sim> sim;
+  std::vector<int> players;
+  RoundInfo info;
+  std::int64_t seq = 0;
+  StateSnapshot snap;  // the full state, its public world and the delta from the one before
+  const json::object& full() const { return snap.full(); }
+  const json::object& world() const { return snap.world(); }
+  const json::value& delta() { return snap.delta(); }
+};
+
+Round& round() {
+  static Round out;
+  static const bool ready = [] {
+    out.sim = realWorld2026(0);
+    GameState& s = out.sim->state;
+    s.settings.online = true;
+    s.settings.minutesPerDay = 10;
+    for (int c = 0; c < s.n() && out.players.size() < 100; ++c)
+      if (s.countries[static_cast<std::size_t>(c)].alive) out.players.push_back(c);
+    s.humans = out.players;
+    s.players = out.players;
+    while (s.day < 120) out.sim->tick();
+    std::int64_t id = s.nextId;
+    const auto letter = [&](int from, std::int64_t to, std::optional<std::string> bloc) {
+      LeaderMessage m;
+      m.id = id++;
+      m.day = s.day;
+      m.from = from;
+      m.to = to;
+      m.text = "رسالة بين القادة عن الحدود والتجارة والتحالفات في هذا الموسم";
+      m.bloc = std::move(bloc);
+      s.messages.push_back(std::move(m));
+    };
+    const std::size_t n = out.players.size();
+    for (std::size_t i = 0; i < 8000; ++i) letter(out.players[i % n], out.players[(i * 7 + 3) % n], std::nullopt);
+    for (int i = 0; i < 200; ++i) letter(out.players[static_cast<std::size_t>(i) % n], -1, std::nullopt);
+    for (int i = 0; i < 200; ++i) letter(out.players[static_cast<std::size_t>(i) % n], -4, std::nullopt);
+    for (const Bloc& b : s.blocs)
+      for (int i = 0; i < 200 && !b.members.empty(); ++i)
+        letter(b.members[static_cast<std::size_t>(i) % b.members.size()], -3, b.id);
+    s.nextId = id;
+    for (const int p : out.players) {
+      CountryState& c = s.countries[static_cast<std::size_t>(p)];
+      CountrySnapshot last = c.history.empty() ? CountrySnapshot{} : c.history.back();
+      while (c.history.size() < 240) c.history.push_back(last);
+    }
+    // The snapshot's memory grows to the world's size over its first takes.
+    for (int warm = 0; warm < 3; ++warm) out.snap.take(s);
+    return true;
+  }();
+  (void)ready;
+  return out;
+}
+
+// Ticks a day and takes its snapshot.
+void advanceDay(bool snapshot) {
+  Round& r = round();
+  r.sim->tick();
+  ++r.seq;
+  if (snapshot) r.snap.take(r.sim->state);
+}
+
+void nextDay(benchmark::State& st, bool snapshot = true) {
+  st.PauseTiming();
+  advanceDay(snapshot);
+  st.ResumeTiming();
+}
+
+std::string wdText(std::int64_t from, std::int64_t seq, const std::vector<const json::value*>& patches,
+                   const RoundInfo& info) {
+  std::string text = "{\"op\":\"wd\",\"seq\":" + std::to_string(seq) + ",\"from\":" + std::to_string(from) + ",\"p\":[";
+  bool first = true;
+  for (const json::value* d : patches) {
+    if (d->is_null()) continue;
+    if (!first) text += ',';
+    text += writeJson(*d);
+    first = false;
+  }
+  return text + "],\"round\":" + writeJson(info.toJson()) + "}";
+}
+
+// The server's snapshot of a day: the save form, its public world and the
+// delta from yesterday's, in memory kept from one day to the next.
+void BM_DaySnapshot(benchmark::State& st) {
+  for (auto _ : st) {
+    nextDay(st, false);
+    Round& r = round();
+    r.snap.take(r.sim->state);
+    benchmark::DoNotOptimize(r.snap.delta());
+  }
+}
+BENCHMARK(BM_DaySnapshot)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
+
+void BM_MinePartsHundredPlayers(benchmark::State& st) {
+  std::size_t bytes = 0;
+  for (auto _ : st) {
+    nextDay(st);
+    Round& r = round();
+    bytes = 0;
+    const PrivateParts parts(r.full());
+    for (const int p : r.players) bytes += parts.mineText(p, json::array(), r.seq).size();
+  }
+  st.counters["bytesPerPlayer"] = static_cast<double>(bytes) / static_cast<double>(round().players.size());
+}
+BENCHMARK(BM_MinePartsHundredPlayers)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
+
+// 1,000 recipients seated on 194 countries: one text per country, handed to
+// each of its assistants.
+void BM_MinePartsThousandRecipients(benchmark::State& st) {
+  for (auto _ : st) {
+    nextDay(st);
+    Round& r = round();
+    const int seated = std::min(194, r.sim->state.n());
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(seated));
+    const PrivateParts parts(r.full());
+    for (int c = 0; c < seated; ++c) texts.push_back(parts.mineText(c, json::array(), r.seq));
+    std::size_t sent = 0;
+    for (int recipient = 0; recipient < 1000; ++recipient) sent += texts[static_cast<std::size_t>(recipient % seated)].size();
+    benchmark::DoNotOptimize(sent);
+  }
+}
+BENCHMARK(BM_MinePartsThousandRecipients)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
+
+void BM_WorldFrame(benchmark::State& st) {
+  std::size_t raw = 0, packed = 0;
+  for (auto _ : st) {
+    nextDay(st);
+    Round& r = round();
+    const std::string text = worldMessageBytes(r.world(), r.info, r.seq);
+    const std::string frame = gzipCompress(text, 6);
+    raw = text.size();
+    packed = frame.size();
+  }
+  st.counters["rawBytes"] = static_cast<double>(raw);
+  st.counters["gzipBytes"] = static_cast<double>(packed);
+}
+BENCHMARK(BM_WorldFrame)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
+
+void BM_DayDeltaFrame(benchmark::State& st) {
+  std::size_t raw = 0, packed = 0;
+  for (auto _ : st) {
+    nextDay(st);
+    Round& r = round();
+    const std::string text = wdText(r.seq - 1, r.seq, {&r.delta()}, r.info);
+    const std::string frame = gzipCompress(text, 6);
+    raw = text.size();
+    packed = frame.size();
+  }
+  st.counters["rawBytes"] = static_cast<double>(raw);
+  st.counters["gzipBytes"] = static_cast<double>(packed);
+}
+BENCHMARK(BM_DayDeltaFrame)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
+
+// The client's UI thread: the frames are decoded on a worker beforehand. One
+// assembler follows the round day after day, as a client's does: each add of
+// a day also takes yesterday's private part off.
+void BM_ClientAddDayDelta(benchmark::State& st) {
+  static StateAssembler assembler;
+  Round& r = round();
+  const int player = r.players.front();
+  if (assembler.lastSeq() < 0) {
+    assembler.add(decodeStateMessage(encodeWorldMessage(r.world(), r.info, r.seq)));
+    assembler.add(decodeStateMessage(gzipCompress(encodeMineMessage(privatePart(r.full(), player), json::array(), r.seq))));
+  }
+  for (auto _ : st) {
+    st.PauseTiming();
+    if (assembler.worldSeq() != r.seq) st.SkipWithError("the assembler lost the round");
+    advanceDay(true);
+    json::object wd = decodeStateMessage(gzipCompress(wdText(r.seq - 1, r.seq, {&r.delta()}, r.info)));
+    json::object mine = decodeStateMessage(gzipCompress(encodeMineMessage(privatePart(r.full(), player), json::array(), r.seq)));
+    st.ResumeTiming();
+    assembler.add(std::move(wd));
+    benchmark::DoNotOptimize(assembler.add(std::move(mine)));
+  }
+}
+BENCHMARK(BM_ClientAddDayDelta)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
+
+// A world on joining or after a gap, into a new assembler (dropping a held
+// world is left out: a client can hand it to a worker).
+void BM_ClientAddWorld(benchmark::State& st) {
+  for (auto _ : st) {
+    nextDay(st);
+    st.PauseTiming();
+    Round& r = round();
+    auto assembler = std::make_unique<StateAssembler>();
+    json::object world = decodeStateMessage(encodeWorldMessage(r.world(), r.info, r.seq));
+    json::object mine = decodeStateMessage(
+        gzipCompress(encodeMineMessage(privatePart(r.full(), r.players.front()), json::array(), r.seq)));
+    st.ResumeTiming();
+    assembler->add(std::move(world));
+    benchmark::DoNotOptimize(assembler->add(std::move(mine)));
+    st.PauseTiming();
+    assembler.reset();
+    st.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ClientAddWorld)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
+
+// The assembled state read into the GameState the client shows (dropping the
+// one it replaces is left out, as above).
+void BM_ClientReadState(benchmark::State& st) {
+  for (auto _ : st) {
+    nextDay(st);
+    st.PauseTiming();
+    Round& r = round();
+    StateAssembler assembler;
+    assembler.add(decodeStateMessage(encodeWorldMessage(r.world(), r.info, r.seq)));
+    const json::object* state = assembler.add(
+        decodeStateMessage(gzipCompress(encodeMineMessage(privatePart(r.full(), r.players.front()), json::array(), r.seq))));
+    st.ResumeTiming();
+    std::optional<GameState> mirror(readState(*state, r.sim->state.atlas));
+    st.PauseTiming();
+    mirror.reset();
+    st.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ClientReadState)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
+
+// Where a day's delta weighs: the bytes of its whole-value edits, by the key
+// of the field they replace (list entries count under the list's key).
+void weighDelta(const json::value& d, const std::string& key, std::map<std::string, std::size_t>& out) {
+  if (!d.is_object()) return;
+  const json::object& o = d.get_object();
+  if (const json::value* whole = o.if_contains("=")) out[key] += writeJson(*whole).size();
+  if (const json::value* m = o.if_contains("m"); m && m->is_object())
+    for (const auto& kv : m->get_object()) weighDelta(kv.value(), std::string(kv.key()), out);
+  if (const json::value* l = o.if_contains("l"); l && l->is_object())
+    if (const json::value* i = l->get_object().if_contains("i"); i && i->is_object())
+      for (const auto& kv : i->get_object()) weighDelta(kv.value(), key, out);
+}
+
+// Frame sizes of a month's first day, 30 days of deltas in one "wd" and a
+// 120-day delta, and the heaviest keys of a plain day's delta (printed).
+void BM_DeltaSizes(benchmark::State& st) {
+  for (auto _ : st) {
+    st.PauseTiming();
+    Round& r = round();
+    std::vector<json::value> days;
+    const json::value start = jsonCopy(r.world());
+    json::value plain, firstOfMonth;
+    for (int d = 0; d < 120; ++d) {
+      r.sim->tick();
+      ++r.seq;
+      r.snap.take(r.sim->state);
+      days.push_back(std::move(r.snap.delta()));
+      if (r.sim->state.date().day() == std::chrono::day{1}) firstOfMonth = days.back();
+    }
+    plain = days[days.size() / 2 + 3];
+    if (r.sim->state.date().day() == std::chrono::day{1}) plain = days[days.size() / 2 + 4];
+    const auto packed = [&](const std::vector<const json::value*>& p) {
+      return static_cast<double>(gzipCompress(wdText(0, 1, p, r.info)).size());
+    };
+    std::vector<const json::value*> thirty;
+    for (std::size_t i = days.size() - 30; i < days.size(); ++i) thirty.push_back(&days[i]);
+    const json::value whole = jsonDiff(start, r.world());
+    st.counters["plainDayWdGzip"] = packed({&plain});
+    st.counters["firstOfMonthWdGzip"] = packed({&firstOfMonth});
+    st.counters["thirtyPatchWdGzip"] = packed(thirty);
+    st.counters["delta120WdGzip"] = packed({&whole});
+    st.counters["worldGzip"] = static_cast<double>(encodeWorldMessage(r.world(), r.info, r.seq).size());
+    std::map<std::string, std::size_t> weights;
+    weighDelta(plain, "(root)", weights);
+    std::vector<std::pair<std::size_t, std::string>> ranked;
+    for (const auto& [k, w] : weights) ranked.emplace_back(w, k);
+    std::sort(ranked.rbegin(), ranked.rend());
+    std::fprintf(stderr, "heaviest keys of a day's delta (bytes of replaced values):\n");
+    for (std::size_t i = 0; i < ranked.size() && i < 10; ++i)
+      std::fprintf(stderr, "  %-16s %zu\n", ranked[i].second.c_str(), ranked[i].first);
+    st.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DeltaSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

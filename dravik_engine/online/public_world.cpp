@@ -1,0 +1,299 @@
+#include "online/public_world.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/json_util.h"
+#include "online/private_parts.h"
+#include "online/state_cut.h"
+#include "online/state_edits.h"
+
+namespace dravik {
+
+namespace {
+
+using namespace state_cut;  // the cut's field readers, shared with the private parts' index
+
+json::value pwCopy(const json::value& v) { return json::value(v, jsonStorage()); }
+
+json::object pwPublicCountry(const json::object& country) {
+  json::object out(jsonStorage());
+  out.reserve(country.size());
+  for (const auto& kv : country) {
+    if (pwRemovedCountryKey(kv.key())) continue;
+    if (pwIn(kPwGroupB, kv.key())) {
+      out.emplace(kv.key(), pwNeutral(kv.key()));
+    } else {
+      out.emplace(kv.key(), kv.value());
+    }
+  }
+  for (std::string_view key : kPwGroupB)
+    if (!out.contains(key)) out.emplace(key, pwNeutral(key));
+  out.emplace("history", json::array(jsonStorage()));
+  return out;
+}
+
+json::array pwMapList(const json::array& list, json::value (*cut)(const json::value&)) {
+  json::array out(jsonStorage());
+  out.reserve(list.size());
+  for (const json::value& record : list) out.emplace_back(cut(record));
+  return out;
+}
+
+json::value pwPublicArmy(const json::value& r) {
+  if (!r.is_object()) return pwCopy(r);
+  json::object o = _without(r.get_object(), {"u", "xp", "pv"});
+  o.emplace("xp", std::int64_t{0});
+  return o;
+}
+json::value pwPublicWing(const json::value& r) {
+  return r.is_object() ? json::value(_without(r.get_object(), {"u"})) : pwCopy(r);
+}
+json::value pwPublicFleet(const json::value& r) {
+  return r.is_object() ? json::value(_without(r.get_object(), {"u", "air"})) : pwCopy(r);
+}
+json::value pwPublicBase(const json::value& r) {
+  return r.is_object() ? json::value(_without(r.get_object(), {"mi"})) : pwCopy(r);
+}
+json::value pwPublicBattle(const json::value& r) {
+  return r.is_object() ? json::value(_without(r.get_object(), {"af", "df", "alu", "dlu"})) : pwCopy(r);
+}
+json::value pwPublicOperation(const json::value& r) {
+  return r.is_object() ? json::value(_opOutline(r.get_object())) : pwCopy(r);
+}
+
+void pwCheckCountries(const json::object& full) {
+  for (const json::value& c : pwNeedList(full, "countries"))
+    if (!c.is_object()) throw std::invalid_argument("\"countries\" holds a record that is not a map");
+}
+
+}  // namespace
+
+json::object _without(const json::object& record, std::initializer_list<std::string_view> keys) {
+  json::object out(jsonStorage());
+  out.reserve(record.size());
+  for (const auto& kv : record) {
+    bool dropped = false;
+    for (std::string_view k : keys) dropped = dropped || k == kv.key();
+    if (!dropped) out.emplace(kv.key(), kv.value());
+  }
+  return out;
+}
+
+json::object _opOutline(const json::object& operation) {
+  json::object o(operation, jsonStorage());
+  const json::storage_ptr& sp = jsonStorage();
+  for (std::string_view key : {"ar", "w", "f"}) o[key] = json::array(sp);
+  o["m"] = json::object(sp);
+  for (std::string_view key : {"sup", "fb", "ac", "so", "pl", "mf", "mh"}) o[key] = std::int64_t{0};
+  o["log"] = json::array(sp);
+  return o;
+}
+
+json::object _secretForces(const json::object& full) {
+  json::object out(jsonStorage());
+  out.reserve(6);
+  out.emplace("armies", pwMapList(pwList(full, "armies"), pwPublicArmy));
+  out.emplace("air", pwMapList(pwList(full, "air"), pwPublicWing));
+  out.emplace("fleets", pwMapList(pwList(full, "fleets"), pwPublicFleet));
+  out.emplace("bases", pwMapList(pwList(full, "bases"), pwPublicBase));
+  out.emplace("battles", pwMapList(pwList(full, "battles"), pwPublicBattle));
+  out.emplace("mops", pwMapList(pwList(full, "mops"), pwPublicOperation));
+  return out;
+}
+
+json::object publicWorld(const json::object& full) {
+  pwCheckCountries(full);
+  const json::storage_ptr& sp = jsonStorage();
+  json::object forces = _secretForces(full);
+  json::object out(sp);
+  out.reserve(full.size() + 8);
+
+  // Every key in the full state's order; what the cut changes is written in
+  // its place, the keys always written and missing are added after.
+  for (const auto& kv : full) {
+    const std::string_view key = kv.key();
+    if (key == "countries") {
+      json::array countries(sp);
+      countries.reserve(kv.value().get_array().size());
+      for (const json::value& c : kv.value().get_array()) countries.emplace_back(pwPublicCountry(c.get_object()));
+      out.emplace(key, std::move(countries));
+    } else if (json::value* list = forces.if_contains(key)) {
+      out.emplace(key, std::move(*list));
+    } else if (key == "proposals" || key == "pending" || key == "intel" || key == "amail" || key == "fut" ||
+               key == "mtx" || key == "htx") {
+      out.emplace(key, json::array(sp));
+    } else if (key == "blog") {
+      // Finished battles keep their outcome, not their order of battle; a
+      // "blog" of another kind is dropped rather than passed on.
+      out.emplace(key, kv.value().is_array() ? pwMapList(kv.value().get_array(), pwPublicBattle) : json::array(sp));
+    } else if (key == "treaties") {
+      json::array treaties(sp);
+      for (const json::value& t : pwList(full, key))
+        if (!pwSecretTreaty(t)) treaties.emplace_back(t);
+      out.emplace(key, std::move(treaties));
+    } else if (key == "stats") {
+      json::object stats(sp);
+      if (kv.value().is_object())
+        for (const auto& s : kv.value().get_object())
+          if (!s.key().starts_with("t:")) stats.emplace(s.key(), s.value());
+      out.emplace(key, std::move(stats));
+    } else if (key == "messages") {
+      json::array letters(sp);
+      for (const json::value& m : pwList(full, key))
+        if (pwPublicLetter(m)) letters.emplace_back(m);
+      out.emplace(key, std::move(letters));
+    } else {
+      out.emplace(key, kv.value());
+    }
+  }
+  for (std::string_view key : {"armies", "air", "fleets", "bases", "battles", "mops"})
+    if (!out.contains(key)) out.emplace(key, std::move(forces[key]));
+  for (std::string_view key : {"proposals", "pending", "intel", "mtx"})
+    if (!out.contains(key)) out.emplace(key, json::array(sp));
+  if (!out.contains("treaties")) out.emplace("treaties", json::array(sp));
+  if (!out.contains("stats")) out.emplace("stats", json::object(sp));
+  if (!out.contains("messages")) out.emplace("messages", json::array(sp));
+  return out;
+}
+
+namespace {
+
+// What stateFor needs of the full state, checked before anything is built.
+void pwCheckPlayer(const json::object& full, int player) {
+  pwNeedList(full, "proposals");
+  pwNeedList(full, "pending");
+  pwNeedList(full, "intel");
+  for (const json::value& bloc : pwList(full, "blocs")) {
+    const json::value* m = bloc.is_object() ? bloc.get_object().if_contains("m") : nullptr;
+    if (!m || !m->is_array()) throw std::invalid_argument("a bloc has no member list \"m\"");
+  }
+  const json::array& countries = pwNeedList(full, "countries");
+  if (player < 0 || static_cast<std::size_t>(player) >= countries.size())
+    throw std::out_of_range("player " + std::to_string(player) + " has no country record");
+  if (!countries[static_cast<std::size_t>(player)].is_object())
+    throw std::invalid_argument("the player's country record is not a map");
+}
+
+json::array pwWhere(const json::array& list, const auto& keep) {
+  json::array out(jsonStorage());
+  for (const json::value& r : list)
+    if (keep(r)) out.emplace_back(r);
+  return out;
+}
+
+// The letters a player may read: to or from it, to the forum or the hall, and
+// to the channels of its blocs.
+json::array pwLettersOf(const json::object& full, int player) {
+  std::vector<const json::value*> blocs;
+  for (const json::value& bloc : pwList(full, "blocs")) {
+    const json::object& b = bloc.get_object();
+    for (const json::value& m : b.at("m").get_array())
+      if (pwIs(&m, player)) {
+        if (const json::value* id = b.if_contains("id")) blocs.push_back(id);
+        break;
+      }
+  }
+  return pwWhere(pwList(full, "messages"), [&](const json::value& m) {
+    if (!m.is_object()) return false;
+    // Each field looked up once: a world holds thousands of letters, read for every player.
+    const json::value* to = m.get_object().if_contains("to");
+    if (pwIs(to, player) || pwIs(to, -1) || pwIs(to, -4) || pwIs(m.get_object().if_contains("f"), player)) return true;
+    if (!pwIs(to, -3)) return false;
+    const json::value* bl = m.get_object().if_contains("bl");
+    if (!bl) return false;
+    for (const json::value* id : blocs)
+      if (pwSameId(*id, *bl)) return true;
+    return false;
+  });
+}
+
+}  // namespace
+
+json::object stateFor(const json::object& full, int player) {
+  pwCheckPlayer(full, player);
+  json::object own(full, jsonStorage());
+  own["player"] = player;
+  own["proposals"] = pwWhere(full.at("proposals").get_array(), [&](const json::value& p) {
+    return pwField(p, "to", player) || pwField(p, "f", player);
+  });
+  own["messages"] = pwLettersOf(full, player);
+  own["pending"] = pwWhere(full.at("pending").get_array(), [&](const json::value& p) { return pwField(p, "c", player); });
+  own["intel"] = pwWhere(full.at("intel").get_array(), [&](const json::value& i) { return pwField(i, "o", player); });
+  return own;
+}
+
+json::object _ownForces(const json::object& full, int player) { return PrivateParts(full).ownForces(player); }
+
+json::object privatePart(const json::object& full, int player) { return PrivateParts(full).part(player); }
+
+void _restoreForces(json::object& state, const json::object& forces) { _restoreForces(state, forces, nullptr); }
+
+void _restoreForces(json::object& state, const json::object& forces, StateEdits* edits) {
+  const json::storage_ptr sp = state.storage();
+  // Replaces entry i of the state's list, keeping the old one when asked.
+  const auto replace = [&](std::string_view list, std::size_t i, const auto& make) {
+    if (edits) {
+      const json::value* old = edits->keep(state, list, i);
+      state.at(list).get_array()[i] = make(*old);
+    } else {
+      json::value& slot = state.at(list).get_array()[i];
+      slot = make(slot);
+    }
+  };
+  for (std::string_view list : {"armies", "air", "fleets", "bases"}) {
+    const json::value* extras = forces.if_contains(list);
+    if (!extras || !extras->is_object() || extras->get_object().empty()) continue;
+    json::value* records = state.if_contains(list);
+    if (!records || !records->is_array()) continue;
+    for (std::size_t i = 0; i < records->get_array().size(); ++i) {
+      const json::value& r = state.at(list).get_array()[i];
+      if (!r.is_object()) continue;
+      const std::optional<std::string> id = pwIdText(r.get_object().if_contains("id"));
+      const json::value* mine = id ? extras->get_object().if_contains(*id) : nullptr;
+      if (!mine || !mine->is_object()) continue;
+      replace(list, i, [&](const json::value& old) {
+        json::object rec(old.get_object(), sp);
+        for (const auto& kv : mine->get_object()) rec[kv.key()] = kv.value();
+        return json::value(std::move(rec));
+      });
+    }
+  }
+
+  // Battles by province/attacker/defender, operations by id: the own record
+  // replaces the public one; the last own record of a key wins.
+  const auto keyed = [&](std::string_view list, const auto& keyOf) {
+    const json::value* own = forces.if_contains(list);
+    if (!own || !own->is_array() || own->get_array().empty()) return;
+    std::unordered_map<std::string, const json::value*> index;
+    for (const json::value& r : own->get_array())
+      if (std::optional<std::string> k = keyOf(r)) index[*k] = &r;
+    json::value* records = state.if_contains(list);
+    if (!records || !records->is_array()) return;
+    for (std::size_t i = 0; i < records->get_array().size(); ++i) {
+      const std::optional<std::string> k = keyOf(state.at(list).get_array()[i]);
+      if (!k) continue;
+      const auto hit = index.find(*k);
+      if (hit == index.end()) continue;
+      replace(list, i, [&](const json::value&) { return json::value(*hit->second, sp); });
+    }
+  };
+  keyed("battles", [](const json::value& b) -> std::optional<std::string> {
+    if (!b.is_object()) return std::nullopt;
+    const json::object& o = b.get_object();
+    const auto p = pwIdText(o.if_contains("p")), a = pwIdText(o.if_contains("a")), d = pwIdText(o.if_contains("d"));
+    if (!p || !a || !d) return std::nullopt;
+    return *p + "/" + *a + "/" + *d;
+  });
+  keyed("mops", [](const json::value& m) -> std::optional<std::string> {
+    return m.is_object() ? pwIdText(m.get_object().if_contains("id")) : std::nullopt;
+  });
+}
+
+}  // namespace dravik

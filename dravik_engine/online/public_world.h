@@ -1,0 +1,56 @@
+#pragma once
+// The cut of a world's saved form for an online round: the public world, the
+// same for every player, with private figures, force compositions, private
+// lists, secret treaties, private letters and per-player counters taken out;
+// and one private part per player carrying back what that player may see of
+// itself. The client lays a private part over the public world again.
+//
+// All of these work on the JSON of GameState::toJson and never change their
+// input. A result owns its values (a Boost.JSON tree cannot share them), so a
+// public world needs no further copy to be kept apart from the live world.
+// A malformed input fails with std::invalid_argument (a part of the wrong
+// kind) or std::out_of_range (a player outside the countries).
+
+#include <initializer_list>
+#include <string_view>
+
+#include "model/json_fwd.h"
+
+namespace dravik {
+
+class StateEdits;
+
+/// The public world of a full state.
+json::object publicWorld(const json::object& full);
+
+/// The full state as one player may see its private lists: "player" set and
+/// "proposals", "messages", "pending" and "intel" cut to the player's.
+json::object stateFor(const json::object& full, int player);
+
+/// One player's private part: "player", "ledger", "forces", "proposals",
+/// "pending", "intel", "messages", "tally", "blog", "amail", "fut", "streaty".
+json::object privatePart(const json::object& full, int player);
+
+/// The "forces" of a private part: the hidden fields of the player's armies,
+/// wings, fleets and bases by id, and its battles and operations whole.
+json::object _ownForces(const json::object& full, int player);
+
+/// The six force lists in their public form.
+json::object _secretForces(const json::object& full);
+
+/// The public outline of an operation: its forces, counters and log cleared.
+json::object _opOutline(const json::object& operation);
+
+/// A copy of a record without the given keys.
+json::object _without(const json::object& record, std::initializer_list<std::string_view> keys);
+
+/// Puts the hidden fields of the own forces back into an assembled state the
+/// caller owns: own armies, wings, fleets and bases get their fields again by
+/// id, own battles (by province/attacker/defender) and operations (by id)
+/// replace their public forms. Records without a public counterpart are not
+/// added; an empty forces map changes nothing.
+void _restoreForces(json::object& state, const json::object& forces);
+/// _restoreForces that keeps in edits what it changes, so that it can be undone.
+void _restoreForces(json::object& state, const json::object& forces, StateEdits* edits);
+
+}  // namespace dravik

@@ -1,0 +1,216 @@
+#include "online/state_assembler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "model/json_util.h"
+#include "online/delta.h"
+#include "online/public_world.h"
+
+namespace dravik {
+
+namespace {
+
+// A sequence number: a whole number of any JSON kind.
+std::int64_t assemblerSeq(const json::object& message, std::string_view key) {
+  const json::value* v = message.if_contains(key);
+  if (!v || !isJsonNumber(*v)) throw JsonFormatError(std::string(key), "is not a number");
+  if (v->is_double() && v->get_double() != std::floor(v->get_double()))
+    throw JsonFormatError(std::string(key), "is not a whole number");
+  return withPath(key, [&] { return jsonInt(*v); });
+}
+
+bool assemblerIs(const json::value& record, std::string_view key, std::int64_t n) {
+  if (!record.is_object()) return false;
+  const json::value* v = record.get_object().if_contains(key);
+  return v && isJsonNumber(*v) && jsonReal(*v) == static_cast<double>(n);
+}
+
+double assemblerOrder(const json::value& record, std::string_view key) {
+  if (!record.is_object()) return 0;
+  const json::value* v = record.get_object().if_contains(key);
+  return v && isJsonNumber(*v) ? jsonReal(*v) : 0;
+}
+
+// The records of both lists in one list ordered by key, equal keys in list order.
+json::array assemblerMerged(std::vector<const json::value*> records, std::string_view key,
+                            const json::storage_ptr& sp) {
+  std::stable_sort(records.begin(), records.end(), [&](const json::value* a, const json::value* b) {
+    return assemblerOrder(*a, key) < assemblerOrder(*b, key);
+  });
+  json::array out(sp);
+  out.reserve(records.size());
+  for (const json::value* r : records) out.emplace_back(*r);
+  return out;
+}
+
+const json::array& assemblerList(const json::value* v) {
+  static const json::array empty;
+  return v && v->is_array() ? v->get_array() : empty;
+}
+
+}  // namespace
+
+StateAssembler::StateAssembler() {
+  out_.reserve(5);
+  out_.emplace("op", "state");
+  out_.emplace("seq", std::int64_t{-1});
+  out_.emplace("state", json::object());
+  out_.emplace("notices", json::array());
+  out_.emplace("round", nullptr);
+}
+
+void StateAssembler::takeOff() {
+  if (!edits_.empty()) edits_.undo(out_.at("state").get_object());
+}
+
+const json::object* StateAssembler::add(json::object message) {
+  const json::value* op = message.if_contains("op");
+  if (!op || !op->is_string()) return nullptr;
+
+  if (op->get_string() == "world") {
+    const std::int64_t seq = assemblerSeq(message, "seq");
+    json::value* state = message.if_contains("state");
+    if (!state || !state->is_object()) throw JsonFormatError("state", "is not a map");
+    edits_.clear();
+    // Assigned across memories the tree is copied to the heap; a decoded frame is there already.
+    out_["state"] = std::move(*state);
+    json::value* round = message.if_contains("round");
+    out_["round"] = round ? std::move(*round) : json::value();
+    holdsWorld_ = true;
+    worldSeq_ = seq;
+    gap_ = false;
+  } else if (op->get_string() == "wd") {
+    const std::int64_t seq = assemblerSeq(message, "seq");
+    const std::int64_t from = assemblerSeq(message, "from");
+    if (!holdsWorld_ || from != worldSeq_) {
+      gap_ = true;
+      return nullptr;
+    }
+    try {
+      const json::value* p = message.if_contains("p");
+      if (!p || !p->is_array()) throw JsonFormatError("p", "is not a list");
+      const json::array& patches = p->get_array();
+      for (const json::value& d : patches) {
+        const json::value* whole = d.is_object() ? d.get_object().if_contains("=") : nullptr;
+        if (whole && !whole->is_object())
+          throw JsonDeltaError(JsonDeltaError::Kind::type, "", "a delta makes the world something else than a map");
+      }
+      takeOff();
+      json::value& state = out_.at("state");
+      if (patches.size() == 1) {
+        jsonPatch(state, patches[0]);  // checked whole before it changes anything
+      } else if (!patches.empty()) {
+        // A later delta may fail after an earlier one applied: they go to a copy.
+        json::value next(state, json::storage_ptr());
+        for (const json::value& d : patches) jsonPatch(next, d);
+        state = std::move(next);
+      }
+    } catch (...) {
+      gap_ = true;
+      throw;
+    }
+    json::value* round = message.if_contains("round");
+    out_["round"] = round ? std::move(*round) : json::value();
+    worldSeq_ = seq;
+  } else if (op->get_string() == "mine") {
+    const std::int64_t seq = assemblerSeq(message, "seq");
+    const json::value* body = message.if_contains("mine");
+    if (!body || !body->is_object()) throw JsonFormatError("mine", "is not a map");
+    const json::value* player = body->get_object().if_contains("player");
+    if (!player || !isJsonNumber(*player)) throw JsonFormatError("mine.player", "is not a number");
+    withPath("mine.player", [&] { return jsonInt32(*player); });
+    heldMine_ = json::value(std::move(message), json::storage_ptr());
+    mineSeq_ = seq;
+  } else {
+    return nullptr;
+  }
+
+  if (holdsWorld_ && heldMine_.is_object() && worldSeq_ == mineSeq_ && worldSeq_ > lastSeq_) return assemble();
+  return nullptr;
+}
+
+const json::object* StateAssembler::assemble() {
+  takeOff();
+  json::object& state = out_.at("state").get_object();
+  const json::storage_ptr sp = state.storage();
+  const json::object& mine = heldMine_.get_object();
+  const json::object& body = mine.at("mine").get_object();
+  const int player = jsonInt32(body.at("player"));
+  const auto bodyValue = [&](std::string_view key) { return body.if_contains(key); };
+  // Writes state[key] = value, keeping the held world's value.
+  const auto put = [&](std::string_view key, json::value value) {
+    edits_.keep(state, key);
+    state[key] = std::move(value);
+  };
+
+  put("player", player);
+
+  // The player's country with its ledger over the public figures.
+  if (const json::value* ledger = bodyValue("ledger"); ledger && ledger->is_object()) {
+    const json::value* countries = state.if_contains("countries");
+    if (countries && countries->is_array() && player >= 0 &&
+        static_cast<std::size_t>(player) < countries->get_array().size() &&
+        countries->get_array()[static_cast<std::size_t>(player)].is_object()) {
+      const json::value* old = edits_.keep(state, "countries", static_cast<std::size_t>(player));
+      json::object country(old->get_object(), sp);
+      for (const auto& kv : ledger->get_object()) country[kv.key()] = kv.value();
+      state.at("countries").get_array()[static_cast<std::size_t>(player)] = std::move(country);
+    }
+  }
+
+  const json::value* tally = bodyValue("tally");
+  if (json::value* stats = state.if_contains("stats"); stats && stats->is_object()) {
+    if (tally && tally->is_object())
+      for (const auto& kv : tally->get_object()) {
+        edits_.keep(state, "stats", kv.key());
+        state.at("stats").get_object()[kv.key()] = kv.value();
+      }
+  } else {
+    put("stats", tally && tally->is_object() ? json::value(*tally, sp) : json::value(json::object(sp)));
+  }
+
+  for (std::string_view key : {"proposals", "pending", "intel"}) {
+    const json::value* own = bodyValue(key);
+    put(key, own && own->is_array() ? json::value(*own, sp) : json::value(json::array(sp)));
+  }
+  for (std::string_view key : {"amail", "fut"})
+    if (const json::value* own = bodyValue(key); own && own->is_array()) put(key, json::value(*own, sp));
+
+  if (const json::value* secret = bodyValue("streaty"); secret && secret->is_array() && !secret->get_array().empty()) {
+    const json::value* old = edits_.keep(state, "treaties");
+    json::array treaties(assemblerList(old), sp);
+    for (const json::value& t : secret->get_array()) treaties.emplace_back(t);
+    state["treaties"] = std::move(treaties);
+  }
+
+  if (const json::value* own = bodyValue("blog"); own && own->is_array()) {
+    const json::value* old = edits_.keep(state, "blog");
+    std::vector<const json::value*> records;
+    for (const json::value& b : assemblerList(old))
+      if (!assemblerIs(b, "a", player) && !assemblerIs(b, "f", player)) records.push_back(&b);
+    for (const json::value& b : own->get_array()) records.push_back(&b);
+    state["blog"] = assemblerMerged(std::move(records), "d", sp);
+  }
+
+  {
+    const json::value* old = edits_.keep(state, "messages");
+    std::vector<const json::value*> letters;
+    for (const json::value& m : assemblerList(old)) letters.push_back(&m);
+    for (const json::value& m : assemblerList(bodyValue("messages"))) letters.push_back(&m);
+    state["messages"] = assemblerMerged(std::move(letters), "id", sp);
+  }
+
+  if (const json::value* forces = bodyValue("forces"); forces && forces->is_object())
+    _restoreForces(state, forces->get_object(), &edits_);
+
+  lastSeq_ = worldSeq_;
+  out_["seq"] = worldSeq_;
+  const json::value* notices = mine.if_contains("notices");
+  out_["notices"] = notices && notices->is_array() ? *notices : json::value(json::array());
+  return &out_;
+}
+
+}  // namespace dravik

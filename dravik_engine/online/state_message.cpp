@@ -1,0 +1,86 @@
+#include "online/state_message.h"
+
+#include "data/gzip.h"
+#include "data/world_atlas.h"
+#include "model/json_out.h"
+#include "model/json_parse_depth.h"
+#include "model/json_util.h"
+#include "online/protocol.h"
+
+namespace dravik {
+
+std::string worldMessageBytes(const json::object& state, const RoundInfo& round, std::int64_t seq) {
+  // Written around the state's own tree, so the world is not copied into a
+  // message; the buffer starts at the size of this thread's last world.
+  thread_local std::size_t lastSize = 0;
+  std::string text = jsonText(
+      [&](JsonText& t) {
+        t.put('{');
+        t.key("op");
+        t.text("world");
+        t.put(',');
+        t.key("seq");
+        t.integer(seq);
+        t.put(',');
+        t.key("state");
+        t.value(state);
+        t.put(',');
+        t.key("round");
+        t.value(round.toJson());
+        t.put('}');
+      },
+      lastSize + lastSize / 8);
+  lastSize = text.size();
+  return text;
+}
+
+std::string encodeWorldMessage(const json::object& state, const RoundInfo& round, std::int64_t seq) {
+  return gzipCompress(worldMessageBytes(state, round, seq), 6);
+}
+
+std::string encodeMineMessage(const json::object& mine, const json::array& notices, std::int64_t seq) {
+  std::string text = "{\"op\":\"mine\",\"seq\":";
+  text += std::to_string(seq);
+  text += ",\"mine\":";
+  text += writeJson(mine);
+  text += ",\"notices\":";
+  text += writeJson(notices);
+  text += '}';
+  return text;
+}
+
+json::object decodeStateMessage(std::string_view bytes) {
+  const std::string text = gzipDecompress(bytes, kStateMessageMaxBytes);
+  json::value v = parseJson(text, json::storage_ptr(), kStateMessageMaxDepth);
+  if (!v.is_object()) throw JsonFormatError("", "a state message is not a JSON object");
+  return std::move(v.get_object());
+}
+
+GameState readState(const json::object& message, std::shared_ptr<const WorldAtlas> atlas) {
+  const JsonIn in(message);
+  const json::value& state = in.value("state");
+  return withPath("state", [&] { return GameState::fromJson(state, std::move(atlas)); });
+}
+
+json::object noticeToJson(const SimNotice& notice) {
+  json::object o(jsonStorage());
+  o.reserve(4);
+  o["k"] = toName(notice.kind);
+  o["t"] = notice.text;
+  if (notice.province) {
+    o["p"] = *notice.province;
+  } else {
+    o["p"] = nullptr;
+  }
+  if (notice.alert) o["a"] = true;
+  return o;
+}
+
+SimNotice noticeFromJson(const json::value& v) {
+  const JsonIn in(v);
+  SimNotice n(noticeKindOrInfo(in.text("k", "info")), in.text("t"), {.province = in.optInt32("p")});
+  n.alert = in.flag("a");
+  return n;
+}
+
+}  // namespace dravik
