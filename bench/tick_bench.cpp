@@ -3,16 +3,19 @@
 // fill in.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 #include "data/world_atlas.h"
 #include "engine/daily_tick.h"
 #include "engine/scenario.h"
+#include "engine/season_system.h"
 #include "engine/sim.h"
 #include "engine/tick_order.h"
 #include "rules/era.h"
@@ -214,6 +217,134 @@ BENCHMARK(BM_RealWorldEventsPlainDay)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime()
     ->Iterations(2 * windowDays(DayKind::plain));
+
+// ---- world2026 as an online round ------------------------------------------------------------
+//
+// The round prepared as the round server does it on day 0 (even arms, the world
+// cleared, the computer countries levelled, the season started), then 100
+// countries joined: the season pool, then the other countries with land in
+// index order. The same window of plain days as above; each day is timed on its
+// own and the counters give the median and the 99th percentile (the online
+// step allows about 4.2 ms a day).
+
+constexpr std::size_t kOnlinePlayers = 100;
+constexpr double kOnlineMinutesPerDay = 10;
+
+void prepareOnlineRound(Sim& sim) {
+  GameState& s = sim.state;
+  s.settings.online = true;
+  s.settings.minutesPerDay = kOnlineMinutesPerDay;
+  s.settings.evenArms = true;
+  sim.season().cleanSlate();
+  sim.season().levelComputerArmies();
+  s.stats["seasonStart"] = static_cast<double>(s.day);
+}
+
+std::vector<int> onlineJoiners(Sim& sim) {
+  std::vector<int> out = sim.season().seasonPool();
+  for (int c = 0; c < sim.state.n() && out.size() < kOnlinePlayers; ++c)
+    if (std::find(out.begin(), out.end(), c) == out.end() && !sim.index.owned(c).empty()) out.push_back(c);
+  if (out.size() > kOnlinePlayers) out.resize(kOnlinePlayers);
+  return out;
+}
+
+void joinOnline(Sim& sim, int country) {
+  sim.state.humans.push_back(country);
+  sim.state.players.push_back(country);
+  sim.season().join(country);
+}
+
+// Day 0 of the round, prepared and with nobody joined yet.
+const Snapshot& onlineStart() {
+  static const Snapshot s = [] {
+    auto catalog = std::make_shared<const EventCatalog>();
+    auto sim = realWorld2026(0, catalog);
+    prepareOnlineRound(*sim);
+    return Snapshot{sim->state, catalog};
+  }();
+  return s;
+}
+
+const Snapshot& onlineSnapshot() {
+  static const Snapshot s = [] {
+    auto sim = std::make_unique<Sim>(onlineStart().state, onlineStart().catalog);
+    for (const int c : onlineJoiners(*sim)) joinOnline(*sim, c);
+    while (sim->state.day < kSnapshotDay) sim->tick();
+    return Snapshot{sim->state, onlineStart().catalog};
+  }();
+  return s;
+}
+
+double percentileOf(std::vector<double> samples, double share) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  const auto at = static_cast<std::size_t>(share * static_cast<double>(samples.size() - 1) + 0.5);
+  return samples[std::min(at, samples.size() - 1)];
+}
+
+void BM_OnlineRoundPlainDay(benchmark::State& st) {
+  using Clock = std::chrono::steady_clock;
+  const auto fresh = [] {
+    auto sim = std::make_unique<Sim>(onlineSnapshot().state, onlineSnapshot().catalog);
+    while (sim->state.day + 1 < kWindowFirst) sim->tick();
+    return sim;
+  };
+  auto sim = fresh();
+  std::vector<double> days;
+  double slowest = 0;
+  std::int64_t slowestDay = 0;
+  for (auto _ : st) {
+    for (;;) {
+      if (sim->state.day >= kWindowLast) sim = fresh();
+      if (kindOf(sim->state.day + 1) == DayKind::plain) break;
+      sim->tick();
+    }
+    const auto start = Clock::now();
+    sim->tick();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    st.SetIterationTime(seconds);
+    days.push_back(seconds * 1e6);
+    if (seconds > slowest) {
+      slowest = seconds;
+      slowestDay = sim->state.day;
+    }
+  }
+  st.counters["median_us"] = percentileOf(days, 0.5);
+  st.counters["p99_us"] = percentileOf(days, 0.99);
+  st.counters["players"] = static_cast<double>(sim->state.seasonRecords.size());
+  st.counters["slowest_day"] = static_cast<double>(slowestDay);
+}
+BENCHMARK(BM_OnlineRoundPlainDay)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(2 * windowDays(DayKind::plain));
+
+// One player joining the prepared round: the levelled start and its record.
+void BM_OnlineJoinOneCountry(benchmark::State& st) {
+  const int country = onlineJoiners(*std::make_unique<Sim>(onlineStart().state, onlineStart().catalog)).front();
+  for (auto _ : st) {
+    st.PauseTiming();
+    auto sim = std::make_unique<Sim>(onlineStart().state, onlineStart().catalog);
+    sim->state.humans.push_back(country);
+    st.ResumeTiming();
+    sim->season().join(country);
+    benchmark::DoNotOptimize(sim->state.seasonRecords.size());
+  }
+}
+BENCHMARK(BM_OnlineJoinOneCountry)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
+// A new round on a world played for a month: the world cleared and the computer countries levelled.
+void BM_OnlineCleanSlateAndLevel(benchmark::State& st) {
+  for (auto _ : st) {
+    st.PauseTiming();
+    auto sim = std::make_unique<Sim>(snapshot().state, snapshot().catalog);
+    st.ResumeTiming();
+    sim->season().cleanSlate();
+    sim->season().levelComputerArmies();
+    benchmark::DoNotOptimize(sim->state.armies.size());
+  }
+}
+BENCHMARK(BM_OnlineCleanSlateAndLevel)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 }  // namespace
 

@@ -40,10 +40,6 @@ bool SeasonSystem::realTime() const { return realtime::on(sim_.state.settings); 
 
 int SeasonSystem::_realDays(double hours) const { return realtime::seasonDays(sim_.state.settings, hours); }
 
-void SeasonSystem::_standardRoom([[maybe_unused]] int country) {
-  // not yet: level the country's capacity figures for a standard start
-}
-
 std::optional<std::string> SeasonSystem::buyProtection(int country) {
   GameState& s = sim_.state;
   if (!s.settings.online || !of(country)) return "شراء الحماية في جولات الأونلاين فقط";

@@ -12,6 +12,7 @@ class Sim;
 struct CountryState;
 struct SeasonRecord;
 enum class BuildingCategory : std::uint8_t;
+enum class BuildingType : std::uint8_t;
 
 /// One line of a round score, shown with its Arabic label and detail.
 struct SeasonLine {
@@ -33,7 +34,50 @@ class SeasonSystem {
   /// Game days of a span of real hours.
   int _realDays(double hours) const;
   int realDaysFor(double hours) const { return _realDays(hours); }
+
+  // ---- joining a round ----
+  /// Enrols a human country with the levelled start; nothing when it already has a record.
+  /// protectDays: the start protection wanted for this player in game days, none for the round's own.
+  void join(int country, bool eligible = true, std::optional<std::int64_t> protectDays = std::nullopt);
+  /// The same population, economy, research, buildings and forces for every player's country.
+  void balanceStart(int country);
+  /// Pays the welcome gift now and drops a waiting one.
+  void welcome(int country);
+  /// The statistics key of a welcome gift waiting for the country to join.
+  static std::string welcomeKey(int country);
+  /// The countries with a waiting welcome gift, in the statistics' order.
+  std::vector<int> welcoming() const;
+  /// Capacity figures of a fresh start: the season minimum in every capped category.
   void _standardRoom(int country);
+  /// Thirty days of civil use and of the buildings' needs, and 400 munitions.
+  void _standardStock(int country);
+
+  // ---- preparing a new round ----
+  /// The countries offered to players, in index order.
+  std::vector<int> seasonPool() const;
+  /// Every computer country with land gets the standard force and loses its nuclear programme.
+  void levelComputerArmies();
+  /// Replace the country's forces by the era's standard force and its military buildings.
+  void _standardForces(int country);
+  void _medievalForces(int country);
+  /// Ends the previous round's wars, pacts, bases, loans and occupations.
+  void cleanSlate();
+
+  // ---- levelled buildings ----
+  /// The provinces the country owns, capital first, then the most populous.
+  std::vector<int> _ranked(int country) const;
+  /// Puts up to n levels of the type into the provinces in order; the levels placed.
+  int _put(const std::vector<int>& provinces, BuildingType type, int n);
+  /// As _put, then the rest onto the first building of the type, past its maximum.
+  void _fill(const std::vector<int>& provinces, BuildingType type, int n);
+  /// Farmland rating of the province's terrain, better with a river.
+  double farmOut(int province) const;
+  /// Replace the country's buildings by the era's plan.
+  void _standardFacilities(int country);
+  void _medievalFacilities(int country);
+  /// The levels of every building in the provinces the country owns.
+  int facilityLevels(int country) const;
+
   /// Buys a shield of 6 real hours for 1e6; the refusal text, or none when bought.
   std::optional<std::string> buyProtection(int country);
   /// Shields bought by the country this round.
