@@ -343,6 +343,15 @@ class _CityTile : public QStyledItemDelegate {
   const StrikePlaceModel& model_;
 };
 
+/// The place list asks for more than any window, so its step fills the sheet to its cap whatever the search
+/// leaves, and the list scrolls.
+class _PlaceList : public QListView {
+ public:
+  using QListView::QListView;
+  QSize sizeHint() const override { return {QListView::sizeHint().width(), 4000}; }
+  QSize minimumSizeHint() const override { return {80, kTileHeight + kTileGap}; }
+};
+
 /// A row of the country step: flag, name over its figures, a chevron.
 class StrikeCountryButton : public QAbstractButton {
  public:
@@ -441,6 +450,16 @@ void _StrikeTargetSheet::rebuild_() {
   }
   shown_ = sheet;
   frame_->addWidget(sheet);
+  if (isVisible()) sheet->show();
+  // The sheet takes the height of its new step once the step is laid out.
+  if (route_) {
+    QPointer<SheetRoute> route(route_);
+    QMetaObject::invokeMethod(
+        this, [route] {
+          if (route) route->relayout();
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 QWidget* _StrikeTargetSheet::_countries() {
@@ -493,7 +512,7 @@ QWidget* _StrikeTargetSheet::_cities(int country) {
   column->addWidget(countLine_);
 
   model_ = new StrikePlaceModel(*controller_, fromProvince_, body);
-  auto* list = new QListView(body);
+  auto* list = new _PlaceList(body);
   list->setObjectName(QStringLiteral("strike-places"));
   list->setModel(model_);
   list->setItemDelegate(new _CityTile(*model_, list));

@@ -211,9 +211,16 @@ TEST_F(StrikeTargetTest, CountryStepRowsAndTheWayBack) {
     EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("strike-step-line"))->text(),
               QStringLiteral("الخطوة 1 من 2: اختر الدولة المعادية"));
     EXPECT_FALSE(has(QStringLiteral("strike-countries")));
+    SheetRoute* route = app.findChildren<SheetRoute*>().value(0);
+    ASSERT_TRUE(route);
+    const int countriesHeight = route->sheet()->height();
     findByName<QAbstractButton>(&app, QStringLiteral("strike-country-KES"))->click();
+    runFrame();
     runDeferredDeletes();
     ASSERT_TRUE(places());
+    // The place step fills the sheet to its cap, whatever the country step needed.
+    EXPECT_LT(countriesHeight, route->sheet()->height());
+    EXPECT_EQ(route->sheet()->height(), static_cast<int>(std::floor(route->height() * 0.94)));
     auto* field = findByName<QLineEdit>(&app, QStringLiteral("strike-search"));
     field->setText(QStringLiteral("زززز"));
     EXPECT_EQ(places()->model()->rowCount(), 0);
