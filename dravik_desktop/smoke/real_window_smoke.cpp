@@ -334,6 +334,7 @@ TEST_F(RealWindowSmoke, TheMilitaryPickersOpenAndAnswer) {
     ASSERT_TRUE(answer.result().ok) << id;
   }
   ASSERT_GE(_enemies(*c).size(), 2u);
+  ProgramDriver::run(1500);  // the screen takes in the wars before the baseline is grabbed
 
   const UnitCounts offer{{UnitType::longRangeAirDefense, 250}, {UnitType::missileDefense, 1}};
   probe(QStringLiteral("pickStrikeTarget"), [screen, c] {

@@ -9,6 +9,7 @@
 #include "support/ui_harness.h"
 #include "ui/count_tap.h"
 #include "ui/dialog_route.h"
+#include "ui/navigator.h"
 
 #undef slots
 #include "rules/units.h"
@@ -171,6 +172,23 @@ TEST_F(UnitPickerTest, CancelATapOutsideAndEscapeGiveNone) {
     runFrame();
     runDeferredDeletes();
   }
+}
+
+TEST_F(UnitPickerTest, TheNavigatorEntryOpensTheDialog) {
+  Navigator real;
+  registerPanels(real);
+  ASSERT_TRUE(real.registered(PickUnits::name));
+  std::vector<std::optional<UnitCounts>> got;
+  real.open(page, nullptr,
+            PickUnits{.available = kAirDefence, .confirmLabel = QStringLiteral("انقل السفن"),
+                      .explanation = QStringLiteral("اختر ما ينتقل من هذا الأسطول."), .title = QStringLiteral("سفن")},
+            [&got](std::optional<UnitCounts> counts) { got.push_back(counts); });
+  runFrame();
+  EXPECT_EQ(button("units-confirm")->text(), QStringLiteral("انقل السفن"));
+  button("units-plus-longRangeAirDefense")->click();
+  button("units-confirm")->click();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(*got[0], (UnitCounts{{UnitType::longRangeAirDefense, 1}}));
 }
 
 TEST(UnitPicker, WithoutAWindowAnswersNoneAtOnce) {
