@@ -19,17 +19,17 @@ namespace {
 
 constexpr int kTogglePadX = 12;
 constexpr int kTogglePadY = 8;
-constexpr int kSwitchW = 40;
-constexpr int kSwitchH = 22;
-constexpr int kBoxSize = 18;
+constexpr int kToggleSwitchW = 40;
+constexpr int kToggleSwitchH = 22;
+constexpr int kToggleBoxSize = 18;
 constexpr int kToggleGap = 10;
-constexpr double kDisabledOpacity = 0.45;
+constexpr double kToggleDisabledOpacity = 0.45;
 
 QFont _toggleTitleFont() { return kitFont(14, 700); }
 QFont _toggleSubFont() { return kitFont(12, 500); }
 
 /// Title over subtitle in `box`, from the start edge of `dir`, each cut to the width.
-void _paintTexts(QPainter& painter, const QRect& box, const QString& title, const QString& subtitle,
+void _togglePaintTexts(QPainter& painter, const QRect& box, const QString& title, const QString& subtitle,
                  const QColor& subColor, Qt::LayoutDirection dir) {
   const QFontMetrics titleFm(_toggleTitleFont());
   const QFontMetrics subFm(_toggleSubFont());
@@ -50,7 +50,7 @@ void _paintTexts(QPainter& painter, const QRect& box, const QString& title, cons
                    subFm.elidedText(subtitle, Qt::ElideRight, box.width()), option);
 }
 
-QSize _textsSize(const QString& title, const QString& subtitle) {
+QSize _toggleTextsSize(const QString& title, const QString& subtitle) {
   const QFontMetrics titleFm(_toggleTitleFont());
   const QFontMetrics subFm(_toggleSubFont());
   const int w = std::max(titleFm.horizontalAdvance(title), subtitle.isEmpty() ? 0 : subFm.horizontalAdvance(subtitle));
@@ -58,7 +58,7 @@ QSize _textsSize(const QString& title, const QString& subtitle) {
   return {w + 1, h};
 }
 
-void _tapSound() { sfx(Sfx::tap); }
+void _toggleTapSound() { sfx(Sfx::tap); }
 
 }  // namespace
 
@@ -76,7 +76,7 @@ SwitchRow::SwitchRow(SwitchRowOptions options, QWidget* parent) : QAbstractButto
     update();
     if (options_.onChanged) options_.onChanged(on);
   });
-  connect(this, &QAbstractButton::clicked, this, _tapSound);
+  connect(this, &QAbstractButton::clicked, this, _toggleTapSound);
 }
 
 void SwitchRow::setOn(bool on) {
@@ -86,32 +86,32 @@ void SwitchRow::setOn(bool on) {
 }
 
 QSize SwitchRow::sizeHint() const {
-  const QSize texts = _textsSize(options_.title, options_.subtitle);
-  return {2 * kTogglePadX + texts.width() + kToggleGap + kSwitchW,
-          2 * kTogglePadY + std::max(texts.height(), kSwitchH)};
+  const QSize texts = _toggleTextsSize(options_.title, options_.subtitle);
+  return {2 * kTogglePadX + texts.width() + kToggleGap + kToggleSwitchW,
+          2 * kTogglePadY + std::max(texts.height(), kToggleSwitchH)};
 }
 
-QSize SwitchRow::minimumSizeHint() const { return {2 * kTogglePadX + kSwitchW + 40, sizeHint().height()}; }
+QSize SwitchRow::minimumSizeHint() const { return {2 * kTogglePadX + kToggleSwitchW + 40, sizeHint().height()}; }
 
 void SwitchRow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  if (!isEnabled()) painter.setOpacity(kDisabledOpacity);
+  if (!isEnabled()) painter.setOpacity(kToggleDisabledOpacity);
   const Qt::LayoutDirection dir = layoutDirection();
   const QColor on = options_.color.isValid() ? options_.color : argb(Kit::green);
-  const QRect track(width() - kTogglePadX - kSwitchW, (height() - kSwitchH) / 2, kSwitchW, kSwitchH);
+  const QRect track(width() - kTogglePadX - kToggleSwitchW, (height() - kToggleSwitchH) / 2, kToggleSwitchW, kToggleSwitchH);
   const QRect shownTrack = QStyle::visualRect(dir, rect(), track);
   painter.setPen(Qt::NoPen);
   painter.setBrush(isChecked() ? on : withAlpha(Kit::grey, 0.35));
-  painter.drawRoundedRect(QRectF(shownTrack), kSwitchH / 2.0, kSwitchH / 2.0);
+  painter.drawRoundedRect(QRectF(shownTrack), kToggleSwitchH / 2.0, kToggleSwitchH / 2.0);
   // The knob stands at the track's end edge when on.
-  const int knob = kSwitchH - 6;
+  const int knob = kToggleSwitchH - 6;
   const bool atRight = isChecked() == (dir == Qt::LeftToRight);
   const int knobX = atRight ? shownTrack.right() - 3 - knob + 1 : shownTrack.left() + 3;
   painter.setBrush(Qt::white);
   painter.drawEllipse(QRectF(knobX, shownTrack.top() + 3, knob, knob));
-  const QRect texts(kTogglePadX, 0, width() - 2 * kTogglePadX - kSwitchW - kToggleGap, height());
-  _paintTexts(painter, QStyle::visualRect(dir, rect(), texts), options_.title, options_.subtitle, argb(Kit::grey), dir);
+  const QRect texts(kTogglePadX, 0, width() - 2 * kTogglePadX - kToggleSwitchW - kToggleGap, height());
+  _togglePaintTexts(painter, QStyle::visualRect(dir, rect(), texts), options_.title, options_.subtitle, argb(Kit::grey), dir);
 }
 
 // ---- CheckRow -------------------------------------------------------------------------------
@@ -128,7 +128,7 @@ CheckRow::CheckRow(CheckRowOptions options, QWidget* parent) : QAbstractButton(p
     update();
     if (options_.onChanged) options_.onChanged(checked);
   });
-  connect(this, &QAbstractButton::clicked, this, _tapSound);
+  connect(this, &QAbstractButton::clicked, this, _toggleTapSound);
 }
 
 void CheckRow::setChecked(bool checked) {
@@ -138,19 +138,19 @@ void CheckRow::setChecked(bool checked) {
 }
 
 QSize CheckRow::sizeHint() const {
-  const QSize texts = _textsSize(options_.title, options_.subtitle);
-  return {2 * 8 + kBoxSize + kToggleGap + texts.width(), 2 * 6 + std::max(texts.height(), kBoxSize)};
+  const QSize texts = _toggleTextsSize(options_.title, options_.subtitle);
+  return {2 * 8 + kToggleBoxSize + kToggleGap + texts.width(), 2 * 6 + std::max(texts.height(), kToggleBoxSize)};
 }
 
-QSize CheckRow::minimumSizeHint() const { return {2 * 8 + kBoxSize + kToggleGap + 40, sizeHint().height()}; }
+QSize CheckRow::minimumSizeHint() const { return {2 * 8 + kToggleBoxSize + kToggleGap + 40, sizeHint().height()}; }
 
 void CheckRow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  if (!isEnabled()) painter.setOpacity(kDisabledOpacity);
+  if (!isEnabled()) painter.setOpacity(kToggleDisabledOpacity);
   const Qt::LayoutDirection dir = layoutDirection();
   const QColor color = options_.color.isValid() ? options_.color : argb(Kit::green);
-  const QRect box = QStyle::visualRect(dir, rect(), QRect(8, (height() - kBoxSize) / 2, kBoxSize, kBoxSize));
+  const QRect box = QStyle::visualRect(dir, rect(), QRect(8, (height() - kToggleBoxSize) / 2, kToggleBoxSize, kToggleBoxSize));
   if (isChecked()) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
@@ -161,17 +161,17 @@ void CheckRow::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(QRectF(box).adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
   if (isChecked()) {
     QPainterPath tick;
-    tick.moveTo(box.left() + kBoxSize * 0.22, box.top() + kBoxSize * 0.52);
-    tick.lineTo(box.left() + kBoxSize * 0.42, box.top() + kBoxSize * 0.72);
-    tick.lineTo(box.left() + kBoxSize * 0.78, box.top() + kBoxSize * 0.30);
+    tick.moveTo(box.left() + kToggleBoxSize * 0.22, box.top() + kToggleBoxSize * 0.52);
+    tick.lineTo(box.left() + kToggleBoxSize * 0.42, box.top() + kToggleBoxSize * 0.72);
+    tick.lineTo(box.left() + kToggleBoxSize * 0.78, box.top() + kToggleBoxSize * 0.30);
     painter.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(tick);
   }
-  const int start = 8 + kBoxSize + kToggleGap;
+  const int start = 8 + kToggleBoxSize + kToggleGap;
   const QRect texts(start, 0, width() - start - 8, height());
   const QColor sub = options_.subtitleColor.isValid() ? options_.subtitleColor : argb(Kit::grey);
-  _paintTexts(painter, QStyle::visualRect(dir, rect(), texts), options_.title, options_.subtitle, sub, dir);
+  _togglePaintTexts(painter, QStyle::visualRect(dir, rect(), texts), options_.title, options_.subtitle, sub, dir);
 }
 
 // ---- ChoiceChip -----------------------------------------------------------------------------
@@ -183,7 +183,7 @@ ChoiceChip::ChoiceChip(ChoiceChipOptions options, QWidget* parent) : QAbstractBu
   if (options_.enabled) setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   connect(this, &QAbstractButton::clicked, this, [this] {
-    _tapSound();
+    _toggleTapSound();
     if (options_.onTap) options_.onTap();
   });
 }
@@ -201,7 +201,7 @@ QSize ChoiceChip::sizeHint() const {
 void ChoiceChip::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  if (!isEnabled()) painter.setOpacity(kDisabledOpacity);
+  if (!isEnabled()) painter.setOpacity(kToggleDisabledOpacity);
   const QColor color = options_.color.isValid() ? options_.color : argb(Kit::sky);
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   painter.setPen(QPen(options_.selected ? color : withOpacity(color, 0.45), 1));

@@ -41,10 +41,10 @@
 namespace dravik {
 namespace {
 
-constexpr int kTileHeight = 92;
-constexpr int kTileGap = 6;
+constexpr int kStrikeTileHeight = 92;
+constexpr int kStrikeTileGap = 6;
 
-QString _ar(const std::string& text) { return QString::fromStdString(text); }
+QString _strikeAr(const std::string& text) { return QString::fromStdString(text); }
 
 bool _strikeProvinceValid(const GameState& state, std::int64_t province) {
   return province >= 0 && static_cast<std::size_t>(province) < state.provinces.size();
@@ -69,7 +69,7 @@ std::vector<StrikeAim> strikeAimsOf(const GameController& controller, int countr
     if (!_strikeProvinceValid(state, city.province)) continue;
     if (state.provinces[static_cast<std::size_t>(city.province)].controller() != country) continue;
     places.push_back({.province = city.province,
-                      .name = _ar(city.nameAr),
+                      .name = _strikeAr(city.nameAr),
                       .capital = city.capital && city.province == capitalProvince,
                       .population = city.pop});
     hasCity[static_cast<std::size_t>(city.province)] = true;
@@ -82,7 +82,7 @@ std::vector<StrikeAim> strikeAimsOf(const GameController& controller, int countr
   for (int p : controller.sim().index.controlled(country)) {
     if (static_cast<std::size_t>(p) >= hasCity.size() || hasCity[static_cast<std::size_t>(p)]) continue;
     places.push_back({.province = p,
-                      .name = QStringLiteral("إقليم ") + _ar(_strikeProvinceDef(state, p).nameAr),
+                      .name = QStringLiteral("إقليم ") + _strikeAr(_strikeProvinceDef(state, p).nameAr),
                       .capital = false,
                       .population = std::llround(state.provinces[static_cast<std::size_t>(p)].population)});
   }
@@ -117,12 +117,12 @@ std::vector<StrikeCountryRow> strikeCountryRows(const GameController& controller
   for (int country : _enemies(controller)) {
     const CountryDef& def = state.atlasRef().countries[static_cast<std::size_t>(country)];
     QString detail = QString::number(controller.sim().index.controlled(country).size()) +
-                     QStringLiteral(" إقليم · عاصمتها ") + _ar(_strikeProvinceDef(state, def.capitalProvince).nameAr);
+                     QStringLiteral(" إقليم · عاصمتها ") + _strikeAr(_strikeProvinceDef(state, def.capitalProvince).nameAr);
     if (offline && static_cast<std::size_t>(country) < state.countries.size())
       detail += QStringLiteral(" · صواريخ اعتراضية ") +
                 Fmt::count(static_cast<double>(
                     state.countries[static_cast<std::size_t>(country)].depotCount(UnitType::interceptor)));
-    rows.push_back({.country = country, .id = _ar(def.id), .name = _ar(def.nameAr), .detail = detail});
+    rows.push_back({.country = country, .id = _strikeAr(def.id), .name = _strikeAr(def.nameAr), .detail = detail});
   }
   return rows;
 }
@@ -140,7 +140,7 @@ StrikeSheetView strikeSheetView(const GameController& controller, std::optional<
   }
   if (view.country) {
     view.title = QStringLiteral("مدن ") +
-                 _ar(controller.state().atlasRef().countries.at(static_cast<std::size_t>(*view.country)).nameAr);
+                 _strikeAr(controller.state().atlasRef().countries.at(static_cast<std::size_t>(*view.country)).nameAr);
     view.countriesButton = enemies.size() > 1;
     view.body = StrikeSheetView::Body::places;
   } else {
@@ -157,7 +157,7 @@ StrikePlaceStep strikePlaceStep(const GameController& controller, int country, c
   if (!needle.isEmpty()) {
     const GameState& state = controller.state();
     std::erase_if(step.places, [&](const StrikeAim& aim) {
-      return !aim.name.contains(needle) && !_ar(_strikeProvinceDef(state, aim.province).nameAr).contains(needle);
+      return !aim.name.contains(needle) && !_strikeAr(_strikeProvinceDef(state, aim.province).nameAr).contains(needle);
     });
   }
   step.countLine = QStringLiteral("الخطوة 2 من 2: اختر المدينة المستهدفة (") + QString::number(step.places.size()) +
@@ -185,13 +185,13 @@ CityTileModel cityTileModel(const GameController& controller, const StrikeAim& a
   CityTileModel tile;
   tile.aim = aim;
   tile.title = aim.capital ? aim.name + QStringLiteral("  العاصمة") : aim.name;
-  tile.provinceLine = QStringLiteral("إقليم ") + _ar(_strikeProvinceDef(state, aim.province).nameAr) +
+  tile.provinceLine = QStringLiteral("إقليم ") + _strikeAr(_strikeProvinceDef(state, aim.province).nameAr) +
                       QStringLiteral(" · ") + Fmt::people(province.population) + QStringLiteral(" نسمة · ") +
                       QString::number(province.buildings.size()) + QStringLiteral(" منشأة");
   tile.tags.push_back({std::isfinite(km) ? Fmt::count(km) + QStringLiteral(" كم") : QStringLiteral("خارج المدى"),
                        argb(Kit::sky)});
   const auto [word, share] = controller.sim().strikes().defenseLevel(static_cast<int>(aim.province));
-  tile.tags.push_back({_ar(word) + QStringLiteral(" · يعترض نحو ") + QString::number(std::lround(share * 100)) +
+  tile.tags.push_back({_strikeAr(word) + QStringLiteral(" · يعترض نحو ") + QString::number(std::lround(share * 100)) +
                            QStringLiteral("%"),
                        strikeDefenseColor(share)});
   if (province.occupier >= 0) tile.tags.push_back({QStringLiteral("أرض محتلة"), argb(Kit::violet)});
@@ -215,7 +215,7 @@ StrikeAim strikeAimAt(const GameController& controller, int province) {
   }
   return {.province = province,
           .name = _strikeProvinceValid(state, province)
-                      ? QStringLiteral("إقليم ") + _ar(_strikeProvinceDef(state, province).nameAr)
+                      ? QStringLiteral("إقليم ") + _strikeAr(_strikeProvinceDef(state, province).nameAr)
                       : QString(),
           .capital = false,
           .population = 0};
@@ -264,7 +264,7 @@ class StrikePlaceModel : public QAbstractListModel {
 
 namespace {
 
-void _paintTag(QPainter& painter, const QRectF& box, const _Tag& tag, Qt::LayoutDirection dir) {
+void _strikePaintTag(QPainter& painter, const QRectF& box, const _Tag& tag, Qt::LayoutDirection dir) {
   painter.setPen(QPen(withOpacity(tag.color, 0.40), 1));
   painter.setBrush(withOpacity(tag.color, 0.14));
   painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
@@ -275,7 +275,7 @@ void _paintTag(QPainter& painter, const QRectF& box, const _Tag& tag, Qt::Layout
   painter.drawText(box, tag.text, option);
 }
 
-double _tagWidth(const _Tag& tag) { return QFontMetricsF(kitFont(10.5 * 4 / 3, 700)).horizontalAdvance(tag.text) + 16; }
+double _strikeTagWidth(const _Tag& tag) { return QFontMetricsF(kitFont(10.5 * 4 / 3, 700)).horizontalAdvance(tag.text) + 16; }
 
 /// One place: icon, name, province line and tags, and the target mark at the end.
 class _CityTile : public QStyledItemDelegate {
@@ -283,13 +283,13 @@ class _CityTile : public QStyledItemDelegate {
   _CityTile(const StrikePlaceModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
 
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-    return {200, kTileHeight + kTileGap};
+    return {200, kStrikeTileHeight + kStrikeTileGap};
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const CityTileModel& tile = model_.tile(index.row());
     const Qt::LayoutDirection dir = option.direction;
-    const QRect whole = option.rect.adjusted(0, 0, 0, -kTileGap);
+    const QRect whole = option.rect.adjusted(0, 0, 0, -kStrikeTileGap);
     const auto visual = [&](QRectF r) { return QRectF(QStyle::visualRect(dir, whole, r.toRect())); };
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -331,9 +331,9 @@ class _CityTile : public QStyledItemDelegate {
                       QFontMetricsF(subFont).elidedText(tile.provinceLine, Qt::ElideRight, textWidth), lineOption);
     double x = textLeft;
     for (const _Tag& tag : tile.tags) {
-      const double w = std::min(_tagWidth(tag), textLeft + textWidth - x);
+      const double w = std::min(_strikeTagWidth(tag), textLeft + textWidth - x);
       if (w <= 16) break;
-      _paintTag(*painter, visual(QRectF(x, top + 58, w, 22)), tag, dir);
+      _strikePaintTag(*painter, visual(QRectF(x, top + 58, w, 22)), tag, dir);
       x += w + 6;
     }
     painter->restore();
@@ -349,7 +349,7 @@ class _PlaceList : public QListView {
  public:
   using QListView::QListView;
   QSize sizeHint() const override { return {QListView::sizeHint().width(), 4000}; }
-  QSize minimumSizeHint() const override { return {80, kTileHeight + kTileGap}; }
+  QSize minimumSizeHint() const override { return {80, kStrikeTileHeight + kStrikeTileGap}; }
 };
 
 /// A row of the country step: flag, name over its figures, a chevron.
@@ -551,7 +551,7 @@ void _StrikeTargetSheet::_fromMap(int country) {
   const GameState& state = controller_->state();
   const CountryDef& def = state.atlasRef().countries.at(static_cast<std::size_t>(country));
   const QPointer<GameController> target(controller_);
-  MapPick pick{.prompt = QStringLiteral("المس مدينة أو إقليماً في ") + _ar(def.nameAr),
+  MapPick pick{.prompt = QStringLiteral("المس مدينة أو إقليماً في ") + _strikeAr(def.nameAr),
                .validator = [target](std::int64_t province) -> std::optional<QString> {
                  if (!target) return QStringLiteral("هذا الإقليم ليس تابعاً لدولة في حرب معك");
                  return strikeMapRefusal(target->state(), static_cast<int>(province));

@@ -50,7 +50,7 @@ UnitCounts unitPickResult(const UnitCounts& available, const UnitCounts& choice)
 
 namespace {
 
-QString _unitKey(UnitType type) { return QString::fromUtf8(toName(type).data(), static_cast<qsizetype>(toName(type).size())); }
+QString _unitPickKey(UnitType type) { return QString::fromUtf8(toName(type).data(), static_cast<qsizetype>(toName(type).size())); }
 
 /// The open dialog's choice and the controls it redraws after every change.
 struct _UnitPickState {
@@ -80,8 +80,8 @@ struct _UnitPickState {
   }
 };
 
-QWidget* _unitBlock(const UnitPickRow& row, const std::shared_ptr<_UnitPickState>& state, QWidget* parent) {
-  const QString key = _unitKey(row.type);
+QWidget* _unitPickBlock(const UnitPickRow& row, const std::shared_ptr<_UnitPickState>& state, QWidget* parent) {
+  const QString key = _unitPickKey(row.type);
   auto* block = new QWidget(parent);
   block->setObjectName(QStringLiteral("units-row-") + key);
   auto* column = new QVBoxLayout(block);
@@ -159,7 +159,7 @@ void pickUnits(QWidget* context, const UnitCounts& available, const QString& con
   auto* column = new QVBoxLayout(rows);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
-  for (const UnitPickRow& row : unitPickView(available, state->choice).rows) column->addWidget(_unitBlock(row, state, rows));
+  for (const UnitPickRow& row : unitPickView(available, state->choice).rows) column->addWidget(_unitPickBlock(row, state, rows));
   scroll->setWidget(rows);
   scroll->setMinimumHeight(std::min(rows->sizeHint().height(), 380));
   route->content()->addWidget(scroll, 1);
