@@ -12,6 +12,8 @@
 #include "features/game/map_screen/map_screen.h"
 #include "features/game/ops_room.h"
 #include "features/panels/harm_card.h"
+#include "features/panels/strike_target_sheet.h"
+#include "features/panels/unit_count_picker.h"
 #include "features/menu/achievements_screen.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
@@ -65,6 +67,8 @@ void registerPanels(Navigator& navigator) {
     done();
   });
   registerMapScreen(navigator);
+  registerStrikeTargetSheet(navigator);
+  registerUnitCountPicker(navigator);
   navigator.add<ShowTalents>([](const NavCall& call, const ShowTalents& entry, NavDone<ShowTalents> done) {
     if (!entry.profile || !showTalents(call.window, *entry.profile, done)) done();
   });

@@ -2,12 +2,15 @@
 // player would: main menu → offline → new campaign → Egypt on the map →
 // start; then every dock entry, the advisor, the finder, every side-menu row
 // and every dashboard card action on the game screen, and the side buttons
-// and layer picker on the map. Each click must show a sheet, page or toast
+// and layer picker on the map; then, at war with two neighbours, the strike
+// target picker, the unit count dialog and the force estimate. Each click must show a sheet, page or toast
 // (the "not built yet" toast exactly for entries without a body), change what
 // the window shows, and leave the screen as it was once that is closed.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QListView>
+#include <QVBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -26,6 +29,8 @@
 #include "features/game/game_controller.h"
 #include "features/game/game_screen.h"
 #include "features/game/map_screen/map_screen.h"
+#include "features/panels/assessment_box.h"
+#include "features/panels/strike_target_sheet.h"
 #include "smoke/program_driver.h"
 #include "ui/animation.h"
 #include "ui/dialog_route.h"
@@ -33,6 +38,11 @@
 #include "ui/navigator.h"
 #include "ui/page_stack.h"
 #include "ui/toast.h"
+
+#undef slots
+#include "data/world_atlas.h"
+#include "engine/game_command.h"
+#include "model/game_state.h"
 
 namespace dravik {
 namespace {
@@ -307,6 +317,84 @@ TEST_F(RealWindowSmoke, TheMapsSideButtonsAndLayerPickerOpen) {
   // The back button closes the map onto the game screen.
   ASSERT_TRUE(d().clickNamed(QStringLiteral("map-back")));
   EXPECT_TRUE(ProgramDriver::waitFor([this] { return d().gameScreen() != nullptr; }));
+}
+
+TEST_F(RealWindowSmoke, TheMilitaryPickersOpenAndAnswer) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  const WorldAtlas& atlas = c->state().atlasRef();
+  for (const char* id : {"LBY", "SDN"}) {
+    const std::optional<int> enemy = atlas.indexOf(std::string_view(id));
+    ASSERT_TRUE(enemy) << id;
+    QFuture<CommandResult> answer = c->act(GameCommand::declare(*enemy, WarGoalType::annexProvinces));
+    ASSERT_TRUE(ProgramDriver::waitFor([&answer] { return answer.isFinished(); }));
+    ASSERT_TRUE(answer.result().ok) << id;
+  }
+  ASSERT_GE(_enemies(*c).size(), 2u);
+  ProgramDriver::run(1500);  // the screen takes in the wars before the baseline is grabbed
+
+  const UnitCounts offer{{UnitType::longRangeAirDefense, 250}, {UnitType::missileDefense, 1}};
+  probe(QStringLiteral("pickStrikeTarget"), [screen, c] {
+    navigate(screen, c, PickStrikeTarget{});
+    return true;
+  });
+  probe(QStringLiteral("pickUnits"), [screen, c, offer] {
+    navigate(screen, c, PickUnits{.available = offer, .confirmLabel = QStringLiteral("التالي"),
+                                  .explanation = QStringLiteral("اختر الطائرات وعددها."),
+                                  .title = QStringLiteral("أي طائرات تنقل؟")});
+    return true;
+  });
+  const int target = atlas.countries[static_cast<std::size_t>(_enemies(*c).front())].capitalProvince;
+  probe(QStringLiteral("assessment-box"), [screen, c, target] {
+    showGameSheet(
+        screen,
+        [c, target](SheetRoute&) -> QWidget* {
+          auto* body = new QWidget;
+          auto* column = new QVBoxLayout(body);
+          column->addWidget(new AssessmentBox(*c, target, 5000, body));
+          column->addStretch(1);
+          return new GameSheet({.title = QStringLiteral("تقدير القوات المطلوبة"), .child = body});
+        },
+        0.5);
+    return true;
+  });
+
+  // Played through by the X server: a country, then the first place, which is its capital.
+  std::optional<std::optional<StrikeAim>> aimed;
+  navigate(screen, c, PickStrikeTarget{}, [&aimed](std::optional<StrikeAim> aim) { aimed = aim; });
+  const QString libya = QStringLiteral("strike-country-LBY");
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(libya) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  ASSERT_TRUE(d().clickNamed(libya)) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("strike-places")) != nullptr; }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("strike-places-played"));
+  auto* list = qobject_cast<QListView*>(d().find(QStringLiteral("strike-places")));
+  ASSERT_TRUE(list);
+  ASSERT_GT(list->model()->rowCount(), 0);
+  ASSERT_TRUE(d().click(list->viewport(), list->visualRect(list->model()->index(0, 0)).center()));
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return aimed.has_value(); }));
+  ASSERT_TRUE(aimed->has_value());
+  EXPECT_TRUE((*aimed)->capital);
+
+  // One of the one-unit type, then confirmed.
+  std::optional<std::optional<UnitCounts>> picked;
+  navigate(screen, c,
+           PickUnits{.available = offer, .confirmLabel = QStringLiteral("التالي"),
+                     .explanation = QStringLiteral("اختر الطائرات وعددها."), .title = QStringLiteral("أي طائرات تنقل؟")},
+           [&picked](std::optional<UnitCounts> counts) { picked = counts; });
+  const QString plus = QStringLiteral("units-plus-missileDefense");
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(plus) != nullptr; }));
+  ProgramDriver::run(200);
+  ASSERT_TRUE(d().clickNamed(plus)) << d().failure().toStdString();
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("units-confirm"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return picked.has_value(); }));
+  ASSERT_TRUE(picked->has_value());
+  EXPECT_EQ(**picked, (UnitCounts{{UnitType::missileDefense, 1}}));
+  d().park();
 }
 
 }  // namespace

@@ -111,6 +111,14 @@ CountTap::CountTap(CountTapOptions options, QWidget* parent) : QAbstractButton(p
   });
 }
 
+void CountTap::setValue(qint64 value) {
+  if (value == options_.value) return;
+  options_.value = value;
+  setText(shownText());
+  updateGeometry();
+  update();
+}
+
 QString CountTap::shownText() const {
   QString shown = Fmt::count(static_cast<double>(options_.value));
   if (options_.showMaximum) shown += QStringLiteral(" / ") + Fmt::count(static_cast<double>(options_.maximum));

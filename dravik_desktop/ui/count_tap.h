@@ -36,6 +36,9 @@ class CountTap : public QAbstractButton {
   explicit CountTap(CountTapOptions options, QWidget* parent = nullptr);
 
   QString shownText() const;
+  qint64 value() const { return options_.value; }
+  /// Shows another count; the maximum stays.
+  void setValue(qint64 value);
   QSize sizeHint() const override;
 
  protected:

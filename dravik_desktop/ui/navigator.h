@@ -25,6 +25,7 @@
 
 #include "model/enums.h"
 #include "model/events_state.h"
+#include "model/map_types.h"
 
 namespace dravik {
 
@@ -62,15 +63,17 @@ struct MapPick {
   QString confirmLabel;
 };
 
-/// A place a strike can aim at.
+/// A place a strike can aim at: a city, or a province without one.
 struct StrikeAim {
   std::int64_t province = -1;
   QString name;
   bool capital = false;
-  double population = 0;
+  std::int64_t population = 0;
+  friend bool operator==(const StrikeAim&, const StrikeAim&) = default;
 };
 
-using UnitCounts = std::map<UnitType, int>;
+/// Counts per unit type in the caller's order (the engine's insertion-ordered map).
+using UnitCounts = UnitMap;
 
 /// What an entry that only opens something completes with.
 struct Closed {};

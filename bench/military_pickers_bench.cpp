@@ -1,0 +1,106 @@
+// The strike target picker on world2026 of the real atlas: the places of
+// China (its cities sorted, then its provinces without one) and the place
+// step as it opens: the searched list, its count line and the first screen of
+// rows. Both run on every opening and every typed letter, so each should stay
+// well under a millisecond.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "features/game/game_controller.h"
+#include "features/panels/strike_target_sheet.h"
+#include "game/services/profile_service.h"
+
+// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
+#undef slots
+#include "data/world_atlas.h"
+#include "data/world_geometry.h"
+#include "engine/sim.h"
+#include "model/game_state.h"
+#include "rules/events.h"
+#include "support/real_world.h"
+
+namespace {
+
+using namespace dravik;
+
+constexpr int kFirstScreen = 10;
+
+std::string readAsset(const char* relative) {
+  std::ifstream in(std::string(DRAVIK_ASSETS_DIR) + "/" + relative, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+struct World {
+  QTemporaryDir dir;
+  std::unique_ptr<ProfileService> profile;
+  std::unique_ptr<GameController> controller;
+  int china = -1;
+
+  World() {
+    auto catalog = std::make_shared<const EventCatalog>();
+    auto sim = realWorld2026(1, catalog);
+    auto assets = std::make_shared<GameAssets>();
+    assets->atlas = sim->state.atlas;
+    assets->geometry = std::make_shared<const WorldGeometry>(WorldGeometry::decode(
+        std::string_view(readAsset("geo/world.bin")), assets->atlas->width, assets->atlas->height));
+    assets->catalog = catalog;
+    china = assets->atlas->indexById.at("CHN");
+    profile = std::make_unique<ProfileService>(
+        std::make_unique<QSettings>(dir.path() + "/profile.ini", QSettings::IniFormat));
+    controller = std::make_unique<GameController>(assets, *profile, std::move(sim), SaveService(dir.path() + "/saves"));
+  }
+};
+
+World& world() {
+  static World w;
+  return w;
+}
+
+void BM_StrikeAimsOfChina(benchmark::State& st) {
+  World& w = world();
+  for (auto _ : st) {
+    std::vector<StrikeAim> places = strikeAimsOf(*w.controller, w.china);
+    benchmark::DoNotOptimize(places.data());
+  }
+  st.counters["places"] = static_cast<double>(strikeAimsOf(*w.controller, w.china).size());
+}
+BENCHMARK(BM_StrikeAimsOfChina)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PlaceStepOfChina(benchmark::State& st) {
+  World& w = world();
+  const QString search = st.range(0) ? QStringLiteral("إقليم") : QString();
+  for (auto _ : st) {
+    StrikePlaceStep step = strikePlaceStep(*w.controller, w.china, search);
+    // The lazy list builds only the rows on screen.
+    for (std::size_t i = 0; i < step.places.size() && i < kFirstScreen; ++i) {
+      const StrikeAim& aim = step.places[i];
+      CityTileModel tile = cityTileModel(*w.controller, aim, _distance(*w.controller, std::nullopt, static_cast<int>(aim.province)));
+      benchmark::DoNotOptimize(tile.tags.data());
+    }
+    benchmark::DoNotOptimize(step.countLine.data());
+  }
+}
+BENCHMARK(BM_PlaceStepOfChina)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  world().controller.reset();
+  benchmark::Shutdown();
+  return 0;
+}
