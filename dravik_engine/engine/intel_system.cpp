@@ -260,25 +260,37 @@ std::string IntelSystem::_sabotage(int target) {
 
 // ---- knowledge and secrecy ---------------------------------------------------------------------
 
-double IntelSystem::baseline(int i, int a) const {
+double IntelSystem::baseline(int i, int a) const { return _baseline(i, a, _watcher(i), counterPower(a)); }
+
+IntelSystem::Watcher IntelSystem::_watcher(int i) const {
+  return {sim_.state.blocsOf(i), std::min(6 * static_cast<double>(sim_.military().totalUnits(i, UnitType::spySatellite)), 30.0),
+          std::min(1.5 * intelPower(i), 20.0)};
+}
+
+// The terms are added in one fixed order, so a precomputed watcher gives the
+// same figure to the last bit.
+double IntelSystem::_baseline(int i, int a, const Watcher& watcher, double counter) const {
   const GameState& s = sim_.state;
   double b = sim_.index.landNeighbors(i).contains(a) ? 30 : 10;
   if (s.relation(i, a) > -50) b += 10;
   if (s.hasTreaty(i, a, TreatyType::intelSharing)) b += 40;
-  for (const Bloc* bloc : s.blocsOf(i)) {
+  for (const Bloc* bloc : watcher.blocs) {
     if (std::find(bloc->members.begin(), bloc->members.end(), a) != bloc->members.end()) {
       b += 15;
       break;
     }
   }
-  b += std::min(6 * static_cast<double>(sim_.military().totalUnits(i, UnitType::spySatellite)), 30.0);
-  b += std::min(1.5 * intelPower(i), 20.0);
-  b -= std::min(0.8 * counterPower(a), 20.0);
+  b += watcher.satellites;
+  b += watcher.intel;
+  b -= std::min(0.8 * counter, 20.0);
   return std::clamp(b, 5.0, 95.0);
 }
 
 void IntelSystem::_driftKnowledge() {
   GameState& s = sim_.state;
+  // A human watches every country: each one's counter-intelligence is read once, not once per watcher.
+  std::vector<double> counter(static_cast<std::size_t>(s.n()));
+  for (int a = 0; a < s.n(); ++a) counter[static_cast<std::size_t>(a)] = counterPower(a);
   for (int i = 0; i < s.n(); ++i) {
     if (!s.countries[static_cast<std::size_t>(i)].alive) continue;
     std::set<int> watched(sim_.index.landNeighbors(i).begin(), sim_.index.landNeighbors(i).end());
@@ -290,10 +302,11 @@ void IntelSystem::_driftKnowledge() {
       const auto& enemies = war->onAttackerSide(i) ? war->defenders : war->attackers;
       for (std::int64_t e : enemies) watched.insert(static_cast<int>(e));
     }
+    const Watcher watcher = _watcher(i);
     for (int a : watched) {
       if (a == i || a < 0 || a >= s.n()) continue;
       const double k = s.knows(i, a);
-      const double target = baseline(i, a);
+      const double target = _baseline(i, a, watcher, counter[static_cast<std::size_t>(a)]);
       s.setKnows(i, a, k + (k <= target ? 0.25 : 0.08) * (target - k));
     }
   }

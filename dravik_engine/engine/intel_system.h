@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/enums.h"
 
@@ -11,6 +12,7 @@ namespace dravik {
 
 class Sim;
 struct IntelOp;
+struct Bloc;
 
 class IntelSystem {
  public:
@@ -41,6 +43,14 @@ class IntelSystem {
   bool forcesSecret(int viewer, int viewed) const;
 
  private:
+  /// What the baseline takes of the watcher alone, worked out once per watcher.
+  struct Watcher {
+    std::vector<const Bloc*> blocs;
+    double satellites = 0;
+    double intel = 0;
+  };
+  Watcher _watcher(int i) const;
+  double _baseline(int i, int a, const Watcher& watcher, double counter) const;
   void _resolve(const IntelOp& op);
   /// Applies a successful operation and answers its result text.
   std::string _effect(const IntelOp& op);
