@@ -12,6 +12,9 @@
 #include "features/game/map_screen/map_screen.h"
 #include "features/game/ops_room.h"
 #include "features/panels/harm_card.h"
+#include "features/panels/help_sheet.h"
+#include "features/panels/news_sheet.h"
+#include "features/panels/reports_sheet.h"
 #include "features/menu/achievements_screen.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
@@ -65,6 +68,14 @@ void registerPanels(Navigator& navigator) {
     done();
   });
   registerMapScreen(navigator);
+  navigator.add<ShowHelpSheet>([](const NavCall& call, const ShowHelpSheet& entry, NavDone<ShowHelpSheet> done) {
+    showHelpSheet(call.window, entry.topic, done);
+  });
+  navigator.add<ShowReports>(sheetBody<ShowReports>(showReports));
+  navigator.add<ShowNewsSheet>([](const NavCall& call, const ShowNewsSheet& entry, NavDone<ShowNewsSheet> done) {
+    if (!call.controller) return done();
+    showNewsSheet(call.window, *call.controller, entry.breaking, done);
+  });
   navigator.add<ShowTalents>([](const NavCall& call, const ShowTalents& entry, NavDone<ShowTalents> done) {
     if (!entry.profile || !showTalents(call.window, *entry.profile, done)) done();
   });

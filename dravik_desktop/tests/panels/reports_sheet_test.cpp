@@ -226,7 +226,7 @@ TEST(TopNewsTest, OnlyTheThirtyNewestImportantItems) {
   for (int day = 60; day >= 1; --day) {
     NewsItem item(day, NewsKind::diplomacy, "خبر " + std::to_string(day));
     item.importance = day % 3 == 0 ? 1 : 2 + day % 2;
-    if (day == 60) {
+    if (day == 59) {
       item.bodyAr = "تفاصيل";
       item.province = province::balCapital;
     }
@@ -242,11 +242,11 @@ TEST(TopNewsTest, OnlyTheThirtyNewestImportantItems) {
     --expected;
   }
   const QString capital = QString::fromStdString(s.atlasRef().provinces[province::balCapital].nameAr);
-  EXPECT_EQ(news.rows[0].text, QStringLiteral("خبر 60\nتفاصيل"));
-  EXPECT_EQ(news.rows[0].secondary, QStringLiteral("2 مارس 2026 · ") + capital);
+  EXPECT_EQ(news.rows[0].text, QStringLiteral("خبر 59\nتفاصيل"));
+  EXPECT_EQ(news.rows[0].secondary, QStringLiteral("1 مارس 2026 · ") + capital);
   EXPECT_EQ(news.rows[0].province, province::balCapital);
-  EXPECT_EQ(news.rows[1].text, QStringLiteral("خبر 59"));
-  EXPECT_EQ(news.rows[1].secondary, QStringLiteral("1 مارس 2026"));
+  EXPECT_EQ(news.rows[1].text, QStringLiteral("خبر 58"));
+  EXPECT_EQ(news.rows[1].secondary, QStringLiteral("28 فبراير 2026"));
   EXPECT_EQ(news.rows[1].icon, iconNamed("handshake"));
 }
 
