@@ -123,7 +123,7 @@ _News::_News(GameController& controller, bool breaking, QWidget* parent)
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(14, 4, 14, 12);
   column_->setSpacing(10);
-  scroll_ = new QScrollArea(this);
+  scroll_ = new FeedScroll(this);
   scroll_->setObjectName(QStringLiteral("news-scroll"));
   makeClearScroll(scroll_);
   column_->addWidget(scroll_, 1);

@@ -250,7 +250,7 @@ _Reports::_Reports(GameController& controller, QWidget* parent) : QWidget(parent
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(14, 4, 14, 12);
   column_->setSpacing(10);
-  scroll_ = new QScrollArea(this);
+  scroll_ = new FeedScroll(this);
   scroll_->setObjectName(QStringLiteral("reports-scroll"));
   makeClearScroll(scroll_);
   column_->addWidget(scroll_, 1);

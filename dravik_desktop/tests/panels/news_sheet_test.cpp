@@ -128,6 +128,7 @@ TEST_F(NewsSheetTest, TheChipsToggleTheirFiltersAndEachOpeningStartsWithBothOff)
   runFrame();
   ASSERT_NE(sheet(), nullptr);
   EXPECT_DOUBLE_EQ(sheet()->heightFraction(), 0.9);
+  EXPECT_EQ(sheet()->sheet()->height(), static_cast<int>(sheet()->height() * 0.9));
   EXPECT_EQ(cards(), 7);
   click(QStringLiteral("news-chip-own"));
   EXPECT_TRUE(findByName<FeedChip>(sheet(), QStringLiteral("news-chip-own"))->selected());

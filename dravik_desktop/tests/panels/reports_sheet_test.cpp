@@ -293,6 +293,9 @@ TEST_F(ReportsSheetTest, OpeningReadsEveryAlertAndKeepsReadingWhileOpen) {
   runFrame();
   ASSERT_NE(sheet(), nullptr);
   EXPECT_DOUBLE_EQ(sheet()->heightFraction(), 0.9);
+  // At its cap whatever the list's length, so a tab or a filter never resizes it.
+  const int cap = static_cast<int>(sheet()->height() * 0.9);
+  EXPECT_EQ(sheet()->sheet()->height(), cap);
   EXPECT_EQ(c.alertsRead, static_cast<int>(c.alertLog().size()));
   EXPECT_EQ(c.unreadReports(), 0);
   EXPECT_EQ(rows(), static_cast<int>(c.alertLog().size()));
@@ -385,8 +388,10 @@ TEST_F(ReportsSheetTest, TheWorldTabListsTheHeadlinesAndLettersOfTheAdministrati
   EXPECT_TRUE(copies.front()->parentWidget()->findChildren<QLabel*>().value(0)->text().contains(
       QStringLiteral("إدارة اللعبة")));
 
+  const int height = sheet()->sheet()->height();
   click(QStringLiteral("reports-tab-world"));
   EXPECT_TRUE(findByName<FeedChip>(sheet(), QStringLiteral("reports-tab-world"))->selected());
+  EXPECT_EQ(sheet()->sheet()->height(), height);
   EXPECT_EQ(sheet()->findChild<QWidget*>(QStringLiteral("reports-chip-all")), nullptr);
   std::vector<QString> titles;
   for (int i = 0; i < 3; ++i) {
