@@ -14,6 +14,9 @@
 #include "features/panels/harm_card.h"
 #include "features/panels/strike_target_sheet.h"
 #include "features/panels/unit_count_picker.h"
+#include "features/panels/help_sheet.h"
+#include "features/panels/news_sheet.h"
+#include "features/panels/reports_sheet.h"
 #include "features/menu/achievements_screen.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
@@ -69,6 +72,14 @@ void registerPanels(Navigator& navigator) {
   registerMapScreen(navigator);
   registerStrikeTargetSheet(navigator);
   registerUnitCountPicker(navigator);
+  navigator.add<ShowHelpSheet>([](const NavCall& call, const ShowHelpSheet& entry, NavDone<ShowHelpSheet> done) {
+    showHelpSheet(call.window, entry.topic, done);
+  });
+  navigator.add<ShowReports>(sheetBody<ShowReports>(showReports));
+  navigator.add<ShowNewsSheet>([](const NavCall& call, const ShowNewsSheet& entry, NavDone<ShowNewsSheet> done) {
+    if (!call.controller) return done();
+    showNewsSheet(call.window, *call.controller, entry.breaking, done);
+  });
   navigator.add<ShowTalents>([](const NavCall& call, const ShowTalents& entry, NavDone<ShowTalents> done) {
     if (!entry.profile || !showTalents(call.window, *entry.profile, done)) done();
   });

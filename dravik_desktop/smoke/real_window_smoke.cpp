@@ -31,6 +31,8 @@
 #include "features/game/map_screen/map_screen.h"
 #include "features/panels/assessment_box.h"
 #include "features/panels/strike_target_sheet.h"
+#include "features/panels/feed_chip.h"
+#include "features/panels/help_sheet.h"
 #include "smoke/program_driver.h"
 #include "ui/animation.h"
 #include "ui/dialog_route.h"
@@ -168,7 +170,8 @@ class RealWindowSmoke : public testing::Test {
     QImage opened_ = d().grab();
     const QRect area = entry ? QRect(entry->mapTo(entry->window(), QPoint(0, 0)), entry->size()) & opened_.rect()
                              : QRect();
-    auto* toast = qobject_cast<_Toast*>(entry.data());
+    // Guarded: on a loaded machine the toast may leave, and be deleted, while this waits.
+    const QPointer<_Toast> toast = qobject_cast<_Toast*>(entry.data());
     for (int step = 0; step < 12 && !area.isEmpty(); ++step) {  // 1.5 s at most: a toast soon leaves
       ProgramDriver::run(120);
       QImage next = d().grab();
@@ -395,6 +398,72 @@ TEST_F(RealWindowSmoke, TheMilitaryPickersOpenAndAnswer) {
   ASSERT_TRUE(picked->has_value());
   EXPECT_EQ(**picked, (UnitCounts{{UnitType::missileDefense, 1}}));
   d().park();
+}
+
+// The reports, news and help sheets from the side menu, used inside as a player would.
+TEST_F(RealWindowSmoke, TheReportsNewsAndHelpSheetsWorkInside) {
+  ASSERT_TRUE(gRun->started);
+  ASSERT_TRUE(d().gameScreen());
+  auto shown = [this](const char* name) {
+    return ProgramDriver::waitFor([this, name] { return d().find(QString::fromLatin1(name)) != nullptr; });
+  };
+  // The row is clicked once the drawer has slid in; a click that the moving list turned onto a
+  // neighbouring row is undone and made again.
+  auto openRow = [this, &shown](const char* row, const char* inside) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (!d().clickNamed(QStringLiteral("dock-more"))) return false;
+      if (!ProgramDriver::waitFor([this] { return d().gameScreen()->drawerOpen(); })) return false;
+      ProgramDriver::run(700);
+      if (!d().clickNamed(QString::fromLatin1(row))) return false;
+      if (shown(inside)) return true;
+      std::printf("note: %s: clicked again\n", row);
+      if (auto* toast = currentToast()) toast->remove();
+      for (SheetRoute* s : root().findChildren<SheetRoute*>())
+        if (s->isVisible()) s->close();
+      if (d().gameScreen()->drawerOpen()) d().gameScreen()->closeDrawer();
+      ProgramDriver::run(500);
+    }
+    return false;
+  };
+  auto selected = [this](const char* name) {
+    return ProgramDriver::waitFor([this, name] {
+      auto* chip = qobject_cast<FeedChip*>(d().find(QString::fromLatin1(name)));
+      return chip && chip->selected();
+    });
+  };
+  auto closeSheet = [this] {
+    for (SheetRoute* s : root().findChildren<SheetRoute*>())
+      if (s->isVisible()) s->close();
+    return ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); });
+  };
+
+  ASSERT_TRUE(openRow("side-reports", "reports-chip-all")) << d().failure().toStdString();
+  EXPECT_EQ(d().controller()->unreadReports(), 0);
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("reports-chip-war")));
+  EXPECT_TRUE(selected("reports-chip-war"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("reports-tab-world")));
+  EXPECT_TRUE(shown("top-section-0"));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("feeds-reports-world"));
+  ASSERT_TRUE(closeSheet());
+
+  ASSERT_TRUE(openRow("side-news", "news-chip-important")) << d().failure().toStdString();
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("news-chip-important")));
+  EXPECT_TRUE(selected("news-chip-important"));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("feeds-news-important"));
+  ASSERT_TRUE(closeSheet());
+
+  ASSERT_TRUE(openRow("side-help", "help-card-goal")) << d().failure().toStdString();
+  auto* goal = qobject_cast<_HelpCard*>(d().find(QStringLiteral("help-card-goal")));
+  ASSERT_NE(goal, nullptr);
+  EXPECT_FALSE(goal->unfolded());
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("help-card-goal")));
+  EXPECT_TRUE(ProgramDriver::waitFor([goal] { return goal->unfolded(); }));
+  EXPECT_TRUE(shown("help-body-goal"));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("feeds-help-goal"));
+  ASSERT_TRUE(closeSheet());
 }
 
 }  // namespace

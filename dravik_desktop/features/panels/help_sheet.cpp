@@ -1,0 +1,166 @@
+#include "features/panels/help_sheet.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+
+#include <utility>
+
+#include "core/theme/accent_colors.h"
+#include "features/game/sheet_body.h"
+#include "game/services/audio_service.h"
+#include "ui/game_sheet.h"
+#include "ui/navigator.h"
+#include "ui/widgets.h"
+
+namespace dravik {
+
+const HelpEntry* helpEntry(const QString& key) {
+  for (const HelpEntry& e : helpCatalogue())
+    if (e.key == key) return &e;
+  return nullptr;
+}
+
+std::vector<HelpLine> helpLines(const QString& search, const std::optional<QString>& topic) {
+  const QString text = search.trimmed();
+  std::vector<HelpLine> lines;
+  const QString* section = nullptr;
+  for (const HelpEntry& e : helpCatalogue()) {
+    if (!text.isEmpty() && !e.title.contains(text) && !e.body.contains(text)) continue;
+    // A section comes back under its heading whenever another one came between.
+    if (!section || *section != e.section) lines.push_back({.heading = e.section});
+    section = &e.section;
+    lines.push_back({.entry = &e, .unfolded = topic && *topic == e.key});
+  }
+  return lines;
+}
+
+// ---- The card -----------------------------------------------------------------------------------
+
+namespace {
+
+/// The card's header: the press that folds and unfolds it.
+class HelpCardHead : public QWidget {
+ public:
+  HelpCardHead(std::function<void()> toggle, QWidget* parent) : QWidget(parent), toggle_(std::move(toggle)) {
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) toggle_();
+  }
+
+ private:
+  std::function<void()> toggle_;
+};
+
+}  // namespace
+
+_HelpCard::_HelpCard(const HelpEntry& entry, bool unfolded, QWidget* parent)
+    : QWidget(parent), unfolded_(unfolded) {
+  setObjectName(QStringLiteral("help-card-") + entry.key);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(12, 10, 12, 10);
+  column->setSpacing(8);
+  auto* head = new HelpCardHead(
+      [this] {
+        sfx(Sfx::tap);
+        setUnfolded(!unfolded_);
+      },
+      this);
+  auto* row = new QHBoxLayout(head);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(10);
+  row->addWidget(new IconView(entry.icon(), 20, QColor::fromRgba(Kit::amber), head));
+  QLabel* title = plainLabel(entry.title, 14, 800, Qt::white, head);
+  title->setWordWrap(true);
+  row->addWidget(title, 1);
+  chevron_ = new IconView(iconNamed(unfolded ? "expand_less" : "expand_more"), 20,
+                          QColor::fromRgba(Kit::grey), head);
+  row->addWidget(chevron_);
+  column->addWidget(head);
+  body_ = wrappedLabel(entry.body, 13, 500, 0xFFCBD5E1, QStringLiteral("help-body-") + entry.key, this);
+  column->addWidget(body_);
+  body_->setVisible(unfolded);
+}
+
+void _HelpCard::setUnfolded(bool unfolded) {
+  unfolded_ = unfolded;
+  body_->setVisible(unfolded);
+  chevron_->setIcon(iconNamed(unfolded ? "expand_less" : "expand_more"));
+}
+
+void _HelpCard::paintEvent(QPaintEvent*) {
+  paintEraCard(this);
+}
+
+// ---- The sheet ----------------------------------------------------------------------------------
+
+_HelpSheet::_HelpSheet(std::optional<QString> topic, QWidget* parent)
+    : QWidget(parent), topic_(std::move(topic)) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(14, 4, 14, 12);
+  column->setSpacing(10);
+  field_ = addSearchBox(column, this, QStringLiteral("help-search-box"), QStringLiteral("help-search"),
+                        QStringLiteral("ابحث: كهرباء، معركة، معاهدة…"));
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("help-scroll"));
+  makeClearScroll(scroll_);
+  column->addWidget(scroll_, 1);
+  connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    search_ = text.trimmed();
+    rebuild_();
+  });
+  rebuild_();
+}
+
+void _HelpSheet::rebuild_() {
+  if (QWidget* old = scroll_->takeWidget()) {
+    old->hide();
+    old->deleteLater();
+  }
+  auto* list = new QWidget;
+  list->setObjectName(QStringLiteral("help-list"));
+  auto* column = new QVBoxLayout(list);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(6);
+  int headings = 0;
+  for (const HelpLine& line : helpLines(search_, topic_)) {
+    if (!line.entry) {
+      auto* heading = new SectionTitle(line.heading, iconNamed("bookmark"), nullptr, {}, list);
+      heading->setObjectName(QStringLiteral("help-section-") + QString::number(headings++));
+      column->addWidget(heading);
+      continue;
+    }
+    column->addWidget(new _HelpCard(*line.entry, line.unfolded, list));
+  }
+  column->addStretch(1);
+  scroll_->setWidget(list);
+}
+
+// ---- The button and the opening -----------------------------------------------------------------
+
+HelpButton::HelpButton(QString topic, QWidget* parent)
+    : IconButton(iconNamed("help_outline"), 22, parent), topic_(std::move(topic)) {
+  setToolTip(QStringLiteral("شرح"));
+  connect(this, &QAbstractButton::clicked, this,
+          [this] { navigate(this, nullptr, ShowHelpSheet{.topic = topic_}); });
+}
+
+void showHelpSheet(QWidget* context, std::optional<QString> topic, std::function<void()> done) {
+  showGameSheetThen(
+      context,
+      [topic = std::move(topic)](SheetRoute&) -> QWidget* {
+        return new GameSheet({.title = QStringLiteral("دليل اللعبة"),
+                              .icon = iconNamed("menu_book"),
+                              .iconColor = QColor::fromRgba(Kit::amber),
+                              .child = new _HelpSheet(topic)});
+      },
+      0.92, std::move(done));
+}
+
+}  // namespace dravik

@@ -1,0 +1,103 @@
+#pragma once
+// The game's built-in guide: a fixed catalogue of topics under section
+// headings, the search over it, the sheet that lists it and the small help
+// button that panels put in their header to open it on their own topic.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "ui/icons.h"
+
+class QLineEdit;
+class QScrollArea;
+
+namespace dravik {
+
+struct HelpEntry {
+  QString key;  // unique
+  QString section;
+  std::string_view iconName;  // a key `iconFor` knows
+  QString title;
+  QString body;
+
+  Icon icon() const { return iconFor(iconName); }
+};
+
+/// The catalogue: 133 entries in a fixed order, built on first use and never changed.
+const std::vector<HelpEntry>& helpCatalogue();
+/// The entry of that key, or nullptr.
+const HelpEntry* helpEntry(const QString& key);
+
+/// One line of the sheet's list: a section heading, or one entry's card.
+struct HelpLine {
+  QString heading;                   // set for a heading
+  const HelpEntry* entry = nullptr;  // set for a card
+  bool unfolded = false;
+};
+
+/// What the sheet lists for a search text and a topic: the entries whose title or body holds the
+/// text (trimmed) as a plain substring, all for an empty text, each run of one section under its
+/// heading; the topic's card starts unfolded.
+std::vector<HelpLine> helpLines(const QString& search, const std::optional<QString>& topic);
+
+/// The sheet's body: the search field and the list, rebuilt on every change of the text.
+class _HelpSheet : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit _HelpSheet(std::optional<QString> topic, QWidget* parent = nullptr);
+
+  const QString& search() const { return search_; }
+
+ private:
+  void rebuild_();
+
+  std::optional<QString> topic_;
+  QString search_;
+  QLineEdit* field_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+};
+
+/// One entry: its icon and bold title, unfolding to its body on a press.
+class _HelpCard : public QWidget {
+  Q_OBJECT
+
+ public:
+  _HelpCard(const HelpEntry& entry, bool unfolded, QWidget* parent = nullptr);
+
+  bool unfolded() const { return unfolded_; }
+  void setUnfolded(bool unfolded);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool unfolded_;
+  QWidget* body_ = nullptr;
+  IconView* chevron_ = nullptr;
+};
+
+/// The help icon with the tooltip "شرح"; a press opens the sheet on its topic.
+class HelpButton : public IconButton {
+  Q_OBJECT
+
+ public:
+  explicit HelpButton(QString topic, QWidget* parent = nullptr);
+
+  const QString& topic() const { return topic_; }
+
+ private:
+  QString topic_;
+};
+
+/// Opens the sheet "دليل اللعبة" at 0.92 of the window, on `topic` when given; `done` when it closes.
+void showHelpSheet(QWidget* context, std::optional<QString> topic = std::nullopt,
+                   std::function<void()> done = {});
+
+}  // namespace dravik
