@@ -28,6 +28,7 @@
 #include "model/game_state.h"
 #include "rules/events.h"
 #include "support/real_world.h"
+#include "support/qt_bench_main.h"
 
 namespace {
 
@@ -158,12 +159,4 @@ BENCHMARK(BM_DayStepSpeed4)->Unit(benchmark::kMillisecond)->Iterations(120)->Rep
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return dravik::runQtBenchmarks(argc, argv); }

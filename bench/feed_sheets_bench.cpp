@@ -3,7 +3,6 @@
 // 4 comes every 280 ms; each model must leave that time to painting.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 
 #include <chrono>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "engine/sim.h"
 #include "model/game_state.h"
 #include "support/real_world.h"
+#include "support/qt_bench_main.h"
 
 namespace {
 
@@ -93,12 +93,4 @@ BENCHMARK(BM_HelpSearch)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return dravik::runQtBenchmarks(argc, argv); }

@@ -5,7 +5,6 @@
 // well under a millisecond.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -26,6 +25,7 @@
 #include "model/game_state.h"
 #include "rules/events.h"
 #include "support/real_world.h"
+#include "support/qt_bench_main.h"
 
 namespace {
 
@@ -95,12 +95,5 @@ BENCHMARK(BM_PlaceStepOfChina)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->R
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  world().controller.reset();
-  benchmark::Shutdown();
-  return 0;
+  return dravik::runQtBenchmarks(argc, argv, [] { world().controller.reset(); });
 }

@@ -3,6 +3,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,6 +61,17 @@ void paintEraCard(QWidget* widget) {
   p.setBrush(eraCardColor());
   p.drawRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }
+
+EraCardButton::EraCardButton(std::function<void()> choose, QWidget* parent) : QAbstractButton(parent) {
+  connect(this, &QAbstractButton::clicked, this, [choose = std::move(choose)] {
+    sfx(Sfx::tap);
+    choose();
+  });
+}
+
+void EraCardButton::paintEvent(QPaintEvent*) { paintEraCard(this); }
+
+QSize EraCardButton::sizeHint() const { return layout() ? layout()->sizeHint() : QAbstractButton::sizeHint(); }
 
 QLabel* plainLabel(const QString& text, double pixelSize, int weight, const QColor& color, QWidget* parent) {
   auto* label = new QLabel(text, parent);

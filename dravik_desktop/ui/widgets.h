@@ -31,6 +31,17 @@ QColor eraCardColor();
 void makeClearScroll(QScrollArea* scroll);
 /// Fills the widget with the era's rounded card, from its paintEvent.
 void paintEraCard(QWidget* widget);
+
+/// A row drawn as the era's card, as tall as its layout, that answers a press
+/// with the tap sound and choose: the base of the result and pick rows.
+class EraCardButton : public QAbstractButton {
+ public:
+  EraCardButton(std::function<void()> choose, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  QSize sizeHint() const override;
+};
 /// A label that never reads its text as markup, in the kit font and a colour.
 QLabel* plainLabel(const QString& text, double pixelSize, int weight, const QColor& color, QWidget* parent = nullptr);
 /// A plain label that wraps, named `name`.

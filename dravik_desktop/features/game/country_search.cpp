@@ -195,10 +195,10 @@ void focusCountry(GameController& controller, int country) {
 namespace {
 
 /// One result: flag, Arabic name with its marks, and the English name at the end.
-class CountryRow : public QAbstractButton {
+class CountryRow : public EraCardButton {
  public:
   CountryRow(const CountryDef& country, bool isOurs, bool alive, std::function<void()> choose, QWidget* parent)
-      : QAbstractButton(parent) {
+      : EraCardButton(std::move(choose), parent) {
     setObjectName(QStringLiteral("country-result-") + QString::fromStdString(country.id));
     setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
@@ -221,15 +221,7 @@ class CountryRow : public QAbstractButton {
     QLabel* english = plainLabel(QString::fromStdString(country.nameEn), 11, 500, QColor::fromRgba(Kit::grey), this);
     english->setText(QChar(0x2066) + english->text() + QChar(0x2069));
     row->addWidget(english);
-    connect(this, &QAbstractButton::clicked, this, [choose = std::move(choose)] {
-      sfx(Sfx::tap);
-      choose();
-    });
   }
-
- protected:
-  void paintEvent(QPaintEvent*) override { paintEraCard(this); }
-  QSize sizeHint() const override { return layout()->sizeHint(); }
 };
 
 QWidget* countryResults(const QString& query, const QPointer<GameController>& target, SheetRoute* route) {

@@ -125,10 +125,10 @@ std::vector<const Feature*> searchFeatures(const QString& query) {
 namespace {
 
 /// One result row: the tinted icon square, title over subtitle, and a chevron.
-class FeatureTile : public QAbstractButton {
+class FeatureTile : public EraCardButton {
  public:
   FeatureTile(const Feature& feature, std::function<void()> choose, QWidget* parent)
-      : QAbstractButton(parent), color_(QColor::fromRgba(feature.color)) {
+      : EraCardButton(std::move(choose), parent), color_(QColor::fromRgba(feature.color)) {
     setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 8, 10, 8);
@@ -148,15 +148,7 @@ class FeatureTile : public QAbstractButton {
     text->addWidget(new LineText(feature.subtitle, kitFont(11.5, 500), QColor::fromRgba(Kit::grey), this));
     row->addLayout(text, 1);
     row->addWidget(new IconView(iconNamed("chevron_left"), 20, QColor::fromRgba(Kit::grey), this));
-    connect(this, &QAbstractButton::clicked, this, [choose = std::move(choose)] {
-      sfx(Sfx::tap);
-      choose();
-    });
   }
-
- protected:
-  void paintEvent(QPaintEvent*) override { paintEraCard(this); }
-  QSize sizeHint() const override { return layout()->sizeHint(); }
 
  private:
   QColor color_;

@@ -353,10 +353,10 @@ class _PlaceList : public QListView {
 };
 
 /// A row of the country step: flag, name over its figures, a chevron.
-class StrikeCountryButton : public QAbstractButton {
+class StrikeCountryButton : public EraCardButton {
  public:
   StrikeCountryButton(const StrikeCountryRow& row, std::function<void()> choose, QWidget* parent)
-      : QAbstractButton(parent) {
+      : EraCardButton(std::move(choose), parent) {
     setObjectName(QStringLiteral("strike-country-") + row.id);
     setText(row.name);
     setCursor(Qt::PointingHandCursor);
@@ -372,15 +372,7 @@ class StrikeCountryButton : public QAbstractButton {
     texts->addWidget(detail);
     line->addLayout(texts, 1);
     line->addWidget(new IconView(iconNamed("chevron_left"), 22, argb(Kit::grey), this));
-    connect(this, &QAbstractButton::clicked, this, [choose = std::move(choose)] {
-      sfx(Sfx::tap);
-      choose();
-    });
   }
-
- protected:
-  void paintEvent(QPaintEvent*) override { paintEraCard(this); }
-  QSize sizeHint() const override { return layout()->sizeHint(); }
 };
 
 }  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// The main of a benchmark of client code: Qt objects need an application,
+// here an offscreen one. atEnd runs after the benchmarks, while the
+// application still stands (a controller it owns must go first).
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <functional>
+
+namespace dravik {
+
+inline int runQtBenchmarks(int argc, char** argv, const std::function<void()>& atEnd = {}) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  if (atEnd) atEnd();
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace dravik
