@@ -138,6 +138,11 @@ const json::object& PrivateParts::country(int player) const {
   return c.get_object();
 }
 
+const std::vector<const json::value*>& PrivateParts::letters(int player) const {
+  country(player);
+  return own_[static_cast<std::size_t>(player)].letters;
+}
+
 json::object PrivateParts::ownForces(int player) const {
   country(player);
   return forces(own_[static_cast<std::size_t>(player)]);

@@ -31,6 +31,8 @@ class PrivateParts {
   /// Its "forces": the hidden fields of its armies, wings, fleets and bases
   /// by id, its battles and operations whole.
   json::object ownForces(int player) const;
+  /// The letters of its part, in the full state's order (pointers into it).
+  const std::vector<const json::value*>& letters(int player) const;
   /// The text of {"op": "mine", "seq", "mine": part(player), "notices"}.
   std::string mineText(int player, const json::array& notices, std::int64_t seq) const;
 

@@ -163,69 +163,23 @@ json::object publicWorld(const json::object& full) {
   return out;
 }
 
-namespace {
-
-// What stateFor needs of the full state, checked before anything is built.
-void pwCheckPlayer(const json::object& full, int player) {
-  pwNeedList(full, "proposals");
-  pwNeedList(full, "pending");
-  pwNeedList(full, "intel");
-  for (const json::value& bloc : pwList(full, "blocs")) {
-    const json::value* m = bloc.is_object() ? bloc.get_object().if_contains("m") : nullptr;
-    if (!m || !m->is_array()) throw std::invalid_argument("a bloc has no member list \"m\"");
-  }
-  const json::array& countries = pwNeedList(full, "countries");
-  if (player < 0 || static_cast<std::size_t>(player) >= countries.size())
-    throw std::out_of_range("player " + std::to_string(player) + " has no country record");
-  if (!countries[static_cast<std::size_t>(player)].is_object())
-    throw std::invalid_argument("the player's country record is not a map");
-}
-
-json::array pwWhere(const json::array& list, const auto& keep) {
-  json::array out(jsonStorage());
-  for (const json::value& r : list)
-    if (keep(r)) out.emplace_back(r);
-  return out;
-}
-
-// The letters a player may read: to or from it, to the forum or the hall, and
-// to the channels of its blocs.
-json::array pwLettersOf(const json::object& full, int player) {
-  std::vector<const json::value*> blocs;
-  for (const json::value& bloc : pwList(full, "blocs")) {
-    const json::object& b = bloc.get_object();
-    for (const json::value& m : b.at("m").get_array())
-      if (pwIs(&m, player)) {
-        if (const json::value* id = b.if_contains("id")) blocs.push_back(id);
-        break;
-      }
-  }
-  return pwWhere(pwList(full, "messages"), [&](const json::value& m) {
-    if (!m.is_object()) return false;
-    // Each field looked up once: a world holds thousands of letters, read for every player.
-    const json::value* to = m.get_object().if_contains("to");
-    if (pwIs(to, player) || pwIs(to, -1) || pwIs(to, -4) || pwIs(m.get_object().if_contains("f"), player)) return true;
-    if (!pwIs(to, -3)) return false;
-    const json::value* bl = m.get_object().if_contains("bl");
-    if (!bl) return false;
-    for (const json::value* id : blocs)
-      if (pwSameId(*id, *bl)) return true;
-    return false;
-  });
-}
-
-}  // namespace
-
 json::object stateFor(const json::object& full, int player) {
-  pwCheckPlayer(full, player);
+  // The private part's lists, with the letters the public world carries put
+  // back in their places: one reading of who may see what, for both.
+  const PrivateParts parts(full);
+  const json::object part = parts.part(player);
   json::object own(full, jsonStorage());
   own["player"] = player;
-  own["proposals"] = pwWhere(full.at("proposals").get_array(), [&](const json::value& p) {
-    return pwField(p, "to", player) || pwField(p, "f", player);
-  });
-  own["messages"] = pwLettersOf(full, player);
-  own["pending"] = pwWhere(full.at("pending").get_array(), [&](const json::value& p) { return pwField(p, "c", player); });
-  own["intel"] = pwWhere(full.at("intel").get_array(), [&](const json::value& i) { return pwField(i, "o", player); });
+  for (std::string_view key : {"proposals", "pending", "intel"}) own[key] = part.at(key);
+  json::array letters(jsonStorage());
+  const std::vector<const json::value*>& mine = parts.letters(player);
+  std::size_t next = 0;  // the private letters come in the full state's order
+  for (const json::value& m : pwList(full, "messages")) {
+    const bool ours = next < mine.size() && mine[next] == &m;
+    if (ours) ++next;
+    if (ours || pwPublicLetter(m)) letters.emplace_back(m);
+  }
+  own["messages"] = std::move(letters);
   return own;
 }
 
