@@ -15,6 +15,7 @@
 #include "features/panels/strike_target_sheet.h"
 #include "features/panels/unit_count_picker.h"
 #include "features/panels/help_sheet.h"
+#include "features/panels/letters_sheet.h"
 #include "features/panels/news_sheet.h"
 #include "features/panels/reports_sheet.h"
 #include "features/menu/achievements_screen.h"
@@ -80,6 +81,7 @@ void registerPanels(Navigator& navigator) {
     if (!call.controller) return done();
     showNewsSheet(call.window, *call.controller, entry.breaking, done);
   });
+  registerLettersSheet(navigator);
   navigator.add<ShowTalents>([](const NavCall& call, const ShowTalents& entry, NavDone<ShowTalents> done) {
     if (!entry.profile || !showTalents(call.window, *entry.profile, done)) done();
   });

@@ -3,12 +3,14 @@
 // start; then every dock entry, the advisor, the finder, every side-menu row
 // and every dashboard card action on the game screen, and the side buttons
 // and layer picker on the map; then, at war with two neighbours, the strike
-// target picker, the unit count dialog and the force estimate. Each click must show a sheet, page or toast
+// target picker, the unit count dialog and the force estimate; then a
+// letter in the letters centre. Each click must show a sheet, page or toast
 // (the "not built yet" toast exactly for entries without a body), change what
 // the window shows, and leave the screen as it was once that is closed.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QListView>
 #include <QVBoxLayout>
 #include <QScrollArea>
@@ -44,6 +46,8 @@
 #undef slots
 #include "data/world_atlas.h"
 #include "engine/game_command.h"
+#include "engine/message_system.h"
+#include "engine/sim.h"
 #include "model/game_state.h"
 
 namespace dravik {
@@ -464,6 +468,50 @@ TEST_F(RealWindowSmoke, TheReportsNewsAndHelpSheetsWorkInside) {
   ProgramDriver::run(400);
   shoot(QStringLiteral("feeds-help-goal"));
   ASSERT_TRUE(closeSheet());
+}
+
+// The letters centre from the dock: a computer leader's letter on its row, then a new letter
+// through the country picker to its conversation.
+TEST_F(RealWindowSmoke, TheLettersCentreShowsALetterAndWritesANewOne) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  const WorldAtlas& atlas = c->state().atlasRef();
+  const std::optional<int> saudi = atlas.indexOf(std::string_view("SAU"));
+  ASSERT_TRUE(saudi);
+  auto* dock = d().find(QStringLiteral("dock-letters"));
+  ASSERT_TRUE(dock);
+  const int before = dock->property("badge").toInt();
+  c->sim().messages().aiWrites(*saudi, c->state().player, "نقترح تعاوناً في الطاقة والموانئ بين بلدينا");
+  c->refresh();
+  EXPECT_TRUE(ProgramDriver::waitFor([&] { return dock->property("badge").toInt() == before + 1; }));
+
+  const QString row = QStringLiteral("letters-row-") + QString::number(*saudi);
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("dock-letters"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(row + QStringLiteral("-badge")) != nullptr; }));
+  ProgramDriver::run(500);  // the sheet slides in
+  shoot(QStringLiteral("letters-inbox-played"));
+
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("letters-new"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("picker-search")) != nullptr; }));
+  ProgramDriver::run(500);
+  shoot(QStringLiteral("letters-picker-played"));
+  auto* search = qobject_cast<QLineEdit*>(d().find(QStringLiteral("picker-search")));
+  ASSERT_TRUE(search);
+  search->setText(QString::fromStdString(atlas.countries[static_cast<std::size_t>(*saudi)].nameAr));
+  const QString pick = QStringLiteral("picker-row-") + QString::number(*saudi);
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(pick) != nullptr; }));
+  ProgramDriver::run(200);
+  ASSERT_TRUE(d().clickNamed(pick)) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("letters-thread")) != nullptr; }));
+  EXPECT_EQ(d().find(QStringLiteral("picker-search")), nullptr);
+  ProgramDriver::run(500);
+  shoot(QStringLiteral("letters-thread-played"));
+
+  for (SheetRoute* s : root().findChildren<SheetRoute*>())
+    if (s->isVisible()) s->close();
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));
+  d().park();
 }
 
 }  // namespace

@@ -111,14 +111,15 @@ QLabel* dialogText(const QString& text, const QString& objectName, QWidget* box)
 }
 
 PrimaryButton* addDialogChoice(DialogRoute* route, const QString& no, const QString& noName, const QString& yes,
-                               const QString& yesName) {
+                               const QString& yesName, const QColor& yesColor) {
   QWidget* box = route->box();
   auto* actions = new QHBoxLayout;
   actions->setSpacing(8);
   actions->addStretch(1);
   auto* back = new GhostButton({.label = no, .action = [route] { route->close(false); }, .compact = true}, box);
   back->setObjectName(noName);
-  auto* go = new PrimaryButton({.label = yes, .action = [route] { route->close(true); }, .compact = true}, box);
+  auto* go = new PrimaryButton(
+      {.label = yes, .action = [route] { route->close(true); }, .color = yesColor, .compact = true}, box);
   go->setObjectName(yesName);
   actions->addWidget(back);
   actions->addWidget(go);

@@ -2,6 +2,7 @@
 // A modal dialog in the middle of the window over a dimming barrier: the kit's
 // count and confirmation dialogs are built in one.
 
+#include <QColor>
 #include <QVariant>
 #include <QWidget>
 
@@ -55,8 +56,9 @@ bool showDialogRoute(QWidget* context, DialogRoute* route);
 QLabel* dialogText(const QString& text, const QString& objectName, QWidget* box);
 
 /// Adds the closing row of a yes-or-no dialog to its content: a ghost button that
-/// closes it with false, then a primary one that closes it with true (returned).
+/// closes it with false, then a primary one that closes it with true (returned), in `yesColor`
+/// when given.
 PrimaryButton* addDialogChoice(DialogRoute* route, const QString& no, const QString& noName, const QString& yes,
-                               const QString& yesName);
+                               const QString& yesName, const QColor& yesColor = {});
 
 }  // namespace dravik

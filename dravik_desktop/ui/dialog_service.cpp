@@ -74,7 +74,8 @@ void DialogService::confirm(QWidget* context, const ConfirmAsk& ask, std::functi
     }
     content->addSpacing(20);
     PrimaryButton* accept =
-        addDialogChoice(route, ask.cancel, QStringLiteral("ask-cancel"), ask.accept, QStringLiteral("ask-accept"));
+        addDialogChoice(route, ask.cancel, QStringLiteral("ask-cancel"), ask.accept, QStringLiteral("ask-accept"),
+                        ask.acceptColor);
     accept->setEnabled(ask.acceptEnabled);
     return showDialogRoute(context, route);
   });

@@ -23,6 +23,7 @@ struct ConfirmAsk {
   QString accept = QStringLiteral("تأكيد");
   QString cancel = QStringLiteral("إلغاء");
   bool acceptEnabled = true;  // false: the accept button shows but cannot be pressed
+  QColor acceptColor;         // invalid: the accept button's own colour
   Icon icon;                  // null: none; else drawn beside the title
   QColor iconColor;
 };

@@ -10,16 +10,19 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_setup.h"
 #include "app/kelvora_app.h"
 #include "features/game/game_controller.h"
 #include "features/panels/assessment_box.h"
+#include "features/panels/letters_sheet.h"
 #include "features/panels/strike_target_sheet.h"
 #include "features/panels/unit_count_picker.h"
 #include "game/services/profile_service.h"
@@ -33,6 +36,7 @@
 #undef slots
 #include "data/world_atlas.h"
 #include "engine/commands.h"
+#include "engine/message_system.h"
 #include "engine/game_command.h"
 #include "engine/military_system.h"
 #include "engine/scenario.h"
@@ -149,6 +153,58 @@ bool assessmentShot(Scene& s) {
   return ok;
 }
 
+/// Two leaders' letters to the player, one of them answered, and a word in the forum.
+void writeLetters(Scene& s) {
+  static bool written = false;
+  if (std::exchange(written, true)) return;
+  GameState& state = s.controller.state();
+  MessageSystem& messages = s.controller.sim().messages();
+  const int player = state.player;
+  for (std::size_t i = 0; i < s.enemies.size(); ++i)
+    messages.aiWrites(s.enemies[i], player, "نطلب هدنة فورية ووقف القتال على الحدود قبل أن تتسع الحرب إلى ما لا يمكن ردّه");
+  std::vector<int> others;
+  for (const CountryState& c : state.countries)
+    if (c.alive && c.index != player && others.size() < 2 &&
+        std::find(s.enemies.begin(), s.enemies.end(), c.index) == s.enemies.end())
+      others.push_back(c.index);
+  for (int other : others) messages.aiWrites(other, player, "تحية طيبة من قيادتنا، ونأمل أن نتعاون في التجارة");
+  if (!others.empty()) messages.send(player, others.front(), "شكراً، نرحب بالتعاون");
+  messages.aiPost(others.empty() ? player : others.back(), "ندعو إلى السلام في كل مكان");
+  s.controller.refresh();
+}
+
+bool lettersInbox(Scene& s) {
+  writeLetters(s);
+  showLetters(s.page, s.controller);
+  const bool ok = s.shoot(QStringLiteral("letters-inbox"));
+  s.closeAll();
+  return ok;
+}
+
+bool lettersPicker(Scene& s) {
+  pickCountry(s.page, s.controller, QStringLiteral("لمن تكتب؟"), {});
+  bool ok = s.shoot(QStringLiteral("letters-picker"));
+  s.window.resize(420, 860);
+  ok = s.shoot(QStringLiteral("letters-picker-narrow")) && ok;
+  s.window.resize(1280, 800);
+  s.closeAll();
+  return ok;
+}
+
+bool lettersAdmin(Scene& s) {
+  GameState& state = s.controller.state();
+  if (state.adminLetters.empty()) {
+    state.adminLetters.push_back({.id = state.newId(), .day = state.day, .to = state.player,
+                                  .text = "لماذا توقف إنتاج الكهرباء في العاصمة؟", .fromPlayer = true});
+    state.adminLetters.push_back({.id = state.newId(), .day = state.day, .to = state.player,
+                                  .text = "راجعنا الأمر: محطاتك تحتاج وقوداً. الشرح هنا: https://dravik.example/power"});
+  }
+  showAdminMail(s.page, s.controller);
+  const bool ok = s.shoot(QStringLiteral("letters-admin"));
+  s.closeAll();
+  return ok;
+}
+
 struct Shot {
   const char* name;
   std::function<bool(Scene&)> take;
@@ -160,6 +216,9 @@ const std::vector<Shot>& shotTable() {
       {"strike-places", strikePlaces},
       {"pick-units", pickUnitsShot},
       {"assessment-box", assessmentShot},
+      {"letters-inbox", lettersInbox},
+      {"letters-picker", lettersPicker},
+      {"letters-admin", lettersAdmin},
   };
   return table;
 }

@@ -19,6 +19,7 @@
 #include "features/game/placeholder_card.h"
 #include "features/game/sheet_body.h"
 #include "features/panels/harm_card.h"
+#include "features/panels/letters_markers.h"
 #include "features/tutorial/tutorial_targets.h"
 #include "ui/game_sheet.h"
 #include "ui/navigator.h"

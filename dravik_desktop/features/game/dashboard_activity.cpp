@@ -9,6 +9,7 @@
 #include "core/theme/accent_colors.h"
 #include "features/game/game_controller.h"
 #include "features/game/tap_card.h"
+#include "features/panels/letters_markers.h"
 #include "ui/format.h"
 #include "ui/widgets.h"
 

@@ -11,6 +11,7 @@
 #include "core/theme/accent_colors.h"
 #include "features/game/game_controller.h"
 #include "features/game/tap_card.h"
+#include "features/panels/letters_markers.h"
 #include "features/online/online_session.h"
 #include "features/tutorial/tutorial_targets.h"
 #include "ui/flags.h"
@@ -480,32 +481,6 @@ QWidget* _QuickActions(GameController& controller, QWidget* parent) {
   grid->setSizePolicy(policy);
   TutorialTargets::attach(grid, TutorialTargets::quick());
   return grid;
-}
-
-// ---- Unread counts ---------------------------------------------------------------------------
-
-int unreadLetters(const GameController& controller) {
-  const GameState& s = controller.state();
-  int n = 0;
-  for (const LeaderMessage& m : s.messages) {
-    if (m.to != s.player || m.from < 0) continue;
-    const std::string from = std::to_string(m.from);
-    if (static_cast<double>(m.id) > s.stat("ms_" + from) && static_cast<double>(m.id) > s.stat("mclr_" + from)) ++n;
-  }
-  for (const AdminLetter& a : s.adminLetters)
-    if (a.to == s.player && !a.fromPlayer && a.id > controller.adminSeenId) ++n;
-  return n;
-}
-
-int unreadWorld(const GameController& controller) {
-  const GameState& s = controller.state();
-  const double seen = s.stat("ms_-1");
-  int n = 0;
-  for (const LeaderMessage& m : s.messages)
-    if (m.to == kWorldChannel && m.from != s.player && static_cast<double>(m.id) > seen &&
-        s.stat("mute_" + std::to_string(m.from)) != 1)
-      ++n;
-  return n;
 }
 
 }  // namespace dravik

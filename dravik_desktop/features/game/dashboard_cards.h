@@ -72,13 +72,6 @@ std::vector<QuickAction> quickActions(GameController& controller);
 /// Six a row above 600 pixels, else four.
 int quickColumns(int width);
 
-// ---- Unread counts ---------------------------------------------------------------------------
-
-/// Country letters to the player newer than both marks, and unread letters of the administration.
-int unreadLetters(const GameController& controller);
-/// Forum posts by others newer than the seen mark, muted senders left out.
-int unreadWorld(const GameController& controller);
-
 // ---- Activity cards -------------------------------------------------------------------------
 
 QWidget* _WarsCard(GameController& controller, QWidget* parent);

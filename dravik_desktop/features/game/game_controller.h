@@ -183,6 +183,8 @@ class GameController : public QObject {
   void restoreOwnStats();
   /// Writes one of the client's own statistics keys; false (nothing written) for any other key.
   bool setOwnStat(const std::string& key, double value);
+  /// Removes one of the client's own statistics keys; false (nothing removed) for any other key.
+  bool clearOwnStat(const std::string& key);
   static bool _isOwn(std::string_view key);
   /// "<round id>.<player>" online once the round is known, else none.
   std::optional<QString> _ownKey() const;

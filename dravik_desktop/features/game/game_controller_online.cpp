@@ -41,6 +41,12 @@ bool GameController::setOwnStat(const std::string& key, double value) {
   return true;
 }
 
+bool GameController::clearOwnStat(const std::string& key) {
+  if (!_isOwn(key)) return false;
+  sim_->state.stats.erase(key);
+  return true;
+}
+
 void GameController::replaceState(GameState state, std::vector<SimNotice> notices) {
   if (disposed_) return;
   for (const auto& [key, value] : sim_->state.stats)

@@ -12,6 +12,7 @@
 #include "features/game/game_controller.h"
 #include "features/game/game_hud_top.h"
 #include "features/game/game_screen.h"
+#include "features/panels/letters_markers.h"
 #include "features/tutorial/tutorial_targets.h"
 #include "ui/haptics.h"
 #include "ui/icons.h"

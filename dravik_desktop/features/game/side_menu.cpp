@@ -20,6 +20,7 @@
 #include "features/game/game_controller.h"
 #include "features/game/game_hud_top.h"
 #include "features/game/layout_reset.h"
+#include "features/panels/letters_markers.h"
 #include "game/services/audio_service.h"
 #include "game/services/background.h"
 #include "game/services/profile_service.h"

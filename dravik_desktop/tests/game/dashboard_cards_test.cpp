@@ -4,6 +4,7 @@
 
 #include "features/game/dashboard.h"
 #include "features/game/dashboard_cards.h"
+#include "features/panels/letters_markers.h"
 #include "game/guidance_fixture.h"
 #include "ui/format.h"
 #include "ui/widgets.h"

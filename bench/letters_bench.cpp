@@ -1,0 +1,137 @@
+// The letters centre on world2026 of the real atlas with a full store: 8,000
+// letters between the player and 100 countries (the store's whole room for
+// letters) and 200 forum posts. The dock recounts its badge on every refresh
+// and the inbox rebuilds on every game day, so the inbox model with the three
+// counters should stay well under 2 ms.
+#include <benchmark/benchmark.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "features/game/game_controller.h"
+#include "features/panels/letters_markers.h"
+#include "features/panels/letters_sheet.h"
+#include "game/services/profile_service.h"
+
+// The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
+#undef slots
+#include "data/world_atlas.h"
+#include "data/world_geometry.h"
+#include "engine/sim.h"
+#include "model/game_state.h"
+#include "rules/events.h"
+#include "support/qt_bench_main.h"
+#include "support/real_world.h"
+
+namespace {
+
+using namespace dravik;
+
+constexpr int kLetters = 8000;
+constexpr int kCorrespondents = 100;
+constexpr int kForumPosts = 200;
+
+std::string readAsset(const char* relative) {
+  std::ifstream in(std::string(DRAVIK_ASSETS_DIR) + "/" + relative, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+struct World {
+  QTemporaryDir dir;
+  std::unique_ptr<ProfileService> profile;
+  std::unique_ptr<GameController> controller;
+  std::string bloc;
+
+  World() {
+    auto catalog = std::make_shared<const EventCatalog>();
+    auto sim = realWorld2026(1, catalog);
+    GameState& s = sim->state;
+    const int me = s.player;
+    const int countries = static_cast<int>(s.countries.size());
+    s.messages.clear();
+    for (int i = 0; i < kLetters; ++i) {
+      LeaderMessage m;
+      m.id = s.newId();
+      m.day = i / 40;
+      int other = (i * 7) % kCorrespondents;
+      if (other >= me) ++other;
+      other %= countries;
+      const bool mine = i % 3 == 0;
+      m.from = mine ? me : other;
+      m.to = mine ? other : me;
+      m.text = "رسالة رقم " + std::to_string(i) + " بشأن التجارة والحدود بين بلدينا";
+      const double id = static_cast<double>(m.id);
+      s.messages.push_back(std::move(m));
+      if (i == kLetters / 2) {
+        // Half the conversations read and a few cleared, as a player leaves them.
+        for (int c = 0; c < kCorrespondents; c += 2) s.stats.insertOrAssign("ms_" + std::to_string(c), id);
+        for (int c = 1; c < kCorrespondents; c += 9) s.stats.insertOrAssign("mclr_" + std::to_string(c), id);
+      }
+    }
+    for (int i = 0; i < kForumPosts; ++i) {
+      LeaderMessage m;
+      m.id = s.newId();
+      m.from = i % 5 == 0 ? -2 : (i * 13) % countries;
+      m.to = kWorldChannel;
+      m.text = "بيان للمنبر رقم " + std::to_string(i);
+      s.messages.push_back(std::move(m));
+    }
+    s.stats.insertOrAssign("mute_13", 1.0);
+    bloc = s.blocsOf(me).empty() ? std::string() : s.blocsOf(me).front()->id;
+
+    auto assets = std::make_shared<GameAssets>();
+    assets->atlas = s.atlas;
+    assets->geometry = std::make_shared<const WorldGeometry>(WorldGeometry::decode(
+        std::string_view(readAsset("geo/world.bin")), assets->atlas->width, assets->atlas->height));
+    assets->catalog = catalog;
+    profile = std::make_unique<ProfileService>(
+        std::make_unique<QSettings>(dir.path() + "/profile.ini", QSettings::IniFormat));
+    controller = std::make_unique<GameController>(assets, *profile, std::move(sim), SaveService(dir.path() + "/saves"));
+  }
+};
+
+World& world() {
+  static World w;
+  return w;
+}
+
+void BM_Counters(benchmark::State& st) {
+  World& w = world();
+  for (auto _ : st) {
+    benchmark::DoNotOptimize(unreadLetters(*w.controller));
+    benchmark::DoNotOptimize(unreadWorld(*w.controller));
+    benchmark::DoNotOptimize(unreadBloc(*w.controller, w.bloc));
+  }
+}
+BENCHMARK(BM_Counters)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_InboxWithCounters(benchmark::State& st) {
+  World& w = world();
+  for (auto _ : st) {
+    InboxView view = inboxView(*w.controller);
+    benchmark::DoNotOptimize(view.rows.data());
+    benchmark::DoNotOptimize(unreadLetters(*w.controller));
+    benchmark::DoNotOptimize(unreadWorld(*w.controller));
+  }
+  st.counters["rows"] = static_cast<double>(inboxView(*w.controller).rows.size());
+}
+BENCHMARK(BM_InboxWithCounters)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PickerRows(benchmark::State& st) {
+  World& w = world();
+  for (auto _ : st) benchmark::DoNotOptimize(pickerRows(*w.controller, QString()).data());
+}
+BENCHMARK(BM_PickerRows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return dravik::runQtBenchmarks(argc, argv, [] { world().controller.reset(); });
+}

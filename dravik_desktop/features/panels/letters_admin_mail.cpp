@@ -1,0 +1,265 @@
+// The player's mail with the round's administration: the inbox row, the mail
+// view and the sending of a letter.
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <utility>
+
+#include "core/qt_text.h"
+#include "core/theme/accent_colors.h"
+#include "features/game/act.h"
+#include "features/game/game_controller.h"
+#include "features/panels/letters_sheet.h"
+#include "features/panels/letters_views.h"
+#include "ui/format.h"
+#include "ui/game_sheet.h"
+#include "ui/link_copy.h"
+#include "ui/widgets.h"
+
+#undef slots
+#include "engine/game_command.h"
+#include "model/game_state.h"
+
+namespace dravik {
+namespace {
+
+constexpr unsigned int kMailLightBlue = 0xFF7DD3FC;
+
+/// Marks the player's newest administration letter seen; true when that is news to the badges.
+bool _mailSeen(GameController& controller) {
+  const GameState& s = controller.state();
+  std::optional<std::int64_t> last;
+  for (const AdminLetter& a : s.adminLetters)
+    if (a.to == s.player) last = a.id;
+  if (!last) return false;
+  const bool rose = *last > controller.adminSeenId;
+  controller.adminSeenId = *last;
+  return rose;
+}
+
+}  // namespace
+
+AdminThreadView adminThreadView(const GameController& controller) {
+  const GameState& s = controller.state();
+  AdminThreadView view{.input = controller.session() != nullptr};
+  for (const AdminLetter& a : s.adminLetters) {
+    if (a.to != s.player) continue;
+    view.letters.push_back({.mine = a.fromPlayer,
+                            .label = a.fromPlayer ? QStringLiteral("أنت") : QStringLiteral("إدارة اللعبة"),
+                            .text = qtext(a.text),
+                            .date = Fmt::date(_dayDate(controller, a.day))});
+  }
+  view.hint = view.letters.empty();
+  return view;
+}
+
+// ---- The inbox row -------------------------------------------------------------------------------
+
+_AdminMailRow::_AdminMailRow(GameController& controller, const AdminRowView& view, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("admin-row-box"));
+  auto* frame = new QVBoxLayout(this);
+  frame->setContentsMargins(0, 0, 0, 0);
+  const QPointer<GameController> target(&controller);
+  const QPointer<QWidget> self(this);
+  auto* card = new HoldCard(
+      [self, target] {
+        if (!self || !target) return;
+        _mailSeen(*target);
+        showAdminMail(self, *target);
+      },
+      {}, QColor::fromRgba(Kit::amber), this);
+  card->setObjectName(QStringLiteral("admin-row"));
+  auto* line = new QHBoxLayout(card);
+  line->setContentsMargins(12, 10, 12, 10);
+  line->setSpacing(10);
+  line->addWidget(new IconView(iconNamed("verified"), 22, QColor::fromRgba(Kit::amber), card), 0, Qt::AlignTop);
+  auto* middle = new QVBoxLayout;
+  middle->setSpacing(3);
+  middle->addWidget(new LineText(qtext(kAdminTitle), kitFont(14.5, 800), Qt::white, card));
+  auto* subtitle = new ClampedText(view.subtitle, kitFont(12.5, 500), QColor::fromRgba(Kit::grey), 2, card);
+  subtitle->setObjectName(QStringLiteral("admin-row-text"));
+  middle->addWidget(subtitle);
+  line->addLayout(middle, 1);
+  if (view.badge >= 1) {
+    auto* badge = new LettersBadge(view.badge, QColor::fromRgba(Kit::amber), card);
+    badge->setObjectName(QStringLiteral("admin-row-badge"));
+    line->addWidget(badge, 0, Qt::AlignVCenter);
+  }
+  frame->addWidget(card);
+}
+
+// ---- The mail view -------------------------------------------------------------------------------
+
+_AdminThread::_AdminThread(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
+  setObjectName(QStringLiteral("admin-thread"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(14, 4, 14, 12);
+  column->setSpacing(10);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("admin-scroll"));
+  makeClearScroll(scroll_);
+  column->addWidget(scroll_, 1);
+
+  if (!controller.session()) {
+    QLabel* offline = plainLabel(qtext(kAdminOffline), 13, 600, QColor::fromRgba(Kit::grey), this);
+    offline->setObjectName(QStringLiteral("admin-offline"));
+    offline->setAlignment(Qt::AlignCenter);
+    offline->setWordWrap(true);
+    column->addWidget(offline);
+  } else {
+    inputRow_ = new QWidget(this);
+    auto* row = new QHBoxLayout(inputRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    field_ = new QPlainTextEdit(inputRow_);
+    field_->setObjectName(QStringLiteral("admin-text"));
+    field_->setPlaceholderText(QStringLiteral("اكتب لإدارة اللعبة"));
+    field_->setFont(kitFont(14, 500));
+    field_->setTabChangesFocus(true);
+    field_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // One line at rest, growing to four as the player writes; Enter starts a new line.
+    const int line = QFontMetrics(field_->font()).lineSpacing();
+    const int frame = 2 * static_cast<int>(field_->document()->documentMargin()) + 2 * field_->frameWidth();
+    auto fit = [this, line, frame] {
+      const int lines = std::clamp(static_cast<int>(field_->document()->size().height()), 1, 4);
+      field_->setFixedHeight(lines * line + frame);
+    };
+    connect(field_, &QPlainTextEdit::textChanged, this, [this, fit] {
+      const QString text = field_->toPlainText();
+      if (text.size() > kAdminTextLimit) {
+        // Held at the limit; the cursor stays at the end of what remains.
+        const QSignalBlocker block(field_);
+        field_->setPlainText(text.left(kAdminTextLimit));
+        field_->moveCursor(QTextCursor::End);
+      }
+      state_.input = field_->toPlainText();
+      fit();
+    });
+    fit();
+    row->addWidget(field_, 1);
+    auto* send = new PrimaryButton({.label = QString(),
+                                    .action = [this] { _send(); },
+                                    .icon = iconNamed("send"),
+                                    .color = QColor::fromRgba(Kit::amber)},
+                                   inputRow_);
+    send->setObjectName(QStringLiteral("admin-send"));
+    send_ = send;
+    row->addWidget(send, 0, Qt::AlignBottom);
+    column->addWidget(inputRow_);
+  }
+
+  connect(&controller, &GameController::changed, this, &_AdminThread::rebuild_);
+  rebuild_();
+}
+
+void _AdminThread::rebuild_() {
+  if (!controller_) return;
+  GameController& c = *controller_;
+  // What the view shows is seen; the badges elsewhere hear of it after this notification.
+  if (_mailSeen(c)) {
+    const QPointer<GameController> target(&c);
+    QMetaObject::invokeMethod(
+        &c,
+        [target] {
+          if (target) target->refresh();
+        },
+        Qt::QueuedConnection);
+  }
+  const AdminThreadView view = adminThreadView(c);
+
+  if (QWidget* old = scroll_->takeWidget()) {
+    old->hide();
+    old->deleteLater();
+  }
+  auto* list = new QWidget;
+  list->setObjectName(QStringLiteral("admin-list"));
+  auto* column = new QVBoxLayout(list);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(10);
+  if (view.hint) {
+    auto* hint = new EmptyHint(qtext(kAdminHint), iconNamed("verified"), list);
+    hint->setObjectName(QStringLiteral("admin-hint"));
+    column->addWidget(hint);
+  }
+  int index = 0;
+  for (const AdminLetterView& l : view.letters) {
+    auto* body = new QWidget;
+    auto* inner = new QVBoxLayout(body);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(4);
+    inner->addWidget(plainLabel(l.label, 11.5, 800, QColor::fromRgba(l.mine ? kMailLightBlue : Kit::amber), body));
+    QLabel* text = plainLabel(l.text, 14, 500, Qt::white, body);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    inner->addWidget(text);
+    if (!l.mine) {
+      auto* links = new LinkCopyButtons(l.text, body);
+      inner->addWidget(links);
+    }
+    inner->addWidget(plainLabel(l.date, 10.5, 500, QColor::fromRgba(Kit::grey), body));
+    QColor tint = QColor::fromRgba(Kit::amber);
+    tint.setAlphaF(0.14);
+    QColor edge = QColor::fromRgba(Kit::amber);
+    edge.setAlphaF(0.4);
+    auto* box = l.mine ? new GlassPanel(body, {.padding = 12, .radius = 12}, list)
+                       : new GlassPanel(body, {.padding = 12, .radius = 12, .color = tint, .border = edge}, list);
+    box->setObjectName(QStringLiteral("admin-letter-") + QString::number(index++));
+    box->setMaximumWidth(kAdminBoxWidth);
+    auto* line = new QHBoxLayout;
+    // The player's letters on the start side, the administration's on the end side.
+    if (!l.mine) line->addStretch(1);
+    line->addWidget(box, 4);
+    if (l.mine) line->addStretch(1);
+    column->addLayout(line);
+  }
+  column->addStretch(1);
+  scroll_->setWidget(list);
+  // The newest letter in view.
+  QMetaObject::invokeMethod(
+      scroll_,
+      [scroll = QPointer<QScrollArea>(scroll_)] {
+        if (scroll) scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+      },
+      Qt::QueuedConnection);
+}
+
+void _AdminThread::setSending_(bool sending) {
+  state_.sending = sending;
+  if (send_) send_->setEnabled(!sending);
+}
+
+void _AdminThread::_send() {
+  if (!controller_ || !field_) return;
+  const QString text = field_->toPlainText().trimmed();
+  if (text.isEmpty() || state_.sending) return;
+  setSending_(true);
+  runAct(this, *controller_, GameCommand::toOwner(text.toStdString()))
+      .then(this, [this](bool ok) {
+        setSending_(false);
+        if (ok) field_->clear();
+      });
+}
+
+void showAdminMail(QWidget* context, GameController& controller, std::function<void()> done) {
+  const QPointer<GameController> target(&controller);
+  showGameSheetThen(
+      context,
+      [target](SheetRoute&) -> QWidget* {
+        if (!target) return new QWidget;
+        return new GameSheet({.title = qtext(kAdminTitle),
+                              .icon = iconNamed("verified"),
+                              .iconColor = QColor::fromRgba(Kit::amber),
+                              .child = new _AdminThread(*target)});
+      },
+      0.85, std::move(done));
+}
+
+}  // namespace dravik

@@ -1,0 +1,174 @@
+#include "features/panels/letters_views.h"
+
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <utility>
+
+#include "game/services/audio_service.h"
+#include "ui/ui_clock.h"
+#include "ui/widgets.h"
+
+namespace dravik {
+
+// ---- LettersBadge ----------------------------------------------------------------------------------
+
+LettersBadge::LettersBadge(int count, QColor color, QWidget* parent)
+    : QWidget(parent), count_(count), color_(std::move(color)) {
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize LettersBadge::sizeHint() const {
+  const QFontMetrics fm(kitFont(11, 900));
+  return {std::max(22, fm.horizontalAdvance(QString::number(count_)) + 12), 22};
+}
+
+void LettersBadge::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(color_);
+  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+  p.setPen(Qt::black);
+  p.setFont(kitFont(11, 900));
+  p.drawText(rect(), Qt::AlignCenter, QString::number(count_));
+}
+
+// ---- ClampedText -----------------------------------------------------------------------------------
+
+ClampedText::ClampedText(QString text, QFont font, QColor color, int lines, QWidget* parent)
+    : QWidget(parent), text_(std::move(text)), font_(std::move(font)), color_(std::move(color)), lines_(lines) {
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+}
+
+QStringList ClampedText::shownLines(int width) const {
+  QStringList out;
+  if (width <= 0 || text_.isEmpty()) return out;
+  // Line breaks of the text count as spaces: the preview is a flow of words.
+  QString flat = text_;
+  flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  QTextLayout layout(flat, font_);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  option.setTextDirection(layoutDirection());
+  layout.setTextOption(option);
+  layout.beginLayout();
+  int start = 0;
+  while (out.size() < lines_) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(width);
+    start = line.textStart();
+    out << flat.mid(start, line.textLength());
+  }
+  const bool more = layout.createLine().isValid();
+  layout.endLayout();
+  if (more && !out.isEmpty()) {
+    // The last line takes the rest of the text and loses its end to the ellipsis.
+    out.back() = QFontMetrics(font_).elidedText(flat.mid(start), Qt::ElideRight, width);
+  }
+  for (QString& l : out) l = l.trimmed();
+  return out;
+}
+
+int ClampedText::heightForWidth(int width) const {
+  const int n = std::max<int>(1, static_cast<int>(shownLines(width).size()));
+  return n * QFontMetrics(font_).lineSpacing();
+}
+
+QSize ClampedText::sizeHint() const {
+  const QFontMetrics fm(font_);
+  return {std::min(fm.horizontalAdvance(text_) + 1, 360), fm.lineSpacing()};
+}
+
+QSize ClampedText::minimumSizeHint() const { return {0, QFontMetrics(font_).lineSpacing()}; }
+
+void ClampedText::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.setFont(font_);
+  p.setPen(color_);
+  const QFontMetrics fm(font_);
+  QTextOption option(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading) | Qt::AlignVCenter);
+  option.setTextDirection(layoutDirection());
+  option.setWrapMode(QTextOption::NoWrap);
+  int y = 0;
+  for (const QString& line : shownLines(width())) {
+    p.drawText(QRectF(0, y, width(), fm.lineSpacing()), line, option);
+    y += fm.lineSpacing();
+  }
+}
+
+// ---- HoldCard --------------------------------------------------------------------------------------
+
+HoldCard::HoldCard(std::function<void()> tap, std::function<void()> hold, QColor tint, QWidget* parent)
+    : QAbstractButton(parent), tap_(std::move(tap)), hold_(std::move(hold)), tint_(std::move(tint)) {
+  setCursor(Qt::PointingHandCursor);
+  timer_ = UiClock::current().createTimer();
+  timer_->onTimeout = [this] {
+    if (!hold_) return;
+    held_ = true;
+    setDown(false);
+    sfx(Sfx::tap);
+    hold_();
+  };
+  connect(this, &QAbstractButton::clicked, this, [this] {
+    sfx(Sfx::tap);
+    if (tap_) tap_();
+  });
+}
+
+HoldCard::~HoldCard() = default;
+
+void HoldCard::paintEvent(QPaintEvent*) {
+  if (!tint_.isValid()) return paintEraCard(this);
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  p.setPen(Qt::NoPen);
+  p.setBrush(eraCardColor());
+  p.drawRoundedRect(box, 12, 12);
+  QColor fill = tint_;
+  fill.setAlphaF(0.12);
+  QColor edge = tint_;
+  edge.setAlphaF(0.45);
+  p.setBrush(fill);
+  p.setPen(QPen(edge, 1));
+  p.drawRoundedRect(box, 12, 12);
+}
+
+QSize HoldCard::sizeHint() const { return layout() ? layout()->sizeHint() : QAbstractButton::sizeHint(); }
+
+void HoldCard::mousePressEvent(QMouseEvent* event) {
+  held_ = false;
+  QAbstractButton::mousePressEvent(event);
+  if (hold_ && isDown()) timer_->start(kHoldMs);
+}
+
+void HoldCard::mouseReleaseEvent(QMouseEvent* event) {
+  timer_->stop();
+  if (held_) {
+    held_ = false;
+    event->accept();
+    return;
+  }
+  QAbstractButton::mouseReleaseEvent(event);
+}
+
+void HoldCard::contextMenuEvent(QContextMenuEvent* event) {
+  if (!hold_) return QAbstractButton::contextMenuEvent(event);
+  event->accept();
+  timer_->stop();
+  hold_();
+}
+
+}  // namespace dravik
