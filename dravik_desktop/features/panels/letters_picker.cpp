@@ -77,7 +77,9 @@ QWidget* _pickerRow(const PickerRowView& r, std::function<void()> choose, QWidge
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(12, 8, 12, 8);
   line->setSpacing(10);
-  line->addWidget(new CountryFlag(r.flag, 20, QColor::fromRgba(Kit::grey), std::nullopt, row));
+  auto* flag = new CountryFlag(r.flag, 20, QColor::fromRgba(Kit::grey), std::nullopt, row);
+  flag->setObjectName(row->objectName() + QStringLiteral("-flag"));
+  line->addWidget(flag);
   auto* middle = new QVBoxLayout;
   middle->setSpacing(2);
   auto* head = new QHBoxLayout;

@@ -229,7 +229,9 @@ _InboxRow::_InboxRow(GameController& controller, const InboxRowView& r, QWidget*
   auto* line = new QHBoxLayout(this);
   line->setContentsMargins(12, 10, 12, 10);
   line->setSpacing(10);
-  line->addWidget(new CountryFlag(r.flag, 22, QColor::fromRgba(Kit::grey), std::nullopt, this), 0, Qt::AlignTop);
+  auto* flag = new CountryFlag(r.flag, 22, QColor::fromRgba(Kit::grey), std::nullopt, this);
+  flag->setObjectName(name + QStringLiteral("-flag"));
+  line->addWidget(flag, 0, Qt::AlignTop);
   auto* middle = new QVBoxLayout;
   middle->setSpacing(3);
   auto* head = new QHBoxLayout;

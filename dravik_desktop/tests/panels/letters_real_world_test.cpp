@@ -127,7 +127,7 @@ class LettersRealWorldTest : public test::ControllerTest {
     EXPECT_TRUE(findByName<QPlainTextEdit>(top(), QStringLiteral("admin-text"))->toPlainText().isEmpty());
     EXPECT_NE(findByName(top(), QStringLiteral("admin-letter-0")), nullptr);
     EXPECT_NE(findByName(top(), QStringLiteral("admin-letter-1")), nullptr);
-    EXPECT_EQ(unreadLetters(*c), 0);  // the open mail saw the answer
+    EXPECT_EQ(adminRowView(*c).badge, 0);  // the open mail saw the answer
     bool shown = false;
     for (QLabel* l : top()->findChildren<QLabel*>()) shown |= l->text() == QStringLiteral("عندي مشكلة في الخريطة");
     EXPECT_TRUE(shown);

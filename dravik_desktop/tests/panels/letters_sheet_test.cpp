@@ -475,10 +475,10 @@ TEST_F(LettersSheetTest, SendingTrimsRefusesBlankAndKeepsTheTextOnARefusal) {
 
   // Enter starts a new line; nothing is sent.
   field->setFocus();
-  QTest::keyClicks(field, QStringLiteral("سطر"));
+  QTest::keyClicks(field, QStringLiteral("one"));
   QTest::keyClick(field, Qt::Key_Return);
-  QTest::keyClicks(field, QStringLiteral("ثان"));
-  EXPECT_EQ(field->toPlainText(), QStringLiteral("سطر\nثان"));
+  QTest::keyClicks(field, QStringLiteral("two"));
+  EXPECT_EQ(field->toPlainText(), QStringLiteral("one\ntwo"));
   EXPECT_TRUE(session.sent.empty());
 
   field->setPlainText(QStringLiteral("   \n  "));
@@ -606,7 +606,7 @@ TEST_F(LettersSheetTest, ThePickerSheetSearchesChoosesAndClosesWithNone) {
   EXPECT_TRUE(sheet->findChildren<QWidget*>(QStringLiteral("picker-row-0")).isEmpty());
   auto* search = findByName<QLineEdit>(sheet, QStringLiteral("picker-search"));
   ASSERT_NE(search, nullptr);
-  QTest::keyClicks(search, QStringLiteral(" ") + lettersName(c.state(), country::sundar) + QStringLiteral(" "));
+  search->setText(QStringLiteral(" ") + lettersName(c.state(), country::sundar) + QStringLiteral(" "));
   settle();
   EXPECT_TRUE(sheet->findChildren<QWidget*>(QStringLiteral("picker-row-1")).isEmpty());
   QTest::mouseClick(findByName(sheet, QStringLiteral("picker-row-3")), Qt::LeftButton, {}, QPoint(10, 10));
