@@ -11,9 +11,12 @@
 #include "features/game/guide_sheet.h"
 #include "features/game/map_screen/map_screen.h"
 #include "features/game/ops_room.h"
+#include "features/panels/ally_aid.h"
+#include "features/panels/coalition_list.h"
 #include "features/panels/harm_card.h"
 #include "features/panels/strike_target_sheet.h"
 #include "features/panels/unit_count_picker.h"
+#include "features/panels/war_sheet.h"
 #include "features/panels/help_sheet.h"
 #include "features/panels/news_sheet.h"
 #include "features/panels/reports_sheet.h"
@@ -72,6 +75,9 @@ void registerPanels(Navigator& navigator) {
   registerMapScreen(navigator);
   registerStrikeTargetSheet(navigator);
   registerUnitCountPicker(navigator);
+  registerWarRoom(navigator);
+  registerAllyAid(navigator);
+  registerCoalitionJoin(navigator);
   navigator.add<ShowHelpSheet>([](const NavCall& call, const ShowHelpSheet& entry, NavDone<ShowHelpSheet> done) {
     showHelpSheet(call.window, entry.topic, done);
   });
