@@ -354,9 +354,9 @@ void pickCommandable(QWidget* context, GameController& controller, const QString
 
 // ---- Alert row ----------------------------------------------------------------------------------
 
-_AlertRow::_AlertRow(GameController& controller, AlertEntry entry, QWidget* parent)
+_AlertRow::_AlertRow(GameController& controller, AlertEntry entry, const QString& name, QWidget* parent)
     : QWidget(parent), controller_(&controller), entry_(std::move(entry)) {
-  setObjectName(QStringLiteral("war-alert"));
+  setObjectName(name);
   const QString text = _landAr(entry_.notice->text);
   auto* line = new QHBoxLayout(this);
   line->setContentsMargins(12, 8, 12, 8);
@@ -366,7 +366,7 @@ _AlertRow::_AlertRow(GameController& controller, AlertEntry entry, QWidget* pare
                   0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  texts->addWidget(wrappedLabel(text, 12.5, 600, 0xFFFFFFFF, QStringLiteral("war-alert-text"), this));
+  texts->addWidget(wrappedLabel(text, 12.5, 600, 0xFFFFFFFF, name + QStringLiteral("-text"), this));
   texts->addWidget(plainLabel(Fmt::date(entry_.date), 11, 500, _landRgb(Kit::grey), this));
   line->addLayout(texts, 1);
   if (entry_.notice->province) {
@@ -524,7 +524,8 @@ QWidget* _Command::build_() {
     }
     column->addWidget(new SectionTitle(QStringLiteral("آخر الإنذارات"), iconNamed("notifications"), all,
                                        _landRgb(Kit::red), page));
-    for (const AlertEntry& e : view_.alerts) column->addWidget(new _AlertRow(controller, e, page));
+    for (std::size_t i = 0; i < view_.alerts.size(); ++i)
+      column->addWidget(new _AlertRow(controller, view_.alerts[i], QStringLiteral("war-alert-") + QString::number(i), page));
   }
 
   // 3. The guide.
@@ -766,8 +767,12 @@ void _Command::_allAlerts() {
         QScrollArea* scroll = scrollingColumn(column, 14);
         scroll->setObjectName(QStringLiteral("alert-log"));
         column->setSpacing(8);
-        if (target)
-          for (const AlertEntry& e : target->warAlerts()) column->addWidget(new _AlertRow(*target, e, column->parentWidget()));
+        if (target) {
+          const std::vector<AlertEntry> alerts = target->warAlerts();
+          for (std::size_t i = 0; i < alerts.size(); ++i)
+            column->addWidget(new _AlertRow(*target, alerts[i], QStringLiteral("log-alert-") + QString::number(i),
+                                            column->parentWidget()));
+        }
         column->addStretch(1);
         return new GameSheet({.title = QStringLiteral("سجل الإنذارات"), .icon = iconNamed("notifications"),
                               .iconColor = _landRgb(Kit::red), .child = scroll});

@@ -95,7 +95,8 @@ class _AlertRow : public QWidget {
   Q_OBJECT
 
  public:
-  _AlertRow(GameController& controller, AlertEntry entry, QWidget* parent = nullptr);
+  /// `name` names the row; its text is `name` + "-text".
+  _AlertRow(GameController& controller, AlertEntry entry, const QString& name, QWidget* parent = nullptr);
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
