@@ -51,6 +51,7 @@ ForcesGuide::ForcesGuide(QWidget* parent) : QWidget(parent) {
   connect(head, &QAbstractButton::clicked, this, [this] {
     sfx(Sfx::tap);
     setUnfolded(!unfolded_);
+    emit toggled(unfolded_);
   });
   auto* row = new QHBoxLayout(head);
   row->setContentsMargins(0, 0, 0, 0);

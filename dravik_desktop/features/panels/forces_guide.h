@@ -28,6 +28,10 @@ class ForcesGuide : public QWidget {
   bool unfolded() const { return unfolded_; }
   void setUnfolded(bool unfolded);
 
+ signals:
+  /// The player folded or unfolded it.
+  void toggled(bool unfolded);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 

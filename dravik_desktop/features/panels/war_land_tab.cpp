@@ -529,7 +529,10 @@ QWidget* _Command::build_() {
   }
 
   // 3. The guide.
-  column->addWidget(new ForcesGuide(page));
+  auto* guide = new ForcesGuide(page);
+  guide->setUnfolded(guideUnfolded_);
+  connect(guide, &ForcesGuide::toggled, this, [this](bool unfolded) { guideUnfolded_ = unfolded; });
+  column->addWidget(guide);
 
   // 4. The counts.
   auto* armiesTile = new StatTile({.label = QStringLiteral("الجيوش"), .value = QString::number(view_.armies),

@@ -146,6 +146,7 @@ class _Command : public QWidget {
   QPointer<GameController> controller_;
   LandTabView view_;
   QScrollArea* scroll_ = nullptr;
+  bool guideUnfolded_ = false;  // the player's choice, kept across rebuilds
 };
 
 }  // namespace dravik

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "core/theme/accent_colors.h"
+#include "features/panels/forces_guide.h"
 #include "features/panels/war_land_tab.h"
 #include "features/panels/war_sheet.h"
 #include "game/guidance_fixture.h"
@@ -364,6 +365,18 @@ TEST_F(WarLandTabTest, NothingIsSentOnceTheWarRoomShowsAnotherTab) {
   dialogs.answers = {true};
   tab->_guard();
   EXPECT_TRUE(session.sent.empty());
+}
+
+TEST_F(WarLandTabTest, TheGuideStartsFoldedAndStaysAsThePlayerLeftItAcrossRebuilds) {
+  _Command* tab = openTab(fixtureState());
+  auto* guide = findByName<ForcesGuide>(tab, QStringLiteral("forces-guide"));
+  ASSERT_TRUE(guide);
+  EXPECT_FALSE(guide->unfolded());
+  EXPECT_EQ(forcesTips().size(), 9u);
+  findByName<QAbstractButton>(guide, QStringLiteral("forces-guide-head"))->click();
+  controller->refresh();
+  test::runDeferredDeletes();
+  EXPECT_TRUE(findByName<ForcesGuide>(tab, QStringLiteral("forces-guide"))->unfolded());
 }
 
 TEST_F(WarLandTabTest, AnArmyPickerWithoutCommandableArmiesOpensEmpty) {
