@@ -138,7 +138,7 @@ void showAllyAid(QWidget* context, GameController& controller, std::optional<std
   });
   route->setObjectName(QStringLiteral("aid-dialog"));
   QWidget* box = route->box();
-  box->setMinimumWidth(380);
+  box->setFixedWidth(420);
   QBoxLayout* content = route->content();
   QLabel* heading = plainLabel(QStringLiteral("تعزيزات لحليف"), 17, 900, Qt::white, box);
   heading->setObjectName(QStringLiteral("aid-title"));

@@ -41,9 +41,10 @@ TEST_F(CoalitionListTest, WhichOperationsAndWhatTheyRead) {
   GameState s = fixtureState();
   s.day = 10;
   jointOp(s, 20, {country::baltora, country::sundar});                       // not ours
-  CoalitionOperation& invited = jointOp(s, 14, {country::baltora}, {country::arvand});
-  CoalitionOperation& joined = jointOp(s, 10, {country::baltora, country::arvand});
+  const std::int64_t invitedId = jointOp(s, 14, {country::baltora}, {country::arvand}).id;
+  const std::int64_t joinedId = jointOp(s, 10, {country::baltora, country::arvand}).id;
   jointOp(s, 30, {country::arvand}).done = true;                              // done: never
+  CoalitionOperation& joined = s.coalitionOps[2];
   s.armies.emplace_back(s.newId(), country::baltora, "الأول", province::balCapital, UnitMap{{UnitType::infantry, 9}});
   const std::int64_t first = s.armies.back().id;
   s.armies.emplace_back(s.newId(), country::arvand, "الثاني", province::arvWest, UnitMap{{UnitType::infantry, 9}});
@@ -52,8 +53,6 @@ TEST_F(CoalitionListTest, WhichOperationsAndWhatTheyRead) {
   joined.armies.insertOrAssign(999, country::baltora);  // gone
   joined.armies.insertOrAssign(second, country::arvand);
   joined.departed = {first};
-  const std::int64_t invitedId = invited.id;
-  const std::int64_t joinedId = joined.id;
   open(std::move(s));
 
   const std::vector<CoalitionCard> cards = coalitionCards(controller->state());

@@ -318,6 +318,7 @@ TEST_F(WarLandTabTest, TheExpedition) {
   EXPECT_TRUE(app.findChildren<QWidget*>(QStringLiteral("army-picker")).isEmpty());
   for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
   runFrame();
+  test::runDeferredDeletes();
 
   // With two partners the map opens on the first one's capital, and either partner's land is accepted.
   GameState s = fixtureState();
