@@ -11,9 +11,12 @@
 #include "features/game/guide_sheet.h"
 #include "features/game/map_screen/map_screen.h"
 #include "features/game/ops_room.h"
+#include "features/panels/ally_aid.h"
+#include "features/panels/coalition_list.h"
 #include "features/panels/harm_card.h"
 #include "features/panels/strike_target_sheet.h"
 #include "features/panels/unit_count_picker.h"
+#include "features/panels/war_sheet.h"
 #include "features/panels/help_sheet.h"
 #include "features/panels/letters_sheet.h"
 #include "features/panels/news_sheet.h"
@@ -73,6 +76,9 @@ void registerPanels(Navigator& navigator) {
   registerMapScreen(navigator);
   registerStrikeTargetSheet(navigator);
   registerUnitCountPicker(navigator);
+  registerWarRoom(navigator);
+  registerAllyAid(navigator);
+  registerCoalitionJoin(navigator);
   navigator.add<ShowHelpSheet>([](const NavCall& call, const ShowHelpSheet& entry, NavDone<ShowHelpSheet> done) {
     showHelpSheet(call.window, entry.topic, done);
   });

@@ -3,8 +3,8 @@
 // start; then every dock entry, the advisor, the finder, every side-menu row
 // and every dashboard card action on the game screen, and the side buttons
 // and layer picker on the map; then, at war with two neighbours, the strike
-// target picker, the unit count dialog and the force estimate; then a
-// letter in the letters centre. Each click must show a sheet, page or toast
+// target picker, the unit count dialog, the force estimate and the war room;
+// then a letter in the letters centre. Each click must show a sheet, page or toast
 // (the "not built yet" toast exactly for entries without a body), change what
 // the window shows, and leave the screen as it was once that is closed.
 #include <QAbstractButton>
@@ -35,6 +35,7 @@
 #include "features/panels/strike_target_sheet.h"
 #include "features/panels/feed_chip.h"
 #include "features/panels/help_sheet.h"
+#include "features/panels/war_sheet.h"
 #include "smoke/program_driver.h"
 #include "ui/animation.h"
 #include "ui/dialog_route.h"
@@ -401,6 +402,43 @@ TEST_F(RealWindowSmoke, TheMilitaryPickersOpenAndAnswer) {
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return picked.has_value(); }));
   ASSERT_TRUE(picked->has_value());
   EXPECT_EQ(**picked, (UnitCounts{{UnitType::missileDefense, 1}}));
+  d().park();
+}
+
+// The war room at war with two neighbours: it opens, the aid order answers, and inside the
+// ready operations' joint card switches to the wars tab.
+TEST_F(RealWindowSmoke, TheWarRoomOpensAndSwitchesTabs) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  probe(QStringLiteral("showWarRoom"), [screen, c] {
+    navigate(screen, c, ShowWarRoom{.section = WarTab::land});
+    return true;
+  });
+  probe(QStringLiteral("showAllyAid"), [screen, c] {
+    navigate(screen, c, ShowAllyAid{});
+    return true;
+  });
+
+  navigate(screen, c, ShowWarRoom{});
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("war-room")) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  auto* room = qobject_cast<_WarRoom*>(d().find(QStringLiteral("war-room")));
+  ASSERT_TRUE(room);
+  EXPECT_EQ(room->current(), kWarTabWars) << "at war it opens on the wars";
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("war-tab-land"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("war-banner")) != nullptr; }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("war-land-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("tab-ops"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("ready-op-4")) != nullptr; }));
+  ProgramDriver::run(200);
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("ready-op-4"))) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([&] { return room->current() == kWarTabWars; }));
+  if (SheetRoute* sheet = SheetRoute::of(room)) sheet->close();
+  EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("war-room")) == nullptr; }));
   d().park();
 }
 

@@ -32,6 +32,7 @@ namespace dravik {
 class GameController;
 class ProfileService;
 struct GameAssets;
+struct Proposal;
 
 inline constexpr const char* kNotBuiltText = "هذه الشاشة لم تُبنَ بعد";
 
@@ -257,6 +258,12 @@ struct ShowCoalitionPlanner {
   using Result = Closed;
   std::int64_t war = 0;
   std::int64_t province = 0;
+};
+/// Joining an ally's joint operation from its invitation.
+struct ShowCoalitionJoin {
+  static constexpr std::string_view name = "showCoalitionJoin";
+  using Result = Closed;
+  std::shared_ptr<const Proposal> proposal;  // the invitation; none opens nothing
 };
 struct ShowOperationReport {
   static constexpr std::string_view name = "showOperationReport";

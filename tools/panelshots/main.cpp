@@ -8,6 +8,9 @@
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -21,10 +24,14 @@
 #include "app/app_setup.h"
 #include "app/kelvora_app.h"
 #include "features/game/game_controller.h"
+#include "features/panels/ally_aid.h"
 #include "features/panels/assessment_box.h"
 #include "features/panels/letters_sheet.h"
 #include "features/panels/strike_target_sheet.h"
 #include "features/panels/unit_count_picker.h"
+#include "features/panels/war_army_rows.h"
+#include "features/panels/war_land_tab.h"
+#include "features/panels/war_sheet.h"
 #include "game/services/profile_service.h"
 #include "ui/dialog_route.h"
 #include "ui/game_sheet.h"
@@ -41,6 +48,7 @@
 #include "engine/military_system.h"
 #include "engine/scenario.h"
 #include "engine/sim.h"
+#include "model/country_state.h"
 #include "model/forces.h"
 #include "model/game_state.h"
 
@@ -205,6 +213,52 @@ bool lettersAdmin(Scene& s) {
   return ok;
 }
 
+bool warLandShot(Scene& s) {
+  showWarRoom(s.page, s.controller, WarTab::land, std::nullopt);
+  bool ok = s.shoot(QStringLiteral("war-land"));
+  // Further down: the orders, the supply box and the first army rows.
+  if (auto* scroll = s.window.findChild<QScrollArea*>(QStringLiteral("war-land-scroll"))) {
+    if (auto* guide = s.window.findChild<QWidget*>(QStringLiteral("forces-guide")))
+      scroll->verticalScrollBar()->setValue(guide->y());
+    ok = s.shoot(QStringLiteral("war-land-orders")) && ok;
+    if (auto* title = s.window.findChild<QWidget*>(QStringLiteral("armies-title")))
+      scroll->verticalScrollBar()->setValue(title->y() - 200);
+    ok = s.shoot(QStringLiteral("war-land-armies")) && ok;
+  }
+  s.window.resize(420, 860);
+  ok = s.shoot(QStringLiteral("war-land-narrow")) && ok;
+  s.window.resize(1280, 800);
+  if (auto* ops = s.find(QStringLiteral("tab-ops"))) ops->click();
+  ok = s.shoot(QStringLiteral("war-ready-ops")) && ok;
+  s.closeAll();
+  return ok;
+}
+
+bool warTargetShot(Scene& s) {
+  const std::vector<const Army*> field = fieldArmies(s.controller);
+  if (field.empty()) return false;
+  _pickTarget(s.page, s.controller, field.front()->id);
+  const bool ok = s.shoot(QStringLiteral("war-target"));
+  s.closeAll();
+  return ok;
+}
+
+bool allyAidShot(Scene& s) {
+  GameState& state = s.controller.state();
+  // The shot needs something in the depot to offer.
+  CountryState& own = state.countries[static_cast<std::size_t>(state.player)];
+  if (own.depot.empty()) {
+    own.depot.insertOrAssign(UnitType::infantry, 5000);
+    own.depot.insertOrAssign(UnitType::tankGen4, 1);
+  }
+  showAllyAid(s.page, s.controller, std::nullopt);
+  settle(200);
+  if (auto* slider = s.window.findChild<QSlider*>(QStringLiteral("aid-slider-infantry"))) slider->setValue(40);
+  const bool ok = s.shoot(QStringLiteral("ally-aid"));
+  s.closeAll();
+  return ok;
+}
+
 struct Shot {
   const char* name;
   std::function<bool(Scene&)> take;
@@ -219,6 +273,9 @@ const std::vector<Shot>& shotTable() {
       {"letters-inbox", lettersInbox},
       {"letters-picker", lettersPicker},
       {"letters-admin", lettersAdmin},
+      {"war-land", warLandShot},
+      {"war-target", warTargetShot},
+      {"ally-aid", allyAidShot},
   };
   return table;
 }

@@ -1,0 +1,150 @@
+#include "features/panels/coalition_list.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+
+#include <cmath>
+
+#include "core/theme/accent_colors.h"
+#include "features/game/game_controller.h"
+#include "ui/navigator.h"
+#include "ui/toast.h"
+#include "ui/widgets.h"
+
+#undef slots
+#include "data/world_atlas.h"
+#include "engine/sim.h"
+#include "model/game_state.h"
+#include "model/operations.h"
+#include "model/proposals.h"
+
+namespace dravik {
+namespace {
+
+QString _coalitionAr(const std::string& text) { return QString::fromStdString(text); }
+
+bool _concernsPlayer(const CoalitionOperation& op, int player) {
+  return std::find(op.participants.begin(), op.participants.end(), player) != op.participants.end() ||
+         std::find(op.invited.begin(), op.invited.end(), player) != op.invited.end();
+}
+
+/// The payload's "op" as a whole number; none when it is not a number.
+std::optional<std::int64_t> _payloadOperation(const Proposal& proposal) {
+  const auto* value = proposal.payload.if_contains("op");
+  if (!value) return std::nullopt;
+  if (value->is_int64()) return value->as_int64();
+  if (value->is_uint64()) return static_cast<std::int64_t>(value->as_uint64());
+  if (value->is_double() && std::isfinite(value->as_double())) return static_cast<std::int64_t>(std::trunc(value->as_double()));
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<CoalitionCard> coalitionCards(const GameState& state) {
+  std::vector<CoalitionCard> cards;
+  const int player = state.player;
+  for (const CoalitionOperation& op : state.coalitionOps) {
+    if (op.done || !_concernsPlayer(op, player)) continue;
+    CoalitionCard card;
+    card.operation = op.id;
+    const QString target = op.target >= 0 && static_cast<std::size_t>(op.target) < state.provinces.size()
+                               ? _coalitionAr(state.atlasRef().provinces[static_cast<std::size_t>(op.target)].nameAr)
+                               : _coalitionAr(state.nameOf(-1));
+    card.headline = target + QStringLiteral(" · ") +
+                    (state.day < op.launchDay ? QStringLiteral("الهجوم بعد ") + QString::number(op.launchDay - state.day) +
+                                                    QStringLiteral(" يوماً")
+                                              : QStringLiteral("الهجوم جارٍ"));
+    QStringList names;
+    for (int c : op.participants) names << _coalitionAr(state.nameOf(c));
+    card.people = QStringLiteral("المنظِّم ") + _coalitionAr(state.nameOf(op.organizer)) +
+                  QStringLiteral(" · المشاركون ") + names.join(QStringLiteral("، "));
+    for (const auto& [armyId, country] : op.armies) {
+      const auto army = std::find_if(state.armies.begin(), state.armies.end(),
+                                     [id = armyId](const Army& a) { return a.id == id; });
+      if (army == state.armies.end()) continue;
+      const bool left = std::find(op.departed.begin(), op.departed.end(), armyId) != op.departed.end();
+      card.armies.push_back(QStringLiteral("• ") + _coalitionAr(army->name) + QStringLiteral(" (") +
+                            _coalitionAr(state.nameOf(army->owner)) + QStringLiteral("): ") +
+                            (left ? QStringLiteral("انطلق") : QStringLiteral("ينتظر موعد الانطلاق")));
+    }
+    card.canJoin = std::find(op.participants.begin(), op.participants.end(), player) == op.participants.end();
+    cards.push_back(std::move(card));
+  }
+  return cards;
+}
+
+const Proposal* coalitionInvitation(const GameState& state, std::int64_t operation) {
+  for (const Proposal& p : state.proposals)
+    if (p.type == ProposalType::operation && p.to == state.player && _payloadOperation(p) == operation) return &p;
+  return nullptr;
+}
+
+CoalitionList::CoalitionList(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller), cards_(coalitionCards(controller.state())) {
+  setObjectName(QStringLiteral("coalition-list"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  if (cards_.empty()) {
+    hide();
+    return;
+  }
+  column->addWidget(new SectionTitle(QStringLiteral("العمليات المشتركة (") + QString::number(cards_.size()) +
+                                         QStringLiteral(")"),
+                                     iconNamed("groups"), nullptr, QColor::fromRgba(Kit::red), this));
+  for (const CoalitionCard& card : cards_) {
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("coalition-") + QString::number(card.operation));
+    auto* lines = new QVBoxLayout(box);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(4);
+    QLabel* headline = wrappedLabel(card.headline, 14, 800, 0xFFFFFFFF,
+                                    box->objectName() + QStringLiteral("-headline"), box);
+    lines->addWidget(headline);
+    lines->addWidget(wrappedLabel(card.people, 12, 500, Kit::grey, box->objectName() + QStringLiteral("-people"), box));
+    for (const QString& army : card.armies) lines->addWidget(wrappedLabel(army, 12, 500, 0xFFCBD5E1, QString(), box));
+    if (card.canJoin) {
+      const std::int64_t op = card.operation;
+      auto* join = new GhostButton({.label = QStringLiteral("شارك بجيوشك"),
+                                    .action = [this, op] { join_(op); },
+                                    .icon = iconNamed("groups"),
+                                    .color = QColor::fromRgba(Kit::red),
+                                    .compact = true},
+                                   box);
+      join->setObjectName(QStringLiteral("coalition-join-") + QString::number(op));
+      lines->addWidget(join, 0, Qt::AlignLeading);
+    }
+    column->addWidget(new GlassPanel(box, {.padding = 12}, this));
+  }
+}
+
+void CoalitionList::join_(std::int64_t operation) {
+  if (!controller_) return;
+  const Proposal* invitation = coalitionInvitation(controller_->state(), operation);
+  if (!invitation) return;
+  navigate(this, controller_.data(), ShowCoalitionJoin{.proposal = std::make_shared<const Proposal>(*invitation)});
+}
+
+void showCoalitionJoin(QWidget* context, GameController& controller, const Proposal& proposal,
+                       std::function<void()> done) {
+  const std::optional<std::int64_t> id = _payloadOperation(proposal);
+  const GameState& state = controller.state();
+  const bool found = id && std::any_of(state.coalitionOps.begin(), state.coalitionOps.end(),
+                                       [&id](const CoalitionOperation& op) { return op.id == *id; });
+  if (!found) {
+    showToast(context, QStringLiteral("انتهت هذه العملية"), true);
+  } else {
+    // not yet: the join sheet, with the army choice, the force estimate and "opJoin".
+    showToast(context, QString::fromUtf8(kNotBuiltText));
+  }
+  if (done) done();
+}
+
+void registerCoalitionJoin(Navigator& navigator) {
+  navigator.add<ShowCoalitionJoin>([](const NavCall& call, const ShowCoalitionJoin& entry, NavDone<ShowCoalitionJoin> done) {
+    if (!call.controller || !entry.proposal) return done();
+    showCoalitionJoin(call.window, *call.controller, *entry.proposal, done);
+  });
+}
+
+}  // namespace dravik

@@ -1,0 +1,786 @@
+#include "features/panels/war_land_tab.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+#include <set>
+
+#include "core/theme/accent_colors.h"
+#include "core/theme/color_mix.h"
+#include "features/game/act.h"
+#include "features/game/sheet_body.h"
+#include "features/panels/coalition_list.h"
+#include "features/panels/forces_guide.h"
+#include "features/panels/war_army_rows.h"
+#include "features/panels/war_sheet.h"
+#include "game/services/audio_service.h"
+#include "ui/format.h"
+#include "ui/game_sheet.h"
+#include "ui/still_shown.h"
+#include "ui/toast.h"
+#include "ui/toggle_rows.h"
+#include "ui/widgets.h"
+
+#undef slots
+#include "data/world_atlas.h"
+#include "engine/army_command.h"
+#include "engine/defense_command.h"
+#include "engine/game_command.h"
+#include "engine/military_system.h"
+#include "engine/sim.h"
+#include "engine/supply_system.h"
+#include "model/forces.h"
+#include "model/game_state.h"
+
+namespace dravik {
+namespace {
+
+constexpr int kShownAlerts = 3;
+constexpr std::size_t kShownBorders = 5;
+constexpr double kTileAspect = 2.3;
+// A tile is as high as a phone's at most, so a wide window does not blow the grid up.
+constexpr int kTileMaxHeight = 88;
+
+const char* const kNoPartners = "ليس لدينا حلفاء بعد: وقّع حلف دفاع مشترك أو انضم إلى تكتل عسكري";
+
+QString _landAr(const std::string& text) { return QString::fromStdString(text); }
+QColor _landRgb(unsigned int color) { return QColor::fromRgba(color); }
+
+bool _landValid(const GameState& state, std::int64_t p) {
+  return p >= 0 && static_cast<std::size_t>(p) < state.provinces.size();
+}
+
+int _landController(const GameState& state, std::int64_t p) {
+  return _landValid(state, p) ? state.provinces[static_cast<std::size_t>(p)].controller() : -1;
+}
+
+bool _landStarving(const Army& army) {
+  return army.provisions != Army::kProvisionsUncounted && army.provisions <= 0;
+}
+
+/// One army-wide order: icon, bold title and one grey line; disabled it is drawn at half opacity.
+class _BigOrder : public QAbstractButton {
+ public:
+  _BigOrder(const BigOrderView& view, std::function<void()> action, QWidget* parent)
+      : QAbstractButton(parent), view_(view) {
+    setObjectName(view.key);
+    setText(view.title);
+    setEnabled(view.enabled && action);
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
+      sfx(Sfx::tap);
+      if (action) action();
+    });
+  }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override {
+    return std::clamp(static_cast<int>(width / kTileAspect), 64, kTileMaxHeight);
+  }
+  QSize sizeHint() const override { return {200, kTileMaxHeight}; }
+  QSize minimumSizeHint() const override { return {120, 64}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(isEnabled() ? 1.0 : 0.5);
+    const QColor color = _landRgb(view_.color);
+    p.setPen(QPen(withOpacity(color, 0.35), 1));
+    p.setBrush(underMouse() && isEnabled() ? eraCardColor().lighter(115) : eraCardColor());
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    const Qt::LayoutDirection dir = layoutDirection();
+    const QRect whole = rect();
+    auto visual = [&](QRectF r) { return QRectF(QStyle::visualRect(dir, whole, r.toRect())); };
+    const double midY = whole.height() / 2.0;
+    paintIcon(p, visual(QRectF(12, midY - 14, 28, 28)), view_.icon, 26, color);
+    const double textLeft = 12 + 28 + 10;
+    const double textWidth = std::max(0.0, whole.width() - textLeft - 10);
+    QTextOption option(Qt::AlignLeading | Qt::AlignVCenter);
+    option.setTextDirection(dir);
+    option.setWrapMode(QTextOption::NoWrap);
+    const QFont titleFont = kitFont(14.5, 800);
+    p.setFont(titleFont);
+    p.setPen(Qt::white);
+    p.drawText(visual(QRectF(textLeft, midY - 22, textWidth, 22)),
+               QFontMetricsF(titleFont).elidedText(view_.title, Qt::ElideRight, textWidth), option);
+    const QFont subFont = kitFont(12, 500);
+    p.setFont(subFont);
+    p.setPen(_landRgb(Kit::grey));
+    p.drawText(visual(QRectF(textLeft, midY + 1, textWidth, 20)),
+               QFontMetricsF(subFont).elidedText(view_.subtitle, Qt::ElideRight, textWidth), option);
+  }
+  void enterEvent(QEnterEvent* event) override {
+    update();
+    QAbstractButton::enterEvent(event);
+  }
+  void leaveEvent(QEvent* event) override {
+    update();
+    QAbstractButton::leaveEvent(event);
+  }
+
+ private:
+  BigOrderView view_;
+};
+
+/// The tiles two to a row; the grid is as high as its rows.
+class _OrderGrid : public QWidget {
+ public:
+  explicit _OrderGrid(QWidget* parent) : QWidget(parent) {
+    grid_ = new QGridLayout(this);
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setSpacing(8);
+  }
+  void add(QWidget* tile) {
+    const int n = grid_->count();
+    grid_->addWidget(tile, n / 2, n % 2);
+  }
+
+ private:
+  QGridLayout* grid_;
+};
+
+QWidget* _landLine(const QString& text, double size, int weight, unsigned int color, const QString& name,
+                   QWidget* parent) {
+  return wrappedLabel(text, size, weight, color, name, parent);
+}
+
+}  // namespace
+
+// ---- View models --------------------------------------------------------------------------------
+
+std::vector<const Army*> fieldArmies(const GameController& controller) {
+  const GameState& state = controller.state();
+  std::vector<const Army*> field;
+  for (const Army& a : state.armies)
+    if (a.owner == state.player && !DefenseCommand::isSite(a)) field.push_back(&a);
+  std::vector<std::pair<double, const Army*>> ranked;
+  ranked.reserve(field.size());
+  for (const Army* a : field) ranked.emplace_back(MilitarySystem::powerOf(a->units), a);
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+  for (std::size_t i = 0; i < ranked.size(); ++i) field[i] = ranked[i].second;
+  return field;
+}
+
+std::vector<int> landTabEnemies(const GameState& state) {
+  std::vector<int> enemies;
+  std::set<std::int64_t> seen;
+  for (const War& war : state.wars) {
+    if (!war.active || !war.involves(state.player)) continue;
+    for (std::int64_t c : war.enemiesOf(state.player))
+      if (seen.insert(c).second) enemies.push_back(static_cast<int>(c));
+  }
+  return enemies;
+}
+
+SupplyBoxView supplyBoxView(const GameController& controller, const std::vector<const Army*>& field) {
+  const GameState& state = controller.state();
+  SupplyBoxView view;
+  for (const Army* a : controller.sim().supply().hungry(state.player)) {
+    ++view.hungry;
+    if (_landStarving(*a)) ++view.starving;
+  }
+  if (view.starving > 0) {
+    view.status = QString::number(view.starving) + QStringLiteral(" جائع");
+    view.statusColor = Kit::red;
+  } else if (view.hungry > 0) {
+    view.status = QString::number(view.hungry) + QStringLiteral(" تحتاج إمداداً");
+    view.statusColor = Kit::amber;
+  }
+  view.border = view.starving > 0 ? Kit::red : Kit::green;
+  view.buttonEnabled = view.hungry > 0;
+  view.button = view.hungry > 0
+                    ? QStringLiteral("أمِدّ كل الجيوش الآن (") + QString::number(view.hungry) + QStringLiteral(")")
+                    : QStringLiteral("كل الجيوش في الخارج مؤونتها ممتلئة");
+  view.switchEnabled = !field.empty();
+  view.switchOn = !field.empty() && std::all_of(field.begin(), field.end(), [](const Army* a) { return a->autoSupply; });
+  return view;
+}
+
+LandTabView landTabView(const GameController& controller) {
+  const GameState& state = controller.state();
+  Sim& sim = controller.sim();
+  LandTabView view;
+
+  view.enemies = landTabEnemies(state);
+  if (!view.enemies.empty()) {
+    QStringList names;
+    for (int c : view.enemies) names << _landAr(state.nameOf(c));
+    view.banner = QStringLiteral("نحن في حرب مع ") + names.join(QStringLiteral("، "));
+  }
+
+  const std::vector<AlertEntry> alerts = controller.warAlerts();
+  view.alertCount = static_cast<int>(alerts.size());
+  view.alerts.assign(alerts.begin(), alerts.begin() + std::min<std::size_t>(alerts.size(), kShownAlerts));
+  if (view.alertCount > kShownAlerts)
+    view.allAlerts = QStringLiteral("الكل (") + QString::number(view.alertCount) + QStringLiteral(")");
+
+  const std::vector<const Army*> field = fieldArmies(controller);
+  view.armies = static_cast<int>(field.size());
+  std::int64_t soldiers = 0;
+  for (const Army* a : field) {
+    soldiers += a->soldiers();
+    view.armyIds.push_back(a->id);
+  }
+  view.soldiers = Fmt::count(static_cast<double>(soldiers));
+  view.capital = sim.command().capitalOf(state.player);
+
+  const bool armies = !field.empty();
+  view.orders = {
+      {"order-borders", QStringLiteral("توزيع على الحدود"), QStringLiteral("عودة وتوزيع على كل الحدود"),
+       iconNamed("fence"), Kit::amber, armies},
+      {"order-gather", QStringLiteral("اجمع الجيوش"), QStringLiteral("في مكان تختاره"), iconNamed("my_location"),
+       Kit::sky, armies},
+      {"order-capital", QStringLiteral("الكل إلى العاصمة"), QStringLiteral("لحماية القلب"), iconNamed("home"),
+       Kit::gold, armies && view.capital.has_value()},
+      {"order-forming", QStringLiteral("تشكيل وإنتاج"), QStringLiteral("القوات المسلحة"), iconNamed("military_tech"),
+       Kit::green, true},
+      {"order-aid", QStringLiteral("تعزيزات لحليف"), QStringLiteral("سلاح وجنود من مستودعنا"), iconNamed("handshake"),
+       Kit::violet, true},
+      {"order-anywhere", QStringLiteral("نقل جيش لأي مكان"), QStringLiteral("برّاً أو بحراً أو جوّاً"),
+       iconNamed("directions_boat"), Kit::teal, armies},
+      {"order-expedition", QStringLiteral("جيش لنجدة حليف"), QStringLiteral("أرسل جيشاً إلى أرضه"),
+       iconNamed("flight_land"), Kit::red, armies},
+  };
+  view.stanceEnabled = armies;
+  view.armiesTitle = QStringLiteral("جيوشنا (") + QString::number(view.armies) + QStringLiteral(")");
+  if (!armies)
+    view.emptyHint = QStringLiteral("لا توجد جيوش في الميدان. شكّل جيشاً من \"تشكيل وإنتاج\".");
+
+  view.sites = static_cast<int>(sim.defense().sites(state.player).size());
+  if (view.sites > 0)
+    view.sitesLine = QStringLiteral("ولدينا ") + QString::number(view.sites) + QStringLiteral(" موقع دفاع جوي وصاروخي");
+
+  const std::vector<BorderThreat> borders = sim.command().borders(state.player);
+  for (std::size_t i = 0; i < borders.size() && i < kShownBorders; ++i)
+    view.borders.emplace_back(borders[i].province, borders[i].threat);
+  return view;
+}
+
+ConfirmAsk guardBordersAsk(int borders, int armies) {
+  QString text = QStringLiteral("لدينا ") + QString::number(borders) + QStringLiteral(" محافظة حدودية و") +
+                 QString::number(armies) +
+                 QStringLiteral(" جيشاً متاحاً.\n\nتعود كل الجيوش إلى الوطن (حتى التي في الخارج)، وتُقسَّم الجيوش الكبيرة "
+                                "لتغطي كل المحافظات الحدودية: الأقوى إلى الحدود الأخطر (الأعداء ثم الجيران المعادون ثم "
+                                "الحشود العسكرية)، وتتمركز كلها دفاعياً.");
+  if (armies < borders)
+    text += QStringLiteral("\n\nستُقسَّم جيوشنا لتغطية أكبر عدد من الحدود، وإن لم تكفِ القوات تُغطى الأخطر أولاً.");
+  return {.title = QStringLiteral("توزيع الجيوش على الحدود"),
+          .text = text,
+          .accept = QStringLiteral("وزّع الجيوش"),
+          .cancel = QStringLiteral("إلغاء"),
+          .icon = iconNamed("fence"),
+          .iconColor = _landRgb(Kit::amber)};
+}
+
+std::optional<QString> gatherRefusal(const GameState& state, std::int64_t province) {
+  if (_landController(state, province) != state.player) return QStringLiteral("اختر محافظة نسيطر عليها");
+  return std::nullopt;
+}
+
+std::optional<QString> anywhereRefusal(const GameState& state, std::int64_t province) {
+  if (_landController(state, province) < 0) return QStringLiteral("أرض محايدة لا يمكن دخولها");
+  return std::nullopt;
+}
+
+std::optional<QString> expeditionRefusal(const GameState& state, const std::vector<int>& partners,
+                                         std::int64_t province) {
+  const int holder = _landController(state, province);
+  if (holder < 0 || std::find(partners.begin(), partners.end(), holder) == partners.end())
+    return QStringLiteral("اختر محافظة يسيطر عليها أحد حلفائنا");
+  return std::nullopt;
+}
+
+// ---- The army picker ----------------------------------------------------------------------------
+
+void pickCommandable(QWidget* context, GameController& controller, const QString& title, Icon icon,
+                     std::function<void(std::optional<std::int64_t>)> done) {
+  const QPointer<GameController> target(&controller);
+  SheetRoute* route = showGameSheet(
+      context,
+      [target, title, icon](SheetRoute& sheet) -> QWidget* {
+        QVBoxLayout* column = nullptr;
+        QScrollArea* scroll = scrollingColumn(column, 14);
+        scroll->setObjectName(QStringLiteral("army-picker"));
+        column->setSpacing(8);
+        if (target) {
+          const GameState& state = target->state();
+          QPointer<SheetRoute> close(&sheet);
+          for (const Army* army : target->sim().command().commandable(state.player)) {
+            const std::int64_t id = army->id;
+            auto* row = new EraCardButton(
+                [close, id] {
+                  if (close) close->close(QVariant::fromValue(id));
+                },
+                column->parentWidget());
+            row->setObjectName(QStringLiteral("army-pick-") + QString::number(id));
+            row->setText(_landAr(army->name));
+            row->setCursor(Qt::PointingHandCursor);
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(12, 10, 12, 10);
+            line->setSpacing(10);
+            line->addWidget(new IconView(iconNamed("shield"), 22, _landRgb(Kit::sky), row));
+            auto* texts = new QVBoxLayout;
+            texts->setSpacing(2);
+            texts->addWidget(new LineText(_landAr(army->name), kitFont(14.5, 800), Qt::white, row));
+            const QString place = _landValid(state, army->province)
+                                      ? _landAr(state.atlasRef().provinces[static_cast<std::size_t>(army->province)].nameAr)
+                                      : _landAr(state.nameOf(-1));
+            texts->addWidget(new LineText(place + QStringLiteral(" · ") +
+                                              Fmt::count(static_cast<double>(army->soldiers())) + QStringLiteral(" جندي"),
+                                          kitFont(12, 500), _landRgb(Kit::grey), row));
+            line->addLayout(texts, 1);
+          }
+        }
+        column->addStretch(1);
+        return new GameSheet({.title = title, .icon = icon, .iconColor = _landRgb(Kit::sky), .child = scroll});
+      },
+      0.6, [done](std::optional<QVariant> value) {
+        if (!done) return;
+        if (value && value->canConvert<std::int64_t>())
+          done(value->value<std::int64_t>());
+        else
+          done(std::nullopt);
+      });
+  if (!route && done) done(std::nullopt);
+}
+
+// ---- Alert row ----------------------------------------------------------------------------------
+
+_AlertRow::_AlertRow(GameController& controller, AlertEntry entry, const QString& name, QWidget* parent)
+    : QWidget(parent), controller_(&controller), entry_(std::move(entry)) {
+  setObjectName(name);
+  const QString text = _landAr(entry_.notice->text);
+  auto* line = new QHBoxLayout(this);
+  line->setContentsMargins(12, 8, 12, 8);
+  line->setSpacing(10);
+  line->addWidget(new IconView(iconNamed(text.startsWith(QStringLiteral("إنذار")) ? "radar" : "crisis_alert"), 20,
+                               _landRgb(Kit::red), this),
+                  0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(wrappedLabel(text, 12.5, 600, 0xFFFFFFFF, name + QStringLiteral("-text"), this));
+  texts->addWidget(plainLabel(Fmt::date(entry_.date), 11, 500, _landRgb(Kit::grey), this));
+  line->addLayout(texts, 1);
+  if (entry_.notice->province) {
+    line->addWidget(new IconView(iconNamed("map"), 18, _landRgb(Kit::sky), this));
+    setCursor(Qt::PointingHandCursor);
+  }
+}
+
+void _AlertRow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && entry_.notice->province && controller_ &&
+      rect().contains(event->position().toPoint()))
+    navigate(this, controller_.data(), OpenMap{.province = *entry_.notice->province});
+  QWidget::mouseReleaseEvent(event);
+}
+
+void _AlertRow::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor red = _landRgb(Kit::red);
+  p.setPen(QPen(withOpacity(red, 0.3), 1));
+  p.setBrush(withOpacity(red, 0.1));
+  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+}
+
+// ---- Supply box ---------------------------------------------------------------------------------
+
+_SupplyOrders::_SupplyOrders(GameController& controller, const std::vector<const Army*>& field, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("supply-box"));
+  const SupplyBoxView view = supplyBoxView(controller, field);
+  border_ = _landRgb(view.border);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(14, 12, 14, 12);
+  column->setSpacing(10);
+  auto* head = new QHBoxLayout;
+  head->setSpacing(8);
+  head->addWidget(new IconView(iconNamed("local_shipping"), 22, _landRgb(Kit::green), this));
+  head->addWidget(plainLabel(QStringLiteral("إمداد الجيوش"), 15, 800, Qt::white, this), 1);
+  if (!view.status.isEmpty()) {
+    QLabel* status = plainLabel(view.status, 13, 800, _landRgb(view.statusColor), this);
+    status->setObjectName(QStringLiteral("supply-status"));
+    head->addWidget(status);
+  }
+  column->addLayout(head);
+  column->addWidget(_landLine(QStringLiteral("الجيوش داخل أرضنا تتموّن وحدها. وكل جيش في الخارج يحمل مؤونة محدودة من الغذاء "
+                                             "والوقود والذخيرة: إن نفدت يضعف ويقاتل بنصف قوته ثم ينهار. ما ينقص المخزون يُشترى "
+                                             "من السوق، والنقل بحراً أو جواً يكلف أكثر."),
+                              12, 500, Kit::grey, QStringLiteral("supply-note"), this));
+  QPointer<GameController> target(&controller);
+  QPointer<QWidget> self(this);
+  std::function<void()> resupply;
+  if (view.buttonEnabled)
+    resupply = [self, target] {
+      if (self && target) runAct(answerContext(self), *target, GameCommand{.t = "resupplyAll", .a = {}});
+    };
+  auto* button = new PrimaryButton({.label = view.button, .action = std::move(resupply),
+                                    .icon = iconNamed("local_shipping"), .color = _landRgb(Kit::green),
+                                    .expand = true},
+                                   this);
+  button->setObjectName(QStringLiteral("supply-all"));
+  column->addWidget(button);
+  auto* autoAll = new SwitchRow({.title = QStringLiteral("الإمداد التلقائي لكل الجيوش"),
+                                 .subtitle = QStringLiteral("تنطلق القافلة وحدها حين تقل مؤونة أي جيش عن الربع، والجيوش "
+                                                            "الجديدة تبدأ به مفعّلاً"),
+                                 .on = view.switchOn,
+                                 .enabled = view.switchEnabled,
+                                 .onChanged =
+                                     [self, target](bool on) {
+                                       if (self && target)
+                                         runAct(answerContext(self), *target, GameCommand::autoSupplyAll(on));
+                                     }},
+                                this);
+  autoAll->setObjectName(QStringLiteral("supply-auto-all"));
+  column->addWidget(autoAll);
+}
+
+void _SupplyOrders::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(withOpacity(border_, 0.6), 1.2));
+  p.setBrush(eraCardColor());
+  p.drawRoundedRect(QRectF(rect()).adjusted(0.6, 0.6, -0.6, -0.6), 14, 14);
+}
+
+// ---- The tab ------------------------------------------------------------------------------------
+
+_Command::_Command(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+  setObjectName(QStringLiteral("war-land"));
+  auto* frame = new QVBoxLayout(this);
+  frame->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new QScrollArea(this);
+  makeClearScroll(scroll_);
+  scroll_->setObjectName(QStringLiteral("war-land-scroll"));
+  frame->addWidget(scroll_);
+  rebuild();
+}
+
+void _Command::rebuild() {
+  if (!controller_) return;
+  const int at = scroll_->verticalScrollBar()->value();
+  QWidget* old = scroll_->takeWidget();
+  scroll_->setWidget(build_());
+  // A chip of the old page may be the one whose press rebuilt the page.
+  if (old) {
+    old->hide();
+    old->deleteLater();
+  }
+  scroll_->verticalScrollBar()->setValue(at);
+}
+
+QWidget* _Command::build_() {
+  GameController& controller = *controller_;
+  view_ = landTabView(controller);
+  const std::vector<const Army*> field = fieldArmies(controller);
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("war-land-page"));
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(14, 10, 14, 18);
+  column->setSpacing(12);
+  QPointer<_Command> self(this);
+
+  // 1. Whom we fight.
+  if (!view_.banner.isEmpty()) {
+    auto* banner = new QWidget(page);
+    banner->setObjectName(QStringLiteral("war-banner"));
+    auto* line = new QHBoxLayout(banner);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+    line->addWidget(new IconView(iconNamed("warning"), 22, _landRgb(Kit::red), banner));
+    line->addWidget(_landLine(view_.banner, 14, 800, 0xFFFCA5A5, QStringLiteral("war-banner-text"), banner), 1);
+    auto* wars = new GhostButton({.label = QStringLiteral("الحروب"),
+                                  .action = [self] {
+                                    if (self) switchWarRoomTab(self, kWarTabWars);
+                                  },
+                                  .color = _landRgb(Kit::red),
+                                  .compact = true},
+                                 banner);
+    wars->setObjectName(QStringLiteral("war-banner-wars"));
+    line->addWidget(wars);
+    column->addWidget(new GlassPanel(banner, {.padding = 12, .color = withOpacity(_landRgb(Kit::red), 0.12),
+                                              .border = withOpacity(_landRgb(Kit::red), 0.4)},
+                                     page));
+  }
+
+  // 2. The newest alerts.
+  if (!view_.alerts.empty()) {
+    QWidget* all = nullptr;
+    if (!view_.allAlerts.isEmpty()) {
+      all = new GhostButton({.label = view_.allAlerts, .action = [self] {
+                               if (self) self->_allAlerts();
+                             },
+                             .compact = true},
+                            page);
+      all->setObjectName(QStringLiteral("alerts-all"));
+    }
+    column->addWidget(new SectionTitle(QStringLiteral("آخر الإنذارات"), iconNamed("notifications"), all,
+                                       _landRgb(Kit::red), page));
+    for (std::size_t i = 0; i < view_.alerts.size(); ++i)
+      column->addWidget(new _AlertRow(controller, view_.alerts[i], QStringLiteral("war-alert-") + QString::number(i), page));
+  }
+
+  // 3. The guide.
+  auto* guide = new ForcesGuide(page);
+  guide->setUnfolded(guideUnfolded_);
+  connect(guide, &ForcesGuide::toggled, this, [this](bool unfolded) { guideUnfolded_ = unfolded; });
+  column->addWidget(guide);
+
+  // 4. The counts.
+  auto* armiesTile = new StatTile({.label = QStringLiteral("الجيوش"), .value = QString::number(view_.armies),
+                                   .icon = iconNamed("shield"), .color = _landRgb(Kit::sky)});
+  armiesTile->setObjectName(QStringLiteral("stat-armies"));
+  auto* soldiersTile = new StatTile({.label = QStringLiteral("الجنود في الميدان"), .value = view_.soldiers,
+                                     .icon = iconNamed("groups"), .color = _landRgb(Kit::green)});
+  soldiersTile->setObjectName(QStringLiteral("stat-soldiers"));
+  column->addWidget(new StatGrid({armiesTile, soldiersTile}, 150, page));
+
+  // 5. Orders for all armies.
+  column->addWidget(new SectionTitle(QStringLiteral("أوامر لكل الجيوش"), iconNamed("campaign"), nullptr, {}, page));
+  auto* grid = new _OrderGrid(page);
+  const std::optional<int> capital = view_.capital;
+  const std::function<void()> actions[] = {
+      [self] {
+        if (self) self->_guard();
+      },
+      [self] {
+        if (self) self->_gather();
+      },
+      [self, capital] {
+        if (self && self->controller_ && capital)
+          runAct(answerContext(self), *self->controller_, GameCommand::gatherArmies(*capital));
+      },
+      [self] {
+        if (self) navigate(self, self->controller_.data(), ShowMilitarySheet{.tab = 2});
+      },
+      [self] {
+        if (self) navigate(self, self->controller_.data(), ShowAllyAid{});
+      },
+      [self] {
+        if (self) self->_sendAnywhere();
+      },
+      [self] {
+        if (self) self->_expedition();
+      },
+  };
+  for (std::size_t i = 0; i < view_.orders.size(); ++i) grid->add(new _BigOrder(view_.orders[i], actions[i], grid));
+  column->addWidget(grid);
+
+  // 6. Supply, 7. joint operations.
+  column->addWidget(new _SupplyOrders(controller, field, page));
+  auto* joint = new CoalitionList(controller, page);
+  if (!joint->cards().empty()) column->addWidget(joint);
+  else joint->deleteLater();
+
+  // 8. The stance of all armies.
+  column->addWidget(plainLabel(QStringLiteral("وضع كل الجيوش"), 14, 800, Qt::white, page));
+  auto* stances = new QHBoxLayout;
+  stances->setSpacing(8);
+  struct Stance {
+    const char* key;
+    const char* label;
+    const char* icon;
+    ArmyStance stance;
+    unsigned int color;
+  };
+  for (const Stance& s : {Stance{"stance-defend", "دفاعي", "shield", ArmyStance::defend, Kit::sky},
+                          Stance{"stance-balanced", "متوازن", "balance", ArmyStance::balanced, Kit::grey},
+                          Stance{"stance-attack", "هجومي", "bolt", ArmyStance::attack, Kit::red}}) {
+    std::function<void()> action;
+    if (view_.stanceEnabled) {
+      const ArmyStance stance = s.stance;
+      action = [self, stance] {
+        if (self && self->controller_) runAct(answerContext(self), *self->controller_, GameCommand::allStance(stance));
+      };
+    }
+    auto* button = new GhostButton({.label = QString::fromUtf8(s.label), .action = std::move(action),
+                                    .icon = iconNamed(s.icon), .color = _landRgb(s.color), .expand = true},
+                                   page);
+    button->setObjectName(QString::fromUtf8(s.key));
+    stances->addWidget(button, 1);
+  }
+  column->addLayout(stances);
+  column->addWidget(_landLine(QStringLiteral("الدفاعي: +20% في الدفاع و-15% في الهجوم. الهجومي: +15% في الهجوم و-10% في الدفاع."),
+                              12, 500, Kit::grey, QStringLiteral("stance-note"), page));
+
+  // 9. Our armies.
+  auto* armiesTitle = new SectionTitle(view_.armiesTitle, iconNamed("shield"), nullptr, {}, page);
+  armiesTitle->setObjectName(QStringLiteral("armies-title"));
+  armiesTitle->setAccessibleName(view_.armiesTitle);
+  column->addWidget(armiesTitle);
+  if (!view_.emptyHint.isEmpty()) {
+    auto* hint = new EmptyHint(view_.emptyHint, iconNamed("shield"), page);
+    hint->setObjectName(QStringLiteral("armies-empty"));
+    hint->setAccessibleName(view_.emptyHint);
+    column->addWidget(hint);
+  }
+  for (const Army* army : field) column->addWidget(new _ArmyRow(controller, *army, view_.capital, page));
+
+  // 10. Air-defence sites.
+  if (view_.sites > 0) {
+    auto* sites = new QWidget(page);
+    sites->setObjectName(QStringLiteral("sites-line"));
+    auto* line = new QHBoxLayout(sites);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+    line->addWidget(new IconView(iconNamed("radar"), 22, _landRgb(Kit::sky), sites));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(_landLine(view_.sitesLine, 13.5, 800, 0xFFFFFFFF, QStringLiteral("sites-text"), sites));
+    texts->addWidget(_landLine(QStringLiteral("بطاريات بلا جنود تحمي أجواءنا: تُدار من تبويب «الدفاع الجوي» ولا تتحرك مع أوامر "
+                                              "الجيوش"),
+                               11.5, 500, Kit::grey, QString(), sites));
+    line->addLayout(texts, 1);
+    auto* open = new GhostButton({.label = QStringLiteral("افتحها"),
+                                  .action = [self] {
+                                    if (self) switchWarRoomTab(self, kWarTabAirDefense);
+                                  },
+                                  .compact = true},
+                                 sites);
+    open->setObjectName(QStringLiteral("sites-open"));
+    line->addWidget(open);
+    column->addWidget(new GlassPanel(sites, {.padding = 10}, page));
+  }
+
+  // 11. The most threatened borders.
+  if (!view_.borders.empty()) {
+    column->addWidget(new SectionTitle(QStringLiteral("أخطر حدودنا"), iconNamed("fence"), nullptr, {}, page));
+    for (const auto& [province, threat] : view_.borders) column->addWidget(new _BorderRow(controller, province, threat, page));
+  }
+  column->addStretch(1);
+  return page;
+}
+
+// ---- The flows ----------------------------------------------------------------------------------
+
+void _Command::pickOnMap(std::optional<std::int64_t> province, double zoom, MapPick pick,
+                         std::function<void(std::int64_t)> done) {
+  if (!controller_) return;
+  // The map is a page below the overlay: the sheet steps aside while it is open and comes back as it was.
+  QPointer<SheetRoute> route(SheetRoute::of(this));
+  QPointer<_Command> self(this);
+  if (route) route->hide();
+  navigate(this, controller_.data(), OpenMap{.province = province, .zoom = zoom, .pick = std::move(pick)},
+           [route, self, done = std::move(done)](std::optional<std::int64_t> picked) {
+             if (route) {
+               route->show();
+               route->raise();
+             }
+             if (!picked || !self || !stillShown(QPointer<QWidget>(self.data()))) return;
+             done(*picked);
+           });
+}
+
+void _Command::_guard() {
+  if (!controller_) return;
+  Sim& sim = controller_->sim();
+  const int player = controller_->state().player;
+  const int borders = static_cast<int>(sim.command().borders(player).size());
+  const int armies = static_cast<int>(sim.command().commandable(player).size());
+  QPointer<_Command> self(this);
+  DialogService::current().confirm(this, guardBordersAsk(borders, armies), whenShown(this, [self](bool yes) {
+                                     if (!yes || !self || !self->controller_) return;
+                                     runAct(answerContext(self), *self->controller_,
+                                            GameCommand{.t = "guardBorders", .a = {}});
+                                   }));
+}
+
+void _Command::_gather() {
+  if (!controller_) return;
+  const GameState& state = controller_->state();
+  const int capital = state.atlasRef().countries.at(static_cast<std::size_t>(state.player)).capitalProvince;
+  QPointer<GameController> target(controller_);
+  MapPick pick{.prompt = QStringLiteral("أين تجتمع كل الجيوش؟"),
+               .validator = [target](std::int64_t p) -> std::optional<QString> {
+                 if (!target) return QStringLiteral("اختر محافظة نسيطر عليها");
+                 return gatherRefusal(target->state(), p);
+               },
+               .confirmLabel = QStringLiteral("اجمع الجيوش هنا")};
+  QPointer<_Command> self(this);
+  pickOnMap(capital, 2.5, std::move(pick), [self](std::int64_t p) {
+    if (self->controller_) runAct(answerContext(self), *self->controller_, GameCommand::gatherArmies(static_cast<int>(p)));
+  });
+}
+
+void _Command::_sendAnywhere() {
+  if (!controller_) return;
+  QPointer<_Command> self(this);
+  pickCommandable(this, *controller_, QStringLiteral("أي جيش تنقل؟"), iconNamed("directions_boat"),
+                  whenShown(this, [self](std::optional<std::int64_t> armyId) {
+                    if (!armyId || !self || !self->controller_) return;
+                    // The army may have gone while the picker was open: then there is nothing to move.
+                    const Army* army = self->controller_->sim().index.armyById(*armyId);
+                    if (!army) return;
+                    QPointer<GameController> target(self->controller_);
+                    MapPick pick{.prompt = QStringLiteral("إلى أين؟ أي محافظة في العالم"),
+                                 .validator = [target](std::int64_t p) -> std::optional<QString> {
+                                   if (!target) return QStringLiteral("أرض محايدة لا يمكن دخولها");
+                                   return anywhereRefusal(target->state(), p);
+                                 },
+                                 .confirmLabel = QStringLiteral("انقل الجيش هنا")};
+                    const std::int64_t id = *armyId;
+                    self->pickOnMap(army->province, 2.0, std::move(pick), [self, id](std::int64_t p) {
+                      navigate(self, self->controller_.data(), ShowDeploySheet{.army = id, .dest = p});
+                    });
+                  }));
+}
+
+void _Command::_expedition() {
+  if (!controller_) return;
+  const std::vector<int> partners = controller_->sim().command().aidPartners(controller_->state().player);
+  if (partners.empty()) {
+    showToast(answerContext(this), QString::fromUtf8(kNoPartners), true);
+    return;
+  }
+  QPointer<_Command> self(this);
+  pickCommandable(this, *controller_, QStringLiteral("أي جيش ترسل؟"), iconNamed("flight_land"),
+                  whenShown(this, [self, partners](std::optional<std::int64_t> armyId) {
+                    if (!armyId || !self || !self->controller_) return;
+                    const GameState& state = self->controller_->state();
+                    const int first = state.atlasRef().countries.at(static_cast<std::size_t>(partners.front())).capitalProvince;
+                    QPointer<GameController> target(self->controller_);
+                    MapPick pick{.prompt = QStringLiteral("اختر محافظة لدى الحليف"),
+                                 .validator = [target, partners](std::int64_t p) -> std::optional<QString> {
+                                   if (!target) return QStringLiteral("اختر محافظة يسيطر عليها أحد حلفائنا");
+                                   return expeditionRefusal(target->state(), partners, p);
+                                 },
+                                 .confirmLabel = QStringLiteral("أرسل الجيش هنا")};
+                    const std::int64_t id = *armyId;
+                    self->pickOnMap(first, 2.2, std::move(pick), [self, id](std::int64_t p) {
+                      navigate(self, self->controller_.data(), ShowDeploySheet{.army = id, .dest = p});
+                    });
+                  }));
+}
+
+void _Command::_allAlerts() {
+  if (!controller_) return;
+  const QPointer<GameController> target(controller_);
+  showGameSheet(
+      this,
+      [target](SheetRoute&) -> QWidget* {
+        QVBoxLayout* column = nullptr;
+        QScrollArea* scroll = scrollingColumn(column, 14);
+        scroll->setObjectName(QStringLiteral("alert-log"));
+        column->setSpacing(8);
+        if (target) {
+          const std::vector<AlertEntry> alerts = target->warAlerts();
+          for (std::size_t i = 0; i < alerts.size(); ++i)
+            column->addWidget(new _AlertRow(*target, alerts[i], QStringLiteral("log-alert-") + QString::number(i),
+                                            column->parentWidget()));
+        }
+        column->addStretch(1);
+        return new GameSheet({.title = QStringLiteral("سجل الإنذارات"), .icon = iconNamed("notifications"),
+                              .iconColor = _landRgb(Kit::red), .child = scroll});
+      },
+      0.8);
+}
+
+}  // namespace dravik

@@ -1,0 +1,364 @@
+#include "features/panels/war_sheet.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStyle>
+
+#include "core/theme/accent_colors.h"
+#include "core/theme/color_mix.h"
+#include "features/game/game_controller.h"
+#include "features/game/sheet_body.h"
+#include "features/panels/help_sheet.h"
+#include "features/panels/war_land_tab.h"
+#include "game/services/audio_service.h"
+#include "ui/game_sheet.h"
+#include "ui/icons.h"
+#include "ui/widgets.h"
+
+#undef slots
+#include "model/game_state.h"
+#include "model/operations.h"
+
+namespace dravik {
+namespace {
+
+QColor _warRgb(unsigned int color) { return QColor::fromRgba(color); }
+
+QString _counted(const char* label, int count) {
+  QString text = QString::fromUtf8(label);
+  if (count > 0) text += QStringLiteral(" (") + QString::number(count) + QStringLiteral(")");
+  return text;
+}
+
+/// One label of the tab bar: icon and label, the chosen one underlined in red.
+class _WarTabButton : public QAbstractButton {
+ public:
+  _WarTabButton(const WarTabView& tab, QWidget* parent) : QAbstractButton(parent), icon_(iconNamed(tab.icon)) {
+    setObjectName(tab.key);
+    setText(tab.label);
+    setCheckable(true);
+    setAutoExclusive(false);
+    setCursor(Qt::PointingHandCursor);
+  }
+  QSize sizeHint() const override {
+    return {static_cast<int>(QFontMetricsF(kitFont(13.5, 800)).horizontalAdvance(text())) + 20 + 6 + 28, 44};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+  void setLabel(const QString& label) {
+    if (label == text()) return;
+    setText(label);
+    updateGeometry();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor color = isChecked() ? _warRgb(Kit::red) : _warRgb(Kit::grey);
+    const Qt::LayoutDirection dir = layoutDirection();
+    const QRect whole = rect();
+    auto visual = [&](QRectF r) { return QRectF(QStyle::visualRect(dir, whole, r.toRect())); };
+    paintIcon(p, visual(QRectF(10, (whole.height() - 20) / 2.0 - 1, 20, 20)), icon_, 18, color);
+    QTextOption option(Qt::AlignLeading | Qt::AlignVCenter);
+    option.setTextDirection(dir);
+    option.setWrapMode(QTextOption::NoWrap);
+    p.setFont(kitFont(13.5, 800));
+    p.setPen(isChecked() ? QColor(Qt::white) : color);
+    p.drawText(visual(QRectF(36, 0, whole.width() - 42, whole.height() - 2)), text(), option);
+    if (isChecked()) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(color);
+      p.drawRoundedRect(QRectF(6, whole.height() - 3, whole.width() - 12, 3), 1.5, 1.5);
+    }
+  }
+
+ private:
+  Icon icon_;
+};
+
+/// The tab content fills the sheet up to its cap whatever the tab holds.
+class _WarStack : public QStackedWidget {
+ public:
+  using QStackedWidget::QStackedWidget;
+  QSize sizeHint() const override { return {QStackedWidget::sizeHint().width(), 4000}; }
+  QSize minimumSizeHint() const override { return {80, 120}; }
+};
+
+/// A tab whose panel is not in the game yet.
+QWidget* _laterTab(const char* name) {
+  auto* hint = new EmptyHint(QString::fromUtf8(kNotBuiltText), iconNamed("construction"));
+  hint->setObjectName(QString::fromUtf8(name));
+  return hint;
+}
+
+/// One ready operation: icon, bold title, small subtitle and a chevron.
+class _ReadyOpRow : public EraCardButton {
+ public:
+  _ReadyOpRow(const ReadyOpCard& card, std::function<void()> tap, QWidget* parent) : EraCardButton(std::move(tap), parent) {
+    setText(card.title);
+    setCursor(Qt::PointingHandCursor);
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(14, 12, 14, 12);
+    line->setSpacing(12);
+    line->addWidget(new IconView(iconNamed(card.icon), 26, _warRgb(Kit::red), this));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(new LineText(card.title, kitFont(15, 800), Qt::white, this));
+    texts->addWidget(new LineText(card.subtitle, kitFont(12, 500), _warRgb(Kit::grey), this));
+    line->addLayout(texts, 1);
+    line->addWidget(new IconView(iconNamed("chevron_left"), 22, _warRgb(Kit::grey), this));
+  }
+};
+
+}  // namespace
+
+// ---- Choices and counters -----------------------------------------------------------------------
+
+int warRoomFirstTab(const GameState& state, std::optional<WarTab> section, std::optional<int> tab) {
+  if (section) return static_cast<int>(*section);
+  if (tab && *tab >= 0 && *tab <= 4) {
+    static constexpr WarTab kByNumber[] = {WarTab::land, WarTab::live, WarTab::airDefense, WarTab::wars,
+                                           WarTab::strikes};
+    return static_cast<int>(kByNumber[*tab]);
+  }
+  for (const War& war : state.wars)
+    if (war.active && war.involves(state.player)) return static_cast<int>(WarTab::wars);
+  return static_cast<int>(WarTab::land);
+}
+
+WarRoomCounters warRoomCounters(const GameState& state) {
+  WarRoomCounters counters;
+  const int player = state.player;
+  for (const MilitaryOperation& op : state.militaryOps)
+    if (op.status == OpStatus::active && (op.owner == player || op.defender == player)) ++counters.live;
+  for (const Army& army : state.armies)
+    if (army.owner == player && (!army.path.empty() || army.seaTarget >= 0)) ++counters.live;
+  for (const War& war : state.wars)
+    if (war.active && war.involves(player)) ++counters.wars;
+  return counters;
+}
+
+std::array<WarTabView, kWarTabCount> warTabs(const WarRoomCounters& counters) {
+  return {{
+      {QStringLiteral("القوات البرية"), QStringLiteral("war-tab-land"), "shield"},
+      {QStringLiteral("القوات الجوية"), QStringLiteral("tab-air"), "flight"},
+      {QStringLiteral("القوات البحرية"), QStringLiteral("tab-sea"), "sailing"},
+      {_counted("الجارية", counters.live), QStringLiteral("tab-live"), "my_location"},
+      {QStringLiteral("الدفاع الجوي"), QStringLiteral("war-tab-airdefense"), "radar"},
+      {_counted("الحروب", counters.wars), QStringLiteral("war-tab-wars"), "local_fire_department"},
+      {QStringLiteral("الضربات الصاروخية"), QStringLiteral("tab-strikes"), "rocket_launch"},
+      {QStringLiteral("عمليات جاهزة"), QStringLiteral("tab-ops"), "flag"},
+  }};
+}
+
+const std::vector<ReadyOpCard>& readyOpCards() {
+  static const std::vector<ReadyOpCard> cards = {
+      {QStringLiteral("خطة هجوم جاهزة"),
+       QStringLiteral("تمهيد ثم اجتياح أو حصار أو إنزال: تختار الهدف والقوات وتنفذ وحدها"), "military_tech"},
+      {QStringLiteral("عملياتي"), QStringLiteral("العمليات الجارية والمنتهية وتقاريرها"), "list_alt"},
+      {QStringLiteral("غارة قوات خاصة"), QStringLiteral("ضربة دقيقة خلف الخطوط على قاعدة أو دفاع أو قيادة"), "bolt"},
+      {QStringLiteral("عملية مشتركة مع الحلفاء"), QStringLiteral("من تبويب «الحروب»: اختر الحرب ثم «عملية مشتركة»"),
+       "groups"},
+  };
+  return cards;
+}
+
+// ---- Ready operations ---------------------------------------------------------------------------
+
+_ReadyOps::_ReadyOps(GameController& controller, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("war-ready-ops"));
+  auto* frame = new QVBoxLayout(this);
+  frame->setContentsMargins(0, 0, 0, 0);
+  QVBoxLayout* column = nullptr;
+  QScrollArea* scroll = scrollingColumn(column, 14, this);
+  column->setSpacing(10);
+  column->addWidget(wrappedLabel(QStringLiteral("خطط جاهزة لمن يريدها: تجمع الجيوش والطيران والأسطول في عملية واحدة. ولمن يريد أن "
+                                                "يرسم استراتيجيته بنفسه: القوات البرية والجوية والبحرية كل منها في قسمه بتحكم كامل."),
+                                 13, 500, Kit::grey, QStringLiteral("ready-ops-intro"), column->parentWidget()));
+  QPointer<GameController> target(&controller);
+  QPointer<QWidget> self(this);
+  const std::function<void()> taps[] = {
+      [self, target] { navigate(self, target.data(), ShowOperationPlanner{}); },
+      [self, target] { navigate(self, target.data(), ShowOperations{}); },
+      [self, target] { navigate(self, target.data(), ShowRaidSheet{}); },
+      [self] {
+        if (self) switchWarRoomTab(self, kWarTabWars);
+      },
+  };
+  const std::vector<ReadyOpCard>& cards = readyOpCards();
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    auto* row = new _ReadyOpRow(cards[i], taps[i], column->parentWidget());
+    row->setObjectName(QStringLiteral("ready-op-") + QString::number(i + 1));
+    column->addWidget(row);
+  }
+  column->addStretch(1);
+  frame->addWidget(scroll);
+}
+
+// ---- The frame ----------------------------------------------------------------------------------
+
+_WarRoom::_WarRoom(GameController& controller, int firstTab, QWidget* parent)
+    : QWidget(parent), controller_(&controller), current_(std::clamp(firstTab, 0, kWarTabCount - 1)) {
+  setObjectName(QStringLiteral("war-room"));
+  stale_.fill(true);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+
+  auto* barScroll = new QScrollArea(this);
+  barScroll->setObjectName(QStringLiteral("war-tabs"));
+  barScroll->setFrameShape(QFrame::NoFrame);
+  barScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  barScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  barScroll->setWidgetResizable(true);
+  barScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+  barScroll->viewport()->setAutoFillBackground(false);
+  auto* bar = new QWidget;
+  bar->setAutoFillBackground(false);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(10, 0, 10, 0);
+  row->setSpacing(2);
+  counters_ = warRoomCounters(controller.state());
+  const auto tabs = warTabs(counters_);
+  for (int i = 0; i < kWarTabCount; ++i) {
+    auto* button = new _WarTabButton(tabs[static_cast<std::size_t>(i)], bar);
+    connect(button, &QAbstractButton::clicked, this, [this, i] {
+      sfx(Sfx::tap);
+      switchTo(i);
+    });
+    buttons_[static_cast<std::size_t>(i)] = button;
+    row->addWidget(button);
+  }
+  row->addStretch(1);
+  barScroll->setWidget(bar);
+  barScroll->setFixedHeight(bar->sizeHint().height() + 6);
+  column->addWidget(barScroll);
+
+  stack_ = new _WarStack(this);
+  for (int i = 0; i < kWarTabCount; ++i) {
+    auto* slot = new QWidget;
+    auto* holder = new QVBoxLayout(slot);
+    holder->setContentsMargins(0, 0, 0, 0);
+    stack_->addWidget(slot);
+  }
+  column->addWidget(stack_, 1);
+
+  connect(&controller, &GameController::changed, this, &_WarRoom::onChange_);
+  switchTo(current_);
+}
+
+bool _WarRoom::stale(int index) const {
+  return index < 0 || index >= kWarTabCount || stale_[static_cast<std::size_t>(index)];
+}
+
+void _WarRoom::switchTo(int index) {
+  if (index < 0 || index >= kWarTabCount) return;
+  current_ = index;
+  if (stale_[static_cast<std::size_t>(index)]) build_(index);
+  stack_->setCurrentIndex(index);
+  for (int i = 0; i < kWarTabCount; ++i) buttons_[static_cast<std::size_t>(i)]->setChecked(i == index);
+}
+
+void _WarRoom::onChange_() {
+  if (!controller_ || controller_->disposed()) return;
+  refreshBar_();
+  for (int i = 0; i < kWarTabCount; ++i) stale_[static_cast<std::size_t>(i)] = true;
+  build_(current_);
+}
+
+void _WarRoom::refreshBar_() {
+  counters_ = warRoomCounters(controller_->state());
+  const auto tabs = warTabs(counters_);
+  for (int i = 0; i < kWarTabCount; ++i)
+    static_cast<_WarTabButton*>(buttons_[static_cast<std::size_t>(i)])->setLabel(tabs[static_cast<std::size_t>(i)].label);
+}
+
+void _WarRoom::build_(int index) {
+  if (!controller_) return;
+  const auto at = static_cast<std::size_t>(index);
+  stale_[at] = false;
+  // The land tab stays the same widget, so a flow it started still finds it shown.
+  if (auto* land = qobject_cast<_Command*>(pages_[at])) {
+    land->rebuild();
+    return;
+  }
+  QWidget* slot = stack_->widget(index);
+  if (pages_[at]) {
+    pages_[at]->hide();
+    pages_[at]->deleteLater();
+  }
+  pages_[at] = make_(index);
+  slot->layout()->addWidget(pages_[at]);
+}
+
+QWidget* _WarRoom::make_(int index) {
+  GameController& controller = *controller_;
+  switch (index) {
+    case 0:
+      return new _Command(controller);
+    case 1:
+      // not yet: the air command panel with the wings and their missions.
+      return _laterTab("war-air-later");
+    case 2:
+      // not yet: the naval command panel in a scrolling list.
+      return _laterTab("war-sea-later");
+    case 3:
+      // not yet: the live operations tab.
+      return _laterTab("war-live-later");
+    case 4:
+      // not yet: the air defence tab.
+      return _laterTab("war-airdefense-later");
+    case 5:
+      // not yet: the wars tab with a card per war.
+      return _laterTab("war-wars-later");
+    case 6:
+      // not yet: the missile strikes panel.
+      return _laterTab("war-strikes-later");
+    default:
+      return new _ReadyOps(controller);
+  }
+}
+
+void switchWarRoomTab(QWidget* inside, int index) {
+  for (QWidget* w = inside; w; w = w->parentWidget())
+    if (auto* room = qobject_cast<_WarRoom*>(w)) {
+      room->switchTo(index);
+      return;
+    }
+}
+
+void showWarRoom(QWidget* context, GameController& controller, std::optional<WarTab> section, std::optional<int> tab,
+                 std::function<void()> done) {
+  controller.visit(QStringLiteral("war"));
+  const int first = warRoomFirstTab(controller.state(), section, tab);
+  const QPointer<GameController> target(&controller);
+  showGameSheetThen(
+      context,
+      [target, first](SheetRoute&) -> QWidget* {
+        if (!target) return new QWidget;
+        auto* room = new _WarRoom(*target, first);
+        auto* help = new HelpButton(QStringLiteral("warroom"));
+        help->setObjectName(QStringLiteral("war-room-help"));
+        auto* sheet = new GameSheet({.title = QStringLiteral("غرفة الحرب"),
+                                     .icon = iconNamed("local_fire_department"),
+                                     .iconColor = _warRgb(Kit::red),
+                                     .child = room,
+                                     .actions = {help}});
+        sheet->setObjectName(QStringLiteral("war-room-sheet"));
+        return sheet;
+      },
+      0.94, std::move(done));
+}
+
+void registerWarRoom(Navigator& navigator) {
+  navigator.add<ShowWarRoom>([](const NavCall& call, const ShowWarRoom& entry, NavDone<ShowWarRoom> done) {
+    if (!call.controller) return done();
+    showWarRoom(call.window, *call.controller, entry.section, entry.tab, done);
+  });
+}
+
+}  // namespace dravik
