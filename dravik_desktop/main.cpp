@@ -55,8 +55,8 @@ int dravik_app_main(int argc, char** argv) {
   frame->show();
   const int code = app.exec();
   // A window closed during the start leaves the world's parse running on a worker, whose result reaches the
-  // screens through calls posted to the application. They run here, while it still exists (and find their
-  // screens gone); after it, they would be handed a destroyed context.
+  // screens through calls posted to the application. They run here, while it still exists; after it, they
+  // would be handed a destroyed context.
   QThreadPool* workers = QThreadPool::globalInstance();
   do {
     workers->waitForDone();
