@@ -11,9 +11,10 @@
 extern "C" {
 #endif
 
-/// Runs the client in its own window until it closes; returns the process's exit code.
-/// The host's command line is not read.
-DRAVIK_APP_EXPORT int dravik_app_main(void);
+/// Runs the client in its own window until it closes; returns the process's exit code: 0 once the window
+/// is closed, 1 when no window can open. `argc` and `argv` are the host's own (the program path first);
+/// Qt takes its options out of them, and what is left after the program path becomes `appArguments()`.
+DRAVIK_APP_EXPORT int dravik_app_main(int argc, char** argv);
 
 #ifdef __cplusplus
 }

@@ -1,4 +1,4 @@
-// The Linux host program: the client library does everything.
+// The Linux host program: hands its command line to the client library, which does everything else.
 #include "main.h"
 
-int main() { return dravik_app_main(); }
+int main(int argc, char** argv) { return dravik_app_main(argc, argv); }

@@ -1,5 +1,6 @@
 #include "desktop/desktop_frame.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace dravik {
@@ -11,6 +12,14 @@ DesktopFrame::DesktopFrame(QWidget* child, QWidget* parent) : QWidget(parent), c
   layout->addWidget(child_);
   setWindowTitle(child_->windowTitle());
   resize(1280, 800);
+}
+
+void DesktopFrame::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+  // The window remembers its last focused control across a deactivation; that one keeps the focus.
+  const QWidget* focused = focusWidget();
+  if (focused != child_ && !child_->isAncestorOf(focused)) child_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 }  // namespace dravik

@@ -177,7 +177,9 @@ TEST(DravikAppMainTest, WithoutADisplayItRefuses) {
     qunsetenv(names[i]);
   }
   const int topLevels = static_cast<int>(QApplication::topLevelWidgets().size());
-  EXPECT_EQ(dravik_app_main(), 1);
+  char name[] = "dravik";
+  char* argv[] = {name, nullptr};
+  EXPECT_EQ(dravik_app_main(1, argv), 1);
   EXPECT_EQ(static_cast<int>(QApplication::topLevelWidgets().size()), topLevels);
   for (int i = 0; i < 3; ++i) {
     if (!saved[i].isNull()) qputenv(names[i], saved[i]);
