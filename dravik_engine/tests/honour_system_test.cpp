@@ -494,12 +494,13 @@ TEST(HonourSystem, TitlesOfTheRunningWorldCarryTheHonours) {
   s.council.permanent = {c::arvand};
   w.bloc(c::arvand, {c::arvand, c::mirel});
   w.record(c::arvand).battlesWon = 30;
+  w.record(c::arvand).startProvinces = 4;  // 7 held now: 3 gained
   s.honours.insertOrAssign(c::arvand, std::vector<std::string>{"press", "blocking", "king_oil"});
   std::vector<std::pair<std::string, int>> titles;
   for (const PlayerTitle& t : titlesOf(w.sim, c::arvand)) titles.emplace_back(t.id, t.weight);
   EXPECT_EQ(titles, (std::vector<std::pair<std::string, int>>{
-                        {"permanent", 90}, {"blocking", 85}, {"bloc", 80}, {"battles", 63}, {"king_oil", 49},
-                        {"press", 40}}));
+                        {"permanent", 90}, {"blocking", 85}, {"bloc", 80}, {"conqueror", 73}, {"battles", 63},
+                        {"king_oil", 49}, {"press", 40}}));
   EXPECT_EQ(topTitleOf(w.sim, c::arvand)->id, "permanent");
   EXPECT_EQ(titlesOf(w.sim, c::arvand)[1],
             (PlayerTitle{"blocking", "👑", "زعيم التكتل الأقوى", "يقود أقوى تكتل في العالم", 85}));
