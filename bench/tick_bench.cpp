@@ -14,6 +14,7 @@
 
 #include "data/world_atlas.h"
 #include "engine/daily_tick.h"
+#include "engine/honour_system.h"
 #include "engine/scenario.h"
 #include "engine/season_system.h"
 #include "engine/sim.h"
@@ -282,7 +283,9 @@ double percentileOf(std::vector<double> samples, double share) {
   return samples[std::min(at, samples.size() - 1)];
 }
 
-void BM_OnlineRoundPlainDay(benchmark::State& st) {
+// Times each day of the window that `counts` picks, the rest played untimed.
+template <class Counts>
+void onlineDays(benchmark::State& st, Counts counts) {
   using Clock = std::chrono::steady_clock;
   const auto fresh = [] {
     auto sim = std::make_unique<Sim>(onlineSnapshot().state, onlineSnapshot().catalog);
@@ -296,7 +299,7 @@ void BM_OnlineRoundPlainDay(benchmark::State& st) {
   for (auto _ : st) {
     for (;;) {
       if (sim->state.day >= kWindowLast) sim = fresh();
-      if (kindOf(sim->state.day + 1) == DayKind::plain) break;
+      if (counts(sim->state.day + 1)) break;
       sim->tick();
     }
     const auto start = Clock::now();
@@ -314,10 +317,42 @@ void BM_OnlineRoundPlainDay(benchmark::State& st) {
   st.counters["players"] = static_cast<double>(sim->state.seasonRecords.size());
   st.counters["slowest_day"] = static_cast<double>(slowestDay);
 }
+
+int onlineWindowDays(bool (*counts)(std::int64_t)) {
+  int n = 0;
+  for (std::int64_t d = kWindowFirst; d <= kWindowLast; ++d) n += counts(d) ? 1 : 0;
+  return n;
+}
+
+bool plainDay(std::int64_t day) { return kindOf(day) == DayKind::plain; }
+
+// The honours are recomputed once per real hour: every 6th game day at 10 minutes a day.
+bool honourDay(std::int64_t day) { return day % 6 == 0; }
+
+void BM_OnlineRoundPlainDay(benchmark::State& st) { onlineDays(st, plainDay); }
 BENCHMARK(BM_OnlineRoundPlainDay)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime()
-    ->Iterations(2 * windowDays(DayKind::plain));
+    ->Iterations(2 * onlineWindowDays(plainDay));
+
+// Every day of the window on which the honours are recomputed, whatever else the day holds.
+void BM_OnlineRoundHonourDay(benchmark::State& st) { onlineDays(st, honourDay); }
+BENCHMARK(BM_OnlineRoundHonourDay)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(4 * onlineWindowDays(honourDay));
+
+// One recompute of the honours of the 100 players, on the window's first day.
+void BM_OnlineHonoursRecompute(benchmark::State& st) {
+  auto sim = std::make_unique<Sim>(onlineSnapshot().state, onlineSnapshot().catalog);
+  while (sim->state.day + 1 < kWindowFirst) sim->tick();
+  for (auto _ : st) sim->honours().recompute();
+  std::size_t held = 0;
+  for (const auto& [country, ids] : sim->state.honours) held += ids.size();
+  st.counters["players"] = static_cast<double>(sim->state.seasonRecords.size());
+  st.counters["honours"] = static_cast<double>(held);
+}
+BENCHMARK(BM_OnlineHonoursRecompute)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // One player joining the prepared round: the levelled start and its record.
 void BM_OnlineJoinOneCountry(benchmark::State& st) {

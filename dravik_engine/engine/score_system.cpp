@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "data/world_atlas.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"
+#include "model/enum_table.h"
 #include "model/json_util.h"
 
 namespace dravik {
@@ -20,6 +23,18 @@ constexpr std::size_t kComponents = 6;
 // Economy, military, diplomacy, technology, stability, prestige.
 constexpr std::array<double, kComponents> kWeights = {0.25, 0.2, 0.2, 0.15, 0.1, 0.1};
 constexpr std::size_t kMostSnapshots = 240;
+
+// The end of a single-player game.
+constexpr std::int64_t kDailyChallengeDays = 1095;  // three years
+constexpr std::chrono::year_month_day kCampaignLastDay{std::chrono::year(2040), std::chrono::December,
+                                                       std::chrono::day(31)};
+constexpr double kLeadingShare = 0.4;  // of the world's people, in blocs the player leads
+constexpr std::int64_t kTopTechLevel = 5;
+constexpr int kTopBranches = 10;
+constexpr double kConquestShare = 0.3;  // of the world's land
+
+// A whole number as the end texts show it, halves away from zero.
+std::string endTextNumber(double x) { return std::to_string(std::llround(x)); }
 
 // The mean relation of every other living country with the country. Relations
 // are read as a save keeps them (one decimal), so a reloaded world ranks alike.
@@ -39,7 +54,31 @@ double worldOpinion(const GameState& s, int country) {
 ScoreSystem::ScoreSystem(Sim& sim) : sim_(sim) {}
 
 void ScoreSystem::checkOutcome() {
-  // not yet: the daily end check of a single-player game
+  GameState& s = sim_.state;
+  if (s.settings.online || s.outcome.over()) return;
+  if (s.player < 0 || s.player >= s.n()) return;
+  const CountryState& player = s.countries[static_cast<std::size_t>(s.player)];
+  const std::string name = s.nameOf(s.player);
+  Outcome& o = s.outcome;
+  if (!player.alive || sim_.index.owned(s.player).empty()) {
+    o.status = "defeat";
+    o.title = "الهزيمة";
+    o.body = "سقطت " + name + " ولم تعد تسيطر على أي أرض.";
+  } else if (s.stats.contains("daily") && s.day >= kDailyChallengeDays) {
+    o.status = "ended";
+    o.title = "انتهى تحدي اليوم";
+    o.body = "حققت " + name + " مؤشر قوة " + endTextNumber(player.score) + " والمركز " + std::to_string(player.rank) +
+             " عالمياً بعد ثلاث سنوات.";
+  } else if (s.date() > kCampaignLastDay) {
+    const bool first = player.rank == 1;
+    o.status = first ? "victory" : "ended";
+    o.title = first ? "النصر في نهاية الحملة" : "نهاية الحملة";
+    o.body = "أنهت " + name + " الحملة في المركز " + std::to_string(player.rank) + " عالمياً بمؤشر قوة " +
+             endTextNumber(player.score) + ".";
+  } else {
+    return;
+  }
+  o.day = s.day;
 }
 
 void ScoreSystem::monthly() {
@@ -92,6 +131,9 @@ void ScoreSystem::monthly() {
     living.push_back(c.index);
   }
   const auto at = [&s](int i) -> CountryState& { return s.countries[static_cast<std::size_t>(i)]; };
+  // Equal scores keep the order of the last ranking; countries not ranked yet follow in index order.
+  const auto ranked = [&](int i) { return at(i).rank > 0 ? at(i).rank : std::numeric_limits<std::int64_t>::max(); };
+  std::stable_sort(living.begin(), living.end(), [&](int a, int b) { return ranked(a) < ranked(b); });
   std::stable_sort(living.begin(), living.end(), [&](int a, int b) { return at(a).score > at(b).score; });
   for (std::size_t i = 0; i < living.size(); ++i) at(living[i]).rank = static_cast<std::int64_t>(i) + 1;
 
@@ -116,7 +158,85 @@ void ScoreSystem::monthly() {
 }
 
 void ScoreSystem::yearly() {
-  // not yet: the yearly victory checks of a single-player game
+  GameState& s = sim_.state;
+  // A game the same day already ended (a coup, a lost election) stays ended.
+  if (s.settings.online || s.outcome.over() || s.stats.valueOr("victoryAck", 0) == 1) return;
+  if (s.player < 0 || s.player >= s.n()) return;
+  const CountryState& player = s.countries[static_cast<std::size_t>(s.player)];
+  if (!player.alive) return;
+  const std::string name = s.nameOf(s.player);
+
+  // A player who starts among the strongest three has to hold first place longer.
+  Outcome& o = s.outcome;
+  o.topYears = player.rank == 1 ? o.topYears + 1 : 0;
+  const std::int64_t yearsNeeded = s.stats.valueOr("startRank", 99) <= 3 ? 8 : 3;
+  if (o.topYears >= yearsNeeded) {
+    _win("القوة العظمى",
+         "تصدّرت " + name + " مؤشر القوة الوطنية " + std::to_string(yearsNeeded) + " سنوات متتالية.");
+    return;
+  }
+
+  const CountryState* richest = nullptr;
+  for (const CountryState& c : s.countries)
+    if (c.alive && (!richest || c.gdp > richest->gdp)) richest = &c;
+  if (richest == &player && s.stats.valueOr("startGdpRank", 1) > 1) {
+    _win("الهيمنة الاقتصادية", "أصبح اقتصاد " + name + " الأكبر في العالم.");
+    return;
+  }
+
+  double worldPeople = 0;
+  for (const CountryState& c : s.countries)
+    if (c.alive) worldPeople += c.population;
+  if (s.council.isMember(s.player)) {
+    for (const Bloc& b : s.blocs) {
+      if (b.leader != s.player) continue;
+      double people = 0;
+      for (const std::int64_t m : b.members)
+        if (m >= 0 && m < s.n()) people += s.countries[static_cast<std::size_t>(m)].population;
+      if (worldPeople > 0 && people >= kLeadingShare * worldPeople) {
+        _win("قيادة العالم",
+             "يقود " + b.name + " بزعامتك " + endTextNumber(100 * people / worldPeople) + "% من سكان العالم.");
+        return;
+      }
+    }
+  }
+
+  int topBranches = 0;
+  for (const TechBranch branch : allValues<TechBranch>()) topBranches += player.techLevel(branch) >= kTopTechLevel;
+  if (topBranches >= kTopBranches) {
+    _win("التفوق العلمي",
+         "وصلت " + name + " إلى قمة التقنية في " + std::to_string(topBranches) + " فروع.");
+    return;
+  }
+
+  const std::vector<ProvinceDef>& provinces = s.atlasRef().provinces;
+  double world = 0;
+  for (const ProvinceDef& p : provinces) world += p.area;
+  double held = 0;
+  for (const int p : sim_.index.controlled(s.player))
+    if (static_cast<std::size_t>(p) < provinces.size()) held += provinces[static_cast<std::size_t>(p)].area;
+  if (world > 0 && held >= kConquestShare * world)
+    _win("الفتح", "تسيطر " + name + " على " + endTextNumber(100 * held / world) + "% من يابسة العالم.");
+}
+
+std::vector<int> ScoreSystem::ranking() const {
+  const GameState& s = sim_.state;
+  std::vector<int> out;
+  for (const CountryState& c : s.countries)
+    if (c.alive) out.push_back(c.index);
+  std::stable_sort(out.begin(), out.end(), [&s](int a, int b) {
+    return s.countries[static_cast<std::size_t>(a)].rank < s.countries[static_cast<std::size_t>(b)].rank;
+  });
+  return out;
+}
+
+void ScoreSystem::_win(const std::string& title, const std::string& text) {
+  GameState& s = sim_.state;
+  s.outcome.status = "victory";
+  s.outcome.title = "النصر: " + title;
+  s.outcome.body = text;
+  s.outcome.day = s.day;
+  s.stats.insertOrAssign("victory_" + title, 1.0);
 }
 
 }  // namespace dravik

@@ -2,6 +2,8 @@
 // Scores, ranks and the end of a single-player game.
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace dravik {
 
@@ -21,14 +23,21 @@ class ScoreSystem {
  public:
   explicit ScoreSystem(Sim& sim);
 
+  /// The daily end of a single-player game: no land left, the daily challenge's
+  /// three years, or the campaign's last day passed.
   void checkOutcome();
   void monthly();
+  /// The yearly victory checks of a single-player game, the first that holds wins.
   void yearly();
+  /// The living countries, strongest first; equal ranks keep index order.
+  std::vector<int> ranking() const;
 
   /// The latest monthly components by country; not saved.
   std::map<int, ScoreBreakdown> breakdowns;
 
  private:
+  void _win(const std::string& title, const std::string& text);
+
   Sim& sim_;
 };
 

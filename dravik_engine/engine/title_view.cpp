@@ -1,0 +1,31 @@
+#include "engine/title_view.h"
+
+#include <utility>
+
+#include "engine/council_system.h"
+#include "engine/honour_system.h"
+#include "engine/sim.h"
+
+namespace dravik {
+
+TitleView titleView(Sim& sim) {
+  return TitleView{
+      .state = sim.state,
+      .president = sim.council().president(),
+      .controlledCount = [&sim](int country) { return static_cast<int>(sim.index.controlled(country).size()); },
+      .honours =
+          [&sim](int country) {
+            std::vector<PlayerTitle> out;
+            for (Honour& h : sim.honours().honoursOf(country))
+              out.push_back({std::move(h.id), std::move(h.icon), std::move(h.title), std::move(h.description),
+                             h.weight});
+            return out;
+          },
+  };
+}
+
+std::vector<PlayerTitle> titlesOf(Sim& sim, int country) { return titlesOf(titleView(sim), country); }
+
+std::optional<PlayerTitle> topTitleOf(Sim& sim, int country) { return topTitleOf(titleView(sim), country); }
+
+}  // namespace dravik
