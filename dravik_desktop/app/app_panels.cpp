@@ -13,6 +13,7 @@
 #include "features/game/ops_room.h"
 #include "features/panels/harm_card.h"
 #include "features/panels/strike_target_sheet.h"
+#include "features/panels/treaty_builder.h"
 #include "features/panels/unit_count_picker.h"
 #include "features/panels/help_sheet.h"
 #include "features/panels/news_sheet.h"
@@ -72,6 +73,7 @@ void registerPanels(Navigator& navigator) {
   registerMapScreen(navigator);
   registerStrikeTargetSheet(navigator);
   registerUnitCountPicker(navigator);
+  registerTreatyBuilder(navigator);
   navigator.add<ShowHelpSheet>([](const NavCall& call, const ShowHelpSheet& entry, NavDone<ShowHelpSheet> done) {
     showHelpSheet(call.window, entry.topic, done);
   });

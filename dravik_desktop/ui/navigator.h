@@ -26,6 +26,7 @@
 #include "model/enums.h"
 #include "model/events_state.h"
 #include "model/map_types.h"
+#include "model/proposals.h"
 
 namespace dravik {
 
@@ -279,6 +280,12 @@ struct ShowStraitRules {
   static constexpr std::string_view name = "showStraitRules";
   using Result = Closed;
   std::string strait;
+};
+/// Joining an allied operation that a proposal invites the player into.
+struct ShowCoalitionJoin {
+  static constexpr std::string_view name = "showCoalitionJoin";
+  using Result = Closed;
+  Proposal proposal;
 };
 struct PickStrikeTarget {
   static constexpr std::string_view name = "pickStrikeTarget";
