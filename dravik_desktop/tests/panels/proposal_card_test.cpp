@@ -59,7 +59,9 @@ class ProposalCardTest : public test::GuidanceTest {
  protected:
   void SetUp() override {
     test::GuidanceTest::SetUp();
-    open(fixtureState()).setSession(&link);
+    GameState world = fixtureState();
+    for (const auto& [good, def] : goodDefs()) world.market.prices[enumIndex(good)] = def.price;
+    open(std::move(world)).setSession(&link);
   }
   void TearDown() override {
     for (DialogRoute* d : app.findChildren<DialogRoute*>()) d->close();

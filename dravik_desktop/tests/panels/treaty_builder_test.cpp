@@ -194,8 +194,15 @@ TEST_F(TreatyBuilderTest, SupplyCapFollowsTheSellersLastDay) {
   EXPECT_DOUBLE_EQ(start.quantity, 1);
 }
 
+/// The fixture world with the catalogue's prices on its market.
+GameState pricedWorld() {
+  GameState s = fixtureState();
+  for (const auto& [good, def] : goodDefs()) s.market.prices[enumIndex(good)] = def.price;
+  return s;
+}
+
 TEST_F(TreatyBuilderTest, SupplyLinesPriceAndTerms) {
-  GameController& c = open(fixtureState());
+  GameController& c = open(pricedWorld());
   const double oil = price(Good::oil);
   const double munitions = price(Good::munitions);
   ASSERT_GT(oil, 0);
@@ -356,7 +363,7 @@ TEST_F(TreatyBuilderTest, SecretReachesTheDraftOnlyOnlineForTheTwoPacts) {
 
 TEST_F(TreatyBuilderTest, TheSheetsControlsChangeTheDraftAndKeepEveryChoice) {
   test::FakeOnlineSession link;
-  GameController& c = open(fixtureState());
+  GameController& c = open(pricedWorld());
   c.setSession(&link);
   showTreatyBuilder(page, c, kPartner);
   runFrame();
