@@ -15,6 +15,7 @@
 #include "features/panels/coalition_list.h"
 #include "features/panels/harm_card.h"
 #include "features/panels/strike_target_sheet.h"
+#include "features/panels/treaty_builder.h"
 #include "features/panels/unit_count_picker.h"
 #include "features/panels/war_sheet.h"
 #include "features/panels/help_sheet.h"
@@ -79,6 +80,7 @@ void registerPanels(Navigator& navigator) {
   registerWarRoom(navigator);
   registerAllyAid(navigator);
   registerCoalitionJoin(navigator);
+  registerTreatyBuilder(navigator);
   navigator.add<ShowHelpSheet>([](const NavCall& call, const ShowHelpSheet& entry, NavDone<ShowHelpSheet> done) {
     showHelpSheet(call.window, entry.topic, done);
   });

@@ -4,7 +4,8 @@
 // and every dashboard card action on the game screen, and the side buttons
 // and layer picker on the map; then, at war with two neighbours, the strike
 // target picker, the unit count dialog, the force estimate and the war room;
-// then a letter in the letters centre. Each click must show a sheet, page or toast
+// then the treaty builder and a proposal card, and a letter in the letters
+// centre. Each click must show a sheet, page or toast
 // (the "not built yet" toast exactly for entries without a body), change what
 // the window shows, and leave the screen as it was once that is closed.
 #include <QAbstractButton>
@@ -35,6 +36,8 @@
 #include "features/panels/strike_target_sheet.h"
 #include "features/panels/feed_chip.h"
 #include "features/panels/help_sheet.h"
+#include "features/panels/proposal_card.h"
+#include "features/panels/treaty_builder.h"
 #include "features/panels/war_sheet.h"
 #include "smoke/program_driver.h"
 #include "ui/animation.h"
@@ -439,6 +442,84 @@ TEST_F(RealWindowSmoke, TheWarRoomOpensAndSwitchesTabs) {
   EXPECT_TRUE(ProgramDriver::waitFor([&] { return room->current() == kWarTabWars; }));
   if (SheetRoute* sheet = SheetRoute::of(room)) sheet->close();
   EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("war-room")) == nullptr; }));
+  d().park();
+}
+
+// The treaty builder for Saudi Arabia and a proposal card with its counter-price dialog, used inside.
+TEST_F(RealWindowSmoke, TheTreatyBuilderAndAProposalCardAnswer) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  const std::optional<int> saudi = c->state().atlasRef().indexOf(std::string_view("SAU"));
+  ASSERT_TRUE(saudi);
+  probe(QStringLiteral("showTreatyBuilder"), [screen, c, saudi] {
+    navigate(screen, c, ShowTreatyBuilder{.country = *saudi});
+    return true;
+  });
+
+  // Played through: a supply contract, bought; then sent, which closes the sheet with the engine's answer.
+  navigate(screen, c, ShowTreatyBuilder{.country = *saudi});
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("treaty-type-supplyContract")) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("treaty-type-supplyContract"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("treaty-buy")) != nullptr; }));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("treaty-buy"))) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([this] {
+    auto* builder = root().findChild<_TreatyBuilder*>();
+    return builder && builder->state().type == TreatyType::supplyContract && !builder->state().weSell;
+  }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("treaty-supply-played"));
+  const double influence = c->state().countries[static_cast<std::size_t>(c->state().player)].influence;
+  auto* send = d().find(QStringLiteral("treaty-send"));
+  ASSERT_TRUE(send);
+  ProgramDriver::reveal(send);
+  ASSERT_TRUE(d().click(send)) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return root().findChild<_TreatyBuilder*>() == nullptr; }));
+  EXPECT_TRUE(ProgramDriver::waitFor([] { return currentToast() && !currentToast()->removed(); }));
+  EXPECT_DOUBLE_EQ(c->state().countries[static_cast<std::size_t>(c->state().player)].influence, influence - 8);
+  if (auto* toast = currentToast()) toast->remove();
+
+  // A computer's free-trade offer on a card: a sum asked through the dialog is judged at once.
+  Proposal offer;
+  offer.id = c->state().newId();
+  offer.type = ProposalType::treaty;
+  offer.from = *saudi;
+  offer.to = c->state().player;
+  offer.day = c->state().day;
+  offer.expires = c->state().day + 30;
+  offer.title = c->state().nameOf(*saudi) + " تقترح تجارة حرة";
+  offer.body = "+12% كفاءة التجارة للطرفين";
+  offer.payload = json::object{{"type", "freeTrade"}, {"years", 5}, {"terms", json::object{}}};
+  c->state().proposals.push_back(offer);
+  QPointer<SheetRoute> inbox = showGameSheet(
+      screen,
+      [c, offer](SheetRoute&) -> QWidget* {
+        auto* body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        column->addWidget(new _ProposalCard(*c, offer, body));
+        column->addStretch(1);
+        return new GameSheet({.title = QStringLiteral("العروض الواردة"), .child = body});
+      },
+      0.6);
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("proposal-counter")) != nullptr; }));
+  ProgramDriver::run(400);
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("proposal-counter"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("counter-send")) != nullptr; }));
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("proposal-counter-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("counter-send"))) << d().failure().toStdString();
+  const std::int64_t id = offer.id;
+  EXPECT_TRUE(ProgramDriver::waitFor([c, id] {
+    const auto& list = c->state().proposals;
+    return std::none_of(list.begin(), list.end(), [id](const Proposal& p) { return p.id == id; });
+  }));
+  EXPECT_TRUE(ProgramDriver::waitFor([] { return currentToast() && !currentToast()->removed(); }));
+  if (auto* toast = currentToast()) toast->remove();
+  if (inbox) inbox->close();
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));
   d().park();
 }
 

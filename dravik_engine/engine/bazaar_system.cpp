@@ -40,22 +40,6 @@ std::string measureName(std::string_view measure) {
   return std::string(measure);
 }
 
-double categoryShare(GoodCategory category) {
-  switch (category) {
-    case GoodCategory::raw:
-      return 0.45;
-    case GoodCategory::energy:
-      return 0.4;
-    case GoodCategory::industrial:
-      return 0.3;
-    case GoodCategory::consumer:
-      return 0.25;
-    case GoodCategory::military:
-      return 1;
-  }
-  return 1;
-}
-
 }  // namespace
 
 BazaarSystem::BazaarSystem(Sim& sim) : sim_(sim) {}

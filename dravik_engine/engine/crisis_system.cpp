@@ -22,17 +22,6 @@ constexpr double kDefaultWorldInflation = 0.03;
 constexpr const char* kNextCrisis = "nextCrisis";
 constexpr const char* kNoAnswer = "none";
 
-double categoryWeight(GoodCategory category) {
-  switch (category) {
-    case GoodCategory::raw: return 0.45;
-    case GoodCategory::energy: return 0.4;
-    case GoodCategory::industrial: return 0.3;
-    case GoodCategory::consumer: return 0.25;
-    case GoodCategory::military: return 1;
-  }
-  return 0;
-}
-
 double clampScore(double x) { return std::clamp(x, 0.0, 100.0); }
 
 void addTemp(CountryState& c, const ModifierMap& modifiers, double scale, std::int64_t until,
@@ -281,7 +270,7 @@ double CrisisSystem::importShare(int country, const std::vector<Good>& goods) co
   const CountryState& c = sim_.state.countries[static_cast<std::size_t>(country)];
   double bill = 0;
   for (Good good : goods)
-    bill += c.traded[enumIndex(good)] * sim_.economy().price(good) * categoryWeight(goodDef(good).category);
+    bill += c.traded[enumIndex(good)] * sim_.economy().price(good) * categoryShare(goodDef(good).category);
   return bill * 365 / std::max(c.gdp, 1.0);
 }
 

@@ -34,16 +34,7 @@ double techSum(const CountryState& c) {
 
 namespace terms {
 
-double paymentShare(Good good) {
-  switch (goodDef(good).category) {
-    case GoodCategory::raw: return 0.45;
-    case GoodCategory::energy: return 0.4;
-    case GoodCategory::industrial: return 0.3;
-    case GoodCategory::consumer: return 0.25;
-    case GoodCategory::military: return 1.0;
-  }
-  return 1.0;
-}
+double paymentShare(Good good) { return categoryShare(goodDef(good).category); }
 
 std::string treatyName(TreatyType type) {
   return treatyNames().at(type);

@@ -25,10 +25,6 @@ constexpr double kOrderShare = 0.35;  // of a surplus or a shortfall, traded per
 constexpr double kMinPriceRatio = 0.3;
 constexpr double kMaxPriceRatio = 4;
 
-// The part of the world price that changes hands, by `GoodCategory`.
-constexpr double kCategoryShare[] = {0.45, 0.4, 0.3, 0.25, 1};
-static_assert(std::size(kCategoryShare) == enumCount<GoodCategory>);
-
 bool energyGood(Good good) {
   return good == Good::oil || good == Good::gas || good == Good::coal || good == Good::fuel;
 }
@@ -167,7 +163,7 @@ void EconomySystem::_clearGood(Good good) {
 
   // 3-4. One share for every seller, one for every buyer, settled at today's price.
   const double p = price(good);
-  const double share = kCategoryShare[enumIndex(def.category)];
+  const double share = categoryShare(def.category);
   const double sellShare = supply > 0 ? std::min(1.0, demand / supply) : 0;
   const double buyShare = demand > 0 ? std::min(1.0, supply / demand) : 0;
   for (std::size_t i = 0; i < n; ++i) {

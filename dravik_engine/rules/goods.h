@@ -3,6 +3,7 @@
 // Every quantity of a good is counted in the good's catalogue unit and every
 // price in millions per such unit; the texts turn them into what players read.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,13 @@ struct GoodDef {
 };
 
 using GoodDefMap = OrderedMap<Good, GoodDef>;
+
+/// The part of a good's world price that changes hands in a trade or a contract, by `GoodCategory`
+/// (raw, energy, industrial, consumer, military).
+inline constexpr std::array<double, enumCount<GoodCategory>> kCategoryShares = {0.45, 0.4, 0.3, 0.25, 1};
+
+/// The share of `kCategoryShares` for a category.
+constexpr double categoryShare(GoodCategory category) { return kCategoryShares[enumIndex(category)]; }
 
 /// The catalogue of the current era: all 25 goods in `Good` order.
 const GoodDefMap& goodDefs();

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QScrollArea>
@@ -27,7 +30,9 @@
 #include "features/panels/ally_aid.h"
 #include "features/panels/assessment_box.h"
 #include "features/panels/letters_sheet.h"
+#include "features/panels/proposal_card.h"
 #include "features/panels/strike_target_sheet.h"
+#include "features/panels/treaty_builder.h"
 #include "features/panels/unit_count_picker.h"
 #include "features/panels/war_army_rows.h"
 #include "features/panels/war_land_tab.h"
@@ -44,6 +49,7 @@
 #include "data/world_atlas.h"
 #include "engine/commands.h"
 #include "engine/message_system.h"
+#include "engine/economy_system.h"
 #include "engine/game_command.h"
 #include "engine/military_system.h"
 #include "engine/scenario.h"
@@ -51,6 +57,8 @@
 #include "model/country_state.h"
 #include "model/forces.h"
 #include "model/game_state.h"
+#include "model/proposals.h"
+#include "rules/goods.h"
 
 namespace {
 
@@ -259,6 +267,123 @@ bool allyAidShot(Scene& s) {
   return ok;
 }
 
+/// A computer country at peace with the player: Canada, else the first in atlas order.
+int treatyPartner(Scene& s) {
+  const GameState& state = s.controller.state();
+  if (const std::optional<int> canada = state.atlasRef().indexOf(std::string_view("CAN"))) return *canada;
+  for (int i = 0; i < state.n(); ++i)
+    if (i != state.player && state.countries[static_cast<std::size_t>(i)].alive && !state.atWar(state.player, i)) return i;
+  return state.player == 0 ? 1 : 0;
+}
+
+bool treatyShot(Scene& s, const char* type, const QString& name) {
+  showTreatyBuilder(s.page, s.controller, treatyPartner(s));
+  settle(200);
+  if (auto* chip = s.find(QStringLiteral("treaty-type-") + QString::fromLatin1(type))) chip->click();
+  settle(100);
+  if (auto* ratio = s.find<QSlider>(QStringLiteral("treaty-ratio"))) ratio->setValue(9);
+  bool ok = s.shoot(name);
+  // The lower half: the lengths, the estimate and the send button.
+  if (auto* scroll = s.find<QScrollArea>(QStringLiteral("treaty-scroll"))) {
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ok = s.shoot(name + QStringLiteral("-end")) && ok;
+  }
+  s.closeAll();
+  return ok;
+}
+
+bool treatyFreeTrade(Scene& s) { return treatyShot(s, "freeTrade", QStringLiteral("treaty-free-trade")); }
+bool treatySupply(Scene& s) { return treatyShot(s, "supplyContract", QStringLiteral("treaty-supply")); }
+bool treatyBase(Scene& s) { return treatyShot(s, "baseRights", QStringLiteral("treaty-base-rights")); }
+
+/// One waiting proposal of each kind, from the treaty partner, as the inbox would hold them.
+std::vector<Proposal> sampleProposals(Scene& s) {
+  const GameState& state = s.controller.state();
+  const int from = treatyPartner(s);
+  const std::string sender = state.nameOf(from);
+  const Good good = eraGoods().front();
+  const double price = s.controller.sim().economy().price(good);
+  auto make = [&](ProposalType type, std::string title, std::string body, json::object payload, int days) {
+    Proposal p;
+    p.id = 9000 + static_cast<std::int64_t>(enumIndex(type)) * 10 + static_cast<std::int64_t>(payload.size());
+    p.type = type;
+    p.from = from;
+    p.to = state.player;
+    p.day = state.day;
+    p.expires = state.day + days;
+    p.title = std::move(title);
+    p.body = std::move(body);
+    p.payload = std::move(payload);
+    return p;
+  };
+  using P = ProposalType;
+  return {
+      make(P::treaty, sender + " تقترح تجارة حرة", "+12% كفاءة التجارة للطرفين، +علاقات تدريجية\nالمدة: 5 سنوات",
+           json::object{{"type", "freeTrade"}, {"years", 5}, {"terms", json::object{}}}, 30),
+      make(P::treaty, sender + " تقترح عقد توريد", "كمية ثابتة من سلعة بسعر ثابت يومياً\nالمدة: 3 سنوات",
+           json::object{{"type", "supplyContract"},
+                        {"years", 3},
+                        {"terms", json::object{{"good", toName(good)}, {"qty", 40}, {"price", price * 1.1}, {"seller", from}}}},
+           21),
+      make(P::treaty, sender + " توافق على دفاع مشترك مقابل 300 مليون", "ادفع المبلغ لتُوقّع المعاهدة فوراً، أو ارفض.",
+           json::object{{"type", "defensePact"}, {"years", 10}, {"price", 300}}, 7),
+      make(P::peace, "عرض سلام من " + sender, "وقف القتال وعودة الحدود كما كانت.", {}, 14),
+      make(P::joinBloc, "دعوة إلى تكتل", sender + " تدعوكم إلى الانضمام إلى تكتلها.", {}, 20),
+      make(P::callToArms, "نداء إلى السلاح", sender + " تطلب دخولكم الحرب إلى جانبها.", {}, 10),
+      make(P::armsSale, "طلب شراء سلاح", sender + " تريد شراء 20 دبابة بسعر 400 مليون.", {}, 12),
+      make(P::aid, "طلب مساعدة", sender + " تطلب مساعدة مالية لمواجهة أزمة.", {}, 9),
+      make(P::threat, "إنذار من " + sender, "ادفعوا 500 مليون خلال أسبوع وإلا فالحرب.",
+           json::object{{"yes", "ندفع"}, {"no", "لن ندفع"}}, 7),
+      make(P::operation, "دعوة إلى عملية مشتركة", sender + " تدعوكم إلى عملية عسكرية مشتركة.", {}, 5),
+      make(P::election, "دعم في الانتخابات", sender + " تطلب دعمكم لمرشحها.", {}, 15),
+      make(P::loan, "طلب قرض", sender + " تطلب قرضاً بقيمة 800 مليون لخمس سنوات.", {}, 18),
+      make(P::airHost, "استضافة طيران", sender + " تطلب استضافة 12 طائرة في قواعدكم.", {}, 6),
+  };
+}
+
+bool proposalCardsShot(Scene& s, std::size_t first, std::size_t count, const QString& name) {
+  const std::vector<Proposal> all = sampleProposals(s);
+  showGameSheet(
+      s.page,
+      [&s, &all, first, count](SheetRoute&) -> QWidget* {
+        auto* body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        column->setContentsMargins(14, 8, 14, 14);
+        column->setSpacing(10);
+        for (std::size_t i = first; i < std::min(all.size(), first + count); ++i)
+          column->addWidget(new _ProposalCard(s.controller, all[i], body));
+        column->addStretch(1);
+        return new GameSheet({.title = QStringLiteral("العروض الواردة"), .icon = iconNamed("inbox"), .child = body});
+      },
+      0.94);
+  const bool ok = s.shoot(name);
+  s.closeAll();
+  return ok;
+}
+
+bool proposalTreaties(Scene& s) { return proposalCardsShot(s, 0, 3, QStringLiteral("proposal-treaties")); }
+bool proposalKinds(Scene& s) {
+  bool ok = proposalCardsShot(s, 3, 5, QStringLiteral("proposal-kinds-1"));
+  return proposalCardsShot(s, 8, 5, QStringLiteral("proposal-kinds-2")) && ok;
+}
+
+bool proposalDialogs(Scene& s) {
+  const std::vector<Proposal> all = sampleProposals(s);
+  bool ok = true;
+  for (const auto& [index, name] : {std::pair<std::size_t, const char*>{0, "proposal-counter-price"},
+                                    std::pair<std::size_t, const char*>{1, "proposal-unit-price"}}) {
+    auto* card = new _ProposalCard(s.controller, all[index], s.page);
+    card->setGeometry(20, 20, 600, card->sizeHint().height());
+    card->show();
+    settle(100);
+    if (auto* counter = card->findChild<QAbstractButton*>(QStringLiteral("proposal-counter"))) counter->click();
+    ok = s.shoot(QString::fromLatin1(name)) && ok;
+    s.closeAll();
+    delete card;
+  }
+  return ok;
+}
+
 struct Shot {
   const char* name;
   std::function<bool(Scene&)> take;
@@ -276,6 +401,12 @@ const std::vector<Shot>& shotTable() {
       {"war-land", warLandShot},
       {"war-target", warTargetShot},
       {"ally-aid", allyAidShot},
+      {"treaty-free-trade", treatyFreeTrade},
+      {"treaty-supply", treatySupply},
+      {"treaty-base-rights", treatyBase},
+      {"proposal-treaties", proposalTreaties},
+      {"proposal-kinds", proposalKinds},
+      {"proposal-dialogs", proposalDialogs},
   };
   return table;
 }
