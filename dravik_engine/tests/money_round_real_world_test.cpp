@@ -31,9 +31,9 @@ bool noticed(const Sim& sim, int country, const std::string& text) {
                      [&](const SimNotice& n) { return n.country == country && n.text == text; });
 }
 
-const Proposal* proposalTo(const Sim& sim, int to) {
+const Proposal* proposalBetween(const Sim& sim, int from, int to) {
   for (const Proposal& p : sim.state.proposals)
-    if (p.to == to) return &p;
+    if (p.from == from && p.to == to) return &p;
   return nullptr;
 }
 
@@ -89,10 +89,10 @@ TEST(MoneyRoundRealWorld, FivePlayersPayEachOtherThroughTheGuard) {
   // The price of a treaty, asked by the partner and paid by the proposer.
   {
     ASSERT_TRUE(run(p[0], GameCommand::treaty(p[4], TreatyDraft{TreatyType::nonAggression, 2, {}})).ok);
-    const Proposal* offer = proposalTo(sim, p[4]);
+    const Proposal* offer = proposalBetween(sim, p[0], p[4]);
     ASSERT_NE(offer, nullptr);
     ASSERT_TRUE(run(p[4], GameCommand::respond(offer->id, true, 500)).ok);
-    const Proposal* price = proposalTo(sim, p[0]);
+    const Proposal* price = proposalBetween(sim, p[4], p[0]);
     ASSERT_NE(price, nullptr);
     const double payer = treasury(p[0]), payee = treasury(p[4]);
     ASSERT_TRUE(run(p[0], GameCommand::respond(price->id, true)).ok);
