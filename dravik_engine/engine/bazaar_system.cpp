@@ -218,8 +218,8 @@ std::pair<std::optional<std::string>, std::string> BazaarSystem::buy(int buyer, 
   // Between two human players the money passes the transfer guard like any
   // other payment (a rule of ours, not the board's): a sale at a price of the
   // band would otherwise move money between players past the guard's limits.
-  const bool betweenPlayers = s.isHuman(buyer) && s.isHuman(seller);
   TransferGuard& guard = sim_.guard();
+  const bool betweenPlayers = guard._between(buyer, seller);
   if (betweenPlayers) {
     if (std::optional<std::string> why = guard.blocker(buyer, seller, takings)) return {why, ""};
   }

@@ -143,10 +143,13 @@ std::optional<GrantRefusal> DebtSystem::grant(int lender, int borrower, int mont
   loan.instalment = instalment(amount, months, rate);
   loan.balance = months * loan.instalment;
   s.stateLoans.push_back(loan);
-  guard.pay(lender, borrower, "loan",
-            "قرض " + std::to_string(months) + " شهراً بفائدة " + wholeNumber(rate * 100) + "%", amount);
+  const bool held = guard.pay(lender, borrower, "loan",
+                              "قرض " + std::to_string(months) + " شهراً بفائدة " + wholeNumber(rate * 100) + "%",
+                              amount);
   s.addRelation(lender, borrower, 6);
-  sim_.notify(borrower, SimNotice(NoticeKind::success, "وافقت " + s.nameOf(lender) + " على القرض: وصلنا " +
+  // A held loan is announced by the guard and arrives later.
+  if (!held)
+    sim_.notify(borrower, SimNotice(NoticeKind::success, "وافقت " + s.nameOf(lender) + " على القرض: وصلنا " +
                                                            wholeNumber(amount) + " مليون، القسط الشهري " +
                                                            wholeNumber(loan.instalment) + " مليون"));
   return std::nullopt;

@@ -296,9 +296,9 @@ QWidget* _ProjectsCard(GameController& controller, QWidget* parent) {
 QWidget* _MissionsCard(GameController& controller, QWidget* parent) {
   const QPointer<GameController> target(&controller);
   MissionSystem& missions = controller.sim().missions();
-  auto names = [](const std::vector<std::string>& list) {
+  auto names = [](const std::vector<MissionDef>& list) {
     QStringList out;
-    for (const std::string& m : list) out << QString::fromStdString(m);
+    for (const MissionDef& m : list) out << QString::fromStdString(m.name);
     return out.join(QStringLiteral("، "));
   };
   const QString text = QStringLiteral("اليوم: ") + names(missions.currentDaily()) + QStringLiteral(". الأسبوع: ") +

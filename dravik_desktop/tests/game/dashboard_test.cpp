@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/mission_system.h"
 #include "features/game/advisor.h"
 #include "features/game/dashboard.h"
 #include "game/guidance_fixture.h"
@@ -192,6 +193,27 @@ TEST_F(DashboardTest, TheExileAndAssistantCardsNameTheirCountriesAndOpenTheirPan
   QTest::mouseClick(findByName(dashboard, QStringLiteral("dashboard-finder")), Qt::LeftButton, {}, QPoint(20, 20));
   EXPECT_EQ(navigator.requests.back().name, ShowFeatureFinder::name);
   for (QLabel* label : dashboard->findChildren<QLabel*>()) EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  delete dashboard;
+}
+
+TEST_F(DashboardTest, TheMissionsCardNamesTodaysAndThisWeeksMissions) {
+  GameState s = quiet();
+  s.settings.minutesPerDay = 1440;
+  s.day = 9;
+  GameController& c = open(std::move(s));
+  test::FakeOnlineSession link;
+  c.setSession(&link);
+  auto* dashboard = new Dashboard(c, page);
+  const QString text = findByName<QLabel>(dashboard, QStringLiteral("missions-text"))->text();
+  const std::vector<MissionDef> today = c.sim().missions().currentDaily();
+  const std::vector<MissionDef> week = c.sim().missions().current();
+  ASSERT_EQ(today.size(), 2u);
+  ASSERT_EQ(week.size(), 3u);
+  EXPECT_TRUE(text.startsWith(QStringLiteral("اليوم: ") + QString::fromStdString(today[0].name) +
+                              QStringLiteral("، ") + QString::fromStdString(today[1].name) +
+                              QStringLiteral(". الأسبوع: ")))
+      << text.toStdString();
+  for (const MissionDef& m : week) EXPECT_TRUE(text.contains(QString::fromStdString(m.name))) << m.name;
   delete dashboard;
 }
 
