@@ -11,6 +11,7 @@
 #include "features/game/guide_sheet.h"
 #include "features/game/map_screen/map_screen.h"
 #include "features/game/ops_room.h"
+#include "features/panels/building_info.h"
 #include "features/panels/harm_card.h"
 #include "features/panels/strike_target_sheet.h"
 #include "features/panels/unit_count_picker.h"
@@ -72,6 +73,7 @@ void registerPanels(Navigator& navigator) {
   registerMapScreen(navigator);
   registerStrikeTargetSheet(navigator);
   registerUnitCountPicker(navigator);
+  registerBuildingInfo(navigator);
   navigator.add<ShowHelpSheet>([](const NavCall& call, const ShowHelpSheet& entry, NavDone<ShowHelpSheet> done) {
     showHelpSheet(call.window, entry.topic, done);
   });
