@@ -349,8 +349,9 @@ TEST_F(BuildingInfoTest, TheSheetShowsEachLineWithItsSignAndTheNavigatorPassesTh
     EXPECT_EQ(line->findChild<QLabel*>()->text(), lines[i].text);
     EXPECT_EQ(line->findChild<IconView*>()->color(), argb(lines[i].good ? Kit::green : Kit::red)) << i;
   }
-  EXPECT_EQ(findByName<QWidget>(sheet, QStringLiteral("building-benefit-") + QString::number(lines.size())),
-            nullptr);
+  EXPECT_TRUE(
+      sheet->findChildren<QWidget*>(QStringLiteral("building-benefit-") + QString::number(lines.size()))
+          .isEmpty());
   for (QLabel* label : sheet->findChildren<QLabel*>()) EXPECT_EQ(label->textFormat(), Qt::PlainText);
   EXPECT_EQ(findByName<QLabel>(sheet, QStringLiteral("building-info-level"))->text(),
             QStringLiteral("المستوى 3 من 5"));

@@ -336,8 +336,7 @@ TEST_F(CapacityTest, TheSmallCountryBoxTellsItsOwnFigures) {
     auto* research = new CapacityResearch(*controller, page);
     research->show();
     runFrame();
-    EXPECT_EQ(findByName<QWidget>(research, QStringLiteral("capacity-small-box")) != nullptr,
-              k.box.has_value());
+    EXPECT_EQ(research->findChildren<QWidget*>(QStringLiteral("capacity-small-box")).size(), k.box ? 1 : 0);
     delete research;
   }
 }
@@ -431,16 +430,18 @@ TEST_F(CapacityTest, TheViewsAreNamedPlainRightToLeftAndTheirButtonsSendTheComma
   QTRY_VERIFY(currentToast() != nullptr);
   EXPECT_EQ(currentToast()->text(), QStringLiteral("بدأ بحث توسعة «") + categoryName(Cat::military) + u'»');
   currentToast()->remove();
+  runFrame();
+  test::runDeferredDeletes();
 
   auto* research = new CapacityResearch(*controller, page);
   research->show();
   runFrame();
-  EXPECT_EQ(findByName<QAbstractButton>(research, QStringLiteral("capacity-expand-military")), nullptr);
+  EXPECT_TRUE(research->findChildren<QWidget*>(QStringLiteral("capacity-expand-military")).isEmpty());
   auto* cancel = findByName<QAbstractButton>(research, QStringLiteral("capacity-cancel-military"));
   ASSERT_NE(cancel, nullptr);
   cancel->click();
   QTRY_VERIFY(!own().capWork.has_value());
-  QTRY_VERIFY(currentToast() != nullptr);
+  QTRY_VERIFY(currentToast() != nullptr && !currentToast()->removed());
   EXPECT_EQ(currentToast()->text(), QStringLiteral("أُلغيت التوسعة"));
   EXPECT_FALSE(currentToast()->error());
 }

@@ -51,10 +51,11 @@ class CapacityRealWorldTest : public test::GuidanceTest {
 
   /// The latest toast's text and whether it is the failure style; it is taken off the screen.
   std::pair<QString, bool> toast() {
-    if (!QTest::qWaitFor([] { return currentToast() != nullptr; })) return {};
+    if (!QTest::qWaitFor([] { return currentToast() != nullptr && !currentToast()->removed(); })) return {};
     std::pair<QString, bool> out{currentToast()->text(), currentToast()->error()};
     currentToast()->remove();
     runFrame();
+    runDeferredDeletes();
     return out;
   }
 
@@ -128,8 +129,8 @@ TEST_F(CapacityRealWorldTest, EgyptRunsTwoExpansionsIsRefusedAThirdAndCancelsOne
   // The research section lists both and cancels the first.
   QWidget* research = researchPage();
   shoot(QStringLiteral("capacity-research-egy"), research);
-  EXPECT_EQ(findByName<QAbstractButton>(research, QStringLiteral("capacity-expand-") + key(startable[0])),
-            nullptr);
+  EXPECT_TRUE(
+      research->findChildren<QWidget*>(QStringLiteral("capacity-expand-") + key(startable[0])).isEmpty());
   auto* cancel =
       findByName<QAbstractButton>(research, QStringLiteral("capacity-cancel-") + key(startable[0]));
   ASSERT_NE(cancel, nullptr);
