@@ -314,7 +314,8 @@ CapacityHeader::CapacityHeader(GameController& controller, BuildingCategory cate
   auto* top = new QHBoxLayout;
   top->setSpacing(8);
   top->addWidget(new IconView(capacityCategoryIcon(category), 20, view_.color, this));
-  QLabel* title = plainLabel(view_.name, 14, 800, Qt::white, this);
+  // Painted in the view's direction: a name may be a lone dash, which a label would set left to right.
+  auto* title = new LineText(view_.name, kitFont(14, 800), Qt::white, this);
   title->setObjectName(QStringLiteral("capacity-name-") + name);
   top->addWidget(title, 1);
   QLabel* count = plainLabel(view_.capacity, 13, 800, view_.color, this);
@@ -414,7 +415,7 @@ CapacityResearch::CapacityResearch(GameController& controller, QWidget* parent)
     across->addWidget(new IconView(capacityCategoryIcon(row.category), 18, argb(Kit::teal), line));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainLabel(row.name, 13.5, 800, Qt::white, line));
+    texts->addWidget(new LineText(row.name, kitFont(13.5, 800), Qt::white, line));
     texts->addWidget(
         _capLabel(row.line, 12, 500, argb(Kit::grey), QStringLiteral("capacity-row-line-") + name, line));
     across->addLayout(texts, 1);
