@@ -4,8 +4,9 @@
 // and every dashboard card action on the game screen, and the side buttons
 // and layer picker on the map; then, at war with two neighbours, the strike
 // target picker, the unit count dialog, the force estimate and the war room;
-// then the treaty builder and a proposal card, and a letter in the letters
-// centre. Each click must show a sheet, page or toast
+// then the treaty builder and a proposal card; the capacity views with an
+// expansion started and cancelled, and the building information sheet; then
+// a letter in the letters centre. Each click must show a sheet, page or toast
 // (the "not built yet" toast exactly for entries without a body), change what
 // the window shows, and leave the screen as it was once that is closed.
 #include <QAbstractButton>
@@ -33,6 +34,8 @@
 #include "features/game/game_screen.h"
 #include "features/game/map_screen/map_screen.h"
 #include "features/panels/assessment_box.h"
+#include "features/panels/building_info.h"
+#include "features/panels/capacity_panel.h"
 #include "features/panels/strike_target_sheet.h"
 #include "features/panels/feed_chip.h"
 #include "features/panels/help_sheet.h"
@@ -49,9 +52,12 @@
 
 #undef slots
 #include "data/world_atlas.h"
+#include "engine/facility_system.h"
 #include "engine/game_command.h"
 #include "engine/message_system.h"
 #include "engine/sim.h"
+#include "model/country_state.h"
+#include "model/enum_table.h"
 #include "model/game_state.h"
 
 namespace dravik {
@@ -587,6 +593,94 @@ TEST_F(RealWindowSmoke, TheReportsNewsAndHelpSheetsWorkInside) {
   ProgramDriver::run(400);
   shoot(QStringLiteral("feeds-help-goal"));
   ASSERT_TRUE(closeSheet());
+}
+
+// The capacity strips and the expansion section in a sheet that rebuilds them on every change, as the
+// buildings and research sheets hold them: an expansion started and cancelled by the X server's clicks.
+class _CapacitySheet : public QWidget {
+ public:
+  explicit _CapacitySheet(GameController& controller) : controller_(&controller) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    column->addWidget(scroll_);
+    connect(&controller, &GameController::changed, this, [this] { rebuild(); });
+    rebuild();
+  }
+
+ private:
+  void rebuild() {
+    if (!controller_) return;
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(14, 8, 14, 14);
+    column->setSpacing(10);
+    for (BuildingCategory category : allValues<BuildingCategory>())
+      column->addWidget(new CapacityHeader(*controller_, category, body));
+    column->addWidget(new CapacityResearch(*controller_, body));
+    column->addStretch(1);
+    // The old views go after the event: the change may come from a click on one of their buttons.
+    const int top = scroll_->verticalScrollBar()->value();
+    if (QWidget* old = scroll_->takeWidget()) {
+      old->hide();
+      old->deleteLater();
+    }
+    scroll_->setWidget(body);
+    scroll_->verticalScrollBar()->setValue(top);
+  }
+
+  QPointer<GameController> controller_;
+  QScrollArea* scroll_;
+};
+
+TEST_F(RealWindowSmoke, TheCapacityViewsStartAndCancelAnExpansionAndTheBuildingSheetOpens) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(c && screen);
+  probe(QStringLiteral("showBuildingInfo"), [screen, c] {
+    navigate(screen, c, ShowBuildingInfo{.type = BuildingType::coalPlant, .level = 2});
+    return true;
+  });
+  auto openSheet = [screen, c] {
+    showGameSheet(
+        screen,
+        [c](SheetRoute&) -> QWidget* {
+          return new GameSheet({.title = QStringLiteral("سعة المنشآت"), .icon = iconNamed("domain_add"),
+                                .child = new _CapacitySheet(*c)});
+        },
+        0.92);
+    return true;
+  };
+  probe(QStringLiteral("capacity-views"), openSheet);
+
+  // A free research slot, then the header's button and the section's cancel, clicked.
+  CountryState& own = c->state().countries[static_cast<std::size_t>(c->state().player)];
+  own.research.clear();
+  own.capWork.reset();
+  own.capWork2.reset();
+  c->refresh();
+  openSheet();
+  const QString expand = QStringLiteral("capacity-expand-civil");
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(expand) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  ASSERT_TRUE(d().clickNamed(expand)) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&own] { return own.capWork.has_value(); }));
+  EXPECT_EQ(own.capWork->category, BuildingCategory::civil);
+  const QString cancel = QStringLiteral("capacity-cancel-civil");
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(cancel) != nullptr; }));
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("capacity-expansion-running"));
+  ASSERT_TRUE(d().clickNamed(cancel)) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&own] { return !own.capWork.has_value(); }));
+  ASSERT_TRUE(ProgramDriver::waitFor([] { return currentToast() && currentToast()->text() == QStringLiteral("أُلغيت التوسعة"); }));
+  currentToast()->remove();
+  for (SheetRoute* s : root().findChildren<SheetRoute*>())
+    if (s->isVisible()) s->close();
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));
+  d().park();
 }
 
 // The letters centre from the dock: a computer leader's letter on its row, then a new letter

@@ -123,7 +123,7 @@ struct ShowBuildingInfo {
   static constexpr std::string_view name = "showBuildingInfo";
   using Result = Closed;
   BuildingType type{};
-  std::function<double(int level)> price;
+  std::function<double(Good good)> price;  // none: the world's prices and the player's tax share of now
   double taxShare = 0;
   int level = 1;
 };

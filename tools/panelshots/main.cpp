@@ -11,9 +11,6 @@
 #include <QSlider>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QSlider>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -21,14 +18,18 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "app/app_setup.h"
 #include "app/kelvora_app.h"
 #include "features/game/game_controller.h"
+#include "features/game/sheet_body.h"
 #include "features/panels/ally_aid.h"
 #include "features/panels/assessment_box.h"
+#include "features/panels/building_info.h"
+#include "features/panels/capacity_panel.h"
 #include "features/panels/letters_sheet.h"
 #include "features/panels/proposal_card.h"
 #include "features/panels/strike_target_sheet.h"
@@ -56,6 +57,7 @@
 #include "engine/sim.h"
 #include "model/country_state.h"
 #include "model/forces.h"
+#include "model/enum_table.h"
 #include "model/game_state.h"
 #include "model/proposals.h"
 #include "rules/goods.h"
@@ -384,6 +386,43 @@ bool proposalDialogs(Scene& s) {
   return ok;
 }
 
+/// Every category's strip, then the expansion section, as the buildings and research sheets hold them.
+bool capacityShot(Scene& s) {
+  showGameSheet(
+      s.page,
+      [&s](SheetRoute&) -> QWidget* {
+        QVBoxLayout* column = nullptr;
+        QWidget* scroll = scrollingColumn(column, 14);
+        column->setSpacing(10);
+        for (BuildingCategory category : allValues<BuildingCategory>())
+          column->addWidget(new CapacityHeader(s.controller, category, column->parentWidget()));
+        column->addWidget(new CapacityResearch(s.controller, column->parentWidget()));
+        column->addStretch(1);
+        return new GameSheet({.title = QStringLiteral("سعة المنشآت"), .icon = iconNamed("domain_add"), .child = scroll});
+      },
+      0.94);
+  bool ok = s.shoot(QStringLiteral("capacity-views"));
+  s.window.resize(420, 860);
+  ok = s.shoot(QStringLiteral("capacity-views-narrow")) && ok;
+  s.window.resize(1280, 800);
+  s.closeAll();
+  return ok;
+}
+
+bool buildingInfoShot(Scene& s) {
+  EconomySystem& economy = s.controller.sim().economy();
+  bool ok = true;
+  for (const auto& [type, level, name] : {std::tuple{BuildingType::coalPlant, 1, "building-info-coal-plant"},
+                                          std::tuple{BuildingType::hospital, 3, "building-info-hospital"}}) {
+    showBuildingInfo(
+        s.page, type, [&economy](Good good) { return economy.price(good); },
+        economy.taxShare(s.controller.state().player), level);
+    ok = s.shoot(QString::fromUtf8(name)) && ok;
+    s.closeAll();
+  }
+  return ok;
+}
+
 struct Shot {
   const char* name;
   std::function<bool(Scene&)> take;
@@ -401,6 +440,8 @@ const std::vector<Shot>& shotTable() {
       {"war-land", warLandShot},
       {"war-target", warTargetShot},
       {"ally-aid", allyAidShot},
+      {"capacity-views", capacityShot},
+      {"building-info", buildingInfoShot},
       {"treaty-free-trade", treatyFreeTrade},
       {"treaty-supply", treatySupply},
       {"treaty-base-rights", treatyBase},
