@@ -37,6 +37,8 @@ constexpr int kPoolThreads = 2;
 
 using RoundStrand = asio::strand<asio::io_context::executor_type>;
 
+class WsLink;
+
 std::string _peerOf(const tcp::socket& socket) {
   boost::system::error_code ec;
   const auto endpoint = socket.remote_endpoint(ec);
@@ -57,6 +59,9 @@ struct DravikServer::Net {
   asio::steady_timer fleet;
   std::vector<std::thread> threads;
   int boundPort = 0;
+  // Every link that was opened, so a stop can release the ones the loop never finished.
+  std::mutex linksMutex;
+  std::vector<std::weak_ptr<WsLink>> links;
 
   asio::awaitable<void> listen();
   asio::awaitable<void> serve(tcp::socket socket);
@@ -73,6 +78,8 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
       : server_(server), round_(std::move(round)), ws_(std::move(stream)), hello_(ws_.get_executor()) {}
 
   void sendText(std::string text) override { _enqueue(std::move(text), false); }
+  /// Drops the session, which holds this link: the pair would otherwise keep each other alive.
+  void release() { session_.reset(); }
   void sendBinary(std::string bytes) override { _enqueue(std::move(bytes), true); }
 
   void close(std::optional<int> code, std::string reason) override {
@@ -118,7 +125,10 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
       });
     }
     hello_.cancel();
-    asio::post(round_, [self] { self->session_->onEnd(); });
+    asio::post(round_, [self] {
+      self->session_->onEnd();
+      self->release();
+    });
   }
 
  private:
@@ -247,6 +257,11 @@ asio::awaitable<void> DravikServer::Net::serve(tcp::socket socket) {
     if (reply.upgrade) {
       stream.expires_never();
       auto link = std::make_shared<WsLink>(server, round, std::move(stream));
+      {
+        std::lock_guard lock(linksMutex);
+        std::erase_if(links, [](const std::weak_ptr<WsLink>& l) { return l.expired(); });
+        links.push_back(link);
+      }
       co_await link->run(std::move(request), peer);
       co_return;
     }
@@ -348,6 +363,8 @@ void DravikServer::stop() {
   net.ioc.stop();
   for (auto& t : net.threads) t.join();
   net.threads.clear();
+  for (auto& weak : net.links)
+    if (auto link = weak.lock()) link->release();
 }
 
 }  // namespace dravik
