@@ -79,7 +79,7 @@ void DravikServer::open() {
   // 20. The fleet timer runs with the network (start()).
   // 21. The round.
   round_ = _loadRound();
-  if (!round_) _newRound(1);
+  if (!round_) _newRound(lostRound_ ? _idAfterLostRound() : 1);
   ScopedEra era(round_->state().era);
   // 22 and 23. Leaders' countries are the world's players, named after them.
   GameState& world = round_->state();

@@ -98,6 +98,9 @@ class DravikServer {
   /// The round of the round file, or none (logged) when it cannot be read; an
   /// unreadable file is moved aside first.
   std::unique_ptr<GameRound> _loadRound();
+  /// The id of a round made after the saved one could not be read: one above
+  /// the highest in the history or the archive, else 1.
+  std::int64_t _idAfterLostRound() const;
   void _log(std::string_view text) { log_(text); }
   UtcTime lastSave() const;
   /// When the clock may queue the next save of a changed round.
@@ -206,6 +209,7 @@ class DravikServer {
   SecureRandom random_;
 
   bool opened_ = false;
+  bool lostRound_ = false;
   bool ticking_ = false;
   bool finished_ = false;
   UtcTime lastLink_{};

@@ -105,16 +105,20 @@ std::unique_ptr<GameRound> DravikServer::_loadRound() {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return nullptr;
   try {
-    const json::value v = parseJson(gzipDecompress(readFileBytes(file)));
+    json::value v = parseJson(gzipDecompress(readFileBytes(file)));
     if (!v.is_object()) throw JsonFormatError("", "not an object");
     const JsonIn top(v);
     const json::object& metaObject = top.obj("meta");
-    const json::value& stateValue = top.value("state");
-    if (!stateValue.is_object()) throw JsonFormatError("state", "not an object");
+    json::value* stateSlot = v.get_object().if_contains("state");
+    if (!stateSlot || !stateSlot->is_object()) throw JsonFormatError("state", "not an object");
+    const json::value& stateValue = *stateSlot;
     const JsonIn meta(metaObject);
 
+    // A world saved without its scenario is the modern one.
+    json::object& stateObject = stateSlot->get_object();
+    if (!stateObject.if_contains("scenario")) stateObject["scenario"] = config_.defaultScenario;
     std::string scenario = config_.defaultScenario;
-    if (const json::value* s = stateValue.get_object().if_contains("scenario"); s && s->is_string())
+    if (const json::value* s = stateObject.if_contains("scenario"); s && s->is_string())
       scenario = std::string(s->get_string());
     _useWorld(scenario);
 
@@ -151,8 +155,35 @@ std::unique_ptr<GameRound> DravikServer::_loadRound() {
     std::filesystem::rename(file, aside, ec);
     if (ec) _log("could not move the unreadable round file aside: " + ec.message());
     _useWorld(config_.defaultScenario);
+    lostRound_ = true;
     return nullptr;
   }
+}
+
+std::int64_t DravikServer::_idAfterLostRound() const {
+  std::int64_t highest = 0;
+  try {
+    for (const auto& entry : readJsonList(dataFile("history.json"))) {
+      if (!entry.is_object()) continue;
+      if (const json::value* id = entry.get_object().if_contains("id"); id && isJsonNumber(*id))
+        highest = std::max(highest, jsonInt(*id));
+    }
+  } catch (const std::exception&) {
+    // An unreadable history names no round.
+  }
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dataFile("archive"), ec)) {
+    // "round-" + id + "-" + stamp + ".json.gz"
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("round-", 0) != 0) continue;
+    std::size_t used = 0;
+    try {
+      const long long id = std::stoll(name.substr(6), &used);
+      if (used > 0 && name.size() > 6 + used && name[6 + used] == '-') highest = std::max<std::int64_t>(highest, id);
+    } catch (const std::exception&) {
+    }
+  }
+  return highest + 1;
 }
 
 }  // namespace dravik

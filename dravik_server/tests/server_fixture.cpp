@@ -37,7 +37,7 @@ DravikServer& ServerFixture::open() {
 }
 
 DravikServer& ServerFixture::reopen() {
-  if (server) server->stop();
+  // Gone without a last save, as after a crash: the files are what they were.
   server.reset();
   return open();
 }

@@ -31,7 +31,8 @@ class ServerFixture {
   void writeData(const std::string& name, std::string_view text);
   /// Builds the server on the configuration and opens it.
   DravikServer& open();
-  /// A fresh server object on the same folder and clock, opened (a restart).
+  /// A fresh server object on the same folder and clock, opened; the old one
+  /// goes without saving, so files written meanwhile are what the new one reads.
   DravikServer& reopen();
   /// The text of a data file.
   std::string readData(const std::string& name) const;
