@@ -103,6 +103,8 @@ class DravikServer {
   std::int64_t _idAfterLostRound() const;
   void _log(std::string_view text) { log_(text); }
   UtcTime lastSave() const;
+  /// Waits for every write queued so far.
+  void waitForSaves() { saves_.drain(); }
   /// When the clock may queue the next save of a changed round.
   bool saveDue(UtcTime now) const;
 
