@@ -1,5 +1,8 @@
 #include "session.h"
 
+#include <algorithm>
+
+#include "engine/sim.h"
 #include "model/json_util.h"
 #include "player_registry.h"
 #include "server.h"
@@ -62,7 +65,11 @@ void DravikServer::_attach(_Session& session, PlayerRecord& account) {
   auto& list = sessions[account.token];
   if (std::find(list.begin(), list.end(), &session) == list.end()) list.push_back(&session);
   account.seen = clock_();
-  // not yet: the free daily gold and the account's country among the world's humans
+  // not yet: the free daily gold of the first greeting of a UTC day
+  if (const std::optional<int> country = _countryOf(account)) {
+    std::vector<int>& humans = round_->state().humans;
+    if (std::find(humans.begin(), humans.end(), *country) == humans.end()) humans.push_back(*country);
+  }
 }
 
 void DravikServer::_detach(_Session& session) {
