@@ -149,8 +149,10 @@ TEST(ServerProcess, KilledAtRandomMomentsEveryStartLoadsTheSameRound) {
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> pause(0, 300);
   std::int64_t lastDay = -1;
-  const auto until = std::chrono::steady_clock::now() + 150s;
-  for (int kill = 0; kill < 30 && std::chrono::steady_clock::now() < until; ++kill) {
+  // Thirty kills, unless a loaded machine makes them slower than the time set aside; ten at least.
+  const auto until = std::chrono::steady_clock::now() + 120s;
+  int kills = 0;
+  for (int kill = 0; kill < 30 && (kill < 10 || std::chrono::steady_clock::now() < until); ++kill, ++kills) {
     SCOPED_TRACE("start " + std::to_string(kill));
     TestServer server(data, args);
     ASSERT_TRUE(server.started());
@@ -158,8 +160,13 @@ TEST(ServerProcess, KilledAtRandomMomentsEveryStartLoadsTheSameRound) {
     const json::value h = health(server.port());
     ASSERT_TRUE(h.is_object());
     EXPECT_EQ(h.at("round"), 1);
-    const std::int64_t day = h.at("day").as_int64();
-    EXPECT_GE(day, lastDay) << "the day went back";
+    // The day the start loaded, from its start line: days played but not yet saved may be lost, loaded ones never.
+    std::int64_t day = -1;
+    for (const auto& line : server.lines()) {
+      if (const auto at = line.find("round 1 day "); at != std::string::npos) day = std::stoll(line.substr(at + 12));
+    }
+    ASSERT_GE(day, 0);
+    EXPECT_GE(day, lastDay) << "the saved day went back";
     lastDay = day;
     std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
     server.kill();
@@ -170,6 +177,7 @@ TEST(ServerProcess, KilledAtRandomMomentsEveryStartLoadsTheSameRound) {
     text << players.rdbuf();
     EXPECT_NO_THROW(json::parse(text.str()));
   }
+  EXPECT_GE(kills, 10);
 }
 
 }  // namespace DRAVIK_UNITY_ID
