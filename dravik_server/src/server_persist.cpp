@@ -44,7 +44,7 @@ bool DravikServer::saveDue(UtcTime now) const {
 }
 
 std::shared_future<void> DravikServer::_save() {
-  // The snapshot is taken here, in one piece, on the strand; the worker only
+  // The snapshot is taken here, whole, on the strand; the worker only
   // compresses and writes bytes.
   const std::uint64_t snapshot = changes_;
   std::string roundText;
