@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "data/world_atlas.h"
+#include "data_files.h"
 #include "engine/chat_filter.h"
 #include "engine/sim.h"
 #include "model/json_util.h"
 #include "player_registry.h"
+#include "rules/era.h"
 #include "rules/events.h"
 #include "session.h"
 
