@@ -14,7 +14,7 @@
 
 namespace dravik::testing {
 
-namespace {
+inline namespace DRAVIK_UNITY_ID {
 
 // One opened server whose round file each input replaces.
 ServerFixture& roundReader() {
@@ -23,7 +23,7 @@ ServerFixture& roundReader() {
   return f;
 }
 
-}  // namespace
+}  // namespace DRAVIK_UNITY_ID
 
 void fuzzServerReaders(std::string_view data) {
   const std::string text(data);
