@@ -1,0 +1,39 @@
+#pragma once
+// A request as the router sees it and the reply it gives back, free of the
+// network library, so routes can be called and tested without a socket.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace dravik {
+
+struct HttpRequest {
+  std::string method;  // as sent: "GET", "POST", ...
+  std::string path;    // the target without its query
+  std::string query;   // after "?", empty when none
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  std::string peer;  // the remote address, empty when unknown
+  bool webSocketUpgrade = false;
+
+  /// The first header of that name, compared without regard to case.
+  std::optional<std::string> header(std::string_view name) const;
+};
+
+struct HttpReply {
+  int status = 200;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  /// The router accepted a WebSocket upgrade; the network layer hands the
+  /// socket to a new session instead of writing this reply.
+  bool upgrade = false;
+
+  /// Sets a header, replacing one of the same name.
+  void set(std::string name, std::string value);
+  std::optional<std::string> header(std::string_view name) const;
+};
+
+}  // namespace dravik

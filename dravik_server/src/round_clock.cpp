@@ -1,0 +1,197 @@
+// The round clock: one step every tick starts, finishes or plays the round,
+// each game day followed by the server's own daily work.
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/sim.h"
+#include "model/json_util.h"
+#include "player_registry.h"
+#include "rules/era.h"
+#include "server.h"
+#include "session.h"
+
+namespace dravik {
+
+namespace {
+
+using std::chrono::hours;
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+using std::chrono::minutes;
+
+constexpr int kDaysPerStep = 120;
+constexpr std::size_t kNoticesKept = 40;
+constexpr std::int64_t kInviteGold = 100;
+
+std::string _devicePrefix(const std::string& device) { return device.substr(0, device.find('#')); }
+
+}  // namespace
+
+void DravikServer::_advanceClock() {
+  if (ticking_ || inMaintenance()) return;
+  ticking_ = true;
+  try {
+    const UtcTime now = clock_();
+    GameRound& r = *round_;
+    ScopedEra era(r.state().era);
+    if (r.registration) {
+      if (now >= r.start) {
+        if (!_registered().empty() || settings_.lateRegistrationHours >= 1) {
+          _startRound();
+        } else {
+          r.start = now + hours(settings_.registrationHours);
+          r.end = r.start + std::chrono::duration_cast<microseconds>(config_.roundLength());
+          markChanged();
+          _save().wait();
+        }
+      }
+      ticking_ = false;
+      return;
+    }
+    if (now >= r.end) {
+      if (!finished_) _finishRound();
+      ticking_ = false;
+      return;
+    }
+    _applyAutopilot(now);
+    const std::int64_t dayMs = r.dayLength().count();
+    const std::int64_t elapsedMs = std::chrono::duration_cast<milliseconds>(now - r.start).count();
+    const std::int64_t due = elapsedMs / dayMs;
+    int ran = 0;
+    while (r.state().day - r.startDay < due && ran < kDaysPerStep) {
+      _linkPlayers();
+      r.sim->tick();
+      // not yet: the automatic defenders' day
+      // not yet: the day of every running finishing campaign of this round
+      _routeNotices();
+      // not yet: the missions' day
+      _inviteTick();
+      ++ran;
+    }
+    if (ran > 0) {
+      markChanged();
+      // not yet: a broadcast of the world to every player
+    }
+    if (saveDue(now)) _save();
+  } catch (const std::exception& e) {
+    // C++ failures carry no stack; the message names where the step failed.
+    _log(std::string("clock error: ") + e.what());
+  }
+  ticking_ = false;
+}
+
+void DravikServer::_applyAutopilot(UtcTime now) {
+  GameState& world = round_->state();
+  const auto present = hours(settings_.autopilotHours);
+  std::set<int> led;
+  for (const auto& a : players_->all())
+    if (_leads(*a)) led.insert(static_cast<int>(*a->country));
+  std::set<int> humans;
+  std::set<int> connected;
+  for (const auto& a : players_->all()) {
+    const std::optional<int> country = _countryOf(*a);
+    if (!country) continue;
+    const bool isOnline = online(a->token);
+    if (isOnline || now - a->seen < present) humans.insert(*country);
+    if (isOnline) connected.insert(*country);
+  }
+  std::vector<int> kept;
+  for (int c : humans)
+    if (led.contains(c)) kept.push_back(c);
+  world.humans = kept;
+  world.awayCountries.clear();
+  for (int c : led)
+    if (!connected.contains(c)) world.awayCountries.push_back(c);
+}
+
+void DravikServer::_linkPlayers() {
+  const UtcTime now = clock_();
+  if (now - lastLink_ < minutes(5)) return;
+  lastLink_ = now;
+  linkedPairs.clear();
+  std::vector<PlayerRecord*> leaders;
+  for (const auto& a : players_->all())
+    if (_leads(*a)) leaders.push_back(a.get());
+  auto addressesOf = [&](const PlayerRecord& a) {
+    std::set<std::string> out;
+    if (!a.ip.empty()) out.insert(a.ip);
+    if (auto it = addresses.find(a.token); it != addresses.end()) out.insert(it->second.begin(), it->second.end());
+    return out;
+  };
+  std::vector<std::set<std::string>> known;
+  known.reserve(leaders.size());
+  for (const PlayerRecord* a : leaders) known.push_back(addressesOf(*a));
+  for (std::size_t i = 0; i < leaders.size(); ++i) {
+    for (std::size_t j = i + 1; j < leaders.size(); ++j) {
+      const auto ci = *leaders[i]->country;
+      const auto cj = *leaders[j]->country;
+      if (ci == cj) continue;
+      bool linked = _devicePrefix(leaders[i]->device) == _devicePrefix(leaders[j]->device);
+      if (!linked)
+        linked = std::any_of(known[i].begin(), known[i].end(), [&](const std::string& ip) { return known[j].contains(ip); });
+      if (linked) linkedPairs.insert(std::to_string(std::min(ci, cj)) + "_" + std::to_string(std::max(ci, cj)));
+    }
+  }
+  // not yet: the transfer guard holds money between these pairs once the engine reads them
+}
+
+std::set<std::string> DravikServer::_routeNotices() {
+  std::set<std::string> told;
+  Sim& sim = *round_->sim;
+  if (sim.notices.empty()) return told;
+  // Leaders first, then assistants, each in registry order.
+  std::map<int, std::vector<PlayerRecord*>> byCountry;
+  for (const auto& a : players_->all())
+    if (_leads(*a)) byCountry[static_cast<int>(*a->country)].push_back(a.get());
+  for (const auto& a : players_->all())
+    if (!_leads(*a) && _assists(*a)) byCountry[static_cast<int>(*a->aOf)].push_back(a.get());
+  for (const SimNotice& notice : sim.notices) {
+    auto it = byCountry.find(notice.country);
+    if (it == byCountry.end()) continue;
+    json::object item;
+    item["k"] = std::string(toName(notice.kind));
+    item["t"] = notice.text;
+    item["p"] = notice.province ? json::value(*notice.province) : json::value(nullptr);
+    if (notice.alert) item["a"] = true;
+    for (PlayerRecord* a : it->second) {
+      auto& queue = noticeQueues[a->token];
+      queue.push_back(item);
+      while (queue.size() > kNoticesKept) queue.pop_front();
+      told.insert(a->token);
+      // not yet: an alert for the token with the notice's text, province and topic
+    }
+  }
+  sim.notices.clear();
+  return told;
+}
+
+void DravikServer::_tell(PlayerRecord& account, std::string text) {
+  noticeQueues[account.token].push_back(json::object{{"k", "diplomacy"}, {"t", std::move(text)}, {"a", true}});
+  // not yet: an alert with the text, and a broadcast to this player
+}
+
+bool DravikServer::_noGold() const { return settings_.mode == "challenge" || settings_.noTopups; }
+
+void DravikServer::_inviteTick() {
+  if (_noGold()) return;
+  const UtcTime now = clock_();
+  for (const auto& a : players_->all()) {
+    PlayerRecord& invitee = *a;
+    if (invitee.rb.empty() || invitee.rp || !invitee.rat || now - *invitee.rat < hours(72) || invitee.ban) continue;
+    if (!_countryOf(invitee) || now - invitee.seen > hours(24)) continue;
+    invitee.rp = true;
+    invitee.gold += kInviteGold;
+    _pushWallet(invitee, "هدية الدعوة: لعبت 3 أيام مع صديقك، +100 ذهب");
+    PlayerRecord* inviter = players_->byToken(invitee.rb);
+    if (inviter && !inviter->ban) {
+      inviter->gold += kInviteGold;
+      _pushWallet(*inviter, "صديقك " + invitee.name + " لعب 3 أيام بدعوتك: +100 ذهب");
+    }
+    _log("invite reward: " + invitee.name + " (invited by " + (inviter ? inviter->name : std::string("?")) + ") +" +
+         std::to_string(kInviteGold) + " gold each");
+    markChanged();
+  }
+}
+
+}  // namespace dravik

@@ -1,0 +1,293 @@
+#include "server.h"
+
+#include <algorithm>
+
+#include "data/world_atlas.h"
+#include "data_files.h"
+#include "engine/chat_filter.h"
+#include "engine/sim.h"
+#include "model/json_util.h"
+#include "player_registry.h"
+#include "rules/era.h"
+#include "rules/events.h"
+#include "session.h"
+
+namespace dravik {
+
+namespace {
+
+const char* const kClosedText = "أُغلقت هذه الجولة مؤقتاً. تابع قناة زنتار على تلغرام للتفاصيل";
+const char* const kMaintenanceText = "اللعبة في صيانة حالياً، نعود قريباً";
+
+// A key start reads must hold the type it expects; anything else fails the start.
+const json::value* _typed(const json::object& map, std::string_view key, json::kind kind, std::string_view file) {
+  const json::value* v = map.if_contains(key);
+  if (!v || v->is_null()) return nullptr;
+  const bool ok = kind == json::kind::double_ ? isJsonNumber(*v) : v->kind() == kind;
+  if (!ok) throw JsonFormatError(std::string(file) + "." + std::string(key), "wrong type");
+  return v;
+}
+
+std::string _asText(const json::value& v) { return v.is_string() ? std::string(v.get_string()) : writeJson(v); }
+
+// The fleet's files fail the start when they exist but cannot be read.
+json::value _strictFile(const std::filesystem::path& file, bool list) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return list ? json::value(json::array()) : json::value(json::object());
+  json::value v = parseJson(readFileBytes(file));
+  if (list ? !v.is_array() : !v.is_object())
+    throw JsonFormatError(file.filename().string(), list ? "not a JSON list" : "not a JSON object");
+  return v;
+}
+
+}  // namespace
+
+DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas> atlas,
+                           std::shared_ptr<const EventCatalog> events, ServerClock clock, bool logToStdout)
+    : config_(std::move(config)),
+      clock_(std::move(clock)),
+      log_(clock_, logToStdout),
+      modernAtlas_(std::move(atlas)),
+      modernEvents_(events ? std::move(events) : std::make_shared<const EventCatalog>()),
+      settings_(RoundSettings::from(config_)) {
+  chatFilter = std::make_shared<ChatFilter>();
+  startedAt_ = clock_();
+  lastSaveMicros_ = startedAt_.time_since_epoch().count();
+}
+
+DravikServer::~DravikServer() {
+  if (net_) stop();
+  // Queued writes read this object's fields: they finish before it goes.
+  saves_.drain();
+}
+
+std::filesystem::path DravikServer::dataFile(std::string_view name) const {
+  return std::filesystem::path(config_.dataDir) / std::string(name);
+}
+
+void DravikServer::open() {
+  if (opened_) throw std::logic_error("the round server was opened twice");
+  opened_ = true;
+  // 1. The modern world is current until a round asks for another.
+  atlas_ = modernAtlas_;
+  events_ = modernEvents_;
+  // 2. The data folder.
+  std::filesystem::create_directories(config_.dataDir);
+  // 3. The accounts.
+  players_ = std::make_unique<PlayerRegistry>(dataFile("players.json"), saves_);
+  players_->load();
+  // 4 to 19. Settings and the service files.
+  _readServiceFiles();
+  // 20. The fleet timer runs with the network (start()).
+  // 21. The round.
+  round_ = _loadRound();
+  if (!round_) _newRound(lostRound_ ? _idAfterLostRound() : 1);
+  ScopedEra era(round_->state().era);
+  // 22 and 23. Leaders' countries are the world's players, named after them.
+  GameState& world = round_->state();
+  for (const auto& account : players_->all()) {
+    if (!_leads(*account)) continue;
+    const int country = static_cast<int>(*account->country);
+    if (std::find(world.players.begin(), world.players.end(), country) == world.players.end())
+      world.players.push_back(country);
+    _crown(*account);
+  }
+  // 24.
+  _syncProtection();
+  // Linking also runs before the first command can arrive: the linked set is not saved.
+  _linkPlayers();
+}
+
+void DravikServer::_readServiceFiles() {
+  // 4. Free daily gold and per-item limits.
+  storeSettings = readJsonMap(dataFile("store.json"));
+  // 5. Maintenance.
+  maintenance = readJsonMap(dataFile("maintenance.json"));
+  // 6. Round settings.
+  settings_ = RoundSettings::load(dataFile("settings.json"), config_);
+  // 7. Client builds.
+  {
+    const json::object app = readJsonMap(dataFile("app.json"));
+    if (const json::value* v = _typed(app, "minBuild", json::kind::double_, "app.json")) minBuild = jsonInt(*v);
+    if (const json::value* pc = _typed(app, "pc", json::kind::object, "app.json")) {
+      if (const json::value* v = _typed(pc->get_object(), "minBuild", json::kind::double_, "app.json.pc"))
+        pcMinBuild = jsonInt(*v);
+    }
+  }
+  // 8. Missions.
+  {
+    const json::object missions = readJsonMap(dataFile("missions.json"));
+    if (const json::value* base = _typed(missions, "base", json::kind::object, "missions.json")) {
+      for (const auto& [key, value] : base->get_object()) {
+        if (!isJsonNumber(value)) throw JsonFormatError("missions.json.base." + std::string(key), "not a number");
+        missionBase[std::string(key)] = jsonReal(value);
+      }
+    }
+    if (const json::value* paid = _typed(missions, "paid", json::kind::array, "missions.json")) {
+      for (const auto& key : paid->get_array()) missionsPaid.insert(_asText(key));
+    }
+  }
+  // 9. Alerts.
+  {
+    const json::object alerts = readJsonMap(dataFile("alerts.json"));
+    if (const json::value* seq = _typed(alerts, "seq", json::kind::double_, "alerts.json")) alertSeq = jsonInt(*seq);
+    if (const json::value* by = _typed(alerts, "by", json::kind::object, "alerts.json")) {
+      for (const auto& [token, list] : by->get_object()) {
+        if (!list.is_array()) throw JsonFormatError("alerts.json.by." + std::string(token), "not a list");
+        alertsBy[std::string(token)] = list.get_array();
+      }
+    }
+  }
+  // 10. The push service account; without it pushes are skipped.
+  firebase = readJsonMap(dataFile("firebase.json"));
+  // 11. Push devices.
+  for (const auto& [token, list] : readJsonMap(dataFile("push.json"))) {
+    if (!list.is_array()) throw JsonFormatError("push.json." + std::string(token), "not a list");
+    std::vector<std::string> devices;
+    for (const auto& d : list.get_array()) devices.push_back(_asText(d));
+    pushDevices[std::string(token)] = std::move(devices);
+  }
+  // 12. The fleet's files.
+  nodes = _strictFile(dataFile("nodes.json"), true).get_array();
+  _strictFile(dataFile("main.json"), false);
+  _strictFile(dataFile("cloudflare.json"), false);
+  // 13. The player registry link.
+  registry = readJsonMap(dataFile("registry.json"));
+  // 14. Device bans.
+  {
+    const json::object file = readJsonMap(dataFile("bans.json"));
+    if (const json::value* list = _typed(file, "list", json::kind::array, "bans.json")) {
+      for (const auto& ban : list->get_array())
+        if (ban.is_object()) bans.push_back(ban);
+    }
+  }
+  // 15. Guardian countries.
+  {
+    const json::object file = readJsonMap(dataFile("guardians.json"));
+    if (const json::value* list = _typed(file, "list", json::kind::array, "guardians.json")) {
+      for (const auto& id : list->get_array())
+        if (id.is_string()) guardians.insert(std::string(id.get_string()));
+    }
+  }
+  // 16. Finishing campaigns.
+  {
+    const json::object file = readJsonMap(dataFile("finish.json"));
+    if (const json::value* list = _typed(file, "list", json::kind::array, "finish.json")) {
+      for (const auto& campaign : list->get_array())
+        if (campaign.is_object()) finishes.push_back(campaign);
+    }
+  }
+  // 17. The owner key and the administrators' codes.
+  {
+    const json::object file = readJsonMap(dataFile("adminchat.json"));
+    if (const json::value* key = _typed(file, "key", json::kind::string, "adminchat.json"))
+      adminChatKey = std::string(key->get_string());
+    if (const json::value* admins = file.if_contains("admins"); admins && admins->is_array()) {
+      for (const auto& entry : admins->get_array()) {
+        if (!entry.is_object()) continue;
+        const json::object& o = entry.get_object();
+        const json::value* name = o.if_contains("name");
+        const json::value* key = o.if_contains("key");
+        if (!name || !name->is_string() || !key || key->is_null()) continue;
+        std::string trimmed(name->get_string());
+        trimmed.erase(0, trimmed.find_first_not_of(" \t\r\n"));
+        trimmed.erase(trimmed.find_last_not_of(" \t\r\n") + 1);
+        const std::string keyText = _asText(*key);
+        if (trimmed.empty() || keyText.size() < 16) continue;
+        const json::value* at = o.if_contains("at");
+        adminCodes.push_back(json::object{{"name", trimmed}, {"key", keyText}, {"at", at ? _asText(*at) : ""}});
+      }
+    }
+  }
+  // 18. The owner's read marks.
+  ownerRead = readJsonMap(dataFile("owner-read.json"));
+  // 19. Foul words added and allowed by the owner.
+  {
+    const json::object file = readJsonMap(dataFile("badwords.json"));
+    auto words = [&](std::string_view key) {
+      ChatFilter::WordSet out;
+      const json::value* list = file.if_contains(key);
+      if (!list || !list->is_array()) return out;
+      for (const auto& w : list->get_array()) {
+        std::string text = _asText(w);
+        text.erase(0, text.find_first_not_of(" \t\r\n"));
+        text.erase(text.find_last_not_of(" \t\r\n") + 1);
+        if (!text.empty() && text.size() <= 40) out.insert(std::move(text));
+      }
+      return out;
+    };
+    chatFilter->added = words("added");
+    chatFilter->allowed = words("allowed");
+  }
+}
+
+// ---- maintenance -----------------------------------------------------------------------------
+
+bool DravikServer::inMaintenance() const {
+  const json::value* on = maintenance.if_contains("on");
+  return on && on->is_bool() && on->get_bool();
+}
+
+bool DravikServer::closed() const {
+  const json::value* c = maintenance.if_contains("closed");
+  return inMaintenance() && c && c->is_bool() && c->get_bool();
+}
+
+std::string DravikServer::maintenanceText() const {
+  if (const json::value* m = maintenance.if_contains("message"); m && m->is_string() && !m->get_string().empty())
+    return std::string(m->get_string());
+  return closed() ? kClosedText : kMaintenanceText;
+}
+
+// ---- accounts --------------------------------------------------------------------------------
+
+std::string DravikServer::_newCode(std::size_t length) {
+  while (true) {
+    std::string code = random_.code(length);
+    const bool taken = std::any_of(players_->all().begin(), players_->all().end(), [&](const auto& r) {
+      return r->tCode == code || r->tId == code || r->tvC == code || r->rc == code;
+    });
+    if (!taken) return code;
+  }
+}
+
+std::string DravikServer::_refCodeOf(PlayerRecord& account) {
+  if (account.rc.empty()) {
+    account.rc = _newCode(6);
+    markChanged();
+  }
+  return account.rc;
+}
+
+bool DravikServer::_leads(const PlayerRecord& account) const {
+  return round_ && account.round == round_->id && account.country.has_value();
+}
+
+bool DravikServer::_assists(const PlayerRecord& account) const {
+  return round_ && account.aRnd == round_->id && account.aOf.has_value();
+}
+
+std::optional<int> DravikServer::_countryOf(const PlayerRecord& account) const {
+  if (_leads(account)) return static_cast<int>(*account.country);
+  if (_assists(account)) return static_cast<int>(*account.aOf);
+  return std::nullopt;
+}
+
+std::vector<PlayerRecord*> DravikServer::_registered() const {
+  std::vector<PlayerRecord*> out;
+  for (const auto& r : players_->all())
+    if (r->reg && round_ && r->round == round_->id) out.push_back(r.get());
+  return out;
+}
+
+std::optional<int> DravikServer::_pickCountry([[maybe_unused]] const PlayerRecord& account) {
+  // not yet: the country a newcomer is seated in when the season pool is used up
+  return std::nullopt;
+}
+
+bool DravikServer::online(const std::string& token) const {
+  auto it = sessions.find(token);
+  return it != sessions.end() && !it->second.empty();
+}
+
+}  // namespace dravik

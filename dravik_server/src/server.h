@@ -1,0 +1,233 @@
+#pragma once
+// The round server: the configuration, the worlds, the round settings, the one
+// running round, the accounts, the open sessions with their queues, the timers
+// and the in-memory copies of the data files. Everything here belongs to the
+// round's strand: once start() returns, other threads reach it only through
+// post(). Before start(), and in tests that call open() alone, the caller's
+// thread plays that part.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "game_round.h"
+#include "http_types.h"
+#include "model/json_fwd.h"
+#include "model/ordered_map.h"
+#include "online/utc_time.h"
+#include "round_settings.h"
+#include "save_queue.h"
+#include "secure_random.h"
+#include "server_clock.h"
+#include "server_config.h"
+#include "server_log.h"
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+
+namespace dravik {
+
+class ChatFilter;
+class PlayerRegistry;
+class _Session;
+struct EventCatalog;
+struct PlayerRecord;
+struct WorldAtlas;
+
+class DravikServer {
+ public:
+  /// Stores the values; reads no file and starts nothing. Never throws.
+  DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas> atlas,
+               std::shared_ptr<const EventCatalog> events, ServerClock clock = systemUtcNow,
+               bool logToStdout = true);
+  ~DravikServer();
+  DravikServer(const DravikServer&) = delete;
+  DravikServer& operator=(const DravikServer&) = delete;
+
+  // ---- life ----------------------------------------------------------------------------------
+  /// The start's file and round steps: the data folder, the accounts, the
+  /// settings and service files, the round (loaded or made), the leaders.
+  /// Throws on what the start may not pass over.
+  void open();
+  /// open(), then listens on host:port, runs the clock and logs the start
+  /// line. Returns once listening; throws the socket error of a failed bind.
+  void start();
+  /// Stops the timers, closes the sessions, saves, closes the listener and
+  /// waits for all of it. A stopped server is not started again.
+  void stop();
+  /// The bound port; before binding, the configured one.
+  int port() const;
+  /// Runs the work on the round's strand (at once, on this thread, when the
+  /// network is not running).
+  void post(std::function<void()> work);
+
+  // ---- accessors ------------------------------------------------------------------------------
+  const ServerConfig& config() const { return config_; }
+  GameRound& round() { return *round_; }
+  const GameRound& round() const { return *round_; }
+  bool hasRound() const { return round_ != nullptr; }
+  RoundSettings& settings() { return settings_; }
+  PlayerRegistry& players() { return *players_; }
+  const WorldAtlas& atlas() const { return *atlas_; }
+  std::shared_ptr<const WorldAtlas> sharedAtlas() const { return atlas_; }
+  UtcTime now() const { return clock_(); }
+  ServerLog& log() { return log_; }
+  std::filesystem::path dataFile(std::string_view name) const;
+  bool finished() const { return finished_; }
+
+  // ---- persistence ----------------------------------------------------------------------------
+  /// Marks the round or the accounts changed; the clock saves them later.
+  void markChanged() { ++changes_; }
+  /// Changed since the last completed save.
+  bool dirty() const { return changes_ > savedChanges_.load(); }
+  /// Queues one save of the round as it is now; the future completes after
+  /// its writes (a failure is logged by the save, never thrown).
+  std::shared_future<void> _save();
+  /// The round of the round file, or none (logged) when it cannot be read; an
+  /// unreadable file is moved aside first.
+  std::unique_ptr<GameRound> _loadRound();
+  /// The id of a round made after the saved one could not be read: one above
+  /// the highest in the history or the archive, else 1.
+  std::int64_t _idAfterLostRound() const;
+  void _log(std::string_view text) { log_(text); }
+  UtcTime lastSave() const;
+  /// Waits for every write queued so far.
+  void waitForSaves() { saves_.drain(); }
+  /// When the clock may queue the next save of a changed round.
+  bool saveDue(UtcTime now) const;
+
+  // ---- round lifecycle ------------------------------------------------------------------------
+  GameRound& _newRound(std::int64_t id);
+  std::string _newScenario() const;
+  void _useWorld(std::string_view scenario);
+  std::filesystem::path _asset(std::string_view file, std::string_view folder) const;
+  void _protectTogether(GameRound& round);
+  void _syncProtection();
+  std::optional<std::string> _updateRound(const json::object& changes);
+  void _startRound();
+  void _crown(const PlayerRecord& account);
+  bool _usesRegistration() const { return false; }
+  UtcTime _registrationEnds() const;
+  bool _registrationOpen() const;
+  std::pair<PlayerRecord*, std::string> registerAccount(const json::object& signUp);
+  void _resetRound(std::optional<UtcTime> start = std::nullopt);
+  void _finishRound();
+
+  // ---- round clock and daily work ------------------------------------------------------------
+  void _advanceClock();
+  void _applyAutopilot(UtcTime now);
+  void _linkPlayers();
+  std::set<std::string> _routeNotices();
+  void _tell(PlayerRecord& account, std::string text);
+  void _inviteTick();
+  bool _noGold() const;
+
+  // ---- accounts -------------------------------------------------------------------------------
+  std::string _newCode(std::size_t length);
+  std::string _refCodeOf(PlayerRecord& account);
+  /// Leads a country in the current round.
+  bool _leads(const PlayerRecord& account) const;
+  /// Serves in a country's ruling team in the current round.
+  bool _assists(const PlayerRecord& account) const;
+  /// The country the account acts for in the current round: the one it leads, else the one it assists.
+  std::optional<int> _countryOf(const PlayerRecord& account) const;
+  std::vector<PlayerRecord*> _registered() const;
+  std::optional<int> _pickCountry(const PlayerRecord& account);
+
+  // ---- maintenance ----------------------------------------------------------------------------
+  bool inMaintenance() const;
+  bool closed() const;
+  std::string maintenanceText() const;
+
+  // ---- requests and sessions ------------------------------------------------------------------
+  HttpReply _handle(const HttpRequest& request);
+  void _json(HttpReply& reply, const json::value& value, int status = 200) const;
+  void _attach(_Session& session, PlayerRecord& account);
+  void _detach(_Session& session);
+  void _sawIp(const PlayerRecord& account, const std::string& address);
+  void _pushWallet(PlayerRecord& account, const std::string& message);
+  /// A new session on an upgraded socket, started by the network layer.
+  std::shared_ptr<_Session> _openSession(std::shared_ptr<class SessionLink> socket, std::string address);
+  bool online(const std::string& token) const;
+
+  // ---- state other parts of the server read and change ---------------------------------------
+  std::unordered_map<std::string, std::vector<_Session*>> sessions;
+  std::unordered_map<std::string, std::deque<json::object>> noticeQueues;
+  std::unordered_map<std::string, std::vector<std::string>> addresses;
+  std::set<std::string> linkedPairs;  // "low_high" country indexes of linked accounts
+  std::int64_t minBuild = 0;
+  std::int64_t pcMinBuild = 0;
+  json::object storeSettings;
+  json::object maintenance;
+  OrderedMap<std::string, double> missionBase;
+  std::set<std::string> missionsPaid;
+  std::int64_t alertSeq = 0;
+  OrderedMap<std::string, json::array> alertsBy;
+  OrderedMap<std::string, std::vector<std::string>> pushDevices;
+  bool missionsDirty = false;
+  bool pushDirty = false;
+  bool alertsDirty = false;
+  json::object firebase;  // empty: no push sender
+  json::array nodes;
+  json::object registry;
+  json::array bans;
+  std::set<std::string> guardians;
+  json::array finishes;
+  std::string adminChatKey;
+  json::array adminCodes;
+  json::object ownerRead;
+  std::shared_ptr<ChatFilter> chatFilter;
+
+ private:
+  struct Net;
+  void _readServiceFiles();
+  std::shared_ptr<const WorldAtlas> _medievalAtlas();
+
+  ServerConfig config_;
+  ServerClock clock_;
+  ServerLog log_;
+  std::shared_ptr<const WorldAtlas> modernAtlas_;
+  std::shared_ptr<const EventCatalog> modernEvents_;
+  std::shared_ptr<const WorldAtlas> atlas_;
+  std::shared_ptr<const EventCatalog> events_;
+  std::shared_ptr<const WorldAtlas> medievalAtlas_;
+  std::shared_ptr<const EventCatalog> medievalEvents_;
+  SaveQueue saves_;
+  std::unique_ptr<PlayerRegistry> players_;
+  RoundSettings settings_;
+  std::unique_ptr<GameRound> round_;
+  SecureRandom random_;
+
+  bool opened_ = false;
+  bool lostRound_ = false;
+  bool ticking_ = false;
+  bool finished_ = false;
+  UtcTime lastLink_{};
+  UtcTime startedAt_{};
+  // A counter of changes, not a flag: a save clears only what its snapshot held.
+  std::uint64_t changes_ = 0;
+  std::atomic<std::uint64_t> savedChanges_{0};
+  std::atomic<std::int64_t> lastSaveMicros_{0};
+  std::atomic<int> saveFailures_{0};
+  std::atomic<std::int64_t> lastFailureMicros_{0};
+  std::atomic<int> savesPending_{0};
+
+  struct NetDeleter {
+    void operator()(Net* net) const;
+  };
+  std::unique_ptr<Net, NetDeleter> net_;
+};
+
+}  // namespace dravik

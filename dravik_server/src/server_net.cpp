@@ -1,0 +1,370 @@
+// The network side of the round server: the listener, one coroutine per HTTP
+// connection and the WebSocket links, on one io_context with a small thread
+// pool. Requests and frames are handed to the round's strand; nothing here
+// touches the round itself.
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <deque>
+#include <thread>
+
+#include "engine/sim.h"
+#include "player_registry.h"
+#include "rules/era.h"
+#include "server.h"
+#include "session.h"
+
+namespace dravik {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using std::chrono::seconds;
+
+namespace {
+
+constexpr std::size_t kBodyLimit = 16384;
+constexpr std::size_t kWriteQueueLimit = 256;  // a client this far behind is closed
+constexpr std::size_t kReadLimit = std::size_t{1} << 20;
+constexpr auto kHelloDeadline = seconds(15);
+constexpr auto kRequestTimeout = seconds(30);
+constexpr int kPoolThreads = 2;
+
+using RoundStrand = asio::strand<asio::io_context::executor_type>;
+
+class WsLink;
+
+std::string _peerOf(const tcp::socket& socket) {
+  boost::system::error_code ec;
+  const auto endpoint = socket.remote_endpoint(ec);
+  return ec ? std::string() : endpoint.address().to_string();
+}
+
+}  // namespace
+
+struct DravikServer::Net {
+  explicit Net(DravikServer& server)
+      : server(server), round(asio::make_strand(ioc)), acceptor(ioc), clock(round), fleet(round) {}
+
+  DravikServer& server;
+  asio::io_context ioc;
+  RoundStrand round;
+  tcp::acceptor acceptor;
+  asio::steady_timer clock;
+  asio::steady_timer fleet;
+  std::vector<std::thread> threads;
+  int boundPort = 0;
+  // Every link that was opened, so a stop can release the ones the loop never finished.
+  std::mutex linksMutex;
+  std::vector<std::weak_ptr<WsLink>> links;
+
+  asio::awaitable<void> listen();
+  asio::awaitable<void> serve(tcp::socket socket);
+  asio::awaitable<void> runClock();
+  asio::awaitable<void> runFleet();
+};
+
+namespace {
+
+// One WebSocket link: one read loop, one write in flight, a bounded queue.
+class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
+ public:
+  WsLink(DravikServer& server, RoundStrand round, beast::tcp_stream stream)
+      : server_(server), round_(std::move(round)), ws_(std::move(stream)), hello_(ws_.get_executor()) {}
+
+  void sendText(std::string text) override { _enqueue(std::move(text), false); }
+  /// Drops the session, which holds this link: the pair would otherwise keep each other alive.
+  void release() { session_.reset(); }
+  void sendBinary(std::string bytes) override { _enqueue(std::move(bytes), true); }
+
+  void close(std::optional<int> code, std::string reason) override {
+    asio::post(ws_.get_executor(), [self = shared_from_this(), code, reason = std::move(reason)]() mutable {
+      if (self->closeWanted_) return;
+      self->closeWanted_ = true;
+      self->closeCode_ = code;
+      self->closeReason_ = std::move(reason);
+      self->_startWriter();
+    });
+  }
+
+  asio::awaitable<void> run(http::request<http::string_body> request, std::string address) {
+    auto self = shared_from_this();
+    websocket::stream_base::timeout timeout = websocket::stream_base::timeout::suggested(beast::role_type::server);
+    // Half the idle time passes silent before a ping: one every 25 s.
+    timeout.idle_timeout = seconds(50);
+    timeout.keep_alive_pings = true;
+    ws_.set_option(timeout);
+    ws_.read_message_max(kReadLimit);
+    beast::get_lowest_layer(ws_).expires_never();
+    boost::system::error_code ec;
+    co_await ws_.async_accept(request, asio::redirect_error(asio::use_awaitable, ec));
+    if (ec) co_return;
+    session_ = server_._openSession(self, std::move(address));
+
+    hello_.expires_after(kHelloDeadline);
+    hello_.async_wait([self](boost::system::error_code waitError) {
+      if (waitError) return;
+      asio::post(self->round_, [self] { self->session_->onHelloDeadline(); });
+    });
+
+    beast::flat_buffer buffer;
+    while (true) {
+      buffer.clear();
+      co_await ws_.async_read(buffer, asio::redirect_error(asio::use_awaitable, ec));
+      if (ec) break;
+      std::string data = beast::buffers_to_string(buffer.data());
+      const bool binary = !ws_.got_text();
+      asio::post(round_, [self, data = std::move(data), binary] {
+        ScopedEra era(self->server_.round().state().era);
+        self->session_->onFrame(data, binary);
+      });
+    }
+    hello_.cancel();
+    asio::post(round_, [self] {
+      self->session_->onEnd();
+      self->release();
+    });
+  }
+
+ private:
+  void _enqueue(std::string data, bool binary) {
+    asio::post(ws_.get_executor(), [self = shared_from_this(), data = std::move(data), binary]() mutable {
+      if (self->closeWanted_) return;
+      if (self->queue_.size() >= kWriteQueueLimit) {
+        self->closeWanted_ = true;
+        self->closeCode_ = static_cast<int>(websocket::close_code::policy_error);
+        self->closeReason_ = "too slow";
+        self->queue_.clear();
+      } else {
+        self->queue_.emplace_back(std::move(data), binary);
+      }
+      self->_startWriter();
+    });
+  }
+
+  void _startWriter() {
+    if (writing_) return;
+    writing_ = true;
+    asio::co_spawn(ws_.get_executor(), _write(shared_from_this()), asio::detached);
+  }
+
+  static asio::awaitable<void> _write(std::shared_ptr<WsLink> self) {
+    boost::system::error_code ec;
+    while (!self->queue_.empty()) {
+      auto [data, binary] = std::move(self->queue_.front());
+      self->queue_.pop_front();
+      self->ws_.binary(binary);
+      co_await self->ws_.async_write(asio::buffer(data), asio::redirect_error(asio::use_awaitable, ec));
+      if (ec) {
+        self->queue_.clear();
+        self->writing_ = false;
+        co_return;
+      }
+    }
+    if (self->closeWanted_ && !self->closeSent_ && self->ws_.is_open()) {
+      self->closeSent_ = true;
+      websocket::close_reason reason;
+      if (self->closeCode_) reason = websocket::close_reason(static_cast<websocket::close_code>(*self->closeCode_), self->closeReason_);
+      co_await self->ws_.async_close(reason, asio::redirect_error(asio::use_awaitable, ec));
+    }
+    self->writing_ = false;
+  }
+
+  DravikServer& server_;
+  RoundStrand round_;
+  websocket::stream<beast::tcp_stream> ws_;
+  asio::steady_timer hello_;
+  std::shared_ptr<_Session> session_;
+  std::deque<std::pair<std::string, bool>> queue_;
+  bool writing_ = false;
+  bool closeWanted_ = false;
+  bool closeSent_ = false;
+  std::optional<int> closeCode_;
+  std::string closeReason_;
+};
+
+http::response<http::string_body> _toBeast(const HttpReply& reply, unsigned version, bool keepAlive) {
+  http::response<http::string_body> out{static_cast<http::status>(reply.status), version};
+  for (const auto& [name, value] : reply.headers) out.set(name, value);
+  out.body() = reply.body;
+  out.keep_alive(keepAlive);
+  out.prepare_payload();
+  return out;
+}
+
+}  // namespace
+
+asio::awaitable<void> DravikServer::Net::listen() {
+  while (true) {
+    boost::system::error_code ec;
+    tcp::socket socket = co_await acceptor.async_accept(asio::make_strand(ioc), asio::redirect_error(asio::use_awaitable, ec));
+    if (ec == asio::error::operation_aborted || !acceptor.is_open()) co_return;
+    if (ec) {
+      server._log("http error: " + ec.message());
+      continue;
+    }
+    auto executor = socket.get_executor();
+    asio::co_spawn(executor, serve(std::move(socket)), asio::detached);
+  }
+}
+
+asio::awaitable<void> DravikServer::Net::serve(tcp::socket socket) {
+  const std::string peer = _peerOf(socket);
+  beast::tcp_stream stream(std::move(socket));
+  beast::flat_buffer buffer;
+  while (true) {
+    http::request_parser<http::string_body> parser;
+    parser.body_limit(kBodyLimit);
+    stream.expires_after(kRequestTimeout);
+    boost::system::error_code ec;
+    co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
+    if (ec == http::error::body_limit) {
+      HttpReply tooLarge;
+      tooLarge.set("Access-Control-Allow-Origin", "*");
+      tooLarge.set("Cache-Control", "no-store");
+      server._json(tooLarge, json::object{{"error", "bad request"}}, 400);
+      auto out = _toBeast(tooLarge, parser.get().version(), false);
+      co_await http::async_write(stream, out, asio::redirect_error(asio::use_awaitable, ec));
+      break;
+    }
+    if (ec) break;
+    http::request<http::string_body> request = parser.release();
+
+    HttpRequest r;
+    r.method = std::string(request.method_string());
+    const std::string_view target = request.target();
+    const auto q = target.find('?');
+    r.path = std::string(target.substr(0, q));
+    if (q != std::string_view::npos) r.query = std::string(target.substr(q + 1));
+    for (const auto& field : request) r.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+    r.body = request.body();
+    r.peer = peer;
+    r.webSocketUpgrade = websocket::is_upgrade(request);
+
+    HttpReply reply = co_await asio::co_spawn(
+        round,
+        [this, &r]() -> asio::awaitable<HttpReply> {
+          ScopedEra era(server.round().state().era);
+          co_return server._handle(r);
+        },
+        asio::use_awaitable);
+
+    if (reply.upgrade) {
+      stream.expires_never();
+      auto link = std::make_shared<WsLink>(server, round, std::move(stream));
+      {
+        std::lock_guard lock(linksMutex);
+        std::erase_if(links, [](const std::weak_ptr<WsLink>& l) { return l.expired(); });
+        links.push_back(link);
+      }
+      co_await link->run(std::move(request), peer);
+      co_return;
+    }
+    const bool keepAlive = request.keep_alive();
+    auto out = _toBeast(reply, request.version(), keepAlive);
+    co_await http::async_write(stream, out, asio::redirect_error(asio::use_awaitable, ec));
+    if (ec || !keepAlive) break;
+  }
+  boost::system::error_code ignored;
+  stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+}
+
+asio::awaitable<void> DravikServer::Net::runClock() {
+  while (true) {
+    clock.expires_after(server.config_.tick);
+    boost::system::error_code ec;
+    co_await clock.async_wait(asio::redirect_error(asio::use_awaitable, ec));
+    if (ec) co_return;
+    server._advanceClock();
+  }
+}
+
+asio::awaitable<void> DravikServer::Net::runFleet() {
+  while (true) {
+    fleet.expires_after(seconds(120));
+    boost::system::error_code ec;
+    co_await fleet.async_wait(asio::redirect_error(asio::use_awaitable, ec));
+    if (ec) co_return;
+    // not yet: the main server opens a new round when every open round of its mode is full
+  }
+}
+
+void DravikServer::NetDeleter::operator()(Net* net) const { delete net; }
+
+void DravikServer::start() {
+  open();
+  net_.reset(new Net(*this));
+  Net& net = *net_;
+  // 20. The fleet timer runs before the bind, as the start's order has it.
+  asio::co_spawn(net.round, net.runFleet(), asio::detached);
+  // 25. The bind: a taken or forbidden port fails the start here.
+  const tcp::endpoint endpoint(asio::ip::make_address(config_.host), static_cast<unsigned short>(config_.port));
+  net.acceptor.open(endpoint.protocol());
+  net.acceptor.set_option(asio::socket_base::reuse_address(true));
+  net.acceptor.bind(endpoint);
+  net.acceptor.listen(asio::socket_base::max_listen_connections);
+  net.boundPort = net.acceptor.local_endpoint().port();
+  // 26 and 27. Requests and the clock.
+  asio::co_spawn(net.ioc, net.listen(), asio::detached);
+  asio::co_spawn(net.round, net.runClock(), asio::detached);
+  // 28. Read before the pool runs, while this thread still owns the round.
+  int leading = 0;
+  for (const auto& a : players_->all()) leading += _leads(*a) ? 1 : 0;
+  _log("round " + std::to_string(round_->id) + " day " + std::to_string(round_->state().day) + ", " +
+       std::to_string(leading) + " players, listening on " + config_.host + ":" + std::to_string(net.boundPort));
+  for (int i = 0; i < kPoolThreads; ++i) net.threads.emplace_back([&net] { net.ioc.run(); });
+}
+
+void DravikServer::post(std::function<void()> work) {
+  if (!net_) {
+    work();
+    return;
+  }
+  asio::post(net_->round, [this, work = std::move(work)] {
+    ScopedEra era(round_->state().era);
+    work();
+  });
+}
+
+int DravikServer::port() const { return net_ ? net_->boundPort : config_.port; }
+
+void DravikServer::stop() {
+  if (net_ && net_->threads.empty()) return;  // stopped already
+  if (!net_) {
+    if (round_) _save().wait();
+    return;
+  }
+  Net& net = *net_;
+  std::promise<std::shared_future<void>> queued;
+  asio::post(net.round, [this, &net, &queued] {
+    ScopedEra era(round_->state().era);
+    // 1. The timers.
+    net.clock.cancel();
+    net.fleet.cancel();
+    // 2. Every open link.
+    for (auto& [token, list] : sessions)
+      for (_Session* s : list) s->socket->close(static_cast<int>(websocket::close_code::going_away), "");
+    // 3. The last save.
+    queued.set_value(_save());
+  });
+  queued.get_future().get().wait();
+  // 4. The listener, then every open connection with the loop.
+  asio::post(net.ioc, [&net] {
+    boost::system::error_code ignored;
+    net.acceptor.close(ignored);
+  });
+  // Leaves a moment for close frames already queued.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  net.ioc.stop();
+  for (auto& t : net.threads) t.join();
+  net.threads.clear();
+  for (auto& weak : net.links)
+    if (auto link = weak.lock()) link->release();
+}
+
+}  // namespace dravik

@@ -1,0 +1,189 @@
+// The save of the running round and its load at start.
+
+#include <algorithm>
+#include <chrono>
+
+#include "data/gzip.h"
+#include "data_files.h"
+#include "engine/sim.h"
+#include "model/json_util.h"
+#include "player_registry.h"
+#include "rules/era.h"
+#include "rules/events.h"
+#include "server.h"
+
+namespace dravik {
+
+namespace {
+
+using std::chrono::microseconds;
+
+constexpr std::chrono::milliseconds kFirstBackoff{500};
+constexpr std::chrono::milliseconds kLongestBackoff{30000};
+
+std::string _stamp(UtcTime t) {
+  std::string s = writeUtcTime(t);
+  std::replace(s.begin(), s.end(), ':', '-');
+  std::replace(s.begin(), s.end(), '.', '-');
+  return s;
+}
+
+}  // namespace
+
+UtcTime DravikServer::lastSave() const { return UtcTime(microseconds(lastSaveMicros_.load())); }
+
+bool DravikServer::saveDue(UtcTime now) const {
+  if (!dirty() || savesPending_.load() > 0) return false;
+  if (now - lastSave() <= config_.saveEvery) return false;
+  const int failures = saveFailures_.load();
+  if (failures == 0) return true;
+  // Failed saves are retried ever more slowly, so a full disk is not hammered.
+  auto wait = kFirstBackoff * (1LL << std::min(failures - 1, 6));
+  if (wait > kLongestBackoff) wait = kLongestBackoff;
+  return now - UtcTime(microseconds(lastFailureMicros_.load())) >= wait;
+}
+
+std::shared_future<void> DravikServer::_save() {
+  // The snapshot is taken here, whole, on the strand; the worker only
+  // compresses and writes bytes.
+  const std::uint64_t snapshot = changes_;
+  std::string roundText;
+  {
+    ScopedEra era(round_->state().era);
+    roundText = "{\"meta\":" + writeJson(round_->metaJson()) + ",\"state\":" + round_->state().toText() + "}";
+  }
+  std::string playersText = players_->text();
+  std::optional<std::string> pushText, alertsText, missionsText;
+  if (pushDirty) {
+    pushDirty = false;
+    json::object o;
+    for (const auto& [token, devices] : pushDevices)
+      if (!devices.empty()) o[token] = textsToJson(devices);
+    pushText = writeJson(o);
+  }
+  if (alertsDirty) {
+    alertsDirty = false;
+    json::object by;
+    for (const auto& [token, list] : alertsBy) by[token] = list;
+    alertsText = writeJson(json::object{{"seq", alertSeq}, {"by", std::move(by)}});
+  }
+  if (missionsDirty) {
+    missionsDirty = false;
+    json::object base;
+    for (const auto& [key, value] : missionBase) base[key] = value;
+    json::array paid;
+    for (const auto& key : missionsPaid) paid.push_back(json::value(key));
+    missionsText = writeJson(json::object{{"base", std::move(base)}, {"paid", std::move(paid)}});
+  }
+  ++savesPending_;
+  return saves_.push([this, snapshot, roundText = std::move(roundText), playersText = std::move(playersText),
+                      pushText = std::move(pushText), alertsText = std::move(alertsText),
+                      missionsText = std::move(missionsText)] {
+    try {
+      writeAtomic(dataFile("round.json.gz"), gzipCompress(roundText, 6));
+      writeAtomic(dataFile("players.json"), playersText);
+      if (pushText) writeAtomic(dataFile("push.json"), *pushText);
+      if (alertsText) writeAtomic(dataFile("alerts.json"), *alertsText);
+      if (missionsText) writeAtomic(dataFile("missions.json"), *missionsText);
+      // Only what the snapshot held counts as saved; later changes stay due.
+      std::uint64_t saved = savedChanges_.load();
+      while (saved < snapshot && !savedChanges_.compare_exchange_weak(saved, snapshot)) {
+      }
+      lastSaveMicros_ = clock_().time_since_epoch().count();
+      saveFailures_ = 0;
+    } catch (const std::exception& e) {
+      ++saveFailures_;
+      lastFailureMicros_ = clock_().time_since_epoch().count();
+      _log(std::string("save failed: ") + e.what());
+    }
+    --savesPending_;
+  });
+}
+
+std::unique_ptr<GameRound> DravikServer::_loadRound() {
+  const std::filesystem::path file = dataFile("round.json.gz");
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return nullptr;
+  try {
+    json::value v = parseJson(gzipDecompress(readFileBytes(file)));
+    if (!v.is_object()) throw JsonFormatError("", "not an object");
+    const JsonIn top(v);
+    const json::object& metaObject = top.obj("meta");
+    json::value* stateSlot = v.get_object().if_contains("state");
+    if (!stateSlot || !stateSlot->is_object()) throw JsonFormatError("state", "not an object");
+    const json::value& stateValue = *stateSlot;
+    const JsonIn meta(metaObject);
+
+    // A world saved without its scenario is the modern one.
+    json::object& stateObject = stateSlot->get_object();
+    if (!stateObject.if_contains("scenario")) stateObject["scenario"] = config_.defaultScenario;
+    std::string scenario = config_.defaultScenario;
+    if (const json::value* s = stateObject.if_contains("scenario"); s && s->is_string())
+      scenario = std::string(s->get_string());
+    _useWorld(scenario);
+
+    auto round = std::make_unique<GameRound>();
+    GameState state = withPath("state", [&] { return GameState::fromJson(stateValue, atlas_); });
+    if (!(state.settings.minutesPerDay > 0))
+      state.settings.minutesPerDay = meta.has("mpd") ? meta.real("mpd") : config_.minutesPerDay;
+    round->id = withPath("meta", [&] { return meta.integer("id"); });
+    auto time = [&](std::string_view key) {
+      const std::string text = withPath("meta", [&] { return meta.text(key); });
+      auto t = parseUtcTime(text);
+      if (!t) throw JsonFormatError("meta." + std::string(key), "not an ISO-8601 time");
+      return *t;
+    };
+    round->start = time("start");
+    round->end = time("end");
+    round->startDay = withPath("meta", [&] { return meta.integer("startDay"); });
+    const Era era = state.era;
+    ScopedEra scoped(era);
+    round->sim = std::make_unique<Sim>(std::move(state), events_, chatFilter);
+    withPath("meta", [&] {
+      round->registration = meta.boolean("reg", false);
+      round->minutesPerDay = meta.real("mpd", config_.minutesPerDay);
+      round->maxPlayers = meta.int32("max", settings_.maxPlayers);
+      round->protection = meta.text("pr", "each");
+    });
+    if (round->protection != "each" && round->protection != "together" && round->protection != "none")
+      throw JsonFormatError("meta.pr", "unknown protection mode " + round->protection);
+    return round;
+  } catch (const std::exception& e) {
+    _log(std::string("could not load the saved round (") + e.what() + "); starting a new one");
+    // Kept for the owner: the new round's first save would otherwise overwrite it.
+    const std::filesystem::path aside = file.string() + ".bad-" + _stamp(clock_());
+    std::filesystem::rename(file, aside, ec);
+    if (ec) _log("could not move the unreadable round file aside: " + ec.message());
+    _useWorld(config_.defaultScenario);
+    lostRound_ = true;
+    return nullptr;
+  }
+}
+
+std::int64_t DravikServer::_idAfterLostRound() const {
+  std::int64_t highest = 0;
+  try {
+    for (const auto& entry : readJsonList(dataFile("history.json"))) {
+      if (!entry.is_object()) continue;
+      if (const json::value* id = entry.get_object().if_contains("id"); id && isJsonNumber(*id))
+        highest = std::max(highest, jsonInt(*id));
+    }
+  } catch (const std::exception&) {
+    // An unreadable history names no round.
+  }
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dataFile("archive"), ec)) {
+    // "round-" + id + "-" + stamp + ".json.gz"
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("round-", 0) != 0) continue;
+    std::size_t used = 0;
+    try {
+      const long long id = std::stoll(name.substr(6), &used);
+      if (used > 0 && name.size() > 6 + used && name[6 + used] == '-') highest = std::max<std::int64_t>(highest, id);
+    } catch (const std::exception&) {
+    }
+  }
+  return highest + 1;
+}
+
+}  // namespace dravik

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include <csignal>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "data_files.h"
+#include "server_config.h"
+#include "server_log.h"
+#include "test_server.h"
+
+namespace dravik::testing {
+inline namespace DRAVIK_UNITY_ID {
+
+namespace json = boost::json;
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(DataFiles, AtomicWriteMakesFoldersAndAPrivateFileWithNothingLeftBeside) {
+  TempFolder folder;
+  const auto file = folder.path() / "a" / "b" / "x.json";
+  writeAtomic(file, "first");
+  writeAtomic(file, "second");
+  EXPECT_EQ(readFileBytes(file), "second");
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(namesIn(file.parent_path()), std::vector<std::string>{"x.json"});
+}
+
+TEST(DataFiles, AFailedWriteKeepsTheOldFile) {
+  TempFolder folder;
+  const auto file = folder.path() / "x.json";
+  writeAtomic(file, "old");
+  // The disk "fills up": writes past 1,000 bytes fail.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  EXPECT_THROW(writeAtomic(file, std::string(5000, 'x')), std::runtime_error);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(readFileBytes(file), "old");
+  EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"x.json"});
+  // A target that cannot be replaced (a folder) fails the same way.
+  std::filesystem::create_directories(folder.path() / "dir.json" / "inside");
+  EXPECT_THROW(writeAtomic(folder.path() / "dir.json", "x"), std::runtime_error);
+}
+
+TEST(DataFiles, MapReaderHidesEveryFaultAndListReaderNone) {
+  TempFolder folder;
+  const auto file = folder.path() / "f.json";
+  EXPECT_TRUE(readJsonMap(file).empty());
+  EXPECT_TRUE(readJsonList(file).empty());
+  struct Case {
+    const char* text;
+    bool mapEmpty;
+    bool listThrows;
+  };
+  for (const Case& c : {Case{R"({"a": 1})", false, true}, Case{"[1, 2]", true, false}, Case{"{broken", true, true},
+                        Case{"", true, true}, Case{"7", true, true}}) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(file, std::ios::trunc) << c.text;
+    EXPECT_EQ(readJsonMap(file).empty(), c.mapEmpty);
+    if (c.listThrows) {
+      EXPECT_ANY_THROW(readJsonList(file));
+    } else {
+      EXPECT_EQ(readJsonList(file).size(), 2u);
+    }
+  }
+}
+
+TEST(DataFiles, IndentedJsonUsesTwoSpaces) {
+  EXPECT_EQ(writeIndentedJson(json::parse(R"({"a": 1, "b": [true, {}], "c": {"d": "x"}})")),
+            "{\n  \"a\": 1,\n  \"b\": [\n    true,\n    {}\n  ],\n  \"c\": {\n    \"d\": \"x\"\n  }\n}");
+}
+
+TEST(ServerLogLines, KeepTheNewest400WithUtcStamps) {
+  ManualClock clock(*parseUtcTime("2026-03-01T12:00:00.250Z"));
+  ServerLog log(clock.clock(), false);
+  for (int i = 1; i <= 401; ++i) log("line " + std::to_string(i));
+  const auto lines = log.lines();
+  ASSERT_EQ(lines.size(), 400u);
+  EXPECT_EQ(lines.front(), "[2026-03-01T12:00:00.250Z] line 2");
+  EXPECT_EQ(lines.back(), "[2026-03-01T12:00:00.250Z] line 401");
+}
+
+TEST(ServerOptionsReading, CommandLineAndEnvironmentFile) {
+  TempFolder folder;
+  const auto env = folder.path() / "dravik.env";
+  std::ofstream(env) << "# the installer writes this\nexport DRAVIK_ADMIN_TOKEN=\"0123456789abcdefXYZ\"\nOTHER=1\n";
+  const ServerOptions o = parseServerOptions({"dravik-server", "--data-dir", "/srv/d", "--port=0", "--host", "0.0.0.0",
+                                              "--minutes-per-day", "2.5", "--round-minutes", "600", "--public-url",
+                                              "https://s2.example", "--assets-dir", "a", "--env-file", env.string(),
+                                              "--save-every-ms", "50"});
+  const ServerConfig& c = o.config;
+  EXPECT_EQ(c.dataDir, "/srv/d");
+  EXPECT_EQ(c.port, 0);
+  EXPECT_EQ(c.host, "0.0.0.0");
+  EXPECT_EQ(c.minutesPerDay, 2.5);
+  EXPECT_EQ(c.roundLength(), std::chrono::milliseconds(36'000'000));
+  EXPECT_EQ(c.publicUrl, "https://s2.example");
+  EXPECT_EQ(c.assetsDir, "a");
+  EXPECT_EQ(c.adminToken, "0123456789abcdefXYZ");
+  EXPECT_EQ(c.saveEvery, std::chrono::milliseconds(50));
+  EXPECT_EQ(c.tick, std::chrono::milliseconds(50));
+
+  const ServerConfig defaults = parseServerOptions({"dravik-server", "--env-file", "/dev/null"}).config;
+  EXPECT_EQ(defaults.host, "127.0.0.1");
+  EXPECT_EQ(defaults.port, 8080);
+  EXPECT_EQ(defaults.minutesPerDay, 15);
+  EXPECT_EQ(defaults.roundMinutes, 43200);
+  EXPECT_EQ(defaults.tick, std::chrono::milliseconds(500));
+
+  for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
+           {"--port", "70000"}, {"--port", "x"}, {"--minutes-per-day", "0"}, {"--round-minutes", "-1"},
+           {"--bogus", "1"}, {"--data-dir"}, {"--env-file", (folder.path() / "missing.env").string()}}) {
+    bad.insert(bad.begin(), "dravik-server");
+    SCOPED_TRACE(bad[1]);
+    EXPECT_THROW(parseServerOptions(bad), std::invalid_argument);
+  }
+  EXPECT_TRUE(parseServerOptions({"dravik-server", "--help"}).help);
+}
+
+TEST(ServerOptionsReading, EnvironmentFileLines) {
+  const auto vars = readEnvFile("A=1\n  # note\n\nexport B = 'two words'\nC=\"x=y\"\nbroken line\n=nothing\n");
+  EXPECT_EQ(vars, (std::map<std::string, std::string>{{"A", "1"}, {"B", "two words"}, {"C", "x=y"}}));
+}
+
+}  // namespace DRAVIK_UNITY_ID
+}  // namespace dravik::testing
