@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/sim.h"
+#include "engine/transfer_guard.h"
 #include "model/json_util.h"
 #include "player_registry.h"
 #include "rules/era.h"
@@ -130,10 +131,11 @@ void DravikServer::_linkPlayers() {
       bool linked = _devicePrefix(leaders[i]->device) == _devicePrefix(leaders[j]->device);
       if (!linked)
         linked = std::any_of(known[i].begin(), known[i].end(), [&](const std::string& ip) { return known[j].contains(ip); });
-      if (linked) linkedPairs.insert(std::to_string(std::min(ci, cj)) + "_" + std::to_string(std::max(ci, cj)));
+      if (linked) linkedPairs.insert(TransferGuard::pair(ci, cj));
     }
   }
-  // not yet: the transfer guard holds money between these pairs once the engine reads them
+  // The guard holds every payment between linked players; it keeps no copy in the save.
+  round_->sim->guard().linked = linkedPairs;
 }
 
 std::set<std::string> DravikServer::_routeNotices() {

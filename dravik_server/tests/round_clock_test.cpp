@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 
 #include "engine/sim.h"
+#include "engine/transfer_guard.h"
 #include "model/json_util.h"
 #include "server_fixture.h"
 #include "session.h"
@@ -180,6 +181,7 @@ TEST(RoundClock, LeadersSharingADeviceOrAnAddressAreLinked) {
     server._linkPlayers();
     EXPECT_EQ(server.linkedPairs.contains("0_1"), c.linked);
     EXPECT_EQ(server.linkedPairs.size(), c.linked ? 1u : 0u);
+    EXPECT_EQ(server.round().sim->guard().isLinked(kArvand, kBaltora), c.linked);
   }
   // At most every 5 minutes.
   ServerFixture f;
