@@ -39,7 +39,7 @@ struct AchievementDef;
 struct Army;
 struct CountryState;
 struct GameCommand;
-struct MissionDef;
+struct GuideMission;
 struct NewsItem;
 
 /// Held once and shared by the toasts and both alert lists, so a toast tile keys on the notice itself.
@@ -151,7 +151,7 @@ class GameController : public QObject {
   /// The larger of the stored "mission" and the first step whose reward is unclaimed; 0 … 13.
   int missionIndex() const;
   /// The step at `missionIndex`, none once the guide is through.
-  const MissionDef* currentMission() const;
+  const GuideMission* currentMission() const;
   /// Only "missionsHidden" holding exactly 1 hides the step card.
   bool missionsHidden() const;
   void setMissionsHidden(bool hidden);

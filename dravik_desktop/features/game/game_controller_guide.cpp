@@ -42,7 +42,7 @@ int GameController::missionIndex() const {
   return std::max(storedIndex, claimedIndex);
 }
 
-const MissionDef* GameController::currentMission() const {
+const GuideMission* GameController::currentMission() const {
   const int index = missionIndex();
   return index < static_cast<int>(missionDefs().size()) ? &missionDefs()[static_cast<std::size_t>(index)] : nullptr;
 }
@@ -97,9 +97,9 @@ void GameController::checkMissions() {
   if (!state.stats.get("missionStartDay")) state.stats.insertOrAssign("missionStartDay", static_cast<double>(state.day));
   const std::size_t total = missionDefs().size();
   for (std::size_t pass = 0; pass < total; ++pass) {
-    const MissionDef* step = currentMission();
+    const GuideMission* step = currentMission();
     if (!step) break;
-    const MissionDef::Check& test = session_ && step->onlineCheck ? step->onlineCheck : step->check;
+    const GuideMission::Check& test = session_ && step->onlineCheck ? step->onlineCheck : step->check;
     if (!test(*this)) break;
     state.stats.insertOrAssign("mission", static_cast<double>(missionIndex() + 1));
     haptic(Haptic::selection);

@@ -30,7 +30,7 @@ namespace {
 constexpr unsigned int kStepInfluence = 10;
 constexpr unsigned int kFinaleInfluence = 50;
 
-QString stepName(const MissionDef& d, const char* part) { return QStringLiteral("guide-") + d.id + QLatin1String(part); }
+QString stepName(const GuideMission& d, const char* part) { return QStringLiteral("guide-") + d.id + QLatin1String(part); }
 
 /// The label's and the text's parts of a line, laid out at `width`; the height it takes.
 double layoutLine(QTextLayout& layout, double width) {
@@ -53,8 +53,8 @@ GuideView guideView(const GameController& controller) {
   const CountryState* own = s.player >= 0 && static_cast<std::size_t>(s.player) < s.countries.size()
                                 ? &s.countries[static_cast<std::size_t>(s.player)]
                                 : nullptr;
-  const std::vector<MissionDef>& defs = missionDefs();
-  auto isPaid = [own](const MissionDef& d) {
+  const std::vector<GuideMission>& defs = missionDefs();
+  auto isPaid = [own](const GuideMission& d) {
     return own && std::find(own->guideDone.begin(), own->guideDone.end(), d.id.toStdString()) != own->guideDone.end();
   };
   v.total = static_cast<int>(defs.size());
@@ -70,7 +70,7 @@ GuideView guideView(const GameController& controller) {
               QStringLiteral(" نفوذ. إن تخطيت الدليل ثم استأنفته تكمل من حيث توقفت، وكل مكافأة تُعطى مرة واحدة فقط.");
   const int current = controller.missionIndex();
   for (int i = 0; i < v.total; ++i) {
-    const MissionDef& d = defs[static_cast<std::size_t>(i)];
+    const GuideMission& d = defs[static_cast<std::size_t>(i)];
     GuideStep step{.def = &d, .position = i, .done = isPaid(d) || i < current, .current = i == current};
     step.color = step.done ? Kit::green : step.current ? Kit::amber : Kit::grey;
     if (!step.done || step.current) {
@@ -136,7 +136,7 @@ void _Line::paintEvent(QPaintEvent*) {
 
 // ---- _StepCard ---------------------------------------------------------------------------------
 
-_StepCard::_StepCard(const GameController& controller, const MissionDef& def, int position, bool done, bool current,
+_StepCard::_StepCard(const GameController& controller, const GuideMission& def, int position, bool done, bool current,
                      std::function<void()> show, QWidget* parent)
     : QWidget(parent), done_(done), current_(current) {
   setObjectName(QStringLiteral("guide-step-") + def.id);

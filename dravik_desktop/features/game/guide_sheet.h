@@ -21,7 +21,7 @@ class SheetRoute;
 
 /// One step as its card shows it.
 struct GuideStep {
-  const MissionDef* def = nullptr;
+  const GuideMission* def = nullptr;
   int position = 0;  // from 0
   bool done = false;
   bool current = false;
@@ -73,7 +73,7 @@ class _StepCard : public QWidget {
   Q_OBJECT
 
  public:
-  _StepCard(const GameController& controller, const MissionDef& def, int position, bool done, bool current,
+  _StepCard(const GameController& controller, const GuideMission& def, int position, bool done, bool current,
             std::function<void()> show, QWidget* parent = nullptr);
 
   bool done() const { return done_; }

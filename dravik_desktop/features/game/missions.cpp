@@ -24,15 +24,15 @@ namespace {
 
 bool counted(const GameController& c, const char* counter) { return c.state().statOf(counter) >= 1; }
 
-MissionDef::Check visited(const char* key) {
+GuideMission::Check visited(const char* key) {
   return [key](const GameController& c) { return c.visited().contains(QString::fromLatin1(key)); };
 }
 
-std::vector<MissionDef> makeDefs() {
-  std::vector<MissionDef> defs;
+std::vector<GuideMission> makeDefs() {
+  std::vector<GuideMission> defs;
   auto step = [&](const char* id, const char* title, MissionFocus focus, const char* icon, const char* how,
-                  const char* why, MissionDef::Check check) {
-    MissionDef d;
+                  const char* why, GuideMission::Check check) {
+    GuideMission d;
     d.id = QString::fromLatin1(id);
     d.title = QString::fromUtf8(title);
     d.howText = QString::fromUtf8(how);
@@ -47,7 +47,7 @@ std::vector<MissionDef> makeDefs() {
        "اضغط زر «الخريطة» الأزرق، أول زر في الشريط السفلي. كبّر بإصبعين، والمس أي إقليم لترى بطاقته، ثم ارجع بزر "
        "السهم، أول الأزرار الدائرية على جانب الخريطة.",
        "الخريطة تفتح عند الحاجة فقط لتبقى اللعبة خفيفة. كل إقليم له سكان وموارد ومبانٍ.", visited("map"));
-  MissionDef* time = step("time", "شغّل الزمن", MissionFocus::speed, "play_arrow",
+  GuideMission* time = step("time", "شغّل الزمن", MissionFocus::speed, "play_arrow",
                           "اضغط زر 1× في الأعلى. كل ثلاث ثوانٍ يمر يوم. اضغط زر الإيقاف متى شئت.",
                           "لا شيء يحدث والوقت متوقف: الإنتاج والبناء والحروب كلها تحتاج الزمن.",
                           [](const GameController& c) {
@@ -118,12 +118,12 @@ std::vector<MissionDef> makeDefs() {
            if (key / 1000 == s.player) return true;
          return counted(c, "treaties");
        });
-  MissionDef* complete = step("complete", "افتتح مشروعك", MissionFocus::speed, "apartment",
+  GuideMission* complete = step("complete", "افتتح مشروعك", MissionFocus::speed, "apartment",
                               "شغّل الزمن بسرعة 3× أو 4× حتى يكتمل أول مبنى.", "المشاريع الكبيرة تأخذ شهوراً: خطط مبكراً.",
                               [](const GameController& c) { return counted(c, "built"); });
   complete->onlineHowText = QStringLiteral(
       "انتظر حتى يكتمل أول مبنى بدأت بناءه: الزمن يمشي وحده على الخادم، وتجد تقدّم المشاريع في شاشة الاقتصاد.");
-  MissionDef* ranking = step("ranking", "اعرف موقعك في العالم", MissionFocus::ranking, "leaderboard",
+  GuideMission* ranking = step("ranking", "اعرف موقعك في العالم", MissionFocus::ranking, "leaderboard",
                              "اضغط دائرة ترتيبك (#) في بطاقة دولتك بالشاشة الرئيسية.",
                              "هدفك تصدّر مؤشر القوة: الاقتصاد والجيش والدبلوماسية والعلم والرفاه والهيبة.",
                              visited("ranking"));
@@ -150,16 +150,16 @@ class TapRow : public QWidget {
 
 }  // namespace
 
-QString MissionDef::how(const GameController& controller) const {
+QString GuideMission::how(const GameController& controller) const {
   return controller.session() && onlineHowText ? *onlineHowText : howText;
 }
 
-QString MissionDef::why(const GameController& controller) const {
+QString GuideMission::why(const GameController& controller) const {
   return controller.session() && onlineWhyText ? *onlineWhyText : whyText;
 }
 
-const std::vector<MissionDef>& missionDefs() {
-  static const std::vector<MissionDef> defs = makeDefs();
+const std::vector<GuideMission>& missionDefs() {
+  static const std::vector<GuideMission> defs = makeDefs();
   return defs;
 }
 
@@ -180,7 +180,7 @@ void MissionCard::setExpanded(bool expanded) {
 void MissionCard::rebuild() {
   auto* column = static_cast<QVBoxLayout*>(layout());
   clearLayout(column);
-  const MissionDef* step = controller_.currentMission();
+  const GuideMission* step = controller_.currentMission();
   if (!step) return;
   const int index = controller_.missionIndex();
   const int total = static_cast<int>(missionDefs().size());

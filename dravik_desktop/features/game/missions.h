@@ -18,7 +18,7 @@ namespace dravik {
 
 class GameController;
 
-struct MissionDef {
+struct GuideMission {
   using Check = std::function<bool(const GameController&)>;
 
   std::optional<QString> onlineHowText;
@@ -37,7 +37,7 @@ struct MissionDef {
 };
 
 /// The thirteen steps in order, made once.
-const std::vector<MissionDef>& missionDefs();
+const std::vector<GuideMission>& missionDefs();
 
 /// The card of the current step: a header that folds it, and when open the bar, how, why and its buttons.
 class MissionCard : public QWidget {

@@ -31,7 +31,7 @@ std::vector<std::string> ids(std::initializer_list<int> positions) {
 
 std::vector<std::string> allIds() {
   std::vector<std::string> out;
-  for (const MissionDef& d : missionDefs()) out.push_back(d.id.toStdString());
+  for (const GuideMission& d : missionDefs()) out.push_back(d.id.toStdString());
   return out;
 }
 
@@ -134,7 +134,7 @@ TEST_F(GuideSheetTest, TheCurrentCardSaysNowAndCarriesItsLinesAndButton) {
   GameController& c = openWith(ids({0, 1}));
   SheetRoute* sheet = openSheet(c);
   ASSERT_NE(sheet, nullptr);
-  const MissionDef& economy = missionDefs()[2];
+  const GuideMission& economy = missionDefs()[2];
   auto* card = findByName<_StepCard>(sheet, QStringLiteral("guide-step-economy"));
   ASSERT_NE(card, nullptr);
   EXPECT_TRUE(card->current());

@@ -216,7 +216,7 @@ TEST_F(GuideTest, EachStepsTestReadsTheGame) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.id);
     const auto def = std::find_if(missionDefs().begin(), missionDefs().end(),
-                                  [&](const MissionDef& d) { return d.id == QLatin1String(k.id); });
+                                  [&](const GuideMission& d) { return d.id == QLatin1String(k.id); });
     ASSERT_NE(def, missionDefs().end());
     GameController& c = open(fixtureState());
     EXPECT_FALSE(def->check(c));
@@ -300,7 +300,7 @@ TEST_F(GuideTest, AFinishedGuideHasNoCurrentStep) {
   runFrame();
   EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("guide-heading"))->text(), QStringLiteral("أتممت الدليل كله!"));
   EXPECT_EQ(app.findChild<QWidget*>(QStringLiteral("guide-show")), nullptr);
-  for (const MissionDef& d : missionDefs())
+  for (const GuideMission& d : missionDefs())
     EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("guide-") + d.id + QStringLiteral("-mark"))->text(), QStringLiteral("✓"));
 }
 
