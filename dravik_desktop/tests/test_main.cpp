@@ -1,6 +1,7 @@
 // The client tests run offscreen, at pixel ratio 1, with the bundled fonts
 // unhinted and an English (US) system locale, so pixels and layouts do not
-// depend on the machine.
+// depend on the machine. Every test starts in the modern era, whatever world
+// the test before it built.
 #include <QApplication>
 #include <QFont>
 #include <QLocale>
@@ -10,6 +11,17 @@
 #include <cstring>
 
 #include "app/app_setup.h"
+
+#undef slots
+#include "rules/era.h"
+
+namespace {
+
+class ModernEraAtEachTest : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override { dravik::setCurrentEra(dravik::Era::modern); }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
@@ -26,5 +38,6 @@ int main(int argc, char** argv) {
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   QApplication app(argc, argv);
   dravik::setupApplication();
+  testing::UnitTest::GetInstance()->listeners().Append(new ModernEraAtEachTest);
   return RUN_ALL_TESTS();
 }

@@ -142,6 +142,7 @@ struct WarFundWorld : BlocSim {
     online({fc::arvand, fc::sundar});
     addBloc("f", {fc::arvand, fc::sundar});
     country(fc::arvand).treasury = 500;
+    country(fc::arvand).gdp = 10'000;  // room for 1,000 a week to players
     country(fc::arvand).depot.insertOrAssign(U::infantry, 10);
     country(fc::arvand).depot.insertOrAssign(U::destroyer, 2);
   }

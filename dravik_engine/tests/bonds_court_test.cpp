@@ -19,12 +19,16 @@ constexpr int kBal = country::baltora;
 constexpr int kKes = country::kestria;
 constexpr int kSun = country::sundar;
 
-/// An online round of four human players; Arvand's GDP allows 20,000 of bonds.
+/// An online round of four human players; Arvand's GDP allows 20,000 of bonds, and
+/// the buyers' GDP lets each send players 10,000 a week.
 struct BondWorld : MoneyWorld {
   explicit BondWorld(double minutesPerDay = 0) {
     online({kMe, kBal, kKes, kSun}, minutesPerDay);
     country(kMe).gdp = 100'000;
-    for (int c : {kBal, kKes, kSun}) country(c).treasury = 100'000;
+    for (int c : {kBal, kKes, kSun}) {
+      country(c).treasury = 100'000;
+      country(c).gdp = 100'000;
+    }
   }
   Bond& bond() { return state().bonds.back(); }
 };

@@ -305,6 +305,7 @@ TEST(StatesMarket, ThreeDealsBetweenASellerAndABuyerIn30Days) {
 TEST(StatesMarket, ASaleBetweenTwoPlayersPassesTheTransferGuard) {
   MarketWorld w;
   w.online({kMe, kBal});
+  w.country(kBal).gdp = 100'000;  // room for 10,000 a week to players
   const std::int64_t id = w.addOffer(kMe, "g:oil", 100, 50).id;
   const double money = w.money();
   ASSERT_TRUE(w.run(kBal, GameCommand::buyOffer(id, 10)).ok);
