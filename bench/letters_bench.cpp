@@ -25,6 +25,7 @@
 #include "engine/sim.h"
 #include "model/game_state.h"
 #include "rules/events.h"
+#include "support/client_world.h"
 #include "support/qt_bench_main.h"
 #include "support/real_world.h"
 
@@ -36,64 +37,51 @@ constexpr int kLetters = 8000;
 constexpr int kCorrespondents = 100;
 constexpr int kForumPosts = 200;
 
-std::string readAsset(const char* relative) {
-  std::ifstream in(std::string(DRAVIK_ASSETS_DIR) + "/" + relative, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+/// world2026 with the letter stores of a long round.
+std::unique_ptr<Sim> withFullLetterStores(const std::shared_ptr<const EventCatalog>& catalog) {
+  auto sim = realWorld2026(1, catalog);
+  GameState& s = sim->state;
+  const int me = s.player;
+  const int countries = static_cast<int>(s.countries.size());
+  s.messages.clear();
+  for (int i = 0; i < kLetters; ++i) {
+    LeaderMessage m;
+    m.id = s.newId();
+    m.day = i / 40;
+    int other = (i * 7) % kCorrespondents;
+    if (other >= me) ++other;
+    other %= countries;
+    const bool mine = i % 3 == 0;
+    m.from = mine ? me : other;
+    m.to = mine ? other : me;
+    m.text = "رسالة رقم " + std::to_string(i) + " بشأن التجارة والحدود بين بلدينا";
+    const double id = static_cast<double>(m.id);
+    s.messages.push_back(std::move(m));
+    if (i == kLetters / 2) {
+      // Half the conversations read and a few cleared, as a player leaves them.
+      for (int c = 0; c < kCorrespondents; c += 2) s.stats.insertOrAssign("ms_" + std::to_string(c), id);
+      for (int c = 1; c < kCorrespondents; c += 9) s.stats.insertOrAssign("mclr_" + std::to_string(c), id);
+    }
+  }
+  for (int i = 0; i < kForumPosts; ++i) {
+    LeaderMessage m;
+    m.id = s.newId();
+    m.from = i % 5 == 0 ? -2 : (i * 13) % countries;
+    m.to = kWorldChannel;
+    m.text = "بيان للمنبر رقم " + std::to_string(i);
+    s.messages.push_back(std::move(m));
+  }
+  s.stats.insertOrAssign("mute_13", 1.0);
+  return sim;
 }
 
-struct World {
-  QTemporaryDir dir;
-  std::unique_ptr<ProfileService> profile;
-  std::unique_ptr<GameController> controller;
+struct World : ClientWorld {
   std::string bloc;
 
-  World() {
-    auto catalog = std::make_shared<const EventCatalog>();
-    auto sim = realWorld2026(1, catalog);
-    GameState& s = sim->state;
-    const int me = s.player;
-    const int countries = static_cast<int>(s.countries.size());
-    s.messages.clear();
-    for (int i = 0; i < kLetters; ++i) {
-      LeaderMessage m;
-      m.id = s.newId();
-      m.day = i / 40;
-      int other = (i * 7) % kCorrespondents;
-      if (other >= me) ++other;
-      other %= countries;
-      const bool mine = i % 3 == 0;
-      m.from = mine ? me : other;
-      m.to = mine ? other : me;
-      m.text = "رسالة رقم " + std::to_string(i) + " بشأن التجارة والحدود بين بلدينا";
-      const double id = static_cast<double>(m.id);
-      s.messages.push_back(std::move(m));
-      if (i == kLetters / 2) {
-        // Half the conversations read and a few cleared, as a player leaves them.
-        for (int c = 0; c < kCorrespondents; c += 2) s.stats.insertOrAssign("ms_" + std::to_string(c), id);
-        for (int c = 1; c < kCorrespondents; c += 9) s.stats.insertOrAssign("mclr_" + std::to_string(c), id);
-      }
-    }
-    for (int i = 0; i < kForumPosts; ++i) {
-      LeaderMessage m;
-      m.id = s.newId();
-      m.from = i % 5 == 0 ? -2 : (i * 13) % countries;
-      m.to = kWorldChannel;
-      m.text = "بيان للمنبر رقم " + std::to_string(i);
-      s.messages.push_back(std::move(m));
-    }
-    s.stats.insertOrAssign("mute_13", 1.0);
-    bloc = s.blocsOf(me).empty() ? std::string() : s.blocsOf(me).front()->id;
-
-    auto assets = std::make_shared<GameAssets>();
-    assets->atlas = s.atlas;
-    assets->geometry = std::make_shared<const WorldGeometry>(WorldGeometry::decode(
-        std::string_view(readAsset("geo/world.bin")), assets->atlas->width, assets->atlas->height));
-    assets->catalog = catalog;
-    profile = std::make_unique<ProfileService>(
-        std::make_unique<QSettings>(dir.path() + "/profile.ini", QSettings::IniFormat));
-    controller = std::make_unique<GameController>(assets, *profile, std::move(sim), SaveService(dir.path() + "/saves"));
+  explicit World(std::shared_ptr<const EventCatalog> catalog = std::make_shared<const EventCatalog>())
+      : ClientWorld(withFullLetterStores(catalog), catalog) {
+    const GameState& s = controller->state();
+    bloc = s.blocsOf(s.player).empty() ? std::string() : s.blocsOf(s.player).front()->id;
   }
 };
 

@@ -25,6 +25,7 @@
 #include "model/game_state.h"
 #include "rules/events.h"
 #include "support/real_world.h"
+#include "support/client_world.h"
 #include "support/qt_bench_main.h"
 
 namespace {
@@ -33,32 +34,11 @@ using namespace dravik;
 
 constexpr int kFirstScreen = 10;
 
-std::string readAsset(const char* relative) {
-  std::ifstream in(std::string(DRAVIK_ASSETS_DIR) + "/" + relative, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-struct World {
-  QTemporaryDir dir;
-  std::unique_ptr<ProfileService> profile;
-  std::unique_ptr<GameController> controller;
+struct World : ClientWorld {
   int china = -1;
 
-  World() {
-    auto catalog = std::make_shared<const EventCatalog>();
-    auto sim = realWorld2026(1, catalog);
-    auto assets = std::make_shared<GameAssets>();
-    assets->atlas = sim->state.atlas;
-    assets->geometry = std::make_shared<const WorldGeometry>(WorldGeometry::decode(
-        std::string_view(readAsset("geo/world.bin")), assets->atlas->width, assets->atlas->height));
-    assets->catalog = catalog;
-    china = assets->atlas->indexById.at("CHN");
-    profile = std::make_unique<ProfileService>(
-        std::make_unique<QSettings>(dir.path() + "/profile.ini", QSettings::IniFormat));
-    controller = std::make_unique<GameController>(assets, *profile, std::move(sim), SaveService(dir.path() + "/saves"));
-  }
+  explicit World(std::shared_ptr<const EventCatalog> catalog = std::make_shared<const EventCatalog>())
+      : ClientWorld(realWorld2026(1, catalog), catalog), china(controller->state().atlas->indexById.at("CHN")) {}
 };
 
 World& world() {

@@ -28,6 +28,7 @@
 #include "model/forces.h"
 #include "model/game_state.h"
 #include "rules/events.h"
+#include "support/client_world.h"
 #include "support/qt_bench_main.h"
 #include "support/real_world.h"
 
@@ -35,33 +36,18 @@ namespace {
 
 using namespace dravik;
 
-std::string readAsset(const char* relative) {
-  std::ifstream in(std::string(DRAVIK_ASSETS_DIR) + "/" + relative, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+/// The USA of world2026 at war with Mexico.
+std::unique_ptr<Sim> usaAtWarWithMexico(const std::shared_ptr<const EventCatalog>& catalog) {
+  auto sim = realWorld2026(1, catalog);
+  const int mexico = sim->state.atlas->indexById.at("MEX");
+  sim->commands().apply(sim->state.player, GameCommand::declare(mexico, WarGoalType::annexProvinces));
+  sim->index.rebuild();
+  return sim;
 }
 
-struct World {
-  QTemporaryDir dir;
-  std::unique_ptr<ProfileService> profile;
-  std::unique_ptr<GameController> controller;
-
-  World() {
-    auto catalog = std::make_shared<const EventCatalog>();
-    auto sim = realWorld2026(1, catalog);
-    auto assets = std::make_shared<GameAssets>();
-    assets->atlas = sim->state.atlas;
-    assets->geometry = std::make_shared<const WorldGeometry>(WorldGeometry::decode(
-        std::string_view(readAsset("geo/world.bin")), assets->atlas->width, assets->atlas->height));
-    assets->catalog = catalog;
-    const int mexico = assets->atlas->indexById.at("MEX");
-    sim->commands().apply(sim->state.player, GameCommand::declare(mexico, WarGoalType::annexProvinces));
-    sim->index.rebuild();
-    profile = std::make_unique<ProfileService>(
-        std::make_unique<QSettings>(dir.path() + "/profile.ini", QSettings::IniFormat));
-    controller = std::make_unique<GameController>(assets, *profile, std::move(sim), SaveService(dir.path() + "/saves"));
-  }
+struct World : ClientWorld {
+  explicit World(std::shared_ptr<const EventCatalog> catalog = std::make_shared<const EventCatalog>())
+      : ClientWorld(usaAtWarWithMexico(catalog), catalog) {}
 };
 
 World& world() {
