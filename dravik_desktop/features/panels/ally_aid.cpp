@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "features/game/act.h"
 #include "features/game/game_controller.h"
@@ -38,7 +39,6 @@ constexpr int kAidDays = 10;
 constexpr int kAidShipments = 2;
 constexpr int kAidWindowDays = 30;
 
-QString _aidAr(const std::string& text) { return QString::fromStdString(text); }
 
 struct _AidState {
   QPointer<GameController> controller;
@@ -151,7 +151,7 @@ void showAllyAid(QWidget* context, GameController& controller, std::optional<std
   auto* partners = new QComboBox(box);
   partners->setObjectName(QStringLiteral("aid-ally"));
   const GameState& world = controller.state();
-  for (int p : setup.partners) partners->addItem(_aidAr(world.nameOf(p)), p);
+  for (int p : setup.partners) partners->addItem(qtext(world.nameOf(p)), p);
   partners->setCurrentIndex(
       static_cast<int>(std::find(setup.partners.begin(), setup.partners.end(), setup.ally) - setup.partners.begin()));
   QObject::connect(partners, &QComboBox::currentIndexChanged, box, [state, partners](int index) {
@@ -175,8 +175,8 @@ void showAllyAid(QWidget* context, GameController& controller, std::optional<std
   column->setSpacing(8);
   std::weak_ptr<_AidState> weak = state;
   for (const auto& [type, held] : setup.stock) {
-    const QString key = QString::fromUtf8(toName(type).data(), static_cast<qsizetype>(toName(type).size()));
-    const QString name = _aidAr(unitDef(type).name);
+    const QString key = qtext(toName(type));
+    const QString name = qtext(unitDef(type).name);
     auto* block = new QWidget(rows);
     block->setObjectName(QStringLiteral("aid-unit-") + key);
     auto* lines = new QVBoxLayout(block);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "features/game/game_controller.h"
 #include "ui/navigator.h"
@@ -21,7 +22,6 @@
 namespace dravik {
 namespace {
 
-QString _coalitionAr(const std::string& text) { return QString::fromStdString(text); }
 
 bool _concernsPlayer(const CoalitionOperation& op, int player) {
   return std::find(op.participants.begin(), op.participants.end(), player) != op.participants.end() ||
@@ -48,23 +48,23 @@ std::vector<CoalitionCard> coalitionCards(const GameState& state) {
     CoalitionCard card;
     card.operation = op.id;
     const QString target = op.target >= 0 && static_cast<std::size_t>(op.target) < state.provinces.size()
-                               ? _coalitionAr(state.atlasRef().provinces[static_cast<std::size_t>(op.target)].nameAr)
-                               : _coalitionAr(state.nameOf(-1));
+                               ? qtext(state.atlasRef().provinces[static_cast<std::size_t>(op.target)].nameAr)
+                               : qtext(state.nameOf(-1));
     card.headline = target + QStringLiteral(" · ") +
                     (state.day < op.launchDay ? QStringLiteral("الهجوم بعد ") + QString::number(op.launchDay - state.day) +
                                                     QStringLiteral(" يوماً")
                                               : QStringLiteral("الهجوم جارٍ"));
     QStringList names;
-    for (int c : op.participants) names << _coalitionAr(state.nameOf(c));
-    card.people = QStringLiteral("المنظِّم ") + _coalitionAr(state.nameOf(op.organizer)) +
+    for (int c : op.participants) names << qtext(state.nameOf(c));
+    card.people = QStringLiteral("المنظِّم ") + qtext(state.nameOf(op.organizer)) +
                   QStringLiteral(" · المشاركون ") + names.join(QStringLiteral("، "));
     for (const auto& [armyId, country] : op.armies) {
       const auto army = std::find_if(state.armies.begin(), state.armies.end(),
                                      [id = armyId](const Army& a) { return a.id == id; });
       if (army == state.armies.end()) continue;
       const bool left = std::find(op.departed.begin(), op.departed.end(), armyId) != op.departed.end();
-      card.armies.push_back(QStringLiteral("• ") + _coalitionAr(army->name) + QStringLiteral(" (") +
-                            _coalitionAr(state.nameOf(army->owner)) + QStringLiteral("): ") +
+      card.armies.push_back(QStringLiteral("• ") + qtext(army->name) + QStringLiteral(" (") +
+                            qtext(state.nameOf(army->owner)) + QStringLiteral("): ") +
                             (left ? QStringLiteral("انطلق") : QStringLiteral("ينتظر موعد الانطلاق")));
     }
     card.canJoin = std::find(op.participants.begin(), op.participants.end(), player) == op.participants.end();

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 
+#include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "features/game/act.h"
@@ -35,15 +36,14 @@
 namespace dravik {
 namespace {
 
-QString _rowsAr(const std::string& text) { return QString::fromStdString(text); }
 
 bool _rowsValid(const GameState& state, int p) {
   return p >= 0 && static_cast<std::size_t>(p) < state.provinces.size();
 }
 
 QString _rowsProvince(const GameState& state, int p) {
-  return _rowsValid(state, p) ? _rowsAr(state.atlasRef().provinces[static_cast<std::size_t>(p)].nameAr)
-                                  : _rowsAr(state.nameOf(-1));
+  return _rowsValid(state, p) ? qtext(state.atlasRef().provinces[static_cast<std::size_t>(p)].nameAr)
+                                  : qtext(state.nameOf(-1));
 }
 
 bool _rowsStarving(const Army& army) {
@@ -66,7 +66,7 @@ ArmyRowView armyRowView(const GameController& controller, const Army& army, std:
   Sim& sim = controller.sim();
   ArmyRowView view;
   view.army = army.id;
-  view.name = _rowsAr(army.name);
+  view.name = qtext(army.name);
   const bool atSea = army.seaTarget >= 0;
   if (atSea) {
     view.location = QStringLiteral("في الطريق إلى ") + _rowsProvince(state, army.seaTarget);
@@ -150,7 +150,7 @@ BorderRowView borderRowView(const GameController& controller, int province, doub
       if (!_rowsValid(state, n)) continue;
       const int holder = state.provinces[static_cast<std::size_t>(n)].controller();
       if (holder < 0 || holder == state.player || !seen.insert(holder).second) continue;
-      names << _rowsAr(state.nameOf(holder));
+      names << qtext(state.nameOf(holder));
     }
     for (const Army& a : controller.sim().index.armiesAt(province))
       if (a.owner == state.player) view.covered = true;
@@ -172,7 +172,7 @@ TargetPickerView targetPickerView(const GameController& controller, const Army& 
   const bool offline = controller.session() == nullptr;
   const std::int64_t soldiers = army.soldiers();
   TargetPickerView view;
-  view.title = QStringLiteral("هدف ") + _rowsAr(army.name);
+  view.title = QStringLiteral("هدف ") + qtext(army.name);
 
   std::map<int, std::int64_t> garrison;
   for (const Army& a : state.armies)
@@ -206,7 +206,7 @@ TargetPickerView targetPickerView(const GameController& controller, const Army& 
     row.province = p;
     row.garrison = men;
     row.color = offline && men > soldiers ? Kit::red : Kit::amber;
-    row.title = _rowsProvince(state, p) + QStringLiteral(" · ") + _rowsAr(state.nameOf(holder));
+    row.title = _rowsProvince(state, p) + QStringLiteral(" · ") + qtext(state.nameOf(holder));
     double km = 0;
     if (fromValid) {
       const ProvinceDef& a = atlas.provinces[static_cast<std::size_t>(army.province)];

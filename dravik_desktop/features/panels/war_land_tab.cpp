@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "features/game/act.h"
@@ -51,7 +52,6 @@ constexpr int kTileMaxHeight = 88;
 
 const char* const kNoPartners = "ليس لدينا حلفاء بعد: وقّع حلف دفاع مشترك أو انضم إلى تكتل عسكري";
 
-QString _landAr(const std::string& text) { return QString::fromStdString(text); }
 QColor _landRgb(unsigned int color) { return QColor::fromRgba(color); }
 
 bool _landValid(const GameState& state, std::int64_t p) {
@@ -212,7 +212,7 @@ LandTabView landTabView(const GameController& controller) {
   view.enemies = landTabEnemies(state);
   if (!view.enemies.empty()) {
     QStringList names;
-    for (int c : view.enemies) names << _landAr(state.nameOf(c));
+    for (int c : view.enemies) names << qtext(state.nameOf(c));
     view.banner = QStringLiteral("نحن في حرب مع ") + names.join(QStringLiteral("، "));
   }
 
@@ -321,7 +321,7 @@ void pickCommandable(QWidget* context, GameController& controller, const QString
                 },
                 column->parentWidget());
             row->setObjectName(QStringLiteral("army-pick-") + QString::number(id));
-            row->setText(_landAr(army->name));
+            row->setText(qtext(army->name));
             row->setCursor(Qt::PointingHandCursor);
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(12, 10, 12, 10);
@@ -329,10 +329,10 @@ void pickCommandable(QWidget* context, GameController& controller, const QString
             line->addWidget(new IconView(iconNamed("shield"), 22, _landRgb(Kit::sky), row));
             auto* texts = new QVBoxLayout;
             texts->setSpacing(2);
-            texts->addWidget(new LineText(_landAr(army->name), kitFont(14.5, 800), Qt::white, row));
+            texts->addWidget(new LineText(qtext(army->name), kitFont(14.5, 800), Qt::white, row));
             const QString place = _landValid(state, army->province)
-                                      ? _landAr(state.atlasRef().provinces[static_cast<std::size_t>(army->province)].nameAr)
-                                      : _landAr(state.nameOf(-1));
+                                      ? qtext(state.atlasRef().provinces[static_cast<std::size_t>(army->province)].nameAr)
+                                      : qtext(state.nameOf(-1));
             texts->addWidget(new LineText(place + QStringLiteral(" · ") +
                                               Fmt::count(static_cast<double>(army->soldiers())) + QStringLiteral(" جندي"),
                                           kitFont(12, 500), _landRgb(Kit::grey), row));
@@ -357,7 +357,7 @@ void pickCommandable(QWidget* context, GameController& controller, const QString
 _AlertRow::_AlertRow(GameController& controller, AlertEntry entry, const QString& name, QWidget* parent)
     : QWidget(parent), controller_(&controller), entry_(std::move(entry)) {
   setObjectName(name);
-  const QString text = _landAr(entry_.notice->text);
+  const QString text = qtext(entry_.notice->text);
   auto* line = new QHBoxLayout(this);
   line->setContentsMargins(12, 8, 12, 8);
   line->setSpacing(10);
