@@ -14,6 +14,7 @@
 #include "data/world_atlas.h"
 #include "data_files.h"
 #include "rules/events.h"
+#include "security/secret_hash.h"
 #include "server.h"
 #include "server_config.h"
 
@@ -49,12 +50,15 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
+  // The server keeps the token's hash alone; the clear text leaves this process's copies.
+  ::unsetenv("DRAVIK_ADMIN_TOKEN");
   try {
     const ServerConfig& config = options.config;
     auto atlas = WorldAtlas::load(readFileBytes(_assetFile(config, "world.json", "geo")));
     auto events = std::make_shared<const EventCatalog>(
         EventCatalog::parse(readFileBytes(_assetFile(config, "events.json", "data"))));
     DravikServer server(config, std::move(atlas), std::move(events));
+    scrub(options.config.adminToken);
     server.start();
     int received = 0;
     sigwait(&stopSignals, &received);

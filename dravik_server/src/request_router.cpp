@@ -1,41 +1,234 @@
-// The single entry of every HTTP request.
+// The single entry of every HTTP request: the common headers, the exact
+// routes with their access checks, the relay to further servers, the static
+// site and the JSON 404; and the helpers every route uses.
+
+#include <algorithm>
+#include <future>
 
 #include "engine/sim.h"
 #include "model/json_util.h"
+#include "net/body_fields.h"
+#include "net/site_files.h"
+#include "security/credentials.h"
+#include "security/secret_hash.h"
 #include "server.h"
 
 namespace dravik {
+
+namespace {
+
+constexpr std::string_view kRelayPrefix = "/admin/node/";
+// The paths the owner's app may call with the owner key.
+const std::string_view kOwnerPaths[] = {"/admin/bloc-chats",  "/admin/forum-mute",       "/admin/sanctions/pardon",
+                                        "/admin/country-message", "/admin/country-money", "/admin/owner-log",
+                                        "/admin/owner-inbox", "/admin/owner-read",       "/admin/owner-summary"};
+const char* const kTooManyTries = "محاولات كثيرة، حاول بعد ربع ساعة";
+
+HttpReply _fresh() {
+  HttpReply reply;
+  reply.set("Access-Control-Allow-Origin", "*");
+  reply.set("Cache-Control", "no-store");
+  return reply;
+}
+
+std::string _trimBlanks(std::string s) {
+  const auto a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) return {};
+  return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
+bool _loopback(const std::string& address) {
+  return address.rfind("127.", 0) == 0 || address == "::1" || address.rfind("::ffff:127.", 0) == 0;
+}
+
+// Gives the reply once; later calls are dropped.
+ReplyTo _once(ReplyTo done) {
+  auto given = std::make_shared<bool>(false);
+  return [given, done = std::move(done)](HttpReply reply) {
+    if (*given) return;
+    *given = true;
+    done(std::move(reply));
+  };
+}
+
+}  // namespace
 
 void DravikServer::_json(HttpReply& reply, const json::value& value, int status) const {
   reply.status = status;
   reply.set("Content-Type", "application/json; charset=utf-8");
   reply.body = writeJson(value);
+  reply.file.clear();
+}
+
+json::object DravikServer::_body(const HttpRequest& request) { return readBodyMap(request.body); }
+
+std::string DravikServer::_clientIp(const HttpRequest& request) {
+  if (!request.peer.empty() && !_loopback(request.peer)) return request.peer;
+  if (auto cf = request.header("cf-connecting-ip")) return _trimBlanks(*cf);
+  if (auto forwarded = request.header("x-forwarded-for")) return _trimBlanks(forwarded->substr(0, forwarded->find(',')));
+  return request.peer;
+}
+
+json::object DravikServer::_status() const {
+  json::object m;
+  if (!inMaintenance() || closed()) {
+    m["on"] = false;
+  } else {
+    m["on"] = true;
+    const json::value* until = maintenance.if_contains("until");
+    m["until"] = until ? *until : json::value(nullptr);
+    m["message"] = maintenanceText();
+  }
+  return json::object{{"maintenance", std::move(m)}, {"minBuild", minBuild}};
+}
+
+bool DravikServer::_isOwnerPath(std::string_view path) {
+  return std::find(std::begin(kOwnerPaths), std::end(kOwnerPaths), path) != std::end(kOwnerPaths);
+}
+
+void DravikServer::_setOwnerKeyHash(const std::string& keyOrHash) {
+  adminChatKey = keyOrHash.empty() ? std::string() : storedSecret(keyOrHash);
+}
+
+void DravikServer::_sameKey(const std::string& presented, const std::string& stored, std::function<void(bool)> done) {
+  credentials_->verify(presented, stored, now(), std::move(done));
+}
+
+void DravikServer::_ownerApp(const HttpRequest& request, std::function<void(bool)> done) {
+  const std::string header = request.header("authorization").value_or("");
+  if (!_isOwnerPath(request.path) || header.rfind("Owner ", 0) != 0 || adminChatKey.empty()) {
+    done(false);
+    return;
+  }
+  const std::string address = _clientIp(request);
+  _sameKey(header.substr(6), adminChatKey, [this, address, done = std::move(done)](bool ok) {
+    if (!ok) credentials_->failed(address, now());
+    done(ok);
+  });
+}
+
+void DravikServer::_admin(const HttpRequest& request, std::function<void(bool)> done) {
+  const std::string header = request.header("authorization").value_or("");
+  const std::string address = _clientIp(request);
+  _ownerApp(request, [this, header, address, done = std::move(done)](bool owner) {
+    if (owner) {
+      done(true);
+      return;
+    }
+    if (header.rfind("Bearer ", 0) != 0) {
+      done(false);
+      return;
+    }
+    _sameKey(header.substr(7), adminTokenHash_, [this, address, done](bool ok) {
+      if (!ok) credentials_->failed(address, now());
+      done(ok);
+    });
+  });
+}
+
+void DravikServer::_guard(const ReplyTo& done, const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    _log(std::string("request error: ") + e.what());
+    HttpReply failed = _fresh();
+    _json(failed, json::object{{"error", "bad request"}}, 400);
+    done(std::move(failed));
+  }
+}
+
+void DravikServer::_handle(std::shared_ptr<const HttpRequest> shared, ReplyTo given) {
+  const ReplyTo done = _once(std::move(given));
+  const HttpRequest& request = *shared;
+  HttpReply reply = _fresh();
+  _guard(done, [&] {
+    if (request.path == "/ws" && request.webSocketUpgrade) {
+      reply.upgrade = true;
+      reply.address = _clientIp(request);
+      done(std::move(reply));
+      return;
+    }
+    const bool relayed = request.path.rfind(kRelayPrefix, 0) == 0;
+    const Route* route = routes_.find(request.method, request.path);
+    if (route && (route->access == Access::Public || route->access == Access::Player || route->access == Access::Page)) {
+      route->handler(request, std::move(reply), done);
+      return;
+    }
+    if (route || relayed) {
+      const std::string address = _clientIp(request);
+      if (request.header("authorization") && credentials_->blocked(address, now())) {
+        _json(reply, json::object{{"error", kTooManyTries}}, 429);
+        done(std::move(reply));
+        return;
+      }
+      _admin(request, [this, shared, route, reply, done](bool allowed) mutable {
+        _guard(done, [&] {
+          if (!allowed) {
+            _json(reply, json::object{{"error", "forbidden"}}, 403);
+            done(std::move(reply));
+          } else if (route) {
+            route->handler(*shared, std::move(reply), done);
+          } else {
+            _relay(*shared, std::move(reply), done);
+          }
+        });
+      });
+      return;
+    }
+    if (_serveSite(request, request.path, reply)) {
+      done(std::move(reply));
+      return;
+    }
+    _json(reply, json::object{{"error", "not found"}}, 404);
+    done(std::move(reply));
+  });
 }
 
 HttpReply DravikServer::_handle(const HttpRequest& request) {
-  HttpReply reply;
-  reply.set("Access-Control-Allow-Origin", "*");
-  reply.set("Cache-Control", "no-store");
-  try {
-    if (request.path == "/ws" && request.webSocketUpgrade) {
-      reply.upgrade = true;
-      return reply;
-    }
-    if (request.method == "GET" && request.path == "/health") {
-      _json(reply, json::object{{"ok", true}, {"round", round_->id}, {"day", round_->state().day}});
-      return reply;
-    }
-    // not yet: the public, player, owner and administration routes, the relay
-    // of "/admin/node/..." to further servers and the static site
-    _json(reply, json::object{{"error", "not found"}}, 404);
-  } catch (const std::exception& e) {
-    _log(std::string("request error: ") + e.what());
-    reply = HttpReply{};
-    reply.set("Access-Control-Allow-Origin", "*");
-    reply.set("Cache-Control", "no-store");
-    _json(reply, json::object{{"error", "bad request"}}, 400);
+  auto answer = std::make_shared<std::promise<HttpReply>>();
+  std::future<HttpReply> reply = answer->get_future();
+  _handle(std::make_shared<const HttpRequest>(request), [answer](HttpReply r) { answer->set_value(std::move(r)); });
+  return reply.get();
+}
+
+void DravikServer::_relay(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const std::string rest = request.path.substr(kRelayPrefix.size());
+  const auto slash = rest.find('/');
+  const NodeRecord* node = slash == std::string::npos ? nullptr : nodes->byId(rest.substr(0, slash));
+  if (!node) {
+    _json(reply, json::object{{"error", "السيرفر غير موجود"}}, 404);
+    done(std::move(reply));
+    return;
   }
-  return reply;
+  std::string path = "/admin" + rest.substr(slash);
+  if (!request.query.empty()) path += "?" + request.query;
+  nodes->forward(*node, request.method, path, request.body,
+                 [this, reply = std::move(reply), done](int status, std::string body) mutable {
+                   post([reply = std::move(reply), done, status, body = std::move(body)]() mutable {
+                     reply.status = status;
+                     reply.set("Content-Type", "application/json; charset=utf-8");
+                     reply.body = std::move(body);
+                     done(std::move(reply));
+                   });
+                 });
+}
+
+bool DravikServer::_serveSite(const HttpRequest& request, std::string_view path, HttpReply& reply) const {
+  if (request.method != "GET" && request.method != "HEAD") return false;
+  const std::optional<SiteFile> site = siteFileFor(std::filesystem::path(config_.assetsDir) / "site", path);
+  if (!site) return false;
+  reply.status = site->status;
+  reply.set("Content-Type", siteContentType(site->file));
+  reply.set("Cache-Control", siteCacheControl(site->file));
+  reply.body.clear();
+  reply.file = site->file;
+  reply.headOnly = request.method == "HEAD";
+  return true;
+}
+
+void DravikServer::_addRoutes() {
+  _addPublicRoutes();
+  // not yet: the player, account recovery, owner and administration routes
 }
 
 }  // namespace dravik

@@ -7,9 +7,13 @@
 #include "engine/chat_filter.h"
 #include "engine/sim.h"
 #include "model/json_util.h"
+#include "net/http_client.h"
+#include "net/worker_pool.h"
 #include "player_registry.h"
 #include "rules/era.h"
 #include "rules/events.h"
+#include "security/credentials.h"
+#include "security/secret_hash.h"
 #include "session.h"
 
 namespace dravik {
@@ -30,16 +34,6 @@ const json::value* _typed(const json::object& map, std::string_view key, json::k
 
 std::string _asText(const json::value& v) { return v.is_string() ? std::string(v.get_string()) : writeJson(v); }
 
-// The fleet's files fail the start when they exist but cannot be read.
-json::value _strictFile(const std::filesystem::path& file, bool list) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return list ? json::value(json::array()) : json::value(json::object());
-  json::value v = parseJson(readFileBytes(file));
-  if (list ? !v.is_array() : !v.is_object())
-    throw JsonFormatError(file.filename().string(), list ? "not a JSON list" : "not a JSON object");
-  return v;
-}
-
 }  // namespace
 
 DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas> atlas,
@@ -51,12 +45,23 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       modernEvents_(events ? std::move(events) : std::make_shared<const EventCatalog>()),
       settings_(RoundSettings::from(config_)) {
   chatFilter = std::make_shared<ChatFilter>();
+  hashers_ = std::make_unique<WorkerPool>(2);
+  http_ = std::make_unique<HttpClient>(HttpClientSettings{config_.caFile, config_.loopbackHosts});
+  credentials_ = std::make_unique<Credentials>(*hashers_, [this](std::function<void()> work) { post(std::move(work)); });
+  // The clear token is hashed here and dropped; only its stored form is kept.
+  adminTokenHash_ = storedSecret(config_.adminToken);
+  scrub(config_.adminToken);
+  _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();
 }
 
 DravikServer::~DravikServer() {
   if (net_) stop();
+  // Outbound calls and hashing call back into the server: they end before it goes.
+  credentials_.reset();
+  http_.reset();
+  hashers_.reset();
   // Queued writes read this object's fields: they finish before it goes.
   saves_.drain();
 }
@@ -148,9 +153,8 @@ void DravikServer::_readServiceFiles() {
     pushDevices[std::string(token)] = std::move(devices);
   }
   // 12. The fleet's files.
-  nodes = _strictFile(dataFile("nodes.json"), true).get_array();
-  _strictFile(dataFile("main.json"), false);
-  _strictFile(dataFile("cloudflare.json"), false);
+  nodes = std::make_unique<NodeManager>(config_.dataDir, [this](std::string_view line) { _log(line); }, clock_, *http_);
+  nodes->load();
   // 13. The player registry link.
   registry = readJsonMap(dataFile("registry.json"));
   // 14. Device bans.
@@ -180,8 +184,12 @@ void DravikServer::_readServiceFiles() {
   // 17. The owner key and the administrators' codes.
   {
     const json::object file = readJsonMap(dataFile("adminchat.json"));
-    if (const json::value* key = _typed(file, "key", json::kind::string, "adminchat.json"))
-      adminChatKey = std::string(key->get_string());
+    bool clear = false;
+    if (const json::value* key = _typed(file, "key", json::kind::string, "adminchat.json")) {
+      const std::string text(key->get_string());
+      clear = !text.empty() && !isSecretHash(text);
+      adminChatKey = text.empty() ? std::string() : storedSecret(text);
+    }
     if (const json::value* admins = file.if_contains("admins"); admins && admins->is_array()) {
       for (const auto& entry : admins->get_array()) {
         if (!entry.is_object()) continue;
@@ -194,10 +202,15 @@ void DravikServer::_readServiceFiles() {
         trimmed.erase(trimmed.find_last_not_of(" \t\r\n") + 1);
         const std::string keyText = _asText(*key);
         if (trimmed.empty() || keyText.size() < 16) continue;
+        clear = clear || !isSecretHash(keyText);
         const json::value* at = o.if_contains("at");
-        adminCodes.push_back(json::object{{"name", trimmed}, {"key", keyText}, {"at", at ? _asText(*at) : ""}});
+        adminCodes.push_back(
+            json::object{{"name", trimmed}, {"key", storedSecret(keyText)}, {"at", at ? _asText(*at) : ""}});
       }
     }
+    // A file with clear keys is rewritten with their stored forms at once.
+    if (clear)
+      writeAtomic(dataFile("adminchat.json"), writeJson(json::object{{"key", adminChatKey}, {"admins", adminCodes}}));
   }
   // 18. The owner's read marks.
   ownerRead = readJsonMap(dataFile("owner-read.json"));

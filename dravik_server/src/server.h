@@ -22,8 +22,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "fleet/node_manager.h"
 #include "game_round.h"
 #include "http_types.h"
+#include "net/route_table.h"
 #include "model/json_fwd.h"
 #include "model/ordered_map.h"
 #include "online/utc_time.h"
@@ -40,7 +42,11 @@
 namespace dravik {
 
 class ChatFilter;
+class Credentials;
+class HttpClient;
 class PlayerRegistry;
+class WorkerPool;
+struct RoundInfo;
 class _Session;
 struct EventCatalog;
 struct PlayerRecord;
@@ -152,8 +158,52 @@ class DravikServer {
   std::string maintenanceText() const;
 
   // ---- requests and sessions ------------------------------------------------------------------
+  /// Serves one request on the round's strand; done gets the reply exactly
+  /// once, on the strand, at once or after the request's waits.
+  void _handle(std::shared_ptr<const HttpRequest> request, ReplyTo done);
+  /// The same, waiting for the reply: for callers off the network (tests).
   HttpReply _handle(const HttpRequest& request);
   void _json(HttpReply& reply, const json::value& value, int status = 200) const;
+  /// The body as a map; a list or other value reads as {}. Throws on a body
+  /// over 16,384 bytes, malformed UTF-8 or invalid JSON.
+  static json::object _body(const HttpRequest& request);
+  /// The caller's address; forwarding headers count only from a loopback peer.
+  static std::string _clientIp(const HttpRequest& request);
+  /// {"maintenance": ..., "minBuild": the phone minimum}.
+  json::object _status() const;
+  /// Answers whether the request is an owner-app call with the owner key.
+  void _ownerApp(const HttpRequest& request, std::function<void(bool)> done);
+  /// Answers whether the request may use an administration route.
+  void _admin(const HttpRequest& request, std::function<void(bool)> done);
+  /// Answers whether the presented key matches the stored form (hashing on a worker).
+  void _sameKey(const std::string& presented, const std::string& stored, std::function<void(bool)> done);
+  bool _serveSite(const HttpRequest& request, std::string_view path, HttpReply& reply) const;
+  /// One of the nine paths the owner's app may call with the owner key.
+  static bool _isOwnerPath(std::string_view path);
+  const RouteTable& routes() const { return routes_; }
+  /// The stored form of the administration token (the clear one is not kept).
+  const std::string& adminTokenHash() const { return adminTokenHash_; }
+  /// Sets the owner key from a clear key or a stored form.
+  void _setOwnerKeyHash(const std::string& keyOrHash);
+
+  // ---- public routes, round information and the hall of fame --------------------------------
+  json::object _appInfo(const HttpRequest& request);
+  RoundInfo _info(std::size_t board = 20) const;
+  /// The accounts of the current round that lead a country, in account order.
+  std::vector<PlayerRecord*> _humans() const;
+  /// The leaders whose country lives, highest season points first, with the points.
+  std::vector<std::pair<PlayerRecord*, double>> _standings() const;
+  /// The smaller of the player limit and the living countries that hold land.
+  int _capacity() const;
+  /// "history.json" as a list; throws when it is not JSON or not a list.
+  json::array _readHistory() const;
+  /// The merged history of this server and the fleet's, cached 10 minutes.
+  void _hallOfFame(std::function<void(json::array)> done);
+  /// Whether this server is the main server of a fleet.
+  bool _isHub() const;
+  /// The server where the phone or device plays a round of the mode, or none.
+  void _findRegistration(const std::string& phone, const std::string& device, const std::string& from,
+                         const std::string& mode, std::function<void(std::optional<std::string>)> done);
   void _attach(_Session& session, PlayerRecord& account);
   void _detach(_Session& session);
   void _sawIp(const PlayerRecord& account, const std::string& address);
@@ -180,19 +230,24 @@ class DravikServer {
   bool pushDirty = false;
   bool alertsDirty = false;
   json::object firebase;  // empty: no push sender
-  json::array nodes;
+  std::unique_ptr<NodeManager> nodes;
   json::object registry;
   json::array bans;
   std::set<std::string> guardians;
   json::array finishes;
-  std::string adminChatKey;
-  json::array adminCodes;
+  std::string adminChatKey;  // the owner key's stored form, empty when none
+  json::array adminCodes;    // their "key" in stored form
   json::object ownerRead;
   std::shared_ptr<ChatFilter> chatFilter;
 
  private:
   struct Net;
   void _readServiceFiles();
+  void _addRoutes();
+  void _addPublicRoutes();
+  void _relay(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  /// Runs the continuation; a failure in it becomes the 400 reply.
+  void _guard(const ReplyTo& done, const std::function<void()>& work);
   std::shared_ptr<const WorldAtlas> _medievalAtlas();
 
   ServerConfig config_;
@@ -209,6 +264,14 @@ class DravikServer {
   RoundSettings settings_;
   std::unique_ptr<GameRound> round_;
   SecureRandom random_;
+  RouteTable routes_;
+  std::string adminTokenHash_;
+  std::optional<json::array> hall_;
+  UtcTime hallBuilt_{};
+  // Declared last: their threads end first, while everything they call back into still stands.
+  std::unique_ptr<WorkerPool> hashers_;
+  std::unique_ptr<HttpClient> http_;
+  std::unique_ptr<Credentials> credentials_;
 
   bool opened_ = false;
   bool lostRound_ = false;

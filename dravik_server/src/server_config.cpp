@@ -81,6 +81,8 @@ std::string serverUsage() {
          "  --public-url URL        the server's public https address (default none)\n"
          "  --minutes-per-day M     real minutes per game day of new rounds (default 15)\n"
          "  --round-minutes M       length of a new round in real minutes (default 43200)\n"
+         "  --ca-file FILE          CA bundle for calls to other servers (default: the system's)\n"
+         "  --loopback-host NAME    reach the host NAME on 127.0.0.1 (repeatable)\n"
          "  --env-file FILE         file with DRAVIK_ADMIN_TOKEN=... (default /opt/dravik/dravik.env)\n"
          "  --save-every-ms N       save a changed round at most every N ms (default 30000)\n"
          "  --help                  this text\n";
@@ -122,6 +124,10 @@ ServerOptions parseServerOptions(const std::vector<std::string>& args) {
     } else if (option == "--round-minutes") {
       c.roundMinutes = _real(option, v, 0);
       if (c.roundMinutes <= 0) throw std::invalid_argument(option + ": must be above 0");
+    } else if (option == "--ca-file") {
+      c.caFile = v;
+    } else if (option == "--loopback-host") {
+      c.loopbackHosts.push_back(v);
     } else if (option == "--env-file") {
       envFile = v;
     } else if (option == "--save-every-ms") {

@@ -23,6 +23,10 @@ struct ServerConfig {
   std::string defaultScenario = "world2026";
   std::string adminToken;  // below 16 characters no administration call passes
   bool friends = false;
+  // Outbound calls: a CA bundle in place of the system's, and host names to
+  // reach on 127.0.0.1 (stand-ins for further servers on this machine).
+  std::string caFile;
+  std::vector<std::string> loopbackHosts;
   // Defaults of the round settings of the same names.
   int roundDays = 30;
   int maxPlayers = 8;

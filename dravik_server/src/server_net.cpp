@@ -8,10 +8,14 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <array>
 #include <deque>
+#include <map>
+#include <optional>
 #include <thread>
 
 #include "engine/sim.h"
+#include "net/beast_request.h"
 #include "player_registry.h"
 #include "rules/era.h"
 #include "server.h"
@@ -28,7 +32,6 @@ using std::chrono::seconds;
 
 namespace {
 
-constexpr std::size_t kBodyLimit = 16384;
 constexpr std::size_t kWriteQueueLimit = 256;  // a client this far behind is closed
 constexpr std::size_t kReadLimit = std::size_t{1} << 20;
 constexpr auto kHelloDeadline = seconds(15);
@@ -62,9 +65,13 @@ struct DravikServer::Net {
   // Every link that was opened, so a stop can release the ones the loop never finished.
   std::mutex linksMutex;
   std::vector<std::weak_ptr<WsLink>> links;
+  // Open HTTP connections per remote address.
+  std::map<std::string, int> perAddress;
 
   asio::awaitable<void> listen();
   asio::awaitable<void> serve(tcp::socket socket);
+  asio::awaitable<HttpReply> answer(std::shared_ptr<const HttpRequest> request);
+  asio::awaitable<bool> _write(beast::tcp_stream& stream, const HttpReply& reply, unsigned version, bool keepAlive);
   asio::awaitable<void> runClock();
   asio::awaitable<void> runFleet();
 };
@@ -215,44 +222,55 @@ asio::awaitable<void> DravikServer::Net::listen() {
 
 asio::awaitable<void> DravikServer::Net::serve(tcp::socket socket) {
   const std::string peer = _peerOf(socket);
+  {
+    std::lock_guard lock(linksMutex);
+    int& open = perAddress[peer];
+    if (open >= kConnectionsPerAddress) {
+      boost::system::error_code ignored;
+      socket.close(ignored);
+      co_return;
+    }
+    ++open;
+  }
+  struct Release {
+    Net& net;
+    std::string peer;
+    ~Release() {
+      std::lock_guard lock(net.linksMutex);
+      if (--net.perAddress[peer] <= 0) net.perAddress.erase(peer);
+    }
+  } release{*this, peer};
+
   beast::tcp_stream stream(std::move(socket));
   beast::flat_buffer buffer;
+  bool refusedLarge = false;
   while (true) {
     http::request_parser<http::string_body> parser;
-    parser.body_limit(kBodyLimit);
+    parser.header_limit(kHeaderLimit);
+    parser.body_limit(kRelayBodyLimit);
     stream.expires_after(kRequestTimeout);
     boost::system::error_code ec;
-    co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
-    if (ec == http::error::body_limit) {
-      HttpReply tooLarge;
-      tooLarge.set("Access-Control-Allow-Origin", "*");
-      tooLarge.set("Cache-Control", "no-store");
-      server._json(tooLarge, json::object{{"error", "bad request"}}, 400);
-      auto out = _toBeast(tooLarge, parser.get().version(), false);
-      co_await http::async_write(stream, out, asio::redirect_error(asio::use_awaitable, ec));
+    co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
+    bool tooLarge = ec == http::error::body_limit || ec == http::error::header_limit;
+    // A declared length over the limit is refused before a byte of the body is read.
+    if (!ec && !fitsBodyLimit(parser)) tooLarge = true;
+    if (!ec && !tooLarge && !parser.is_done())
+      co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
+    if (ec == http::error::body_limit) tooLarge = true;
+    if (tooLarge) {
+      HttpReply refused;
+      refused.set("Access-Control-Allow-Origin", "*");
+      refused.set("Cache-Control", "no-store");
+      server._json(refused, json::object{{"error", "bad request"}}, 400);
+      co_await _write(stream, refused, parser.get().version(), false);
+      refusedLarge = true;
       break;
     }
     if (ec) break;
     http::request<http::string_body> request = parser.release();
+    auto shared = std::make_shared<const HttpRequest>(toHttpRequest(request, peer));
 
-    HttpRequest r;
-    r.method = std::string(request.method_string());
-    const std::string_view target = request.target();
-    const auto q = target.find('?');
-    r.path = std::string(target.substr(0, q));
-    if (q != std::string_view::npos) r.query = std::string(target.substr(q + 1));
-    for (const auto& field : request) r.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
-    r.body = request.body();
-    r.peer = peer;
-    r.webSocketUpgrade = websocket::is_upgrade(request);
-
-    HttpReply reply = co_await asio::co_spawn(
-        round,
-        [this, &r]() -> asio::awaitable<HttpReply> {
-          ScopedEra era(server.round().state().era);
-          co_return server._handle(r);
-        },
-        asio::use_awaitable);
+    HttpReply reply = co_await asio::co_spawn(round, answer(shared), asio::use_awaitable);
 
     if (reply.upgrade) {
       stream.expires_never();
@@ -262,16 +280,91 @@ asio::awaitable<void> DravikServer::Net::serve(tcp::socket socket) {
         std::erase_if(links, [](const std::weak_ptr<WsLink>& l) { return l.expired(); });
         links.push_back(link);
       }
-      co_await link->run(std::move(request), peer);
+      co_await link->run(std::move(request), reply.address);
       co_return;
     }
     const bool keepAlive = request.keep_alive();
-    auto out = _toBeast(reply, request.version(), keepAlive);
-    co_await http::async_write(stream, out, asio::redirect_error(asio::use_awaitable, ec));
-    if (ec || !keepAlive) break;
+    const bool written = co_await _write(stream, reply, request.version(), keepAlive);
+    if (!written || !keepAlive) break;
   }
   boost::system::error_code ignored;
   stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+  if (refusedLarge) {
+    // A short, bounded drain before the close, so the peer reads the answer
+    // instead of a reset for the bytes it still had in flight.
+    stream.expires_after(std::chrono::seconds(1));
+    std::array<char, 4096> sink{};
+    for (std::size_t drained = 0; drained < (std::size_t{64} << 10);) {
+      const std::size_t n =
+          co_await stream.async_read_some(asio::buffer(sink), asio::redirect_error(asio::use_awaitable, ignored));
+      if (ignored) break;
+      drained += n;
+    }
+  }
+}
+
+// The reply may come after the route's waits: this side waits on a timer that
+// the reply's arrival cancels. Both run on the round's strand.
+asio::awaitable<HttpReply> DravikServer::Net::answer(std::shared_ptr<const HttpRequest> request) {
+  struct Pending {
+    explicit Pending(RoundStrand& strand) : arrived(strand) {}
+    asio::steady_timer arrived;
+    std::optional<HttpReply> reply;
+  };
+  auto pending = std::make_shared<Pending>(round);
+  pending->arrived.expires_at(asio::steady_timer::time_point::max());
+  {
+    ScopedEra era(server.round().state().era);
+    server._handle(std::move(request), [pending](HttpReply r) {
+      pending->reply = std::move(r);
+      pending->arrived.cancel();
+    });
+  }
+  if (!pending->reply) {
+    boost::system::error_code waited;
+    co_await pending->arrived.async_wait(asio::redirect_error(asio::use_awaitable, waited));
+  }
+  if (!pending->reply) co_return HttpReply{503};  // the server is stopping
+  co_return std::move(*pending->reply);
+}
+
+asio::awaitable<bool> DravikServer::Net::_write(beast::tcp_stream& stream, const HttpReply& reply, unsigned version,
+                                                bool keepAlive) {
+  boost::system::error_code ec;
+  if (!reply.file.empty()) {
+    // Files go from disk in pieces; a HEAD gets their length alone.
+    http::file_body::value_type file;
+    file.open(reply.file.c_str(), beast::file_mode::scan, ec);
+    if (!ec) {
+      if (reply.headOnly) {
+        http::response<http::empty_body> out{static_cast<http::status>(reply.status), version};
+        for (const auto& [name, value] : reply.headers) out.set(name, value);
+        out.content_length(file.size());
+        out.keep_alive(keepAlive);
+        http::response_serializer<http::empty_body> serializer(out);
+        serializer.split(true);
+        co_await http::async_write_header(stream, serializer, asio::redirect_error(asio::use_awaitable, ec));
+        co_return !ec;
+      }
+      http::response<http::file_body> out{static_cast<http::status>(reply.status), version};
+      for (const auto& [name, value] : reply.headers) out.set(name, value);
+      out.body() = std::move(file);
+      out.keep_alive(keepAlive);
+      out.prepare_payload();
+      co_await http::async_write(stream, out, asio::redirect_error(asio::use_awaitable, ec));
+      co_return !ec;
+    }
+    HttpReply missing;
+    missing.set("Access-Control-Allow-Origin", "*");
+    missing.set("Cache-Control", "no-store");
+    server._json(missing, json::object{{"error", "not found"}}, 404);
+    auto out = _toBeast(missing, version, keepAlive);
+    co_await http::async_write(stream, out, asio::redirect_error(asio::use_awaitable, ec));
+    co_return !ec;
+  }
+  auto out = _toBeast(reply, version, keepAlive);
+  co_await http::async_write(stream, out, asio::redirect_error(asio::use_awaitable, ec));
+  co_return !ec;
 }
 
 asio::awaitable<void> DravikServer::Net::runClock() {

@@ -9,6 +9,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <deque>
@@ -48,6 +49,35 @@ std::optional<std::string> HttpAnswer::header(std::string_view name) const {
 
 HttpAnswer httpRequest(int port, std::string_view method, std::string_view target, std::string_view body,
                        std::chrono::milliseconds timeout) {
+  return httpRequest(port, method, target, body, {}, timeout);
+}
+
+std::string rawExchange(int port, std::string_view bytes, std::chrono::milliseconds timeout) {
+  asio::io_context ioc;
+  tcp::socket socket(ioc);
+  std::string out;
+  std::array<char, 4096> chunk{};
+  std::function<void()> readMore = [&] {
+    socket.async_read_some(asio::buffer(chunk), [&](beast::error_code ec, std::size_t n) {
+      out.append(chunk.data(), n);
+      if (!ec) readMore();
+    });
+  };
+  socket.async_connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)),
+                       [&](beast::error_code ec) {
+                         if (ec) return;
+                         asio::async_write(socket, asio::buffer(bytes.data(), bytes.size()),
+                                           [&](beast::error_code writeError, std::size_t) {
+                                             if (!writeError) readMore();
+                                           });
+                       });
+  ioc.run_for(timeout);
+  return out;
+}
+
+HttpAnswer httpRequest(int port, std::string_view method, std::string_view target, std::string_view body,
+                       const std::vector<std::pair<std::string, std::string>>& headers,
+                       std::chrono::milliseconds timeout) {
   asio::io_context ioc;
   beast::tcp_stream stream(ioc);
   HttpAnswer answer;
@@ -55,6 +85,7 @@ HttpAnswer httpRequest(int port, std::string_view method, std::string_view targe
   request.set(http::field::host, "127.0.0.1:" + std::to_string(port));
   request.body() = std::string(body);
   if (!body.empty()) request.set(http::field::content_type, "application/json");
+  for (const auto& [name, value] : headers) request.set(name, value);
   request.prepare_payload();
   beast::flat_buffer buffer;
   http::response<http::string_body> response;

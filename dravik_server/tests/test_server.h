@@ -42,6 +42,15 @@ struct HttpAnswer {
 HttpAnswer httpRequest(int port, std::string_view method, std::string_view target, std::string_view body = {},
                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+/// The same with extra request headers (a "Host" among them replaces the default).
+HttpAnswer httpRequest(int port, std::string_view method, std::string_view target, std::string_view body,
+                       const std::vector<std::pair<std::string, std::string>>& headers,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+/// Writes the bytes as they are and reads until the server closes or the time
+/// is up; what came back, raw.
+std::string rawExchange(int port, std::string_view bytes, std::chrono::milliseconds timeout);
+
 /// A WebSocket client on "/ws".
 class WsClient {
  public:

@@ -1,0 +1,155 @@
+#include "fleet/node_manager.h"
+
+#include <algorithm>
+
+#include "data_files.h"
+#include "model/json_util.h"
+#include "net/http_client.h"
+
+namespace dravik {
+
+namespace {
+
+const char* const kOrdinals[] = {"الثاني", "الثالث", "الرابع", "الخامس", "السادس",
+                                 "السابع", "الثامن", "التاسع", "العاشر"};
+
+std::string _trimName(const std::string& s) {
+  const auto a = s.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return {};
+  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+}
+
+// Characters as a reader counts them: UTF-8 lead bytes.
+std::size_t _length(const std::string& s) {
+  return static_cast<std::size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+json::value _readIfThere(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return nullptr;
+  return parseJson(readFileBytes(file));
+}
+
+}  // namespace
+
+NodeManager::NodeManager(std::filesystem::path dataDir, Log log, ServerClock clock, HttpClient& http)
+    : dataDir_(std::move(dataDir)), log_(std::move(log)), clock_(std::move(clock)), http_(http) {}
+
+void NodeManager::load() {
+  const json::value nodes = _readIfThere(dataDir_ / "nodes.json");
+  if (!nodes.is_null()) {
+    if (!nodes.is_array()) throw JsonFormatError("nodes.json", "not a JSON list");
+    for (const json::value& entry : nodes.get_array())
+      if (entry.is_object()) records_.push_back(NodeRecord::fromJson(entry));
+  }
+  const json::value main = _readIfThere(dataDir_ / "main.json");
+  if (!main.is_null()) {
+    if (!main.is_object()) throw JsonFormatError("main.json", "not a JSON object");
+    if (const json::value* name = main.get_object().if_contains("name"); name && name->is_string())
+      mainName_ = std::string(name->get_string());
+  }
+  const json::value cf = _readIfThere(dataDir_ / "cloudflare.json");
+  if (!cf.is_null()) {
+    if (!cf.is_object()) throw JsonFormatError("cloudflare.json", "not a JSON object");
+    const json::object& o = cf.get_object();
+    auto text = [&](std::string_view key) {
+      const json::value* v = o.if_contains(key);
+      if (!v || !v->is_string()) throw JsonFormatError("cloudflare.json." + std::string(key), "expected a text");
+      return std::string(v->get_string());
+    };
+    cloudflare_ = Cloudflare{text("token"), text("zone"), text("domain")};
+  }
+}
+
+void NodeManager::save() const {
+  json::array list;
+  for (const NodeRecord& r : records_) list.push_back(r.toJson());
+  writeAtomic(dataDir_ / "nodes.json", writeJson(list));
+}
+
+NodeRecord* NodeManager::byId(std::string_view id) {
+  for (NodeRecord& r : records_)
+    if (r.id == id) return &r;
+  return nullptr;
+}
+
+std::filesystem::path NodeManager::bundle() const { return dataDir_ / "releases" / "dravik-server.tar.gz"; }
+
+std::optional<std::string> NodeManager::mainIp() {
+  // not yet: asks the DNS provider for the main server's address once
+  return mainIp_;
+}
+
+std::string NodeManager::machineName(const std::string& ip) const {
+  if (mainIp_ && ip == *mainIp_) return "السيرفر الرئيسي";
+  std::vector<std::string> machines;
+  for (const NodeRecord& r : records_) {
+    if (r.extra() || (mainIp_ && r.ip == *mainIp_)) continue;
+    if (std::find(machines.begin(), machines.end(), r.ip) == machines.end()) machines.push_back(r.ip);
+  }
+  const auto at = std::find(machines.begin(), machines.end(), ip);
+  if (at == machines.end()) return "سيرفر";
+  const std::size_t k = static_cast<std::size_t>(at - machines.begin());
+  return "السيرفر " + (k < std::size(kOrdinals) ? std::string(kOrdinals[k]) : std::to_string(k + 2));
+}
+
+json::array NodeManager::machines() {
+  const std::optional<std::string> main = mainIp();
+  const auto onMain =
+      main ? std::count_if(records_.begin(), records_.end(), [&](const NodeRecord& r) { return r.ip == *main; }) : 0;
+  json::array out;
+  out.push_back(json::object{{"id", "main"}, {"name", "السيرفر الرئيسي"}, {"rounds", 1 + onMain}});
+  for (const NodeRecord& r : records_) {
+    if (r.extra() || r.status != "ready") continue;
+    const auto same = std::count_if(records_.begin(), records_.end(), [&](const NodeRecord& o) { return o.ip == r.ip; });
+    out.push_back(json::object{{"id", r.id}, {"name", machineName(r.ip)}, {"rounds", same}});
+  }
+  return out;
+}
+
+std::optional<std::string> NodeManager::rename(const std::string& id, const std::string& name) {
+  const std::string trimmed = _trimName(name);
+  if (trimmed.empty() || _length(trimmed) > 40) return "اكتب اسماً قصيراً";
+  if (id == "main") {
+    writeAtomic(dataDir_ / "main.json", writeJson(json::object{{"name", trimmed}}));
+    mainName_ = trimmed;
+    return std::nullopt;
+  }
+  NodeRecord* r = byId(id);
+  if (!r) return "غير موجود";
+  r->name = trimmed;
+  save();
+  return std::nullopt;
+}
+
+void NodeManager::forward(const NodeRecord& node, const std::string& method, const std::string& path,
+                          std::string body, Answer done) {
+  HttpCall call;
+  call.method = method;
+  call.url = "https://" + node.domain + path;
+  call.headers = {{"Authorization", "Bearer " + node.token}, {"Content-Type", "application/json"}};
+  call.body = std::move(body);
+  call.connectLimit = std::chrono::seconds(15);
+  call.headLimit = std::chrono::seconds(60);
+  http_.send(std::move(call), [name = node.name, done = std::move(done)](HttpResult result) {
+    if (result.ok()) {
+      done(result.status, std::move(result.body));
+      return;
+    }
+    done(502, writeJson(json::object{{"error", "السيرفر " + name + " لا يجيب: " + result.failure}}));
+  });
+}
+
+std::optional<std::string> relayError(int status, const std::string& body) {
+  if (status == 200) return std::nullopt;
+  try {
+    const json::value v = parseJson(body);
+    if (const json::object* o = v.if_object())
+      if (const json::value* e = o->if_contains("error"); e && e->is_string()) return std::string(e->get_string());
+  } catch (const JsonFormatError&) {
+  }
+  return "HTTP " + std::to_string(status);
+}
+
+}  // namespace dravik

@@ -1,0 +1,191 @@
+// The routes anyone may call: health, the round, history and hall of fame,
+// status and versions, the server list, the announcement, the client
+// downloads and the fleet registry's question.
+
+#include <algorithm>
+#include <cctype>
+#include <ranges>
+
+#include "data_files.h"
+#include "engine/sim.h"
+#include "model/json_util.h"
+#include "net/body_fields.h"
+#include "online/protocol.h"
+#include "security/secret_hash.h"
+#include "server.h"
+
+namespace dravik {
+
+namespace {
+
+constexpr std::size_t kWholeBoard = 1048576;
+
+// A Host header's name and port, or none when it holds anything a host cannot.
+bool _hostAndPort(const std::string& header, std::string& host, std::string& port) {
+  if (header.empty() || !std::all_of(header.begin(), header.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
+      }))
+    return false;
+  const auto close = header.rfind(']');
+  const auto colon = header.rfind(':');
+  if (colon != std::string::npos && (close == std::string::npos || colon > close)) {
+    host = header.substr(0, colon);
+    port = header.substr(colon + 1);
+    if (port.empty() || !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return false;
+  } else {
+    host = header;
+    port = "80";
+  }
+  return !host.empty();
+}
+
+}  // namespace
+
+json::object DravikServer::_appInfo(const HttpRequest& request) {
+  const json::object app = readJsonMap(dataFile("app.json"));
+  std::string platform;
+  for (std::string_view part : std::views::split(std::string_view(request.query), '&') |
+                                   std::views::transform([](auto r) { return std::string_view(r.begin(), r.end()); }))
+    if (part.rfind("p=", 0) == 0) platform = std::string(part.substr(2));
+  const bool desktop = platform == "windows";
+  json::object section;
+  if (desktop) {
+    if (const json::value* pc = app.if_contains("pc"); pc && !pc->is_null()) {
+      if (!pc->is_object()) throw std::runtime_error("app.json: \"pc\" is not an object");
+      section = pc->get_object();
+    }
+  } else {
+    section = app;
+  }
+  json::object out;
+  out["build"] = bodyInt(section, "build");
+  out["version"] = bodyText(section, "version");
+  out["notes"] = bodyText(section, "notes");
+  const std::int64_t minimum = bodyInt(section, "minBuild");
+  out["minBuild"] = minimum;
+  out["telegram"] = bodyText(app, "telegram");
+  std::string url;
+  if (const json::value* u = section.if_contains("url"); u && u->is_string()) {
+    url = std::string(u->get_string());
+  } else {
+    const std::string download = desktop ? "/download/dravik-pc.exe" : "/download/dravik.apk";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(dataFile(download.substr(1)), ec)) {
+      if (config_.publicUrl.rfind("https://", 0) == 0) {
+        url = config_.publicUrl + download;
+      } else {
+        std::string host = "127.0.0.1";
+        std::string portText = std::to_string(port());
+        if (const auto header = request.header("host")) {
+          if (!_hostAndPort(*header, host, portText)) {
+            host = "127.0.0.1";
+            portText = std::to_string(port());
+          }
+        }
+        url = "http://" + host + ":" + portText + download;
+      }
+    }
+  }
+  out["url"] = url;
+  (desktop ? pcMinBuild : minBuild) = minimum;
+  return out;
+}
+
+void DravikServer::_addPublicRoutes() {
+  auto answer = [this](HttpReply& reply, const ReplyTo& done, const json::value& v, int status = 200) {
+    _json(reply, v, status);
+    done(std::move(reply));
+  };
+  routes_.add("GET", "/health", Access::Public, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    answer(reply, done, json::object{{"ok", true}, {"round", round_->id}, {"day", round_->state().day}});
+  });
+  routes_.add("GET", "/api/round", Access::Public, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    if (closed()) return answer(reply, done, json::object{{"error", maintenanceText()}}, 410);
+    answer(reply, done, _info(kWholeBoard).toJson());
+  });
+  routes_.add("GET", "/api/history", Access::Public, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    answer(reply, done, _readHistory());
+  });
+  routes_.add("GET", "/api/hall", Access::Public, [this](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    _hallOfFame([this, reply = std::move(reply), done](json::array rounds) mutable {
+      _json(reply, json::object{{"rounds", std::move(rounds)}});
+      done(std::move(reply));
+    });
+  });
+  routes_.add("GET", "/api/status", Access::Public, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    answer(reply, done, _status());
+  });
+  routes_.add("GET", "/api/version", Access::Public,
+              [this, answer](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                json::object info = _appInfo(request);
+                info["maintenance"] = _status().at("maintenance");
+                answer(reply, done, info);
+              });
+  routes_.add("GET", "/api/servers", Access::Public, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    json::array list;
+    if (config_.publicUrl.rfind("https://", 0) == 0)
+      list.push_back(json::object{{"name", nodes->mainName()}, {"address", config_.publicUrl}});
+    json::array file;
+    try {
+      file = readJsonList(dataFile("servers.json"));
+    } catch (const std::exception&) {
+    }
+    for (const json::value& entry : file) list.push_back(entry);
+    for (const NodeRecord& node : nodes->records()) {
+      if (node.status != "ready") continue;
+      const std::string address = "https://" + node.domain;
+      const bool listed = std::any_of(file.begin(), file.end(), [&](const json::value& e) {
+        const json::value* a = e.is_object() ? e.get_object().if_contains("address") : nullptr;
+        return a && a->is_string() && a->get_string() == address;
+      });
+      if (!listed) list.push_back(json::object{{"name", node.name}, {"address", address}});
+    }
+    answer(reply, done, list);
+  });
+  routes_.add("GET", "/api/announce", Access::Public, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    json::object announce = readJsonMap(dataFile("announce.json"));
+    if (settings_.mode == "challenge") {
+      announce.erase("prizes");
+      announce.erase("blocPrize");
+    }
+    answer(reply, done, announce);
+  });
+  struct Download {
+    const char* path;
+    const char* type;
+    const char* name;
+  };
+  for (const Download d : {Download{"/download/dravik.apk", "application/vnd.android.package-archive", "dravik.apk"},
+                           Download{"/download/dravik-pc.exe", "application/octet-stream", "Dravik-Setup.exe"}}) {
+    routes_.add("GET", d.path, Access::Public, [this, d, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+      const std::filesystem::path file = dataFile(std::string(d.path).substr(1));
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(file, ec)) return answer(reply, done, json::object{{"error", "not found"}}, 404);
+      reply.set("Content-Type", d.type);
+      reply.set("Content-Disposition", std::string("attachment; filename=\"") + d.name + "\"");
+      reply.file = file;
+      done(std::move(reply));
+    });
+  }
+  routes_.add("POST", "/api/registry/where", Access::Public,
+              [this, answer](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                const std::string key = bodyText(body, "key");
+                const std::string phone = bodyText(body, "phone");
+                const std::string device = bodyText(body, "device");
+                const std::string from = bodyText(body, "from");
+                const std::string mode = bodyText(body, "mode", "sim");
+                const json::value* stored = registry.if_contains("key");
+                const std::string storedKey = stored && stored->is_string() ? std::string(stored->get_string()) : "";
+                if (!_isHub() || storedKey.empty() || !sameText(key, storedKey))
+                  return answer(reply, done, json::object{{"error", "forbidden"}}, 403);
+                _findRegistration(phone, device, from, mode,
+                                  [this, reply = std::move(reply), done](std::optional<std::string> where) mutable {
+                                    _json(reply, json::object{{"round", where ? json::value(*where) : nullptr}});
+                                    done(std::move(reply));
+                                  });
+              });
+}
+
+}  // namespace dravik

@@ -1,0 +1,154 @@
+// The HTTP front of the real program on a loopback port: the site, the
+// body limits, downloads and the guard on failed credentials.
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include <fstream>
+
+#include "test_server.h"
+
+namespace dravik::testing {
+inline namespace DRAVIK_UNITY_ID {
+
+namespace json = boost::json;
+using namespace std::chrono_literals;
+
+const std::string kFixtureAssets = DRAVIK_FIXTURES_DIR;
+
+// The fixture world's assets with a small site beside them.
+struct SiteAssets {
+  TempFolder folder;
+  std::filesystem::path assets = folder.path() / "assets";
+  std::filesystem::path data = folder.path() / "data";
+
+  SiteAssets() {
+    std::filesystem::create_directories(assets / "site" / "img");
+    std::filesystem::create_directory_symlink(kFixtureAssets + "/geo", assets / "geo");
+    std::filesystem::create_directory_symlink(kFixtureAssets + "/data", assets / "data");
+    std::ofstream(assets / "site" / "index.html") << "<p>home</p>";
+    std::ofstream(assets / "site" / "404.html") << "<p>missing</p>";
+    std::ofstream(assets / "site" / "img" / "logo.png", std::ios::binary) << std::string("\x89PNG\r\n", 6);
+    std::ofstream(folder.path() / "outside.txt") << "outside";
+    std::filesystem::create_symlink(folder.path() / "outside.txt", assets / "site" / "out.txt");
+  }
+};
+
+TEST(HttpFront, SiteFilesAreServedAndEverythingElseIsTheJsonNotFound) {
+  SiteAssets a;
+  TestServer server(a.data, serverArgs(a.data, a.assets.string()));
+  ASSERT_TRUE(server.started());
+  const int port = server.port();
+
+  const HttpAnswer home = httpRequest(port, "GET", "/");
+  EXPECT_EQ(home.status, 200);
+  EXPECT_EQ(home.body, "<p>home</p>");
+  EXPECT_EQ(home.header("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_EQ(home.header("Cache-Control"), "public, max-age=60");
+  EXPECT_EQ(home.header("Access-Control-Allow-Origin"), "*");
+
+  const HttpAnswer logo = httpRequest(port, "GET", "/img/logo.png");
+  EXPECT_EQ(logo.status, 200);
+  EXPECT_EQ(logo.body.size(), 6u);
+  EXPECT_EQ(logo.header("Content-Type"), "image/png");
+  EXPECT_EQ(logo.header("Cache-Control"), "public, max-age=3600");
+
+  // A HEAD gets the length and no body.
+  const std::string head =
+      rawExchange(port, "HEAD /img/logo.png HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 5s);
+  EXPECT_NE(head.find("200 OK"), std::string::npos) << head;
+  EXPECT_NE(head.find("Content-Length: 6"), std::string::npos) << head;
+  EXPECT_EQ(head.substr(head.find("\r\n\r\n") + 4), "");
+
+  const HttpAnswer ws = httpRequest(port, "GET", "/ws");
+  EXPECT_EQ(ws.status, 404);
+  EXPECT_EQ(ws.body, "<p>missing</p>");
+
+  for (const char* path : {"/../outside.txt", "/%2e%2e/outside.txt", "/img%5c..%5clogo.png", "/img\\logo.png",
+                           "/index.html%00.png", "/out.txt", "/nothing.png"}) {
+    SCOPED_TRACE(path);
+    const HttpAnswer refused = httpRequest(port, "GET", path);
+    EXPECT_EQ(refused.status, 404);
+    EXPECT_EQ(refused.body, R"({"error":"not found"})");
+  }
+  const HttpAnswer options = httpRequest(port, "OPTIONS", "/");
+  EXPECT_EQ(options.status, 404);
+  EXPECT_EQ(options.body, R"({"error":"not found"})");
+  EXPECT_EQ(options.header("Access-Control-Allow-Origin"), "*");
+  EXPECT_EQ(server.terminate(), 0);
+}
+
+TEST(HttpFront, BodiesAreReadUpToTheirLimitAndTypedFieldsAreChecked) {
+  SiteAssets a;
+  TestServer server(a.data, serverArgs(a.data, a.assets.string()));
+  ASSERT_TRUE(server.started());
+  const int port = server.port();
+  auto bodyOf = [](std::size_t size) { return "{\"k\":\"" + std::string(size - 8, 'x') + "\"}"; };
+
+  // The registry question reads its body before it refuses a server that is no main server.
+  EXPECT_EQ(httpRequest(port, "POST", "/api/registry/where", bodyOf(16384)).status, 403);
+  const HttpAnswer large = httpRequest(port, "POST", "/api/registry/where", bodyOf(16385));
+  EXPECT_EQ(large.status, 400);
+  EXPECT_EQ(large.body, R"({"error":"bad request"})");
+  // A declared length over the limit is answered at once, without waiting for its bytes.
+  const auto asked = std::chrono::steady_clock::now();
+  const std::string early = rawExchange(
+      port, "POST /api/registry/where HTTP/1.1\r\nHost: x\r\nContent-Length: 16385\r\n\r\n{", 10s);
+  EXPECT_NE(early.find("400 Bad Request"), std::string::npos) << early;
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 8s);
+
+  EXPECT_EQ(httpRequest(port, "POST", "/api/registry/where", "[1,2]").status, 403) << "a list reads as {}";
+  const HttpAnswer typed = httpRequest(port, "POST", "/api/registry/where", R"({"key":5})");
+  EXPECT_EQ(typed.status, 400);
+  EXPECT_EQ(typed.body, R"({"error":"bad request"})");
+  EXPECT_TRUE(server.waitForLine("request error: field \"key\" is not a text", 5s));
+  EXPECT_EQ(httpRequest(port, "POST", "/api/registry/where", "{\"key\":\"\xff\"}").status, 400);
+
+  // Headers over 8 KiB are refused.
+  const HttpAnswer headers = httpRequest(port, "GET", "/health", "", {{"X-Long", std::string(9000, 'a')}});
+  EXPECT_EQ(headers.status, 400);
+  EXPECT_EQ(server.terminate(), 0);
+}
+
+TEST(HttpFront, DownloadsAreStreamedWithTheirNames) {
+  SiteAssets a;
+  std::filesystem::create_directories(a.data / "download");
+  std::string installer(3 << 20, '\0');
+  for (std::size_t i = 0; i < installer.size(); ++i) installer[i] = static_cast<char>(i * 7);
+  std::ofstream(a.data / "download" / "dravik-pc.exe", std::ios::binary) << installer;
+  TestServer server(a.data, serverArgs(a.data, a.assets.string()));
+  ASSERT_TRUE(server.started());
+  const HttpAnswer pc = httpRequest(server.port(), "GET", "/download/dravik-pc.exe");
+  EXPECT_EQ(pc.status, 200);
+  EXPECT_TRUE(pc.body == installer);
+  EXPECT_EQ(pc.header("Content-Disposition"), "attachment; filename=\"Dravik-Setup.exe\"");
+  EXPECT_EQ(pc.header("Content-Length"), std::to_string(installer.size()));
+  EXPECT_EQ(httpRequest(server.port(), "GET", "/download/dravik.apk").status, 404);
+  EXPECT_EQ(server.terminate(), 0);
+}
+
+TEST(HttpFront, FailedCredentialsAreCountedPerForwardedAddress) {
+  SiteAssets a;
+  std::ofstream(a.folder.path() / "env") << "DRAVIK_ADMIN_TOKEN=admin-token-0123456789\n";
+  auto args = serverArgs(a.data, a.assets.string());
+  args.insert(args.end(), {"--env-file", (a.folder.path() / "env").string()});
+  TestServer server(a.data, args);
+  ASSERT_TRUE(server.started());
+  const int port = server.port();
+  auto call = [&](const std::string& token, std::vector<std::pair<std::string, std::string>> headers) {
+    headers.emplace_back("Authorization", "Bearer " + token);
+    return httpRequest(port, "GET", "/admin/node/none/overview", "", headers).status;
+  };
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(call("wrong-token-0123456789", {{"X-Forwarded-For", "203.0.113.5, 10.0.0.1"}}), 403);
+  EXPECT_EQ(call("admin-token-0123456789", {{"X-Forwarded-For", "203.0.113.5"}}), 429);
+  EXPECT_EQ(call("admin-token-0123456789", {{"X-Forwarded-For", "203.0.113.6"}}), 404);
+  // "cf-connecting-ip" is believed before "x-forwarded-for".
+  EXPECT_EQ(call("admin-token-0123456789", {{"CF-Connecting-IP", "203.0.113.5"}, {"X-Forwarded-For", "203.0.113.6"}}), 429);
+  EXPECT_EQ(call("admin-token-0123456789", {{"CF-Connecting-IP", "203.0.113.7"}, {"X-Forwarded-For", "203.0.113.5"}}), 404);
+  for (const auto& line : server.lines()) EXPECT_EQ(line.find("admin-token-0123456789"), std::string::npos) << line;
+  EXPECT_EQ(server.terminate(), 0);
+}
+
+}  // namespace DRAVIK_UNITY_ID
+}  // namespace dravik::testing
