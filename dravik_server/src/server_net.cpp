@@ -55,6 +55,10 @@ struct DravikServer::Net {
       : server(server), round(asio::make_strand(ioc)), acceptor(ioc), clock(round), fleet(round) {}
 
   DravikServer& server;
+  // Open HTTP connections per remote address. Before the loop: connections the
+  // loop still holds at its end release their count while it goes.
+  std::mutex countsMutex;
+  std::map<std::string, int> perAddress;
   asio::io_context ioc;
   RoundStrand round;
   tcp::acceptor acceptor;
@@ -65,8 +69,6 @@ struct DravikServer::Net {
   // Every link that was opened, so a stop can release the ones the loop never finished.
   std::mutex linksMutex;
   std::vector<std::weak_ptr<WsLink>> links;
-  // Open HTTP connections per remote address.
-  std::map<std::string, int> perAddress;
 
   asio::awaitable<void> listen();
   asio::awaitable<void> serve(tcp::socket socket);
@@ -223,7 +225,7 @@ asio::awaitable<void> DravikServer::Net::listen() {
 asio::awaitable<void> DravikServer::Net::serve(tcp::socket socket) {
   const std::string peer = _peerOf(socket);
   {
-    std::lock_guard lock(linksMutex);
+    std::lock_guard lock(countsMutex);
     int& open = perAddress[peer];
     if (open >= kConnectionsPerAddress) {
       boost::system::error_code ignored;
@@ -236,7 +238,7 @@ asio::awaitable<void> DravikServer::Net::serve(tcp::socket socket) {
     Net& net;
     std::string peer;
     ~Release() {
-      std::lock_guard lock(net.linksMutex);
+      std::lock_guard lock(net.countsMutex);
       if (--net.perAddress[peer] <= 0) net.perAddress.erase(peer);
     }
   } release{*this, peer};
