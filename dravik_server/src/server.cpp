@@ -58,10 +58,11 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
 
 DravikServer::~DravikServer() {
   if (net_) stop();
-  // Outbound calls and hashing call back into the server: they end before it goes.
-  credentials_.reset();
+  // Outbound calls and hashing call back into the server and the credentials:
+  // their threads end first.
   http_.reset();
   hashers_.reset();
+  credentials_.reset();
   // Queued writes read this object's fields: they finish before it goes.
   saves_.drain();
 }

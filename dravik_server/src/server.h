@@ -183,7 +183,8 @@ class DravikServer {
   const RouteTable& routes() const { return routes_; }
   /// The stored form of the administration token (the clear one is not kept).
   const std::string& adminTokenHash() const { return adminTokenHash_; }
-  /// Sets the owner key from a clear key or a stored form.
+  /// Sets the owner key from a clear key or a stored form. A clear key is
+  /// hashed on the calling thread: callers on the round's strand hash first.
   void _setOwnerKeyHash(const std::string& keyOrHash);
 
   // ---- public routes, round information and the hall of fame --------------------------------
@@ -268,10 +269,10 @@ class DravikServer {
   std::string adminTokenHash_;
   std::optional<json::array> hall_;
   UtcTime hallBuilt_{};
-  // Declared last: their threads end first, while everything they call back into still stands.
+  // The destructor ends the workers' threads first, while what they call back into still stands.
+  std::unique_ptr<Credentials> credentials_;
   std::unique_ptr<WorkerPool> hashers_;
   std::unique_ptr<HttpClient> http_;
-  std::unique_ptr<Credentials> credentials_;
 
   bool opened_ = false;
   bool lostRound_ = false;
