@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "core/qt_text.h"
@@ -207,10 +208,12 @@ OursTabView _BuildingsState::oursTab() const {
     for (BuildingType t : order)
       if (buildingDef(t).category == category) types.push_back(t);
     if (types.empty() && !filter_) continue;
+    std::map<BuildingType, QString> names;
+    for (BuildingType t : types) names[t] = qtext(buildingDef(t).name);
     std::stable_sort(types.begin(), types.end(), [&](BuildingType a, BuildingType b) {
       const std::size_t na = entries[a].size(), nb = entries[b].size();
       if (na != nb) return na > nb;
-      return qtext(buildingDef(a).name) < qtext(buildingDef(b).name);
+      return names[a] < names[b];
     });
     OursSectionView section{.category = category};
     for (BuildingType t : types) {
@@ -222,11 +225,12 @@ OursTabView _BuildingsState::oursTab() const {
                                    _bldNum(static_cast<std::int64_t>(entries[t].size())),
                           .open = entries[t].size() <= 2};
       QStringList places;
+      std::set<QString> seen;
       double levels = 0;
       for (const auto& [p, i] : entries[t]) {
         const BuildingInstance& b = state.provinces[static_cast<std::size_t>(p)].buildings[static_cast<std::size_t>(i)];
         const QString place = _bldProvinceName(controller, p);
-        if (!places.contains(place)) places << place;
+        if (seen.insert(place).second) places << place;
         levels += static_cast<double>(b.level);
         if (group.rows.empty()) group.infoLevel = static_cast<int>(b.level);
         BuildingRowView row{.province = p,
@@ -331,6 +335,7 @@ const BuildWhere& _BuildingsState::where(BuildingType type) {
   const std::int64_t today = controller_->state().day;
   if (cacheDay_ != today) {
     cache_.clear();
+    facts_.clear();
     cacheDay_ = today;
   }
   if (auto it = cache_.find(type); it != cache_.end()) return it->second;
@@ -357,16 +362,21 @@ NewCardView _BuildingsState::_card(BuildingType type, const BuildWhere& where, i
   const GameState& state = controller.state();
   EconomySystem& economy = controller.sim().economy();
   const BuildingDef& def = buildingDef(type);
+  // What a level brings is worked out with the day's prices, once a day like the availability.
+  auto facts = facts_.find(type);
+  if (facts == facts_.end()) {
+    std::vector<BenefitLine> benefits =
+        buildingBenefits(def, 1, [&economy](Good good) { return economy.price(good); }, economy.taxShare(state.player));
+    if (benefits.size() > static_cast<std::size_t>(kMostEffectChips)) benefits.resize(kMostEffectChips);
+    facts = facts_.emplace(type, std::make_pair(buildingSummary(def, 1), std::move(benefits))).first;
+  }
   NewCardView card{.type = type,
                    .name = qtext(def.name),
-                   .summary = buildingSummary(def, 1),
+                   .summary = facts->second.first,
                    .owned = owned == 0 ? QStringLiteral("لا تملك منها بعد") : QStringLiteral("لديك منها ") + _bldNum(owned),
                    .ownsAny = owned > 0,
+                   .effects = facts->second.second,
                    .candidates = where.provinces};
-  std::vector<BenefitLine> benefits =
-      buildingBenefits(def, 1, [&economy](Good good) { return economy.price(good); }, economy.taxShare(state.player));
-  if (benefits.size() > static_cast<std::size_t>(kMostEffectChips)) benefits.resize(kMostEffectChips);
-  card.effects = std::move(benefits);
   double cost = 0;
   if (card.available()) {
     // Whatever the best province's check answers now.

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "features/panels/building_info.h"
@@ -206,6 +207,7 @@ class _BuildingsState {
   std::optional<BuildingCategory> filter_;
   BuildCheckFn check_;
   std::map<BuildingType, BuildWhere> cache_;
+  std::map<BuildingType, std::pair<QString, std::vector<BenefitLine>>> facts_;  // summary and effects, same day
   std::int64_t cacheDay_ = -1;
 };
 

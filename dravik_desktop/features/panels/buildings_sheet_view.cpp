@@ -516,7 +516,8 @@ QWidget* _Buildings::oursPage_() {
       auto* texts = new QVBoxLayout;
       texts->setSpacing(2);
       texts->addWidget(new LineText(group.title, kitFont(14, 800), Qt::white, head));
-      texts->addWidget(_bvLabel(group.places, 12, 500, argb(Kit::grey), head));
+      // One line however many provinces: a country of hundreds would fill the screen with names.
+      texts->addWidget(new LineText(group.places, kitFont(12, 500), argb(Kit::grey), head));
       texts->addWidget(_bvLabel(group.summary, 12, 500, argb(Kit::grey), head));
       across->addLayout(texts, 1);
       IconButton* info = _bvIconButton("info_outline", QStringLiteral("ماذا ينتج وما فوائده"), argb(Kit::sky), head);
