@@ -177,6 +177,8 @@ class _BuildingsFold : public QAbstractButton {
  public:
   _BuildingsFold(QWidget* content, QWidget* body, bool open, std::function<void(bool)> toggled, QWidget* parent)
       : QAbstractButton(parent), body_(body), open_(open), toggled_(std::move(toggled)) {
+    // A button's own policy would make its full width its least: the header must shrink with the sheet.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
