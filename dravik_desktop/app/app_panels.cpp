@@ -14,6 +14,7 @@
 #include "features/panels/ally_aid.h"
 #include "features/panels/coalition_list.h"
 #include "features/panels/building_info.h"
+#include "features/panels/buildings_sheet.h"
 #include "features/panels/harm_card.h"
 #include "features/panels/strike_target_sheet.h"
 #include "features/panels/treaty_builder.h"
@@ -83,6 +84,7 @@ void registerPanels(Navigator& navigator) {
   registerCoalitionJoin(navigator);
   registerTreatyBuilder(navigator);
   registerBuildingInfo(navigator);
+  registerBuildingsSheet(navigator);
   navigator.add<ShowHelpSheet>([](const NavCall& call, const ShowHelpSheet& entry, NavDone<ShowHelpSheet> done) {
     showHelpSheet(call.window, entry.topic, done);
   });

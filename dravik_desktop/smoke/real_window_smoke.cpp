@@ -5,7 +5,8 @@
 // and layer picker on the map; then, at war with two neighbours, the strike
 // target picker, the unit count dialog, the force estimate and the war room;
 // then the treaty builder and a proposal card; the capacity views with an
-// expansion started and cancelled, and the building information sheet; then
+// expansion started and cancelled, and the building information sheet; a
+// building started and its project cancelled in the buildings sheet; then
 // a letter in the letters centre. Each click must show a sheet, page or toast
 // (the "not built yet" toast exactly for entries without a body), change what
 // the window shows, and leave the screen as it was once that is closed.
@@ -35,6 +36,7 @@
 #include "features/game/map_screen/map_screen.h"
 #include "features/panels/assessment_box.h"
 #include "features/panels/building_info.h"
+#include "features/panels/buildings_sheet.h"
 #include "features/panels/capacity_panel.h"
 #include "features/panels/strike_target_sheet.h"
 #include "features/panels/feed_chip.h"
@@ -679,6 +681,53 @@ TEST_F(RealWindowSmoke, TheCapacityViewsStartAndCancelAnExpansionAndTheBuildingS
   currentToast()->remove();
   for (SheetRoute* s : root().findChildren<SheetRoute*>())
     if (s->isVisible()) s->close();
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));
+  d().park();
+}
+
+// The buildings sheet from the dock: a building started at the best province by the X server's click,
+// then its project cancelled through the window's own dialog.
+TEST_F(RealWindowSmoke, TheBuildingsSheetStartsABuildingAndCancelsItsProject) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(c && screen);
+  CountryState& own = c->state().countries[static_cast<std::size_t>(c->state().player)];
+  own.treasury = std::max(own.treasury, 1e6);
+  own.construction.clear();
+  c->refresh();
+  navigate(screen, c, ShowBuildings{.tab = 1, .category = BuildingCategory::infrastructure});
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("buildings")) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  auto* sheet = qobject_cast<_Buildings*>(d().find(QStringLiteral("buildings")));
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->current(), kBuildingsTabNew);
+  QString build;
+  for (QAbstractButton* b : sheet->findChildren<QAbstractButton*>())
+    if (build.isEmpty() && b->objectName().startsWith(QLatin1String("build-")) &&
+        !b->objectName().startsWith(QLatin1String("build-elsewhere-")) && b->isVisible())
+      build = b->objectName();
+  ASSERT_FALSE(build.isEmpty()) << "no type offered";
+  shoot(QStringLiteral("buildings-new-played"));
+  ASSERT_TRUE(d().clickNamed(build)) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&own] { return own.construction.size() == 1; }));
+  const ConstructionProject project = own.construction.front();
+  if (currentToast()) currentToast()->remove();
+
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("buildings-tab-ours"))) << d().failure().toStdString();
+  const QString cancel = QStringLiteral("project-cancel-") + QString::number(project.province) + u'-' +
+                         QString::fromLatin1(toName(project.type).data(), static_cast<qsizetype>(toName(project.type).size()));
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(cancel) != nullptr; }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("buildings-ours-played"));
+  ASSERT_TRUE(d().clickNamed(cancel)) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("ask-accept")) != nullptr; }));
+  ProgramDriver::run(300);
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("ask-accept"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&own] { return own.construction.empty(); }));
+  ASSERT_TRUE(ProgramDriver::waitFor([] { return currentToast() && currentToast()->text() == QStringLiteral("أُلغي المشروع"); }));
+  currentToast()->remove();
+  if (SheetRoute* route = SheetRoute::of(sheet)) route->close();
   EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));
   d().park();
 }

@@ -29,6 +29,7 @@
 #include "features/panels/ally_aid.h"
 #include "features/panels/assessment_box.h"
 #include "features/panels/building_info.h"
+#include "features/panels/buildings_sheet.h"
 #include "features/panels/capacity_panel.h"
 #include "features/panels/letters_sheet.h"
 #include "features/panels/proposal_card.h"
@@ -423,6 +424,32 @@ bool buildingInfoShot(Scene& s) {
   return ok;
 }
 
+/// The buildings sheet on each of its tabs, then the province list of the first card with a choice.
+bool buildingsShot(Scene& s) {
+  bool ok = true;
+  static constexpr std::pair<int, const char*> kTabs[] = {
+      {0, "buildings-ours"}, {2, "buildings-cities"}, {1, "buildings-new"}};
+  for (const auto& [tab, name] : kTabs) {
+    showBuildings(s.page, s.controller, tab);
+    ok = s.shoot(QString::fromUtf8(name)) && ok;
+    if (tab == 0) {
+      s.window.resize(420, 860);
+      ok = s.shoot(QStringLiteral("buildings-ours-narrow")) && ok;
+      s.window.resize(1280, 800);
+    }
+    if (tab == 1) {
+      for (QAbstractButton* b : s.window.findChildren<QAbstractButton*>())
+        if (b->objectName().startsWith(QLatin1String("build-elsewhere-"))) {
+          b->click();
+          ok = s.shoot(QStringLiteral("buildings-places")) && ok;
+          break;
+        }
+    }
+    s.closeAll();
+  }
+  return ok;
+}
+
 struct Shot {
   const char* name;
   std::function<bool(Scene&)> take;
@@ -442,6 +469,7 @@ const std::vector<Shot>& shotTable() {
       {"ally-aid", allyAidShot},
       {"capacity-views", capacityShot},
       {"building-info", buildingInfoShot},
+      {"buildings", buildingsShot},
       {"treaty-free-trade", treatyFreeTrade},
       {"treaty-supply", treatySupply},
       {"treaty-base-rights", treatyBase},
