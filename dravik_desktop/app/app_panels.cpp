@@ -13,6 +13,7 @@
 #include "features/game/ops_room.h"
 #include "features/panels/ally_aid.h"
 #include "features/panels/coalition_list.h"
+#include "features/panels/council_sheet.h"
 #include "features/panels/building_info.h"
 #include "features/panels/harm_card.h"
 #include "features/panels/strike_target_sheet.h"
@@ -83,6 +84,7 @@ void registerPanels(Navigator& navigator) {
   registerCoalitionJoin(navigator);
   registerTreatyBuilder(navigator);
   registerBuildingInfo(navigator);
+  registerCouncilSheet(navigator);
   navigator.add<ShowHelpSheet>([](const NavCall& call, const ShowHelpSheet& entry, NavDone<ShowHelpSheet> done) {
     showHelpSheet(call.window, entry.topic, done);
   });
