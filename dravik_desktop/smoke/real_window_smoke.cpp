@@ -6,7 +6,8 @@
 // target picker, the unit count dialog, the force estimate and the war room;
 // then the treaty builder and a proposal card; the capacity views with an
 // expansion started and cancelled, and the building information sheet; then
-// a letter in the letters centre. Each click must show a sheet, page or toast
+// a letter in the letters centre; the security council from the side menu,
+// its tabs and Egypt's campaign for a seat. Each click must show a sheet, page or toast
 // (the "not built yet" toast exactly for entries without a body), change what
 // the window shows, and leave the screen as it was once that is closed.
 #include <QAbstractButton>
@@ -36,6 +37,7 @@
 #include "features/panels/assessment_box.h"
 #include "features/panels/building_info.h"
 #include "features/panels/capacity_panel.h"
+#include "features/panels/council_sheet.h"
 #include "features/panels/strike_target_sheet.h"
 #include "features/panels/feed_chip.h"
 #include "features/panels/help_sheet.h"
@@ -721,6 +723,42 @@ TEST_F(RealWindowSmoke, TheLettersCentreShowsALetterAndWritesANewOne) {
   ProgramDriver::run(500);
   shoot(QStringLiteral("letters-thread-played"));
 
+  for (SheetRoute* s : root().findChildren<SheetRoute*>())
+    if (s->isVisible()) s->close();
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));
+  d().park();
+}
+
+// The security council from the side menu: its three tabs, then Egypt's campaign for a seat.
+TEST_F(RealWindowSmoke, TheSecurityCouncilOpensFromTheSideMenuAndCampaigns) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  CountryState& egypt = c->state().countries[static_cast<std::size_t>(c->state().player)];
+  egypt.influence = std::max(egypt.influence, 40.0);
+  const double influence = egypt.influence;
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("dock-more"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().gameScreen()->drawerOpen(); }));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("side-council"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("council-tab-third")) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  shoot(QStringLiteral("council-decisions-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("council-tab-violations"))) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return root().findChild<_Council*>()->tab() == 1; }));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("council-tab-third"))) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return root().findChild<_Council*>()->tab() == 2; }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("council-members-played"));
+  auto* campaign = d().find(QStringLiteral("council-campaign"));
+  ASSERT_TRUE(campaign);
+  ProgramDriver::reveal(campaign);
+  ASSERT_TRUE(d().click(campaign)) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([] {
+    return currentToast() && !currentToast()->removed() &&
+           currentToast()->text() == QStringLiteral("تعززت حظوظنا في الانتخابات");
+  }));
+  EXPECT_DOUBLE_EQ(c->state().countries[static_cast<std::size_t>(c->state().player)].influence, influence - 20);
+  if (auto* toast = currentToast()) toast->remove();
   for (SheetRoute* s : root().findChildren<SheetRoute*>())
     if (s->isVisible()) s->close();
   EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));
