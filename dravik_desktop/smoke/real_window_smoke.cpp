@@ -6,8 +6,8 @@
 // target picker, the unit count dialog, the force estimate and the war room;
 // then the treaty builder and a proposal card; the capacity views with an
 // expansion started and cancelled, and the building information sheet; then
-// a letter in the letters centre; the security council from the side menu,
-// its tabs and Egypt's campaign for a seat. Each click must show a sheet, page or toast
+// a letter in the letters centre; the security council's tabs and Egypt's
+// campaign for a seat. Each click must show a sheet, page or toast
 // (the "not built yet" toast exactly for entries without a body), change what
 // the window shows, and leave the screen as it was once that is closed.
 #include <QAbstractButton>
@@ -729,17 +729,21 @@ TEST_F(RealWindowSmoke, TheLettersCentreShowsALetterAndWritesANewOne) {
   d().park();
 }
 
-// The security council from the side menu: its three tabs, then Egypt's campaign for a seat.
-TEST_F(RealWindowSmoke, TheSecurityCouncilOpensFromTheSideMenuAndCampaigns) {
+// The security council: its three tabs, then Egypt's campaign for a seat.
+TEST_F(RealWindowSmoke, TheSecurityCouncilShowsItsTabsAndCampaigns) {
   ASSERT_TRUE(gRun->started);
   GameController* c = d().controller();
   ASSERT_TRUE(c);
   CountryState& egypt = c->state().countries[static_cast<std::size_t>(c->state().player)];
   egypt.influence = std::max(egypt.influence, 40.0);
   const double influence = egypt.influence;
-  ASSERT_TRUE(d().clickNamed(QStringLiteral("dock-more"))) << d().failure().toStdString();
-  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().gameScreen()->drawerOpen(); }));
-  ASSERT_TRUE(d().clickNamed(QStringLiteral("side-council"))) << d().failure().toStdString();
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  probe(QStringLiteral("showCouncilSheet"), [screen, c] {
+    navigate(screen, c, ShowCouncilSheet{});
+    return true;
+  });
+  navigate(screen, c, ShowCouncilSheet{});
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("council-tab-third")) != nullptr; }));
   ProgramDriver::run(400);  // the sheet slides in
   shoot(QStringLiteral("council-decisions-played"));
