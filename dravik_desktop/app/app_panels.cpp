@@ -13,6 +13,7 @@
 #include "features/game/ops_room.h"
 #include "features/panels/ally_aid.h"
 #include "features/panels/coalition_list.h"
+#include "features/panels/council_sheet.h"
 #include "features/panels/building_info.h"
 #include "features/panels/buildings_sheet.h"
 #include "features/panels/harm_card.h"
@@ -85,6 +86,7 @@ void registerPanels(Navigator& navigator) {
   registerTreatyBuilder(navigator);
   registerBuildingInfo(navigator);
   registerBuildingsSheet(navigator);
+  registerCouncilSheet(navigator);
   navigator.add<ShowHelpSheet>([](const NavCall& call, const ShowHelpSheet& entry, NavDone<ShowHelpSheet> done) {
     showHelpSheet(call.window, entry.topic, done);
   });

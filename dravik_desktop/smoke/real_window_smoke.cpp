@@ -7,7 +7,8 @@
 // then the treaty builder and a proposal card; the capacity views with an
 // expansion started and cancelled, and the building information sheet; a
 // building started and its project cancelled in the buildings sheet; then
-// a letter in the letters centre. Each click must show a sheet, page or toast
+// a letter in the letters centre; the security council's tabs and Egypt's
+// campaign for a seat. Each click must show a sheet, page or toast
 // (the "not built yet" toast exactly for entries without a body), change what
 // the window shows, and leave the screen as it was once that is closed.
 #include <QAbstractButton>
@@ -38,6 +39,7 @@
 #include "features/panels/building_info.h"
 #include "features/panels/buildings_sheet.h"
 #include "features/panels/capacity_panel.h"
+#include "features/panels/council_sheet.h"
 #include "features/panels/strike_target_sheet.h"
 #include "features/panels/feed_chip.h"
 #include "features/panels/help_sheet.h"
@@ -770,6 +772,46 @@ TEST_F(RealWindowSmoke, TheLettersCentreShowsALetterAndWritesANewOne) {
   ProgramDriver::run(500);
   shoot(QStringLiteral("letters-thread-played"));
 
+  for (SheetRoute* s : root().findChildren<SheetRoute*>())
+    if (s->isVisible()) s->close();
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));
+  d().park();
+}
+
+// The security council: its three tabs, then Egypt's campaign for a seat.
+TEST_F(RealWindowSmoke, TheSecurityCouncilShowsItsTabsAndCampaigns) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  CountryState& egypt = c->state().countries[static_cast<std::size_t>(c->state().player)];
+  egypt.influence = std::max(egypt.influence, 40.0);
+  const double influence = egypt.influence;
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  probe(QStringLiteral("showCouncilSheet"), [screen, c] {
+    navigate(screen, c, ShowCouncilSheet{});
+    return true;
+  });
+  navigate(screen, c, ShowCouncilSheet{});
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("council-tab-third")) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  shoot(QStringLiteral("council-decisions-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("council-tab-violations"))) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return root().findChild<_Council*>()->tab() == 1; }));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("council-tab-third"))) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return root().findChild<_Council*>()->tab() == 2; }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("council-members-played"));
+  auto* campaign = d().find(QStringLiteral("council-campaign"));
+  ASSERT_TRUE(campaign);
+  ProgramDriver::reveal(campaign);
+  ASSERT_TRUE(d().click(campaign)) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([] {
+    return currentToast() && !currentToast()->removed() &&
+           currentToast()->text() == QStringLiteral("تعززت حظوظنا في الانتخابات");
+  }));
+  EXPECT_DOUBLE_EQ(c->state().countries[static_cast<std::size_t>(c->state().player)].influence, influence - 20);
+  if (auto* toast = currentToast()) toast->remove();
   for (SheetRoute* s : root().findChildren<SheetRoute*>())
     if (s->isVisible()) s->close();
   EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));

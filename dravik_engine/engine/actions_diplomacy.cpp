@@ -373,7 +373,9 @@ CommandResult resolution(CommandExecutor& x, int country, const CommandArgs& a) 
   if (std::optional<std::string> refusal = sim.council().propose(country, type, target, args)) {
     return CommandResult::fail(std::move(*refusal));
   }
-  const auto& resolutions = sim.state.council.resolutions;
+  auto& resolutions = sim.state.council.resolutions;
+  // Offline the proposer is not asked about its own draft: its yes goes with it.
+  if (!sim.state.settings.online) sim.council().vote(country, resolutions.back(), 1);
   if (!resolutions.empty() && resolutions.back().state == "passed") {
     return CommandResult::done("صدر القرار ونُفذ فوراً");
   }

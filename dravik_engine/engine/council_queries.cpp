@@ -81,6 +81,12 @@ bool CouncilSystem::truceActive() const {
   return sim_.state.council.truceUntil >= sim_.state.day || ownerTruceActive();
 }
 
+std::int64_t CouncilSystem::truceEndDay() const {
+  const GameState& state = sim_.state;
+  if (state.council.truceUntil >= state.day || !ownerTruceActive()) return state.council.truceUntil;
+  return static_cast<std::int64_t>(*state.stats.get("otUntil"));
+}
+
 bool CouncilSystem::ownerTruceActive() const {
   const GameState& state = sim_.state;
   const double* from = state.stats.get("otFrom");

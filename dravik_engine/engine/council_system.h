@@ -71,6 +71,9 @@ class CouncilSystem {
   /// A passed resolution of that type in force on the country.
   bool _active(int country, ResolutionType type) const;
   bool truceActive() const;
+  /// The last day of the council's world truce; while only the round administration's window
+  /// holds, that window's last day. Below today when no truce holds.
+  std::int64_t truceEndDay() const;
   bool ownerTruceActive() const;
   Resolution* measureBy(int country, std::string_view measure);
   const Resolution* measureBy(int country, std::string_view measure) const;

@@ -212,6 +212,26 @@ TEST(CouncilFiling, OfflineFilingChargesMembersButNotThePresident) {
   EXPECT_EQ(w.noticesTo(fc::baltora).size(), 1u);
 }
 
+// A member's draft through the command carries its own yes offline; online the verdict or the
+// lift vote decides what is recorded.
+TEST(CouncilFiling, TheCommandRecordsTheProposersYesOffline) {
+  CouncilWorld w;
+  w.country(fc::baltora).influence = 30;
+  ASSERT_TRUE(w.run(fc::baltora, GameCommand::councilPropose(ResolutionType::sanctions, fc::kestria)).ok);
+  const Resolution& filed = w.resolutions().back();
+  EXPECT_EQ(filed.state, "pending");
+  EXPECT_EQ(filed.votes, (OrderedMap<std::int64_t, std::int64_t>{{fc::baltora, 1}}));
+
+  // A refused draft records nothing anywhere.
+  const std::string before = w.saved();
+  EXPECT_FALSE(w.run(fc::baltora, GameCommand::councilPropose(ResolutionType::sanctions, fc::kestria)).ok);
+  EXPECT_EQ(w.saved(), before);
+
+  CouncilWorld online(true);
+  ASSERT_TRUE(online.run(fc::baltora, GameCommand::councilPropose(ResolutionType::condemnation, fc::kestria)).ok);
+  EXPECT_FALSE(online.resolutions().back().votes.contains(fc::baltora));
+}
+
 TEST(CouncilFiling, TheFreeProposalAgainstTheAttackerOfANewWar) {
   struct Case {
     const char* name;

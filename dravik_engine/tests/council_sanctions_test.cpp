@@ -121,5 +121,30 @@ TEST(CouncilSanctions, OwnerTruceFromItsFirstToItsLastDay) {
   }
 }
 
+// The truce banner counts to the council's own truce, else to the administration's window.
+TEST(CouncilSanctions, TruceEndDayPrefersTheCouncilsTruce) {
+  struct Case {
+    const char* name;
+    std::int64_t truceUntil;
+    std::optional<double> from, until;
+    std::int64_t end;
+  };
+  const Case cases[] = {
+      {"no truce at all", -1, std::nullopt, std::nullopt, -1},
+      {"the council's truce", 104, std::nullopt, std::nullopt, 104},
+      {"the council's truce while the window holds too", 104, 90, 120, 104},
+      {"only the window", -1, 90, 120, 120},
+      {"a past council truce and the window", 95, 90, 120, 120},
+      {"a window not yet open", 95, 101, 120, 95},
+  };
+  for (const Case& c : cases) {
+    CouncilWorld w;
+    w.sim.state.council.truceUntil = c.truceUntil;
+    if (c.from) w.sim.state.stats.insertOrAssign("otFrom", *c.from);
+    if (c.until) w.sim.state.stats.insertOrAssign("otUntil", *c.until);
+    EXPECT_EQ(w.sim.council().truceEndDay(), c.end) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace dravik

@@ -26,11 +26,13 @@
 #include "app/kelvora_app.h"
 #include "features/game/game_controller.h"
 #include "features/game/sheet_body.h"
+#include "features/online/online_session.h"
 #include "features/panels/ally_aid.h"
 #include "features/panels/assessment_box.h"
 #include "features/panels/building_info.h"
 #include "features/panels/buildings_sheet.h"
 #include "features/panels/capacity_panel.h"
+#include "features/panels/council_sheet.h"
 #include "features/panels/letters_sheet.h"
 #include "features/panels/proposal_card.h"
 #include "features/panels/strike_target_sheet.h"
@@ -50,6 +52,7 @@
 #undef slots
 #include "data/world_atlas.h"
 #include "engine/commands.h"
+#include "engine/council_system.h"
 #include "engine/message_system.h"
 #include "engine/economy_system.h"
 #include "engine/game_command.h"
@@ -59,6 +62,7 @@
 #include "model/country_state.h"
 #include "model/forces.h"
 #include "model/enum_table.h"
+#include "model/council.h"
 #include "model/game_state.h"
 #include "model/proposals.h"
 #include "rules/goods.h"
@@ -450,6 +454,103 @@ bool buildingsShot(Scene& s) {
   return ok;
 }
 
+/// A round link that answers nothing: the online council shots only look.
+class _ShotSession final : public OnlineSession {
+ public:
+  QFuture<CommandResult> send(const GameCommand&) override {
+    return QtFuture::makeReadyFuture(CommandResult::fail("لا يوجد اتصال بالخادم الآن"));
+  }
+  void close() override {}
+  void setBackground(bool) override {}
+  std::chrono::milliseconds nextDay() const override { return std::chrono::milliseconds(0); }
+  std::optional<RoundInfo> round() const override { return std::nullopt; }
+};
+
+/// The council's records for the shots: drafts, resolutions in force and past, violations.
+void fillCouncil(Scene& s, bool online) {
+  GameState& state = s.controller.state();
+  const WorldAtlas& atlas = state.atlasRef();
+  const auto idx = [&atlas](const char* id) { return static_cast<std::int64_t>(atlas.indexOf(std::string_view(id)).value_or(0)); };
+  const std::int64_t rus = idx("RUS"), irn = idx("IRN"), prk = idx("PRK"), fra = idx("FRA"), chn = idx("CHN");
+  CouncilState& council = state.council;
+  council.resolutions.clear();
+  council.violations.clear();
+  const auto add = [&](ResolutionType type, std::int64_t target, std::int64_t proposer, std::string st,
+                       std::optional<std::int64_t> until, std::int64_t day) -> Resolution& {
+    Resolution r{.id = state.newId(), .type = type, .target = target, .proposer = proposer, .day = day};
+    r.state = std::move(st);
+    r.until = until;
+    council.resolutions.push_back(std::move(r));
+    return council.resolutions.back();
+  };
+  const std::int64_t today = state.day;
+  add(ResolutionType::condemnation, irn, fra, "failed", today - 40, today - 60);
+  add(ResolutionType::sanctions, prk, chn, "vetoed", std::nullopt, today - 50).vetoedBy = chn;
+  add(ResolutionType::humanitarian, rus, fra, "passed", std::nullopt, today - 30);
+  Resolution& inForce = add(ResolutionType::sanctions, prk, fra, "passed", today + 120, today - 20);
+  inForce.measures = {"trade", "finance"};
+  inForce.verdict = "برنامج نووي دون إذن";
+  add(ResolutionType::armsEmbargo, irn, fra, "passed", today + 60, today - 10);
+  if (online) {
+    Resolution& lift = add(ResolutionType::lift, -1, chn, "pending", std::nullopt, today);
+    lift.ref = inForce.id;
+    lift.votes.insertOrAssign(chn, 1);
+    add(ResolutionType::condemnation, rus, fra, "pending", std::nullopt, today);
+    for (const auto& [who, measure, text] : {std::tuple{irn, "energy", "باعت نفطاً لكوريا الشمالية رغم حظر الطاقة"},
+                                             std::tuple{rus, "trade", "اشترت سلعاً من كوريا الشمالية رغم الحظر التجاري"}})
+      council.violations.push_back({.id = state.newId(), .day = today - 2, .violator = who, .partner = prk,
+                                    .resolutionId = inForce.id, .measure = measure, .text = text});
+  } else {
+    add(ResolutionType::sanctions, rus, fra, "pending", std::nullopt, today - 2).votes.insertOrAssign(fra, 1);
+    add(ResolutionType::ceasefire, rus, chn, "pending", std::nullopt, today);
+  }
+  s.controller.refresh();
+}
+
+bool councilShot(Scene& s, bool online) {
+  GameState& state = s.controller.state();
+  const GameSettings settingsBefore = state.settings;
+  const auto humansBefore = state.humans;
+  _ShotSession session;
+  if (online) {
+    state.settings.online = true;
+    state.settings.minutesPerDay = 10;
+    state.humans = {state.player, *state.atlasRef().indexOf(std::string_view("CHN")),
+                    *state.atlasRef().indexOf(std::string_view("FRA"))};
+    s.controller.setSession(&session);
+  }
+  fillCouncil(s, online);
+  const QString prefix = online ? QStringLiteral("council-online-") : QStringLiteral("council-");
+  showCouncilSheet(s.page, s.controller);
+  bool ok = s.shoot(prefix + QStringLiteral("decisions"));
+  if (auto* scroll = s.window.findChild<QWidget*>(QStringLiteral("council-decisions"))->findChild<QScrollArea*>()) {
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ok = s.shoot(prefix + QStringLiteral("decisions-end")) && ok;
+  }
+  for (const char* tab : {"violations", "third"}) {
+    if (auto* button = s.find(QStringLiteral("council-tab-") + QString::fromLatin1(tab))) button->click();
+    ok = s.shoot(prefix + QString::fromLatin1(tab)) && ok;
+  }
+  if (online) {
+    if (auto* council = s.window.findChild<_Council*>()) council->_submit(ResolutionType::sanctions, s.enemies.empty() ? 0 : s.enemies.front());
+    if (auto* energy = s.find(QStringLiteral("council-measure-energy"))) energy->click();
+    ok = s.shoot(QStringLiteral("council-measures")) && ok;
+  } else {
+    if (auto* tab = s.find(QStringLiteral("council-tab-decisions"))) tab->click();
+    if (auto* row = s.find(QStringLiteral("council-propose-sanctions"))) row->click();
+    ok = s.shoot(QStringLiteral("council-targets")) && ok;
+  }
+  s.closeAll();
+  s.controller.setSession(nullptr);
+  state.settings = settingsBefore;
+  state.humans = humansBefore;
+  s.controller.refresh();
+  return ok;
+}
+
+bool councilOffline(Scene& s) { return councilShot(s, false); }
+bool councilOnline(Scene& s) { return councilShot(s, true); }
+
 struct Shot {
   const char* name;
   std::function<bool(Scene&)> take;
@@ -476,6 +577,8 @@ const std::vector<Shot>& shotTable() {
       {"proposal-treaties", proposalTreaties},
       {"proposal-kinds", proposalKinds},
       {"proposal-dialogs", proposalDialogs},
+      {"council", councilOffline},
+      {"council-online", councilOnline},
   };
   return table;
 }
