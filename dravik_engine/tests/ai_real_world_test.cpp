@@ -166,10 +166,10 @@ TEST(AiRealWorld, ComputerCountriesDeclareFightAndMakePeaceInWorld2026) {
 
 // ---- the world of 1200 -------------------------------------------------------------------------
 
-// The first throne passes on on day 31 and the first computer wedding falls on
-// day 60 (seed 11); the save is taken the day before the first.
-constexpr std::int64_t kMedievalDays = 61;
-constexpr std::int64_t kMedievalSaveDay = 30;
+// The first thrones pass on on day 121 and the first computer wedding falls on
+// day 152 (seed 11, 135 realms); the save is taken the day before the first.
+constexpr std::int64_t kMedievalDays = 153;
+constexpr std::int64_t kMedievalSaveDay = 120;
 
 struct ThroneWatch {
   OrderedMap<std::int64_t, RoyalHouse> houses;

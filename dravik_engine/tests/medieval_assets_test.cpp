@@ -133,8 +133,11 @@ TEST(MedievalAssets, CitiesLieInTheRealmsThatHeldThem) {
       // The Crusader states among the Ayyubid realms.
       {"عكا", "JER"}, {"طرابلس الشام", "TRI"}, {"أنطاكية", "ANT"}, {"القدس", "AYY"}, {"دمشق", "AYY"},
       {"حلب", "AYH"}, {"الموصل", "ZNG"}, {"بغداد", "ABB"},
-      // Arabia.
-      {"مكة", "MEC"}, {"الأحساء", "BHR"}, {"حجر اليمامة", "ARB"}, {"صنعاء", "YAY"}, {"صعدة", "ZAY"},
+      // Gökböri's Erbil apart from Mosul, Saltukid Erzurum until 1202, Lesser Lur under its atabegs.
+      {"أربيل", "BGT"}, {"أرضروم", "SLT"}, {"خرم آباد", "LUR"},
+      // Arabia: Medina under its Husaynid emirs, not the sharifs of Mecca.
+      {"مكة", "MEC"}, {"المدينة المنورة", "MED"}, {"الأحساء", "BHR"}, {"حجر اليمامة", "ARB"}, {"صنعاء", "YAY"},
+      {"صعدة", "ZAY"},
       // Africa.
       {"مراكش", "ALM"}, {"تونس", "ALM"}, {"قابس", "BGH"}, {"ميورقة", "BGH"}, {"دنقلة", "MAK"}, {"سوبا", "ALW"},
       {"مقديشو", "MOG"}, {"صوصو", "SOS"}, {"نياني", "MAN"},

@@ -281,7 +281,8 @@ TEST_F(MedievalBuild, TheWholeCampaignOnTheFixtureWorld) {
 
 TEST_F(MedievalBuild, TheRealAtlasOf1200BuildsAWorldThatReadsBack) {
   const auto atlas = realMedievalAtlas();
-  ASSERT_EQ(atlas->countries.size(), 131u);
+  // 131 realms, and since Erbil, Medina, Erzurum and Lorestan have lords of their own, 135.
+  ASSERT_EQ(atlas->countries.size(), 135u);
   ScenarioBuilder builder(atlas, nullptr);
   const auto sim = builder.build(Difficulty::normal, "FRA", kMedievalScenario, 2026);
   const GameState& s = sim->state;

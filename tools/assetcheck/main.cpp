@@ -94,7 +94,9 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
     check.faults(checkAtlas(a));
-    check.faults(assetcheck::checkNames(a));
+    const auto cityEnglish =
+        check.load("geo/world.json", [](const std::string& t) { return assetcheck::cityEnglishNames(t); });
+    check.faults(assetcheck::checkNames(a, cityEnglish.value_or(std::vector<std::string>())));
 
     auto geometry = check.load("geo/world.bin", [&](const std::string& bytes) {
       return WorldGeometry::decode(bytes, a.width, a.height);
@@ -129,6 +131,7 @@ int main(int argc, char** argv) {
       std::printf("medieval1200.json: %zu kingdoms, %zu cities\n", medieval->countries.size(),
                   medieval->cities.size());
       check.faults(checkMedievalAtlas(*medieval));
+      check.faults(assetcheck::checkMedievalNames(*medieval));
     }
   }
   if (noEvents) return check.finish();

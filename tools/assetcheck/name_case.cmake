@@ -1,7 +1,15 @@
-# ctest driver for one row of name_cases.txt: writes the fixture world with the row's
-# text replaced into OUT, runs ASSETCHECK --map-only on it and checks it reports the
-# row's one fault and nothing else, or passes when the row names none.
-# cmake -DASSETCHECK=… -DFIXTURE=… -DTABLE=… -DCASE=… -DOUT=… -P name_case.cmake
+# ctest driver for one row of a name case table: writes the fixture's geo files with the
+# row's text replaced in FILE (default world.json) into OUT, runs ASSETCHECK MODE (default
+# --map-only) on it and checks it reports the row's one fault and nothing else, or passes
+# when the row names none.
+# cmake -DASSETCHECK=… -DFIXTURE=… -DTABLE=… -DCASE=… -DOUT=… [-DFILE=… -DMODE=…] -P name_case.cmake
+
+if(NOT FILE)
+  set(FILE world.json)
+endif()
+if(NOT MODE)
+  set(MODE --map-only)
+endif()
 
 file(STRINGS "${TABLE}" rows ENCODING UTF-8 REGEX "^${CASE} \\| ")
 list(LENGTH rows count)
@@ -21,23 +29,23 @@ list(GET fields 1 from)
 list(GET fields 2 to)
 string(STRIP "${row}" expected)
 
-file(READ "${FIXTURE}/geo/world.json" text)
+file(READ "${FIXTURE}/geo/${FILE}" text)
 string(FIND "${text}" "${from}" at)
 if(at EQUAL -1)
-  message(FATAL_ERROR "the fixture's world.json has no ${from}")
+  message(FATAL_ERROR "the fixture's ${FILE} has no ${from}")
 endif()
 string(REPLACE "${from}" "${to}" text "${text}")
 file(MAKE_DIRECTORY "${OUT}/geo")
-file(WRITE "${OUT}/geo/world.json" "${text}")
-file(COPY "${FIXTURE}/geo/world.bin" DESTINATION "${OUT}/geo")
+file(COPY "${FIXTURE}/geo/" DESTINATION "${OUT}/geo")
+file(WRITE "${OUT}/geo/${FILE}" "${text}")
 
-execute_process(COMMAND "${ASSETCHECK}" --map-only "${OUT}" RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE faults)
+execute_process(COMMAND "${ASSETCHECK}" ${MODE} "${OUT}" RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE faults)
 if(expected STREQUAL "")
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "assetcheck failed (${rc}) on a world it should pass:\n${faults}")
   endif()
   return()
 endif()
-if(NOT rc EQUAL 1 OR NOT faults MATCHES "^world.json: ${expected}\n1 faults\n$")
+if(NOT rc EQUAL 1 OR NOT faults MATCHES "^${FILE}: ${expected}\n1 faults\n$")
   message(FATAL_ERROR "assetcheck (${rc}) should report only\n  ${expected}\nbut reported:\n${faults}")
 endif()

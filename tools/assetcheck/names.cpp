@@ -4,6 +4,9 @@
 #include <map>
 #include <utility>
 
+#include "data/medieval_atlas.h"
+#include "model/json_util.h"
+
 namespace dravik::assetcheck {
 
 namespace {
@@ -70,10 +73,12 @@ std::string codeName(char32_t c) {
 
 class Faults {
  public:
-  void add(const std::string& line) { lines_.push_back("world.json: " + line); }
+  explicit Faults(std::string file = "world.json: ") : file_(std::move(file)) {}
+  void add(const std::string& line) { lines_.push_back(file_ + line); }
   std::vector<std::string> take() { return std::move(lines_); }
 
  private:
+  std::string file_;
   std::vector<std::string> lines_;
 };
 
@@ -124,9 +129,156 @@ void checkUniqueWithinCountry(Faults& faults, const char* kind, const std::vecto
   }
 }
 
+// The nouns of an administrative division; a name made of one of them alone (with or without
+// the article) says nothing, and one that opens a name ("محافظة زنجان") is a form the country
+// uses for all its provinces or for none.
+const char* const kAdminNouns[] = {"ولاية", "مقاطعة", "منطقة", "إقليم", "محافظة"};
+
+bool isAdminNoun(const std::string& word) {
+  for (const char* noun : kAdminNouns) {
+    if (word == noun || word == std::string("ال") + noun) return true;
+  }
+  return false;
+}
+
+std::string firstWord(const std::string& name) {
+  return name.substr(0, name.find(' '));
+}
+
+// Provinces whose name opens with an administrative noun although the rest of their country's
+// provinces go without one: it keeps a region apart from its city of the same name (Moscow
+// Oblast, Kyiv Oblast, Tashkent Region, the Lima Region), or Arabic names the region so (the Basque
+// Country).
+const char* const kAdminNounProvinces[] = {"RUS.moskovsskaya", "UKR.kiev", "UZB.tashkent", "PER.lima_region",
+                                           "ESP.basque_country"};
+
+enum class NounForm { bare, nouned, itsOwnName };
+
+// "محافظة زنجان" adds a noun to a place's name; "الإقليم الشمالي" (a noun with its adjective) and
+// "محافظة العاصمة" (the capital's division) are names in themselves, which no rule can drop.
+NounForm nounForm(const std::string& name) {
+  const std::string first = firstWord(name);
+  if (!isAdminNoun(first)) return NounForm::bare;
+  if (first.rfind("ال", 0) == 0) return NounForm::itsOwnName;
+  const std::string rest = first.size() < name.size() ? name.substr(first.size() + 1) : std::string();
+  return firstWord(rest) == "العاصمة" ? NounForm::itsOwnName : NounForm::nouned;
+}
+
+bool inList(const std::string& id, const auto& list) {
+  for (const char* item : list) {
+    if (id == item) return true;
+  }
+  return false;
+}
+
+// English names that two different places share, so their Arabic names differ: Córdoba in
+// Spain and in Argentina, Barcelona and Valencia in Spain and in Venezuela, Gaza in Palestine and
+// in Mozambique, and so on.
+const char* const kSharedEnglishNames[] = {
+    "adrar", "al wusta",     "ash sharqiyah",     "barcelona", "cordoba",  "distrito federal",
+    "gaza",  "saint george", "southern district", "sofia",     "valencia", "northern",
+};
+
+// The English name as a key: lower case, Latin letters without accents, and for a province
+// named "Region – Town" the town, which is what its Arabic name gives.
+std::string englishKey(const std::string& name) {
+  std::string text = name;
+  if (const std::size_t dash = text.rfind(" \u2013 "); dash != std::string::npos) text = text.substr(dash + 5);
+  std::string key;
+  for (const char32_t c : codePoints(text)) {
+    char32_t base = c;
+    if (c >= 0xC0 && c <= 0x17F) {
+      // Latin-1 and Latin Extended-A letters by their base letter.
+      static const char* const kBase =
+          "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty"
+          "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiJjJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSs"
+          "TtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+      base = static_cast<unsigned char>(kBase[c - 0xC0]);
+    } else if (c == 0x2019 || c == 0x2018) {
+      base = U'\'';
+    }
+    if (base >= U'A' && base <= U'Z') base += U'a' - U'A';
+    if (base < 0x80) key += static_cast<char>(base);
+  }
+  return key;
+}
+
+// The Arabic name without a leading administrative noun or "مدينة", which tell a region from its
+// city but do not spell the place.
+std::string arabicKey(const std::string& name) {
+  const std::string first = firstWord(name);
+  const bool noun = first == "مدينة" || (isAdminNoun(first) && first.rfind("ال", 0) != 0);
+  return noun && first.size() < name.size() ? name.substr(first.size() + 1) : name;
+}
+
+// Split labels, names made of an administrative noun alone, and the noun rule of each country.
+void checkProvinceForms(Faults& faults, const WorldAtlas& atlas) {
+  std::map<std::string, std::pair<std::vector<const ProvinceDef*>, std::vector<const ProvinceDef*>>> byCountry;
+  for (const ProvinceDef& p : atlas.provinces) {
+    std::string english = p.nameEn;
+    for (char& c : english) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (p.nameAr.find("(القسم") != std::string::npos || english.find("(part") != std::string::npos) {
+      faults.add("province " + p.id + " name " + quoted(p.nameAr) + " / " + quoted(p.nameEn) +
+                 " is a numbered part, not a place");
+    }
+    if (isAdminNoun(p.nameAr)) {
+      faults.add("province " + p.id + " name " + quoted(p.nameAr) + " is an administrative noun alone");
+      continue;
+    }
+    if (!p.country || inList(p.id, kAdminNounProvinces)) continue;
+    const NounForm form = nounForm(p.nameAr);
+    if (form == NounForm::itsOwnName) continue;
+    auto& [nouned, bare] = byCountry[*p.country];
+    (form == NounForm::nouned ? nouned : bare).push_back(&p);
+  }
+  for (const auto& [country, sides] : byCountry) {
+    const auto& [nouned, bare] = sides;
+    if (nouned.empty() || bare.empty()) continue;
+    // The smaller side breaks the country's rule; on a tie the nouns go.
+    const bool nounsOff = nouned.size() <= bare.size();
+    for (const ProvinceDef* p : nounsOff ? nouned : bare) {
+      faults.add("province " + p->id + " name " + quoted(p->nameAr) +
+                 (nounsOff ? " opens with an administrative noun that the other provinces of "
+                           : " lacks the administrative noun that the other provinces of ") +
+                 country + (nounsOff ? " go without" : " open with"));
+    }
+  }
+}
+
+// One Arabic spelling for each English place name over countries, provinces and cities.
+void checkOneSpelling(Faults& faults, const WorldAtlas& atlas, const std::vector<std::string>& cityEnglish) {
+  struct Seen {
+    std::string arabic, label;
+  };
+  std::map<std::string, Seen> first;
+  auto visit = [&](const std::string& english, const std::string& arabic, const std::string& label) {
+    const std::string key = englishKey(english);
+    if (key.empty() || inList(key, kSharedEnglishNames)) return;
+    auto [it, fresh] = first.emplace(key, Seen{arabicKey(arabic), label});
+    if (!fresh && it->second.arabic != arabicKey(arabic)) {
+      faults.add(label + " " + quoted(arabic) + " spells " + quoted(english) + " unlike " + it->second.label + " " +
+                 quoted(it->second.arabic));
+    }
+  };
+  for (const CountryDef& c : atlas.countries) visit(c.nameEn, c.nameAr, "country " + c.id);
+  for (const ProvinceDef& p : atlas.provinces) visit(p.nameEn, p.nameAr, "province " + p.id);
+  for (std::size_t i = 0; i < atlas.cities.size() && i < cityEnglish.size(); ++i) {
+    visit(cityEnglish[i], atlas.cities[i].nameAr, "city " + std::to_string(i));
+  }
+}
+
 }  // namespace
 
-std::vector<std::string> checkNames(const WorldAtlas& atlas) {
+std::vector<std::string> cityEnglishNames(std::string_view worldJson) {
+  std::vector<std::string> out;
+  const json::value root = parseJson(worldJson);
+  for (const json::value& city : root.at("cities").as_array()) {
+    out.emplace_back(city.at("nameEn").as_string());
+  }
+  return out;
+}
+
+std::vector<std::string> checkNames(const WorldAtlas& atlas, const std::vector<std::string>& cityEnglish) {
   Faults faults;
   for (const CountryDef& c : atlas.countries) {
     checkLetters(faults, "country " + c.id + " name", c.nameAr);
@@ -151,6 +303,8 @@ std::vector<std::string> checkNames(const WorldAtlas& atlas) {
     labels.push_back(std::to_string(i));
   }
   checkUniqueWithinCountry(faults, "cities", countries, names, labels);
+  checkProvinceForms(faults, atlas);
+  checkOneSpelling(faults, atlas, cityEnglish);
 
   // A country without a capital city (its capital lies outside the atlas's borders) names it freely.
   for (const CountryDef& c : atlas.countries) {
@@ -165,6 +319,28 @@ std::vector<std::string> checkNames(const WorldAtlas& atlas) {
       faults.add("country " + c.id + " capital name " + quoted(c.capitalName) + " differs from its capital city " +
                  quoted(capital->nameAr));
     }
+  }
+  return faults.take();
+}
+
+std::vector<std::string> checkMedievalNames(const WorldAtlas& medieval) {
+  Faults faults("medieval1200.json: ");
+  for (const CountryDef& c : medieval.countries) {
+    checkLetters(faults, "kingdom " + c.id + " name", c.nameAr);
+    checkLetters(faults, "kingdom " + c.id + " capital name", c.capitalName);
+  }
+  if (const std::vector<KingdomInfo>* kingdoms = kingdomsOf(medieval)) {
+    for (std::size_t k = 0; k < kingdoms->size() && k < medieval.countries.size(); ++k) {
+      const KingdomInfo& info = (*kingdoms)[k];
+      const std::string who = "kingdom " + medieval.countries[k].id;
+      checkLetters(faults, who + " dynasty", info.dynasty);
+      checkLetters(faults, who + " title", info.title);
+      checkLetters(faults, who + " ruler", info.ruler);
+      if (info.heir) checkLetters(faults, who + " heir", *info.heir);
+    }
+  }
+  for (std::size_t i = 0; i < medieval.cities.size(); ++i) {
+    checkLetters(faults, "city " + std::to_string(i) + " name", medieval.cities[i].nameAr);
   }
   return faults.take();
 }

@@ -1,6 +1,8 @@
 // mapshots <folder> [assets]: paints world2026 on the real atlas as the game
 // map shows it at rest, every map mode at zoom 1 (the whole world) and zoom 3
-// (Europe and the Middle East), and saves each frame as <mode>-z<zoom>.png.
+// (Europe and the Middle East), and saves each frame as <mode>-z<zoom>.png; then
+// the political map over Canada, Russia and the Gulf at zoom 3 (city names) and 4
+// (province names too), as political-<place>-z<zoom>.png.
 
 #include <QDir>
 #include <QGuiApplication>
@@ -54,20 +56,37 @@ int main(int argc, char** argv) {
   const char* const names[] = {"political", "diplomacy", "alliances", "terrain",
                                "resources", "economy",   "unrest",    "military"};
   const QSize size(1600, 900);
+  auto shoot = [&](QPointF centre, double zoom, const QString& file) {
+    dravik::MapCamera camera(assets->atlas->width, assets->atlas->height);
+    camera.setViewport(QSizeF(size));
+    if (zoom != 1.0) camera.focus(centre, zoom);
+    dravik::_BaseLayerCache cache;
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    dravik::_MapPainter(controller.geometry(), camera, dravik::buildLayer(controller), cache, {}, 1)
+        .paint(painter, QSizeF(size));
+    painter.end();
+    return dravik::shots::saveImage(image, out + QLatin1Char('/') + file, "mapshots");
+  };
   for (int m = 0; m < 8; ++m) {
     controller.setMode(static_cast<dravik::MapMode>(m));
     for (double zoom : {1.0, 3.0}) {
-      dravik::MapCamera camera(assets->atlas->width, assets->atlas->height);
-      camera.setViewport(QSizeF(size));
-      if (zoom != 1.0) camera.focus(QPointF(1080, 290), zoom);
-      dravik::_BaseLayerCache cache;
-      QImage image(size, QImage::Format_ARGB32_Premultiplied);
-      QPainter painter(&image);
-      dravik::_MapPainter(controller.geometry(), camera, dravik::buildLayer(controller), cache, {}, 1)
-          .paint(painter, QSizeF(size));
-      painter.end();
-      const QString file = out + QStringLiteral("/%1-z%2.png").arg(QLatin1String(names[m])).arg(zoom);
-      if (!dravik::shots::saveImage(image, file, "mapshots")) return 1;
+      if (!shoot(QPointF(1080, 290), zoom, QStringLiteral("%1-z%2.png").arg(QLatin1String(names[m])).arg(zoom))) {
+        return 1;
+      }
+    }
+  }
+  // Map points of (lon, lat): x = (lon + 180) / 360 * 2000, y = (90 - lat) / 180 * 1000.
+  const struct {
+    const char* name;
+    QPointF centre;
+  } places[] = {{"canada", QPointF(472, 155)}, {"russia", QPointF(1555, 133)}, {"gulf", QPointF(1283, 356)}};
+  controller.setMode(dravik::MapMode::political);
+  for (const auto& place : places) {
+    for (double zoom : {3.0, 4.0}) {
+      if (!shoot(place.centre, zoom, QStringLiteral("political-%1-z%2.png").arg(QLatin1String(place.name)).arg(zoom))) {
+        return 1;
+      }
     }
   }
   return 0;
