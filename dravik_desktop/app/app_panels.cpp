@@ -12,6 +12,7 @@
 #include "features/game/map_screen/map_screen.h"
 #include "features/game/ops_room.h"
 #include "features/panels/ally_aid.h"
+#include "features/panels/bloc_manager.h"
 #include "features/panels/coalition_list.h"
 #include "features/panels/building_info.h"
 #include "features/panels/harm_card.h"
@@ -82,6 +83,7 @@ void registerPanels(Navigator& navigator) {
   registerAllyAid(navigator);
   registerCoalitionJoin(navigator);
   registerTreatyBuilder(navigator);
+  registerBlocManager(navigator);
   registerBuildingInfo(navigator);
   navigator.add<ShowHelpSheet>([](const NavCall& call, const ShowHelpSheet& entry, NavDone<ShowHelpSheet> done) {
     showHelpSheet(call.window, entry.topic, done);
