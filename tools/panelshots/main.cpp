@@ -429,6 +429,8 @@ bool buildingInfoShot(Scene& s) {
 /// A bloc the player leads, with roles, an application, a war ask, a log and a pact to show:
 /// the first such bloc of the world, else one founded now. Its id, empty when none could be made.
 std::string showcaseBloc(Scene& s) {
+  static std::string made;
+  if (!made.empty()) return made;
   GameState& state = s.controller.state();
   const int player = state.player;
   Bloc* bloc = nullptr;
@@ -468,7 +470,8 @@ std::string showcaseBloc(Scene& s) {
       break;
     }
   s.controller.refresh();
-  return bloc->id;
+  made = bloc->id;
+  return made;
 }
 
 bool blocTabs(Scene& s, const std::string& id, const QString& prefix) {

@@ -255,6 +255,9 @@ class _Manager : public QWidget {
   const _ManagerState& state() const { return state_; }
   /// Builds again from the world.
   void rebuild();
+  /// The sheet stands at its cap whatever the tab holds, so a switch of tabs never resizes it.
+  QSize sizeHint() const override { return {QWidget::sizeHint().width(), 4000}; }
+  bool hasHeightForWidth() const override { return false; }
 
   /// The flows behind the buttons, open for the tests and the tools.
   void _leave();
