@@ -12,6 +12,7 @@
 #include "features/game/map_screen/map_screen.h"
 #include "features/game/ops_room.h"
 #include "features/panels/ally_aid.h"
+#include "features/panels/bloc_manager.h"
 #include "features/panels/coalition_list.h"
 #include "features/panels/council_sheet.h"
 #include "features/panels/building_info.h"
@@ -84,6 +85,7 @@ void registerPanels(Navigator& navigator) {
   registerAllyAid(navigator);
   registerCoalitionJoin(navigator);
   registerTreatyBuilder(navigator);
+  registerBlocManager(navigator);
   registerBuildingInfo(navigator);
   registerBuildingsSheet(navigator);
   registerCouncilSheet(navigator);

@@ -4,11 +4,11 @@
 // and every dashboard card action on the game screen, and the side buttons
 // and layer picker on the map; then, at war with two neighbours, the strike
 // target picker, the unit count dialog, the force estimate and the war room;
-// then the treaty builder and a proposal card; the capacity views with an
-// expansion started and cancelled, and the building information sheet; a
-// building started and its project cancelled in the buildings sheet; then
-// a letter in the letters centre; the security council's tabs and Egypt's
-// campaign for a seat. Each click must show a sheet, page or toast
+// then the treaty builder and a proposal card; the bloc manager's tabs; the
+// capacity views with an expansion started and cancelled, and the building
+// information sheet; a building started and its project cancelled in the
+// buildings sheet; then a letter in the letters centre; the security
+// council's tabs and Egypt's campaign for a seat. Each click must show a sheet, page or toast
 // (the "not built yet" toast exactly for entries without a body), change what
 // the window shows, and leave the screen as it was once that is closed.
 #include <QAbstractButton>
@@ -36,6 +36,7 @@
 #include "features/game/game_screen.h"
 #include "features/game/map_screen/map_screen.h"
 #include "features/panels/assessment_box.h"
+#include "features/panels/bloc_manager.h"
 #include "features/panels/building_info.h"
 #include "features/panels/buildings_sheet.h"
 #include "features/panels/capacity_panel.h"
@@ -53,6 +54,7 @@
 #include "ui/navigator.h"
 #include "ui/page_stack.h"
 #include "ui/toast.h"
+#include "ui/toggle_rows.h"
 
 #undef slots
 #include "data/world_atlas.h"
@@ -529,6 +531,38 @@ TEST_F(RealWindowSmoke, TheTreatyBuilderAndAProposalCardAnswer) {
   EXPECT_TRUE(ProgramDriver::waitFor([] { return currentToast() && !currentToast()->removed(); }));
   if (auto* toast = currentToast()) toast->remove();
   if (inbox) inbox->close();
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));
+  d().park();
+}
+
+// The manager of the Arab League, which Egypt belongs to: opened, each tab clicked, and a member's
+// actions shown where the player may act on members.
+TEST_F(RealWindowSmoke, TheBlocManagerOpensAndSwitchesTabs) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  probe(QStringLiteral("showBlocManager"), [screen, c] {
+    navigate(screen, c, ShowBlocManager{.bloc = "arab_league"});
+    return true;
+  });
+
+  navigate(screen, c, ShowBlocManager{.bloc = "arab_league"});
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("bloc-tab-wars")) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  for (const char* tab : {"bloc-tab-members", "bloc-tab-treasury", "bloc-tab-wars", "bloc-tab-overview"}) {
+    const QString name = QString::fromLatin1(tab);
+    ASSERT_TRUE(d().clickNamed(name)) << d().failure().toStdString();
+    EXPECT_TRUE(ProgramDriver::waitFor([this, name] {
+      auto* chip = qobject_cast<ChoiceChip*>(d().find(name));
+      return chip && chip->selected();
+    })) << tab;
+    ProgramDriver::run(200);
+    shoot(name + QStringLiteral("-played"));
+  }
+  for (SheetRoute* s : root().findChildren<SheetRoute*>())
+    if (s->isVisible()) s->close();
   EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));
   d().park();
 }

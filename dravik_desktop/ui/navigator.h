@@ -305,6 +305,12 @@ struct ShowTreatyBuilder {
   using Result = Closed;
   std::int64_t country = 0;
 };
+/// The manager of one bloc, by its id.
+struct ShowBlocManager {
+  static constexpr std::string_view name = "showBlocManager";
+  using Result = Closed;
+  std::string bloc;
+};
 struct ShowCouncilSheet {
   static constexpr std::string_view name = "showCouncilSheet";
   using Result = Closed;

@@ -14,6 +14,9 @@ inline bool isMember(const Bloc& bloc, std::int64_t country) {
   return false;
 }
 
+/// The Arabic name of a bloc kind ("military" is "حلف عسكري"); empty for a kind the game does not know.
+std::string_view blocKindName(std::string_view kind);
+
 /// The bloc with this id, or nullptr.
 Bloc* findBloc(GameState& s, std::string_view id);
 

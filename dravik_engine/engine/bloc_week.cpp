@@ -21,20 +21,6 @@ constexpr double kLandGain = 5;
 constexpr double kGrowth = 1.05;
 constexpr std::size_t kListed = 10;
 
-const char* goalText(BlocGoal goal) {
-  switch (goal) {
-    case BlocGoal::strait:
-      return "امسكوا مضيقاً واحداً على الأقل بأسطول أحد الأعضاء";
-    case BlocGoal::capital:
-      return "أسقطوا عاصمة دولة من خارج التكتل";
-    case BlocGoal::land:
-      return "زيدوا أقاليم التكتل 5 أقاليم";
-    case BlocGoal::economy:
-      return "زيدوا اقتصاد أعضاء التكتل معاً 5%";
-  }
-  return "";
-}
-
 std::string key(const Bloc& bloc, const char* part) {
   return "bg_" + bloc.id + part;
 }
@@ -50,6 +36,20 @@ std::string firstNames(const GameState& s, const std::vector<std::int64_t>& coun
 }  // namespace
 
 BlocWeek::BlocWeek(Sim& sim) : sim_(sim) {}
+
+const char* BlocWeek::goalText(BlocGoal goal) {
+  switch (goal) {
+    case BlocGoal::strait:
+      return "امسكوا مضيقاً واحداً على الأقل بأسطول أحد الأعضاء";
+    case BlocGoal::capital:
+      return "أسقطوا عاصمة دولة من خارج التكتل";
+    case BlocGoal::land:
+      return "زيدوا أقاليم التكتل 5 أقاليم";
+    case BlocGoal::economy:
+      return "زيدوا اقتصاد أعضاء التكتل معاً 5%";
+  }
+  return "";
+}
 
 int BlocWeek::_week() const {
   return sim_.season()._realDays(kWeekHours);

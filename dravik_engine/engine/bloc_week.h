@@ -16,6 +16,9 @@ class BlocWeek {
  public:
   explicit BlocWeek(Sim& sim);
 
+  /// The goal as the members read it, in the panels and in the week's announcement.
+  static const char* goalText(BlocGoal goal);
+
   void daily();
   std::optional<BlocGoal> goalOf(const Bloc& bloc) const;
   /// The game day the bloc's week ends, -1 before its first goal.

@@ -26,16 +26,6 @@ constexpr std::size_t kStatementMin = 2;
 constexpr std::size_t kStatementMax = 300;
 constexpr double kRejoinHours = 24;
 
-/// The label of a bloc kind in news and invitations; empty for no known kind.
-std::string_view kindLabel(std::string_view kind) {
-  if (kind == "military") return "حلف عسكري";
-  if (kind == "economic") return "سوق مشتركة";
-  if (kind == "political") return "منظمة سياسية";
-  if (kind == "comprehensive") return "تكتل شامل";
-  if (kind == "energy") return "كارتل طاقة";
-  return {};
-}
-
 bool atWarWithMember(const GameState& s, const Bloc& bloc, int country) {
   return std::any_of(bloc.members.begin(), bloc.members.end(),
                      [&](std::int64_t m) { return s.atWar(static_cast<int>(m), country); });
@@ -48,6 +38,15 @@ void news(GameState& s, NewsKind kind, std::string title, std::int64_t importanc
 }
 
 }  // namespace
+
+std::string_view blocKindName(std::string_view kind) {
+  if (kind == "military") return "حلف عسكري";
+  if (kind == "economic") return "سوق مشتركة";
+  if (kind == "political") return "منظمة سياسية";
+  if (kind == "comprehensive") return "تكتل شامل";
+  if (kind == "energy") return "كارتل طاقة";
+  return {};
+}
 
 Bloc* findBloc(GameState& s, std::string_view id) {
   for (Bloc& b : s.blocs)
@@ -76,7 +75,7 @@ std::optional<std::string> DiplomacySystem::createBloc(int country, std::string_
                                                        std::string_view kind) {
   GameState& s = sim_.state;
   // A kind with no label would have no news text: refused before anything else.
-  const std::string_view label = kindLabel(kind);
+  const std::string_view label = blocKindName(kind);
   if (label.empty()) return std::string("نوع تكتل غير صالح");
   if (std::optional<std::string> refusal = oneBloc(country)) return refusal;
   CountryState& founder = s.countries.at(static_cast<std::size_t>(country));
@@ -178,7 +177,7 @@ std::pair<bool, std::string> DiplomacySystem::invite(Bloc& bloc, int country) {
   if (s.isPlayer(country)) {
     json::object payload;
     payload["bloc"] = bloc.id;
-    proposeTo(std::string(kindLabel(bloc.kind)) + " يضم " + std::to_string(bloc.members.size()) + " دولة.",
+    proposeTo(std::string(blocKindName(bloc.kind)) + " يضم " + std::to_string(bloc.members.size()) + " دولة.",
               static_cast<int>(bloc.leader), "دعوة للانضمام إلى " + bloc.name, country,
               ProposalType::joinBloc, payload);
     return {true, "أُرسلت الدعوة"};

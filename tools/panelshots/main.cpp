@@ -29,6 +29,7 @@
 #include "features/online/online_session.h"
 #include "features/panels/ally_aid.h"
 #include "features/panels/assessment_box.h"
+#include "features/panels/bloc_manager.h"
 #include "features/panels/building_info.h"
 #include "features/panels/buildings_sheet.h"
 #include "features/panels/capacity_panel.h"
@@ -54,12 +55,14 @@
 #include "engine/commands.h"
 #include "engine/council_system.h"
 #include "engine/message_system.h"
+#include "engine/bloc_week.h"
 #include "engine/economy_system.h"
 #include "engine/game_command.h"
 #include "engine/military_system.h"
 #include "engine/scenario.h"
 #include "engine/sim.h"
 #include "model/country_state.h"
+#include "model/blocs.h"
 #include "model/forces.h"
 #include "model/enum_table.h"
 #include "model/council.h"
@@ -544,12 +547,133 @@ bool councilShot(Scene& s, bool online) {
   s.controller.setSession(nullptr);
   state.settings = settingsBefore;
   state.humans = humansBefore;
+/// A bloc the player leads, with roles, an application, a war ask, a log and a pact to show:
+/// the first such bloc of the world, else one founded now. Its id, empty when none could be made.
+std::string showcaseBloc(Scene& s) {
+  static std::string made;
+  if (!made.empty()) return made;
+  GameState& state = s.controller.state();
+  const int player = state.player;
+  Bloc* bloc = nullptr;
+  for (Bloc& b : state.blocs)
+    if (b.leader == player) bloc = &b;
+  if (!bloc) {
+    state.countries[static_cast<std::size_t>(player)].influence += 60;
+    const CommandResult r =
+        s.controller.sim().commands().apply(player, GameCommand::createBloc("تحالف الممالك", "military", 0xFF8E5A2B));
+    if (!r.ok) {
+      std::fprintf(stderr, "%s: no bloc: %s\n", kTool, r.msg.value_or("").c_str());
+      return {};
+    }
+    bloc = &state.blocs.back();
+  }
+  std::vector<int> others;
+  for (const CountryState& c : state.countries)
+    if (c.alive && c.index != player && std::find(bloc->members.begin(), bloc->members.end(), c.index) == bloc->members.end() &&
+        std::find(s.enemies.begin(), s.enemies.end(), c.index) == s.enemies.end() && others.size() < 3)
+      others.push_back(c.index);
+  if (bloc->members.size() < 3)
+    for (std::size_t i = 1; i < others.size(); ++i) bloc->members.push_back(others[i]);
+  if (!others.empty()) bloc->applicants = {others.front()};
+  bloc->roles = {BlocRole{.id = 1, .name = "نائب القائد", .powers = {BlocPower::accept, BlocPower::kick, BlocPower::war}},
+                 BlocRole{.id = 2, .name = "سفير شرفي", .powers = {}}};
+  if (bloc->members.size() > 1) bloc->holders.insertOrAssign(bloc->members[1], 1);
+  bloc->warBan = true;
+  if (bloc->members.size() > 2 && !s.enemies.empty())
+    bloc->warAsks = {BlocWarAsk{.id = 1, .member = bloc->members[2], .target = s.enemies.front(), .goal = "annexProvinces", .day = state.day}};
+  bloc->treasury = 1'250'000;
+  for (std::size_t i = 0; i < bloc->members.size(); ++i)
+    bloc->log.push_back(BlocEntry{.day = state.day, .outflow = i % 2 == 1, .member = bloc->members[i], .by = player,
+                                  .amount = 25'000.0 * (i + 1), .note = i % 2 == 1 ? "حماية" : ""});
+  for (const Bloc& other : state.blocs)
+    if (other.id != bloc->id) {
+      bloc->pacts.insertOrAssign(other.id, -1);
+      break;
+    }
+  s.controller.refresh();
+  made = bloc->id;
+  return made;
+}
+
+bool blocTabs(Scene& s, const std::string& id, const QString& prefix) {
+  showBlocManager(s.page, s.controller, id);
+  settle(200);
+  bool ok = true;
+  auto* manager = s.window.findChild<_Manager*>();
+  for (const auto& [tab, name] : {std::pair{kBlocTabOverview, "overview"}, std::pair{kBlocTabMembers, "members"},
+                                  std::pair{kBlocTabTreasury, "treasury"}, std::pair{kBlocTabWars, "wars"}}) {
+    if (!manager) break;
+    manager->switchTo(tab);
+    ok = s.shoot(prefix + QString::fromLatin1(name)) && ok;
+  }
+  s.closeAll();
+  return ok;
+}
+
+/// Each tab as the leader sees it, the overview also with an online week's goal.
+bool blocLeaderShot(Scene& s) {
+  const std::string id = showcaseBloc(s);
+  if (id.empty()) return false;
+  bool ok = blocTabs(s, id, QStringLiteral("bloc-leader-"));
+  GameState& state = s.controller.state();
+  const GameSettings settings = state.settings;
+  state.settings.online = true;
+  state.settings.minutesPerDay = 10;
+  state.stats.insertOrAssign("bg_" + id + "_k", static_cast<double>(BlocGoal::land));
+  state.stats.insertOrAssign("bg_" + id + "_u", static_cast<double>(state.day + 30));
+  showBlocManager(s.page, s.controller, id);
+  ok = s.shoot(QStringLiteral("bloc-leader-goal")) && ok;
+  s.closeAll();
+  state.settings = settings;
+  return ok;
+}
+
+/// Each tab as a plain member sees it: the same bloc led for a moment by another member.
+bool blocMemberShot(Scene& s) {
+  const std::string id = showcaseBloc(s);
+  if (id.empty()) return false;
+  GameState& state = s.controller.state();
+  const std::vector<Bloc> saved = state.blocs;
+  for (Bloc& b : state.blocs)
+    if (b.id == id && b.members.size() > 2) {
+      b.leader = b.members[2];
+      b.holders.erase(state.player);
+      b.warAsks.push_back(BlocWarAsk{.id = 2, .member = state.player, .target = b.warAsks.empty() ? 0 : b.warAsks[0].target,
+                                     .goal = "annexProvinces", .day = state.day});
+    }
+  s.controller.refresh();
+  const bool ok = blocTabs(s, id, QStringLiteral("bloc-member-"));
+  state.blocs = saved;
   s.controller.refresh();
   return ok;
 }
 
 bool councilOffline(Scene& s) { return councilShot(s, false); }
 bool councilOnline(Scene& s) { return councilShot(s, true); }
+/// The member sheet, the role editor and the amount dialog over the members and treasury tabs.
+bool blocDialogsShot(Scene& s) {
+  const std::string id = showcaseBloc(s);
+  if (id.empty()) return false;
+  const Bloc* bloc = blocById(s.controller.state(), id);
+  showBlocManager(s.page, s.controller, id);
+  settle(200);
+  auto* manager = s.window.findChild<_Manager*>();
+  if (!manager || !bloc || bloc->members.size() < 2) return false;
+  manager->switchTo(kBlocTabMembers);
+  manager->_openMember(static_cast<int>(bloc->members[1]));
+  bool ok = s.shoot(QStringLiteral("bloc-member-sheet"));
+  for (SheetRoute* r : s.window.findChildren<SheetRoute*>())
+    if (r->findChild<QWidget*>(QStringLiteral("bloc-member-sheet"))) r->close();
+  settle(200);
+  if (auto* edit = s.find(QStringLiteral("bloc-role-edit-1"))) edit->click();
+  ok = s.shoot(QStringLiteral("bloc-role-editor")) && ok;
+  for (DialogRoute* d : s.window.findChildren<DialogRoute*>()) d->close();
+  manager->switchTo(kBlocTabTreasury);
+  if (auto* donate = s.find(QStringLiteral("bloc-donate"))) donate->click();
+  ok = s.shoot(QStringLiteral("bloc-amount")) && ok;
+  s.closeAll();
+  return ok;
+}
 
 struct Shot {
   const char* name;
@@ -579,6 +703,9 @@ const std::vector<Shot>& shotTable() {
       {"proposal-dialogs", proposalDialogs},
       {"council", councilOffline},
       {"council-online", councilOnline},
+      {"bloc-leader", blocLeaderShot},
+      {"bloc-member", blocMemberShot},
+      {"bloc-dialogs", blocDialogsShot},
   };
   return table;
 }
