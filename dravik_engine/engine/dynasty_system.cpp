@@ -18,9 +18,10 @@ bool inList(std::string_view code, std::span<const std::string_view> list) {
   return std::find(list.begin(), list.end(), code) != list.end();
 }
 
-constexpr std::array<std::string_view, 27> kIslamicCodes = {
+constexpr std::array<std::string_view, 31> kIslamicCodes = {
     "AYY", "AYH", "YAY", "MEC", "ABB", "ZNG", "ART", "RUM", "ELD", "KHW", "TAB", "NIZ", "SAL", "GHU",
-    "DEL", "ALM", "BGH", "ARB", "BHR", "OMA", "KRK", "SHW", "MOG", "KAN", "KIL", "TAK", "VBU"};
+    "DEL", "ALM", "BGH", "ARB", "BHR", "OMA", "KRK", "SHW", "MOG", "KAN", "KIL", "TAK", "VBU",
+    "BGT", "MED", "SLT", "LUR"};
 constexpr std::array<std::string_view, 23> kLatinCodes = {"FRA", "ENG", "TOU", "SCO", "WAL", "IRE", "HRE", "BOH",
                                                           "POL", "DEN", "NOR", "SWE", "ICE", "CAS", "LEO", "ARA",
                                                           "POR", "SIC", "PAP", "VEN", "HUN", "BOS", "JER"};

@@ -39,7 +39,7 @@ constexpr int kAgeOfMajority = 16;
 
 constexpr std::string_view kMuslim[] = {"AYY", "AYH", "YAY", "MEC", "ABB", "ZNG", "ART", "RUM", "ELD", "KHW",
                                         "TAB", "NIZ", "SAL", "GHU", "DEL", "ALM", "BGH", "ARB", "BHR", "OMA",
-                                        "KRK", "SHW", "MOG", "KAN", "KIL", "TAK", "VBU"};
+                                        "KRK", "SHW", "MOG", "KAN", "KIL", "TAK", "VBU", "BGT", "MED", "SLT", "LUR"};
 constexpr std::string_view kLatin[] = {"FRA", "ENG", "TOU", "SCO", "WAL", "IRE", "HRE", "BOH",
                                        "POL", "DEN", "NOR", "SWE", "ICE", "CAS", "LEO", "ARA",
                                        "POR", "SIC", "PAP", "VEN", "HUN", "BOS", "JER"};
