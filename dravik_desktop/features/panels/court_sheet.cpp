@@ -320,7 +320,7 @@ QWidget* _CourtSheet::_row(const CourtRowView& r, QWidget* parent) {
   texts->setSpacing(2);
   texts->addWidget(plainLabel(r.name, 14, 800, Qt::white, row));
   const unsigned int ink = r.color == Kit::grey ? Kit::grey : r.color;
-  texts->addWidget(_courtText(r.line, 12, 500, ink, QStringLiteral("court-line"), row));
+  texts->addWidget(_courtText(r.line, 12, 500, ink, QString(), row));
   line->addLayout(texts, 1);
   if (r.action == CourtAction::none) {
     line->addWidget(new IconView(iconNamed(r.icon), 20, argb(r.color), row));
@@ -431,8 +431,8 @@ void _CourtSheet::_tick() {
       line->addWidget(new IconView(iconNamed("fort"), 24, argb(s.ours ? Kit::green : Kit::red), card), 0, Qt::AlignTop);
       auto* texts = new QVBoxLayout;
       texts->setSpacing(2);
-      texts->addWidget(_courtText(s.title, 14, 800, 0xFFFFFFFF, QStringLiteral("court-siege-title"), card));
-      texts->addWidget(_courtText(s.line, 12, 500, Kit::grey, QStringLiteral("court-siege-line"), card));
+      texts->addWidget(_courtText(s.title, 14, 800, 0xFFFFFFFF, card->objectName() + QStringLiteral("-title"), card));
+      texts->addWidget(_courtText(s.line, 12, 500, Kit::grey, card->objectName() + QStringLiteral("-line"), card));
       line->addLayout(texts, 1);
       column->addWidget(new GlassPanel(card, {.padding = 8}, page));
     }

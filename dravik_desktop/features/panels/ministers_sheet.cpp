@@ -285,7 +285,7 @@ void _Ministers::rebuild() {
     line->addWidget(new IconView(iconNamed("check_circle"), 16, argb(Kit::green), row), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(wrappedLabel(entry.text, 12.5, 600, 0xFFFFFFFF, QStringLiteral("ministers-log-text"), row));
+    texts->addWidget(wrappedLabel(entry.text, 12.5, 600, 0xFFFFFFFF, row->objectName() + QStringLiteral("-text"), row));
     texts->addWidget(plainLabel(entry.date, 11, 500, argb(Kit::grey), row));
     line->addLayout(texts, 1);
     column->addWidget(row);

@@ -176,28 +176,20 @@ class _LawRow : public QAbstractButton {
     line->addWidget(new IconView(iconNamed(option.current ? "radio_button_checked" : "radio_button_unchecked"), 18,
                                  mark, this),
                     0, Qt::AlignTop);
-    // Both are the catalogue's own texts, escaped all the same.
-    auto* text = new QLabel(QStringLiteral("<b>") + option.name.toHtmlEscaped() +
-                                QStringLiteral("</b>&nbsp;&nbsp;<span style=\"color:#94a3b8; font-size:11.5px\">") +
-                                option.effect.toHtmlEscaped() + QStringLiteral("</span>"),
-                            this);
-    text->setTextFormat(Qt::RichText);
-    text->setWordWrap(true);
-    text->setFont(kitFont(13, 500));
-    QPalette ink = text->palette();
-    ink.setColor(QPalette::WindowText, Qt::white);
-    text->setPalette(ink);
-    text->setAttribute(Qt::WA_TransparentForMouseEvents);
-    line->addWidget(text, 1);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    QLabel* name = plainLabel(option.name, 13.5, 800, Qt::white, this);
+    name->setWordWrap(true);
+    texts->addWidget(name);
+    QLabel* effect = plainLabel(option.effect, 11.5, 500, argb(Kit::grey), this);
+    effect->setWordWrap(true);
+    texts->addWidget(effect);
+    line->addLayout(texts, 1);
     if (option.warOnly) {
-      auto* flame = new IconView(iconNamed("local_fire_department"), 16, argb(Kit::red), this);
-      flame->setObjectName(QStringLiteral("law-war-only"));
-      line->addWidget(flame, 0, Qt::AlignTop);
+      line->addWidget(new IconView(iconNamed("local_fire_department"), 16, argb(Kit::red), this), 0, Qt::AlignTop);
     }
     if (option.cost) {
-      QLabel* cost = plainLabel(*option.cost, 12.5, 800, argb(Kit::violet), this);
-      cost->setObjectName(QStringLiteral("law-cost"));
-      line->addWidget(cost, 0, Qt::AlignTop);
+      line->addWidget(plainLabel(*option.cost, 12.5, 800, argb(Kit::violet), this), 0, Qt::AlignTop);
     }
   }
 

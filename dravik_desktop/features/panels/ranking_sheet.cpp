@@ -43,14 +43,11 @@ class _RankingRow : public EraCardButton {
     line->setContentsMargins(12, 6, 12, 6);
     line->setSpacing(10);
     QLabel* rank = plainLabel(row.rank, 13, 800, argb(row.podium ? Kit::amber : Kit::grey), this);
-    rank->setObjectName(QStringLiteral("ranking-rank"));
     rank->setMinimumWidth(34);
     line->addWidget(rank);
     line->addWidget(new CountryFlag(row.flag, 18, argb(Kit::grey), std::nullopt, this));
     line->addWidget(new LineText(row.name, kitFont(13.5, own_ ? 800 : 600), Qt::white, this), 1);
-    QLabel* score = plainLabel(row.score, 13, 800, argb(Kit::sky), this);
-    score->setObjectName(QStringLiteral("ranking-score"));
-    line->addWidget(score);
+    line->addWidget(plainLabel(row.score, 13, 800, argb(Kit::sky), this));
   }
 
   bool own() const { return own_; }
