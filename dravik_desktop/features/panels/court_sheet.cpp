@@ -310,12 +310,15 @@ QWidget* _CourtSheet::_crown(const CrownView& crown, QWidget* parent) {
   return wood;
 }
 
-QWidget* _CourtSheet::_row(const CourtRowView& r, QWidget* parent) {
+QWidget* _CourtSheet::_row(const CourtRowView& r, const QString& name, QWidget* parent) {
   auto* row = new QWidget(parent);
+  row->setObjectName(name);
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(4, 4, 4, 4);
   line->setSpacing(10);
-  line->addWidget(new CountryFlag(r.flag, 22, argb(Kit::grey), std::nullopt, row));
+  auto* flag = new CountryFlag(r.flag, 22, argb(Kit::grey), std::nullopt, row);
+  flag->setObjectName(name + QStringLiteral("-flag"));
+  line->addWidget(flag);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addWidget(plainLabel(r.name, 14, 800, Qt::white, row));
@@ -329,10 +332,10 @@ QWidget* _CourtSheet::_row(const CourtRowView& r, QWidget* parent) {
   line->addWidget(new IconView(iconNamed(r.icon), 18, argb(r.color), row));
   const QPointer<_CourtSheet> self(this);
   std::function<void()> tap;
-  QString name;
+  QString control;
   switch (r.action) {
     case CourtAction::revolt: {
-      name = QStringLiteral("court-revolt");
+      control = QStringLiteral("court-revolt");
       const std::int64_t treaty = r.treaty;
       const QString overlord = r.name;
       tap = [self, treaty, overlord] {
@@ -342,8 +345,8 @@ QWidget* _CourtSheet::_row(const CourtRowView& r, QWidget* parent) {
     }
     case CourtAction::release:
     case CourtAction::fealty: {
-      name = (r.action == CourtAction::release ? QStringLiteral("court-release-") : QStringLiteral("court-fealty-")) +
-             QString::number(r.country);
+      control = (r.action == CourtAction::release ? QStringLiteral("court-release-") : QStringLiteral("court-fealty-")) +
+                QString::number(r.country);
       const GameCommand command = *r.command;
       tap = [self, command] {
         if (self) self->_send(command);
@@ -355,7 +358,7 @@ QWidget* _CourtSheet::_row(const CourtRowView& r, QWidget* parent) {
   }
   auto* button = new GhostButton(
       {.label = r.button, .action = std::move(tap), .color = argb(r.color), .compact = true}, row);
-  button->setObjectName(name);
+  button->setObjectName(control);
   line->addWidget(button);
   return row;
 }
@@ -388,8 +391,7 @@ void _CourtSheet::_tick() {
     column->addWidget(note);
   }
   for (const CourtRowView& r : view.marriages) {
-    QWidget* row = _row(r, page);
-    row->setObjectName(QStringLiteral("court-marriage-") + QString::number(r.country));
+    QWidget* row = _row(r, QStringLiteral("court-marriage-") + QString::number(r.country), page);
     column->addWidget(row);
   }
 
@@ -399,18 +401,15 @@ void _CourtSheet::_tick() {
                                              "الطاعة من جار أضعف منك بثلاثة أضعاف، أو انتزعها في الصلح بعد نصر كبير."),
                               page));
   if (view.overlord) {
-    QWidget* row = _row(*view.overlord, page);
-    row->setObjectName(QStringLiteral("court-overlord"));
+    QWidget* row = _row(*view.overlord, QStringLiteral("court-overlord"), page);
     column->addWidget(row);
   }
   for (const CourtRowView& r : view.vassals) {
-    QWidget* row = _row(r, page);
-    row->setObjectName(QStringLiteral("court-vassal-") + QString::number(r.country));
+    QWidget* row = _row(r, QStringLiteral("court-vassal-") + QString::number(r.country), page);
     column->addWidget(row);
   }
   for (const CourtRowView& r : view.candidates) {
-    QWidget* row = _row(r, page);
-    row->setObjectName(QStringLiteral("court-candidate-") + QString::number(r.country));
+    QWidget* row = _row(r, QStringLiteral("court-candidate-") + QString::number(r.country), page);
     column->addWidget(row);
   }
   if (view.noFealty) {
@@ -440,8 +439,7 @@ void _CourtSheet::_tick() {
 
   column->addWidget(new SectionTitle(QStringLiteral("ملوك العالم"), iconNamed("castle"), nullptr, argb(Kit::gold), page));
   for (const CourtRowView& r : view.rulers) {
-    QWidget* row = _row(r, page);
-    row->setObjectName(QStringLiteral("court-ruler-") + QString::number(r.country));
+    QWidget* row = _row(r, QStringLiteral("court-ruler-") + QString::number(r.country), page);
     column->addWidget(row);
   }
   column->addStretch(1);
@@ -490,7 +488,9 @@ void _CourtSheet::_pickBride() {
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(10, 6, 10, 6);
     line->setSpacing(10);
-    line->addWidget(new CountryFlag(r.flag, 20, argb(Kit::grey), std::nullopt, row));
+    auto* flag = new CountryFlag(r.flag, 20, argb(Kit::grey), std::nullopt, row);
+    flag->setObjectName(row->objectName() + QStringLiteral("-flag"));
+    line->addWidget(flag);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     texts->addWidget(new LineText(r.name, kitFont(13.5, 800), Qt::white, row));

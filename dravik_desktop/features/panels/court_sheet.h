@@ -119,7 +119,7 @@ class _CourtSheet : public QWidget {
 
  private:
   QWidget* _crown(const CrownView& crown, QWidget* parent);
-  QWidget* _row(const CourtRowView& row, QWidget* parent);
+  QWidget* _row(const CourtRowView& row, const QString& name, QWidget* parent);
   void _send(const GameCommand& command);
 
   QPointer<GameController> controller_;

@@ -245,13 +245,14 @@ void _Ministers::rebuild() {
   for (const MinisterView& m : view.ministers) {
     auto* tile = new _MinisterTile(m.color, m.on, page);
     tile->setObjectName(QStringLiteral("minister-") + m.area);
-    auto* line = new QHBoxLayout(tile);
-    line->setContentsMargins(12, 6, 4, 6);
+    auto* inside = new QVBoxLayout(tile);
+    inside->setContentsMargins(12, 6, 4, 10);
+    inside->setSpacing(0);
+    auto* line = new QHBoxLayout;
     line->setSpacing(4);
     line->addWidget(new IconView(iconNamed(m.icon), 26, argb(m.color), tile), 0, Qt::AlignVCenter);
     const std::string area = m.area.toStdString();
     auto* row = new SwitchRow({.title = m.title,
-                               .subtitle = m.description,
                                .on = m.on,
                                .onChanged =
                                    [place, target, area](bool on) {
@@ -267,6 +268,12 @@ void _Ministers::rebuild() {
       if (shown) shown->setOn(stored);
     });
     line->addWidget(row, 1);
+    inside->addLayout(line);
+    // The whole description, wrapped: the switch's own subtitle keeps to one line.
+    QLabel* description = wrappedLabel(m.description, 12, 500, Kit::grey,
+                                       QStringLiteral("minister-") + m.area + QStringLiteral("-description"), tile);
+    description->setContentsMargins(12, 0, 12, 0);
+    inside->addWidget(description);
     column->addWidget(tile);
   }
 

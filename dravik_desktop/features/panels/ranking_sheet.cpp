@@ -37,6 +37,7 @@ class _RankingRow : public EraCardButton {
  public:
   _RankingRow(const RankingRowView& row, std::function<void()> open, QWidget* parent)
       : EraCardButton(std::move(open), parent), own_(row.own) {
+    setObjectName(QStringLiteral("ranking-row-") + QString::number(row.country));
     setText(row.name);
     setCursor(Qt::PointingHandCursor);
     auto* line = new QHBoxLayout(this);
@@ -45,7 +46,9 @@ class _RankingRow : public EraCardButton {
     QLabel* rank = plainLabel(row.rank, 13, 800, argb(row.podium ? Kit::amber : Kit::grey), this);
     rank->setMinimumWidth(34);
     line->addWidget(rank);
-    line->addWidget(new CountryFlag(row.flag, 18, argb(Kit::grey), std::nullopt, this));
+    auto* flag = new CountryFlag(row.flag, 18, argb(Kit::grey), std::nullopt, this);
+    flag->setObjectName(objectName() + QStringLiteral("-flag"));
+    line->addWidget(flag);
     line->addWidget(new LineText(row.name, kitFont(13.5, own_ ? 800 : 600), Qt::white, this), 1);
     line->addWidget(plainLabel(row.score, 13, 800, argb(Kit::sky), this));
   }
@@ -147,7 +150,6 @@ _Ranking::_Ranking(GameController& controller, QWidget* parent) : QWidget(parent
     const std::int64_t country = row.country;
     auto* line = new _RankingRow(
         row, [self, target, country] { navigate(self, target.data(), ShowCountrySheet{.country = country}); }, body);
-    line->setObjectName(QStringLiteral("ranking-row-") + QString::number(row.country));
     column->addWidget(line);
   }
   column->addStretch(1);
