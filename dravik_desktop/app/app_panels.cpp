@@ -15,6 +15,10 @@
 #include "features/panels/bloc_manager.h"
 #include "features/panels/coalition_list.h"
 #include "features/panels/council_sheet.h"
+#include "features/panels/court_sheet.h"
+#include "features/panels/ministers_sheet.h"
+#include "features/panels/politics_sheet.h"
+#include "features/panels/ranking_sheet.h"
 #include "features/panels/building_info.h"
 #include "features/panels/buildings_sheet.h"
 #include "features/panels/harm_card.h"
@@ -98,6 +102,10 @@ void registerPanels(Navigator& navigator) {
     showNewsSheet(call.window, *call.controller, entry.breaking, done);
   });
   registerLettersSheet(navigator);
+  registerPoliticsSheet(navigator);
+  registerMinisters(navigator);
+  registerCourtSheet(navigator);
+  registerRankingSheet(navigator);
   navigator.add<ShowTalents>([](const NavCall& call, const ShowTalents& entry, NavDone<ShowTalents> done) {
     if (!entry.profile || !showTalents(call.window, *entry.profile, done)) done();
   });

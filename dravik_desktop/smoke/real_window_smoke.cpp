@@ -41,6 +41,7 @@
 #include "features/panels/buildings_sheet.h"
 #include "features/panels/capacity_panel.h"
 #include "features/panels/council_sheet.h"
+#include "features/panels/court_sheet.h"
 #include "features/panels/strike_target_sheet.h"
 #include "features/panels/feed_chip.h"
 #include "features/panels/help_sheet.h"
@@ -61,10 +62,12 @@
 #include "engine/facility_system.h"
 #include "engine/game_command.h"
 #include "engine/message_system.h"
+#include "engine/score_system.h"
 #include "engine/sim.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "model/game_state.h"
+#include "rules/laws.h"
 
 namespace dravik {
 namespace {
@@ -849,6 +852,93 @@ TEST_F(RealWindowSmoke, TheSecurityCouncilShowsItsTabsAndCampaigns) {
   for (SheetRoute* s : root().findChildren<SheetRoute*>())
     if (s->isVisible()) s->close();
   EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));
+  d().park();
+}
+
+// The politics, ministers and ranking sheets from the side menu, used inside: a law enacted from its
+// card, the economy handed to its minister, a country of the ranking opened; then the court sheet.
+TEST_F(RealWindowSmoke, TheGovernmentSheetsActInside) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  CountryState& own = c->state().countries[static_cast<std::size_t>(c->state().player)];
+  auto open = [this](const char* row, const QString& inside) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (!d().clickNamed(QStringLiteral("dock-more"))) return false;
+      if (!ProgramDriver::waitFor([this] { return d().gameScreen()->drawerOpen(); })) return false;
+      ProgramDriver::run(700);  // the drawer slides in
+      if (!d().clickNamed(QString::fromLatin1(row))) return false;
+      if (ProgramDriver::waitFor([this, inside] { return d().find(inside) != nullptr; })) return true;
+      std::printf("note: %s: clicked again\n", row);
+      if (auto* toast = currentToast()) toast->remove();
+      for (SheetRoute* s : root().findChildren<SheetRoute*>())
+        if (s->isVisible()) s->close();
+      if (d().gameScreen()->drawerOpen()) d().gameScreen()->closeDrawer();
+      ProgramDriver::run(500);
+    }
+    return false;
+  };
+  auto closeSheet = [this] {
+    for (SheetRoute* s : root().findChildren<SheetRoute*>())
+      if (s->isVisible()) s->close();
+    return ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); });
+  };
+  auto toasted = [](const QString& text) {
+    return ProgramDriver::waitFor([&text] { return currentToast() && currentToast()->text() == text; });
+  };
+
+  // The first option of the first law the country can pay for.
+  const LawDef* law = nullptr;
+  int option = -1;
+  for (const LawDef& l : lawDefs()) {
+    for (std::size_t i = 0; i < l.options.size() && option < 0; ++i)
+      if (static_cast<int>(i) != own.lawOption(l) && !l.options[i].wartimeOnly &&
+          l.options[i].influenceCost <= own.influence)
+        option = static_cast<int>(i);
+    if (option >= 0) {
+      law = &l;
+      break;
+    }
+  }
+  ASSERT_NE(law, nullptr);
+  const QString row = QStringLiteral("law-") + QString::fromStdString(law->id) + u'-' + QString::number(option);
+  ASSERT_TRUE(open("side-politics", row)) << d().failure().toStdString();
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("politics-played"));
+  ASSERT_TRUE(d().clickNamed(row)) << d().failure().toStdString();
+  EXPECT_TRUE(toasted(QStringLiteral("صدر القانون: ") +
+                      QString::fromStdString(law->options[static_cast<std::size_t>(option)].name)));
+  EXPECT_EQ(own.lawOption(*law), option);
+  ASSERT_TRUE(closeSheet());
+
+  ASSERT_TRUE(open("side-ministers", QStringLiteral("delegate-economy"))) << d().failure().toStdString();
+  ProgramDriver::run(400);
+  const bool delegated = std::find(own.delegated.begin(), own.delegated.end(), "economy") != own.delegated.end();
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("delegate-economy"))) << d().failure().toStdString();
+  EXPECT_TRUE(toasted(delegated ? QStringLiteral("عادت المهمة إليك") : QStringLiteral("تولّى الوزراء المهمة")));
+  EXPECT_NE(std::find(own.delegated.begin(), own.delegated.end(), "economy") != own.delegated.end(), delegated);
+  shoot(QStringLiteral("ministers-played"));
+  ASSERT_TRUE(closeSheet());
+
+  const QString second = QStringLiteral("ranking-row-") + QString::number(c->sim().score().ranking().at(1));
+  ASSERT_TRUE(open("side-ranking", second)) << d().failure().toStdString();
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("ranking-played"));
+  const std::size_t asked = gRun->navigator->asked.size();
+  ASSERT_TRUE(d().clickNamed(second)) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([&] { return gRun->navigator->asked.size() > asked; }));
+  EXPECT_EQ(gRun->navigator->asked.back(), "showCountrySheet");
+  if (auto* toast = currentToast()) toast->remove();
+  for (DialogRoute* dialog : root().findChildren<DialogRoute*>()) dialog->close();
+  ASSERT_TRUE(closeSheet());
+
+  // A modern country has no royal house: the court shows its other sections.
+  navigate(d().gameScreen(), c, ShowCourtSheet{});
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("court-marry")) != nullptr; }));
+  EXPECT_EQ(d().find(QStringLiteral("court-crown")), nullptr);
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("court-played"));
+  ASSERT_TRUE(closeSheet());
   d().park();
 }
 

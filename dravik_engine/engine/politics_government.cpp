@@ -62,8 +62,7 @@ bool PoliticsSystem::_election(CountryState& c) {
   }
 
   c.election = s.day + period;
-  const double x = (c.approval - 45) / 7 + (c.legitimacy - 50) / 40;
-  const bool won = s.rng.nextDouble() < 1 / (1 + std::exp(-x));
+  const bool won = s.rng.nextDouble() < electionChance(c);
   if (!human) {
     if (won) return false;
     c.leader = leaderNameFor(defOf(s, c.index), s.rng);
@@ -87,6 +86,11 @@ bool PoliticsSystem::_election(CountryState& c) {
                    "%. يمكنكم المتابعة بقيادة جديدة أو إنهاء الحملة.";
   s.outcome.day = s.day;
   return true;
+}
+
+double PoliticsSystem::electionChance(const CountryState& c) {
+  const double x = (c.approval - 45) / 7 + (c.legitimacy - 50) / 40;
+  return 1 / (1 + std::exp(-x));
 }
 
 double PoliticsSystem::coupRisk(const CountryState& c) const {

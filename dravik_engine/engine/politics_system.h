@@ -37,6 +37,8 @@ class PoliticsSystem {
   /// The country's held targets; none before they were first computed.
   std::optional<double> approvalTarget(int country) const;
   std::optional<double> stabilityTarget(int country) const;
+  /// The chance, 0..1, that the government wins an election held today; the vote draws against it.
+  static double electionChance(const CountryState& country);
   /// The monthly chance of a coup, 0..0.35.
   double coupRisk(const CountryState& country) const;
   /// Influence points the country gains a day.

@@ -34,6 +34,10 @@
 #include "features/panels/buildings_sheet.h"
 #include "features/panels/capacity_panel.h"
 #include "features/panels/council_sheet.h"
+#include "features/panels/court_sheet.h"
+#include "features/panels/ministers_sheet.h"
+#include "features/panels/politics_sheet.h"
+#include "features/panels/ranking_sheet.h"
 #include "features/panels/letters_sheet.h"
 #include "features/panels/proposal_card.h"
 #include "features/panels/strike_target_sheet.h"
@@ -671,6 +675,46 @@ bool blocDialogsShot(Scene& s) {
   manager->switchTo(kBlocTabTreasury);
   if (auto* donate = s.find(QStringLiteral("bloc-donate"))) donate->click();
   ok = s.shoot(QStringLiteral("bloc-amount")) && ok;
+/// A sheet opened by `show`, shot at its top, scrolled halfway and at a phone's width.
+bool governmentShot(Scene& s, void (*show)(QWidget*, GameController&, std::function<void()>), const QString& name,
+                    const QString& scroll) {
+  show(s.page, s.controller, {});
+  bool ok = s.shoot(name);
+  if (auto* area = s.find<QScrollArea>(scroll)) {
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
+    ok = s.shoot(name + QStringLiteral("-middle")) && ok;
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    ok = s.shoot(name + QStringLiteral("-end")) && ok;
+  }
+  s.window.resize(420, 860);
+  ok = s.shoot(name + QStringLiteral("-narrow")) && ok;
+  s.window.resize(1280, 800);
+  s.closeAll();
+  return ok;
+}
+
+bool politicsShot(Scene& s) {
+  return governmentShot(s, showPoliticsSheet, QStringLiteral("politics"), QStringLiteral("politics-scroll"));
+}
+bool ministersShot(Scene& s) {
+  // A few lines in the report, as a delegated economy writes them.
+  CountryState& own = s.controller.state().countries[static_cast<std::size_t>(s.controller.state().player)];
+  if (own.ministerLog.empty())
+    for (int i = 0; i < 4; ++i)
+      own.ministerLog.push_back({.day = 3 * i, .text = "وزير الاقتصاد: بنى محطة كهرباء في الإقليم " + std::to_string(i + 1)});
+  return governmentShot(s, showMinisters, QStringLiteral("ministers"), QStringLiteral("ministers-scroll"));
+}
+bool rankingShot(Scene& s) {
+  return governmentShot(s, showRankingSheet, QStringLiteral("ranking"), QStringLiteral("ranking-scroll"));
+}
+bool courtShot(Scene& s) {
+  return governmentShot(s, showCourtSheet, QStringLiteral("court"), QStringLiteral("court-scroll"));
+}
+bool courtBridesShot(Scene& s) {
+  showCourtSheet(s.page, s.controller, {});
+  settle(200);
+  if (auto* marry = s.find(QStringLiteral("court-marry"))) marry->click();
+  const bool ok = s.shoot(QStringLiteral("court-brides"));
   s.closeAll();
   return ok;
 }
@@ -706,6 +750,11 @@ const std::vector<Shot>& shotTable() {
       {"bloc-leader", blocLeaderShot},
       {"bloc-member", blocMemberShot},
       {"bloc-dialogs", blocDialogsShot},
+      {"politics", politicsShot},
+      {"ministers", ministersShot},
+      {"ranking", rankingShot},
+      {"court", courtShot},
+      {"court-brides", courtBridesShot},
   };
   return table;
 }

@@ -1,0 +1,76 @@
+// The politics sheet's model on world2026 and the court sheet's on the world of
+// 1200, both of the real atlas. Each is rebuilt on every change of the game
+// while its sheet is open (each game day, so several times a second at the
+// top speed), so each should stay within 1 ms.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "features/panels/court_sheet.h"
+#include "features/panels/politics_sheet.h"
+
+#undef slots
+#include "data/medieval_atlas.h"
+#include "data/world_atlas.h"
+#include "engine/scenario.h"
+#include "engine/sim.h"
+#include "rules/era.h"
+#include "rules/events.h"
+#include "support/client_world.h"
+#include "support/qt_bench_main.h"
+#include "support/real_world.h"
+
+namespace {
+
+using namespace dravik;
+
+ClientWorld& modern() {
+  static ClientWorld w(realWorld2026(30), std::make_shared<const EventCatalog>());
+  return w;
+}
+
+/// France of 1200, a month into the campaign.
+std::unique_ptr<Sim> france1200() {
+  const ScopedEra era(Era::medieval);
+  auto atlas = std::make_shared<const WorldAtlas>(buildMedievalAtlas(*realAtlas(), readBenchAsset("geo/medieval1200.json")));
+  ScenarioBuilder builder(atlas, std::make_shared<const EventCatalog>());
+  auto sim = builder.build(Difficulty::normal, "FRA", kMedievalScenario, 7);
+  while (sim->state.day < 30) sim->tick();
+  return sim;
+}
+
+ClientWorld& medieval() {
+  static ClientWorld w(france1200(), std::make_shared<const EventCatalog>());
+  return w;
+}
+
+void BM_PoliticsView(benchmark::State& st) {
+  ClientWorld& w = modern();
+  const ScopedEra era(Era::modern);
+  for (auto _ : st) {
+    PoliticsView view = politicsView(*w.controller);
+    benchmark::DoNotOptimize(view.laws.data());
+  }
+}
+BENCHMARK(BM_PoliticsView)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_CourtView(benchmark::State& st) {
+  ClientWorld& w = medieval();
+  const ScopedEra era(Era::medieval);
+  for (auto _ : st) {
+    CourtView view = courtView(*w.controller);
+    benchmark::DoNotOptimize(view.rulers.data());
+  }
+  st.counters["rulers"] = static_cast<double>(courtView(*w.controller).rulers.size());
+}
+BENCHMARK(BM_CourtView)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return dravik::runQtBenchmarks(argc, argv, [] {
+    modern().controller.reset();
+    medieval().controller.reset();
+  });
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The scrolling body of a sheet that rebuilds its whole content on every change
+// of the game: the new page takes the old one's place at the same scroll
+// position, so a game day does not throw the reader back to the top.
+
+#include <QScrollArea>
+
+namespace dravik {
+
+class LivePage : public QScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit LivePage(QWidget* parent = nullptr);
+
+  /// Shows `page` in place of the current one, which is deleted later: the control whose press
+  /// started the rebuild may still be on its call stack.
+  void setPage(QWidget* page);
+};
+
+}  // namespace dravik
