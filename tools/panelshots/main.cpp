@@ -551,6 +551,10 @@ bool councilShot(Scene& s, bool online) {
   s.controller.setSession(nullptr);
   state.settings = settingsBefore;
   state.humans = humansBefore;
+  s.controller.refresh();
+  return ok;
+}
+
 /// A bloc the player leads, with roles, an application, a war ask, a log and a pact to show:
 /// the first such bloc of the world, else one founded now. Its id, empty when none could be made.
 std::string showcaseBloc(Scene& s) {
@@ -654,6 +658,7 @@ bool blocMemberShot(Scene& s) {
 
 bool councilOffline(Scene& s) { return councilShot(s, false); }
 bool councilOnline(Scene& s) { return councilShot(s, true); }
+
 /// The member sheet, the role editor and the amount dialog over the members and treasury tabs.
 bool blocDialogsShot(Scene& s) {
   const std::string id = showcaseBloc(s);
@@ -675,6 +680,10 @@ bool blocDialogsShot(Scene& s) {
   manager->switchTo(kBlocTabTreasury);
   if (auto* donate = s.find(QStringLiteral("bloc-donate"))) donate->click();
   ok = s.shoot(QStringLiteral("bloc-amount")) && ok;
+  s.closeAll();
+  return ok;
+}
+
 /// A sheet opened by `show`, shot at its top, scrolled halfway and at a phone's width.
 bool governmentShot(Scene& s, void (*show)(QWidget*, GameController&, std::function<void()>), const QString& name,
                     const QString& scroll) {
