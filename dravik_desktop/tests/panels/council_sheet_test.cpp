@@ -13,6 +13,7 @@
 #include "game/guidance_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "ui/dialog_route.h"
+#include "ui/durations.h"
 #include "ui/format.h"
 #include "ui/toggle_rows.h"
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 
+#include "core/theme/accent_colors.h"
 #include "features/panels/court_sheet.h"
 #include "game/guidance_fixture.h"
 #include "support/scripted_dialogs.h"
