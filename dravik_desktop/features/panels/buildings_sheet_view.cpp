@@ -26,6 +26,7 @@
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
 #include "ui/still_shown.h"
+#include "ui/underlined_tab.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -62,51 +63,6 @@ IconButton* _bvIconButton(const char* icon, const QString& tip, const QColor& co
   button->setCursor(Qt::PointingHandCursor);
   return button;
 }
-
-/// One tab of the bar: icon and label, the chosen one underlined in teal.
-class _BuildingsTabButton : public QAbstractButton {
- public:
-  _BuildingsTabButton(const QString& key, const char* icon, QWidget* parent)
-      : QAbstractButton(parent), icon_(iconNamed(icon)) {
-    setObjectName(QStringLiteral("buildings-tab-") + key);
-    setCheckable(true);
-    setCursor(Qt::PointingHandCursor);
-  }
-  QSize sizeHint() const override {
-    return {static_cast<int>(QFontMetricsF(kitFont(13.5, 800)).horizontalAdvance(text())) + 20 + 6 + 28, 44};
-  }
-  QSize minimumSizeHint() const override { return sizeHint(); }
-  void setLabel(const QString& label) {
-    if (label == text()) return;
-    setText(label);
-    updateGeometry();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor color = isChecked() ? argb(Kit::teal) : argb(Kit::grey);
-    const Qt::LayoutDirection dir = layoutDirection();
-    const QRect whole = rect();
-    auto visual = [&](QRectF r) { return QRectF(QStyle::visualRect(dir, whole, r.toRect())); };
-    paintIcon(p, visual(QRectF(10, (whole.height() - 20) / 2.0 - 1, 20, 20)), icon_, 18, color);
-    QTextOption option(Qt::AlignLeading | Qt::AlignVCenter);
-    option.setTextDirection(dir);
-    option.setWrapMode(QTextOption::NoWrap);
-    p.setFont(kitFont(13.5, 800));
-    p.setPen(isChecked() ? QColor(Qt::white) : color);
-    p.drawText(visual(QRectF(36, 0, whole.width() - 42, whole.height() - 2)), text(), option);
-    if (isChecked()) {
-      p.setPen(Qt::NoPen);
-      p.setBrush(color);
-      p.drawRoundedRect(QRectF(6, whole.height() - 3, whole.width() - 12, 3), 1.5, 1.5);
-    }
-  }
-
- private:
-  Icon icon_;
-};
 
 /// A category chip: icon and label; the chosen one filled teal with both in black.
 class _BuildingsChip : public QAbstractButton {
@@ -273,7 +229,8 @@ _Buildings::_Buildings(GameController& controller, int firstTab, std::optional<B
   static constexpr const char* kKeys[] = {"ours", "cities", "new"};
   static constexpr const char* kIcons[] = {"apartment", "location_city", "add_business"};
   for (int i = 0; i < kBuildingsTabCount; ++i) {
-    auto* button = new _BuildingsTabButton(QString::fromLatin1(kKeys[i]), kIcons[i], bar);
+    auto* button = new UnderlinedTab(kIcons[i], Kit::teal, bar);
+    button->setObjectName(QStringLiteral("buildings-tab-") + QString::fromLatin1(kKeys[i]));
     connect(button, &QAbstractButton::clicked, this, [this, i] {
       sfx(Sfx::tap);
       switchTo(i);
@@ -336,7 +293,7 @@ void _Buildings::redraw_() {
 void _Buildings::drawBar_() {
   const auto labels = state_.tabLabels();
   for (int i = 0; i < kBuildingsTabCount; ++i)
-    static_cast<_BuildingsTabButton*>(tabs_[static_cast<std::size_t>(i)])->setLabel(labels[static_cast<std::size_t>(i)]);
+    static_cast<UnderlinedTab*>(tabs_[static_cast<std::size_t>(i)])->setLabel(labels[static_cast<std::size_t>(i)]);
 }
 
 void _Buildings::drawChips_() {

@@ -17,6 +17,7 @@
 #include "game/services/audio_service.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/underlined_tab.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -33,52 +34,6 @@ QString _counted(const char* label, int count) {
   if (count > 0) text += QStringLiteral(" (") + QString::number(count) + QStringLiteral(")");
   return text;
 }
-
-/// One label of the tab bar: icon and label, the chosen one underlined in red.
-class _WarTabButton : public QAbstractButton {
- public:
-  _WarTabButton(const WarTabView& tab, QWidget* parent) : QAbstractButton(parent), icon_(iconNamed(tab.icon)) {
-    setObjectName(tab.key);
-    setText(tab.label);
-    setCheckable(true);
-    setAutoExclusive(false);
-    setCursor(Qt::PointingHandCursor);
-  }
-  QSize sizeHint() const override {
-    return {static_cast<int>(QFontMetricsF(kitFont(13.5, 800)).horizontalAdvance(text())) + 20 + 6 + 28, 44};
-  }
-  QSize minimumSizeHint() const override { return sizeHint(); }
-  void setLabel(const QString& label) {
-    if (label == text()) return;
-    setText(label);
-    updateGeometry();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor color = isChecked() ? _warRgb(Kit::red) : _warRgb(Kit::grey);
-    const Qt::LayoutDirection dir = layoutDirection();
-    const QRect whole = rect();
-    auto visual = [&](QRectF r) { return QRectF(QStyle::visualRect(dir, whole, r.toRect())); };
-    paintIcon(p, visual(QRectF(10, (whole.height() - 20) / 2.0 - 1, 20, 20)), icon_, 18, color);
-    QTextOption option(Qt::AlignLeading | Qt::AlignVCenter);
-    option.setTextDirection(dir);
-    option.setWrapMode(QTextOption::NoWrap);
-    p.setFont(kitFont(13.5, 800));
-    p.setPen(isChecked() ? QColor(Qt::white) : color);
-    p.drawText(visual(QRectF(36, 0, whole.width() - 42, whole.height() - 2)), text(), option);
-    if (isChecked()) {
-      p.setPen(Qt::NoPen);
-      p.setBrush(color);
-      p.drawRoundedRect(QRectF(6, whole.height() - 3, whole.width() - 12, 3), 1.5, 1.5);
-    }
-  }
-
- private:
-  Icon icon_;
-};
 
 /// The tab content fills the sheet up to its cap whatever the tab holds.
 class _WarStack : public QStackedWidget {
@@ -225,7 +180,10 @@ _WarRoom::_WarRoom(GameController& controller, int firstTab, QWidget* parent)
   counters_ = warRoomCounters(controller.state());
   const auto tabs = warTabs(counters_);
   for (int i = 0; i < kWarTabCount; ++i) {
-    auto* button = new _WarTabButton(tabs[static_cast<std::size_t>(i)], bar);
+    const WarTabView& tab = tabs[static_cast<std::size_t>(i)];
+    auto* button = new UnderlinedTab(tab.icon, Kit::red, bar);
+    button->setObjectName(tab.key);
+    button->setText(tab.label);
     connect(button, &QAbstractButton::clicked, this, [this, i] {
       sfx(Sfx::tap);
       switchTo(i);
@@ -274,7 +232,7 @@ void _WarRoom::refreshBar_() {
   counters_ = warRoomCounters(controller_->state());
   const auto tabs = warTabs(counters_);
   for (int i = 0; i < kWarTabCount; ++i)
-    static_cast<_WarTabButton*>(buttons_[static_cast<std::size_t>(i)])->setLabel(tabs[static_cast<std::size_t>(i)].label);
+    static_cast<UnderlinedTab*>(buttons_[static_cast<std::size_t>(i)])->setLabel(tabs[static_cast<std::size_t>(i)].label);
 }
 
 void _WarRoom::build_(int index) {
