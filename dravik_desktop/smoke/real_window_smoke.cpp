@@ -823,6 +823,8 @@ TEST_F(RealWindowSmoke, TheSecurityCouncilShowsItsTabsAndCampaigns) {
   CountryState& egypt = c->state().countries[static_cast<std::size_t>(c->state().player)];
   egypt.influence = std::max(egypt.influence, 40.0);
   const double influence = egypt.influence;
+  // The days the tests before this one played may have elected Egypt; the campaign is for a seat it lacks.
+  c->state().council.elected.erase(c->state().player);
   QWidget* screen = d().gameScreen();
   ASSERT_TRUE(screen);
   probe(QStringLiteral("showCouncilSheet"), [screen, c] {
