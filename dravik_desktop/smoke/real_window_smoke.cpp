@@ -249,6 +249,32 @@ class RealWindowSmoke : public testing::Test {
   std::function<bool()> clickOn(const QString& name) {
     return [this, name] { return d().clickNamed(name); };
   }
+
+  // Closes the sheets on screen and waits until none is open.
+  bool closeSheets() {
+    for (SheetRoute* s : root().findChildren<SheetRoute*>())
+      if (s->isVisible()) s->close();
+    return ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); });
+  }
+
+  // A side-menu row clicked once the drawer has slid in, until `inside` shows; a click that the
+  // moving list turned onto a neighbouring row is undone and made again.
+  bool openFromSideMenu(const char* row, const QString& inside) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (!d().clickNamed(QStringLiteral("dock-more"))) return false;
+      if (!ProgramDriver::waitFor([this] { return d().gameScreen()->drawerOpen(); })) return false;
+      ProgramDriver::run(700);  // the drawer slides in
+      if (!d().clickNamed(QString::fromLatin1(row))) return false;
+      if (ProgramDriver::waitFor([this, &inside] { return d().find(inside) != nullptr; })) return true;
+      std::printf("note: %s: clicked again\n", row);
+      if (auto* toast = currentToast()) toast->remove();
+      for (SheetRoute* s : root().findChildren<SheetRoute*>())
+        if (s->isVisible()) s->close();
+      if (d().gameScreen()->drawerOpen()) d().gameScreen()->closeDrawer();
+      ProgramDriver::run(500);
+    }
+    return false;
+  }
 };
 
 TEST_F(RealWindowSmoke, PlaysFromTheMainMenuToEgyptsGame) {
@@ -564,9 +590,7 @@ TEST_F(RealWindowSmoke, TheBlocManagerOpensAndSwitchesTabs) {
     ProgramDriver::run(200);
     shoot(name + QStringLiteral("-played"));
   }
-  for (SheetRoute* s : root().findChildren<SheetRoute*>())
-    if (s->isVisible()) s->close();
-  EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));
+  EXPECT_TRUE(closeSheets());
   d().park();
 }
 
@@ -577,37 +601,14 @@ TEST_F(RealWindowSmoke, TheReportsNewsAndHelpSheetsWorkInside) {
   auto shown = [this](const char* name) {
     return ProgramDriver::waitFor([this, name] { return d().find(QString::fromLatin1(name)) != nullptr; });
   };
-  // The row is clicked once the drawer has slid in; a click that the moving list turned onto a
-  // neighbouring row is undone and made again.
-  auto openRow = [this, &shown](const char* row, const char* inside) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      if (!d().clickNamed(QStringLiteral("dock-more"))) return false;
-      if (!ProgramDriver::waitFor([this] { return d().gameScreen()->drawerOpen(); })) return false;
-      ProgramDriver::run(700);
-      if (!d().clickNamed(QString::fromLatin1(row))) return false;
-      if (shown(inside)) return true;
-      std::printf("note: %s: clicked again\n", row);
-      if (auto* toast = currentToast()) toast->remove();
-      for (SheetRoute* s : root().findChildren<SheetRoute*>())
-        if (s->isVisible()) s->close();
-      if (d().gameScreen()->drawerOpen()) d().gameScreen()->closeDrawer();
-      ProgramDriver::run(500);
-    }
-    return false;
-  };
   auto selected = [this](const char* name) {
     return ProgramDriver::waitFor([this, name] {
       auto* chip = qobject_cast<FeedChip*>(d().find(QString::fromLatin1(name)));
       return chip && chip->selected();
     });
   };
-  auto closeSheet = [this] {
-    for (SheetRoute* s : root().findChildren<SheetRoute*>())
-      if (s->isVisible()) s->close();
-    return ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); });
-  };
 
-  ASSERT_TRUE(openRow("side-reports", "reports-chip-all")) << d().failure().toStdString();
+  ASSERT_TRUE(openFromSideMenu("side-reports", QStringLiteral("reports-chip-all"))) << d().failure().toStdString();
   EXPECT_EQ(d().controller()->unreadReports(), 0);
   ASSERT_TRUE(d().clickNamed(QStringLiteral("reports-chip-war")));
   EXPECT_TRUE(selected("reports-chip-war"));
@@ -615,16 +616,16 @@ TEST_F(RealWindowSmoke, TheReportsNewsAndHelpSheetsWorkInside) {
   EXPECT_TRUE(shown("top-section-0"));
   ProgramDriver::run(400);
   shoot(QStringLiteral("feeds-reports-world"));
-  ASSERT_TRUE(closeSheet());
+  ASSERT_TRUE(closeSheets());
 
-  ASSERT_TRUE(openRow("side-news", "news-chip-important")) << d().failure().toStdString();
+  ASSERT_TRUE(openFromSideMenu("side-news", QStringLiteral("news-chip-important"))) << d().failure().toStdString();
   ASSERT_TRUE(d().clickNamed(QStringLiteral("news-chip-important")));
   EXPECT_TRUE(selected("news-chip-important"));
   ProgramDriver::run(400);
   shoot(QStringLiteral("feeds-news-important"));
-  ASSERT_TRUE(closeSheet());
+  ASSERT_TRUE(closeSheets());
 
-  ASSERT_TRUE(openRow("side-help", "help-card-goal")) << d().failure().toStdString();
+  ASSERT_TRUE(openFromSideMenu("side-help", QStringLiteral("help-card-goal"))) << d().failure().toStdString();
   auto* goal = qobject_cast<_HelpCard*>(d().find(QStringLiteral("help-card-goal")));
   ASSERT_NE(goal, nullptr);
   EXPECT_FALSE(goal->unfolded());
@@ -633,7 +634,7 @@ TEST_F(RealWindowSmoke, TheReportsNewsAndHelpSheetsWorkInside) {
   EXPECT_TRUE(shown("help-body-goal"));
   ProgramDriver::run(400);
   shoot(QStringLiteral("feeds-help-goal"));
-  ASSERT_TRUE(closeSheet());
+  ASSERT_TRUE(closeSheets());
 }
 
 // The capacity strips and the expansion section in a sheet that rebuilds them on every change, as the
@@ -718,9 +719,7 @@ TEST_F(RealWindowSmoke, TheCapacityViewsStartAndCancelAnExpansionAndTheBuildingS
   ASSERT_TRUE(ProgramDriver::waitFor([&own] { return !own.capWork.has_value(); }));
   ASSERT_TRUE(ProgramDriver::waitFor([] { return currentToast() && currentToast()->text() == QStringLiteral("أُلغيت التوسعة"); }));
   currentToast()->remove();
-  for (SheetRoute* s : root().findChildren<SheetRoute*>())
-    if (s->isVisible()) s->close();
-  EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));
+  EXPECT_TRUE(closeSheets());
   d().park();
 }
 
@@ -809,9 +808,7 @@ TEST_F(RealWindowSmoke, TheLettersCentreShowsALetterAndWritesANewOne) {
   ProgramDriver::run(500);
   shoot(QStringLiteral("letters-thread-played"));
 
-  for (SheetRoute* s : root().findChildren<SheetRoute*>())
-    if (s->isVisible()) s->close();
-  EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));
+  EXPECT_TRUE(closeSheets());
   d().park();
 }
 
@@ -851,9 +848,7 @@ TEST_F(RealWindowSmoke, TheSecurityCouncilShowsItsTabsAndCampaigns) {
   }));
   EXPECT_DOUBLE_EQ(c->state().countries[static_cast<std::size_t>(c->state().player)].influence, influence - 20);
   if (auto* toast = currentToast()) toast->remove();
-  for (SheetRoute* s : root().findChildren<SheetRoute*>())
-    if (s->isVisible()) s->close();
-  EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));
+  EXPECT_TRUE(closeSheets());
   d().park();
 }
 
@@ -864,27 +859,6 @@ TEST_F(RealWindowSmoke, TheGovernmentSheetsActInside) {
   GameController* c = d().controller();
   ASSERT_TRUE(c);
   CountryState& own = c->state().countries[static_cast<std::size_t>(c->state().player)];
-  auto open = [this](const char* row, const QString& inside) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      if (!d().clickNamed(QStringLiteral("dock-more"))) return false;
-      if (!ProgramDriver::waitFor([this] { return d().gameScreen()->drawerOpen(); })) return false;
-      ProgramDriver::run(700);  // the drawer slides in
-      if (!d().clickNamed(QString::fromLatin1(row))) return false;
-      if (ProgramDriver::waitFor([this, inside] { return d().find(inside) != nullptr; })) return true;
-      std::printf("note: %s: clicked again\n", row);
-      if (auto* toast = currentToast()) toast->remove();
-      for (SheetRoute* s : root().findChildren<SheetRoute*>())
-        if (s->isVisible()) s->close();
-      if (d().gameScreen()->drawerOpen()) d().gameScreen()->closeDrawer();
-      ProgramDriver::run(500);
-    }
-    return false;
-  };
-  auto closeSheet = [this] {
-    for (SheetRoute* s : root().findChildren<SheetRoute*>())
-      if (s->isVisible()) s->close();
-    return ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); });
-  };
   auto toasted = [](const QString& text) {
     return ProgramDriver::waitFor([&text] { return currentToast() && currentToast()->text() == text; });
   };
@@ -904,26 +878,26 @@ TEST_F(RealWindowSmoke, TheGovernmentSheetsActInside) {
   }
   ASSERT_NE(law, nullptr);
   const QString row = QStringLiteral("law-") + QString::fromStdString(law->id) + u'-' + QString::number(option);
-  ASSERT_TRUE(open("side-politics", row)) << d().failure().toStdString();
+  ASSERT_TRUE(openFromSideMenu("side-politics", row)) << d().failure().toStdString();
   ProgramDriver::run(400);
   shoot(QStringLiteral("politics-played"));
   ASSERT_TRUE(d().clickNamed(row)) << d().failure().toStdString();
   EXPECT_TRUE(toasted(QStringLiteral("صدر القانون: ") +
                       QString::fromStdString(law->options[static_cast<std::size_t>(option)].name)));
   EXPECT_EQ(own.lawOption(*law), option);
-  ASSERT_TRUE(closeSheet());
+  ASSERT_TRUE(closeSheets());
 
-  ASSERT_TRUE(open("side-ministers", QStringLiteral("delegate-economy"))) << d().failure().toStdString();
+  ASSERT_TRUE(openFromSideMenu("side-ministers", QStringLiteral("delegate-economy"))) << d().failure().toStdString();
   ProgramDriver::run(400);
   const bool delegated = std::find(own.delegated.begin(), own.delegated.end(), "economy") != own.delegated.end();
   ASSERT_TRUE(d().clickNamed(QStringLiteral("delegate-economy"))) << d().failure().toStdString();
   EXPECT_TRUE(toasted(delegated ? QStringLiteral("عادت المهمة إليك") : QStringLiteral("تولّى الوزراء المهمة")));
   EXPECT_NE(std::find(own.delegated.begin(), own.delegated.end(), "economy") != own.delegated.end(), delegated);
   shoot(QStringLiteral("ministers-played"));
-  ASSERT_TRUE(closeSheet());
+  ASSERT_TRUE(closeSheets());
 
   const QString second = QStringLiteral("ranking-row-") + QString::number(c->sim().score().ranking().at(1));
-  ASSERT_TRUE(open("side-ranking", second)) << d().failure().toStdString();
+  ASSERT_TRUE(openFromSideMenu("side-ranking", second)) << d().failure().toStdString();
   ProgramDriver::run(400);
   shoot(QStringLiteral("ranking-played"));
   const std::size_t asked = gRun->navigator->asked.size();
@@ -932,7 +906,7 @@ TEST_F(RealWindowSmoke, TheGovernmentSheetsActInside) {
   EXPECT_EQ(gRun->navigator->asked.back(), "showCountrySheet");
   if (auto* toast = currentToast()) toast->remove();
   for (DialogRoute* dialog : root().findChildren<DialogRoute*>()) dialog->close();
-  ASSERT_TRUE(closeSheet());
+  ASSERT_TRUE(closeSheets());
 
   // A modern country has no royal house: the court shows its other sections.
   navigate(d().gameScreen(), c, ShowCourtSheet{});
@@ -940,7 +914,7 @@ TEST_F(RealWindowSmoke, TheGovernmentSheetsActInside) {
   EXPECT_EQ(d().find(QStringLiteral("court-crown")), nullptr);
   ProgramDriver::run(400);
   shoot(QStringLiteral("court-played"));
-  ASSERT_TRUE(closeSheet());
+  ASSERT_TRUE(closeSheets());
   d().park();
 }
 

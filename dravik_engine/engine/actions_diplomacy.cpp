@@ -375,7 +375,7 @@ CommandResult resolution(CommandExecutor& x, int country, const CommandArgs& a) 
   }
   auto& resolutions = sim.state.council.resolutions;
   // Offline the proposer is not asked about its own draft: its yes goes with it.
-  if (!sim.state.settings.online) sim.council().vote(country, resolutions.back(), 1);
+  if (!sim.state.settings.online && !resolutions.empty()) sim.council().vote(country, resolutions.back(), 1);
   if (!resolutions.empty() && resolutions.back().state == "passed") {
     return CommandResult::done("صدر القرار ونُفذ فوراً");
   }

@@ -9,24 +9,12 @@
 #include "engine/sim.h"
 #include "model/game_state.h"
 #include "model/medieval_state.h"
+#include "rules/medieval_faiths.h"
 
 namespace dravik {
 
 namespace {
 
-bool inList(std::string_view code, std::span<const std::string_view> list) {
-  return std::find(list.begin(), list.end(), code) != list.end();
-}
-
-constexpr std::array<std::string_view, 31> kIslamicCodes = {
-    "AYY", "AYH", "YAY", "MEC", "ABB", "ZNG", "ART", "RUM", "ELD", "KHW", "TAB", "NIZ", "SAL", "GHU",
-    "DEL", "ALM", "BGH", "ARB", "BHR", "OMA", "KRK", "SHW", "MOG", "KAN", "KIL", "TAK", "VBU",
-    "BGT", "MED", "SLT", "LUR"};
-constexpr std::array<std::string_view, 23> kLatinCodes = {"FRA", "ENG", "TOU", "SCO", "WAL", "IRE", "HRE", "BOH",
-                                                          "POL", "DEN", "NOR", "SWE", "ICE", "CAS", "LEO", "ARA",
-                                                          "POR", "SIC", "PAP", "VEN", "HUN", "BOS", "JER"};
-constexpr std::array<std::string_view, 13> kEasternCodes = {"BYZ", "BUL", "SRB", "GEO", "VLA", "NOV", "KIE",
-                                                            "GAL", "POT", "ARM", "MAK", "ALW", "ZAG"};
 constexpr std::array<std::string_view, 6> kChineseCodes = {"JIN", "SNG", "XIA", "DAL", "GOR", "DVT"};
 
 constexpr std::array<std::string_view, 15> kIslamicNames = {
@@ -172,15 +160,15 @@ std::string DynastySystem::_name(int c) {
   const CountryDef& def = sim_.atlas().countries.at(static_cast<std::size_t>(c));
   const std::string& gov = s.countries[static_cast<std::size_t>(c)].government;
   std::span<const std::string_view> pool = kEpithetNames;
-  if (inList(def.id, kIslamicCodes)) {
+  if (realmListed(kMuslimRealms, def.id)) {
     pool = kIslamicNames;
-  } else if (inList(def.id, kLatinCodes)) {
+  } else if (realmListed(kLatinRealms, def.id)) {
     pool = kLatinNames;
-  } else if (inList(def.id, kEasternCodes)) {
+  } else if (realmListed(kEasternRealms, def.id)) {
     pool = kEasternNames;
   } else if (gov == "khanate") {
     pool = kSteppeNames;
-  } else if (inList(def.id, kChineseCodes)) {
+  } else if (realmListed(kChineseCodes, def.id)) {
     pool = kChineseNames;
   } else if (def.continent == "Asia") {
     pool = kSouthAsianNames;

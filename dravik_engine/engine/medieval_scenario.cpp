@@ -18,6 +18,7 @@
 #include "engine/war_system.h"
 #include "model/enum_table.h"
 #include "model/json_util.h"
+#include "rules/medieval_faiths.h"
 
 namespace dravik {
 
@@ -37,29 +38,15 @@ constexpr double kMinGdp = 150;
 constexpr int kCampaignYear = 1200;
 constexpr int kAgeOfMajority = 16;
 
-constexpr std::string_view kMuslim[] = {"AYY", "AYH", "YAY", "MEC", "ABB", "ZNG", "ART", "RUM", "ELD", "KHW",
-                                        "TAB", "NIZ", "SAL", "GHU", "DEL", "ALM", "BGH", "ARB", "BHR", "OMA",
-                                        "KRK", "SHW", "MOG", "KAN", "KIL", "TAK", "VBU", "BGT", "MED", "SLT", "LUR"};
-constexpr std::string_view kLatin[] = {"FRA", "ENG", "TOU", "SCO", "WAL", "IRE", "HRE", "BOH",
-                                       "POL", "DEN", "NOR", "SWE", "ICE", "CAS", "LEO", "ARA",
-                                       "POR", "SIC", "PAP", "VEN", "HUN", "BOS", "JER"};
-constexpr std::string_view kEastern[] = {"BYZ", "BUL", "SRB", "GEO", "VLA", "NOV", "KIE",
-                                         "GAL", "POT", "ARM", "MAK", "ALW", "ZAG"};
-
 constexpr std::pair<std::string_view, std::string_view> kScriptedWars[] = {{"ALM", "BGH"}, {"KHW", "GHU"}};
 
 constexpr std::string_view kMissingAtlas = "the medieval campaign needs the 1200 atlas";
 
-template <std::size_t N>
-bool listed(const std::string_view (&ids)[N], std::string_view id) {
-  return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
-}
-
 /// "m", "l", "e" or "o".
 char faith(std::string_view id) {
-  if (listed(kMuslim, id)) return 'm';
-  if (listed(kLatin, id)) return 'l';
-  if (listed(kEastern, id)) return 'e';
+  if (realmListed(kMuslimRealms, id)) return 'm';
+  if (realmListed(kLatinRealms, id)) return 'l';
+  if (realmListed(kEasternRealms, id)) return 'e';
   return 'o';
 }
 

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "data/gzip.h"
+#include "fuzz_mutation.h"
 #include "model/json_util.h"
 #include "save_queue.h"
 #include "server_fixture.h"
@@ -111,18 +112,7 @@ TEST(ReaderFuzz, FileReadersRefuseOrDefaultButNeverCrash) {
   for (const std::string& seed : seeds) {
     fuzzServerReaders(seed);
     for (int i = 0; i < 40; ++i) {
-      std::string input = seed;
-      const int edits = 1 + static_cast<int>(random() % 4);
-      for (int e = 0; e < edits && !input.empty(); ++e) {
-        const std::size_t at = random() % input.size();
-        switch (random() % 4) {
-          case 0: input[at] = specials[random() % specials.size()]; break;
-          case 1: input.erase(at, 1 + random() % 8); break;
-          case 2: input.insert(at, 1, specials[random() % specials.size()]); break;
-          default: input.resize(at); break;
-        }
-      }
-      fuzzServerReaders(input);
+      fuzzServerReaders(mutated(seed, random, specials));
       ++runs;
     }
   }

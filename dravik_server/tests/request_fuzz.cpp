@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "fuzz_mutation.h"
 #include "net/body_fields.h"
 #include "net/request_reader.h"
 #include "net/site_files.h"
@@ -94,20 +95,7 @@ TEST(RequestFuzz, MutatedRequestsAreRefusedOrReadButNeverCrash) {
   const std::string_view specials = "{}[]\":,0123456789%./\\\r\n: \x00\xff-eEtfn"sv;
   for (const std::string& seed : seeds) {
     fuzzRequestReaders(seed);
-    for (int i = 0; i < 150; ++i) {
-      std::string input = seed;
-      const int edits = 1 + static_cast<int>(random() % 4);
-      for (int e = 0; e < edits && !input.empty(); ++e) {
-        const std::size_t at = random() % input.size();
-        switch (random() % 4) {
-          case 0: input[at] = specials[random() % specials.size()]; break;
-          case 1: input.erase(at, 1 + random() % 8); break;
-          case 2: input.insert(at, 1, specials[random() % specials.size()]); break;
-          default: input.resize(at); break;
-        }
-      }
-      fuzzRequestReaders(input);
-    }
+    for (int i = 0; i < 150; ++i) fuzzRequestReaders(mutated(seed, random, specials));
   }
 }
 

@@ -41,10 +41,6 @@ namespace {
 constexpr int kBlocNoteMax = 300;
 const char* const kBlocPurposes[] = {"شراء أرض", "حماية", "دعم عام"};
 
-QLabel* _bmLabel(const QString& text, double size, int weight, unsigned int color, const QString& name, QWidget* parent) {
-  return wrappedLabel(text, size, weight, color, name, parent);
-}
-
 QString _bmKey(const char* prefix, qint64 id) { return QString::fromLatin1(prefix) + QString::number(id); }
 
 /// A card in the era's colour holding `inner`.
@@ -148,8 +144,8 @@ void _Manager::rebuild() {
     lines->setContentsMargins(0, 0, 0, 0);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(_bmLabel(view.kindLine, 13, 600, Kit::grey, QStringLiteral("bloc-kind-line"), summary));
-    texts->addWidget(_bmLabel(view.postLine, 13.5, 800, Kit::amber, QStringLiteral("bloc-post-line"), summary));
+    texts->addWidget(wrappedLabel(view.kindLine, 13, 600, Kit::grey, QStringLiteral("bloc-kind-line"), summary));
+    texts->addWidget(wrappedLabel(view.postLine, 13.5, 800, Kit::amber, QStringLiteral("bloc-post-line"), summary));
     lines->addLayout(texts, 1);
     auto* money = new QVBoxLayout;
     money->setSpacing(2);
@@ -234,9 +230,9 @@ QWidget* _Manager::overview_(const BlocManagerView& view, QWidget* parent) {
     auto* lines = new QVBoxLayout(inner);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(4);
-    lines->addWidget(_bmLabel(o.goal->heading, 15, 900, Kit::gold, QStringLiteral("bloc-goal-heading"), inner));
-    lines->addWidget(_bmLabel(o.goal->text, 13.5, 700, 0xFFFFFFFF, QStringLiteral("bloc-goal-text"), inner));
-    lines->addWidget(_bmLabel(o.goal->line, 12.5, 500, Kit::grey, QStringLiteral("bloc-goal-line"), inner));
+    lines->addWidget(wrappedLabel(o.goal->heading, 15, 900, Kit::gold, QStringLiteral("bloc-goal-heading"), inner));
+    lines->addWidget(wrappedLabel(o.goal->text, 13.5, 700, 0xFFFFFFFF, QStringLiteral("bloc-goal-text"), inner));
+    lines->addWidget(wrappedLabel(o.goal->line, 12.5, 500, Kit::grey, QStringLiteral("bloc-goal-line"), inner));
     column->addWidget(_bmCard(inner, QStringLiteral("bloc-goal"), tab));
   }
   if (o.rename) {
@@ -305,7 +301,7 @@ QWidget* _Manager::members_(const BlocManagerView& view, QWidget* parent) {
   if (m.applications) {
     column->addWidget(new SectionTitle(m.applicationsTitle, iconNamed("how_to_reg"), nullptr, {}, tab));
     if (m.applicants.empty())
-      column->addWidget(_bmLabel(QStringLiteral("لا طلبات الآن."), 13, 500, Kit::grey, QStringLiteral("bloc-no-applications"), tab));
+      column->addWidget(wrappedLabel(QStringLiteral("لا طلبات الآن."), 13, 500, Kit::grey, QStringLiteral("bloc-no-applications"), tab));
     for (const BlocApplicantCard& a : m.applicants) {
       auto* inner = new QWidget;
       auto* row = _bmFlagRow(a.flag, _bmKey("bloc-applicant-flag-", a.country), a.name, plainLabel(a.line, 12, 500, argb(Kit::grey), inner), inner);
@@ -335,7 +331,7 @@ QWidget* _Manager::members_(const BlocManagerView& view, QWidget* parent) {
   if (m.roles) {
     column->addSpacing(6);
     column->addWidget(new SectionTitle(QStringLiteral("المناصب والصلاحيات"), iconNamed("badge"), nullptr, {}, tab));
-    column->addWidget(_bmLabel(QStringLiteral("أنشئ مناصب (نائب القائد، وزير الدفاع…) وحدد صلاحيات كل منها، ثم امنحها للأعضاء من قائمة الأعضاء."),
+    column->addWidget(wrappedLabel(QStringLiteral("أنشئ مناصب (نائب القائد، وزير الدفاع…) وحدد صلاحيات كل منها، ثم امنحها للأعضاء من قائمة الأعضاء."),
                                12.5, 500, Kit::grey, QStringLiteral("bloc-roles-help"), tab));
     for (const BlocRoleCard& role : m.roleCards) {
       auto* inner = new QWidget;
@@ -344,8 +340,8 @@ QWidget* _Manager::members_(const BlocManagerView& view, QWidget* parent) {
       auto* texts = new QVBoxLayout;
       texts->setSpacing(3);
       texts->addWidget(plainLabel(role.name, 14, 800, Qt::white, inner));
-      texts->addWidget(_bmLabel(role.powers, 12, 500, Kit::grey, _bmKey("bloc-role-powers-", role.id), inner));
-      texts->addWidget(_bmLabel(role.holders, 12, 600, Kit::amber, _bmKey("bloc-role-holders-", role.id), inner));
+      texts->addWidget(wrappedLabel(role.powers, 12, 500, Kit::grey, _bmKey("bloc-role-powers-", role.id), inner));
+      texts->addWidget(wrappedLabel(role.holders, 12, 600, Kit::amber, _bmKey("bloc-role-holders-", role.id), inner));
       row->addLayout(texts, 1);
       const std::int64_t id = role.id;
       auto* edit = new IconButton(iconNamed("edit"), 20, inner);
@@ -375,8 +371,8 @@ QWidget* _Manager::treasury_(const BlocManagerView& view, QWidget* parent) {
   column->setSpacing(8);
   if (!view.money) return tab;
   const BlocTreasuryView& t = *view.money;
-  column->addWidget(_bmLabel(t.heading, 16, 900, Kit::amber, QStringLiteral("bloc-treasury-heading"), tab));
-  column->addWidget(_bmLabel(t.explanation, 12.5, 500, Kit::grey, QStringLiteral("bloc-treasury-rules"), tab));
+  column->addWidget(wrappedLabel(t.heading, 16, 900, Kit::amber, QStringLiteral("bloc-treasury-heading"), tab));
+  column->addWidget(wrappedLabel(t.explanation, 12.5, 500, Kit::grey, QStringLiteral("bloc-treasury-rules"), tab));
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(8);
   auto* donate = new PrimaryButton(
@@ -400,7 +396,7 @@ QWidget* _Manager::treasury_(const BlocManagerView& view, QWidget* parent) {
     column->addSpacing(6);
     column->addWidget(plainLabel(QStringLiteral("سجل الخزينة"), 14, 800, Qt::white, tab));
     for (std::size_t i = 0; i < t.log.size(); ++i)
-      column->addWidget(_bmLabel(t.log[i].text, 12.5, 600, t.log[i].color, _bmKey("bloc-log-", static_cast<qint64>(i)), tab));
+      column->addWidget(wrappedLabel(t.log[i].text, 12.5, 600, t.log[i].color, _bmKey("bloc-log-", static_cast<qint64>(i)), tab));
   }
   return tab;
 }
@@ -414,7 +410,7 @@ QWidget* _Manager::wars_(const BlocManagerView& view, QWidget* parent) {
   if (!view.wars) return tab;
   const BlocWarsView& w = *view.wars;
   column->addWidget(new SectionTitle(QStringLiteral("الحرب"), iconNamed("local_fire_department"), nullptr, argb(Kit::red), tab));
-  column->addWidget(_bmLabel(w.explanation, 12.5, 500, Kit::grey, QStringLiteral("bloc-war-rules"), tab));
+  column->addWidget(wrappedLabel(w.explanation, 12.5, 500, Kit::grey, QStringLiteral("bloc-war-rules"), tab));
   if (w.warPower) {
     auto* ban = new SwitchRow({.title = QStringLiteral("قرار منع الحرب دون موافقة القيادة"),
                                .on = w.ban,
@@ -429,7 +425,7 @@ QWidget* _Manager::wars_(const BlocManagerView& view, QWidget* parent) {
       row->setContentsMargins(0, 0, 0, 0);
       row->setSpacing(8);
       row->addWidget(_bmFlag(ask.flag, _bmKey("bloc-ask-flag-", ask.id), inner));
-      row->addWidget(_bmLabel(ask.line, 13, 700, 0xFFFFFFFF, _bmKey("bloc-ask-line-", ask.id), inner), 1);
+      row->addWidget(wrappedLabel(ask.line, 13, 700, 0xFFFFFFFF, _bmKey("bloc-ask-line-", ask.id), inner), 1);
       auto* ok = new PrimaryButton(
           {.label = QStringLiteral("موافقة"), .action = [this, c = ask.approve] { send_(c); }, .color = argb(Kit::green), .compact = true},
           inner);
@@ -454,12 +450,12 @@ QWidget* _Manager::wars_(const BlocManagerView& view, QWidget* parent) {
     }
   }
   for (std::size_t i = 0; i < w.ownAsks.size(); ++i)
-    column->addWidget(_bmLabel(w.ownAsks[i], 13, 700, Kit::amber, _bmKey("bloc-own-ask-", static_cast<qint64>(i)), tab));
+    column->addWidget(wrappedLabel(w.ownAsks[i], 13, 700, Kit::amber, _bmKey("bloc-own-ask-", static_cast<qint64>(i)), tab));
 
   if (w.pacts) {
     column->addSpacing(6);
     column->addWidget(new SectionTitle(QStringLiteral("معاهدات عدم الاعتداء مع التكتلات"), iconNamed("handshake"), nullptr, {}, tab));
-    column->addWidget(_bmLabel(QStringLiteral("معاهدة بين تكتلين بموافقة القائدين: تنتهي الحروب بين أعضائهما ولا يعلن أحد حرباً على الآخر. "
+    column->addWidget(wrappedLabel(QStringLiteral("معاهدة بين تكتلين بموافقة القائدين: تنتهي الحروب بين أعضائهما ولا يعلن أحد حرباً على الآخر. "
                                               "إلغاؤها يسري بعد ساعة حقيقية."),
                                12.5, 500, Kit::grey, QStringLiteral("bloc-pacts-rules"), tab));
     for (const BlocPactCard& pact : w.pactCards) {
@@ -468,7 +464,7 @@ QWidget* _Manager::wars_(const BlocManagerView& view, QWidget* parent) {
       row->setContentsMargins(0, 0, 0, 0);
       row->setSpacing(8);
       row->addWidget(new CountryDot(argb(pact.color), 12, inner));
-      row->addWidget(_bmLabel(pact.name + pact.status, 13.5, 700, 0xFFFFFFFF, QStringLiteral("bloc-pact-line-") + qtext(pact.other), inner), 1);
+      row->addWidget(wrappedLabel(pact.name + pact.status, 13.5, 700, 0xFFFFFFFF, QStringLiteral("bloc-pact-line-") + qtext(pact.other), inner), 1);
       if (pact.command) {
         QWidget* button = nullptr;
         if (pact.cancel)
@@ -487,7 +483,7 @@ QWidget* _Manager::wars_(const BlocManagerView& view, QWidget* parent) {
   if (w.election) {
     column->addSpacing(6);
     column->addWidget(new SectionTitle(QStringLiteral("انتخاب قائد جديد"), iconNamed("how_to_vote"), nullptr, argb(Kit::violet), tab));
-    column->addWidget(_bmLabel(w.electionText, 12.5, 500, Kit::grey, QStringLiteral("bloc-election-rules"), tab));
+    column->addWidget(wrappedLabel(w.electionText, 12.5, 500, Kit::grey, QStringLiteral("bloc-election-rules"), tab));
     for (const BlocVoteCard& vote : w.votes) {
       auto* inner = new QWidget;
       auto* row = _bmFlagRow(vote.flag, _bmKey("bloc-voter-flag-", vote.country), vote.line, nullptr, inner);
@@ -570,11 +566,11 @@ void _Manager::_openMember(int member) {
             auto* texts = new QVBoxLayout;
             texts->setSpacing(2);
             texts->addWidget(plainLabel(option.name, 14, 800, Qt::white, row));
-            if (!option.powers.isEmpty()) texts->addWidget(_bmLabel(option.powers, 12, 500, Kit::grey, _bmKey("bloc-assign-powers-", *role), row));
+            if (!option.powers.isEmpty()) texts->addWidget(wrappedLabel(option.powers, 12, 500, Kit::grey, _bmKey("bloc-assign-powers-", *role), row));
             line->addLayout(texts, 1);
             column->addWidget(row);
           }
-          if (!view.hint.isEmpty()) column->addWidget(_bmLabel(view.hint, 12.5, 500, Kit::grey, QStringLiteral("bloc-assign-hint"), body));
+          if (!view.hint.isEmpty()) column->addWidget(wrappedLabel(view.hint, 12.5, 500, Kit::grey, QStringLiteral("bloc-assign-hint"), body));
         }
         if (view.handOver) {
           auto* lead = new PrimaryButton({.label = QStringLiteral("تسليم قيادة التكتل لها"),

@@ -34,6 +34,7 @@ class QWidget;
 namespace dravik {
 
 class GameController;
+class LivePage;
 struct BuildingDef;
 
 // The tabs in bar order.
@@ -247,7 +248,7 @@ class _Buildings : public QWidget {
   _BuildingsState state_;
   int current_ = 0;
   std::array<QAbstractButton*, kBuildingsTabCount> tabs_{};
-  std::array<QScrollArea*, kBuildingsTabCount> pages_{};
+  std::array<LivePage*, kBuildingsTabCount> pages_{};
   std::array<bool, kBuildingsTabCount> stale_{};
   QWidget* chipRow_ = nullptr;
   QScrollArea* chipScroll_ = nullptr;

@@ -21,6 +21,7 @@
 #include "features/game/sheet_body.h"
 #include "features/panels/buildings_sheet.h"
 #include "features/panels/capacity_panel.h"
+#include "features/panels/live_page.h"
 #include "game/services/audio_service.h"
 #include "ui/chip_wrap.h"
 #include "ui/game_sheet.h"
@@ -254,8 +255,7 @@ _Buildings::_Buildings(GameController& controller, int firstTab, std::optional<B
 
   stack_ = new QStackedWidget(this);
   for (int i = 0; i < kBuildingsTabCount; ++i) {
-    auto* page = new QScrollArea;
-    makeClearScroll(page);
+    auto* page = new LivePage;
     page->setObjectName(QStringLiteral("buildings-page-") + QString::fromLatin1(kKeys[i]));
     pages_[static_cast<std::size_t>(i)] = page;
     stack_->addWidget(page);
@@ -327,16 +327,9 @@ void _Buildings::build_(int index) {
   if (!controller_) return;
   const auto at = static_cast<std::size_t>(index);
   stale_[at] = false;
-  QScrollArea* page = pages_[at];
-  const int top = page->verticalScrollBar()->value();
-  QWidget* body = index == kBuildingsTabOurs ? oursPage_() : index == kBuildingsTabCities ? citiesPage_() : newPage_();
-  // The old list goes after the event: the change may come from a click inside it.
-  if (QWidget* old = page->takeWidget()) {
-    old->hide();
-    old->deleteLater();
-  }
-  page->setWidget(body);
-  page->verticalScrollBar()->setValue(top);
+  pages_[at]->setPage(index == kBuildingsTabOurs    ? oursPage_()
+                      : index == kBuildingsTabCities ? citiesPage_()
+                                                     : newPage_());
 }
 
 QWidget* _Buildings::answerPlace_() {

@@ -53,8 +53,6 @@ constexpr std::size_t kCouncilTargetsShown = 80;
 constexpr int kCouncilVoteDays = 7;
 constexpr int kCouncilStatementLength = 400;
 
-QColor _councilRgb(unsigned int color) { return QColor::fromRgba(color); }
-
 bool _councilOnline(const GameController& controller) { return controller.session() != nullptr; }
 
 QString _councilName(const GameState& state, std::int64_t country) {
@@ -447,7 +445,7 @@ void _pickMeasures(QWidget* context, const QString& targetName,
                                  box);
   cancel->setObjectName(QStringLiteral("council-measures-cancel"));
   auto* submit = new PrimaryButton(
-      {.label = QStringLiteral("قدّم القرار"), .action = [route] { route->close(true); }, .color = _councilRgb(Kit::violet),
+      {.label = QStringLiteral("قدّم القرار"), .action = [route] { route->close(true); }, .color = argb(Kit::violet),
        .compact = true},
       box);
   submit->setObjectName(QStringLiteral("council-measures-submit"));
@@ -462,7 +460,7 @@ void _pickMeasures(QWidget* context, const QString& targetName,
                                     pick->toggle(key);
                                     submit->setEnabled(pick->canSubmit());
                                   },
-                              .color = _councilRgb(Kit::violet)},
+                              .color = argb(Kit::violet)},
                              box);
     row->setObjectName(QStringLiteral("council-measure-") + qtext(key));
     route->content()->addWidget(row);
@@ -489,11 +487,11 @@ QWidget* _councilTargetRow(const CouncilTargetRow& r, std::function<void()> choo
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(12, 8, 12, 8);
   line->setSpacing(10);
-  line->addWidget(new CountryFlag(r.flag, 20, _councilRgb(Kit::grey), std::nullopt, row));
+  line->addWidget(new CountryFlag(r.flag, 20, argb(Kit::grey), std::nullopt, row));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addWidget(new LineText(r.name, kitFont(14, 800), Qt::white, row));
-  if (r.atWar) texts->addWidget(new LineText(QStringLiteral("في حرب الآن"), kitFont(11.5, 600), _councilRgb(Kit::red), row));
+  if (r.atWar) texts->addWidget(new LineText(QStringLiteral("في حرب الآن"), kitFont(11.5, 600), argb(Kit::red), row));
   line->addLayout(texts, 1);
   return row;
 }
@@ -508,18 +506,13 @@ class _CouncilTypeRow : public EraCardButton {
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(14, 10, 14, 10);
     line->addWidget(new LineText(name, kitFont(14, 700), Qt::white, this), 1);
-    line->addWidget(new IconView(iconNamed("chevron_left"), 20, _councilRgb(Kit::grey), this));
+    line->addWidget(new IconView(iconNamed("chevron_left"), 20, argb(Kit::grey), this));
   }
 };
 
-QLabel* _councilLine(const QString& text, double size, int weight, unsigned int color, const QString& name,
-                     QWidget* parent) {
-  return wrappedLabel(text, size, weight, color, name, parent);
-}
-
 /// A card's box in a tint over the era's card colour.
 GlassPanel* _councilCard(QWidget* inner, unsigned int tint, double share, const QString& name, QWidget* parent) {
-  auto* panel = new GlassPanel(inner, {.color = mixColor(eraCardColor(), _councilRgb(tint), share)}, parent);
+  auto* panel = new GlassPanel(inner, {.color = mixColor(eraCardColor(), argb(tint), share)}, parent);
   panel->setObjectName(name);
   return panel;
 }
@@ -569,7 +562,7 @@ void _Council::rebuild() {
   const char* names[] = {"council-tab-decisions", "council-tab-violations", "council-tab-third"};
   for (int i = 0; i < 3; ++i) {
     auto* chip = new ChoiceChip(
-        {.label = labels[i], .selected = i == tab_, .onTap = [this, i] { switchTo(i); }, .color = _councilRgb(Kit::violet)},
+        {.label = labels[i], .selected = i == tab_, .onTap = [this, i] { switchTo(i); }, .color = argb(Kit::violet)},
         bar);
     chip->setObjectName(QString::fromLatin1(names[i]));
     tabs_.push_back(chip);
@@ -606,31 +599,31 @@ QWidget* _Council::decisions_(const CouncilView& view) {
     auto* line = new QHBoxLayout(inner);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);
-    line->addWidget(new IconView(iconNamed("pan_tool"), 24, _councilRgb(Kit::green), inner), 0, Qt::AlignTop);
-    line->addWidget(_councilLine(*view.truceBanner, 13, 700, Kit::green, QStringLiteral("council-truce-text"), inner), 1);
+    line->addWidget(new IconView(iconNamed("pan_tool"), 24, argb(Kit::green), inner), 0, Qt::AlignTop);
+    line->addWidget(wrappedLabel(*view.truceBanner, 13, 700, Kit::green, QStringLiteral("council-truce-text"), inner), 1);
     column->addWidget(_councilCard(inner, Kit::green, 0.22, QStringLiteral("council-truce"), body));
   }
   if (view.nothingLine)
-    column->addWidget(_councilLine(QStringLiteral("لا مشاريع قرارات ولا قرارات سارية الآن."), 13, 500, Kit::grey,
+    column->addWidget(wrappedLabel(QStringLiteral("لا مشاريع قرارات ولا قرارات سارية الآن."), 13, 500, Kit::grey,
                                    QStringLiteral("council-nothing"), body));
   if (!view.pending.empty()) {
     column->addWidget(new SectionTitle(QStringLiteral("مشاريع قرارات تنتظر الموافقة"), iconNamed("how_to_vote"), nullptr,
-                                       _councilRgb(Kit::violet), body));
+                                       argb(Kit::violet), body));
     for (const PendingCardView& card : view.pending) column->addWidget(_pendingCard(card, body));
   }
   if (!view.inForce.empty()) {
     column->addWidget(new SectionTitle(QStringLiteral("قرارات سارية"), iconNamed("gavel"), nullptr,
-                                       _councilRgb(Kit::violet), body));
+                                       argb(Kit::violet), body));
     for (const InForceRowView& r : view.inForce) {
       auto* line = new QHBoxLayout;
       line->setSpacing(8);
-      line->addWidget(_councilLine(r.text, 13, 600, 0xFFFFFFFF, QStringLiteral("council-force-") + QString::number(r.id),
+      line->addWidget(wrappedLabel(r.text, 13, 600, 0xFFFFFFFF, QStringLiteral("council-force-") + QString::number(r.id),
                                    body),
                       1);
       if (!r.liftLabel.isEmpty()) {
         const GameCommand lift = councilLiftProposal(r.id);
         auto* button = new GhostButton(
-            {.label = r.liftLabel, .action = [this, lift] { send_(lift, true); }, .color = _councilRgb(Kit::violet),
+            {.label = r.liftLabel, .action = [this, lift] { send_(lift, true); }, .color = argb(Kit::violet),
              .compact = true},
             body);
         button->setObjectName(QStringLiteral("council-lift-") + QString::number(r.id));
@@ -644,10 +637,10 @@ QWidget* _Council::decisions_(const CouncilView& view) {
   if (view.proposal) _propose(*view.proposal, body, column);
   if (!view.past.empty()) {
     column->addWidget(new SectionTitle(QStringLiteral("قرارات سابقة"), iconNamed("history"), nullptr,
-                                       _councilRgb(Kit::violet), body));
+                                       argb(Kit::violet), body));
     for (std::size_t i = 0; i < view.past.size(); ++i)
       column->addWidget(
-          _councilLine(view.past[i], 12.5, 500, Kit::grey, QStringLiteral("council-past-") + QString::number(i), body));
+          wrappedLabel(view.past[i], 12.5, 500, Kit::grey, QStringLiteral("council-past-") + QString::number(i), body));
   }
   column->addStretch(1);
   holder->addWidget(scroll);
@@ -660,8 +653,8 @@ QWidget* _Council::_pendingCard(const PendingCardView& card, QWidget* parent) {
   auto* column = new QVBoxLayout(inner);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
-  column->addWidget(_councilLine(card.description, 14, 800, 0xFFFFFFFF, name + QStringLiteral("-title"), inner));
-  column->addWidget(_councilLine(card.line, 12, 500, Kit::grey, name + QStringLiteral("-line"), inner));
+  column->addWidget(wrappedLabel(card.description, 14, 800, 0xFFFFFFFF, name + QStringLiteral("-title"), inner));
+  column->addWidget(wrappedLabel(card.line, 12, 500, Kit::grey, name + QStringLiteral("-line"), inner));
   if (!card.marks.empty()) {
     auto* marks = new ChipWrap(6, inner);
     marks->setObjectName(name + QStringLiteral("-marks"));
@@ -669,7 +662,7 @@ QWidget* _Council::_pendingCard(const PendingCardView& card, QWidget* parent) {
     column->addWidget(marks);
   }
   if (!card.note.isEmpty())
-    column->addWidget(_councilLine(card.note, 11.5, 500, Kit::grey, name + QStringLiteral("-note"), inner));
+    column->addWidget(wrappedLabel(card.note, 11.5, 500, Kit::grey, name + QStringLiteral("-note"), inner));
   if (!card.choices.empty()) {
     auto* line = new QHBoxLayout;
     line->setSpacing(6);
@@ -693,7 +686,7 @@ QWidget* _Council::_pendingCard(const PendingCardView& card, QWidget* parent) {
                                          for (ChoiceChip* c : *chips) c->setSelected(c == tapped);
                                          send_(GameCommand::councilVote(id, value), true, success);
                                        },
-                                   .color = _councilRgb(value > 0 ? Kit::green : value < 0 ? Kit::red : Kit::grey)},
+                                   .color = argb(value > 0 ? Kit::green : value < 0 ? Kit::red : Kit::grey)},
                                   inner);
       const char* key = lift ? (value > 0 ? "lift" : "keep") : (value > 0 ? "yes" : value < 0 ? "no" : "abstain");
       chip->setObjectName(name + QStringLiteral("-") + QString::fromLatin1(key));
@@ -713,16 +706,16 @@ QWidget* _Council::presidentCard_(const PresidentCardView& card, QWidget* parent
   column->setSpacing(8);
   auto* head = new QHBoxLayout;
   head->setSpacing(8);
-  head->addWidget(new IconView(iconNamed("gavel"), 20, _councilRgb(Kit::amber), inner));
-  QLabel* headline = plainLabel(card.headline, 14.5, 800, _councilRgb(Kit::amber), inner);
+  head->addWidget(new IconView(iconNamed("gavel"), 20, argb(Kit::amber), inner));
+  QLabel* headline = plainLabel(card.headline, 14.5, 800, argb(Kit::amber), inner);
   headline->setObjectName(QStringLiteral("council-president-headline"));
   headline->setWordWrap(true);
   head->addWidget(headline, 1);
-  QLabel* left = plainLabel(card.daysLeft, 12, 600, _councilRgb(Kit::grey), inner);
+  QLabel* left = plainLabel(card.daysLeft, 12, 600, argb(Kit::grey), inner);
   left->setObjectName(QStringLiteral("council-president-left"));
   head->addWidget(left);
   column->addLayout(head);
-  column->addWidget(_councilLine(card.explanation, 12.5, 500, Kit::grey, QStringLiteral("council-president-text"), inner));
+  column->addWidget(wrappedLabel(card.explanation, 12.5, 500, Kit::grey, QStringLiteral("council-president-text"), inner));
   if (card.own) {
     auto* field = new QPlainTextEdit(inner);
     field->setObjectName(QStringLiteral("council-statement"));
@@ -732,7 +725,7 @@ QWidget* _Council::presidentCard_(const PresidentCardView& card, QWidget* parent
     field->setMinimumHeight(2 * lineHeight + 16);
     field->setMaximumHeight(5 * lineHeight + 16);
     QLabel* counter = plainLabel(QString::number(statement_.size()) + u'/' + QString::number(kCouncilStatementLength), 11,
-                                 500, _councilRgb(Kit::grey), inner);
+                                 500, argb(Kit::grey), inner);
     counter->setObjectName(QStringLiteral("council-statement-count"));
     counter->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     connect(field, &QPlainTextEdit::textChanged, this, [this, field, counter] {
@@ -763,7 +756,7 @@ QWidget* _Council::presidentCard_(const PresidentCardView& card, QWidget* parent
                                               });
                                         },
                                     .icon = iconNamed("campaign"),
-                                    .color = _councilRgb(Kit::amber),
+                                    .color = argb(Kit::amber),
                                     .expand = true},
                                    inner);
     send->setObjectName(QStringLiteral("council-statement-send"));
@@ -773,11 +766,11 @@ QWidget* _Council::presidentCard_(const PresidentCardView& card, QWidget* parent
 }
 
 void _Council::_propose(const ProposalSectionView& section, QWidget* parent, QVBoxLayout* column) {
-  auto* title = new SectionTitle(section.title, iconNamed("edit_note"), nullptr, _councilRgb(Kit::violet), parent);
+  auto* title = new SectionTitle(section.title, iconNamed("edit_note"), nullptr, argb(Kit::violet), parent);
   title->setObjectName(QStringLiteral("council-propose-title"));
   column->addWidget(title);
   if (!section.hint.isEmpty())
-    column->addWidget(_councilLine(section.hint, 12.5, section.hintAmber ? 700 : 500,
+    column->addWidget(wrappedLabel(section.hint, 12.5, section.hintAmber ? 700 : 500,
                                    section.hintAmber ? Kit::amber : Kit::grey, QStringLiteral("council-propose-hint"),
                                    parent));
   for (ResolutionType type : section.types) {
@@ -797,9 +790,9 @@ QWidget* _Council::violations_(const CouncilView& view) {
   column->setSpacing(10);
   QWidget* body = column->parentWidget();
   column->addWidget(new SectionTitle(QStringLiteral("لوحة مخالفات العقوبات"), iconNamed("report"), nullptr,
-                                     _councilRgb(Kit::red), body));
+                                     argb(Kit::red), body));
   if (!view.violationsLine.isEmpty())
-    column->addWidget(_councilLine(view.violationsLine, 13, 500, Kit::grey, QStringLiteral("council-violations-line"), body));
+    column->addWidget(wrappedLabel(view.violationsLine, 13, 500, Kit::grey, QStringLiteral("council-violations-line"), body));
   for (const ViolationCardView& card : view.violations) column->addWidget(_violationCard(card, body));
   column->addStretch(1);
   holder->addWidget(scroll);
@@ -812,9 +805,9 @@ QWidget* _Council::_violationCard(const ViolationCardView& card, QWidget* parent
   auto* column = new QVBoxLayout(inner);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
-  column->addWidget(_councilLine(card.headline, 14, 800, 0xFFFFFFFF, name + QStringLiteral("-title"), inner));
-  column->addWidget(_councilLine(card.text, 12.5, 500, 0xFFFFFFFF, name + QStringLiteral("-text"), inner));
-  column->addWidget(_councilLine(card.age, 11.5, 500, Kit::grey, name + QStringLiteral("-age"), inner));
+  column->addWidget(wrappedLabel(card.headline, 14, 800, 0xFFFFFFFF, name + QStringLiteral("-title"), inner));
+  column->addWidget(wrappedLabel(card.text, 12.5, 500, 0xFFFFFFFF, name + QStringLiteral("-text"), inner));
+  column->addWidget(wrappedLabel(card.age, 11.5, 500, Kit::grey, name + QStringLiteral("-age"), inner));
   if (card.hold || card.dismiss) {
     auto* buttons = new ChipWrap(6, inner);
     const std::int64_t id = card.id;
@@ -830,7 +823,7 @@ QWidget* _Council::_violationCard(const ViolationCardView& card, QWidget* parent
                                               for (const CouncilViolation& v : controller_->state().council.violations)
                                                 if (v.id == id) return _hold(v, type);
                                             },
-                                        .color = _councilRgb(Kit::red),
+                                        .color = argb(Kit::red),
                                         .compact = true},
                                        buttons);
         button->setObjectName(name + QStringLiteral("-") + _councilTypeKey(type));
@@ -839,7 +832,7 @@ QWidget* _Council::_violationCard(const ViolationCardView& card, QWidget* parent
     if (card.dismiss) {
       auto* button = new GhostButton({.label = QStringLiteral("إغلاق دون محاسبة"),
                                       .action = [this, id] { send_(GameCommand::dismissViolation(id), true); },
-                                      .color = _councilRgb(Kit::grey),
+                                      .color = argb(Kit::grey),
                                       .compact = true},
                                      buttons);
       button->setObjectName(name + QStringLiteral("-dismiss"));
@@ -861,7 +854,7 @@ QWidget* _Council::third_(const CouncilView& view) {
   if (view.members) {
     column->addWidget(_members(*view.members, body));
   } else {
-    auto* text = _councilLine(
+    auto* text = wrappedLabel(
         QStringLiteral(
             "مجلس الأمن ذكاء اصطناعي محايد: أي لاعب يقدّم اقتراحاً واحداً كل يوم حقيقي، والمجلس يقرر فوراً ويذكر سببه. "
             "يعاقب من يشن حرباً بلا مبرر أو يخالف العقوبات أو يبني النووي دون إذن، ويرفض العقوبات بلا مبرر. يمنح إذن "
@@ -891,15 +884,15 @@ QWidget* _Council::_members(const CouncilMembersView& members, QWidget* parent) 
     return wrap;
   };
   column->addWidget(new SectionTitle(QStringLiteral("الأعضاء الدائمون (حق النقض)"), iconNamed("gavel"), nullptr,
-                                     _councilRgb(Kit::violet), block));
+                                     argb(Kit::violet), block));
   if (members.permanent.empty())
-    column->addWidget(_councilLine(QStringLiteral("لا أعضاء بعد."), 13, 500, Kit::grey, QStringLiteral("council-no-members"),
+    column->addWidget(wrappedLabel(QStringLiteral("لا أعضاء بعد."), 13, 500, Kit::grey, QStringLiteral("council-no-members"),
                                    block));
   column->addWidget(chips(members.permanent, QStringLiteral("council-permanent")));
   column->addWidget(new SectionTitle(QStringLiteral("الأعضاء المنتخبون"), iconNamed("groups"), nullptr,
-                                     _councilRgb(Kit::violet), block));
+                                     argb(Kit::violet), block));
   column->addWidget(chips(members.elected, QStringLiteral("council-elected")));
-  column->addWidget(_councilLine(members.nextElection, 12.5, 500, Kit::grey, QStringLiteral("council-next-election"), block));
+  column->addWidget(wrappedLabel(members.nextElection, 12.5, 500, Kit::grey, QStringLiteral("council-next-election"), block));
   if (members.campaign) {
     auto* campaign = new PrimaryButton({.label = QStringLiteral("حملة دبلوماسية للفوز بمقعد (20 نفوذ)"),
                                         .action =
@@ -909,7 +902,7 @@ QWidget* _Council::_members(const CouncilMembersView& members, QWidget* parent) 
                                                        {.success = QStringLiteral("تعززت حظوظنا في الانتخابات")});
                                             },
                                         .icon = iconNamed("campaign"),
-                                        .color = _councilRgb(Kit::violet),
+                                        .color = argb(Kit::violet),
                                         .expand = true},
                                        block);
     campaign->setObjectName(QStringLiteral("council-campaign"));
@@ -948,7 +941,7 @@ void _Council::_pickTarget(ResolutionType type) {
           }, column->parentWidget()));
         }
         column->addStretch(1);
-        return new GameSheet({.title = title, .icon = iconNamed("flag"), .iconColor = _councilRgb(Kit::violet),
+        return new GameSheet({.title = title, .icon = iconNamed("flag"), .iconColor = argb(Kit::violet),
                               .child = scroll});
       },
       0.7, [self, type](std::optional<QVariant> value) {
@@ -1013,7 +1006,7 @@ void showCouncilSheet(QWidget* context, GameController& controller, std::functio
         help->setObjectName(QStringLiteral("council-help"));
         auto* sheet = new GameSheet({.title = QStringLiteral("مجلس الأمن العالمي"),
                                      .icon = iconNamed("gavel"),
-                                     .iconColor = _councilRgb(Kit::violet),
+                                     .iconColor = argb(Kit::violet),
                                      .child = council,
                                      .actions = {talk, help}});
         sheet->setObjectName(QStringLiteral("council-sheet"));

@@ -251,11 +251,6 @@ _Note::_Note(const QString& text, QWidget* parent) : QLabel(text, parent) {
 
 namespace {
 
-QLabel* _courtText(const QString& text, double size, int weight, unsigned int color, const QString& name,
-                   QWidget* parent) {
-  return wrappedLabel(text, size, weight, color, name, parent);
-}
-
 /// The crown's first line in the medieval display script.
 QLabel* _courtScript(const QString& text, QWidget* parent) {
   QLabel* label = wrappedLabel(text, 24, 700, kCourtInk, QStringLiteral("court-crown-head"), parent);
@@ -294,16 +289,16 @@ QWidget* _CourtSheet::_crown(const CrownView& crown, QWidget* parent) {
   auto* column = new QVBoxLayout;
   column->setSpacing(4);
   column->addWidget(_courtScript(crown.head, inside));
-  column->addWidget(_courtText(crown.house, 13, 700, kCourtBrown, QStringLiteral("court-crown-house"), inside));
-  if (crown.age) column->addWidget(_courtText(*crown.age, 12.5, 600, kCourtInk, QStringLiteral("court-crown-age"), inside));
+  column->addWidget(wrappedLabel(crown.house, 13, 700, kCourtBrown, QStringLiteral("court-crown-house"), inside));
+  if (crown.age) column->addWidget(wrappedLabel(*crown.age, 12.5, 600, kCourtInk, QStringLiteral("court-crown-age"), inside));
   if (crown.regency)
-    column->addWidget(_courtText(*crown.regency, 12.5, 700, 0xFFB91C1C, QStringLiteral("court-crown-regency"), inside));
+    column->addWidget(wrappedLabel(*crown.regency, 12.5, 700, 0xFFB91C1C, QStringLiteral("court-crown-regency"), inside));
   if (crown.crisis)
-    column->addWidget(_courtText(*crown.crisis, 12.5, 800, 0xFFB91C1C, QStringLiteral("court-crown-crisis"), inside));
+    column->addWidget(wrappedLabel(*crown.crisis, 12.5, 800, 0xFFB91C1C, QStringLiteral("court-crown-crisis"), inside));
   if (crown.heir)
-    column->addWidget(_courtText(*crown.heir, 12.5, 600, kCourtInk, QStringLiteral("court-crown-heir"), inside));
+    column->addWidget(wrappedLabel(*crown.heir, 12.5, 600, kCourtInk, QStringLiteral("court-crown-heir"), inside));
   if (crown.noHeir)
-    column->addWidget(_courtText(*crown.noHeir, 12.5, 800, 0xFFB91C1C, QStringLiteral("court-crown-no-heir"), inside));
+    column->addWidget(wrappedLabel(*crown.noHeir, 12.5, 800, 0xFFB91C1C, QStringLiteral("court-crown-no-heir"), inside));
   line->addLayout(column, 1);
   auto* wood = new WoodFrame(inside, 14, 14, parent);
   wood->setObjectName(QStringLiteral("court-crown"));
@@ -323,7 +318,7 @@ QWidget* _CourtSheet::_row(const CourtRowView& r, const QString& name, QWidget* 
   texts->setSpacing(2);
   texts->addWidget(plainLabel(r.name, 14, 800, Qt::white, row));
   const unsigned int ink = r.color == Kit::grey ? Kit::grey : r.color;
-  texts->addWidget(_courtText(r.line, 12, 500, ink, QString(), row));
+  texts->addWidget(wrappedLabel(r.line, 12, 500, ink, QString(), row));
   line->addLayout(texts, 1);
   if (r.action == CourtAction::none) {
     line->addWidget(new IconView(iconNamed(r.icon), 20, argb(r.color), row));
@@ -430,8 +425,8 @@ void _CourtSheet::_tick() {
       line->addWidget(new IconView(iconNamed("fort"), 24, argb(s.ours ? Kit::green : Kit::red), card), 0, Qt::AlignTop);
       auto* texts = new QVBoxLayout;
       texts->setSpacing(2);
-      texts->addWidget(_courtText(s.title, 14, 800, 0xFFFFFFFF, card->objectName() + QStringLiteral("-title"), card));
-      texts->addWidget(_courtText(s.line, 12, 500, Kit::grey, card->objectName() + QStringLiteral("-line"), card));
+      texts->addWidget(wrappedLabel(s.title, 14, 800, 0xFFFFFFFF, card->objectName() + QStringLiteral("-title"), card));
+      texts->addWidget(wrappedLabel(s.line, 12, 500, Kit::grey, card->objectName() + QStringLiteral("-line"), card));
       line->addLayout(texts, 1);
       column->addWidget(new GlassPanel(card, {.padding = 8}, page));
     }

@@ -217,11 +217,6 @@ class _LawRow : public QAbstractButton {
   bool current_;
 };
 
-QLabel* _polLabel(const QString& text, double size, int weight, unsigned int color, const QString& name,
-                  QWidget* parent) {
-  return wrappedLabel(text, size, weight, color, name, parent);
-}
-
 /// A box with a coloured frame around its column.
 class _PolBox : public QWidget {
  public:
@@ -296,8 +291,8 @@ void _Politics::_u() {
   column->setContentsMargins(14, 6, 14, 18);
   column->setSpacing(10);
 
-  column->addWidget(_polLabel(view.header, 16, 800, 0xFFFFFFFF, QStringLiteral("politics-header"), page));
-  column->addWidget(_polLabel(view.description, 12, 500, Kit::grey, QStringLiteral("politics-description"), page));
+  column->addWidget(wrappedLabel(view.header, 16, 800, 0xFFFFFFFF, QStringLiteral("politics-header"), page));
+  column->addWidget(wrappedLabel(view.description, 12, 500, Kit::grey, QStringLiteral("politics-description"), page));
 
   static constexpr unsigned int kMeterColors[] = {Kit::green, Kit::sky, Kit::violet, Kit::red, Kit::amber};
   for (std::size_t i = 0; i < view.meters.size(); ++i) {
@@ -312,7 +307,7 @@ void _Politics::_u() {
     box->setObjectName(QStringLiteral("politics-election"));
     auto* inside = new QVBoxLayout(box);
     inside->setContentsMargins(12, 10, 12, 10);
-    inside->addWidget(_polLabel(*view.election, 13, 700, 0xFFFFFFFF, QStringLiteral("politics-election-text"), box));
+    inside->addWidget(wrappedLabel(*view.election, 13, 700, 0xFFFFFFFF, QStringLiteral("politics-election-text"), box));
     column->addWidget(box);
   }
   if (view.coup) {
@@ -320,7 +315,7 @@ void _Politics::_u() {
     box->setObjectName(QStringLiteral("politics-coup"));
     auto* inside = new QVBoxLayout(box);
     inside->setContentsMargins(12, 10, 12, 10);
-    inside->addWidget(_polLabel(*view.coup, 13, 800, 0xFFFCA5A5, QStringLiteral("politics-coup-text"), box));
+    inside->addWidget(wrappedLabel(*view.coup, 13, 800, 0xFFFCA5A5, QStringLiteral("politics-coup-text"), box));
     column->addWidget(box);
   }
 
@@ -358,7 +353,7 @@ void _Politics::_u() {
 
   column->addWidget(new SectionTitle(QStringLiteral("إصلاح دستوري"), iconNamed("account_balance"), nullptr,
                                      argb(Kit::amber), page));
-  column->addWidget(_polLabel(qtext(kReformNote), 12, 500, Kit::grey, QStringLiteral("politics-reform-note"), page));
+  column->addWidget(wrappedLabel(qtext(kReformNote), 12, 500, Kit::grey, QStringLiteral("politics-reform-note"), page));
   auto* chips = new ChipWrap(8, page);
   chips->setObjectName(QStringLiteral("politics-reforms"));
   const QPointer<QWidget> place(this);

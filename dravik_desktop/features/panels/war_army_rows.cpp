@@ -50,8 +50,6 @@ bool _rowsStarving(const Army& army) {
   return army.provisions != Army::kProvisionsUncounted && army.provisions <= 0;
 }
 
-QColor _rowsRgb(unsigned int color) { return QColor::fromRgba(color); }
-
 }  // namespace
 
 QWidget* answerContext(QWidget* view) {
@@ -250,22 +248,22 @@ _ArmyRow::_ArmyRow(GameController& controller, const Army& army, std::optional<i
   auto* line = new QHBoxLayout(head);
   line->setContentsMargins(4, 4, 4, 4);
   line->setSpacing(10);
-  line->addWidget(new IconView(iconNamed("shield"), 24, _rowsRgb(Kit::sky), head));
+  line->addWidget(new IconView(iconNamed("shield"), 24, argb(Kit::sky), head));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addWidget(new LineText(view_.name, kitFont(15, 800), Qt::white, head));
-  auto* sub = new LineText(view_.subline, kitFont(12, 500), _rowsRgb(Kit::grey), head);
+  auto* sub = new LineText(view_.subline, kitFont(12, 500), argb(Kit::grey), head);
   sub->setObjectName(QStringLiteral("army-line-") + id);
   texts->addWidget(sub);
   line->addLayout(texts, 1);
-  line->addWidget(new IconView(view_.stanceIcon, 18, _rowsRgb(view_.stanceColor), head));
-  auto* stance = new LineText(view_.stanceLabel, kitFont(12, 800), _rowsRgb(view_.stanceColor), head);
+  line->addWidget(new IconView(view_.stanceIcon, 18, argb(view_.stanceColor), head));
+  auto* stance = new LineText(view_.stanceLabel, kitFont(12, 800), argb(view_.stanceColor), head);
   stance->setObjectName(QStringLiteral("army-stance-") + id);
   line->addWidget(stance);
   column->addWidget(head);
 
   if (view_.inOperation) {
-    QLabel* note = plainLabel(QStringLiteral("مشغول في عملية عسكرية جارية"), 12.5, 700, _rowsRgb(Kit::amber), this);
+    QLabel* note = plainLabel(QStringLiteral("مشغول في عملية عسكرية جارية"), 12.5, 700, argb(Kit::amber), this);
     note->setObjectName(QStringLiteral("army-busy-") + id);
     column->addWidget(note);
     return;
@@ -277,7 +275,7 @@ _ArmyRow::_ArmyRow(GameController& controller, const Army& army, std::optional<i
     auto* button = new GhostButton({.label = chip.label,
                                     .action = std::move(action),
                                     .icon = chip.icon,
-                                    .color = _rowsRgb(chip.color),
+                                    .color = argb(chip.color),
                                     .compact = true},
                                    chips);
     button->setObjectName(chip.key + QStringLiteral("-") + id);
@@ -288,7 +286,7 @@ _ArmyRow::_ArmyRow(GameController& controller, const Army& army, std::optional<i
 void _ArmyRow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(withOpacity(_rowsRgb(Kit::grey), 0.18), 1));
+  p.setPen(QPen(withOpacity(argb(Kit::grey), 0.18), 1));
   p.setBrush(withOpacity(eraCardColor(), 0.6));
   p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
 }
@@ -320,15 +318,15 @@ _BorderRow::_BorderRow(GameController& controller, int province, double threat, 
   line->setContentsMargins(12, 8, 12, 8);
   line->setSpacing(10);
   line->addWidget(new IconView(iconNamed(view_.covered ? "verified_user" : "gpp_maybe"), 22,
-                               _rowsRgb(view_.covered ? Kit::green : Kit::grey), this));
+                               argb(view_.covered ? Kit::green : Kit::grey), this));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addWidget(new LineText(view_.name, kitFont(14, 800), Qt::white, this));
-  auto* sub = new LineText(view_.line, kitFont(12, 500), _rowsRgb(Kit::grey), this);
+  auto* sub = new LineText(view_.line, kitFont(12, 500), argb(Kit::grey), this);
   sub->setObjectName(objectName() + QStringLiteral("-line"));
   texts->addWidget(sub);
   line->addLayout(texts, 1);
-  auto* level = new LineText(view_.level.label, kitFont(13, 800), _rowsRgb(view_.level.color), this);
+  auto* level = new LineText(view_.level.label, kitFont(13, 800), argb(view_.level.color), this);
   level->setObjectName(objectName() + QStringLiteral("-level"));
   line->addWidget(level);
 }
@@ -382,13 +380,13 @@ void _pickTarget(QWidget* context, GameController& controller, std::int64_t army
       auto* line = new QHBoxLayout(button);
       line->setContentsMargins(10, 6, 10, 6);
       line->setSpacing(8);
-      auto* mark = new IconView(iconNamed("gps_fixed"), 20, _rowsRgb(row.color), button);
+      auto* mark = new IconView(iconNamed("gps_fixed"), 20, argb(row.color), button);
       mark->setObjectName(QStringLiteral("target-mark-") + QString::number(province));
       line->addWidget(mark);
       auto* texts = new QVBoxLayout;
       texts->setSpacing(1);
       texts->addWidget(new LineText(row.title, kitFont(13.5, 800), Qt::white, button));
-      auto* sub = new LineText(row.subtitle, kitFont(11.5, 500), _rowsRgb(Kit::grey), button);
+      auto* sub = new LineText(row.subtitle, kitFont(11.5, 500), argb(Kit::grey), button);
       sub->setObjectName(QStringLiteral("target-line-") + QString::number(province));
       texts->addWidget(sub);
       line->addLayout(texts, 1);

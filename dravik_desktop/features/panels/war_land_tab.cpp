@@ -22,6 +22,7 @@
 #include "features/panels/forces_guide.h"
 #include "features/panels/war_army_rows.h"
 #include "features/panels/war_sheet.h"
+#include "features/panels/live_page.h"
 #include "game/services/audio_service.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
@@ -51,8 +52,6 @@ constexpr double kTileAspect = 2.3;
 constexpr int kTileMaxHeight = 88;
 
 const char* const kNoPartners = "ليس لدينا حلفاء بعد: وقّع حلف دفاع مشترك أو انضم إلى تكتل عسكري";
-
-QColor _landRgb(unsigned int color) { return QColor::fromRgba(color); }
 
 bool _landValid(const GameState& state, std::int64_t p) {
   return p >= 0 && static_cast<std::size_t>(p) < state.provinces.size();
@@ -92,7 +91,7 @@ class _BigOrder : public QAbstractButton {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(isEnabled() ? 1.0 : 0.5);
-    const QColor color = _landRgb(view_.color);
+    const QColor color = argb(view_.color);
     p.setPen(QPen(withOpacity(color, 0.35), 1));
     p.setBrush(underMouse() && isEnabled() ? eraCardColor().lighter(115) : eraCardColor());
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
@@ -113,7 +112,7 @@ class _BigOrder : public QAbstractButton {
                QFontMetricsF(titleFont).elidedText(view_.title, Qt::ElideRight, textWidth), option);
     const QFont subFont = kitFont(12, 500);
     p.setFont(subFont);
-    p.setPen(_landRgb(Kit::grey));
+    p.setPen(argb(Kit::grey));
     p.drawText(visual(QRectF(textLeft, midY + 1, textWidth, 20)),
                QFontMetricsF(subFont).elidedText(view_.subtitle, Qt::ElideRight, textWidth), option);
   }
@@ -277,7 +276,7 @@ ConfirmAsk guardBordersAsk(int borders, int armies) {
           .accept = QStringLiteral("وزّع الجيوش"),
           .cancel = QStringLiteral("إلغاء"),
           .icon = iconNamed("fence"),
-          .iconColor = _landRgb(Kit::amber)};
+          .iconColor = argb(Kit::amber)};
 }
 
 std::optional<QString> gatherRefusal(const GameState& state, std::int64_t province) {
@@ -326,7 +325,7 @@ void pickCommandable(QWidget* context, GameController& controller, const QString
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(12, 10, 12, 10);
             line->setSpacing(10);
-            line->addWidget(new IconView(iconNamed("shield"), 22, _landRgb(Kit::sky), row));
+            line->addWidget(new IconView(iconNamed("shield"), 22, argb(Kit::sky), row));
             auto* texts = new QVBoxLayout;
             texts->setSpacing(2);
             texts->addWidget(new LineText(qtext(army->name), kitFont(14.5, 800), Qt::white, row));
@@ -335,12 +334,12 @@ void pickCommandable(QWidget* context, GameController& controller, const QString
                                       : qtext(state.nameOf(-1));
             texts->addWidget(new LineText(place + QStringLiteral(" · ") +
                                               Fmt::count(static_cast<double>(army->soldiers())) + QStringLiteral(" جندي"),
-                                          kitFont(12, 500), _landRgb(Kit::grey), row));
+                                          kitFont(12, 500), argb(Kit::grey), row));
             line->addLayout(texts, 1);
           }
         }
         column->addStretch(1);
-        return new GameSheet({.title = title, .icon = icon, .iconColor = _landRgb(Kit::sky), .child = scroll});
+        return new GameSheet({.title = title, .icon = icon, .iconColor = argb(Kit::sky), .child = scroll});
       },
       0.6, [done](std::optional<QVariant> value) {
         if (!done) return;
@@ -362,15 +361,15 @@ _AlertRow::_AlertRow(GameController& controller, AlertEntry entry, const QString
   line->setContentsMargins(12, 8, 12, 8);
   line->setSpacing(10);
   line->addWidget(new IconView(iconNamed(text.startsWith(QStringLiteral("إنذار")) ? "radar" : "crisis_alert"), 20,
-                               _landRgb(Kit::red), this),
+                               argb(Kit::red), this),
                   0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addWidget(wrappedLabel(text, 12.5, 600, 0xFFFFFFFF, name + QStringLiteral("-text"), this));
-  texts->addWidget(plainLabel(Fmt::date(entry_.date), 11, 500, _landRgb(Kit::grey), this));
+  texts->addWidget(plainLabel(Fmt::date(entry_.date), 11, 500, argb(Kit::grey), this));
   line->addLayout(texts, 1);
   if (entry_.notice->province) {
-    line->addWidget(new IconView(iconNamed("map"), 18, _landRgb(Kit::sky), this));
+    line->addWidget(new IconView(iconNamed("map"), 18, argb(Kit::sky), this));
     setCursor(Qt::PointingHandCursor);
   }
 }
@@ -385,7 +384,7 @@ void _AlertRow::mouseReleaseEvent(QMouseEvent* event) {
 void _AlertRow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const QColor red = _landRgb(Kit::red);
+  const QColor red = argb(Kit::red);
   p.setPen(QPen(withOpacity(red, 0.3), 1));
   p.setBrush(withOpacity(red, 0.1));
   p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
@@ -397,16 +396,16 @@ _SupplyOrders::_SupplyOrders(GameController& controller, const std::vector<const
     : QWidget(parent) {
   setObjectName(QStringLiteral("supply-box"));
   const SupplyBoxView view = supplyBoxView(controller, field);
-  border_ = _landRgb(view.border);
+  border_ = argb(view.border);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(14, 12, 14, 12);
   column->setSpacing(10);
   auto* head = new QHBoxLayout;
   head->setSpacing(8);
-  head->addWidget(new IconView(iconNamed("local_shipping"), 22, _landRgb(Kit::green), this));
+  head->addWidget(new IconView(iconNamed("local_shipping"), 22, argb(Kit::green), this));
   head->addWidget(plainLabel(QStringLiteral("إمداد الجيوش"), 15, 800, Qt::white, this), 1);
   if (!view.status.isEmpty()) {
-    QLabel* status = plainLabel(view.status, 13, 800, _landRgb(view.statusColor), this);
+    QLabel* status = plainLabel(view.status, 13, 800, argb(view.statusColor), this);
     status->setObjectName(QStringLiteral("supply-status"));
     head->addWidget(status);
   }
@@ -423,7 +422,7 @@ _SupplyOrders::_SupplyOrders(GameController& controller, const std::vector<const
       if (self && target) runAct(answerContext(self), *target, GameCommand{.t = "resupplyAll", .a = {}});
     };
   auto* button = new PrimaryButton({.label = view.button, .action = std::move(resupply),
-                                    .icon = iconNamed("local_shipping"), .color = _landRgb(Kit::green),
+                                    .icon = iconNamed("local_shipping"), .color = argb(Kit::green),
                                     .expand = true},
                                    this);
   button->setObjectName(QStringLiteral("supply-all"));
@@ -457,8 +456,7 @@ _Command::_Command(GameController& controller, QWidget* parent) : QWidget(parent
   setObjectName(QStringLiteral("war-land"));
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
-  scroll_ = new QScrollArea(this);
-  makeClearScroll(scroll_);
+  scroll_ = new LivePage(this);
   scroll_->setObjectName(QStringLiteral("war-land-scroll"));
   frame->addWidget(scroll_);
   rebuild();
@@ -466,15 +464,7 @@ _Command::_Command(GameController& controller, QWidget* parent) : QWidget(parent
 
 void _Command::rebuild() {
   if (!controller_) return;
-  const int at = scroll_->verticalScrollBar()->value();
-  QWidget* old = scroll_->takeWidget();
-  scroll_->setWidget(build_());
-  // A chip of the old page may be the one whose press rebuilt the page.
-  if (old) {
-    old->hide();
-    old->deleteLater();
-  }
-  scroll_->verticalScrollBar()->setValue(at);
+  scroll_->setPage(build_());
 }
 
 QWidget* _Command::build_() {
@@ -495,19 +485,19 @@ QWidget* _Command::build_() {
     auto* line = new QHBoxLayout(banner);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);
-    line->addWidget(new IconView(iconNamed("warning"), 22, _landRgb(Kit::red), banner));
+    line->addWidget(new IconView(iconNamed("warning"), 22, argb(Kit::red), banner));
     line->addWidget(_landLine(view_.banner, 14, 800, 0xFFFCA5A5, QStringLiteral("war-banner-text"), banner), 1);
     auto* wars = new GhostButton({.label = QStringLiteral("الحروب"),
                                   .action = [self] {
                                     if (self) switchWarRoomTab(self, kWarTabWars);
                                   },
-                                  .color = _landRgb(Kit::red),
+                                  .color = argb(Kit::red),
                                   .compact = true},
                                  banner);
     wars->setObjectName(QStringLiteral("war-banner-wars"));
     line->addWidget(wars);
-    column->addWidget(new GlassPanel(banner, {.padding = 12, .color = withOpacity(_landRgb(Kit::red), 0.12),
-                                              .border = withOpacity(_landRgb(Kit::red), 0.4)},
+    column->addWidget(new GlassPanel(banner, {.padding = 12, .color = withOpacity(argb(Kit::red), 0.12),
+                                              .border = withOpacity(argb(Kit::red), 0.4)},
                                      page));
   }
 
@@ -523,7 +513,7 @@ QWidget* _Command::build_() {
       all->setObjectName(QStringLiteral("alerts-all"));
     }
     column->addWidget(new SectionTitle(QStringLiteral("آخر الإنذارات"), iconNamed("notifications"), all,
-                                       _landRgb(Kit::red), page));
+                                       argb(Kit::red), page));
     for (std::size_t i = 0; i < view_.alerts.size(); ++i)
       column->addWidget(new _AlertRow(controller, view_.alerts[i], QStringLiteral("war-alert-") + QString::number(i), page));
   }
@@ -536,10 +526,10 @@ QWidget* _Command::build_() {
 
   // 4. The counts.
   auto* armiesTile = new StatTile({.label = QStringLiteral("الجيوش"), .value = QString::number(view_.armies),
-                                   .icon = iconNamed("shield"), .color = _landRgb(Kit::sky)});
+                                   .icon = iconNamed("shield"), .color = argb(Kit::sky)});
   armiesTile->setObjectName(QStringLiteral("stat-armies"));
   auto* soldiersTile = new StatTile({.label = QStringLiteral("الجنود في الميدان"), .value = view_.soldiers,
-                                     .icon = iconNamed("groups"), .color = _landRgb(Kit::green)});
+                                     .icon = iconNamed("groups"), .color = argb(Kit::green)});
   soldiersTile->setObjectName(QStringLiteral("stat-soldiers"));
   column->addWidget(new StatGrid({armiesTile, soldiersTile}, 150, page));
 
@@ -602,7 +592,7 @@ QWidget* _Command::build_() {
       };
     }
     auto* button = new GhostButton({.label = QString::fromUtf8(s.label), .action = std::move(action),
-                                    .icon = iconNamed(s.icon), .color = _landRgb(s.color), .expand = true},
+                                    .icon = iconNamed(s.icon), .color = argb(s.color), .expand = true},
                                    page);
     button->setObjectName(QString::fromUtf8(s.key));
     stances->addWidget(button, 1);
@@ -631,7 +621,7 @@ QWidget* _Command::build_() {
     auto* line = new QHBoxLayout(sites);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);
-    line->addWidget(new IconView(iconNamed("radar"), 22, _landRgb(Kit::sky), sites));
+    line->addWidget(new IconView(iconNamed("radar"), 22, argb(Kit::sky), sites));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(_landLine(view_.sitesLine, 13.5, 800, 0xFFFFFFFF, QStringLiteral("sites-text"), sites));
@@ -778,7 +768,7 @@ void _Command::_allAlerts() {
         }
         column->addStretch(1);
         return new GameSheet({.title = QStringLiteral("سجل الإنذارات"), .icon = iconNamed("notifications"),
-                              .iconColor = _landRgb(Kit::red), .child = scroll});
+                              .iconColor = argb(Kit::red), .child = scroll});
       },
       0.8);
 }

@@ -20,11 +20,10 @@
 #include "ui/icons.h"
 #include "ui/navigator.h"
 
-class QScrollArea;
-
 namespace dravik {
 
 class GameState;
+class LivePage;
 class Sim;
 struct Army;
 
@@ -145,7 +144,7 @@ class _Command : public QWidget {
 
   QPointer<GameController> controller_;
   LandTabView view_;
-  QScrollArea* scroll_ = nullptr;
+  LivePage* scroll_ = nullptr;
   bool guideUnfolded_ = false;  // the player's choice, kept across rebuilds
 };
 

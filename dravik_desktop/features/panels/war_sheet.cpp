@@ -27,8 +27,6 @@
 namespace dravik {
 namespace {
 
-QColor _warRgb(unsigned int color) { return QColor::fromRgba(color); }
-
 QString _counted(const char* label, int count) {
   QString text = QString::fromUtf8(label);
   if (count > 0) text += QStringLiteral(" (") + QString::number(count) + QStringLiteral(")");
@@ -59,13 +57,13 @@ class _ReadyOpRow : public EraCardButton {
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(14, 12, 14, 12);
     line->setSpacing(12);
-    line->addWidget(new IconView(iconNamed(card.icon), 26, _warRgb(Kit::red), this));
+    line->addWidget(new IconView(iconNamed(card.icon), 26, argb(Kit::red), this));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(new LineText(card.title, kitFont(15, 800), Qt::white, this));
-    texts->addWidget(new LineText(card.subtitle, kitFont(12, 500), _warRgb(Kit::grey), this));
+    texts->addWidget(new LineText(card.subtitle, kitFont(12, 500), argb(Kit::grey), this));
     line->addLayout(texts, 1);
-    line->addWidget(new IconView(iconNamed("chevron_left"), 22, _warRgb(Kit::grey), this));
+    line->addWidget(new IconView(iconNamed("chevron_left"), 22, argb(Kit::grey), this));
   }
 };
 
@@ -303,7 +301,7 @@ void showWarRoom(QWidget* context, GameController& controller, std::optional<War
         help->setObjectName(QStringLiteral("war-room-help"));
         auto* sheet = new GameSheet({.title = QStringLiteral("غرفة الحرب"),
                                      .icon = iconNamed("local_fire_department"),
-                                     .iconColor = _warRgb(Kit::red),
+                                     .iconColor = argb(Kit::red),
                                      .child = room,
                                      .actions = {help}});
         sheet->setObjectName(QStringLiteral("war-room-sheet"));

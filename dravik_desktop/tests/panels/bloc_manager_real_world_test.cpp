@@ -8,9 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/kelvora_app.h"
 #include "features/panels/bloc_manager.h"
-#include "game/controller_fixture.h"
+#include "panels/real_world_panel_test.h"
 #include "game/services/game_assets.h"
 #include "support/await_future.h"
 #include "support/scripted_dialogs.h"
@@ -34,32 +33,9 @@ using test::findByName;
 using test::runDeferredDeletes;
 using test::runFrame;
 
-class BlocManagerRealWorldTest : public test::ControllerTest {
+class BlocManagerRealWorldTest : public test::RealWorldPanelTest {
  protected:
-  void SetUp() override {
-    registerPanels(navigator);
-    Navigator::install(&navigator);
-    page = test::showBlankPage(app, QSize(600, 1000));
-  }
-  void TearDown() override {
-    for (DialogRoute* d : app.findChildren<DialogRoute*>()) d->close();
-    for (SheetRoute* s : app.findChildren<SheetRoute*>()) s->close();
-    if (currentToast()) currentToast()->remove();
-    runFrame();
-    controller.reset();
-    Navigator::install(nullptr);
-    runDeferredDeletes();
-  }
-
-  GameController& egypt() {
-    QFuture<GameAssetsPtr> loading = GameAssets::load();
-    EXPECT_TRUE(test::await(loading));
-    ScenarioBuilder builder(loading.result()->atlas, loading.result()->catalog);
-    controller = std::make_unique<GameController>(loading.result(), profile,
-                                                  builder.build(Difficulty::normal, "EGY", "world2026", 7),
-                                                  SaveService(dir.path() + QStringLiteral("/saves")));
-    return *controller;
-  }
+  GameController& egypt() { return play("EGY"); }
   GameState& s() { return controller->state(); }
   int index(const char* id) { return *s().atlasRef().indexOf(std::string_view(id)); }
   const Bloc* bloc(const std::string& id) { return blocById(s(), id); }
@@ -86,11 +62,6 @@ class BlocManagerRealWorldTest : public test::ControllerTest {
   }
   QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
   QString name(int country) { return QString::fromStdString(s().nameOf(country)); }
-
-  Navigator navigator;
-  KelvoraApp app;
-  QWidget* page = nullptr;
-  std::unique_ptr<GameController> controller;
 };
 
 TEST_F(BlocManagerRealWorldTest, EgyptRunsItsOwnBlocFromFoundingToDissolving) {

@@ -31,18 +31,6 @@ using test::runFrame;
 
 class BuildingsRealWorldTest : public test::GuidanceTest {
  protected:
-  void play(const GameAssetsPtr& assets, const char* player, std::string_view scenario) {
-    ScenarioBuilder builder(assets->atlas, assets->catalog);
-    controller.reset();
-    controller = std::make_unique<GameController>(assets, profile,
-                                                  builder.build(Difficulty::normal, player, scenario, 7),
-                                                  SaveService(dir.path() + QStringLiteral("/saves")));
-  }
-  static GameAssetsPtr loaded(QFuture<GameAssetsPtr> loading) {
-    EXPECT_TRUE(test::await(loading));
-    return loading.result();
-  }
-
   /// The sheet's body on a page of the era's colour, as wide as a player's sheet.
   _Buildings* sheet(int tab) {
     holder = new QWidget(page);

@@ -37,18 +37,6 @@ QString key(BuildingCategory c) {
 
 class CapacityRealWorldTest : public test::GuidanceTest {
  protected:
-  void play(const GameAssetsPtr& assets, const char* player, std::string_view scenario) {
-    ScenarioBuilder builder(assets->atlas, assets->catalog);
-    controller.reset();
-    controller = std::make_unique<GameController>(assets, profile,
-                                                  builder.build(Difficulty::normal, player, scenario, 7),
-                                                  SaveService(dir.path() + QStringLiteral("/saves")));
-  }
-  static GameAssetsPtr loaded(QFuture<GameAssetsPtr> loading) {
-    EXPECT_TRUE(test::await(loading));
-    return loading.result();
-  }
-
   /// The latest toast's text and whether it is the failure style; it is taken off the screen.
   std::pair<QString, bool> toast() {
     if (!QTest::qWaitFor([] { return currentToast() != nullptr && !currentToast()->removed(); })) return {};

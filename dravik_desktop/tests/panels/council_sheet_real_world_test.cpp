@@ -6,9 +6,8 @@
 // and a lift opens the players' vote, which counts the votes cast.
 #include <QTest>
 
-#include "app/kelvora_app.h"
 #include "features/panels/council_sheet.h"
-#include "game/controller_fixture.h"
+#include "panels/real_world_panel_test.h"
 #include "game/services/game_assets.h"
 #include "support/await_future.h"
 #include "support/fake_online_session.h"
@@ -30,32 +29,8 @@ using test::findByName;
 using test::runDeferredDeletes;
 using test::runFrame;
 
-class CouncilSheetRealWorldTest : public test::ControllerTest {
+class CouncilSheetRealWorldTest : public test::RealWorldPanelTest {
  protected:
-  void SetUp() override {
-    registerPanels(navigator);
-    Navigator::install(&navigator);
-    page = test::showBlankPage(app, QSize(600, 1000));
-  }
-  void TearDown() override {
-    for (DialogRoute* d : app.findChildren<DialogRoute*>()) d->close();
-    for (SheetRoute* s : app.findChildren<SheetRoute*>()) s->close();
-    if (currentToast()) currentToast()->remove();
-    runFrame();
-    controller.reset();
-    Navigator::install(nullptr);
-    runDeferredDeletes();
-  }
-
-  GameController& play(const char* country) {
-    QFuture<GameAssetsPtr> loading = GameAssets::load();
-    EXPECT_TRUE(test::await(loading));
-    ScenarioBuilder builder(loading.result()->atlas, loading.result()->catalog);
-    controller = std::make_unique<GameController>(loading.result(), profile,
-                                                  builder.build(Difficulty::normal, country, "world2026", 7),
-                                                  SaveService(dir.path() + QStringLiteral("/saves")));
-    return *controller;
-  }
   int idx(const char* id) { return *controller->state().atlasRef().indexOf(std::string_view(id)); }
   void openSheet() {
     navigate(page, controller.get(), ShowCouncilSheet{});
@@ -81,10 +56,6 @@ class CouncilSheetRealWorldTest : public test::ControllerTest {
   double influence() { return controller->state().countries[static_cast<std::size_t>(controller->state().player)].influence; }
   const Resolution& last() { return controller->state().council.resolutions.back(); }
 
-  KelvoraApp app;
-  Navigator navigator;
-  QWidget* page = nullptr;
-  std::unique_ptr<GameController> controller;
   test::FakeOnlineSession link;
 };
 

@@ -8,10 +8,9 @@
 #include <QSlider>
 #include <QTest>
 
-#include "app/kelvora_app.h"
 #include "features/panels/proposal_card.h"
 #include "features/panels/treaty_builder.h"
-#include "game/controller_fixture.h"
+#include "panels/real_world_panel_test.h"
 #include "game/services/game_assets.h"
 #include "support/await_future.h"
 #include "ui/dialog_route.h"
@@ -33,32 +32,9 @@ using test::findByName;
 using test::runDeferredDeletes;
 using test::runFrame;
 
-class DiplomacyPanelsRealWorldTest : public test::ControllerTest {
+class DiplomacyPanelsRealWorldTest : public test::RealWorldPanelTest {
  protected:
-  void SetUp() override {
-    registerPanels(navigator);
-    Navigator::install(&navigator);
-    page = test::showBlankPage(app, QSize(600, 1000));
-  }
-  void TearDown() override {
-    for (DialogRoute* d : app.findChildren<DialogRoute*>()) d->close();
-    for (SheetRoute* s : app.findChildren<SheetRoute*>()) s->close();
-    if (currentToast()) currentToast()->remove();
-    runFrame();
-    controller.reset();
-    Navigator::install(nullptr);
-    runDeferredDeletes();
-  }
-
-  GameController& egypt() {
-    QFuture<GameAssetsPtr> loading = GameAssets::load();
-    EXPECT_TRUE(test::await(loading));
-    ScenarioBuilder builder(loading.result()->atlas, loading.result()->catalog);
-    controller = std::make_unique<GameController>(loading.result(), profile,
-                                                  builder.build(Difficulty::normal, "EGY", "world2026", 7),
-                                                  SaveService(dir.path() + QStringLiteral("/saves")));
-    return *controller;
-  }
+  GameController& egypt() { return play("EGY"); }
   SheetRoute* sheet() {
     for (SheetRoute* s : app.findChildren<SheetRoute*>())
       if (s->isVisible()) return s;
@@ -88,11 +64,6 @@ class DiplomacyPanelsRealWorldTest : public test::ControllerTest {
     for (const auto& r : ranked) out.push_back(r.second);
     return out;
   }
-
-  Navigator navigator;
-  KelvoraApp app;
-  QWidget* page = nullptr;
-  std::unique_ptr<GameController> controller;
 };
 
 TEST_F(DiplomacyPanelsRealWorldTest, EgyptOffersFreeTradeAndASupplyContract) {

@@ -42,17 +42,6 @@ using test::runFrame;
 
 class GovernmentPanelsRealWorldTest : public test::GuidanceTest {
  protected:
-  void play(const GameAssetsPtr& assets, const char* player, std::string_view scenario) {
-    ScenarioBuilder builder(assets->atlas, assets->catalog);
-    controller.reset();
-    controller = std::make_unique<GameController>(assets, profile,
-                                                  builder.build(Difficulty::normal, player, scenario, 7),
-                                                  SaveService(dir.path() + QStringLiteral("/saves")));
-  }
-  static GameAssetsPtr loaded(QFuture<GameAssetsPtr> loading) {
-    EXPECT_TRUE(test::await(loading));
-    return loading.result();
-  }
   std::pair<QString, bool> toast() {
     if (!QTest::qWaitFor([] { return currentToast() != nullptr && !currentToast()->removed(); }, 5000)) return {};
     std::pair<QString, bool> out{currentToast()->text(), currentToast()->error()};
