@@ -176,6 +176,25 @@ void BM_MinePartsThousandRecipients(benchmark::State& st) {
 }
 BENCHMARK(BM_MinePartsThousandRecipients)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
+// The server's loop for one broadcast at 1,000 recipients: the day's snapshot
+// and then the mines of the seated countries, one text each for its assistants.
+void BM_SnapshotAndThousandRecipientMines(benchmark::State& st) {
+  for (auto _ : st) {
+    nextDay(st, false);
+    Round& r = round();
+    r.snap.take(r.sim->state);
+    const int seated = std::min(194, r.sim->state.n());
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(seated));
+    const PrivateParts parts(r.full());
+    for (int c = 0; c < seated; ++c) texts.push_back(parts.mineText(c, json::array(), r.seq));
+    std::size_t sent = 0;
+    for (int recipient = 0; recipient < 1000; ++recipient) sent += texts[static_cast<std::size_t>(recipient % seated)].size();
+    benchmark::DoNotOptimize(sent);
+  }
+}
+BENCHMARK(BM_SnapshotAndThousandRecipientMines)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
+
 void BM_WorldFrame(benchmark::State& st) {
   std::size_t raw = 0, packed = 0;
   for (auto _ : st) {

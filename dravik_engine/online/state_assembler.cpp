@@ -83,13 +83,16 @@ const json::object* StateAssembler::add(json::object message) {
     worldSeq_ = seq;
     gap_ = false;
   } else if (op->get_string() == "wd") {
-    const std::int64_t seq = assemblerSeq(message, "seq");
-    const std::int64_t from = assemblerSeq(message, "from");
-    if (!holdsWorld_ || from != worldSeq_) {
-      gap_ = true;
-      return nullptr;
-    }
+    // Any "wd" that is not applied leaves the held world behind the round:
+    // the gap asks for a whole one, since a quiet round may send no other "wd".
+    std::int64_t seq = 0;
     try {
+      seq = assemblerSeq(message, "seq");
+      const std::int64_t from = assemblerSeq(message, "from");
+      if (!holdsWorld_ || from != worldSeq_) {
+        gap_ = true;
+        return nullptr;
+      }
       const json::value* p = message.if_contains("p");
       if (!p || !p->is_array()) throw JsonFormatError("p", "is not a list");
       const json::array& patches = p->get_array();

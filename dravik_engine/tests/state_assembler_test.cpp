@@ -158,7 +158,9 @@ TEST(StateAssembler, MalformedMessagesThrowAndChangeNothing) {
       {"seq a text", bad(R"({"op":"world","seq":"5","state":{}})"), false},
       {"seq a fraction", bad(R"({"op":"mine","seq":5.5,"mine":{"player":1}})"), false},
       {"world without a state map", bad(R"({"op":"world","seq":6,"state":[]})"), false},
-      {"from null", bad(R"({"op":"wd","seq":6,"from":null,"p":[]})"), false},
+      // Every "wd" that fails leaves the held world behind: a whole one is asked for.
+      {"from null", bad(R"({"op":"wd","seq":6,"from":null,"p":[]})"), true},
+      {"a delta's seq a fraction", bad(R"({"op":"wd","seq":6.5,"from":5,"p":[]})"), true},
       {"p not a list", bad(R"({"op":"wd","seq":6,"from":5,"p":{}})"), true},
       {"a delta that does not apply", badPatch, true},
       {"a later delta that does not apply", laterBad, true},
