@@ -172,4 +172,13 @@ std::int64_t PlayerRecord::usedToday(std::string_view item, UtcTime now) const {
   return uses.valueOr(std::string(item), 0);
 }
 
+void PlayerRecord::markUse(std::string_view item, UtcTime now) {
+  const std::string day = today(now);
+  if (usesDay != day) {
+    uses = {};
+    usesDay = day;
+  }
+  uses[std::string(item)] = uses.valueOr(std::string(item), 0) + 1;
+}
+
 }  // namespace dravik

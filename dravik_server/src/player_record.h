@@ -70,6 +70,8 @@ struct PlayerRecord {
   static std::string today(UtcTime now);
   /// The uses of the item on today's date; 0 on any other day.
   std::int64_t usedToday(std::string_view item, UtcTime now) const;
+  /// Counts one use of the item today, starting the day's counts afresh on a new date.
+  void markUse(std::string_view item, UtcTime now);
   std::int64_t roundId() const { return round; }
   void setRoundId(std::int64_t id) { round = id; }
 

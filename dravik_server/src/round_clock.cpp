@@ -72,7 +72,7 @@ void DravikServer::_advanceClock() {
     }
     if (ran > 0) {
       markChanged();
-      // not yet: a broadcast of the world to every player
+      _broadcast();
     }
     if (saveDue(now)) _save();
   } catch (const std::exception& e) {
@@ -172,8 +172,6 @@ void DravikServer::_tell(PlayerRecord& account, std::string text) {
   noticeQueues[account.token].push_back(json::object{{"k", "diplomacy"}, {"t", std::move(text)}, {"a", true}});
   // not yet: an alert with the text, and a broadcast to this player
 }
-
-bool DravikServer::_noGold() const { return settings_.mode == "challenge" || settings_.noTopups; }
 
 void DravikServer::_inviteTick() {
   if (_noGold()) return;

@@ -58,6 +58,8 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
 
 DravikServer::~DravikServer() {
   if (net_) stop();
+  // Compression jobs post back into the server: their threads end first.
+  zippers_.reset();
   // Outbound calls and hashing call back into the server and the credentials:
   // their threads end first.
   http_.reset();
@@ -292,11 +294,6 @@ std::vector<PlayerRecord*> DravikServer::_registered() const {
   for (const auto& r : players_->all())
     if (r->reg && round_ && r->round == round_->id) out.push_back(r.get());
   return out;
-}
-
-std::optional<int> DravikServer::_pickCountry([[maybe_unused]] const PlayerRecord& account) {
-  // not yet: the country a newcomer is seated in when the season pool is used up
-  return std::nullopt;
 }
 
 bool DravikServer::online(const std::string& token) const {

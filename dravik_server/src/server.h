@@ -150,7 +150,79 @@ class DravikServer {
   /// The country the account acts for in the current round: the one it leads, else the one it assists.
   std::optional<int> _countryOf(const PlayerRecord& account) const;
   std::vector<PlayerRecord*> _registered() const;
+  /// A country for a newcomer: a free one of the season pool, else any free living one with land.
   std::optional<int> _pickCountry(const PlayerRecord& account);
+
+  // ---- joining and seating --------------------------------------------------------------------
+  /// The account, seated or recognised, or none and the Arabic refusal.
+  std::pair<PlayerRecord*, std::string> join(const std::string& device, std::string_view name,
+                                             const std::string& country);
+  /// Seats a signed-up account whose country fell; false when no country is left.
+  bool _seatLate(PlayerRecord& account);
+  /// The countries nobody leads: the season pool's first, then the small, then the large, by atlas GDP.
+  std::vector<int> _freeCountries() const;
+  static std::string _cleanPhone(std::string_view phone);
+  /// The phone's digits, the last 9 when there are more.
+  static std::string phoneKey(std::string_view phone);
+  /// Same keys, the first holding at least 7 digits.
+  static bool samePhone(std::string_view a, std::string_view b);
+  /// The device ban refusal when an entry of the ban list matches.
+  std::optional<std::string> _banOf(std::string_view device, std::string_view phone) const;
+  /// The first refusal among the sign-up details of a request body.
+  std::optional<std::string> _detailsError(const json::object& body) const;
+  std::optional<int> _teamCountry(const PlayerRecord& account) const;
+  /// The account leading the country in the current round, or null.
+  PlayerRecord* _ownerOf(int country) const;
+  bool _isAssistant(const PlayerRecord& account) const { return _assists(account); }
+  /// Leads a dead country that has no comeback coming.
+  bool _fell(const PlayerRecord& account) const;
+  int _seated() const;
+  /// The device or phone led a country whose land went to its liberator.
+  bool _outForGood(std::string_view device, std::string_view phone) const;
+  /// Suspended, or serving a suspended leader.
+  bool _held(const PlayerRecord& account) const;
+  bool _hasLand(int country) const;
+  static std::string _keptName(const PlayerRecord& account, const std::string& name);
+
+  // ---- commands and gold items ----------------------------------------------------------------
+  void _command(_Session& session, std::int64_t id, const json::object& cmd);
+  void _use(_Session& session, std::int64_t id, const std::string& item, const std::optional<std::string>& text);
+  std::string _noGoldAr() const;
+  bool _noTopups() const { return _noGold(); }
+  std::int64_t _freeDailyGold() const;
+  /// The store settings' daily limit of the item, replacing its catalogue row's.
+  std::optional<std::int64_t> _storeLimit(std::string_view item) const;
+  /// The tokens of the country's leader and assistants in the current round.
+  std::vector<std::string> _tokensOf(int country) const;
+  std::optional<std::string> _announce(PlayerRecord& account, int country, const std::string& text);
+  std::optional<std::string> _complain(PlayerRecord& account, int country, const std::string& text);
+
+  // ---- world broadcast ------------------------------------------------------------------------
+  struct Snapshot {
+    std::shared_ptr<const json::object> pub;
+    std::int64_t seq = 0;
+    std::shared_ptr<const json::object> full;
+  };
+  struct WorldCache {
+    UtcTime at{};
+    std::int64_t seq = 0;
+    std::shared_ptr<const std::string> bytes;
+    std::shared_ptr<const json::object> full;  // the state the frame was cut from
+  };
+  /// Asks for a broadcast to these tokens, or to everyone; returns at once.
+  void _broadcast(std::optional<std::set<std::string>> only = std::nullopt);
+  void _flush();
+  /// The whole world and the session's private part, at once.
+  void _sendStateTo(_Session& session);
+  Snapshot _snapshot();
+  /// The deltas from snapshot from to snapshot to, oldest first; none past what is kept.
+  std::optional<json::array> _chain(std::int64_t from, std::int64_t to) const;
+  /// Runs the work on the strand after the delay; without the network it waits for runLater().
+  void _after(std::chrono::milliseconds delay, std::function<void()> work);
+  /// Runs the delayed work queued while the network is not running (tests).
+  void runLater();
+  /// No broadcast is scheduled, running or waiting for the one running.
+  bool broadcastIdle() const { return !broadcastScheduled && !flushing_ && !flushQueued_; }
 
   // ---- maintenance ----------------------------------------------------------------------------
   bool inMaintenance() const;
@@ -240,8 +312,31 @@ class DravikServer {
   json::array adminCodes;    // their "key" in stored form
   json::object ownerRead;
   std::shared_ptr<ChatFilter> chatFilter;
+  std::int64_t worldSeq = 0;
+  std::optional<std::pair<std::shared_ptr<const json::object>, std::int64_t>> lastWorld;
+  std::map<std::int64_t, std::pair<std::int64_t, json::value>> deltas;  // seq to (from, patch or null)
+  std::optional<WorldCache> worldCache;
+  std::optional<std::set<std::string>> broadcastTargets = std::set<std::string>{};  // none: everyone
+  bool broadcastScheduled = false;
+  std::int64_t flushes = 0;  // flushes that sent a snapshot
+  /// Called on the strand as a flush takes its snapshot (the broadcast bench times from here).
+  std::function<void(std::int64_t seq)> onFlushStart;
 
  private:
+  struct FlushJob {
+    Snapshot snap;
+    std::vector<std::string> tokens;
+    std::map<std::int64_t, int> deltaSlot;  // starting seq to its frame's place, -1 for none
+    int worldSlot = -1;
+  };
+  void _flushSend(const FlushJob& job, const std::vector<std::shared_ptr<const std::string>>& frames);
+  void _flushDone();
+  void _compress(std::vector<std::string> texts,
+                 std::function<void(std::vector<std::shared_ptr<const std::string>>, std::optional<std::string>)> done);
+  bool flushing_ = false;
+  bool flushQueued_ = false;
+  std::vector<std::function<void()>> later_;
+  std::unique_ptr<WorkerPool> zippers_;
   struct Net;
   void _readServiceFiles();
   void _addRoutes();

@@ -16,6 +16,7 @@
 
 #include "engine/sim.h"
 #include "net/beast_request.h"
+#include "net/worker_pool.h"
 #include "player_registry.h"
 #include "rules/era.h"
 #include "server.h"
@@ -32,7 +33,9 @@ using std::chrono::seconds;
 
 namespace {
 
-constexpr std::size_t kWriteQueueLimit = 256;  // a client this far behind is closed
+// A client this far behind is closed and comes back to a whole state.
+constexpr std::size_t kWriteQueueFrames = 64;
+constexpr std::size_t kWriteQueueBytes = std::size_t{16} << 20;
 constexpr std::size_t kReadLimit = std::size_t{1} << 20;
 constexpr auto kHelloDeadline = seconds(15);
 constexpr auto kRequestTimeout = seconds(30);
@@ -86,10 +89,11 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
   WsLink(DravikServer& server, RoundStrand round, beast::tcp_stream stream)
       : server_(server), round_(std::move(round)), ws_(std::move(stream)), hello_(ws_.get_executor()) {}
 
-  void sendText(std::string text) override { _enqueue(std::move(text), false); }
+  void sendShared(std::shared_ptr<const std::string> bytes, bool binary) override {
+    _enqueue(std::move(bytes), binary);
+  }
   /// Drops the session, which holds this link: the pair would otherwise keep each other alive.
   void release() { session_.reset(); }
-  void sendBinary(std::string bytes) override { _enqueue(std::move(bytes), true); }
 
   void close(std::optional<int> code, std::string reason) override {
     asio::post(ws_.get_executor(), [self = shared_from_this(), code, reason = std::move(reason)]() mutable {
@@ -141,15 +145,17 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
   }
 
  private:
-  void _enqueue(std::string data, bool binary) {
+  void _enqueue(std::shared_ptr<const std::string> data, bool binary) {
     asio::post(ws_.get_executor(), [self = shared_from_this(), data = std::move(data), binary]() mutable {
       if (self->closeWanted_) return;
-      if (self->queue_.size() >= kWriteQueueLimit) {
+      if (self->queue_.size() >= kWriteQueueFrames || self->queuedBytes_ + data->size() > kWriteQueueBytes) {
         self->closeWanted_ = true;
-        self->closeCode_ = static_cast<int>(websocket::close_code::policy_error);
+        self->closeCode_ = static_cast<int>(websocket::close_code::try_again_later);
         self->closeReason_ = "too slow";
         self->queue_.clear();
+        self->queuedBytes_ = 0;
       } else {
+        self->queuedBytes_ += data->size();
         self->queue_.emplace_back(std::move(data), binary);
       }
       self->_startWriter();
@@ -167,10 +173,12 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
     while (!self->queue_.empty()) {
       auto [data, binary] = std::move(self->queue_.front());
       self->queue_.pop_front();
+      self->queuedBytes_ -= data->size();
       self->ws_.binary(binary);
-      co_await self->ws_.async_write(asio::buffer(data), asio::redirect_error(asio::use_awaitable, ec));
+      co_await self->ws_.async_write(asio::buffer(*data), asio::redirect_error(asio::use_awaitable, ec));
       if (ec) {
         self->queue_.clear();
+        self->queuedBytes_ = 0;
         self->writing_ = false;
         co_return;
       }
@@ -189,7 +197,8 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
   websocket::stream<beast::tcp_stream> ws_;
   asio::steady_timer hello_;
   std::shared_ptr<_Session> session_;
-  std::deque<std::pair<std::string, bool>> queue_;
+  std::deque<std::pair<std::shared_ptr<const std::string>, bool>> queue_;
+  std::size_t queuedBytes_ = 0;
   bool writing_ = false;
   bool closeWanted_ = false;
   bool closeSent_ = false;
@@ -393,6 +402,7 @@ void DravikServer::NetDeleter::operator()(Net* net) const { delete net; }
 
 void DravikServer::start() {
   open();
+  zippers_ = std::make_unique<WorkerPool>(2);
   net_.reset(new Net(*this));
   Net& net = *net_;
   // 20. The fleet timer runs before the bind, as the start's order has it.
@@ -413,6 +423,26 @@ void DravikServer::start() {
   _log("round " + std::to_string(round_->id) + " day " + std::to_string(round_->state().day) + ", " +
        std::to_string(leading) + " players, listening on " + config_.host + ":" + std::to_string(net.boundPort));
   for (int i = 0; i < kPoolThreads; ++i) net.threads.emplace_back([&net] { net.ioc.run(); });
+}
+
+void DravikServer::_after(std::chrono::milliseconds delay, std::function<void()> work) {
+  if (!net_) {
+    later_.push_back(std::move(work));
+    return;
+  }
+  auto timer = std::make_shared<asio::steady_timer>(net_->round, delay);
+  timer->async_wait([this, timer, work = std::move(work)](boost::system::error_code ec) {
+    if (ec) return;
+    ScopedEra era(round_->state().era);
+    work();
+  });
+}
+
+void DravikServer::runLater() {
+  // Work may queue more work; that waits for the next call.
+  std::vector<std::function<void()>> due;
+  due.swap(later_);
+  for (auto& work : due) work();
 }
 
 void DravikServer::post(std::function<void()> work) {

@@ -9,11 +9,45 @@
 
 namespace dravik {
 
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// An integer key: absent or null reads as the fallback, a real is truncated,
+// anything else is a malformed message.
+std::int64_t _frameInt(const json::object& m, std::string_view key, std::int64_t fallback) {
+  const json::value* v = m.if_contains(key);
+  if (!v || v->is_null()) return fallback;
+  if (!isJsonNumber(*v)) throw JsonFormatError(std::string(key), "not a number");
+  return jsonInt(*v);
+}
+
+std::string _frameText(const json::object& m, std::string_view key) {
+  const json::value* v = m.if_contains(key);
+  if (!v || v->is_null()) return {};
+  if (!v->is_string()) throw JsonFormatError(std::string(key), "not a text");
+  return std::string(v->get_string());
+}
+
+// The client's length of a frame: UTF-16 code units of its UTF-8 bytes.
+std::size_t _frameUnits(std::string_view s) {
+  std::size_t n = 0;
+  for (unsigned char c : s) {
+    if ((c & 0xC0) != 0x80) ++n;
+    if (c >= 0xF0) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
 _Session::_Session(DravikServer& server, std::shared_ptr<SessionLink> socket, std::string address)
     : server(server), socket(std::move(socket)), address(std::move(address)) {}
 
 void _Session::onFrame(std::string_view data, bool binary) {
-  if (binary || data.size() > kMaxFrame) return;
+  if (binary) return;
+  if (data.size() > kMaxFrame && _frameUnits(data) > kMaxFrame) return;
   try {
     const json::value v = parseJson(data);
     if (!v.is_object()) throw JsonFormatError("", "not a JSON object");
@@ -37,21 +71,117 @@ void _Session::_onMessage(const json::object& message) {
   if (name == "ping") {
     _send(json::object{{"op", "pong"}});
   } else if (name == "hello") {
-    const JsonIn in(message);
-    const std::string token = in.text("token", "");
-    PlayerRecord* found = server.players().byToken(token);
-    if (!found || !server._countryOf(*found)) {
-      _send(json::object{{"op", "error"}, {"code", "rejoin"}, {"msg", "انضم إلى الجولة الحالية من جديد"}});
-      socket->close(4003, "rejoin");
-      return;
-    }
-    // not yet: the build, maintenance, ban and suspension checks, then the welcome and the world state
-  } else if (name == "cmd" || name == "use" || name == "full") {
-    // not yet: commands, item uses and full-state requests of an accepted greeting
+    _hello(message);
+  } else if (!account) {
+    return;  // everything else waits for an accepted greeting
+  } else if (name == "cmd") {
+    _cmd(message);
+  } else if (name == "use") {
+    _use(message);
+  } else if (name == "full") {
+    _full();
   }
 }
 
+void _Session::_hello(const json::object& message) {
+  // Every key is read before anything is decided, so a malformed greeting changes nothing.
+  const std::string token = _frameText(message, "token");
+  const std::string platform = _frameText(message, "p");
+  const json::value* version = message.if_contains("v");
+  if (version && !version->is_null() && !isJsonNumber(*version)) throw JsonFormatError("v", "not a number");
+  const std::int64_t build = _frameInt(message, "b", 0);
+  const std::int64_t deltas = _frameInt(message, "dz", 0);
+
+  auto refuse = [&](json::object error, int code, const char* reason) {
+    _send(error);
+    socket->close(code, reason);
+  };
+  PlayerRecord* found = server.players().byToken(token);
+  if (!found || !server._countryOf(*found)) {
+    refuse({{"op", "error"}, {"code", "rejoin"}, {"msg", "انضم إلى الجولة الحالية من جديد"}}, 4003, "rejoin");
+    return;
+  }
+  const std::int64_t minimum = platform == "windows" ? server.pcMinBuild : server.minBuild;
+  const bool versionOk = version && isJsonNumber(*version) && jsonReal(*version) == 3;
+  if (!versionOk || build < minimum) {
+    refuse({{"op", "error"}, {"code", versionOk ? "update" : "version"}, {"msg", "يجب تحديث اللعبة إلى آخر إصدار للعب"}},
+           4004, "version");
+    return;
+  }
+  if (server.inMaintenance()) {
+    const json::value* until = server.maintenance.if_contains("until");
+    refuse({{"op", "error"},
+            {"code", "maintenance"},
+            {"msg", server.maintenanceText()},
+            {"until", until ? *until : json::value(nullptr)}},
+           4005, "maintenance");
+    return;
+  }
+  if (found->ban || server._banOf(found->device, found->ph)) {
+    refuse({{"op", "error"}, {"code", "rejoin"}, {"msg", "هذا الحساب محظور من إدارة اللعبة"}}, 4003, "banned");
+    return;
+  }
+  if (server._held(*found)) {
+    refuse({{"op", "error"}, {"code", "rejoin"}, {"msg", "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة"}}, 4003,
+           "suspended");
+    return;
+  }
+  account = found;
+  wantsDeltas = deltas == 1;
+  server._sawIp(*found, address);
+  server._attach(*this, *found);
+  json::object welcome{{"op", "welcome"},
+                       {"country", server.atlas().countries[static_cast<std::size_t>(*server._countryOf(*found))].id},
+                       {"profile", found->profileJson()},
+                       {"round", server._info().toJson()}};
+  if (server._assists(*found)) {
+    json::array roles;
+    for (const auto& r : found->tRoles) roles.push_back(json::value(r));
+    welcome["team"] = json::object{{"roles", std::move(roles)}};
+  }
+  _send(welcome);
+  server._sendStateTo(*this);
+}
+
+void _Session::_cmd(const json::object& message) {
+  const std::int64_t id = _frameInt(message, "id", 0);
+  const json::value* cmd = message.if_contains("cmd");
+  if (!cmd || !cmd->is_object()) throw JsonFormatError("cmd", "not an object");
+  const UtcTime now = server.now();
+  while (!commandTimes.empty() && now - commandTimes.front() > seconds(10)) commandTimes.pop_front();
+  if (commandTimes.size() >= kCommandsPerWindow) {
+    _send(json::object{{"op", "result"}, {"id", id}, {"ok", false}, {"msg", "أوامر كثيرة جداً، تمهّل قليلاً"}});
+    return;
+  }
+  commandTimes.push_back(now);
+  account->seen = now;
+  server._command(*this, id, cmd->get_object());
+}
+
+void _Session::_use(const json::object& message) {
+  const std::int64_t id = _frameInt(message, "id", 0);
+  const std::string item = _frameText(message, "item");
+  (void)_frameInt(message, "t", 0);  // no item takes a target; it must still be a number
+  const json::value* text = message.if_contains("text");
+  if (text && !text->is_null() && !text->is_string()) throw JsonFormatError("text", "not a text");
+  std::optional<std::string> given;
+  if (text && text->is_string()) given = std::string(text->get_string());
+  server._use(*this, id, item, given);
+}
+
+void _Session::_full() {
+  const UtcTime now = server.now();
+  if (lastFullAt && now - *lastFullAt < seconds(5)) return;
+  lastFullAt = now;
+  lastSeq.reset();
+  server._sendStateTo(*this);
+}
+
 void _Session::add(std::string text) { socket->sendText(std::move(text)); }
+
+void _Session::addShared(std::shared_ptr<const std::string> bytes, bool binary) {
+  socket->sendShared(std::move(bytes), binary);
+}
 
 void _Session::_send(const json::object& message) { add(writeJson(message)); }
 
@@ -65,7 +195,18 @@ void DravikServer::_attach(_Session& session, PlayerRecord& account) {
   auto& list = sessions[account.token];
   if (std::find(list.begin(), list.end(), &session) == list.end()) list.push_back(&session);
   account.seen = clock_();
-  // not yet: the free daily gold of the first greeting of a UTC day
+  const std::int64_t gift = _freeDailyGold();
+  const std::string today = PlayerRecord::today(clock_());
+  if (gift > 0 && !_noGold() && account.freeDay != today) {
+    account.freeDay = today;
+    account.gold += gift;
+    markChanged();
+    // Later, so the welcome and the state reach the client first.
+    _after(std::chrono::milliseconds(300), [this, token = account.token, gift] {
+      if (PlayerRecord* a = players_->byToken(token))
+        _pushWallet(*a, "هدية يومية: " + std::to_string(gift) + " ذهب لكل القادة");
+    });
+  }
   if (const std::optional<int> country = _countryOf(account)) {
     std::vector<int>& humans = round_->state().humans;
     if (std::find(humans.begin(), humans.end(), *country) == humans.end()) humans.push_back(*country);

@@ -23,15 +23,18 @@ struct PlayerRecord;
 class SessionLink {
  public:
   virtual ~SessionLink() = default;
-  virtual void sendText(std::string text) = 0;
-  virtual void sendBinary(std::string bytes) = 0;
+  /// One frame whose bytes may be shared by many links: they are never changed.
+  virtual void sendShared(std::shared_ptr<const std::string> bytes, bool binary) = 0;
+  void sendText(std::string text) { sendShared(std::make_shared<const std::string>(std::move(text)), false); }
+  void sendBinary(std::string bytes) { sendShared(std::make_shared<const std::string>(std::move(bytes)), true); }
   /// Closes with the code and reason, or without a code when none.
   virtual void close(std::optional<int> code, std::string reason) = 0;
 };
 
 class _Session {
  public:
-  static constexpr std::size_t kMaxFrame = 65536;
+  static constexpr std::size_t kMaxFrame = 65536;  // UTF-16 code units, as the client counts
+  static constexpr std::size_t kCommandsPerWindow = 40;
 
   _Session(DravikServer& server, std::shared_ptr<SessionLink> socket, std::string address);
 
@@ -44,8 +47,15 @@ class _Session {
   /// The link ended or failed.
   void onEnd();
 
+  void _hello(const json::object& message);
+  void _cmd(const json::object& message);
+  void _use(const json::object& message);
+  void _full();
+
   void _onMessage(const json::object& message);
   void add(std::string text);
+  /// A binary frame shared with other sessions.
+  void addShared(std::shared_ptr<const std::string> bytes, bool binary);
   void _send(const json::object& message);
 
   DravikServer& server;

@@ -18,15 +18,6 @@ constexpr int kArvand = 0;
 constexpr int kBaltora = 1;
 constexpr int kKestria = 2;
 
-class RecordingLink : public SessionLink {
- public:
-  void sendText(std::string text) override { sent.push_back(std::move(text)); }
-  void sendBinary(std::string bytes) override { sent.push_back(std::move(bytes)); }
-  void close(std::optional<int> code, std::string reason) override { closed = {code, std::move(reason)}; }
-  std::vector<std::string> sent;
-  std::optional<std::pair<std::optional<int>, std::string>> closed;
-};
-
 std::int64_t played(const DravikServer& server) { return server.round().state().day - server.round().startDay; }
 
 TEST(RoundClock, PlaysTheDaysRealTimeMadeDueAtTheRoundsPace) {

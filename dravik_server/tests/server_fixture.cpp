@@ -1,6 +1,8 @@
 #include "server_fixture.h"
 
 #include "data/world_atlas.h"
+#include "model/json_util.h"
+#include "online/state_message.h"
 #include "rules/events.h"
 
 namespace dravik::testing {
@@ -20,9 +22,45 @@ std::shared_ptr<const EventCatalog> fixtureServerEvents() {
   return events;
 }
 
-ServerFixture::ServerFixture() {
+std::shared_ptr<const WorldAtlas> world2026Atlas() {
+  static const auto atlas = WorldAtlas::load(readFileBytes(std::string(DRAVIK_ASSETS_DIR) + "/geo/world.json"));
+  return atlas;
+}
+
+std::shared_ptr<const EventCatalog> world2026Events() {
+  static const auto events = std::make_shared<const EventCatalog>(
+      EventCatalog::parse(readFileBytes(std::string(DRAVIK_ASSETS_DIR) + "/data/events.json")));
+  return events;
+}
+
+TestSession::TestSession(DravikServer& server, std::string address) : link(std::make_shared<RecordingLink>()) {
+  session = server._openSession(link, std::move(address));
+}
+
+TestSession::~TestSession() { session->onEnd(); }
+
+void TestSession::send(const json::object& message) { session->onFrame(writeJson(message), false); }
+
+void TestSession::sendText(std::string_view text) { session->onFrame(text, false); }
+
+void TestSession::hello(const std::string& token, bool deltas) {
+  json::object m{{"op", "hello"}, {"token", token}, {"p", "android"}, {"v", 3}, {"b", 0}};
+  if (deltas) m["dz"] = 1;
+  send(m);
+}
+
+std::vector<json::object> TestSession::take() {
+  std::vector<json::object> out;
+  for (const auto& f : link->frames)
+    out.push_back(f.binary ? decodeStateMessage(f.data) : parseJson(f.data).as_object());
+  link->frames.clear();
+  link->sent.clear();
+  return out;
+}
+
+ServerFixture::ServerFixture(bool realWorld) : realWorld(realWorld) {
   config.dataDir = (folder.path() / "data").string();
-  config.assetsDir = fixtureFolder();
+  config.assetsDir = realWorld ? std::string(DRAVIK_ASSETS_DIR) : fixtureFolder();
   config.port = 0;
 }
 
@@ -31,7 +69,8 @@ void ServerFixture::writeData(const std::string& name, std::string_view text) {
 }
 
 DravikServer& ServerFixture::open() {
-  server = std::make_unique<DravikServer>(config, fixtureServerAtlas(), fixtureServerEvents(), clock.clock(), false);
+  server = realWorld ? std::make_unique<DravikServer>(config, world2026Atlas(), world2026Events(), clock.clock(), false)
+                     : std::make_unique<DravikServer>(config, fixtureServerAtlas(), fixtureServerEvents(), clock.clock(), false);
   server->open();
   return *server;
 }

@@ -14,6 +14,7 @@
 #include "engine/sim.h"
 #include "player_registry.h"
 #include "server.h"
+#include "session.h"
 #include "test_server.h"
 
 namespace dravik::testing {
@@ -24,9 +25,49 @@ std::shared_ptr<const WorldAtlas> fixtureServerAtlas();
 std::shared_ptr<const EventCatalog> fixtureServerEvents();
 std::string fixtureFolder();
 
+/// The game's own world (assets/geo/world.json) and events, loaded once.
+std::shared_ptr<const WorldAtlas> world2026Atlas();
+std::shared_ptr<const EventCatalog> world2026Events();
+
+/// A socket that keeps what the session sends it.
+class RecordingLink : public SessionLink {
+ public:
+  struct Frame {
+    std::string data;
+    bool binary = false;
+  };
+  void sendShared(std::shared_ptr<const std::string> bytes, bool binary) override {
+    frames.push_back({*bytes, binary});
+    sent.push_back(*bytes);
+  }
+  void close(std::optional<int> code, std::string reason) override { closed = {code, std::move(reason)}; }
+  std::vector<Frame> frames;
+  std::vector<std::string> sent;
+  std::optional<std::pair<std::optional<int>, std::string>> closed;
+};
+
+/// One session on a recording link, its frames read back as JSON.
+struct TestSession {
+  TestSession(DravikServer& server, std::string address = "10.0.0.1");
+  /// The link ends with the object, as a closed socket's would.
+  ~TestSession();
+  TestSession(const TestSession&) = delete;
+  TestSession& operator=(const TestSession&) = delete;
+  /// Hands the session one text frame.
+  void send(const json::object& message);
+  void sendText(std::string_view text);
+  /// hello with the token, version 3, build 0 and deltas when asked.
+  void hello(const std::string& token, bool deltas = false);
+  /// Every frame so far decoded (binary ones unpacked), then forgotten.
+  std::vector<json::object> take();
+  std::shared_ptr<RecordingLink> link;
+  std::shared_ptr<_Session> session;
+};
+
 class ServerFixture {
  public:
-  ServerFixture();
+  /// realWorld: the game's own world instead of the hand-made fixture world.
+  explicit ServerFixture(bool realWorld = false);
   /// Writes a data file before the server opens.
   void writeData(const std::string& name, std::string_view text);
   /// Builds the server on the configuration and opens it.
@@ -41,6 +82,7 @@ class ServerFixture {
   /// A new account leading the country in the current round.
   PlayerRecord& leader(int country, std::string device, std::string name = "قائد");
 
+  bool realWorld = false;
   TempFolder folder;
   ManualClock clock{fixtureNow()};
   ServerConfig config;

@@ -154,10 +154,28 @@ bool WsClient::send(std::string_view text) {
 }
 
 std::optional<std::string> WsClient::receive(std::chrono::milliseconds timeout) {
+  std::optional<Frame> frame = receiveFrame(timeout);
+  if (!frame) return std::nullopt;
+  return std::move(frame->data);
+}
+
+bool WsClient::sendBinary(std::string_view bytes) {
+  Impl& s = *impl_;
+  if (!s.open) return false;
+  bool ok = false;
+  s.ws.binary(true);
+  s.ws.async_write(asio::buffer(bytes.data(), bytes.size()), [&](beast::error_code ec, std::size_t) { ok = !ec; });
+  s.ioc.run_for(std::chrono::seconds(10));
+  s.ioc.restart();
+  s.ws.text(true);
+  return ok;
+}
+
+std::optional<WsClient::Frame> WsClient::receiveFrame(std::chrono::milliseconds timeout) {
   Impl& s = *impl_;
   if (!s.open) return std::nullopt;
   beast::flat_buffer buffer;
-  std::optional<std::string> out;
+  std::optional<Frame> out;
   bool done = false;
   s.ws.async_read(buffer, [&](beast::error_code ec, std::size_t) {
     done = true;
@@ -166,7 +184,7 @@ std::optional<std::string> WsClient::receive(std::chrono::milliseconds timeout) 
       if (s.ws.reason().code != 0 || ec == websocket::error::closed) s.closeCode = static_cast<int>(s.ws.reason().code);
       return;
     }
-    out = beast::buffers_to_string(buffer.data());
+    out = Frame{beast::buffers_to_string(buffer.data()), !s.ws.got_text()};
   });
   s.ioc.run_for(timeout);
   if (!done) {

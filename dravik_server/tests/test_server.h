@@ -61,8 +61,16 @@ class WsClient {
 
   bool connected() const;
   bool send(std::string_view text);
-  /// The next text frame, or none when the link closed or nothing came in time.
+  /// The next frame's bytes, or none when the link closed or nothing came in time.
   std::optional<std::string> receive(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  struct Frame {
+    std::string data;
+    bool binary = false;
+  };
+  /// The next frame with its kind; the same rules as receive().
+  std::optional<Frame> receiveFrame(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  /// Sends the bytes as one binary frame.
+  bool sendBinary(std::string_view bytes);
   /// The close code the server sent, once the link has closed.
   std::optional<int> closeCode() const;
 

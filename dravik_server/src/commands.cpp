@@ -1,0 +1,177 @@
+// A player's game commands and gold item uses over his WebSocket link: who
+// may do what, the gold charged only after the engine accepted, and who
+// receives the changed world at once.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/commands.h"
+#include "engine/game_command.h"
+#include "engine/sim.h"
+#include "engine/store_items.h"
+#include "engine/store_system.h"
+#include "model/json_util.h"
+#include "player_registry.h"
+#include "rules/team_roles.h"
+#include "server.h"
+#include "session.h"
+
+namespace dravik {
+
+namespace {
+
+constexpr std::int64_t kDefaultFreeGold = 10;
+
+std::int64_t _storeInt(const json::value& v, std::int64_t fallback) {
+  if (!isJsonNumber(v)) return fallback;
+  const double real = jsonReal(v);
+  if (!std::isfinite(real)) return fallback;
+  return static_cast<std::int64_t>(std::clamp(std::trunc(real), -1e15, 1e15));
+}
+
+}  // namespace
+
+// ---- the no-gold rule and the store settings ---------------------------------------------------
+
+bool DravikServer::_noGold() const { return settings_.mode == "challenge" || settings_.noTopups; }
+
+std::string DravikServer::_noGoldAr() const {
+  const std::string head = settings_.mode == "challenge" ? "جولات التحدي بلا جوائز وبلا ذهب" : "هذه الجولة بلا ذهب";
+  return head +
+         ": لا متجر ولا تسريع ولا إعلانات مدفوعة ولا مهمات تُدفع بالذهب، والكل يلعب بنفس الإمكانات";
+}
+
+std::int64_t DravikServer::_freeDailyGold() const {
+  const json::value* v = storeSettings.if_contains("freeDailyGold");
+  return v ? _storeInt(*v, kDefaultFreeGold) : kDefaultFreeGold;
+}
+
+std::optional<std::int64_t> DravikServer::_storeLimit(std::string_view item) const {
+  const json::value* limits = storeSettings.if_contains("limits");
+  if (!limits || !limits->is_object()) return std::nullopt;
+  const json::value* v = limits->get_object().if_contains(item);
+  if (!v || !isJsonNumber(*v)) return std::nullopt;
+  return _storeInt(*v, 0);
+}
+
+std::vector<std::string> DravikServer::_tokensOf(int country) const {
+  std::vector<std::string> out;
+  for (const auto& a : players_->all())
+    if (_countryOf(*a) == country) out.push_back(a->token);
+  return out;
+}
+
+// ---- commands ----------------------------------------------------------------------------------
+
+void DravikServer::_command(_Session& session, std::int64_t id, const json::object& cmd) {
+  PlayerRecord& account = *session.account;
+  const std::optional<int> country = _countryOf(account);
+  if (!country) return;
+  // Read whole before anything runs: a malformed command is a bad message.
+  const GameCommand command = GameCommand::fromJson(cmd);
+  auto reply = [&](bool ok, const std::optional<std::string>& msg) {
+    session._send(json::object{
+        {"op", "result"}, {"id", id}, {"ok", ok}, {"msg", msg ? json::value(*msg) : json::value(nullptr)}});
+  };
+  if (!_leads(account) && _assists(account)) {
+    if (auto refusal = teamBlocker(parseRoles(account.tRoles), command.t)) {
+      reply(false, refusal);
+      return;
+    }
+  }
+  std::set<std::int64_t> before;
+  for (const Proposal& p : round_->state().proposals) before.insert(p.id);
+  const CommandResult result = round_->sim->commands().apply(*country, command);
+  reply(result.ok, result.msg);
+  if (!result.ok) return;
+  markChanged();
+  std::set<std::string> targets = _routeNotices();
+  targets.insert(account.token);
+  for (auto& t : _tokensOf(*country)) targets.insert(std::move(t));
+  for (const Proposal& p : round_->state().proposals)
+    if (!before.contains(p.id))
+      for (auto& t : _tokensOf(static_cast<int>(p.to))) targets.insert(std::move(t));
+  if (command.t == "world") {
+    _broadcast();
+  } else {
+    _broadcast(std::move(targets));
+  }
+}
+
+// ---- item uses ---------------------------------------------------------------------------------
+
+void DravikServer::_use(_Session& session, std::int64_t id, const std::string& item,
+                        const std::optional<std::string>& text) {
+  PlayerRecord& account = *session.account;
+  auto reply = [&](bool ok, const std::string& msg) {
+    session._send(json::object{{"op", "result"}, {"id", id}, {"ok", ok}, {"msg", msg}, {"gold", account.gold}});
+  };
+  const StoreItem* row = storeItem(item);
+  const std::optional<int> country = _countryOf(account);
+  if (!country) return reply(false, "انضم إلى الجولة أولاً");
+  if (item == "complaint") {
+    if (auto refusal = _complain(account, *country, text.value_or(""))) return reply(false, *refusal);
+    return reply(true, "وصلت شكواك إلى إدارة اللعبة، وستراجعها");
+  }
+  if (_noGold()) return reply(false, _noGoldAr());
+  if (item == "announce") {
+    if (auto refusal = _announce(account, *country, text.value_or(""))) return reply(false, *refusal);
+    return reply(true, "ظهر إعلانك لكل اللاعبين مقابل 100 ذهب");
+  }
+  if (!_leads(account) && _assists(account)) {
+    const std::optional<TeamRole> role = item.starts_with("rush:") ? roleForRush(item) : std::nullopt;
+    if (!role) return reply(false, "عناصر المتجر لصاحب الدولة، والمساعد يستطيع التسريع فقط");
+    const TeamRoleSet roles = parseRoles(account.tRoles);
+    if (std::find(roles.begin(), roles.end(), *role) == roles.end())
+      return reply(false, "ليس من صلاحياتك: يحتاج \"" + teamRoleNames()[enumIndex(*role)] + "\"");
+  }
+  StoreSystem& store = round_->sim->store();
+  if (item.starts_with("rush:")) {
+    const auto [days, refusal] = store.rushDays(*country, item);
+    if (refusal) return reply(false, *refusal);
+    const std::int64_t price = rushPrice(days);
+    if (account.gold < price)
+      return reply(false, "رصيد الذهب لا يكفي (" + std::to_string(price) + " ذهب مطلوب، لديك " +
+                              std::to_string(account.gold) + ")");
+    if (auto refused = store.rush(*country, item, GoldHeld{account.gold})) return reply(false, *refused);
+    account.gold -= price;
+    markChanged();
+    players_->save();
+    _log(account.name + " rushed " + item + " for " + std::to_string(price) + " gold");
+    reply(true, "تم التسريع مقابل " + std::to_string(price) + " ذهب");
+    _broadcast(std::set<std::string>{account.token});
+    return;
+  }
+  if (!row) return reply(false, "عنصر غير معروف");
+  if (account.gold < row->price)
+    return reply(false, "رصيد الذهب لا يكفي (" + std::to_string(account.gold) + "/" + std::to_string(row->price) + ")");
+  const std::int64_t limit = _storeLimit(item).value_or(row->perDay);
+  if (limit > 0 && account.usedToday(item, clock_()) >= limit)
+    return reply(false, "استخدمت هذا العنصر " + std::to_string(limit) + " مرة اليوم، عُد غداً");
+  if (row->cosmetic && account.sup && item == "badge") return reply(false, "لديك الشارة بالفعل");
+  if (auto refused = store.apply(*country, item, GoldHeld{account.gold})) return reply(false, *refused);
+  account.gold -= row->price;
+  account.markUse(item, clock_());
+  if (item == "badge") account.sup = true;
+  markChanged();
+  players_->save();
+  _log(account.name + " used " + item);
+  reply(true, "تم: " + row->name);
+  _broadcast(std::set<std::string>{account.token});
+}
+
+// ---- announcements and complaints --------------------------------------------------------------
+
+std::optional<std::string> DravikServer::_announce([[maybe_unused]] PlayerRecord& account, [[maybe_unused]] int country,
+                                                   [[maybe_unused]] const std::string& text) {
+  // not yet: the paid announcement to every player of the round, with its checks and its 100 gold
+  return "الإعلانات المدفوعة غير متاحة بعد";
+}
+
+std::optional<std::string> DravikServer::_complain([[maybe_unused]] PlayerRecord& account, [[maybe_unused]] int country,
+                                                   [[maybe_unused]] const std::string& text) {
+  // not yet: the complaint's checks and its record in "complaints.json" for the owner
+  return std::nullopt;
+}
+
+}  // namespace dravik

@@ -1,0 +1,324 @@
+// Who may play the running round, where he sits, and the identity checks
+// (device and phone bans, sign-up details) the join and the greeting share.
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+
+#include "data/world_atlas.h"
+#include "engine/season_system.h"
+#include "engine/sim.h"
+#include "engine/war_system.h"
+#include "model/json_util.h"
+#include "online/player_name.h"
+#include "player_registry.h"
+#include "server.h"
+
+namespace dravik {
+
+namespace {
+
+const char* const kDeviceBanned = "هذا الجهاز محظور من اللعبة من قبل الإدارة";
+const char* const kAccountBanned = "هذا الحساب محظور من إدارة اللعبة";
+const char* const kSuspended = "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة";
+const char* const kNoCountries = "لا توجد دول متاحة";
+// The late seat's gift in words: 1,000,000 millions.
+const char* const kGiftWords = "1 تريليون دولار";
+
+std::string _seatTrim(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t\r\n\f\v");
+  if (first == std::string_view::npos) return {};
+  return std::string(s.substr(first, s.find_last_not_of(" \t\r\n\f\v") - first + 1));
+}
+
+std::string _seatText(const json::value* v) {
+  if (!v || v->is_null()) return {};
+  return v->is_string() ? std::string(v->get_string()) : writeJson(*v);
+}
+
+// Characters as the client counts them: UTF-16 code units.
+std::size_t _seatUnits(std::string_view s) {
+  std::size_t n = 0;
+  for (unsigned char c : s) {
+    if ((c & 0xC0) != 0x80) ++n;
+    if (c >= 0xF0) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+// ---- phones and bans ---------------------------------------------------------------------------
+
+std::string DravikServer::_cleanPhone(std::string_view phone) {
+  std::string out;
+  for (unsigned char c : phone)
+    if (!std::isspace(c) && c != '-' && c != '(' && c != ')') out.push_back(static_cast<char>(c));
+  return out;
+}
+
+std::string DravikServer::phoneKey(std::string_view phone) {
+  std::string digits;
+  for (char c : phone)
+    if (c >= '0' && c <= '9') digits.push_back(c);
+  return digits.size() > 9 ? digits.substr(digits.size() - 9) : digits;
+}
+
+bool DravikServer::samePhone(std::string_view a, std::string_view b) {
+  const std::string key = phoneKey(a);
+  return key.size() >= 7 && key == phoneKey(b);
+}
+
+std::optional<std::string> DravikServer::_banOf(std::string_view device, std::string_view phone) const {
+  const std::string cleaned = _cleanPhone(phone);
+  const std::string key = phoneKey(cleaned);
+  for (const auto& entry : bans) {
+    if (!entry.is_object()) continue;
+    const json::object& ban = entry.get_object();
+    if (!device.empty() && _seatText(ban.if_contains("device")) == device) return kDeviceBanned;
+    if (!cleaned.empty()) {
+      const std::string banned = phoneKey(_seatText(ban.if_contains("phone")));
+      if (banned.size() >= 7 && banned == key) return kDeviceBanned;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> DravikServer::_detailsError(const json::object& body) const {
+  auto text = [&](std::string_view key) { return _seatText(body.if_contains(key)); };
+  const std::string realName = cleanName(text("realName"));
+  if (_seatUnits(realName) < 5 || realName.find(' ') == std::string::npos) return "اكتب اسمك الحقيقي الكامل (الاسم والكنية)";
+  static const std::regex phonePattern("^\\+?[0-9]{8,15}$");
+  const std::string phone = _cleanPhone(text("phone"));
+  if (!std::regex_match(phone, phonePattern)) return "رقم الجوال غير صحيح: اكتبه مع رمز الدولة مثل +963…";
+  std::int64_t age = 0;
+  if (const json::value* a = body.if_contains("age"); a && isJsonNumber(*a)) {
+    const double real = jsonReal(*a);
+    age = std::isfinite(real) ? static_cast<std::int64_t>(std::clamp(std::trunc(real), -1e9, 1e9)) : 0;
+  }
+  if (age < 5 || age > 100) return "العمر غير صحيح";
+  const std::string gender = text("gender");
+  if (gender != "male" && gender != "female") return "حدد الجنس";
+  if (!modernAtlas_->indexOf(_seatTrim(text("residence")))) return "اختر بلد الإقامة";
+  const json::value* consent = body.if_contains("consent");
+  if (!consent || !consent->is_bool() || !consent->get_bool()) return "يجب الإقرار بصحة المعلومات";
+  for (const auto& a : players_->all())
+    if (a->ban && samePhone(a->ph, phone)) return "هذا الرقم محظور من إدارة اللعبة";
+  for (const auto& a : players_->all())
+    if (a->susp && samePhone(a->ph, phone)) return kSuspended;
+  return std::nullopt;
+}
+
+// ---- account predicates ------------------------------------------------------------------------
+
+std::optional<int> DravikServer::_teamCountry(const PlayerRecord& account) const {
+  if (!round_ || account.aRnd != round_->id) return std::nullopt;
+  if (account.aOf) return static_cast<int>(*account.aOf);
+  if (account.aPen) return static_cast<int>(*account.aPen);
+  return std::nullopt;
+}
+
+PlayerRecord* DravikServer::_ownerOf(int country) const {
+  for (const auto& a : players_->all())
+    if (_leads(*a) && *a->country == country) return a.get();
+  return nullptr;
+}
+
+bool DravikServer::_fell(const PlayerRecord& account) const {
+  if (!_leads(account)) return false;
+  const auto c = *account.country;
+  const GameState& world = round_->state();
+  if (c < 0 || c >= world.n()) return false;
+  const CountryState& country = world.countries[static_cast<std::size_t>(c)];
+  return !country.alive && country.fallDay < 0;
+}
+
+int DravikServer::_seated() const {
+  int n = 0;
+  for (PlayerRecord* a : _registered()) n += _fell(*a) ? 0 : 1;
+  return n;
+}
+
+bool DravikServer::_outForGood(std::string_view device, std::string_view phone) const {
+  const GameState& world = round_->state();
+  for (const auto& a : players_->all()) {
+    if (!_leads(*a)) continue;
+    if (world.stat("rfx_" + std::to_string(*a->country)) <= 0) continue;
+    if ((!device.empty() && a->device == device) || (!phone.empty() && samePhone(a->ph, phone))) return true;
+  }
+  return false;
+}
+
+bool DravikServer::_held(const PlayerRecord& account) const {
+  if (account.susp) return true;
+  if (const std::optional<int> team = _teamCountry(account)) {
+    const PlayerRecord* owner = _ownerOf(*team);
+    return owner && owner->susp;
+  }
+  return false;
+}
+
+bool DravikServer::_hasLand(int country) const {
+  return country >= 0 && country < round_->state().n() && !round_->sim->index.controlled(country).empty();
+}
+
+std::string DravikServer::_keptName(const PlayerRecord& account, const std::string& name) {
+  return _seatTrim(account.name).empty() ? name : account.name;
+}
+
+// ---- countries ---------------------------------------------------------------------------------
+
+std::optional<int> DravikServer::_pickCountry([[maybe_unused]] const PlayerRecord& account) {
+  const GameState& world = round_->state();
+  std::set<int> taken;
+  for (PlayerRecord* a : _humans()) taken.insert(static_cast<int>(*a->country));
+  std::vector<int> candidates;
+  for (int c : round_->sim->season().seasonPool())
+    if (!taken.contains(c)) candidates.push_back(c);
+  if (candidates.empty()) {
+    for (int c = 0; c < world.n(); ++c)
+      if (world.countries[static_cast<std::size_t>(c)].alive && !taken.contains(c) && _hasLand(c))
+        candidates.push_back(c);
+  }
+  if (candidates.empty()) return std::nullopt;
+  return candidates[random_.below(candidates.size())];
+}
+
+std::vector<int> DravikServer::_freeCountries() const {
+  const GameState& world = round_->state();
+  std::set<int> taken(world.players.begin(), world.players.end());
+  for (PlayerRecord* a : _humans()) taken.insert(static_cast<int>(*a->country));
+  auto free = [&](int c) { return world.countries[static_cast<std::size_t>(c)].alive && !taken.contains(c) && _hasLand(c); };
+  auto gdp = [&](int c) { return atlas_->countries[static_cast<std::size_t>(c)].gdp; };
+  auto byGdp = [&](int a, int b) { return gdp(a) > gdp(b); };
+  std::vector<int> pool;
+  for (int c : round_->sim->season().seasonPool())
+    if (free(c)) pool.push_back(c);
+  std::stable_sort(pool.begin(), pool.end(), byGdp);
+  std::vector<int> small;
+  std::vector<int> large;
+  for (int c = 0; c < world.n(); ++c) {
+    if (!free(c) || std::find(pool.begin(), pool.end(), c) != pool.end()) continue;
+    (gdp(c) <= 1'500'000 ? small : large).push_back(c);
+  }
+  std::stable_sort(small.begin(), small.end(), byGdp);
+  std::stable_sort(large.begin(), large.end(), byGdp);
+  pool.insert(pool.end(), small.begin(), small.end());
+  pool.insert(pool.end(), large.begin(), large.end());
+  return pool;
+}
+
+// ---- joining -----------------------------------------------------------------------------------
+
+std::pair<PlayerRecord*, std::string> DravikServer::join(const std::string& device, std::string_view rawName,
+                                                         const std::string& countryId) {
+  const std::string name = cleanName(rawName);
+  if (auto refusal = _banOf(device, "")) return {nullptr, *refusal};
+  PlayerRecord* account = players_->byDevice(device);
+  if (account && account->ban) return {nullptr, kAccountBanned};
+  if (account && _held(*account)) return {nullptr, kSuspended};
+  const bool fell = account && _fell(*account);
+  if (fell && _outForGood(account->device, account->ph))
+    return {nullptr,
+            "خرجت من هذه الجولة نهائياً: ضمّ من حرر أرضك أراضيك لدولته وأنت لاجئ سياسي. يمكنك التسجيل في جولة أخرى"};
+  if (fell && account->reg && !round_->registration && _registrationOpen() && !finished_) {
+    // The dead country goes first: with none found, the account is a newcomer next time.
+    account->country.reset();
+    if (!_seatLate(*account)) {
+      players_->save();
+      return {nullptr, kNoCountries};
+    }
+    players_->save();
+  }
+  if (account && _leads(*account)) {
+    account->name = _keptName(*account, name);
+    _crown(*account);
+    return {account, {}};
+  }
+  if (account && _assists(*account)) return {account, {}};
+  if (account && account->aRnd == round_->id && account->aPen) {
+    const auto pen = static_cast<std::size_t>(*account->aPen);
+    const std::string nameAr = pen < atlas_->countries.size() ? atlas_->countries[pen].nameAr : "أرض محايدة";
+    return {nullptr, "طلب انضمامك لفريق " + nameAr + " بانتظار موافقة صاحب الدولة"};
+  }
+  if (finished_) return {nullptr, "انتهت المباراة"};
+  const std::vector<PlayerRecord*> humans = _humans();
+  if (static_cast<int>(humans.size()) >= round_->maxPlayers) return {nullptr, "الجولة ممتلئة. انتظر الجولة القادمة."};
+  GameState& world = round_->state();
+  int country = -1;
+  if (!countryId.empty()) {
+    const std::optional<int> found = atlas_->indexOf(std::string_view(countryId));
+    if (!found || *found >= world.n() || !world.countries[static_cast<std::size_t>(*found)].alive)
+      return {nullptr, "الدولة غير موجودة"};
+    if (std::any_of(humans.begin(), humans.end(), [&](PlayerRecord* a) { return *a->country == *found; }))
+      return {nullptr, "هذه الدولة اختارها لاعب آخر"};
+    country = *found;
+  } else {
+    const std::optional<int> picked = _pickCountry(account ? *account : PlayerRecord{});
+    if (!picked) return {nullptr, kNoCountries};
+    country = *picked;
+  }
+  if (!account) account = &players_->create(device, name, clock_());
+  account->name = _keptName(*account, name);
+  account->country = country;
+  account->round = round_->id;
+  account->seen = clock_();
+  _crown(*account);
+  if (std::find(world.humans.begin(), world.humans.end(), country) == world.humans.end()) world.humans.push_back(country);
+  if (std::find(world.players.begin(), world.players.end(), country) == world.players.end())
+    world.players.push_back(country);
+  round_->sim->season().join(country, true);
+  markChanged();
+  _save();
+  _log(account->name + " joined as " + atlas_->countries[static_cast<std::size_t>(country)].id);
+  return {account, {}};
+}
+
+bool DravikServer::_seatLate(PlayerRecord& account) {
+  const std::optional<int> picked = _pickCountry(account);
+  if (!picked) return false;
+  const int country = *picked;
+  GameState& world = round_->state();
+  Sim& sim = *round_->sim;
+  account.country = country;
+  account.seen = clock_();
+  _crown(account);
+  if (std::find(world.humans.begin(), world.humans.end(), country) == world.humans.end()) world.humans.push_back(country);
+  if (std::find(world.players.begin(), world.players.end(), country) == world.players.end())
+    world.players.push_back(country);
+  const bool each = round_->protection == "each";
+  const int hours = each ? (settings_.mode == "challenge" ? settings_.protectHours : 72) : 0;
+  const double mpd = round_->realMinutesPerDay();
+  const auto days = mpd > 0 ? static_cast<std::int64_t>(std::ceil(hours * 60.0 / mpd)) : std::int64_t{0};
+  const bool eligible = clock_() < round_->start + std::chrono::hours(settings_.joinWindowHours);
+  sim.season().join(country, eligible, each ? std::optional<std::int64_t>(days) : std::nullopt);
+  if (each && settings_.mode != "challenge" && world.settings.protectDays < 1)
+    world.shields[country] = world.day + days;
+  std::optional<std::string> left;
+  if (sim.season().protectedNow(country)) left = sim.season().protectionText(country);
+  const int ended = sim.war().endWarsOf(country);
+  world.countries[static_cast<std::size_t>(country)].treasury += 1'000'000;
+  const std::string c = atlas_->countries[static_cast<std::size_t>(country)].nameAr;
+  const std::string g = kGiftWords;
+  std::string text;
+  if (round_->protection == "none") {
+    text = "أهلاً بك في " + c + ": حرب سريعة بلا حماية، و" + g + " هدية في خزينتك. استعد فوراً";
+  } else if (round_->protection == "together") {
+    text = left ? "أهلاً بك في " + c + ": حماية البداية واحدة للجميع، ويبقى منها " + *left +
+                      " بالوقت الحقيقي، ثم تبدأ الحروب للكل معاً. و" + g + " هدية في خزينتك"
+                : "أهلاً بك في " + c + ": انتهت حماية البداية للجميع والحروب مفتوحة، فاستعد فوراً. و" + g +
+                      " هدية في خزينتك";
+  } else {
+    text = "أهلاً بك في " + c + ": لك حماية " + std::to_string(hours) + " ساعة حقيقية لا يهاجمك فيها أحد، و" + g +
+           " هدية في خزينتك";
+  }
+  if (ended > 0) text += "، وانتهت كل الحروب التي كانت على دولتك";
+  sim.notify(country, SimNotice(NoticeKind::success, text, NoticeOptions{.pause = true, .alert = true}));
+  markChanged();
+  _save();
+  _log(account.name + " took " + atlas_->countries[static_cast<std::size_t>(country)].id + " late (" +
+       std::to_string(ended) + " wars ended)");
+  return true;
+}
+
+}  // namespace dravik

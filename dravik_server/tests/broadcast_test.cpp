@@ -1,0 +1,253 @@
+// The world broadcast on recording sockets: debouncing and targets, the delta
+// chain and its limits, the cached world frame, and the order of frames.
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include "engine/game_command.h"
+#include "engine/sim.h"
+#include "model/json_util.h"
+#include "online/private_parts.h"
+#include "online/public_world.h"
+#include "online/state_assembler.h"
+#include "online/state_message.h"
+#include "server_fixture.h"
+
+namespace dravik::testing {
+inline namespace DRAVIK_UNITY_ID {
+
+namespace json = boost::json;
+using namespace std::chrono_literals;
+
+constexpr int kArvand = 0;
+constexpr int kBaltora = 1;
+constexpr int kKestria = 2;
+
+struct Cast {
+  Cast() {
+    fx.open();
+    a = &fx.leader(kArvand, "d1");
+    b = &fx.leader(kBaltora, "d2");
+    c = &fx.leader(kKestria, "d3");
+    for (PlayerRecord* p : {a, b, c}) p->freeDay = PlayerRecord::today(fx.clock.now());
+  }
+  DravikServer& server() { return *fx.server; }
+  std::unique_ptr<TestSession> online(PlayerRecord& p, bool deltas) {
+    auto s = std::make_unique<TestSession>(server());
+    s->hello(p.token, deltas);
+    s->take();
+    return s;
+  }
+  /// A day of the world, then a broadcast to the tokens (everyone when none) and its flush.
+  void dayAndBroadcast(std::optional<std::set<std::string>> only = std::nullopt) {
+    server().round().sim->tick();
+    server().round().state().countries[kArvand].treasury += 1;  // never an empty delta
+    server()._broadcast(std::move(only));
+    server().runLater();
+  }
+  ServerFixture fx;
+  PlayerRecord* a = nullptr;
+  PlayerRecord* b = nullptr;
+  PlayerRecord* c = nullptr;
+};
+
+std::vector<std::pair<std::string, bool>> kinds(const RecordingLink& link) {
+  std::vector<std::pair<std::string, bool>> out;
+  for (const auto& f : link.frames) {
+    const json::object o = f.binary ? decodeStateMessage(f.data) : parseJson(f.data).as_object();
+    out.emplace_back(std::string(o.at("op").as_string()), f.binary);
+  }
+  return out;
+}
+
+using Kinds = std::vector<std::pair<std::string, bool>>;
+const Kinds kWorldMine = {{"world", true}, {"mine", false}};
+const Kinds kDeltaMine = {{"wd", true}, {"mine", false}};
+
+TEST(Broadcast, NoSessionNoSnapshot) {
+  Cast t;
+  t.server()._broadcast();
+  EXPECT_FALSE(t.server().broadcastScheduled);
+  t.server().runLater();
+  EXPECT_EQ(t.server().worldSeq, 0);
+  EXPECT_FALSE(t.server().lastWorld);
+}
+
+TEST(Broadcast, RequestsWithinTheDebounceFlushOnceToTheUnion) {
+  Cast t;
+  auto sa = t.online(*t.a, false);
+  auto sb = t.online(*t.b, false);
+  auto sc = t.online(*t.c, false);
+  const std::int64_t flushes = t.server().flushes;
+  t.server()._broadcast(std::set<std::string>{t.a->token});
+  t.server()._broadcast(std::set<std::string>{t.b->token});
+  t.server().runLater();
+  EXPECT_EQ(t.server().flushes, flushes + 1);
+  EXPECT_EQ(kinds(*sa->link), kWorldMine);
+  EXPECT_EQ(kinds(*sb->link), kWorldMine);
+  EXPECT_TRUE(sc->link->frames.empty());
+  sa->take();
+  sb->take();
+  // Everyone, then a targeted request: still everyone.
+  t.server()._broadcast();
+  t.server()._broadcast(std::set<std::string>{t.a->token});
+  t.server().runLater();
+  EXPECT_EQ(t.server().flushes, flushes + 2);
+  for (TestSession* s : {sa.get(), sb.get(), sc.get()}) EXPECT_EQ(kinds(*s->link), kWorldMine);
+}
+
+TEST(Broadcast, UnseatedSessionsGetNothing) {
+  Cast t;
+  auto sa = t.online(*t.a, false);
+  auto sb = t.online(*t.b, true);
+  t.b->round = 0;  // taken out of the round by the owner
+  t.dayAndBroadcast();
+  EXPECT_EQ(kinds(*sa->link), kWorldMine);
+  EXPECT_TRUE(sb->link->frames.empty());
+}
+
+TEST(Broadcast, MissedSnapshotsArriveAsOneChainOfDeltasOldestFirst) {
+  Cast t;
+  auto sa = std::make_unique<TestSession>(t.server());
+  sa->hello(t.a->token, true);
+  auto sb = t.online(*t.b, true);
+  StateAssembler assembler;
+  for (const auto& f : sa->take())
+    if (f.at("op") != "welcome") assembler.add(f);
+  const std::int64_t from = *sa->session->lastSeq;
+  for (int i = 0; i < 5; ++i) t.dayAndBroadcast(std::set<std::string>{t.b->token});
+  // An unchanged world in between gives a step without a delta.
+  t.server()._broadcast(std::set<std::string>{t.b->token});
+  t.server().runLater();
+  EXPECT_EQ(*sa->session->lastSeq, from);
+  t.dayAndBroadcast();
+  const auto frames = sa->take();
+  ASSERT_EQ(frames.size(), 2u);
+  const json::object& wd = frames[0];
+  EXPECT_EQ(wd.at("op"), "wd");
+  EXPECT_EQ(wd.at("from"), from);
+  EXPECT_EQ(wd.at("seq"), t.server().worldSeq);
+  EXPECT_EQ(wd.at("p").as_array().size(), 6u);  // five days and this one; the quiet step adds none
+  // Applied in order they rebuild the world the server holds, with the private part.
+  assembler.add(wd);
+  const json::object* state = assembler.add(frames[1]);
+  ASSERT_TRUE(state);
+  const json::object full = t.server().round().state().toJson();
+  json::object expected = publicWorld(full);
+  EXPECT_EQ(state->at("state").as_object().at("player"), kArvand);
+  EXPECT_EQ(writeJson(t.server().lastWorld->first->at("countries")), writeJson(expected.at("countries")));
+}
+
+TEST(Broadcast, TooFarBehindGetsTheWholeWorld) {
+  struct Case {
+    const char* name;
+    int missed;
+  };
+  for (const Case& c : {Case{"more than 40 behind", 41}, Case{"more than 30 deltas", 31}}) {
+    SCOPED_TRACE(c.name);
+    Cast t;
+    auto sa = t.online(*t.a, true);
+    auto sb = t.online(*t.b, true);
+    for (int i = 0; i < c.missed; ++i) t.dayAndBroadcast(std::set<std::string>{t.b->token});
+    sa->take();
+    t.dayAndBroadcast();
+    EXPECT_EQ(kinds(*sa->link), kWorldMine);
+    EXPECT_EQ(kinds(*sb->link).back(), (std::pair<std::string, bool>{"mine", false}));
+  }
+  // Thirty deltas still go as deltas.
+  Cast t;
+  auto sa = t.online(*t.a, true);
+  auto sb = t.online(*t.b, true);
+  for (int i = 0; i < 29; ++i) t.dayAndBroadcast(std::set<std::string>{t.b->token});
+  sa->take();
+  t.dayAndBroadcast();
+  EXPECT_EQ(kinds(*sa->link), kDeltaMine);
+  EXPECT_EQ(sa->take().at(0).at("p").as_array().size(), 30u);
+}
+
+TEST(Broadcast, ClientsWithoutDeltasGetWorldsAndTheWorldFrameIsBuiltOnce) {
+  Cast t;
+  auto sa = t.online(*t.a, false);
+  auto sb = t.online(*t.b, false);
+  auto sa2 = t.online(*t.a, true);
+  sa->take();
+  t.dayAndBroadcast();
+  EXPECT_EQ(kinds(*sa->link), kWorldMine);
+  EXPECT_EQ(kinds(*sa2->link), kDeltaMine);
+  EXPECT_EQ(sa->link->frames[0].data, sb->link->frames[0].data);
+  // The two sessions of one player get the same private part.
+  EXPECT_EQ(sa->link->frames[1].data, sa2->link->frames[1].data);
+  EXPECT_EQ(t.server().worldCache->seq, t.server().worldSeq);
+}
+
+TEST(Broadcast, CachedFrameGoesWithThePrivatePartOfItsOwnSnapshot) {
+  Cast t;
+  auto sa = t.online(*t.a, false);
+  t.dayAndBroadcast();
+  const std::int64_t seq = t.server().worldSeq;
+  const json::object thenFull = *t.server().worldCache->full;
+  // The world moves on; a greeting 5 s later reuses the frame with its own moment's private part.
+  t.server().round().state().countries[kBaltora].treasury += 12345;
+  t.fx.clock.advance(5s);
+  TestSession late(t.server());
+  late.hello(t.b->token);
+  const auto frames = late.take();
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[1].at("seq"), seq);
+  EXPECT_EQ(frames[2].at("seq"), seq);
+  EXPECT_EQ(frames[2].at("mine"), privatePart(thenFull, kBaltora));
+  EXPECT_EQ(t.server().worldSeq, seq);  // no new snapshot
+  // After 10 s a greeting takes a new one.
+  t.fx.clock.advance(5s);
+  TestSession later(t.server());
+  later.hello(t.b->token);
+  EXPECT_EQ(later.take().at(1).at("seq"), seq + 1);
+}
+
+TEST(Broadcast, SessionAlreadyAtTheFlushSequenceIsSkipped) {
+  Cast t;
+  auto sa = t.online(*t.a, true);
+  auto sb = t.online(*t.b, true);
+  DravikServer& s = t.server();
+  s.round().state().countries[kArvand].treasury += 1;
+  s._broadcast();
+  // As if a greeting served this session a newer snapshot while the flush waited for its workers.
+  sa->session->lastSeq = s.worldSeq + 1;
+  s.runLater();
+  EXPECT_TRUE(sa->link->frames.empty());
+  EXPECT_EQ(kinds(*sb->link), kDeltaMine);
+}
+
+TEST(Broadcast, NoticesLeaveWithTheNextMineOldestFirst) {
+  Cast t;
+  auto sa = t.online(*t.a, false);
+  t.server().noticeQueues[t.a->token].push_back(json::object{{"k", "info"}, {"t", "الأول"}, {"p", nullptr}});
+  t.server().noticeQueues[t.a->token].push_back(json::object{{"k", "info"}, {"t", "الثاني"}, {"p", nullptr}});
+  t.dayAndBroadcast();
+  const auto frames = sa->take();
+  ASSERT_EQ(frames.size(), 2u);
+  const json::array& notices = frames[1].at("notices").as_array();
+  ASSERT_GE(notices.size(), 2u);
+  EXPECT_EQ(notices[0].at("t"), "الأول");
+  EXPECT_EQ(notices[1].at("t"), "الثاني");
+  EXPECT_FALSE(t.server().noticeQueues.contains(t.a->token));
+}
+
+TEST(Broadcast, ChainWalksBackOverQuietStepsAndStopsAtWhatIsKept) {
+  Cast t;
+  auto sa = t.online(*t.a, true);
+  DravikServer& s = t.server();
+  const std::int64_t first = s.worldSeq;
+  for (int i = 0; i < 3; ++i) t.dayAndBroadcast();
+  s._snapshot();  // nothing changed: a step without a patch
+  EXPECT_TRUE(s.deltas.at(s.worldSeq).second.is_null());
+  EXPECT_EQ(s._chain(first, s.worldSeq)->size(), 3u);
+  EXPECT_EQ(s._chain(s.worldSeq, s.worldSeq)->size(), 0u);
+  for (int i = 0; i < 45; ++i) s._snapshot();
+  EXPECT_FALSE(s._chain(first, s.worldSeq));
+  EXPECT_EQ(s.deltas.size(), 40u);
+}
+
+}  // namespace DRAVIK_UNITY_ID
+}  // namespace dravik::testing

@@ -1,0 +1,295 @@
+// The round server with its network, in this process on 127.0.0.1 and an OS
+// port, played over real WebSocket links. Players are seated by join on the
+// server's strand; its wall clock is the test's, moved by hand.
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include <atomic>
+#include <future>
+#include <random>
+
+#include "engine/game_command.h"
+#include "engine/sim.h"
+#include "model/json_util.h"
+#include "online/private_parts.h"
+#include "online/protocol.h"
+#include "online/public_world.h"
+#include "online/state_assembler.h"
+#include "online/state_message.h"
+#include "server_fixture.h"
+
+namespace dravik::testing {
+inline namespace DRAVIK_UNITY_ID {
+
+namespace json = boost::json;
+using namespace std::chrono_literals;
+
+class LiveServer {
+ public:
+  explicit LiveServer(bool realWorld) : micros_(std::make_shared<std::atomic<std::int64_t>>()) {
+    micros_->store(fixtureNow().time_since_epoch().count());
+    config.dataDir = (folder.path() / "data").string();
+    config.assetsDir = realWorld ? std::string(DRAVIK_ASSETS_DIR) : fixtureFolder();
+    config.host = "127.0.0.1";
+    config.port = 0;
+    config.maxPlayers = 20;
+    realWorld_ = realWorld;
+  }
+  ~LiveServer() {
+    if (server_) server_->stop();
+  }
+  void start() {
+    auto micros = micros_;
+    ServerClock clock = [micros] { return UtcTime(std::chrono::microseconds(micros->load())); };
+    server_ = realWorld_ ? std::make_unique<DravikServer>(config, world2026Atlas(), world2026Events(), clock, false)
+                         : std::make_unique<DravikServer>(config, fixtureServerAtlas(), fixtureServerEvents(), clock, false);
+    server_->start();
+  }
+  DravikServer& server() { return *server_; }
+  int port() const { return server_->port(); }
+  void advance(std::chrono::microseconds by) { micros_->fetch_add(by.count()); }
+  /// Runs the work on the round's strand and waits for it (bounded).
+  template <class F>
+  auto onStrand(F work) -> decltype(work()) {
+    using R = decltype(work());
+    auto task = std::make_shared<std::packaged_task<R()>>(std::move(work));
+    std::future<R> done = task->get_future();
+    server_->post([task] { (*task)(); });
+    if (done.wait_for(30s) != std::future_status::ready) throw std::runtime_error("the strand did not answer");
+    return done.get();
+  }
+  /// Seats a new player through join; his token.
+  std::string seat(const std::string& device, const std::string& country = "") {
+    return onStrand([&] {
+      const auto [account, refusal] = server_->join(device, "لاعب", country);
+      if (!account) throw std::runtime_error(refusal);
+      return account->token;
+    });
+  }
+  /// Waits until no broadcast is pending (bounded).
+  void settle() {
+    for (int i = 0; i < 300; ++i) {
+      if (onStrand([&] { return server_->broadcastIdle(); })) return;
+      std::this_thread::sleep_for(20ms);
+    }
+    throw std::runtime_error("the broadcast did not settle");
+  }
+
+  TempFolder folder;
+  ServerConfig config;
+
+ private:
+  bool realWorld_ = false;
+  std::shared_ptr<std::atomic<std::int64_t>> micros_;
+  std::unique_ptr<DravikServer> server_;
+};
+
+json::object decoded(const WsClient::Frame& f) {
+  return f.binary ? decodeStateMessage(f.data) : parseJson(f.data).as_object();
+}
+
+/// Sends the hello and reads the welcome; false when something else came.
+bool greet(WsClient& ws, const std::string& token, bool deltas, std::string platform = "android") {
+  json::object hello{{"op", "hello"}, {"token", token}, {"p", platform}, {"v", 3}, {"b", 10}};
+  if (deltas) hello["dz"] = 1;
+  if (!ws.send(writeJson(hello))) return false;
+  const auto welcome = ws.receiveFrame();
+  return welcome && !welcome->binary && decoded(*welcome).at("op") == "welcome";
+}
+
+/// Frames until a pong: what the server sent before it.
+std::vector<json::object> untilPong(WsClient& ws) {
+  std::vector<json::object> out;
+  if (!ws.send(R"({"op":"ping"})")) return out;
+  for (int i = 0; i < 200; ++i) {
+    const auto f = ws.receiveFrame();
+    if (!f) break;
+    json::object o = decoded(*f);
+    if (o.at("op") == "pong") break;
+    out.push_back(std::move(o));
+  }
+  return out;
+}
+
+TEST(LivePlay, SilentLinksAreClosedAfterFifteenSecondsPingsOrNot) {
+  LiveServer live(false);
+  live.start();
+  WsClient silent(live.port());
+  WsClient pinging(live.port());
+  ASSERT_TRUE(silent.connected() && pinging.connected());
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_TRUE(pinging.send(R"({"op":"ping"})"));
+    ASSERT_EQ(pinging.receive(), R"({"op":"pong"})");
+    std::this_thread::sleep_for(2s);
+  }
+  EXPECT_FALSE(pinging.receive(10s));
+  EXPECT_EQ(pinging.closeCode(), 4001);
+  EXPECT_FALSE(silent.receive(5s));
+  EXPECT_EQ(silent.closeCode(), 4001);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 14s);
+}
+
+TEST(LivePlay, GreetingCommandsAndTheRateLimitOverTheWire) {
+  LiveServer live(false);
+  live.start();
+  const std::string token = live.seat("device-live-1");
+  WsClient ws(live.port());
+  ASSERT_TRUE(ws.connected());
+  // Before the greeting only ping is answered.
+  ASSERT_TRUE(ws.send(R"({"op":"cmd","id":1,"cmd":{"t":"world","a":{"text":"x"}}})"));
+  ASSERT_TRUE(ws.send(R"({"op":"use","id":2,"item":"cash"})"));
+  ASSERT_TRUE(ws.send(R"({"op":"full"})"));
+  EXPECT_TRUE(untilPong(ws).empty());
+  ASSERT_TRUE(greet(ws, token, false));
+  const auto state = untilPong(ws);
+  ASSERT_GE(state.size(), 2u);
+  EXPECT_EQ(state[0].at("op"), "world");
+  EXPECT_EQ(state[1].at("op"), "mine");
+  // The daily gold follows 300 ms after the welcome.
+  std::this_thread::sleep_for(400ms);
+  const auto wallet = untilPong(ws);
+  ASSERT_EQ(wallet.size(), 1u);
+  EXPECT_EQ(wallet[0].at("op"), "wallet");
+  EXPECT_EQ(wallet[0].at("gold"), 10);
+
+  // Forty commands in a burst, the forty-first refused.
+  for (int i = 1; i <= 41; ++i)
+    ASSERT_TRUE(ws.send(writeJson(json::object{{"op", "cmd"}, {"id", i}, {"cmd", {{"t", "no-such-command"}}}})));
+  int results = 0;
+  json::object last;
+  for (const auto& m : untilPong(ws)) {
+    if (m.at("op") != "result") continue;
+    ++results;
+    last = m;
+  }
+  EXPECT_EQ(results, 41);
+  EXPECT_EQ(last, (json::object{{"op", "result"}, {"id", 41}, {"ok", false}, {"msg", "أوامر كثيرة جداً، تمهّل قليلاً"}}));
+  live.advance(11s);
+  ASSERT_TRUE(ws.send(R"({"op":"cmd","id":42,"cmd":{"t":"no-such-command"}})"));
+  const auto again = untilPong(ws);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_NE(again[0].at("msg"), "أوامر كثيرة جداً، تمهّل قليلاً");
+
+  // A bad message is answered and logged; a frame of 65,537 characters is ignored.
+  ASSERT_TRUE(ws.send("{not json"));
+  EXPECT_EQ(untilPong(ws), (std::vector<json::object>{json::object{{"op", "error"}, {"msg", "رسالة غير صالحة"}}}));
+  ASSERT_TRUE(ws.send(std::string(65537, ' ')));
+  EXPECT_TRUE(untilPong(ws).empty());
+  EXPECT_TRUE(live.onStrand([&] {
+    for (const auto& line : live.server().log().lines())
+      if (line.find("bad message: ") != std::string::npos) return true;
+    return false;
+  }));
+}
+
+TEST(LivePlay, FrameOverOneMebibyteClosesTheLink) {
+  LiveServer live(false);
+  live.start();
+  const std::string token = live.seat("device-live-1");
+  WsClient ws(live.port());
+  ASSERT_TRUE(greet(ws, token, false));
+  untilPong(ws);
+  ws.send(std::string((std::size_t{1} << 20) + 1, ' '));
+  for (int i = 0; i < 10 && ws.receiveFrame(5s);) ++i;
+  EXPECT_EQ(ws.closeCode(), 1009);
+}
+
+TEST(LivePlay, TwoDevicesOneClosedStillOnline) {
+  LiveServer live(false);
+  live.start();
+  const std::string token = live.seat("device-live-1");
+  auto first = std::make_unique<WsClient>(live.port());
+  WsClient second(live.port());
+  ASSERT_TRUE(greet(*first, token, false));
+  ASSERT_TRUE(greet(second, token, true));
+  untilPong(*first);
+  untilPong(second);
+  EXPECT_EQ(live.onStrand([&] { return live.server().sessions[token].size(); }), 2u);
+  first.reset();
+  for (int i = 0; i < 100 && live.onStrand([&] { return live.server().sessions[token].size(); }) != 1; ++i)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_TRUE(live.onStrand([&] { return live.server().online(token); }));
+  // The daily gold came once for both devices.
+  EXPECT_EQ(live.onStrand([&] { return live.server().players().byToken(token)->gold; }), 10);
+}
+
+// Two players for 30 game days, one taking deltas: what each assembles is the
+// server's world cut for him, byte for byte.
+TEST(LivePlay, ThirtyDaysOnWorld2026AssembleTheServersWorld) {
+  LiveServer live(true);
+  live.config.minutesPerDay = 1;
+  live.start();
+  const std::string tokenA = live.seat("device-live-a");
+  const std::string tokenB = live.seat("device-live-b");
+  const int countryA = live.onStrand([&] { return static_cast<int>(*live.server().players().byToken(tokenA)->country); });
+  const int countryB = live.onStrand([&] { return static_cast<int>(*live.server().players().byToken(tokenB)->country); });
+  WsClient a(live.port(), 30s);
+  WsClient b(live.port(), 30s);
+  ASSERT_TRUE(greet(a, tokenA, true));
+  ASSERT_TRUE(greet(b, tokenB, false));
+  StateAssembler assembledA;
+  StateAssembler assembledB;
+  std::int64_t deltasSeen = 0;
+  // Reads until the client's assembler holds the sequence number.
+  // Reads frames into the assembler until the sequence number is assembled, or, for none, a result came.
+  auto catchUp = [&](WsClient& ws, StateAssembler& assembler, std::optional<std::int64_t> seq, std::string& state) {
+    for (int i = 0; i < 400 && (!seq || assembler.lastSeq() < *seq); ++i) {
+      const auto f = ws.receiveFrame(30s);
+      if (!f) return false;
+      json::object m = decoded(*f);
+      const std::string op(m.at("op").as_string());
+      if (op == "result" && !seq) return true;
+      if (op == "wd") ++deltasSeen;
+      if (op != "world" && op != "wd" && op != "mine") continue;
+      if (const json::object* out = assembler.add(std::move(m))) state = writeJson(out->at("state"));
+    }
+    return seq && assembler.lastSeq() == *seq;
+  };
+  std::string stateA;
+  std::string stateB;
+  const std::chrono::microseconds day = live.onStrand([&] {
+    return std::chrono::duration_cast<std::chrono::microseconds>(live.server().round().dayLength());
+  });
+  const std::int64_t startDay = live.onStrand([&] { return live.server().round().state().day; });
+  for (int d = 1; d <= 30; ++d) {
+    SCOPED_TRACE(d);
+    ASSERT_TRUE(a.send(writeJson(json::object{
+        {"op", "cmd"}, {"id", d}, {"cmd", GameCommand::worldPost("يوم " + std::to_string(d) + " من أرضنا").toJson()}})));
+    ASSERT_TRUE(b.send(writeJson(json::object{
+        {"op", "cmd"}, {"id", d}, {"cmd", GameCommand::budget(BudgetLine::defense, 0.1 + 0.01 * d).toJson()}})));
+    // Both commands are done before the day: the day's broadcast is then the last one.
+    ASSERT_TRUE(catchUp(a, assembledA, std::nullopt, stateA));
+    ASSERT_TRUE(catchUp(b, assembledB, std::nullopt, stateB));
+    live.advance(day);
+    for (int i = 0; i < 200 && live.onStrand([&] { return live.server().round().state().day; }) < startDay + d; ++i)
+      std::this_thread::sleep_for(25ms);
+    live.settle();
+    struct Expected {
+      std::int64_t seq;
+      std::string a, b;
+    };
+    const Expected expected = live.onStrand([&] {
+      DravikServer& s = live.server();
+      const json::object full = s.round().state().toJson();
+      auto cut = [&](int player) {
+        StateAssembler reference;
+        reference.add(decodeStateMessage(encodeWorldMessage(publicWorld(full), s._info(), s.worldSeq)));
+        const json::object* state =
+            reference.add(parseJson(encodeMineMessage(privatePart(full, player), {}, s.worldSeq)).as_object());
+        return state ? writeJson(state->at("state")) : std::string();
+      };
+      return Expected{s.worldSeq, cut(countryA), cut(countryB)};
+    });
+    ASSERT_TRUE(catchUp(a, assembledA, expected.seq, stateA));
+    ASSERT_TRUE(catchUp(b, assembledB, expected.seq, stateB));
+    ASSERT_EQ(stateA, expected.a);
+    ASSERT_EQ(stateB, expected.b);
+  }
+  EXPECT_GT(deltasSeen, 0);
+}
+
+}  // namespace DRAVIK_UNITY_ID
+}  // namespace dravik::testing

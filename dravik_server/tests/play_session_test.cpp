@@ -1,0 +1,603 @@
+// A player's link as the round sees it, on recording sockets: the greeting
+// with its checks, the operations before and after it, the rate limit, the
+// daily gold, commands and item uses with who gets the changed world.
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include <algorithm>
+
+#include "data/world_atlas.h"
+#include "engine/game_command.h"
+#include "engine/treaty_draft.h"
+#include "model/json_util.h"
+#include "rules/team_roles.h"
+#include "server_fixture.h"
+
+namespace dravik::testing {
+inline namespace DRAVIK_UNITY_ID {
+
+namespace json = boost::json;
+using namespace std::chrono_literals;
+
+constexpr int kArvand = 0;
+constexpr int kBaltora = 1;
+constexpr int kKestria = 2;
+
+std::vector<std::string> opsOf(const std::vector<json::object>& frames) {
+  std::vector<std::string> ops;
+  for (const auto& f : frames) ops.emplace_back(f.at("op").as_string());
+  return ops;
+}
+
+const json::object* findOp(const std::vector<json::object>& frames, std::string_view op) {
+  for (const auto& f : frames)
+    if (f.at("op").as_string() == op) return &f;
+  return nullptr;
+}
+
+struct Play {
+  Play() {
+    fx.config.maxPlayers = 10;
+    fx.open();
+  }
+  DravikServer& server() { return *fx.server; }
+  GameState& world() { return server().round().state(); }
+  PlayerRecord& seat(int country, const std::string& device, std::int64_t gold = 0) {
+    PlayerRecord& a = fx.leader(country, device, "لاعب " + device);
+    a.gold = gold;
+    a.freeDay = PlayerRecord::today(fx.clock.now());  // today's gift was had
+    return a;
+  }
+  PlayerRecord& assistant(int country, const std::string& device, std::vector<std::string> roles) {
+    PlayerRecord& a = server().players().create(device, "مساعد", fx.clock.now());
+    a.aRnd = server().round().id;
+    a.aOf = country;
+    a.tRoles = std::move(roles);
+    a.freeDay = PlayerRecord::today(fx.clock.now());
+    return a;
+  }
+  /// A greeted session with its greeting frames taken.
+  std::unique_ptr<TestSession> online(const PlayerRecord& a, bool deltas = false) {
+    auto s = std::make_unique<TestSession>(server());
+    s->hello(a.token, deltas);
+    const auto frames = s->take();
+    EXPECT_EQ(opsOf(frames), (std::vector<std::string>{"welcome", "world", "mine"}));
+    return s;
+  }
+  json::object cmd(TestSession& s, std::int64_t id, const GameCommand& c) {
+    s.send(json::object{{"op", "cmd"}, {"id", id}, {"cmd", c.toJson()}});
+    const auto frames = s.take();
+    EXPECT_EQ(frames.size(), 1u);
+    return frames.empty() ? json::object{} : frames.back();
+  }
+  json::object use(TestSession& s, std::int64_t id, const std::string& item) {
+    s.send(json::object{{"op", "use"}, {"id", id}, {"item", item}});
+    const auto frames = s.take();
+    EXPECT_EQ(frames.size(), 1u);
+    return frames.empty() ? json::object{} : frames.back();
+  }
+  ServerFixture fx;
+};
+
+// ---- the greeting ------------------------------------------------------------------------------
+
+TEST(PlaySession, GreetingChecksRunInOrderWithTheirCodes) {
+  struct Case {
+    const char* name;
+    std::function<std::string(Play&)> arrange;  // gives the token
+    json::object extra;
+    std::string code;
+    std::string msg;
+    int close;
+    std::string reason;
+  };
+  const std::string update = "يجب تحديث اللعبة إلى آخر إصدار للعب";
+  const std::vector<Case> cases = {
+      {"unknown token", [](Play&) { return std::string("nobody"); }, {}, "rejoin", "انضم إلى الجولة الحالية من جديد",
+       4003, "rejoin"},
+      {"no country this round",
+       [](Play& p) { return p.server().players().create("dev-x", "x", p.fx.clock.now()).token; }, {}, "rejoin",
+       "انضم إلى الجولة الحالية من جديد", 4003, "rejoin"},
+      {"no version", [](Play& p) { return p.seat(kArvand, "d1").token; }, {{"v", nullptr}}, "version", update, 4004,
+       "version"},
+      {"version 2", [](Play& p) { return p.seat(kArvand, "d1").token; }, {{"v", 2}}, "version", update, 4004,
+       "version"},
+      {"build below the minimum",
+       [](Play& p) {
+         p.server().minBuild = 5;
+         return p.seat(kArvand, "d1").token;
+       },
+       {{"b", 4}}, "update", update, 4004, "version"},
+      {"desktop build below the desktop minimum",
+       [](Play& p) {
+         p.server().pcMinBuild = 7;
+         return p.seat(kArvand, "d1").token;
+       },
+       {{"b", 6}, {"p", "windows"}}, "update", update, 4004, "version"},
+      {"maintenance before the ban",
+       [](Play& p) {
+         p.server().maintenance = json::object{{"on", true}, {"until", "2026-03-02T00:00:00Z"}};
+         PlayerRecord& a = p.seat(kArvand, "d1");
+         a.ban = true;
+         return a.token;
+       },
+       {}, "maintenance", "اللعبة في صيانة حالياً، نعود قريباً", 4005, "maintenance"},
+      {"maintenance still says rejoin to strangers",
+       [](Play& p) {
+         p.server().maintenance = json::object{{"on", true}};
+         return std::string("nobody");
+       },
+       {}, "rejoin", "انضم إلى الجولة الحالية من جديد", 4003, "rejoin"},
+      {"banned account",
+       [](Play& p) {
+         PlayerRecord& a = p.seat(kArvand, "d1");
+         a.ban = true;
+         return a.token;
+       },
+       {}, "rejoin", "هذا الحساب محظور من إدارة اللعبة", 4003, "banned"},
+      {"banned phone",
+       [](Play& p) {
+         PlayerRecord& a = p.seat(kArvand, "d1");
+         a.ph = "+963912345678";
+         p.server().bans.push_back(json::object{{"phone", "0912 345 678"}});
+         return a.token;
+       },
+       {}, "rejoin", "هذا الحساب محظور من إدارة اللعبة", 4003, "banned"},
+      {"suspended account",
+       [](Play& p) {
+         PlayerRecord& a = p.seat(kArvand, "d1");
+         a.susp = true;
+         return a.token;
+       },
+       {}, "rejoin", "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة", 4003, "suspended"},
+      {"team of a suspended leader",
+       [](Play& p) {
+         p.seat(kArvand, "d1").susp = true;
+         return p.assistant(kArvand, "d2", {}).token;
+       },
+       {}, "rejoin", "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة", 4003, "suspended"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Play p;
+    const std::string token = c.arrange(p);
+    TestSession s(p.server());
+    json::object hello{{"op", "hello"}, {"token", token}, {"p", "android"}, {"v", 3}, {"b", 0}};
+    for (const auto& [k, v] : c.extra) {
+      if (v.is_null())
+        hello.erase(k);
+      else
+        hello[k] = v;
+    }
+    s.send(hello);
+    const auto frames = s.take();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].at("op"), "error");
+    EXPECT_EQ(frames[0].at("code"), c.code.c_str());
+    EXPECT_EQ(frames[0].at("msg"), c.msg.c_str());
+    if (c.code == "maintenance") {
+      EXPECT_EQ(frames[0].at("until"), "2026-03-02T00:00:00Z");
+    }
+    ASSERT_TRUE(s.link->closed);
+    EXPECT_EQ(s.link->closed->first, c.close);
+    EXPECT_EQ(s.link->closed->second, c.reason);
+    EXPECT_FALSE(s.session->account);
+    EXPECT_FALSE(p.server().online(token));
+  }
+}
+
+TEST(PlaySession, AcceptedGreetingSendsWelcomeThenWorldThenMine) {
+  Play p;
+  p.server().pcMinBuild = 7;  // an Android client is measured against the general minimum
+  PlayerRecord& a = p.seat(kBaltora, "d1", 12);
+  a.sup = true;
+  TestSession s(p.server(), "5.5.5.5");
+  s.hello(a.token);
+  const auto frames = s.take();
+  ASSERT_EQ(opsOf(frames), (std::vector<std::string>{"welcome", "world", "mine"}));
+  EXPECT_TRUE(s.link->frames.empty());
+  const json::object& welcome = frames[0];
+  EXPECT_EQ(welcome.at("country"), p.server().atlas().countries[kBaltora].id.c_str());
+  EXPECT_EQ(welcome.at("profile"), a.profileJson());
+  EXPECT_EQ(welcome.at("round").at("id"), p.server().round().id);
+  EXPECT_FALSE(welcome.contains("team"));
+  EXPECT_EQ(frames[1].at("seq"), frames[2].at("seq"));
+  EXPECT_EQ(frames[2].at("mine").at("player"), kBaltora);
+  EXPECT_TRUE(p.server().online(a.token));
+  EXPECT_EQ(s.session->lastSeq, frames[1].at("seq").as_int64());
+
+  PlayerRecord& helper = p.assistant(kBaltora, "d2", {"economy"});
+  TestSession h(p.server());
+  h.hello(helper.token);
+  const auto team = h.take();
+  ASSERT_FALSE(team.empty());
+  EXPECT_EQ(team[0].at("team"), (json::object{{"roles", json::array{"economy"}}}));
+  EXPECT_EQ(team.back().at("mine").at("player"), kBaltora);
+}
+
+TEST(PlaySession, NothingButPingIsAnsweredBeforeTheGreeting) {
+  Play p;
+  PlayerRecord& a = p.seat(kArvand, "d1");
+  TestSession s(p.server());
+  for (const char* op : {"cmd", "use", "full", "unknown"})
+    s.send(json::object{{"op", op}, {"id", 1}, {"cmd", GameCommand::worldPost("x").toJson()}, {"item", "cash"}});
+  EXPECT_TRUE(s.link->frames.empty());
+  s.send(json::object{{"op", "ping"}});
+  EXPECT_EQ(s.link->sent, std::vector<std::string>{R"({"op":"pong"})"});
+  s.session->onHelloDeadline();
+  ASSERT_TRUE(s.link->closed);
+  EXPECT_EQ(*s.link->closed, (std::pair<std::optional<int>, std::string>{4001, "hello required"}));
+  // After an accepted greeting the deadline closes nothing.
+  TestSession t(p.server());
+  t.hello(a.token);
+  t.session->onHelloDeadline();
+  EXPECT_FALSE(t.link->closed);
+}
+
+TEST(PlaySession, MalformedAndOverLongFramesKeepTheLinkOpen) {
+  Play p;
+  PlayerRecord& a = p.seat(kArvand, "d1");
+  auto s = p.online(a);
+  const json::object bad{{"op", "error"}, {"msg", "رسالة غير صالحة"}};
+  struct Case {
+    std::string frame;
+    bool answered;
+  };
+  const std::vector<Case> cases = {
+      {"not json", true},
+      {"[1,2]", true},
+      {R"({"op":"hello","token":5})", true},
+      {R"({"op":"cmd","id":1,"cmd":"build"})", true},
+      {R"({"op":"cmd","id":"x","cmd":{"t":"world"}})", true},
+      {R"({"op":"cmd","id":1,"cmd":{"t":7}})", true},
+      {R"({"op":"use","id":1,"item":"cash","t":"x"})", true},
+      {std::string("\"") + "\xff\xfe" + "\"", true},
+      {std::string(65536, 'x'), true},   // the longest frame read
+      {std::string(65537, 'x'), false},  // one more is ignored
+      // 21,846 Arabic letters are 43,692 bytes but 21,846 characters: read.
+      {[] {
+         std::string t;
+         for (int i = 0; i < 21846; ++i) t += "ب";
+         return t;
+       }(),
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame.substr(0, 40));
+    s->sendText(c.frame);
+    const auto frames = s->take();
+    if (c.answered) {
+      ASSERT_EQ(frames.size(), 1u);
+      EXPECT_EQ(frames[0], bad);
+    } else {
+      EXPECT_TRUE(frames.empty());
+    }
+    EXPECT_FALSE(s->link->closed);
+  }
+  s->session->onFrame(R"({"op":"ping"})", true);  // binary frames are ignored
+  EXPECT_TRUE(s->take().empty());
+  EXPECT_TRUE(p.fx.logged("bad message: "));
+  // Nothing secret reaches the log.
+  for (const auto& line : p.server().log().lines()) {
+    EXPECT_EQ(line.find(a.token), std::string::npos);
+    EXPECT_EQ(line.find(a.device), std::string::npos);
+  }
+}
+
+TEST(PlaySession, FortyCommandsPassInTenSecondsAndTheFortyFirstWaits) {
+  Play p;
+  PlayerRecord& a = p.seat(kArvand, "d1");
+  auto s = p.online(a);
+  const GameCommand unknown{"no-such-command", {}};
+  for (int i = 1; i <= 40; ++i) {
+    const json::object r = p.cmd(*s, i, unknown);
+    ASSERT_EQ(r.at("id"), i);
+    ASSERT_NE(r.at("msg"), "أوامر كثيرة جداً، تمهّل قليلاً");
+    p.fx.clock.advance(100ms);
+  }
+  const json::object limited = p.cmd(*s, 41, unknown);
+  EXPECT_EQ(limited, (json::object{{"op", "result"}, {"id", 41}, {"ok", false}, {"msg", "أوامر كثيرة جداً، تمهّل قليلاً"}}));
+  // Ten seconds after the first, its place is free again; refusals took none.
+  p.fx.clock.advance(10s - 4s + 1us);
+  EXPECT_NE(p.cmd(*s, 42, unknown).at("msg"), "أوامر كثيرة جداً، تمهّل قليلاً");
+  EXPECT_EQ(p.cmd(*s, 43, unknown).at("msg"), "أوامر كثيرة جداً، تمهّل قليلاً");
+}
+
+TEST(PlaySession, FullStateIsServedAtMostEveryFiveSeconds) {
+  Play p;
+  PlayerRecord& a = p.seat(kArvand, "d1");
+  auto s = p.online(a);
+  s->send(json::object{{"op", "full"}});
+  EXPECT_EQ(opsOf(s->take()), (std::vector<std::string>{"world", "mine"}));
+  p.fx.clock.advance(2s);
+  s->send(json::object{{"op", "full"}});
+  EXPECT_TRUE(s->take().empty());
+  p.fx.clock.advance(3s);
+  s->send(json::object{{"op", "full"}});
+  EXPECT_EQ(opsOf(s->take()), (std::vector<std::string>{"world", "mine"}));
+}
+
+TEST(PlaySession, DailyGoldOncePerUtcDayOverDevicesAndNeverWithoutGold) {
+  struct Case {
+    const char* name;
+    std::string mode;
+    std::string store;
+    std::int64_t gift;
+  };
+  const std::vector<Case> cases = {
+      {"default", "sim", "", 10},
+      {"from the store settings", "sim", R"({"freeDailyGold": 25.9})", 25},
+      {"none set to give", "sim", R"({"freeDailyGold": 0})", 0},
+      {"challenge round", "challenge", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Play p;
+    if (!c.store.empty()) p.server().storeSettings = parseJson(c.store).as_object();
+    p.server().settings().mode = c.mode;
+    PlayerRecord& a = p.fx.leader(kArvand, "d1");
+    a.gold = 3;
+    TestSession one(p.server());
+    one.hello(a.token);
+    TestSession two(p.server());
+    two.hello(a.token);
+    EXPECT_EQ(a.gold, 3 + c.gift);
+    EXPECT_EQ(a.freeDay, c.gift > 0 ? "2026-03-01" : "");
+    one.take();
+    two.take();
+    p.server().runLater();  // the wallet follows the welcome
+    const auto wallets = one.take();
+    if (c.gift > 0) {
+      ASSERT_EQ(wallets.size(), 1u);
+      EXPECT_EQ(wallets[0], (json::object{{"op", "wallet"},
+                                          {"gold", 3 + c.gift},
+                                          {"supporter", false},
+                                          {"msg", "هدية يومية: " + std::to_string(c.gift) + " ذهب لكل القادة"}}));
+    } else {
+      EXPECT_TRUE(wallets.empty());
+    }
+    // The next UTC day gives again.
+    p.fx.clock.advance(12h);
+    TestSession three(p.server());
+    three.hello(a.token);
+    EXPECT_EQ(a.gold, 3 + 2 * c.gift);
+  }
+}
+
+TEST(PlaySession, SessionsAndAddressesOfAnAccount) {
+  Play p;
+  PlayerRecord& a = p.seat(kArvand, "d1");
+  p.world().humans.clear();
+  std::vector<std::unique_ptr<TestSession>> open;
+  for (int i = 0; i < 25; ++i) {
+    open.push_back(std::make_unique<TestSession>(p.server(), "10.0.0." + std::to_string(i % 23)));
+    open.back()->hello(a.token);
+  }
+  TestSession blank(p.server(), "");
+  blank.hello(a.token);
+  EXPECT_EQ(p.server().addresses[a.token].size(), 20u);
+  EXPECT_EQ(p.server().addresses[a.token].front(), "10.0.0.0");
+  EXPECT_EQ(p.server().sessions[a.token].size(), 26u);
+  EXPECT_EQ(p.world().humans, std::vector<int>{kArvand});
+  // A second greeting on one session holds it once.
+  open[0]->hello(a.token);
+  EXPECT_EQ(p.server().sessions[a.token].size(), 26u);
+  // Closing all but one leaves the player online; the last one's end takes him off.
+  const UtcTime before = a.seen;
+  p.fx.clock.advance(1min);
+  for (auto& s : open) s->session->onEnd();
+  EXPECT_TRUE(p.server().online(a.token));
+  blank.session->onEnd();
+  EXPECT_FALSE(p.server().online(a.token));
+  EXPECT_GT(a.seen, before);
+  EXPECT_TRUE(p.server().dirty());
+}
+
+// ---- commands ----------------------------------------------------------------------------------
+
+TEST(PlayCommands, AssistantsNeedTheRoleAndTheOwnersCommandsStayHis) {
+  Play p;
+  p.seat(kArvand, "d1");
+  PlayerRecord& helper = p.assistant(kArvand, "d2", {"military"});
+  auto s = p.online(helper);
+  const json::object build = p.cmd(*s, 7, GameCommand::build(0, BuildingType::oilField));
+  EXPECT_EQ(build.at("ok"), false);
+  EXPECT_EQ(build.at("msg"), roleRefusal(TeamRole::economy).c_str());
+  const json::object own = p.cmd(*s, 8, GameCommand{"no-such-command", {}});
+  EXPECT_EQ(own.at("msg"), "هذا الأمر لصاحب الدولة فقط");
+  EXPECT_FALSE(p.server().dirty());
+}
+
+TEST(PlayCommands, RefusedCommandNeitherBroadcastsNorDirties) {
+  Play p;
+  PlayerRecord& a = p.seat(kArvand, "d1");
+  auto s = p.online(a);
+  p.server().waitForSaves();
+  const bool wasDirty = p.server().dirty();
+  const std::int64_t seq = p.server().worldSeq;
+  const json::object r = p.cmd(*s, 3, GameCommand{"no-such-command", {}});
+  EXPECT_EQ(r.at("op"), "result");
+  EXPECT_EQ(r.at("id"), 3);
+  EXPECT_EQ(r.at("ok"), false);
+  EXPECT_EQ(p.server().dirty(), wasDirty);
+  EXPECT_FALSE(p.server().broadcastScheduled);
+  p.server().runLater();
+  EXPECT_EQ(p.server().worldSeq, seq);
+  EXPECT_TRUE(s->take().empty());
+}
+
+TEST(PlayCommands, ProposalsReachTheReceiverAtOnceAndWorldPostsEveryone) {
+  Play p;
+  PlayerRecord& a = p.seat(kArvand, "d1");
+  PlayerRecord& b = p.seat(kBaltora, "d2");
+  PlayerRecord& c = p.seat(kKestria, "d3");
+  PlayerRecord& helperOfB = p.assistant(kBaltora, "d4", {});
+  auto sa = p.online(a);
+  auto sb = p.online(b);
+  auto sc = p.online(c);
+  auto sh = p.online(helperOfB);
+  const json::object r = p.cmd(*sa, 1, GameCommand::treaty(kBaltora, TreatyDraft{TreatyType::nonAggression, 10, {}}));
+  ASSERT_EQ(r.at("ok"), true) << r;
+  ASSERT_FALSE(p.world().proposals.empty());
+  EXPECT_TRUE(p.server().dirty());
+  p.server().runLater();
+  EXPECT_EQ(opsOf(sa->take()), (std::vector<std::string>{"world", "mine"}));
+  const auto toB = sb->take();
+  ASSERT_EQ(opsOf(toB), (std::vector<std::string>{"world", "mine"}));
+  EXPECT_FALSE(toB[1].at("mine").at("proposals").as_array().empty());
+  EXPECT_EQ(opsOf(sh->take()), (std::vector<std::string>{"world", "mine"}));
+  EXPECT_TRUE(sc->take().empty());
+
+  const json::object post = p.cmd(*sc, 2, GameCommand::worldPost("مرحباً بالجميع في المنبر"));
+  ASSERT_EQ(post.at("ok"), true) << post;
+  p.server().runLater();
+  for (TestSession* s : {sa.get(), sb.get(), sc.get(), sh.get()})
+    EXPECT_EQ(opsOf(s->take()), (std::vector<std::string>{"world", "mine"}));
+}
+
+// ---- gold items --------------------------------------------------------------------------------
+
+TEST(PlayItems, RushesCostTheirDaysRoundedUpAndAtLeastFive) {
+  struct Case {
+    double days;
+    std::int64_t price;
+  };
+  for (const Case& c : {Case{2.2, 5}, Case{7.1, 8}}) {
+    SCOPED_TRACE(c.days);
+    Play p;
+    PlayerRecord& a = p.seat(kArvand, "d1", 20);
+    const int province = p.server().round().sim->index.owned(kArvand).front();
+    p.world().countries[kArvand].construction.push_back(
+        ConstructionProject{province, BuildingType::oilField, 1, c.days, 10, 0});
+    auto s = p.online(a);
+    const std::string key = "rush:build:" + std::to_string(province) + "/oilField";
+    const json::object r = p.use(*s, 4, key);
+    EXPECT_EQ(r, (json::object{{"op", "result"},
+                               {"id", 4},
+                               {"ok", true},
+                               {"msg", "تم التسريع مقابل " + std::to_string(c.price) + " ذهب"},
+                               {"gold", 20 - c.price}}));
+    EXPECT_EQ(p.world().countries[kArvand].construction.front().days, 0);
+    EXPECT_TRUE(p.fx.logged("rushed " + key + " for " + std::to_string(c.price) + " gold"));
+    EXPECT_TRUE(a.uses.empty());
+    // Too little gold for the next one: refused with the price, nothing taken.
+    p.world().countries[kArvand].construction.front().days = 30;
+    const json::object poor = p.use(*s, 5, key);
+    EXPECT_EQ(poor.at("msg"), ("رصيد الذهب لا يكفي (30 ذهب مطلوب، لديك " + std::to_string(20 - c.price) + ")").c_str());
+    EXPECT_EQ(a.gold, 20 - c.price);
+  }
+}
+
+TEST(PlayItems, DailyLimitsComeFromTheStoreSettingsOrTheCatalogue) {
+  Play p;
+  PlayerRecord& a = p.seat(kArvand, "d1", 20000);
+  p.server().storeSettings = parseJson(R"({"limits": {"cash": 3}})").as_object();
+  auto s = p.online(a);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(p.use(*s, i, "cash").at("ok"), true) << i;
+  const json::object fourth = p.use(*s, 9, "cash");
+  EXPECT_EQ(fourth.at("msg"), "استخدمت هذا العنصر 3 مرة اليوم، عُد غداً");
+  EXPECT_EQ(a.usedToday("cash", p.fx.clock.now()), 3);
+  // The catalogue's one a day for another item.
+  EXPECT_EQ(p.use(*s, 10, "calm").at("ok"), true);
+  EXPECT_EQ(p.use(*s, 11, "calm").at("msg"), "استخدمت هذا العنصر 1 مرة اليوم، عُد غداً");
+  // perDay 0 and no limit set: the limit does not refuse, the engine may.
+  EXPECT_EQ(p.use(*s, 20, "vp").at("ok"), true);
+  EXPECT_EQ(p.use(*s, 21, "vp").at("msg"), "لديك نائب رئيس بالفعل في هذه الجولة");
+  EXPECT_EQ(a.usedToday("vp", p.fx.clock.now()), 1);
+  // A new UTC day counts afresh.
+  p.fx.clock.advance(12h);
+  EXPECT_EQ(p.use(*s, 30, "cash").at("ok"), true);
+  EXPECT_EQ(a.usesDay, "2026-03-02");
+  EXPECT_EQ(a.usedToday("cash", p.fx.clock.now()), 1);
+  // A limit of 0 set for an item lifts its catalogue limit.
+  p.server().storeSettings = parseJson(R"({"limits": {"cash": 0}})").as_object();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(p.use(*s, 40 + i, "cash").at("ok"), true) << i;
+}
+
+TEST(PlayItems, RefusedItemsCostNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(Play&, PlayerRecord&)> arrange;
+    std::string item;
+    std::string msg;
+  };
+  const std::vector<Case> cases = {
+      {"badge twice", [](Play&, PlayerRecord& a) { a.sup = true; }, "badge", "لديك الشارة بالفعل"},
+      {"engine refusal", [](Play& p, PlayerRecord&) { p.world().countries[kArvand].construction.clear(); }, "build",
+       "لا توجد مشاريع جارية لتسريعها"},
+      {"unknown item", [](Play&, PlayerRecord&) {}, "gold-rain", "عنصر غير معروف"},
+      {"too little gold", [](Play&, PlayerRecord& a) { a.gold = 10; }, "cash", "رصيد الذهب لا يكفي (10/30)"},
+      {"no-gold round", [](Play& p, PlayerRecord&) { p.server().settings().noTopups = true; }, "cash",
+       "هذه الجولة بلا ذهب: لا متجر ولا تسريع ولا إعلانات مدفوعة ولا مهمات تُدفع بالذهب، والكل يلعب بنفس الإمكانات"},
+      {"challenge round", [](Play& p, PlayerRecord&) { p.server().settings().mode = "challenge"; }, "rush:build:0/oilField",
+       "جولات التحدي بلا جوائز وبلا ذهب: لا متجر ولا تسريع ولا إعلانات مدفوعة ولا مهمات تُدفع بالذهب، والكل يلعب بنفس "
+       "الإمكانات"},
+      {"challenge announce", [](Play& p, PlayerRecord&) { p.server().settings().mode = "challenge"; }, "announce",
+       "جولات التحدي بلا جوائز وبلا ذهب: لا متجر ولا تسريع ولا إعلانات مدفوعة ولا مهمات تُدفع بالذهب، والكل يلعب بنفس "
+       "الإمكانات"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Play p;
+    PlayerRecord& a = p.seat(kArvand, "d1", 100);
+    c.arrange(p, a);
+    auto s = p.online(a);
+    const std::int64_t gold = a.gold;
+    const json::object r = p.use(*s, 6, c.item);
+    EXPECT_EQ(r.at("ok"), false);
+    EXPECT_EQ(r.at("msg"), c.msg.c_str());
+    EXPECT_EQ(r.at("gold"), gold);
+    EXPECT_EQ(a.gold, gold);
+    EXPECT_TRUE(a.uses.empty());
+    p.server().runLater();
+    EXPECT_TRUE(s->take().empty());
+  }
+  // A complaint goes through in a challenge round, for free.
+  Play p;
+  p.server().settings().mode = "challenge";
+  PlayerRecord& a = p.seat(kArvand, "d1", 7);
+  auto s = p.online(a);
+  s->send(json::object{{"op", "use"}, {"id", 1}, {"item", "complaint"}, {"text", "المجلس ظلمنا في القرار الأخير"}});
+  EXPECT_EQ(s->take().at(0), (json::object{{"op", "result"},
+                                           {"id", 1},
+                                           {"ok", true},
+                                           {"msg", "وصلت شكواك إلى إدارة اللعبة، وستراجعها"},
+                                           {"gold", 7}}));
+}
+
+TEST(PlayItems, BadgeMakesASupporterAndItemsReachOnlyTheBuyer) {
+  Play p;
+  PlayerRecord& a = p.seat(kArvand, "d1", 60);
+  PlayerRecord& b = p.seat(kBaltora, "d2");
+  auto s = p.online(a);
+  auto other = p.online(b);
+  const json::object r = p.use(*s, 2, "badge");
+  EXPECT_EQ(r, (json::object{{"op", "result"}, {"id", 2}, {"ok", true}, {"msg", "تم: شارة الداعم الذهبية"}, {"gold", 10}}));
+  EXPECT_TRUE(a.sup);
+  EXPECT_TRUE(p.fx.logged(a.name + " used badge"));
+  p.server().runLater();
+  EXPECT_EQ(opsOf(s->take()), (std::vector<std::string>{"world", "mine"}));
+  EXPECT_TRUE(other->take().empty());
+}
+
+TEST(PlayItems, AssistantsMayOnlyRushWithTheRole) {
+  Play p;
+  p.seat(kArvand, "d1");
+  PlayerRecord& helper = p.assistant(kArvand, "d2", {"military"});
+  helper.gold = 50;
+  const int province = p.server().round().sim->index.owned(kArvand).front();
+  p.world().countries[kArvand].construction.push_back(ConstructionProject{province, BuildingType::oilField, 1, 3, 10, 0});
+  auto s = p.online(helper);
+  EXPECT_EQ(p.use(*s, 1, "cash").at("msg"), "عناصر المتجر لصاحب الدولة، والمساعد يستطيع التسريع فقط");
+  EXPECT_EQ(p.use(*s, 2, "rush:build:" + std::to_string(province) + "/oilField").at("msg"),
+            ("ليس من صلاحياتك: يحتاج \"" + teamRoleNames()[enumIndex(TeamRole::economy)] + "\"").c_str());
+  helper.tRoles.push_back("economy");
+  const json::object paid = p.use(*s, 3, "rush:build:" + std::to_string(province) + "/oilField");
+  EXPECT_EQ(paid.at("ok"), true) << json::serialize(paid);
+  EXPECT_EQ(helper.gold, 45);
+}
+
+}  // namespace DRAVIK_UNITY_ID
+}  // namespace dravik::testing
