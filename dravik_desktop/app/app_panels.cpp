@@ -30,6 +30,8 @@
 #include "features/panels/letters_sheet.h"
 #include "features/panels/news_sheet.h"
 #include "features/panels/reports_sheet.h"
+#include "features/panels/power_sheet.h"
+#include "features/panels/province_sheet.h"
 #include "features/menu/achievements_screen.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
@@ -109,6 +111,8 @@ void registerPanels(Navigator& navigator) {
   navigator.add<ShowTalents>([](const NavCall& call, const ShowTalents& entry, NavDone<ShowTalents> done) {
     if (!entry.profile || !showTalents(call.window, *entry.profile, done)) done();
   });
+  registerProvinceSheet(navigator);
+  registerPowerSheet(navigator);
 }
 
 }  // namespace dravik

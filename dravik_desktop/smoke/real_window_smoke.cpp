@@ -46,6 +46,8 @@
 #include "features/panels/feed_chip.h"
 #include "features/panels/help_sheet.h"
 #include "features/panels/proposal_card.h"
+#include "features/panels/power_sheet.h"
+#include "features/panels/province_sheet.h"
 #include "features/panels/treaty_builder.h"
 #include "features/panels/war_sheet.h"
 #include "smoke/program_driver.h"
@@ -914,6 +916,60 @@ TEST_F(RealWindowSmoke, TheGovernmentSheetsActInside) {
   EXPECT_EQ(d().find(QStringLiteral("court-crown")), nullptr);
   ProgramDriver::run(400);
   shoot(QStringLiteral("court-played"));
+  ASSERT_TRUE(closeSheets());
+  d().park();
+}
+
+
+// The electricity sheet, its build button to the energy menu of the most populous free province, both
+// tabs of that province's sheet and a start from another category, each by the X server's clicks.
+TEST_F(RealWindowSmoke, ThePowerSheetLeadsToTheProvinceSheetsBuildMenu) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(c && screen);
+  CountryState& own = c->state().countries[static_cast<std::size_t>(c->state().player)];
+  own.treasury = std::max(own.treasury, 1e6);
+  own.construction.clear();
+  c->refresh();
+  navigate(screen, c, ShowPowerSheet{});
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("power-build")) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  shoot(QStringLiteral("power-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("power-build"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("build-chip-energy")) != nullptr; }));
+  ProgramDriver::run(400);
+  auto* sheet = qobject_cast<_ProvinceSheet*>(d().find(QStringLiteral("province-sheet")));
+  ASSERT_TRUE(sheet);
+  EXPECT_TRUE(sheet->onBuild());
+  EXPECT_EQ(sheet->menu()->state().category(), BuildingCategory::energy);
+  shoot(QStringLiteral("province-build-played"));
+
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("province-tab-info"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return !sheet->onBuild(); }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("province-info-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("province-tab-build"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return sheet->onBuild(); }));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("build-chip-infrastructure"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor(
+      [&] { return sheet->menu() && sheet->menu()->state().category() == BuildingCategory::infrastructure; }));
+  ProgramDriver::run(300);
+  QString build;
+  QString name;
+  for (const BuildOptionView& option : sheet->menu()->state().view().options)
+    if (build.isEmpty() && option.allowed) {
+      build = QStringLiteral("build-") + QString::fromLatin1(toName(option.type).data(),
+                                                             static_cast<qsizetype>(toName(option.type).size()));
+      name = option.success;
+    }
+  ASSERT_FALSE(build.isEmpty()) << "no infrastructure open";
+  ASSERT_TRUE(d().clickNamed(build)) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&own] { return own.construction.size() == 1; }));
+  EXPECT_TRUE(ProgramDriver::waitFor([&name] { return currentToast() && currentToast()->text() == name; }));
+  if (auto* toast = currentToast()) toast->remove();
+  own.construction.clear();
+  c->refresh();
   ASSERT_TRUE(closeSheets());
   d().park();
 }

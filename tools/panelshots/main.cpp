@@ -37,6 +37,8 @@
 #include "features/panels/court_sheet.h"
 #include "features/panels/ministers_sheet.h"
 #include "features/panels/politics_sheet.h"
+#include "features/panels/power_sheet.h"
+#include "features/panels/province_sheet.h"
 #include "features/panels/ranking_sheet.h"
 #include "features/panels/letters_sheet.h"
 #include "features/panels/proposal_card.h"
@@ -728,6 +730,43 @@ bool courtBridesShot(Scene& s) {
   return ok;
 }
 
+/// The province sheet of the most populous free province on its build tab, its information tab and the
+/// upgrade dialog of its first facility that has one; an enemy's capital; the electricity sheet.
+bool provinceShot(Scene& s) {
+  const std::optional<int> home = powerBuildProvince(s.controller);
+  if (!home) return false;
+  bool ok = true;
+  showProvinceSheet(s.page, s.controller, *home, std::nullopt, true);
+  ok = s.shoot(QStringLiteral("province-build")) && ok;
+  if (auto* info = s.find(QStringLiteral("province-tab-info"))) info->click();
+  ok = s.shoot(QStringLiteral("province-info")) && ok;
+  for (QAbstractButton* b : s.window.findChildren<QAbstractButton*>())
+    if (b->objectName().startsWith(QLatin1String("facility-")) && b->objectName().endsWith(QLatin1String("-upgrade"))) {
+      b->click();
+      ok = s.shoot(QStringLiteral("province-upgrade")) && ok;
+      break;
+    }
+  s.closeAll();
+  if (!s.enemies.empty()) {
+    const int capital = s.controller.state().atlasRef().countries[static_cast<std::size_t>(s.enemies.front())].capitalProvince;
+    showProvinceSheet(s.page, s.controller, capital, std::nullopt, true);
+    ok = s.shoot(QStringLiteral("province-enemy")) && ok;
+    s.closeAll();
+  }
+  return ok;
+}
+
+bool powerShot(Scene& s) {
+  showPowerSheet(s.page, s.controller);
+  bool ok = s.shoot(QStringLiteral("power"));
+  if (auto* scroll = s.find<QScrollArea>(QStringLiteral("power-scroll"))) {
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ok = s.shoot(QStringLiteral("power-end")) && ok;
+  }
+  s.closeAll();
+  return ok;
+}
+
 struct Shot {
   const char* name;
   std::function<bool(Scene&)> take;
@@ -764,6 +803,8 @@ const std::vector<Shot>& shotTable() {
       {"ranking", rankingShot},
       {"court", courtShot},
       {"court-brides", courtBridesShot},
+      {"province", provinceShot},
+      {"power", powerShot},
   };
   return table;
 }

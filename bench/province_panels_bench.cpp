@@ -1,0 +1,102 @@
+// The province sheet and the electricity sheet for the USA on world2026 of the
+// real atlas, a month in. Both rebuild on every change of the game while they
+// are open (each game day, 280 ms apart at the top speed), so each rebuild
+// should stay within 2 ms: the province is the most populous free one, its
+// menu on the category with the most buildings; the models alone, then the
+// whole body with its widgets.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+#include "features/panels/power_sheet.h"
+#include "features/panels/province_sheet.h"
+
+#undef slots
+#include "engine/power_report.h"
+#include "engine/sim.h"
+#include "rules/buildings.h"
+#include "rules/events.h"
+#include "support/client_world.h"
+#include "support/qt_bench_main.h"
+#include "support/real_world.h"
+
+namespace {
+
+using namespace dravik;
+
+ClientWorld& world() {
+  static ClientWorld w(realWorld2026(30), std::make_shared<const EventCatalog>());
+  return w;
+}
+
+/// The era's category with the most buildings on offer.
+BuildingCategory largestCategory() {
+  std::map<BuildingCategory, int> counts;
+  for (const auto& [type, def] : buildingDefs())
+    if (eraBuilds(type)) ++counts[def.category];
+  BuildingCategory best = BuildingCategory::energy;
+  for (const auto& [category, n] : counts)
+    if (n > counts[best]) best = category;
+  return best;
+}
+
+int province() {
+  return powerBuildProvince(*world().controller).value_or(0);
+}
+
+void BM_ProvinceSheetModels(benchmark::State& st) {
+  GameController& c = *world().controller;
+  const int p = province();
+  const BuildingCategory category = largestCategory();
+  std::size_t options = 0;
+  for (auto _ : st) {
+    _ProvinceSheetState sheet(c, p);
+    ProvinceInfoView info = sheet.info();
+    benchmark::DoNotOptimize(info.tiles.data());
+    BuildMenuView menu = _BuildMenuState(c, p, category).view();
+    benchmark::DoNotOptimize(menu.options.data());
+    options = menu.options.size();
+  }
+  st.counters["options"] = static_cast<double>(options);
+}
+BENCHMARK(BM_ProvinceSheetModels)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+/// One rebuild of the open sheet on the build tab, widgets and all.
+void BM_ProvinceSheetRebuild(benchmark::State& st) {
+  GameController& c = *world().controller;
+  _ProvinceSheet sheet(c, province(), true, largestCategory());
+  sheet.resize(480, 860);
+  for (auto _ : st) {
+    sheet._update();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+BENCHMARK(BM_ProvinceSheetRebuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PowerSheetModel(benchmark::State& st) {
+  GameController& c = *world().controller;
+  for (auto _ : st) {
+    const PowerReport report = PowerReport::of(c.sim(), c.state().player);
+    PowerSheetView view = powerSheetView(report, c.state());
+    benchmark::DoNotOptimize(view.uses.data());
+  }
+}
+BENCHMARK(BM_PowerSheetModel)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PowerSheetRebuild(benchmark::State& st) {
+  GameController& c = *world().controller;
+  _PowerSheet sheet(c);
+  sheet.resize(480, 860);
+  for (auto _ : st) {
+    sheet._update();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+BENCHMARK(BM_PowerSheetRebuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return dravik::runQtBenchmarks(argc, argv, [] { world().controller.reset(); });
+}

@@ -1,0 +1,278 @@
+#pragma once
+// The sheet of one province: its holder, people, ground, deposits, facilities
+// with their daily balance and condition, the armies standing in it, and for a
+// free province of the player's own a second tab, the build menu of the era's
+// buildings one category at a time. Both tabs are worked out afresh from the
+// controller's state on every change of the game; they act only through the
+// commands "upgrade", "demolish" and "build".
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/navigator.h"
+
+#include "engine/game_command.h"
+#include "model/enums.h"
+
+class QAbstractButton;
+class QStackedWidget;
+
+namespace dravik {
+
+class GameController;
+class LivePage;
+struct BuildingDef;
+struct BuildingInstance;
+struct GameState;
+struct ProvinceState;
+
+// ---- The information tab ---------------------------------------------------------------------------
+
+/// The Arabic name of a terrain.
+QString terrainName(Terrain terrain);
+/// The word for a deposit's size: 1 or less "قليل", 2 "متوسط", 3 "كبير", 4 or more "هائل".
+QString depositSizeWord(std::int64_t size);
+
+/// The one-line daily balance of a facility at a level: outputs, electricity, inputs and military
+/// points joined by " · " and followed by " يومياً"; the description when there is none of them.
+QString _outputText(const BuildingDef& def, std::int64_t level);
+
+/// Whether the player may build in the province: its own, unoccupied and unscarred.
+bool provinceBuildable(const GameState& state, int province);
+
+struct ProvinceTileView {
+  QString key;  // names the tile's widget
+  QString label;
+  QString value;
+  QString sub;  // empty: none
+  unsigned int color = 0;  // 0: the kit's sky
+};
+
+struct DepositChipView {
+  QString key;
+  QString label;    // name (size word)
+  std::string icon;  // the good's icon key; empty: none matched
+};
+
+/// What stands at the end of a facility row of the player's own province.
+enum class FacilityEnd { none, upgrading, upgrade };
+
+struct FacilityRowView {
+  int index = 0;  // in the province's building list
+  BuildingType type{};
+  std::int64_t level = 1;
+  QString title;  // name · مستوى n
+  bool sound = true;  // condition 0.7 or more: the icon is teal, else red
+  std::optional<QString> damage;
+  QString output;
+  FacilityEnd end = FacilityEnd::none;
+  QString progress;      // "ترقية n%" of an upgrade under way
+  QString progressDays;  // its days left
+  QString upgradeCost;   // the button's second line
+  bool demolish = false;
+};
+
+struct ProvinceArmyView {
+  std::int64_t army = 0;
+  QString flag;  // the owner's three-letter id
+  QString title;
+  QString sub;
+  bool own = false;  // only the player's own open their sheet
+};
+
+struct ProvinceInfoView {
+  bool memorial = false;
+  std::optional<QString> bankNote;
+  std::vector<ProvinceTileView> tiles;
+  std::vector<DepositChipView> deposits;
+  QString facilitiesTitle;
+  std::optional<QString> limited;  // the hint that stands instead of the rows
+  std::vector<FacilityRowView> facilities;
+  std::vector<ProvinceArmyView> armies;
+};
+
+/// One line of the upgrade dialog: the value now and after the upgrade.
+struct UpgradeLineView {
+  QString label;
+  QString now;
+  QString next;
+};
+
+struct UpgradePreviewView {
+  QString title;
+  std::vector<UpgradeLineView> lines;
+  std::optional<QString> effectsNote;
+  QString cost;
+  std::optional<QString> damage;
+};
+
+/// The position of a building in the province's list as it stands now: the position it had
+/// when shown while the same building (type and level) is still there, else the first one of
+/// that type and level; -1 when none is left.
+int facilityIndex(const ProvinceState& province, int shownIndex, const BuildingInstance& shown);
+
+/// The sheet's reading of the world: nothing is kept between two calls.
+class _ProvinceSheetState {
+ public:
+  _ProvinceSheetState(GameController& controller, int province);
+
+  int province() const { return province_; }
+  QString title() const;
+  bool buildable() const;
+  ProvinceInfoView info() const;
+  UpgradePreviewView preview(const BuildingInstance& building) const;
+  /// The commands of a row, with the upgrade's success text.
+  std::pair<GameCommand, QString> upgrade(int index) const;
+  GameCommand demolish(int index) const;
+
+ private:
+  QPointer<GameController> controller_;
+  int province_;
+};
+
+// ---- The build menu -------------------------------------------------------------------------------
+
+/// The category a menu shows first: the one asked for, else energy, or in 1200 the era's first.
+BuildingCategory buildMenuStart(std::optional<BuildingCategory> category);
+
+struct BuildChipView {
+  BuildingCategory category{};
+  QString key;
+  QString label;
+  bool selected = false;
+};
+
+enum class EffectTone { neutral, good, bad };
+
+struct BuildEffectView {
+  QString text;
+  EffectTone tone = EffectTone::neutral;
+};
+
+struct BuildOptionView {
+  BuildingType type{};
+  QString name;  // with " (مستوى n)" from level 2
+  int level = 1;
+  double cost = 0;  // millions, shown
+  double days = 0;
+  QString button;
+  QString description;
+  std::vector<BuildEffectView> effects;
+  bool allowed = false;
+  std::optional<QString> refusal;
+  GameCommand command;
+  QString success;
+};
+
+struct BuildMenuView {
+  std::vector<BuildChipView> chips;
+  QString status;
+  std::vector<BuildOptionView> options;
+};
+
+/// The menu's one field, the category on show, and its reading of the world.
+class _BuildMenuState {
+ public:
+  _BuildMenuState(GameController& controller, int province, std::optional<BuildingCategory> category);
+
+  BuildingCategory category() const { return _cat; }
+  void setCategory(BuildingCategory category) { _cat = category; }
+  BuildMenuView view() const;
+  BuildOptionView option(BuildingType type) const;
+
+ private:
+  QPointer<GameController> controller_;
+  int province_;
+  BuildingCategory _cat;
+};
+
+// ---- The views --------------------------------------------------------------------------------------
+
+/// One card of the build menu; `started` runs after a start the engine accepted.
+class _BuildOption : public QWidget {
+  Q_OBJECT
+
+ public:
+  _BuildOption(GameController& controller, const BuildOptionView& option, QWidget* answers,
+               std::function<void()> started, QWidget* parent = nullptr);
+};
+
+class _BuildMenu : public QWidget {
+  Q_OBJECT
+
+ public:
+  _BuildMenu(GameController& controller, int province, std::optional<BuildingCategory> category,
+             QWidget* parent = nullptr);
+
+  _BuildMenuState& state() { return state_; }
+  void setCategory(BuildingCategory category);
+  void rebuild();
+
+ private:
+  QPointer<GameController> controller_;
+  _BuildMenuState state_;
+  LivePage* page_ = nullptr;
+};
+
+class _ProvinceSheet;
+
+/// The information tab's page, made anew by its sheet at each rebuild; its row controls call the sheet.
+class _Info : public QWidget {
+  Q_OBJECT
+
+ public:
+  _Info(GameController& controller, const ProvinceInfoView& view, _ProvinceSheet* sheet, int province,
+        QWidget* parent = nullptr);
+};
+
+/// The sheet's body: the tab bar and both tabs for a buildable province, the information alone
+/// otherwise; rebuilt on every change of the controller, keeping the tab and the menu's category.
+class _ProvinceSheet : public QWidget {
+  Q_OBJECT
+
+ public:
+  _ProvinceSheet(GameController& controller, int province, bool openBuild,
+                 std::optional<BuildingCategory> category, QWidget* parent = nullptr);
+
+  const _ProvinceSheetState& state() const { return state_; }
+  bool onBuild() const { return onBuild_; }
+  /// The build menu while the tab exists.
+  _BuildMenu* menu() const { return menu_; }
+  void showTab(bool build);
+  void _update();
+
+  void _upgrade(int index);
+  void _demolish(int index);
+
+ private:
+  QPointer<GameController> controller_;
+  _ProvinceSheetState state_;
+  bool onBuild_;
+  std::optional<BuildingCategory> category_;  // of the menu, kept across its rebuilds
+  QWidget* bar_ = nullptr;
+  QAbstractButton* infoTab_ = nullptr;
+  QAbstractButton* buildTab_ = nullptr;
+  LivePage* info_ = nullptr;
+  QStackedWidget* stack_ = nullptr;
+  _BuildMenu* menu_ = nullptr;
+};
+
+/// The upgrade dialog of a building; `done` gets true only for "رقِّ المنشأة".
+void _upgradePreview(QWidget* context, const UpgradePreviewView& preview, std::function<void(bool)> done);
+
+/// Opens the sheet at 0.9 of the window; `done` when it closes.
+void showProvinceSheet(QWidget* context, GameController& controller, int province,
+                       std::optional<BuildingCategory> category = std::nullopt, bool openBuild = false,
+                       std::function<void()> done = {});
+
+void registerProvinceSheet(Navigator& navigator);
+
+}  // namespace dravik
