@@ -16,6 +16,7 @@
 #include "features/panels/coalition_list.h"
 #include "features/panels/council_sheet.h"
 #include "features/panels/court_sheet.h"
+#include "features/panels/diplomacy_sheet.h"
 #include "features/panels/ministers_sheet.h"
 #include "features/panels/politics_sheet.h"
 #include "features/panels/ranking_sheet.h"
@@ -108,6 +109,7 @@ void registerPanels(Navigator& navigator) {
   registerMinisters(navigator);
   registerCourtSheet(navigator);
   registerRankingSheet(navigator);
+  registerDiplomacySheet(navigator);
   navigator.add<ShowTalents>([](const NavCall& call, const ShowTalents& entry, NavDone<ShowTalents> done) {
     if (!entry.profile || !showTalents(call.window, *entry.profile, done)) done();
   });
