@@ -21,6 +21,7 @@
 #include "features/panels/ranking_sheet.h"
 #include "features/panels/building_info.h"
 #include "features/panels/buildings_sheet.h"
+#include "features/panels/finance_sheet.h"
 #include "features/panels/harm_card.h"
 #include "features/panels/strike_target_sheet.h"
 #include "features/panels/treaty_builder.h"
@@ -109,6 +110,7 @@ void registerPanels(Navigator& navigator) {
   navigator.add<ShowTalents>([](const NavCall& call, const ShowTalents& entry, NavDone<ShowTalents> done) {
     if (!entry.profile || !showTalents(call.window, *entry.profile, done)) done();
   });
+  registerFinanceSheet(navigator);
 }
 
 }  // namespace dravik
