@@ -22,6 +22,7 @@
 #include "features/panels/ranking_sheet.h"
 #include "features/panels/building_info.h"
 #include "features/panels/buildings_sheet.h"
+#include "features/panels/finance_sheet.h"
 #include "features/panels/harm_card.h"
 #include "features/panels/strike_target_sheet.h"
 #include "features/panels/treaty_builder.h"
@@ -115,6 +116,7 @@ void registerPanels(Navigator& navigator) {
   });
   registerProvinceSheet(navigator);
   registerPowerSheet(navigator);
+  registerFinanceSheet(navigator);
 }
 
 }  // namespace dravik

@@ -39,6 +39,7 @@
 #include "features/panels/bloc_manager.h"
 #include "features/panels/building_info.h"
 #include "features/panels/buildings_sheet.h"
+#include "features/panels/finance_sheet.h"
 #include "features/panels/capacity_panel.h"
 #include "features/panels/council_sheet.h"
 #include "features/panels/court_sheet.h"
@@ -61,6 +62,7 @@
 
 #undef slots
 #include "data/world_atlas.h"
+#include "engine/commands.h"
 #include "engine/facility_system.h"
 #include "engine/game_command.h"
 #include "engine/message_system.h"
@@ -970,6 +972,50 @@ TEST_F(RealWindowSmoke, ThePowerSheetLeadsToTheProvinceSheetsBuildMenu) {
   if (auto* toast = currentToast()) toast->remove();
   own.construction.clear();
   c->refresh();
+  ASSERT_TRUE(closeSheets());
+  d().park();
+}
+
+// The finance sheet from the side menu: a World Bank loan against the proposed pledge through the
+// window's own typed confirmation, paid off at once, then the debts and transfers tabs.
+TEST_F(RealWindowSmoke, TheFinanceSheetBorrowsFromTheBankAndRepays) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  CountryState& own = c->state().countries[static_cast<std::size_t>(c->state().player)];
+  own.treasury = std::max(own.treasury, 1e5);
+  own.loans.clear();
+  c->refresh();
+  ASSERT_TRUE(openFromSideMenu("side-finance", QStringLiteral("bank-borrow"))) << d().failure().toStdString();
+  ProgramDriver::run(400);  // the sheet slides in
+  shoot(QStringLiteral("finance-bank-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("bank-borrow"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("confirm-field")) != nullptr; }));
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("finance-borrow-confirm-played"));
+  for (DialogRoute* dialog : root().findChildren<DialogRoute*>()) dialog->close();
+  ProgramDriver::run(200);
+  EXPECT_TRUE(own.loans.empty());
+  // The loan taken by command, then repaid by the X server's click on its card.
+  const BankTabView view = _BankState(*c).view();
+  ASSERT_EQ(view.shows, NewLoanShows::form);
+  ASSERT_TRUE(c->sim().commands().apply(c->state().player, GameCommand::bankLoan(12, view.pledge, 500)).ok);
+  c->refresh();
+  const QString repay = QStringLiteral("loan-repay-") + QString::number(own.loans.front().id);
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(repay) != nullptr; }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("finance-loan-played"));
+  ASSERT_TRUE(d().clickNamed(repay)) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&own] { return own.loans.empty(); }));
+  if (auto* toast = currentToast()) toast->remove();
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("finance-tab-1"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("debts-ask")) != nullptr; }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("finance-debts-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("finance-tab-2"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("transfers-send")) != nullptr; }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("finance-transfers-played"));
   ASSERT_TRUE(closeSheets());
   d().park();
 }

@@ -59,6 +59,11 @@ bool BankSystem::inDefault(int country) const {
   return std::any_of(loans.begin(), loans.end(), [](const Loan& loan) { return loan.overdue > 0; });
 }
 
+std::optional<std::string> BankSystem::eraBlocker() const {
+  if (sim_.state.medieval()) return "البنك الدولي لا يقرض في هذا العصر";
+  return std::nullopt;
+}
+
 double BankSystem::rateFor(int country) const {
   const GameState& s = sim_.state;
   const CountryState& c = s.countries.at(static_cast<std::size_t>(country));
@@ -103,6 +108,7 @@ std::optional<std::string> BankSystem::borrow(int country, int months, std::opti
                                               double amount) {
   GameState& s = sim_.state;
   CountryState& c = s.countries.at(static_cast<std::size_t>(country));
+  if (std::optional<std::string> era = eraBlocker()) return era;
   if (sim_.council().measureOn(country, "finance"))
     return "البنك الدولي لا يقرضنا: أموالنا مجمدة بعقوبات مجلس الأمن";
   if (months != 6 && months != 12 && months != 24) return "مدة القرض غير متاحة";

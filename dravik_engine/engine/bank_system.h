@@ -20,6 +20,8 @@ class BankSystem {
   bool inDefault(int country) const;
 
   // ---- queries of the finance panels ----
+  /// Why the bank lends nothing in this world: a world of 1200 never collects an instalment.
+  std::optional<std::string> eraBlocker() const;
   /// The yearly rate a new loan of the country would get.
   double rateFor(int country) const;
   /// What the country may still borrow.

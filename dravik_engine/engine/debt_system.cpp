@@ -199,16 +199,10 @@ std::optional<std::string> DebtSystem::complain(int lender, std::int64_t loanId,
   GameState& s = sim_.state;
   const StateLoan* loan = _loan(loanId);
   if (!loan || loan->lender != lender) return "الدين غير موجود";
-  std::string description;
-  if (remedy == "land") {
-    description = "تسليم أراضٍ من الدولة المدينة";
-  } else if (remedy == "seize") {
-    description = "مصادرة أموال الخزينة واقتطاع الدخل حتى السداد";
-  } else if (remedy == "sanctions") {
-    description = "عقوبات اقتصادية حتى السداد";
-  } else {
-    return "اختر العقوبة المطلوبة";
-  }
+  const auto chosen = std::find_if(std::begin(debtRemedies), std::end(debtRemedies),
+                                  [remedy](const DebtRemedy& r) { return r.key == remedy; });
+  if (chosen == std::end(debtRemedies)) return "اختر العقوبة المطلوبة";
+  const std::string description(chosen->label);
   if (loan->missStreak == 0) return "لا يمكن الشكوى قبل أن تتأخر الدولة المدينة عن قسط";
   const std::vector<Resolution>& all = s.council.resolutions;
   const bool pending = std::any_of(all.begin(), all.end(), [loanId](const Resolution& r) {

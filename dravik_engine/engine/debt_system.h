@@ -16,6 +16,17 @@ struct StateLoan;
 
 /// Why a loan could not be granted. lenderShort marks a lender whose treasury
 /// does not hold the amount: the borrower's request then stays open.
+/// What a lender may ask the council for a late debt, key and label, in the order offered.
+struct DebtRemedy {
+  std::string_view key;
+  std::string_view label;
+};
+inline constexpr DebtRemedy debtRemedies[] = {
+    {"land", "تسليم أراضٍ من الدولة المدينة"},
+    {"seize", "مصادرة أموال الخزينة واقتطاع الدخل حتى السداد"},
+    {"sanctions", "عقوبات اقتصادية حتى السداد"},
+};
+
 struct GrantRefusal {
   std::string text;
   bool lenderShort = false;

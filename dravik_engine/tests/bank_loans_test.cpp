@@ -69,6 +69,13 @@ TEST(BankLoans, RefusalsLeaveTheWorldAsItWas) {
   const std::string ceiling = " مليون (مثل ناتجنا المحلي، و300 مليار على الأقل، ناقص قروضنا)";
 
   const Case cases[] = {
+      // Nothing collects an instalment in a world of 1200: the era is refused before anything else.
+      {"a medieval world, even under sanctions",
+       [](FinanceWorld& w) {
+         w.state().era = Era::medieval;
+         w.sanction(kMe, {"finance"});
+       },
+       kMe, GameCommand::bankLoan(12, province::arvNorth, 100), "البنك الدولي لا يقرض في هذا العصر"},
       {"finance sanctions come first", [](FinanceWorld& w) { w.sanction(kMe, {"finance"}); }, kMe,
        GameCommand::bankLoan(7, province::arvNorth, 1),
        "البنك الدولي لا يقرضنا: أموالنا مجمدة بعقوبات مجلس الأمن"},

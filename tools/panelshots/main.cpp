@@ -48,6 +48,7 @@
 #include "features/panels/war_army_rows.h"
 #include "features/panels/war_land_tab.h"
 #include "features/panels/war_sheet.h"
+#include "features/panels/finance_sheet.h"
 #include "game/services/profile_service.h"
 #include "ui/dialog_route.h"
 #include "ui/game_sheet.h"
@@ -73,6 +74,7 @@
 #include "model/enum_table.h"
 #include "model/council.h"
 #include "model/game_state.h"
+#include "model/money.h"
 #include "model/proposals.h"
 #include "rules/goods.h"
 
@@ -767,6 +769,50 @@ bool powerShot(Scene& s) {
   return ok;
 }
 
+/// The finance sheet's three tabs with a late pledged bank loan, a country loan each way and a
+/// transfer, then the loan request and the transfer dialog.
+bool financeShot(Scene& s) {
+  GameState& state = s.controller.state();
+  const int me = state.player;
+  CountryState& own = state.countries[static_cast<std::size_t>(me)];
+  const std::optional<int> other = state.atlasRef().indexOf(std::string_view(state.medieval() ? "ENG" : "CAN"));
+  const std::optional<int> debtor = state.atlasRef().indexOf(std::string_view(state.medieval() ? "TOU" : "BRA"));
+  if (!other || !debtor) return false;
+  if (own.loans.empty()) {
+    const std::vector<int>& owned = s.controller.sim().index.owned(me);
+    own.loans.push_back(Loan{.id = state.newId(), .principal = 120'000, .rate = 0.14, .startDay = state.day - 40,
+                             .months = 12, .instalment = 10'800, .balance = 118'000, .paid = 1, .overdue = 1,
+                             .pledge = owned.size() > 1 ? owned[1] : -1});
+    own.loans.push_back(Loan{.id = state.newId(), .principal = 2'000, .rate = 0.12, .startDay = state.day, .months = 6,
+                             .instalment = 345, .balance = 2'070, .paidAhead = 1});
+    state.stateLoans.push_back(StateLoan{.id = state.newId(), .lender = *other, .debtor = me, .principal = 5'000,
+                                         .rate = 0.06, .start = state.day - 12, .months = 24, .instalment = 222,
+                                         .balance = 5'100, .paid = 2});
+    state.stateLoans.push_back(StateLoan{.id = state.newId(), .lender = me, .debtor = *debtor, .principal = 3'000,
+                                         .rate = 0.09, .start = state.day - 70, .months = 12, .instalment = 262,
+                                         .balance = 2'900, .paid = 1, .missStreak = 1, .sanctioned = true});
+    state.moneyTransfers.push_back(
+        MoneyTransfer{.day = state.day, .from = me, .to = *other, .amount = 750, .reason = "دعم إعمار بعد الإعصار"});
+    state.moneyTransfers.push_back(MoneyTransfer{.day = state.day, .from = *debtor, .to = me, .amount = 120});
+    s.controller.refresh(true);
+  }
+  bool ok = true;
+  static constexpr const char* kTabs[] = {"finance-bank", "finance-debts", "finance-transfers"};
+  for (int tab = 0; tab < 3; ++tab) {
+    showFinanceSheet(s.page, s.controller, tab);
+    ok = s.shoot(QString::fromUtf8(kTabs[tab])) && ok;
+    s.closeAll();
+  }
+  state.countries[static_cast<std::size_t>(*other)].gdp = std::max(state.countries[static_cast<std::size_t>(*other)].gdp, 10'000.0);
+  showLoanRequest(s.page, s.controller, *other);
+  ok = s.shoot(QStringLiteral("finance-loan-request")) && ok;
+  s.closeAll();
+  showTransferDialog(s.page, s.controller, *other);
+  ok = s.shoot(QStringLiteral("finance-transfer")) && ok;
+  s.closeAll();
+  return ok;
+}
+
 struct Shot {
   const char* name;
   std::function<bool(Scene&)> take;
@@ -805,6 +851,7 @@ const std::vector<Shot>& shotTable() {
       {"court-brides", courtBridesShot},
       {"province", provinceShot},
       {"power", powerShot},
+      {"finance", financeShot},
   };
   return table;
 }

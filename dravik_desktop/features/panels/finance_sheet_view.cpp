@@ -1,0 +1,535 @@
+// The widgets of the finance sheet: the tab bar, the bank tab with its loan
+// form and loan cards, the debt cards between countries and the list of
+// transfers, drawn from the view models and sending through runAct.
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QSlider>
+#include <QStackedWidget>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/qt_text.h"
+#include "core/theme/accent_colors.h"
+#include "core/theme/color_mix.h"
+#include "features/game/act.h"
+#include "features/game/game_controller.h"
+#include "features/panels/finance_sheet.h"
+#include "features/panels/help_sheet.h"
+#include "features/panels/live_page.h"
+#include "game/services/audio_service.h"
+#include "ui/chip_wrap.h"
+#include "ui/game_sheet.h"
+#include "ui/icons.h"
+#include "ui/still_shown.h"
+#include "ui/toggle_rows.h"
+#include "ui/underlined_tab.h"
+#include "ui/widgets.h"
+
+#undef slots
+#include "model/game_state.h"
+
+namespace dravik {
+namespace {
+
+constexpr int kBankMonths[] = {6, 12, 24};
+
+QString _fvId(std::int64_t id) {
+  return QString::number(id);
+}
+
+/// A rounded card in the era's card colour with a tinted border.
+class _FinanceCard : public QWidget {
+ public:
+  _FinanceCard(QColor border, QWidget* parent) : QWidget(parent), border_(std::move(border)) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(border_, 1));
+    painter.setBrush(eraCardColor());
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+  }
+
+ private:
+  QColor border_;
+};
+
+ChipWrap* _fvChips(const std::vector<FinanceChipView>& chips, QWidget* parent) {
+  auto* wrap = new ChipWrap(6, parent);
+  for (const FinanceChipView& chip : chips)
+    new EffectChip(chip.text, chip.tone == FinanceTone::green, chip.tone == FinanceTone::grey, wrap);
+  return wrap;
+}
+
+QWidget* _fvColumn(const QString& name, QVBoxLayout*& column) {
+  auto* body = new QWidget;
+  body->setObjectName(name);
+  column = new QVBoxLayout(body);
+  column->setContentsMargins(14, 8, 14, 14);
+  column->setSpacing(10);
+  return body;
+}
+
+/// The answers of a card's commands go to the sheet: the card is rebuilt away meanwhile.
+QWidget* _fvAnswerPlace(QWidget* from) {
+  if (SheetRoute* sheet = SheetRoute::of(from)) return sheet;
+  return from->window();
+}
+
+void _fvRun(QWidget* from, GameController* controller, const GameCommand& command) {
+  if (controller && !controller->disposed()) runAct(_fvAnswerPlace(from), *controller, command);
+}
+
+}  // namespace
+
+// ---- The bank tab ---------------------------------------------------------------------------------
+
+_Bank::_Bank(GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(&controller), state_(controller) {
+  setObjectName(QStringLiteral("finance-bank"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  live_ = new LivePage(this);
+  live_->setObjectName(QStringLiteral("finance-page-0"));
+  column->addWidget(live_);
+  redraw();
+}
+
+void _Bank::redraw() {
+  if (controller_ && !controller_->disposed()) live_->setPage(page_());
+}
+
+namespace {
+
+QWidget* _fvLoanCard(GameController& controller, const BankLoanCardView& card, QWidget* parent) {
+  const QString id = _fvId(card.id);
+  auto* frame = new _FinanceCard(withAlpha(card.late ? Kit::red : Kit::sky, 0.4), parent);
+  frame->setObjectName(QStringLiteral("loan-card-") + id);
+  auto* inside = new QVBoxLayout(frame);
+  inside->setContentsMargins(12, 10, 12, 10);
+  inside->setSpacing(8);
+  inside->addWidget(wrappedLabel(card.title, 14, 800, 0xFFFFFFFF, QStringLiteral("loan-title-") + id, frame));
+  inside->addWidget(_fvChips(card.chips, frame));
+  inside->addWidget(wrappedLabel(card.hint, 11, 600, card.late ? Kit::red : Kit::grey,
+                                 QStringLiteral("loan-hint-") + id, frame));
+  const QPointer<GameController> target(&controller);
+  const QPointer<QWidget> from(frame);
+  auto* buttons = new ChipWrap(8, frame);
+  const GameCommand pay = card.pay;
+  auto* payButton = new PrimaryButton(
+      {.label = card.payLabel,
+       .action = card.payEnabled ? std::function<void()>([from, target, pay] {
+         if (from) _fvRun(from, target.data(), pay);
+       })
+                                 : std::function<void()>(),
+       .icon = iconNamed("payments"),
+       .color = argb(card.late ? Kit::red : Kit::sky),
+       .compact = true},
+      buttons);
+  payButton->setObjectName(QStringLiteral("loan-pay-") + id);
+  const GameCommand repay = card.repay;
+  auto* repayButton = new GhostButton(
+      {.label = card.repayLabel,
+       .action = card.repayEnabled ? std::function<void()>([from, target, repay] {
+         if (from) _fvRun(from, target.data(), repay);
+       })
+                                   : std::function<void()>(),
+       .icon = iconNamed("done"),
+       .color = argb(Kit::green),
+       .compact = true},
+      buttons);
+  repayButton->setObjectName(QStringLiteral("loan-repay-") + id);
+  inside->addWidget(buttons);
+  return frame;
+}
+
+}  // namespace
+
+QWidget* _Bank::page_() {
+  GameController& controller = *controller_;
+  const BankTabView view = state_.view();
+  QVBoxLayout* column = nullptr;
+  QWidget* body = _fvColumn(QStringLiteral("finance-bank-body"), column);
+  column->addWidget(wrappedLabel(view.note, 12, 500, Kit::grey, QStringLiteral("bank-note"), body));
+
+  auto* tiles = new QHBoxLayout;
+  tiles->setSpacing(8);
+  auto* rate = new StatTile({.label = QStringLiteral("الفائدة السنوية لنا"),
+                             .value = view.rate,
+                             .icon = iconNamed("percent"),
+                             .color = argb(Kit::red)},
+                            body);
+  rate->setObjectName(QStringLiteral("bank-rate"));
+  auto* room = new StatTile({.label = QStringLiteral("المتاح للاقتراض"),
+                             .value = view.room,
+                             .icon = iconNamed("account_balance"),
+                             .color = argb(Kit::amber)},
+                            body);
+  room->setObjectName(QStringLiteral("bank-room"));
+  tiles->addWidget(rate, 1);
+  tiles->addWidget(room, 1);
+  column->addLayout(tiles);
+  auto* owed = new StatTile({.label = QStringLiteral("ما علينا للبنك"),
+                             .value = view.owed,
+                             .icon = iconNamed("receipt_long"),
+                             .color = argb(Kit::sky),
+                             .sub = view.owedSub},
+                            body);
+  owed->setObjectName(QStringLiteral("bank-owed"));
+  column->addWidget(owed);
+
+  column->addWidget(new SectionTitle(QStringLiteral("قرض جديد"), iconNamed("add_card"), nullptr, argb(Kit::amber), body));
+  if (view.shows != NewLoanShows::form) {
+    const bool refused = view.shows == NewLoanShows::refused;
+    column->addWidget(wrappedLabel(view.text, 13, refused ? 800 : 500, refused ? Kit::red : Kit::grey,
+                                   QStringLiteral("bank-refusal"), body));
+  } else {
+    column->addWidget(plainLabel(QStringLiteral("الإقليم المرهون للبنك"), 12.5, 700, argb(Kit::grey), body));
+    auto* pledge = new QComboBox(body);
+    pledge->setObjectName(QStringLiteral("bank-pledge"));
+    for (const PledgeView& p : view.pledges) pledge->addItem(p.label, p.province);
+    pledge->setCurrentIndex(pledge->findData(view.pledge));
+    connect(pledge, &QComboBox::activated, this, [this, pledge](int index) {
+      if (index < 0) return;
+      state_.pledge = pledge->itemData(index).toInt();
+      // Queued: the box that was used goes with the page it stands in.
+      QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
+    });
+    column->addWidget(pledge);
+
+    auto* amountRow = new QHBoxLayout;
+    amountRow->setSpacing(8);
+    amountRow->addWidget(plainLabel(QStringLiteral("المبلغ"), 13, 700, argb(Kit::grey), body));
+    auto* slider = new QSlider(Qt::Horizontal, body);
+    slider->setObjectName(QStringLiteral("bank-amount"));
+    // Whole millions: fine enough for any loan the bank gives.
+    slider->setRange(static_cast<int>(std::lround(view.sliderMin)), static_cast<int>(std::lround(view.sliderMax)));
+    slider->setValue(static_cast<int>(std::lround(view.amount)));
+    amountRow->addWidget(slider, 1);
+    QLabel* amountText = plainLabel(view.amountText, 13.5, 800, Qt::white, body);
+    amountText->setObjectName(QStringLiteral("bank-amount-text"));
+    amountRow->addWidget(amountText);
+    connect(slider, &QSlider::valueChanged, this, [this, slider](int value) {
+      state_.amount = value;
+      if (!slider->isSliderDown()) QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
+    });
+    connect(slider, &QSlider::sliderReleased, this,
+            [this] { QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection); });
+    column->addLayout(amountRow);
+
+    auto* months = new QHBoxLayout;
+    months->setSpacing(6);
+    for (int m : kBankMonths) {
+      auto* chip = new ChoiceChip({.label = QString::number(m) + QStringLiteral(" شهراً"),
+                                   .selected = m == view.months,
+                                   .onTap =
+                                       [this, m] {
+                                         state_.months = m;
+                                         QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
+                                       },
+                                   .color = argb(Kit::amber)},
+                                  body);
+      chip->setObjectName(QStringLiteral("bank-months-") + QString::number(m));
+      months->addWidget(chip);
+    }
+    months->addStretch(1);
+    column->addLayout(months);
+    QLabel* instalment = plainLabel(view.instalmentLine, 13.5, 800, argb(Kit::amber), body);
+    instalment->setObjectName(QStringLiteral("bank-instalment"));
+    column->addWidget(instalment);
+    const int province = view.pledge;
+    const double amount = view.amount;
+    const double monthly = view.monthly;
+    auto* borrow = new PrimaryButton({.label = view.borrowLabel,
+                                      .action = [this, province, amount, monthly] { _borrow(province, amount, monthly); },
+                                      .icon = iconNamed("account_balance"),
+                                      .color = argb(Kit::amber),
+                                      .expand = true},
+                                     body);
+    borrow->setObjectName(QStringLiteral("bank-borrow"));
+    column->addWidget(borrow);
+  }
+
+  column->addWidget(new SectionTitle(QStringLiteral("قروضنا من البنك"), iconNamed("receipt_long"), nullptr, {}, body));
+  if (view.noLoans) column->addWidget(wrappedLabel(*view.noLoans, 13, 500, Kit::grey, QStringLiteral("bank-no-loans"), body));
+  for (const BankLoanCardView& card : view.loans) column->addWidget(_fvLoanCard(controller, card, body));
+  column->addStretch(1);
+  return body;
+}
+
+void _Bank::_borrow(int province, double amount, double monthly) {
+  const _BankState::BorrowAsk ask = state_.borrowAsk(province, amount, monthly);
+  const GameCommand command = GameCommand::bankLoan(state_.months, province, amount);
+  DialogService::current().confirmTyped(this, ask.lines, ask.title, whenShown(this, [this, command](bool yes) {
+                                          if (!yes || !controller_ || controller_->disposed()) return;
+                                          runAct(_fvAnswerPlace(this), *controller_, command);
+                                        }),
+                                        ask.accept);
+}
+
+// ---- Loans between countries ----------------------------------------------------------------------
+
+namespace {
+
+QWidget* _fvDebtCard(GameController& controller, const DebtCardView& card, QWidget* parent) {
+  const QString id = _fvId(card.id);
+  const unsigned int tone = card.late ? Kit::red : card.weOwe ? Kit::amber : Kit::green;
+  auto* frame = new _FinanceCard(withAlpha(tone, 0.4), parent);
+  frame->setObjectName(QStringLiteral("debt-card-") + id);
+  auto* inside = new QVBoxLayout(frame);
+  inside->setContentsMargins(12, 10, 12, 10);
+  inside->setSpacing(8);
+  inside->addWidget(wrappedLabel(card.title, 14, 800, 0xFFFFFFFF, QStringLiteral("debt-title-") + id, frame));
+  inside->addWidget(_fvChips(card.chips, frame));
+  const QPointer<GameController> target(&controller);
+  const QPointer<QWidget> from(frame);
+  auto* buttons = new ChipWrap(8, frame);
+  if (card.weOwe) {
+    const GameCommand repay = card.repay;
+    auto* button = new GhostButton({.label = card.repayLabel,
+                                    .action = card.repayEnabled ? std::function<void()>([from, target, repay] {
+                                      if (from) _fvRun(from, target.data(), repay);
+                                    })
+                                                                : std::function<void()>(),
+                                    .icon = iconNamed("done"),
+                                    .color = argb(Kit::green),
+                                    .compact = true},
+                                   buttons);
+    button->setObjectName(QStringLiteral("debt-repay-") + id);
+  } else {
+    const std::int64_t loan = card.id;
+    auto* complain = new GhostButton(
+        {.label = card.complainLabel,
+         .action = card.complainEnabled ? std::function<void()>([from, target, loan] {
+           if (!from || !target) return;
+           // The remedy, then the complaint while the card still stands.
+           DialogService::current().choose(from, QStringLiteral("ماذا تطلب من مجلس الأمن؟"), remedyLabels(),
+                                           whenShown(from, [from, target, loan](std::optional<int> chosen) {
+                                             if (chosen) _fvRun(from, target.data(), remedyCommand(loan, *chosen));
+                                           }));
+         })
+                                        : std::function<void()>(),
+         .icon = iconNamed("gavel"),
+         .color = argb(Kit::red),
+         .compact = true},
+        buttons);
+    complain->setObjectName(QStringLiteral("debt-complain-") + id);
+    const ConfirmAsk ask = card.forgiveAsk;
+    const GameCommand forgive = card.forgive;
+    auto* button = new GhostButton({.label = QStringLiteral("إسقاط الدين"),
+                                    .action =
+                                        [from, target, ask, forgive] {
+                                          if (!from) return;
+                                          DialogService::current().confirm(
+                                              from, ask, whenShown(from, [from, target, forgive](bool yes) {
+                                                if (yes) _fvRun(from, target.data(), forgive);
+                                              }));
+                                        },
+                                    .icon = iconNamed("volunteer_activism"),
+                                    .color = argb(Kit::sky),
+                                    .compact = true},
+                                   buttons);
+    button->setObjectName(QStringLiteral("debt-forgive-") + id);
+  }
+  inside->addWidget(buttons);
+  return frame;
+}
+
+/// Opens the country picker, then `open` for the chosen country while `from` stands.
+void _fvPick(QWidget* from, GameController* controller, const QString& title,
+             void (*open)(QWidget*, GameController&, int, std::function<void()>)) {
+  const QPointer<QWidget> guard(from);
+  const QPointer<GameController> target(controller);
+  navigate(from, controller, PickCountry{.title = title}, [guard, target, open](std::optional<std::int64_t> chosen) {
+    if (!chosen || !stillShown(guard) || !target) return;
+    open(guard.data(), *target, static_cast<int>(*chosen), {});
+  });
+}
+
+}  // namespace
+
+QWidget* _FinanceSheet::debtsPage_() {
+  GameController& controller = *controller_;
+  const DebtsTabView view = debtsTab(controller);
+  QVBoxLayout* column = nullptr;
+  QWidget* body = _fvColumn(QStringLiteral("finance-debts-body"), column);
+  column->addWidget(wrappedLabel(view.hint, 12, 500, Kit::grey, QStringLiteral("debts-hint"), body));
+  const QPointer<GameController> target(&controller);
+  auto* ask = new PrimaryButton({.label = QStringLiteral("اطلب قرضاً من دولة"),
+                                 .action =
+                                     [body, target] {
+                                       _fvPick(body, target.data(), QStringLiteral("من أي دولة تطلب القرض؟"),
+                                               &showLoanRequest);
+                                     },
+                                 .icon = iconNamed("handshake"),
+                                 .color = argb(Kit::amber),
+                                 .expand = true},
+                                body);
+  ask->setObjectName(QStringLiteral("debts-ask"));
+  column->addWidget(ask);
+  column->addWidget(new SectionTitle(QStringLiteral("ديون علينا لدول"), iconNamed("trending_down"), nullptr,
+                                     argb(Kit::red), body));
+  if (view.oweEmpty) column->addWidget(wrappedLabel(*view.oweEmpty, 13, 500, Kit::grey, QStringLiteral("debts-owe-empty"), body));
+  for (const DebtCardView& card : view.owe) column->addWidget(_fvDebtCard(controller, card, body));
+  column->addWidget(new SectionTitle(QStringLiteral("أموال أقرضناها"), iconNamed("trending_up"), nullptr,
+                                     argb(Kit::green), body));
+  if (view.lentEmpty) column->addWidget(wrappedLabel(*view.lentEmpty, 13, 500, Kit::grey, QStringLiteral("debts-lent-empty"), body));
+  for (const DebtCardView& card : view.lent) column->addWidget(_fvDebtCard(controller, card, body));
+  column->addStretch(1);
+  return body;
+}
+
+QWidget* _FinanceSheet::transfersPage_() {
+  GameController& controller = *controller_;
+  const TransfersTabView view = transfersTab(controller);
+  QVBoxLayout* column = nullptr;
+  QWidget* body = _fvColumn(QStringLiteral("finance-transfers-body"), column);
+  column->addWidget(wrappedLabel(view.hint, 12, 500, Kit::grey, QStringLiteral("transfers-hint"), body));
+  const QPointer<GameController> target(&controller);
+  auto* send = new PrimaryButton({.label = QStringLiteral("حوّل أموالاً إلى دولة"),
+                                  .action =
+                                      [body, target] {
+                                        _fvPick(body, target.data(), QStringLiteral("إلى أي دولة؟"), &showTransferDialog);
+                                      },
+                                  .icon = iconNamed("send"),
+                                  .color = argb(Kit::green),
+                                  .expand = true},
+                                 body);
+  send->setObjectName(QStringLiteral("transfers-send"));
+  column->addWidget(send);
+  if (!view.rows.empty()) {
+    column->addWidget(new SectionTitle(QStringLiteral("آخر تحويلاتنا"), iconNamed("history"), nullptr, {}, body));
+    int i = 0;
+    for (const TransferRowView& row : view.rows) {
+      auto* line = new QWidget(body);
+      line->setObjectName(QStringLiteral("transfer-row-") + QString::number(i++));
+      auto* across = new QHBoxLayout(line);
+      across->setContentsMargins(4, 2, 4, 2);
+      across->setSpacing(10);
+      across->addWidget(new IconView(iconNamed(row.incoming ? "call_received" : "call_made"), 20,
+                                     argb(row.incoming ? Kit::green : Kit::red), line));
+      auto* texts = new QVBoxLayout;
+      texts->setSpacing(1);
+      texts->addWidget(new LineText(row.title, kitFont(13.5, 700), Qt::white, line));
+      texts->addWidget(new LineText(row.line, kitFont(11.5, 500), argb(Kit::grey), line));
+      across->addLayout(texts, 1);
+      column->addWidget(line);
+    }
+  }
+  column->addStretch(1);
+  return body;
+}
+
+// ---- The frame ------------------------------------------------------------------------------------
+
+_FinanceSheet::_FinanceSheet(GameController& controller, int tab, QWidget* parent)
+    : QWidget(parent), controller_(&controller), current_(std::clamp(tab, 0, kFinanceTabCount - 1)) {
+  setObjectName(QStringLiteral("finance"));
+  stale_.fill(true);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+  auto* bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("finance-tabs"));
+  auto* across = new QHBoxLayout(bar);
+  across->setContentsMargins(10, 0, 10, 0);
+  across->setSpacing(2);
+  static constexpr const char* kLabels[] = {"البنك الدولي", "قروض الدول", "تحويل أموال"};
+  static constexpr const char* kIcons[] = {"account_balance", "handshake", "send"};
+  for (int i = 0; i < kFinanceTabCount; ++i) {
+    auto* button = new UnderlinedTab(kIcons[i], Kit::amber, bar);
+    button->setObjectName(QStringLiteral("finance-tab-") + QString::number(i));
+    button->setLabel(qtext(kLabels[i]));
+    connect(button, &QAbstractButton::clicked, this, [this, i] {
+      sfx(Sfx::tap);
+      switchTo(i);
+    });
+    tabs_[static_cast<std::size_t>(i)] = button;
+    across->addWidget(button);
+  }
+  across->addStretch(1);
+  column->addWidget(bar);
+
+  stack_ = new QStackedWidget(this);
+  bank_ = new _Bank(controller);
+  stack_->addWidget(bank_);
+  debts_ = new LivePage;
+  debts_->setObjectName(QStringLiteral("finance-page-1"));
+  stack_->addWidget(debts_);
+  transfers_ = new LivePage;
+  transfers_->setObjectName(QStringLiteral("finance-page-2"));
+  stack_->addWidget(transfers_);
+  column->addWidget(stack_, 1);
+  stale_[kFinanceTabBank] = false;
+
+  connect(&controller, &GameController::changed, this, [this] {
+    if (!controller_ || controller_->disposed()) return;
+    stale_.fill(true);
+    build_(current_);
+  });
+  switchTo(current_);
+}
+
+void _FinanceSheet::switchTo(int index) {
+  if (index < 0 || index >= kFinanceTabCount) return;
+  current_ = index;
+  if (stale_[static_cast<std::size_t>(index)]) build_(index);
+  stack_->setCurrentIndex(index);
+  for (int i = 0; i < kFinanceTabCount; ++i) tabs_[static_cast<std::size_t>(i)]->setChecked(i == index);
+}
+
+void _FinanceSheet::build_(int index) {
+  if (!controller_) return;
+  stale_[static_cast<std::size_t>(index)] = false;
+  if (index == kFinanceTabBank)
+    bank_->redraw();
+  else if (index == kFinanceTabDebts)
+    debts_->setPage(debtsPage_());
+  else
+    transfers_->setPage(transfersPage_());
+}
+
+// ---- Opening --------------------------------------------------------------------------------------
+
+void showFinanceSheet(QWidget* context, GameController& controller, int tab, std::function<void()> done) {
+  controller.visit(QStringLiteral("finance"));
+  const QPointer<GameController> target(&controller);
+  showGameSheetThen(
+      context,
+      [target, tab](SheetRoute&) -> QWidget* {
+        if (!target) return new QWidget;
+        auto* help = new HelpButton(QStringLiteral("bank"));
+        help->setObjectName(QStringLiteral("finance-help"));
+        auto* sheet = new GameSheet({.title = QStringLiteral("البنك والقروض والتحويلات"),
+                                     .icon = iconNamed("account_balance"),
+                                     .iconColor = argb(Kit::amber),
+                                     .child = new _FinanceSheet(*target, tab),
+                                     .actions = {help}});
+        sheet->setObjectName(QStringLiteral("finance-sheet"));
+        return sheet;
+      },
+      0.92, std::move(done));
+}
+
+void registerFinanceSheet(Navigator& navigator) {
+  navigator.add<ShowFinanceSheet>([](const NavCall& call, const ShowFinanceSheet& entry, NavDone<ShowFinanceSheet> done) {
+    if (!call.controller) return done();
+    showFinanceSheet(call.window, *call.controller, entry.tab, done);
+  });
+  navigator.add<ShowLoanRequest>([](const NavCall& call, const ShowLoanRequest& entry, NavDone<ShowLoanRequest> done) {
+    if (!call.controller) return done();
+    showLoanRequest(call.window, *call.controller, static_cast<int>(entry.country), done);
+  });
+  navigator.add<ShowTransferDialog>(
+      [](const NavCall& call, const ShowTransferDialog& entry, NavDone<ShowTransferDialog> done) {
+        if (!call.controller) return done();
+        showTransferDialog(call.window, *call.controller, static_cast<int>(entry.country), done);
+      });
+}
+
+}  // namespace dravik
