@@ -29,6 +29,7 @@
 #include "features/panels/unit_count_picker.h"
 #include "features/panels/war_sheet.h"
 #include "features/panels/help_sheet.h"
+#include "features/panels/intel_sheet.h"
 #include "features/panels/letters_sheet.h"
 #include "features/panels/news_sheet.h"
 #include "features/panels/reports_sheet.h"
@@ -111,6 +112,7 @@ void registerPanels(Navigator& navigator) {
   registerCourtSheet(navigator);
   registerRankingSheet(navigator);
   registerDiplomacySheet(navigator);
+  registerIntelSheet(navigator);
   navigator.add<ShowTalents>([](const NavCall& call, const ShowTalents& entry, NavDone<ShowTalents> done) {
     if (!entry.profile || !showTalents(call.window, *entry.profile, done)) done();
   });

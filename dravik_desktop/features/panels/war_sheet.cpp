@@ -12,6 +12,7 @@
 #include "core/theme/color_mix.h"
 #include "features/game/game_controller.h"
 #include "features/game/sheet_body.h"
+#include "features/panels/air_command.h"
 #include "features/panels/help_sheet.h"
 #include "features/panels/war_land_tab.h"
 #include "game/services/audio_service.h"
@@ -242,6 +243,10 @@ void _WarRoom::build_(int index) {
     land->rebuild();
     return;
   }
+  if (auto* air = qobject_cast<AirCommand*>(pages_[at])) {
+    air->rebuild();
+    return;
+  }
   QWidget* slot = stack_->widget(index);
   if (pages_[at]) {
     pages_[at]->hide();
@@ -257,8 +262,7 @@ QWidget* _WarRoom::make_(int index) {
     case 0:
       return new _Command(controller);
     case 1:
-      // not yet: the air command panel with the wings and their missions.
-      return _laterTab("war-air-later");
+      return new AirCommand(controller);
     case 2:
       // not yet: the naval command panel in a scrolling list.
       return _laterTab("war-sea-later");
