@@ -1,7 +1,8 @@
 // The war room on world2026 of the real atlas, the USA at war with Mexico:
-// the tab bar's counters and the land command's view model, both computed
-// on every change of the game while the war room is open (eight times a
-// game day at the top speed), so each should stay well under 3 ms.
+// the tab bar's counters and the view models of the land command, the live
+// operations and the air defence, each computed on every change of the game
+// while its tab is open (eight times a game day at the top speed), so each
+// should stay well under 3 ms.
 #include <benchmark/benchmark.h>
 
 #include <QSettings>
@@ -13,8 +14,10 @@
 #include <string>
 
 #include "features/game/game_controller.h"
+#include "features/panels/war_air_defense_tab.h"
 #include "features/panels/war_army_rows.h"
 #include "features/panels/war_land_tab.h"
+#include "features/panels/war_live_tab.h"
 #include "features/panels/war_sheet.h"
 #include "game/services/profile_service.h"
 
@@ -99,6 +102,36 @@ void BM_TargetPicker(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_TargetPicker)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+/// The live operations with their rows: armies sent off by the border guard, our strikes and battles.
+void BM_LiveTabView(benchmark::State& st) {
+  World& w = world();
+  GameController& c = *w.controller;
+  static const bool moving = [&c] {
+    c.sim().commands().apply(c.state().player, GameCommand{.t = "guardBorders", .a = {}});
+    c.sim().index.rebuild();
+    return true;
+  }();
+  benchmark::DoNotOptimize(moving);
+  for (auto _ : st) {
+    LiveTabView view = liveTabView(c);
+    benchmark::DoNotOptimize(view.armies.data());
+  }
+  st.counters["armies"] = static_cast<double>(liveTabView(c).armies.size());
+}
+BENCHMARK(BM_LiveTabView)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+/// The air defence tab: the sites, the city scores and the arming label.
+void BM_AirDefenseView(benchmark::State& st) {
+  World& w = world();
+  GameController& c = *w.controller;
+  for (auto _ : st) {
+    AirDefenseView view = airDefenseView(c);
+    benchmark::DoNotOptimize(view.cities.data());
+  }
+  st.counters["sites"] = static_cast<double>(airDefenseView(c).sites.size());
+}
+BENCHMARK(BM_AirDefenseView)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -36,6 +36,7 @@
 #include "features/game/game_screen.h"
 #include "features/game/map_screen/map_screen.h"
 #include "features/panels/assessment_box.h"
+#include "features/panels/battle_report_sheet.h"
 #include "features/panels/bloc_manager.h"
 #include "features/panels/building_info.h"
 #include "features/panels/buildings_sheet.h"
@@ -487,6 +488,54 @@ TEST_F(RealWindowSmoke, TheWarRoomOpensAndSwitchesTabs) {
   EXPECT_TRUE(ProgramDriver::waitFor([&] { return room->current() == kWarTabWars; }));
   if (SheetRoute* sheet = SheetRoute::of(room)) sheet->close();
   EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("war-room")) == nullptr; }));
+  d().park();
+}
+
+// The war room's live operations and air defence tabs clicked open, the spread of the defences
+// answered with a toast, and a battle report over the live tab.
+TEST_F(RealWindowSmoke, TheWarRoomsLiveAndAirDefenceTabsAnswer) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  navigate(screen, c, ShowWarRoom{.section = WarTab::land});
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("war-room")) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("tab-live"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("war-live")) != nullptr; }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("war-live-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("war-tab-airdefense"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("ad-spread")) != nullptr; }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("war-airdefense-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("ad-spread"))) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([] { return currentToast() && !currentToast()->removed(); }));
+  if (currentToast()) currentToast()->remove();
+  auto* room = d().find(QStringLiteral("war-room"));
+  ASSERT_TRUE(room);
+  if (SheetRoute* sheet = SheetRoute::of(room)) sheet->close();
+  EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("war-room")) == nullptr; }));
+
+  const WorldAtlas& atlas = c->state().atlasRef();
+  BattleRecord record;
+  record.day = c->state().day;
+  record.province = atlas.countries[static_cast<std::size_t>(c->state().player)].capitalProvince;
+  record.attacker = _enemies(*c).empty() ? -1 : _enemies(*c).front();
+  record.defender = c->state().player;
+  record.winner = c->state().player;
+  record.attackerCasualties = 4200;
+  record.defenderCasualties = 900;
+  record.days = 3;
+  record.attackerForces = {{UnitType::infantry, 9000}, {UnitType::tankGen3, 60}};
+  record.attackerLostUnits = {{UnitType::infantry, 4200}, {UnitType::tankGen3, 22}};
+  record.defenderForces = {{UnitType::infantry, 6000}};
+  record.defenderLostUnits = {{UnitType::infantry, 900}};
+  probe(QStringLiteral("battle-report"), [screen, c, record] {
+    showBattleReport(screen, *c, record);
+    return true;
+  });
   d().park();
 }
 

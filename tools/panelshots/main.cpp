@@ -49,6 +49,9 @@
 #include "features/panels/war_land_tab.h"
 #include "features/panels/war_sheet.h"
 #include "features/panels/finance_sheet.h"
+#include "features/panels/battle_report_sheet.h"
+#include "features/panels/war_air_defense_tab.h"
+#include "features/panels/war_live_tab.h"
 #include "game/services/profile_service.h"
 #include "ui/dialog_route.h"
 #include "ui/game_sheet.h"
@@ -75,6 +78,7 @@
 #include "model/council.h"
 #include "model/game_state.h"
 #include "model/money.h"
+#include "model/operations.h"
 #include "model/proposals.h"
 #include "rules/goods.h"
 
@@ -813,6 +817,112 @@ bool financeShot(Scene& s) {
   return ok;
 }
 
+/// A battle of the player against its first enemy at that enemy's capital, with the units each side had or none.
+BattleRecord shotBattle(Scene& s, bool detailed) {
+  const GameState& state = s.controller.state();
+  BattleRecord b;
+  b.day = state.day;
+  b.attacker = state.player;
+  b.defender = s.enemies.empty() ? -1 : s.enemies.front();
+  b.province = b.defender >= 0 ? state.atlasRef().countries[static_cast<std::size_t>(b.defender)].capitalProvince : 0;
+  b.winner = state.player;
+  b.attackerCasualties = 3400;
+  b.defenderCasualties = 8100;
+  b.attackerLoss = 420;
+  b.defenderLoss = 1350;
+  b.days = 5;
+  if (detailed) {
+    b.attackerForces = {{UnitType::infantry, 24000}, {UnitType::tankGen4, 180}, {UnitType::selfPropelledGun, 60}};
+    b.attackerLostUnits = {{UnitType::infantry, 3400}, {UnitType::tankGen4, 12}};
+    b.defenderForces = {{UnitType::infantry, 15000}, {UnitType::tankGen3, 90}};
+    b.defenderLostUnits = {{UnitType::infantry, 8100}, {UnitType::tankGen3, 95}};
+  }
+  return b;
+}
+
+/// Things under way and results for the live tab: armies marching home, a strike, two battles, a shipment.
+void stageLiveOperations(Scene& s) {
+  static bool staged = false;
+  if (std::exchange(staged, true)) return;
+  GameState& state = s.controller.state();
+  const int player = state.player;
+  const int capital = state.atlasRef().countries[static_cast<std::size_t>(player)].capitalProvince;
+  s.controller.sim().commands().apply(player, GameCommand::gatherArmies(capital));
+  s.controller.sim().index.rebuild();
+  if (!s.enemies.empty()) {
+    const int enemy = s.enemies.front();
+    const int target = state.atlasRef().countries[static_cast<std::size_t>(enemy)].capitalProvince;
+    state.strikeReports.push_back({.day = state.day, .attacker = player, .from = -1, .target = target, .launched = 12,
+                                   .intercepted = 5, .text = ""});
+    state.strikeReports.push_back({.day = state.day, .attacker = enemy, .from = -1, .target = capital, .launched = 8,
+                                   .intercepted = 6, .text = ""});
+    state.intelOps.push_back({.id = state.newId(), .owner = player, .target = enemy, .type = IntelOpType::recon, .daysLeft = 3});
+  }
+  state.battleLog.push_back(shotBattle(s, false));
+  BattleRecord lost = shotBattle(s, true);
+  std::swap(lost.attacker, lost.defender);
+  lost.winner = lost.attacker;
+  state.battleLog.push_back(lost);
+  state.battleLog.push_back(shotBattle(s, true));
+  CountryState& own = state.countries[static_cast<std::size_t>(player)];
+  own.deliveries.push_back({UnitType::infantry, 2500, state.day + 12, -1});
+  s.controller.refresh();
+}
+
+bool warLiveShot(Scene& s) {
+  stageLiveOperations(s);
+  showWarRoom(s.page, s.controller, WarTab::live, std::nullopt);
+  bool ok = s.shoot(QStringLiteral("war-live"));
+  if (auto* scroll = s.window.findChild<QScrollArea*>(QStringLiteral("war-live-scroll"))) {
+    if (auto* battles = s.window.findChild<QWidget*>(QStringLiteral("live-battles")))
+      scroll->verticalScrollBar()->setValue(battles->y() - 300);
+    ok = s.shoot(QStringLiteral("war-live-results")) && ok;
+  }
+  s.window.resize(420, 860);
+  ok = s.shoot(QStringLiteral("war-live-narrow")) && ok;
+  s.window.resize(1280, 800);
+  s.closeAll();
+  return ok;
+}
+
+bool warAirDefenseShot(Scene& s) {
+  stageLiveOperations(s);
+  static bool spread = false;
+  if (!std::exchange(spread, true)) {
+    GameState& state = s.controller.state();
+    CountryState& own = state.countries[static_cast<std::size_t>(state.player)];
+    own.depot.insertOrAssign(UnitType::longRangeAirDefense, own.depotCount(UnitType::longRangeAirDefense) + 4);
+    s.controller.sim().commands().apply(state.player, GameCommand::defSpread);
+    own.depot.insertOrAssign(UnitType::longRangeAirDefense, 2);
+    s.controller.sim().index.rebuild();
+    s.controller.refresh();
+  }
+  showWarRoom(s.page, s.controller, WarTab::airDefense, std::nullopt);
+  bool ok = s.shoot(QStringLiteral("war-airdefense"));
+  if (auto* scroll = s.window.findChild<QScrollArea*>(QStringLiteral("war-airdefense-scroll"))) {
+    if (auto* sites = s.window.findChild<QWidget*>(QStringLiteral("ad-sites-title")))
+      scroll->verticalScrollBar()->setValue(sites->y() - 40);
+    ok = s.shoot(QStringLiteral("war-airdefense-sites")) && ok;
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ok = s.shoot(QStringLiteral("war-airdefense-cities")) && ok;
+  }
+  s.window.resize(420, 860);
+  ok = s.shoot(QStringLiteral("war-airdefense-narrow")) && ok;
+  s.window.resize(1280, 800);
+  s.closeAll();
+  return ok;
+}
+
+bool battleReportShot(Scene& s) {
+  showBattleReport(s.page, s.controller, shotBattle(s, true));
+  bool ok = s.shoot(QStringLiteral("battle-report"));
+  s.closeAll();
+  showBattleReport(s.page, s.controller, shotBattle(s, false));
+  ok = s.shoot(QStringLiteral("battle-report-old")) && ok;
+  s.closeAll();
+  return ok;
+}
+
 struct Shot {
   const char* name;
   std::function<bool(Scene&)> take;
@@ -852,6 +962,9 @@ const std::vector<Shot>& shotTable() {
       {"province", provinceShot},
       {"power", powerShot},
       {"finance", financeShot},
+      {"war-live", warLiveShot},
+      {"war-airdefense", warAirDefenseShot},
+      {"battle-report", battleReportShot},
   };
   return table;
 }

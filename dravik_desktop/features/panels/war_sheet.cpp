@@ -14,7 +14,9 @@
 #include "features/game/sheet_body.h"
 #include "features/panels/air_command.h"
 #include "features/panels/help_sheet.h"
+#include "features/panels/war_air_defense_tab.h"
 #include "features/panels/war_land_tab.h"
+#include "features/panels/war_live_tab.h"
 #include "game/services/audio_service.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
@@ -238,13 +240,21 @@ void _WarRoom::build_(int index) {
   if (!controller_) return;
   const auto at = static_cast<std::size_t>(index);
   stale_[at] = false;
-  // The land tab stays the same widget, so a flow it started still finds it shown.
+  // The land, live and air defence tabs stay the same widget, so a flow they started still finds them shown.
   if (auto* land = qobject_cast<_Command*>(pages_[at])) {
     land->rebuild();
     return;
   }
   if (auto* air = qobject_cast<AirCommand*>(pages_[at])) {
     air->rebuild();
+    return;
+  }
+  if (auto* live = qobject_cast<_Live*>(pages_[at])) {
+    live->rebuild();
+    return;
+  }
+  if (auto* defense = qobject_cast<_AirDefense*>(pages_[at])) {
+    defense->rebuild();
     return;
   }
   QWidget* slot = stack_->widget(index);
@@ -267,11 +277,9 @@ QWidget* _WarRoom::make_(int index) {
       // not yet: the naval command panel in a scrolling list.
       return _laterTab("war-sea-later");
     case 3:
-      // not yet: the live operations tab.
-      return _laterTab("war-live-later");
+      return new _Live(controller);
     case 4:
-      // not yet: the air defence tab.
-      return _laterTab("war-airdefense-later");
+      return new _AirDefense(controller);
     case 5:
       // not yet: the wars tab with a card per war.
       return _laterTab("war-wars-later");
