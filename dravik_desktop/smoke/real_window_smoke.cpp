@@ -1069,6 +1069,63 @@ TEST_F(RealWindowSmoke, TheFinanceSheetBorrowsFromTheBankAndRepays) {
   d().park();
 }
 
+// At 4x a day passes every 280 ms: the dashboard scrolled down to its lower cards, and the side
+// menu scrolled halfway, stay where the player left them while the days go by.
+TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTimes) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  auto closeDialogs = [this] {
+    for (DialogRoute* dialog : root().findChildren<DialogRoute*>()) dialog->close();
+  };
+  auto* dashboard = d().gameScreen()->findChild<QScrollArea*>(QStringLiteral("dashboard"));
+  ASSERT_TRUE(dashboard);
+  QScrollBar* cards = dashboard->verticalScrollBar();
+  ASSERT_GT(cards->maximum(), 300);
+  const int at = cards->maximum() * 2 / 3;
+  cards->setValue(at);
+  d().park();
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("speed-4"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([c] { return c->speed() == 4; }));
+  const std::int64_t day = c->state().day;
+  ProgramDriver::run(600);
+  EXPECT_EQ(cards->value(), at) << "the first days at 4x";
+  shoot(QStringLiteral("dashboard-4x-a"));
+  ProgramDriver::run(1000);
+  shoot(QStringLiteral("dashboard-4x-b"));
+  EXPECT_GE(c->state().day, day + 4) << "the clock ran at 4x";
+  EXPECT_EQ(cards->value(), at) << "a second later";
+  c->setSpeed(2);
+  ProgramDriver::run(300);
+  EXPECT_EQ(cards->value(), at) << "a change of speed";
+  c->pause();
+  closeDialogs();
+
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("dock-more"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().gameScreen()->drawerOpen(); }));
+  ProgramDriver::run(700);  // the drawer slides in
+  auto* menu = d().gameScreen()->findChild<QScrollArea*>(QStringLiteral("side-scroll"));
+  ASSERT_TRUE(menu);
+  QScrollBar* rows = menu->verticalScrollBar();
+  ASSERT_GT(rows->maximum(), 200);
+  const int rowsAt = rows->maximum() / 2;
+  rows->setValue(rowsAt);
+  auto* politics = d().gameScreen()->findChild<QAbstractButton*>(QStringLiteral("side-politics"));
+  const std::int64_t menuDay = c->state().day;
+  c->setSpeed(4);
+  ProgramDriver::run(1200);
+  shoot(QStringLiteral("side-menu-4x"));
+  EXPECT_GE(c->state().day, menuDay + 3);
+  EXPECT_EQ(rows->value(), rowsAt);
+  EXPECT_EQ(d().gameScreen()->findChild<QAbstractButton*>(QStringLiteral("side-politics")), politics)
+      << "an unchanged row keeps its widget";
+  c->pause();
+  closeDialogs();
+  d().gameScreen()->closeDrawer();
+  cards->setValue(0);
+  d().park();
+}
+
 }  // namespace
 }  // namespace dravik
 

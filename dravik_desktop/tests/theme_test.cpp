@@ -16,6 +16,8 @@
 #include "core/theme/wax_seal.h"
 #include "core/theme/wood_frame.h"
 #include "support/ui_harness.h"
+#include "ui/dialog_route.h"
+#include "ui/widgets.h"
 #include "ui/icons.h"
 
 namespace dravik {
@@ -192,6 +194,66 @@ TEST(ThemeTest, TheMedievalLookWritesHeadingsInTheScript) {
     }
   }
   applyTheme(AppTheme::dark());
+}
+
+// Letter spacing is no style-sheet property: labels naming a spaced style still get it.
+TEST(ThemeTest, LabelsTakeTheirStylesLetterSpacing) {
+  applyTheme(AppTheme::dark());
+  const std::pair<const char*, double> cases[] = {
+      {"displaySmall", -0.8}, {"headlineMedium", -0.4}, {"labelLarge", 0.2}, {"titleMedium", 0}, {"bodyMedium", 0}};
+  for (const auto& [style, spacing] : cases) {
+    SCOPED_TRACE(style);
+    QLabel label(QStringLiteral("نص"));
+    label.setProperty("textStyle", QString::fromLatin1(style));
+    label.ensurePolished();
+    EXPECT_DOUBLE_EQ(label.font().letterSpacing(), spacing);
+    if (spacing != 0) {
+      EXPECT_EQ(label.font().letterSpacingType(), QFont::AbsoluteSpacing);
+    }
+  }
+}
+
+// A dialog's box is the theme's: the card colour with a wide corner, and in 1200 a smaller corner
+// inside a gold border.
+TEST(ThemeTest, DialogBoxesWearTheirErasFrame) {
+  struct Case {
+    bool medieval;
+    int radius;
+    unsigned int edge;  // a pixel on the middle of the top edge
+  };
+  const Case cases[] = {{false, 16, 0xFF111827}, {true, 12, 0xFFD4A84B}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.medieval ? "1200" : "modern");
+    applyTheme(c.medieval ? MedievalLook::theme(AppTheme::dark()) : AppTheme::dark());
+    const ThemeData& theme = appliedTheme();
+    EXPECT_EQ(theme.dialogRadius, c.radius);
+    EXPECT_EQ(theme.dialogColor, argb(0xFF111827));
+    EXPECT_EQ(theme.dialogBorder.isValid(), c.medieval);
+    if (c.medieval) {
+      EXPECT_EQ(theme.dialogBorder, argb(0xFFD4A84B));
+      EXPECT_DOUBLE_EQ(theme.dialogBorderWidth, 1.5);
+    }
+    DialogRoute route(true, {});
+    QWidget* box = route.box();
+    box->resize(300, 200);
+    const QImage image = box->grab().toImage();
+    EXPECT_LE(distance(image.pixelColor(150, 0), argb(c.edge)), 60);
+    EXPECT_LE(distance(image.pixelColor(150, 100), argb(0xFF111827)), 3);
+    // The corner stays outside the rounded box.
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+  }
+  applyTheme(AppTheme::dark());
+}
+
+// A size such as 12.5 is no longer rounded to a whole pixel.
+TEST(ThemeTest, FractionalSizesStayBetweenTheirNeighbours) {
+  const QString text = QStringLiteral("الناتج المحلي 30.7 مليار دينار");
+  const double lower = QFontMetricsF(kitFont(12, 500)).horizontalAdvance(text);
+  const double half = QFontMetricsF(kitFont(12.5, 500)).horizontalAdvance(text);
+  const double upper = QFontMetricsF(kitFont(13, 500)).horizontalAdvance(text);
+  EXPECT_GT(half, lower + 1);
+  EXPECT_LT(half, upper - 1);
+  EXPECT_EQ(kitFont(14, 800).pixelSize(), 14);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "core/theme/app_theme.h"
 #include "core/theme/color_mix.h"
 #include "ui/overlay.h"
 #include "ui/widgets.h"
@@ -31,12 +32,17 @@ class _DialogBox : public QWidget {
   }
 
  protected:
+  // The box of the theme in force: the card colour, and in 1200 a smaller corner with a gold border.
   void paintEvent(QPaintEvent*) override {
+    const ThemeData& theme = appliedTheme();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(argb(Kit::dialog));
-    painter.drawRoundedRect(QRectF(rect()), 16, 16);
+    const bool framed = theme.dialogBorder.isValid() && theme.dialogBorderWidth > 0;
+    const double inset = framed ? theme.dialogBorderWidth / 2 : 0;
+    painter.setPen(framed ? QPen(theme.dialogBorder, theme.dialogBorderWidth) : QPen(Qt::NoPen));
+    painter.setBrush(theme.dialogColor);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), theme.dialogRadius,
+                            theme.dialogRadius);
   }
 };
 

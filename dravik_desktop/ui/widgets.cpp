@@ -4,10 +4,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -39,7 +41,15 @@ void _paintPressed(QPainter& painter, const QRectF& box, double radius) {
 
 QFont kitFont(double pixelSize, int weight) {
   QFont font(QString::fromLatin1(kBodyFamily));
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
+  const double px = std::max(1.0, pixelSize);
+  if (px == std::floor(px)) {
+    font.setPixelSize(static_cast<int>(px));
+  } else {
+    // A pixel size is whole; a size such as 12.5 goes through points at the screen's resolution.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    font.setPointSizeF(px * 72.0 / dpi);
+  }
   font.setWeight(static_cast<QFont::Weight>(weight));
   font.setHintingPreference(QFont::PreferNoHinting);
   return font;
@@ -229,6 +239,15 @@ KitButton::Look GhostButton::look() const {
   return l;
 }
 
+TextButton::TextButton(const ButtonOptions& options, QWidget* parent) : _TapButton(options, argb(Kit::sky), parent) {}
+
+KitButton::Look TextButton::look() const {
+  Look l;
+  l.content = isEnabled() ? color_ : argb(Kit::grey);
+  l.labelSize = 12, l.iconSize = 16, l.padX = 6, l.padY = 6;
+  return l;
+}
+
 // ---- tiles
 
 StatTile::StatTile(const StatTileOptions& options, QWidget* parent) : QWidget(parent), onTap_(options.onTap) {
@@ -254,6 +273,10 @@ void StatTile::paintEvent(QPaintEvent*) {
   painter.setBrush(eraCardColor());
   painter.drawRoundedRect(QRectF(rect()), 12, 12);
   if (pressed_) _paintPressed(painter, QRectF(rect()), 12);
+}
+
+int StatTile::widthFor(const QString& value) {
+  return static_cast<int>(std::ceil(QFontMetricsF(kitFont(14, 800)).horizontalAdvance(value))) + kChromeWidth + 1;
 }
 
 void StatTile::mousePressEvent(QMouseEvent* event) {

@@ -22,7 +22,7 @@ class QScrollArea;
 
 namespace dravik {
 
-/// The body font at a pixel size and weight (400 … 900), unhinted.
+/// The body font at a pixel size and weight (400 … 900), unhinted; a size such as 12.5 stays fractional.
 QFont kitFont(double pixelSize, int weight);
 /// The card colour of the current era.
 QColor eraCardColor();
@@ -148,6 +148,17 @@ class GhostButton : public _TapButton {
   Look look() const override;
 };
 
+/// A label in its colour, without fill or border: the action of a card's header or a tile.
+class TextButton : public _TapButton {
+  Q_OBJECT
+
+ public:
+  explicit TextButton(const ButtonOptions& options, QWidget* parent = nullptr);
+
+ protected:
+  Look look() const override;
+};
+
 struct StatTileOptions {
   QString label;
   QString value;
@@ -162,6 +173,11 @@ class StatTile : public QWidget {
 
  public:
   explicit StatTile(const StatTileOptions& options, QWidget* parent = nullptr);
+
+  /// The width a tile needs beyond its widest line: paddings, the icon and the space after it.
+  static constexpr int kChromeWidth = 10 + 20 + 8 + 10;
+  /// The width at which `value` stands on its line uncut.
+  static int widthFor(const QString& value);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -241,10 +241,10 @@ CommandResult delegate(CommandExecutor& x, int country, const CommandArgs& a) {
 }
 
 CommandResult goalReward(CommandExecutor& x, int country, const CommandArgs&) {
-  // Online the engine cannot yet tell which goal is complete, and a claim that
-  // only waits out a cooldown could be farmed by any client.
-  if (x.sim().state.settings.online) return CommandResult::fail("لا يوجد هدف مكتمل");
-  GoalReward reward = x.sim().research().goalReward(country);
+  // The goals live on the client. Single player trusts its count of finished goals; a round
+  // server cannot see them, so it spaces claims by a cooldown and keeps a count of its own.
+  ResearchSystem& research = x.sim().research();
+  GoalReward reward = x.sim().state.settings.online ? research.goalReward(country) : research.goalClaim(country);
   if (reward.refusal) return CommandResult::fail(*reward.refusal);
   if (reward.big) {
     return CommandResult::done("فتحت صندوق الجوائز: " + wholeMillions(reward.amount) +

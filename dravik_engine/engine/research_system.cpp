@@ -180,7 +180,20 @@ GoalReward ResearchSystem::goalReward(int country) {
   const double claims = state.stats.valueOr(countKey, 0) + 1;
   state.stats.insertOrAssign(countKey, claims);
   state.stats.insertOrAssign(dayKey, today);
-  const bool big = std::fmod(claims, 5) == 0;
+  return pay_(c, std::fmod(claims, 5) == 0);
+}
+
+GoalReward ResearchSystem::goalClaim(int country) {
+  GameState& state = sim_.state;
+  CountryState& c = state.countries.at(static_cast<std::size_t>(country));
+  // The client's goals count their claims here; the chest follows the same count.
+  const double stored = state.stats.valueOr("goalsDone", 0);
+  const double claims = (stored >= 0 ? std::round(stored) : 0) + 1;  // a count not a number starts again
+  state.stats.insertOrAssign("goalsDone", claims);
+  return pay_(c, std::fmod(claims, 5) == 0);
+}
+
+GoalReward ResearchSystem::pay_(CountryState& c, bool big) {
   double amount = c.gdp * (big ? 0.012 : 0.004);
   if (!(amount >= 40)) amount = 40;  // a GDP that is not a number pays the minimum
   amount = std::min(amount, 60000.0);

@@ -45,9 +45,16 @@ class ResearchSystem {
   std::optional<std::string> start(int country, TechBranch branch);
   /// Drops the branch's slot with its points.
   void cancel(int country, TechBranch branch);
+  /// An online claim: spaced by a cooldown and counted by the world's own claim count, since the
+  /// server cannot see the client's goals.
   GoalReward goalReward(int country);
+  /// A single-player claim of a finished goal: never spaced, the chest on every fifth of the
+  /// player's goal count "goalsDone", which it raises.
+  GoalReward goalClaim(int country);
 
  private:
+  /// Pays one goal's money and influence, and for a chest a quarter of each running level.
+  GoalReward pay_(CountryState& country, bool big);
   Sim& sim_;
   ModifierRows mods_{"researchSpeed"};
   // The day's tech cooperation partners, (country, partner) by country and then

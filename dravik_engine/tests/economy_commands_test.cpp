@@ -156,13 +156,42 @@ TEST(EconomyCommands, GoalRewardAndInflationToolsAnswerWithTheirTexts) {
   w.country(kMe).gdp = 100'000;
   w.country(kMe).treasury = 5'000;
   EXPECT_EQ(w.run(kMe, GameCommand::goalReward), CommandResult::done("مكافأة الهدف: 400 مليون و12 نفوذ"));
-  w.expectRefused(kMe, GameCommand::goalReward, "استلمت مكافأة هدف قبل قليل: أكمل الهدف التالي");
   EXPECT_EQ(w.run(kMe, GameCommand::priceControls),
             CommandResult::done("ثُبّتت الأسعار 24 ساعة: التضخم ينخفض والنمو أبطأ قليلاً"));
   w.expectRefused(kMe, GameCommand::priceControls, "تثبيت الأسعار سارٍ الآن");
   EXPECT_EQ(w.run(kMe, GameCommand::absorbMoney),
             CommandResult::done("امتصصنا السيولة: انخفض التضخم نقطة كاملة"));
   EXPECT_EQ(w.country(kMe).treasury, 5'400 - 1'000);
+}
+
+// Single player pays every finished goal, however many a day, the chest on the fifth of the
+// player's goal count; online the round spaces claims and keeps its own count.
+TEST(EconomyCommands, GoalClaimsCountOnceAndOnlySpaceOutOnline) {
+  {
+    CommandWorld w;
+    w.country(kMe).gdp = 100'000;
+    w.sim.state.stats.insertOrAssign("goalsDone", 2);
+    EXPECT_EQ(w.run(kMe, GameCommand::goalReward), CommandResult::done("مكافأة الهدف: 400 مليون و12 نفوذ"));
+    EXPECT_EQ(w.run(kMe, GameCommand::goalReward), CommandResult::done("مكافأة الهدف: 400 مليون و12 نفوذ"));
+    EXPECT_EQ(w.run(kMe, GameCommand::goalReward),
+              CommandResult::done("فتحت صندوق الجوائز: 1200 مليون و40 نفوذ، وتقدمت كل أبحاثك الجارية الربع"));
+    EXPECT_EQ(w.run(kMe, GameCommand::goalReward), CommandResult::done("مكافأة الهدف: 400 مليون و12 نفوذ"));
+    EXPECT_EQ(w.sim.state.stat("goalsDone"), 6);
+    // The round's count and cooldown stay out of it.
+    EXPECT_EQ(w.sim.state.stats.get("gr_n_0"), nullptr);
+    EXPECT_EQ(w.sim.state.stats.get("gr_d_0"), nullptr);
+  }
+  {
+    CommandWorld w;
+    w.sim.state.settings.online = true;
+    w.sim.state.settings.minutesPerDay = 10;
+    w.country(kMe).gdp = 100'000;
+    w.sim.state.stats.insertOrAssign("goalsDone", 4);  // the client's forecast decides nothing here
+    EXPECT_EQ(w.run(kMe, GameCommand::goalReward), CommandResult::done("مكافأة الهدف: 400 مليون و12 نفوذ"));
+    w.expectRefused(kMe, GameCommand::goalReward, "استلمت مكافأة هدف قبل قليل: أكمل الهدف التالي");
+    EXPECT_EQ(w.sim.state.stat("gr_n_0"), 1);
+    EXPECT_EQ(w.sim.state.stat("goalsDone"), 4);
+  }
 }
 
 TEST(EconomyCommands, EventChoiceFindsThePendingEventByIdAndDay) {
@@ -205,12 +234,6 @@ TEST(EconomyCommands, DelegationHandsAnAreaOverAndBack) {
   EXPECT_EQ(w.run(kMe, command("delegate", {{"a", "research"}, {"on", 1}})),
             CommandResult::done("عادت المهمة إليك"));
   EXPECT_TRUE(delegated.empty());
-}
-
-TEST(EconomyCommands, GoalRewardIsRefusedOnline) {
-  CommandWorld w;
-  w.sim.state.settings.online = true;
-  w.expectRefused(kMe, GameCommand::goalReward, "لا يوجد هدف مكتمل");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // atlas, as a player would see them, and saves each as a PNG to look at by
 // eye: the main menu with the gift card, the country selection with a
 // country's dossier and its search sheet, the commander's record, the talents
-// sheet, the 1200 start and its kingdoms' map, and the share card.
+// sheet, the 1200 start with a question in its look and its kingdoms' map, and the share card.
 
 #include <QApplication>
 #include <QDate>
@@ -28,6 +28,8 @@
 #include "features/menu/medieval_start_screen.h"
 #include "features/menu/talents_screen.h"
 #include "game/services/profile_service.h"
+#include "ui/dialog_route.h"
+#include "ui/dialog_service.h"
 #include "ui/game_sheet.h"
 #include "ui/share_card.h"
 #include "ui/page_stack.h"
@@ -127,6 +129,15 @@ int main(int argc, char** argv) {
   if (auto* scroll = window.findChild<QScrollArea*>(QStringLiteral("medieval-scroll")))
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
   if (!shoot(window, out + QStringLiteral("/medieval-start-bottom.png"))) return 1;
+  // A question in the 1200 look: the gold-framed box over the start page.
+  dravik::DialogService::current().confirm(pages.top(),
+                                           {.title = QStringLiteral("اعتلِ عرش فرنسا؟"),
+                                            .text = QStringLiteral("تبدأ الحملة في الأول من يناير سنة 1200."),
+                                            .accept = QStringLiteral("اعتلِ العرش")},
+                                           [](bool) {});
+  if (!shoot(window, out + QStringLiteral("/dialog-1200.png"))) return 1;
+  for (dravik::DialogRoute* d : window.findChildren<dravik::DialogRoute*>()) d->close();
+  settle();
   const dravik::GameAssetsPtr kingdoms = loader.medieval().result();
   auto* throne = new dravik::CountrySelectScreen(kingdoms, profile, "medieval1200", dravik::Difficulty::normal);
   pages.push(throne);

@@ -1,7 +1,11 @@
 #include "core/theme/app_theme.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
+#include <QLabel>
+
+#include <utility>
 
 #include "core/theme/color_mix.h"
 
@@ -213,7 +217,64 @@ QString ThemeData::styleSheet() const {
   return css;
 }
 
+namespace {
+
+ThemeData& _applied() {
+  static ThemeData theme = AppTheme::dark();
+  return theme;
+}
+
+}  // namespace
+
+const ThemeData& appliedTheme() { return _applied(); }
+
+const TextStyle* textStyleNamed(const ThemeData& t, const QString& name) {
+  const std::pair<const char*, const TextStyle*> styles[] = {
+      {"displaySmall", &t.displaySmall}, {"headlineMedium", &t.headlineMedium}, {"headlineSmall", &t.headlineSmall},
+      {"titleLarge", &t.titleLarge},     {"titleMedium", &t.titleMedium},       {"titleSmall", &t.titleSmall},
+      {"labelLarge", &t.labelLarge},     {"bodyLarge", &t.bodyLarge},           {"bodyMedium", &t.bodyMedium},
+      {"bodySmall", &t.bodySmall},
+  };
+  for (const auto& [key, style] : styles)
+    if (name == QLatin1String(key)) return style;
+  return nullptr;
+}
+
+namespace {
+
+// Style sheets know no letter spacing: a label that names a text style takes its spacing here,
+// once the style sheet has given it the style's font.
+class _LetterSpacing : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Polish)
+      if (auto* label = qobject_cast<QLabel*>(watched)) {
+        const QVariant name = label->property("textStyle");
+        if (name.isValid())
+          if (const TextStyle* style = textStyleNamed(_applied(), name.toString());
+              style && label->font().letterSpacing() != style->letterSpacing) {
+            QFont font = label->font();
+            font.setLetterSpacing(QFont::AbsoluteSpacing, style->letterSpacing);
+            label->setFont(font);
+          }
+      }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
 void applyTheme(const ThemeData& theme) {
+  _applied() = theme;
+  static _LetterSpacing* spacing = [] {
+    auto* filter = new _LetterSpacing(qApp);
+    qApp->installEventFilter(filter);
+    return filter;
+  }();
+  (void)spacing;
   QFont font(theme.fontFamily);
   font.setPixelSize(theme.bodyMedium.pixelSize);
   font.setHintingPreference(QFont::PreferNoHinting);

@@ -82,5 +82,9 @@ class AppTheme {
 
 /// Makes `theme` the application's palette, font and stylesheet.
 void applyTheme(const ThemeData& theme);
+/// The text style a label names in its "textStyle" property ("titleMedium" …); none for other names.
+const TextStyle* textStyleNamed(const ThemeData& theme, const QString& name);
+/// The theme last applied (the dark one before any): painted boxes such as dialogs read it.
+const ThemeData& appliedTheme();
 
 }  // namespace dravik

@@ -38,11 +38,13 @@ namespace {
 
 QString countryNameAr(const GameState& state, int country) { return QString::fromStdString(state.nameOf(country)); }
 
-/// One advice as a tile; a tap opens where it is fixed.
-QWidget* alertTile(GameController& controller, const Advice& advice, const QString& name, QWidget* parent) {
+}  // namespace
+
+QWidget* _AlertTile(GameController& controller, const Advice& advice, const QString& name, QWidget* parent) {
   const QPointer<GameController> target(&controller);
   const QColor accent = QColor::fromRgba(adviceLevelColor(advice.level));
-  auto* tile = new TapCard(nullptr, eraCardColor(), withAlpha(adviceLevelColor(advice.level), 0.5), parent);
+  auto* tile = new TapCard(nullptr, withAlpha(adviceLevelColor(advice.level), 0.13),
+                           withAlpha(adviceLevelColor(advice.level), 0.5), parent);
   tile->setObjectName(name);
   tile->setTap([tile, target, advice] {
     if (target) openFocus(tile, *target, advice.focus, advice.buildCategory, advice.id);
@@ -62,19 +64,20 @@ QWidget* alertTile(GameController& controller, const Advice& advice, const QStri
   text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2);
   texts->addWidget(text);
   row->addLayout(texts, 1);
-  auto* action = new GhostButton({.label = advice.actionLabel,
-                                  .action =
-                                      [tile, target, advice] {
-                                        if (target)
-                                          openFocus(tile, *target, advice.focus, advice.buildCategory, advice.id);
-                                      },
-                                  .color = accent,
-                                  .compact = true},
-                                 tile);
+  auto* action = new TextButton({.label = advice.actionLabel,
+                                 .action =
+                                     [tile, target, advice] {
+                                       if (target)
+                                         openFocus(tile, *target, advice.focus, advice.buildCategory, advice.id);
+                                     },
+                                 .color = accent},
+                                tile);
   action->setObjectName(name + QStringLiteral("-action"));
   row->addWidget(action, 0, Qt::AlignVCenter);
   return tile;
 }
+
+namespace {
 
 /// The finder bar: a tap opens the feature finder.
 QWidget* finderBar(GameController& controller, QWidget* parent) {
@@ -192,12 +195,8 @@ QWidget* _AssistantCard(GameController& controller, const std::vector<QString>& 
 Dashboard::Dashboard(GameController& controller, QWidget* parent) : QScrollArea(parent), controller_(&controller) {
   setObjectName(QStringLiteral("dashboard"));
   makeClearScroll(this);
-  column_ = new QWidget;
-  auto* cards = new QVBoxLayout(column_);
-  cards->setContentsMargins(10, 8, 10, 16);
-  cards->setSpacing(0);
-  setWidget(column_);
-  ticker_ = new NewsTicker(controller, column_);
+  ticker_ = new NewsTicker(controller, this);
+  ticker_->hide();
   rebuild();
 }
 
@@ -209,10 +208,17 @@ void Dashboard::rebuild() {
   const CountryState& country = state.countries[static_cast<std::size_t>(state.player)];
   OnlineSession* session = c.session();
 
-  // The ticker keeps its rotation across rebuilds; everything else is made anew.
-  auto* cards = static_cast<QVBoxLayout*>(column_->layout());
-  clearLayout(cards, ticker_);
-  QWidget* column = column_;
+  // The cards are made anew on a column of their own that takes the old one's place at the same
+  // scroll position: cards added to a shown column stay hidden until the next turn of the event
+  // loop, and the column shrunk meanwhile would throw the reader back to the top every day.
+  // The ticker moves across and keeps its rotation.
+  const int at = verticalScrollBar()->value();
+  auto* column = new QWidget;
+  auto* cards = new QVBoxLayout(column);
+  cards->setContentsMargins(10, 8, 10, 16);
+  cards->setSpacing(0);
+  ticker_->setParent(column);
+  ticker_->show();
   auto gap = [cards](int h) { cards->addSpacing(h); };
   auto card = [cards](QWidget* w) { cards->addWidget(w); };
   auto shell = [&](const char* name, const char* text, const TutorialKey* key = nullptr) {
@@ -230,7 +236,7 @@ void Dashboard::rebuild() {
   gap(8);
   const std::vector<Advice> alerts = alertAdvice(adviseFor(c));
   for (std::size_t i = 0; i < alerts.size(); ++i) {
-    card(alertTile(c, alerts[i], QStringLiteral("dashboard-alert-") + QString::number(i), column));
+    card(_AlertTile(c, alerts[i], QStringLiteral("dashboard-alert-") + QString::number(i), column));
     gap(6);
   }
   card(new HarmCard(c, 3, column));
@@ -273,6 +279,14 @@ void Dashboard::rebuild() {
   gap(10);
   card(_NewsCard(c, column));
   cards->addStretch(1);
+
+  if (QWidget* old = takeWidget()) {
+    old->hide();
+    old->deleteLater();
+  }
+  column_ = column;
+  setWidget(column);
+  verticalScrollBar()->setValue(at);
 }
 
 QStringList Dashboard::cardNames() const {

@@ -33,6 +33,9 @@ class Dashboard : public QScrollArea {
   NewsTicker* ticker_ = nullptr;
 };
 
+/// One advice as a tile in its level's colour; a tap or its action opens where it is fixed.
+QWidget* _AlertTile(GameController& controller, const Advice& advice, const QString& name, QWidget* parent);
+
 /// The advice that get an alert tile: the first three that are not tips, else the first tip.
 std::vector<Advice> alertAdvice(const std::vector<Advice>& advice);
 

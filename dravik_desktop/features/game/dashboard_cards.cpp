@@ -35,6 +35,12 @@ namespace {
 constexpr unsigned int kBronze = 0xFFD97706;
 constexpr unsigned int kSilver = 0xFFCBD5E1;
 constexpr unsigned int kPink = 0xFFF472B6;
+// The round card's dark blue gradient, brown in 1200.
+constexpr unsigned int kRoundTop = 0xFF12305E;
+constexpr unsigned int kRoundEnd = 0xFF0B1A33;
+constexpr unsigned int kRoundTopMedieval = 0xFF4A3320;
+constexpr unsigned int kRoundEndMedieval = 0xFF2A1C10;
+constexpr double kNationTint = 0.32;  // how much of the country's colour the nation card starts with
 
 QString signedWhole(double x) {
   const long long n = static_cast<long long>(std::round(x));
@@ -83,7 +89,7 @@ QWidget* _Card(const CardOptions& o, QWidget* parent) {
   title->setObjectName(QStringLiteral("card-title"));
   head->addWidget(title, 1);
   if (!o.action.isEmpty()) {
-    auto* action = new GhostButton({.label = o.action, .action = o.onAction, .color = o.color, .compact = true}, inner);
+    auto* action = new TextButton({.label = o.action, .action = o.onAction, .color = o.color}, inner);
     action->setObjectName(QStringLiteral("card-action"));
     head->addWidget(action);
   }
@@ -104,13 +110,15 @@ QWidget* _NationCard(GameController& controller, QWidget* parent) {
   const QPointer<GameController> target(&controller);
   const bool online = controller.session() != nullptr;
   const QColor tint = GamePalette::country(def);
-  QColor fill = tint.darker(420);
-  fill.setAlphaF(0.95);
-  auto* card = new TapCard(nullptr, fill, withAlpha(tint.rgba(), 0.6), parent);
+  // The country's colour fading into the era's dark panel, framed and shadowed in that colour.
+  const QColor panel = eraCardColor();
+  auto* card = new TapCard(nullptr, mixColor(panel, tint, kNationTint), withOpacity(tint, 0.55), parent);
+  card->setGradient(panel);
+  card->setShadow(withOpacity(tint, 0.35));
   card->setObjectName(QStringLiteral("dashboard-nation"));
   TutorialTargets::attach(card, TutorialTargets::nation());
   auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(14, 12, 14, 12);
+  column->setContentsMargins(14, 12, 14, 12 + TapCard::kShadowDepth);
   column->setSpacing(10);
   auto* top = new QHBoxLayout;
   top->setSpacing(12);
@@ -118,7 +126,9 @@ QWidget* _NationCard(GameController& controller, QWidget* parent) {
   const std::int64_t rank = c.rank;
   const unsigned int tier = rank == 1 ? Kit::amber : rank > 10 ? Kit::sky : rank >= 4 ? kBronze : kSilver;
   auto* emblem = new TapCard([card, target] { navigate(card, target.data(), ShowRankingSheet{}); },
-                             withAlpha(tier, 0.2), QColor::fromRgba(tier), card, 26);
+                             withAlpha(tier, 0.35), QColor::fromRgba(tier), card, 26);
+  emblem->setGradient(withAlpha(tier, 0.08), true);
+  emblem->setBorderWidth(2);
   emblem->setObjectName(QStringLiteral("nation-emblem"));
   emblem->setFixedSize(52, 52);
   auto* emblemColumn = new QVBoxLayout(emblem);
@@ -148,6 +158,8 @@ QWidget* _NationCard(GameController& controller, QWidget* parent) {
   auto* names = new QVBoxLayout;
   names->setSpacing(2);
   FlaggedText* name = flagged(QString::fromStdString(def.id), QString::fromStdString(state.nameOf(player)), 20, who);
+  name->label()->setFont(kitFont(kNationNameSize, kNationNameWeight));
+  name->label()->setObjectName(QStringLiteral("nation-name"));
   names->addWidget(name);
   const GovernmentDef* gov = governmentDef(c.government);
   const QString leaderLine = QString::fromStdString(std::string(leaderTitle(c.government))) + QStringLiteral(" ") +
@@ -308,8 +320,9 @@ QWidget* _RoundCard(GameController& controller, QWidget* parent) {
   card->setObjectName(QStringLiteral("dashboard-round"));
   auto* outer = new QVBoxLayout(card);
   outer->setContentsMargins(0, 0, 0, 0);
-  auto* panel = new TapCard(nullptr, QColor::fromRgba(state.medieval() ? 0xFF3A2614 : 0xFF0F2447),
+  auto* panel = new TapCard(nullptr, QColor::fromRgba(state.medieval() ? kRoundTopMedieval : kRoundTop),
                             withAlpha(0xFF7DD3FC, 0.55), card);
+  panel->setGradient(QColor::fromRgba(state.medieval() ? kRoundEndMedieval : kRoundEnd));
   panel->setObjectName(QStringLiteral("open-season"));
   panel->setTap([panel, target] { navigate(panel, target.data(), ShowSeason{}); });
   outer->addWidget(panel);
@@ -438,7 +451,8 @@ class QuickGrid : public QWidget {
 QWidget* actionTile(const QuickAction& a, int index, GameController& controller) {
   const QPointer<GameController> target(&controller);
   const QColor color = QColor::fromRgba(a.color);
-  auto* tile = new TapCard(nullptr, withAlpha(a.color, 0.10), withAlpha(a.color, 0.25), nullptr, 12);
+  auto* tile = new TapCard(nullptr, mixColor(eraCardColor(), color, 0.10), withAlpha(a.color, 0.25), nullptr, 12);
+  tile->setGradient(eraCardColor());
   tile->setObjectName(QStringLiteral("quick-") + QString::number(index));
   tile->setAccessibleName(a.label);
   auto open = a.open;

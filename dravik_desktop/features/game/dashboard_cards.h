@@ -36,6 +36,9 @@ QWidget* _Card(const CardOptions& options, QWidget* parent);
 
 // ---- Status cards ---------------------------------------------------------------------------
 
+/// The country's name on the nation card: large and heavy.
+inline constexpr double kNationNameSize = 19;
+inline constexpr int kNationNameWeight = 900;
 QWidget* _NationCard(GameController& controller, QWidget* parent);
 QWidget* _MonthCard(GameController& controller, QWidget* parent);
 QWidget* _RoundCard(GameController& controller, QWidget* parent);

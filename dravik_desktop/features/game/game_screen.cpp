@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QEasingCurve>
 #include <QScrollArea>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "features/tutorial/tutorial_overlay.h"
 #include "features/tutorial/tutorial_targets.h"
 #include "game/services/profile_service.h"
+#include "ui/animation.h"
 #include "ui/celebration.h"
 #include "ui/navigator.h"
 #include "ui/page_stack.h"
@@ -110,6 +112,9 @@ GameScreen::GameScreen(GameController& controller, UtcNow utcNow, QWidget* paren
   menu_ = new GameSideMenu(controller, [this] { closeDrawer(); }, drawer_);
   drawer->menu = menu_;
   drawer_->hide();
+  slide_ = new AnimationController(kDrawerSlideMs, this);
+  slide_->jumpTo(1);
+  connect(slide_, &AnimationController::valueChanged, this, [this] { place_(); });
 
   celebrations_ = new CelebrationOverlay(controller.celebration(), this);
 
@@ -146,7 +151,12 @@ bool GameScreen::drawerOpen() const {
 }
 
 void GameScreen::openDrawer() {
+  const bool shown = drawer_->isVisible();
   drawer_->show();
+  if (!shown) {
+    slide_->jumpTo(0);
+    slide_->forward();
+  }
   place_();
 }
 
@@ -393,7 +403,9 @@ void GameScreen::place_() {
   const bool rtl = isRightToLeft();
   drawer_->setGeometry(all);
   const int menuWidth = std::min(GameSideMenu::kWidth, static_cast<int>(all.width() * 0.85));
-  menu_->setGeometry(rtl ? all.width() - menuWidth : 0, 0, menuWidth, all.height());
+  // Still outside by the part of its width the slide has not run yet.
+  const int out = static_cast<int>(std::lround((1 - easeOutCurve().valueForProgress(slide_->value())) * menuWidth));
+  menu_->setGeometry(rtl ? all.width() - menuWidth + out : -out, 0, menuWidth, all.height());
   if (drawer_->isVisible()) drawer_->raise();
   if (walkthrough_) walkthrough_->raise();
 }

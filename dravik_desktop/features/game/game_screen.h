@@ -12,6 +12,7 @@
 
 namespace dravik {
 
+class AnimationController;
 class BreakingBanner;
 class CelebrationOverlay;
 class Dashboard;
@@ -41,6 +42,8 @@ class GameScreen : public QWidget {
 
  public:
   static constexpr int kEdgeDragWidth = 28;
+  /// The drawer slides in from the start edge over this time.
+  static constexpr int kDrawerSlideMs = 250;
   /// The breaking banner stays for this many refreshes after its news.
   static constexpr int kBreakingRevisions = 6;
   using UtcNow = std::function<QDateTime()>;
@@ -103,6 +106,7 @@ class GameScreen : public QWidget {
   Dashboard* dashboard_;
   QWidget* drawer_;
   GameSideMenu* menu_;
+  AnimationController* slide_;
   CelebrationOverlay* celebrations_;
   QPointer<TutorialOverlay> walkthrough_;
   int edgePressX_ = -1;

@@ -195,7 +195,9 @@ void Goals::claim(const ActiveGoal& goal, ClaimDone done) {
           done(false, msg.empty() ? QStringLiteral("تعذر استلام المكافأة") : QString::fromStdString(msg));
           return;
         }
-        target->setOwnStat("goalsDone", before + 1);
+        // Single player the command itself raised the count, so the chest goes by one count;
+        // online the client keeps its own forecast of the round's.
+        if (target->session()) target->setOwnStat("goalsDone", before + 1);
         Goals(*target)._assign(slot);
         target->profile().addXp(reward.experience);
         target->refresh();

@@ -61,8 +61,8 @@ class Goals {
   int toChest() const { return 5 - completed() % 5; }
   bool chestNext() const { return completed() % 5 == 4; }
   Reward rewardOf() const;
-  /// The reward goes through the engine as a command; the count, the new goal and the
-  /// experience move only once it is accepted.
+  /// The reward goes through the engine as a command, which in single player also counts the
+  /// claim; the count, the new goal and the experience move only once it is accepted.
   void claim(const ActiveGoal& goal, ClaimDone done);
   void _assign(int slot);
 

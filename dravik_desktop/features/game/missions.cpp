@@ -238,13 +238,20 @@ void MissionCard::rebuild() {
   column->addWidget(row);
 }
 
+QColor missionCardFill() {
+  // The era's panel colour, so the card wears brown over the 1200 parchment.
+  QColor fill = eraCardColor();
+  fill.setAlphaF(0.9F);
+  return fill;
+}
+
 void MissionCard::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   QColor border = QColor::fromRgba(Kit::amber);
   border.setAlphaF(0.6);
   p.setPen(QPen(border, 1.2));
-  p.setBrush(QColor::fromRgba(0xE6111A2B));
+  p.setBrush(missionCardFill());
   p.drawRoundedRect(QRectF(rect()).adjusted(0.6, 0.6, -0.6, -0.6), 14, 14);
 }
 

@@ -5,6 +5,7 @@
 // (GameController::checkMissions).
 
 #include <QString>
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
@@ -38,6 +39,9 @@ struct GuideMission {
 
 /// The thirteen steps in order, made once.
 const std::vector<GuideMission>& missionDefs();
+
+/// The card's fill: the era's panel colour at 90 %.
+QColor missionCardFill();
 
 /// The card of the current step: a header that folds it, and when open the bar, how, why and its buttons.
 class MissionCard : public QWidget {

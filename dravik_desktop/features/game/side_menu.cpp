@@ -9,9 +9,11 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 #include "app/asset_folder.h"
@@ -78,7 +80,8 @@ Badges badgesOf(GameController& controller) {
   const CountryState& own = s.countries[static_cast<std::size_t>(me)];
   b.buildings = count(own.construction.size());
   if (std::any_of(s.stateLoans.begin(), s.stateLoans.end(), [me](const StateLoan& l) {
-        return (l.lender == me || l.debtor == me) && l.missStreak > 0;
+        // Any instalment ever missed counts, not only a running streak: one paid late stays on the record.
+        return (l.lender == me || l.debtor == me) && l.missed > 0;
       }))
     b.debts = QStringLiteral("!");
   if (controller.sim().wonders().projectOf(me)) b.wonder = QStringLiteral("1");
@@ -337,15 +340,15 @@ GameSideMenu::GameSideMenu(GameController& controller, std::function<void()> clo
   new QHBoxLayout(headerBox_);
   column->addWidget(headerBox_);
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("side-scroll"));
-  makeClearScroll(scroll);
-  auto* inner = new QWidget(scroll);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("side-scroll"));
+  makeClearScroll(scroll_);
+  auto* inner = new QWidget(scroll_);
   list_ = new QVBoxLayout(inner);
   list_->setContentsMargins(8, 4, 8, 16);
   list_->setSpacing(0);
-  scroll->setWidget(inner);
-  column->addWidget(scroll, 1);
+  scroll_->setWidget(inner);
+  column->addWidget(scroll_, 1);
   rebuild();
 }
 
@@ -359,10 +362,113 @@ void GameSideMenu::showEvent(QShowEvent* event) {
   fill_();
 }
 
+namespace {
+
+/// What a row shows; a row whose look is unchanged keeps its widget across rebuilds.
+QString lookOf(const SideMenuRow& row, int heading) {
+  switch (row.kind) {
+    case SideMenuRow::Kind::heading:
+      return QStringLiteral("h%1|").arg(heading) + row.label;
+    case SideMenuRow::Kind::divider:
+      return QStringLiteral("d");
+    case SideMenuRow::Kind::entry:
+      break;
+  }
+  return QStringLiteral("e|") + row.key + QLatin1Char('|') + row.label + QLatin1Char('|') + row.badge +
+         QLatin1Char('|') + QString::number(row.icon.codepoint) + (row.enabled ? QStringLiteral("|on") : QStringLiteral("|off"));
+}
+
+}  // namespace
+
 void GameSideMenu::fill_() {
   if (!controller_) return;
   GameController& controller = *controller_;
-  // The header.
+  const SideMenuHeader h = sideMenuHeader(controller);
+  if (!headerShown_ || h.country != header_.country || h.subtitle != header_.subtitle) {
+    header_ = h;
+    headerShown_ = true;
+    fillHeader_();
+  }
+
+  // The list: rows that look as before keep their widgets, so a day or a change of speed neither
+  // redraws nor moves what the reader is looking at; only new or changed rows are made.
+  QWidget* inner = list_->parentWidget();
+  const QPointer<GameSideMenu> self(this);
+  const std::vector<SideMenuRow> rows =
+      sideMenuRows(controller, {.leaving = leaving_, .leavingChanged = [self](bool leaving) {
+                                   if (!self) return;
+                                   self->leaving_ = leaving;
+                                   self->rebuild();
+                                 }});
+  std::vector<QString> looks;
+  looks.reserve(rows.size());
+  int headings = 0;
+  for (const SideMenuRow& row : rows)
+    looks.push_back(lookOf(row, row.kind == SideMenuRow::Kind::heading ? headings++ : 0));
+  if (looks == looks_) return;
+
+  const int at = scroll_->verticalScrollBar()->value();
+  std::multimap<QString, QWidget*> kept;
+  while (QLayoutItem* item = list_->takeAt(0)) {
+    if (QWidget* w = item->widget()) kept.emplace(w->property("look").toString(), w);
+    delete item;
+  }
+  headings = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const SideMenuRow& row = rows[i];
+    QWidget* w = nullptr;
+    if (const auto same = kept.find(looks[i]); same != kept.end()) {
+      w = same->second;
+      kept.erase(same);
+    }
+    switch (row.kind) {
+      case SideMenuRow::Kind::heading: {
+        if (!w) {
+          QLabel* title = plainLabel(row.label, 12, 800, QColor::fromRgba(Kit::amber), inner);
+          title->setObjectName(QStringLiteral("side-heading-") + QString::number(headings));
+          title->setContentsMargins(8, headings > 0 ? 14 : 6, 8, 4);
+          w = title;
+        }
+        ++headings;
+        list_->addWidget(w);
+        break;
+      }
+      case SideMenuRow::Kind::divider: {
+        if (!w) {
+          auto* line = new QFrame(inner);
+          line->setObjectName(QStringLiteral("side-divider"));
+          line->setFixedHeight(1);
+          // The theme's divider: the outline variant, brown in 1200.
+          line->setProperty("divider", true);
+          w = line;
+        }
+        list_->addSpacing(10);
+        list_->addWidget(w);
+        list_->addSpacing(6);
+        break;
+      }
+      case SideMenuRow::Kind::entry:
+        list_->addWidget(w ? w : entry_(row, inner));
+        break;
+    }
+    w = list_->itemAt(list_->count() - (row.kind == SideMenuRow::Kind::divider ? 2 : 1))->widget();
+    w->setProperty("look", looks[i]);
+    // Shown now, not on the next turn, so the list keeps its height and the scroll its place.
+    w->show();
+  }
+  list_->addStretch(1);
+  // A removed row may hold the press that changed the world.
+  for (const auto& entry : kept) {
+    QWidget* w = entry.second;
+    w->hide();
+    w->setParent(nullptr);
+    w->deleteLater();
+  }
+  looks_ = std::move(looks);
+  scroll_->verticalScrollBar()->setValue(at);
+}
+
+void GameSideMenu::fillHeader_() {
   auto* head = static_cast<QHBoxLayout*>(headerBox_->layout());
   clearLayout(head);
   head->setContentsMargins(16, 18, 12, 12);
@@ -380,13 +486,12 @@ void GameSideMenu::fill_() {
     globe->setObjectName(QStringLiteral("side-emblem"));
     head->addWidget(globe);
   }
-  const SideMenuHeader h = sideMenuHeader(controller);
   auto* names = new QVBoxLayout;
   names->setSpacing(2);
-  QLabel* country = plainLabel(h.country, 17, 900, Qt::white, headerBox_);
+  QLabel* country = plainLabel(header_.country, 17, 900, Qt::white, headerBox_);
   country->setObjectName(QStringLiteral("side-country"));
   names->addWidget(country);
-  QLabel* kind = plainLabel(h.subtitle, 12.5, 600, QColor::fromRgba(Kit::grey), headerBox_);
+  QLabel* kind = plainLabel(header_.subtitle, 12.5, 600, QColor::fromRgba(Kit::grey), headerBox_);
   kind->setObjectName(QStringLiteral("side-kind"));
   names->addWidget(kind);
   head->addLayout(names, 1);
@@ -394,43 +499,8 @@ void GameSideMenu::fill_() {
                               [this] { tap(rowTo(ShowFeatureFinder{})); }, 0, headerBox_);
   search->setObjectName(QStringLiteral("side-search"));
   head->addWidget(search, 0, Qt::AlignTop);
-
-  // The list.
-  clearLayout(list_);
-  QWidget* inner = list_->parentWidget();
-  const QPointer<GameSideMenu> self(this);
-  const std::vector<SideMenuRow> rows =
-      sideMenuRows(controller, {.leaving = leaving_, .leavingChanged = [self](bool leaving) {
-                                   if (!self) return;
-                                   self->leaving_ = leaving;
-                                   self->rebuild();
-                                 }});
-  int headings = 0;
-  for (const SideMenuRow& row : rows) {
-    switch (row.kind) {
-      case SideMenuRow::Kind::heading: {
-        QLabel* title = plainLabel(row.label, 12, 800, QColor::fromRgba(Kit::amber), inner);
-        title->setObjectName(QStringLiteral("side-heading-") + QString::number(headings++));
-        title->setContentsMargins(8, headings > 1 ? 14 : 6, 8, 4);
-        list_->addWidget(title);
-        break;
-      }
-      case SideMenuRow::Kind::divider: {
-        auto* line = new QFrame(inner);
-        line->setObjectName(QStringLiteral("side-divider"));
-        line->setFixedHeight(1);
-        line->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 30);"));
-        list_->addSpacing(10);
-        list_->addWidget(line);
-        list_->addSpacing(6);
-        break;
-      }
-      case SideMenuRow::Kind::entry:
-        list_->addWidget(entry_(row, inner));
-        break;
-    }
-  }
-  list_->addStretch(1);
+  for (int i = 0; i < head->count(); ++i)
+    if (QWidget* w = head->itemAt(i)->widget()) w->show();
 }
 
 QWidget* GameSideMenu::entry_(const SideMenuRow& row, QWidget* parent) {

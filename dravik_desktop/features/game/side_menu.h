@@ -13,6 +13,7 @@
 
 #include "ui/icons.h"
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace dravik {
@@ -80,13 +81,18 @@ class GameSideMenu : public QWidget {
 
  private:
   void fill_();
+  void fillHeader_();
   QWidget* entry_(const SideMenuRow& row, QWidget* parent);
 
   QPointer<GameController> controller_;
   bool medieval_;
   std::function<void()> close_;
+  QScrollArea* scroll_ = nullptr;
   QVBoxLayout* list_ = nullptr;
   QWidget* headerBox_ = nullptr;
+  SideMenuHeader header_;
+  bool headerShown_ = false;
+  std::vector<QString> looks_;  // what each row of the list shows, in order
   bool leaving_ = false;
 };
 

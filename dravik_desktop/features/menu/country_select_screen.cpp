@@ -41,6 +41,7 @@ namespace {
 constexpr unsigned int kAmberLine = 0xFFFBBF24;
 constexpr int kSelectMargin = 12;
 constexpr int kSelectMaxWidth = 720;
+constexpr int kDossierTileWidth = 120;  // the least; a longer value widens the tiles
 
 // A row of the search list; a tap anywhere picks its country.
 class _SearchRow : public QAbstractButton {
@@ -104,6 +105,9 @@ QWidget* _dossier(const DossierModel& m, std::function<void()> start, QWidget* p
     column->addWidget(kingdom);
   }
   std::vector<QWidget*> tiles;
+  // The tiles widen until the longest value stands uncut: in 1200 money ends in the word "دينار".
+  int tileWidth = kDossierTileWidth;
+  for (const DossierTile& t : m.tiles) tileWidth = std::max(tileWidth, StatTile::widthFor(t.value));
   for (const DossierTile& t : m.tiles) {
     tiles.push_back(new StatTile({.label = t.label,
                                   .value = t.value,
@@ -112,7 +116,9 @@ QWidget* _dossier(const DossierModel& m, std::function<void()> start, QWidget* p
                                   .sub = t.sub},
                                  body));
   }
-  column->addWidget(new StatGrid(tiles, 120, body));
+  auto* grid = new StatGrid(tiles, tileWidth, body);
+  grid->setObjectName(QStringLiteral("dossier-tiles"));
+  column->addWidget(grid);
   auto* chips = new ChipWrap(6, body);
   chips->setObjectName(QStringLiteral("dossier-chips"));
   for (const DossierChip& c : m.chips) new EffectChip(c.text, c.tone == ChipTone::good, c.tone == ChipTone::neutral, chips);

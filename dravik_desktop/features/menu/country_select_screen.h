@@ -42,6 +42,8 @@ class CountrySelectScreen : public QWidget {
   ~CountrySelectScreen() override;
 
   std::optional<int> selected() const { return selected_; }
+  const std::string& scenario() const { return scenario_; }
+  Difficulty difficulty() const { return difficulty_; }
   int version() const { return version_; }
   MapCamera& camera() { return *camera_; }
   /// The seed of the last start; none before one.

@@ -19,8 +19,10 @@
 #include "features/menu/new_game_screen.h"
 #include "features/menu/when_done.h"
 #include "game/services/audio_service.h"
+#include "ui/chip_wrap.h"
 #include "ui/icons.h"
 #include "ui/page_stack.h"
+#include "ui/spaced_text.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -230,7 +232,9 @@ void MedievalStartScreen::rebuild_() {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(_text(f.title, _script(18), kDarkBrown, line, false));
-    auto* body = _text(f.text, kitFont(12.5, 500), kBrownText, line, false);
+    auto* body = new SpacedText(f.text, kitFont(kMedievalFeatureTextSize, 500), argb(kBrownText),
+                                kMedievalFeatureLineHeight, line);
+    body->setObjectName(line->objectName() + QStringLiteral("-text"));
     texts->addWidget(body);
     h->addLayout(texts, 1);
     column->addWidget(line);
@@ -241,11 +245,9 @@ void MedievalStartScreen::rebuild_() {
   inner->setContentsMargins(0, 0, 0, 0);
   inner->setSpacing(10);
   inner->addWidget(_text(qtext("الصعوبة"), _script(18), kDarkBrown, frameBody));
-  auto* chips = new QWidget(frameBody);
-  auto* chipRow = new QHBoxLayout(chips);
-  chipRow->setContentsMargins(0, 0, 0, 0);
-  chipRow->setSpacing(6);
-  chipRow->addStretch(1);
+  // The chips wrap onto a second row when the frame is too narrow for the four.
+  auto* chips = new ChipWrap(6, frameBody);
+  chips->setObjectName(QStringLiteral("medieval-difficulty"));
   for (const MedievalChip& c : model.chips) {
     auto* chip = new _Chip(c, chips);
     chip->setObjectName(QStringLiteral("medieval-difficulty-") +
@@ -256,9 +258,7 @@ void MedievalStartScreen::rebuild_() {
       if (d == difficulty_) rebuild_();
       setDifficulty(d);
     });
-    chipRow->addWidget(chip);
   }
-  chipRow->addStretch(1);
   inner->addWidget(chips);
   auto* pick = new _PickButton(frameBody);
   pick->setObjectName(QStringLiteral("medieval-pick"));

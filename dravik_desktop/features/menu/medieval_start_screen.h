@@ -39,6 +39,9 @@ struct MedievalStartModel {
 
 inline constexpr const char* kMedievalLoadingText = "تُرسم خريطة 1200…";
 inline constexpr const char* kMedievalPickText = "اختر مملكتك على الخريطة";
+/// The feature rows' text: 12.5 pixels, lines 1.5 of that apart.
+inline constexpr double kMedievalFeatureTextSize = 12.5;
+inline constexpr double kMedievalFeatureLineHeight = 1.5;
 
 MedievalStartModel medievalStartModel(Difficulty difficulty, bool ready);
 /// The six rows about the campaign, in order.

@@ -1,9 +1,12 @@
 // The dashboard's cards: the month report's comparison, the quick actions, the
 // round card, and what the activity cards show and open.
+#include <QFontInfo>
 #include <QLabel>
 
+#include "features/game/advisor.h"
 #include "features/game/dashboard.h"
 #include "features/game/dashboard_cards.h"
+#include "features/game/tap_card.h"
 #include "features/panels/letters_markers.h"
 #include "game/guidance_fixture.h"
 #include "ui/format.h"
@@ -390,6 +393,62 @@ TEST_F(DashboardCardsTest, TheNationCardLeadsToRankingDossierAndItsFigures) {
     EXPECT_EQ(navigator.requests.back().name, k.entry) << k.tile;
   }
   delete card;
+}
+
+// Advice tiles wear their level's colour: a 13 % fill under a 50 % border, the action as plain text.
+TEST_F(DashboardCardsTest, AlertTilesTakeTheirLevelsColour) {
+  GameController& c = open(world());
+  const std::pair<AdviceLevel, unsigned int> cases[] = {
+      {AdviceLevel::danger, 0xFFEF4444}, {AdviceLevel::warning, 0xFFF59E0B}, {AdviceLevel::tip, 0xFF38BDF8}};
+  for (const auto& [level, colour] : cases) {
+    SCOPED_TRACE(static_cast<int>(level));
+    Advice a;
+    a.id = QStringLiteral("x");
+    a.level = level;
+    a.title = QStringLiteral("الخزينة فارغة");
+    a.text = QStringLiteral("اقترض أو ارفع الضرائب");
+    a.actionLabel = QStringLiteral("أصلح");
+    auto* tile = dynamic_cast<TapCard*>(show(_AlertTile(c, a, QStringLiteral("tile"), page)));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->fill(), withAlpha(colour, 0.13));
+    EXPECT_EQ(tile->border(), withAlpha(colour, 0.5));
+    EXPECT_NE(findByName<TextButton>(tile, QStringLiteral("tile-action")), nullptr);
+    delete tile;
+  }
+}
+
+// The nation card: the name large and heavy, the emblem framed in its tier colour over a radial
+// blend, the panel fading from the country's colour into the era's with a shadow of that colour.
+TEST_F(DashboardCardsTest, TheNationCardWearsItsTierAndCountryColours) {
+  const struct {
+    std::int64_t rank;
+    unsigned int tier;
+  } tiers[] = {{1, 0xFFF59E0B}, {2, 0xFFCBD5E1}, {3, 0xFFCBD5E1}, {4, 0xFFD97706}, {10, 0xFFD97706}, {11, 0xFF38BDF8}};
+  for (const auto& t : tiers) {
+    SCOPED_TRACE(t.rank);
+    GameState s = world();
+    own(s).rank = t.rank;
+    GameController& c = open(std::move(s));
+    auto* card = dynamic_cast<TapCard*>(show(_NationCard(c, page)));
+    ASSERT_NE(card, nullptr);
+    auto* emblem = dynamic_cast<TapCard*>(findByName(card, QStringLiteral("nation-emblem")));
+    ASSERT_NE(emblem, nullptr);
+    EXPECT_EQ(emblem->border(), argb(t.tier));
+    EXPECT_DOUBLE_EQ(emblem->borderWidth(), 2);
+    EXPECT_TRUE(emblem->radial());
+    EXPECT_EQ(emblem->fill(), withAlpha(t.tier, 0.35));
+    EXPECT_EQ(emblem->fillEnd(), withAlpha(t.tier, 0.08));
+    if (t.rank == 1) {
+      QLabel* name = findByName<QLabel>(card, QStringLiteral("nation-name"));
+      EXPECT_EQ(QFontInfo(name->font()).pixelSize(), static_cast<int>(kNationNameSize));
+      EXPECT_EQ(name->font().weight(), QFont::Black);
+      EXPECT_EQ(card->fillEnd(), eraCardColor());
+      EXPECT_TRUE(card->shadow().isValid());
+      EXPECT_NE(card->fill(), card->fillEnd());
+    }
+    delete card;
+    controller.reset();
+  }
 }
 
 TEST_F(DashboardCardsTest, UnreadCountsHonourTheMarksMutesAndTheAdministration) {

@@ -1,12 +1,15 @@
 // The game page: the one dialog it shows after a change, in its fixed order,
 // the kick, round-over and fall dialogs, the banner, the drawer and what it
 // asks of the platform.
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "core/theme/medieval_look.h"
 #include "core/theme/parchment_painter.h"
 #include "features/game/game_dialogs.h"
+#include "features/game/side_menu.h"
 #include "features/online/local_host.h"
 #include "game/game_screen_fixture.h"
 #include "ui/celebration.h"
@@ -426,6 +429,79 @@ TEST_F(GameScreenPage, AMedievalWorldLaysParchmentBehindThePageAndHoldsTheLookWh
     runFrame();
     EXPECT_FALSE(MedievalLook::active());
   }
+}
+
+TEST_F(GameScreenPage, TheDrawerSlidesInFromTheStartEdge) {
+  open();
+  auto* menu = findByName<GameSideMenu>(screen, QStringLiteral("game-side-menu"));
+  screen->openDrawer();
+  const int home = screen->width() - menu->width();
+  EXPECT_EQ(menu->x(), screen->width()) << "right to left the start edge is the right one";
+  clock.advance(GameScreen::kDrawerSlideMs / 2);
+  EXPECT_GT(menu->x(), home);
+  EXPECT_LT(menu->x(), screen->width());
+  const int halfway = menu->x();
+  screen->openDrawer();
+  EXPECT_EQ(menu->x(), halfway) << "opening an open drawer does not start it again";
+  clock.advance(GameScreen::kDrawerSlideMs);
+  EXPECT_EQ(menu->x(), home);
+  // Closing is at once, and the next opening slides again.
+  screen->closeDrawer();
+  EXPECT_FALSE(screen->drawerOpen());
+  screen->openDrawer();
+  EXPECT_EQ(menu->x(), screen->width());
+}
+
+// At 4x a day passes every 280 ms: the dashboard and the open menu must stay where the reader
+// left them, and the menu's unchanged rows stay the same widgets.
+TEST_F(GameScreenPage, TheDashboardAndTheMenuKeepTheirPlaceAcrossDaysAndSpeedChanges) {
+  open();
+  QScrollBar* cards = findByName<QScrollArea>(screen, QStringLiteral("dashboard"))->verticalScrollBar();
+  ASSERT_GT(cards->maximum(), 200);
+  const int at = cards->maximum() / 2;
+  cards->setValue(at);
+  const std::int64_t day = controller->state().day;
+  controller->setSpeed(4);
+  runFrame();
+  EXPECT_EQ(cards->value(), at) << "a change of speed";
+  for (int i = 1; i <= 3; ++i) {
+    clock.advance(280);
+    runFrame();
+    EXPECT_EQ(controller->state().day, day + i);
+    EXPECT_EQ(cards->value(), at) << "day " << i;
+  }
+  controller->setSpeed(1);
+  runFrame();
+  EXPECT_EQ(cards->value(), at);
+
+  screen->openDrawer();
+  clock.advance(GameScreen::kDrawerSlideMs);
+  runFrame();
+  QScrollBar* list = findByName<QScrollArea>(screen, QStringLiteral("side-scroll"))->verticalScrollBar();
+  ASSERT_GT(list->maximum(), 200);
+  const int listAt = list->maximum() / 2;
+  list->setValue(listAt);
+  auto row = [&](const char* key) { return findByName<QAbstractButton>(screen, QStringLiteral("side-") + QLatin1String(key)); };
+  QAbstractButton* politics = row("politics");
+  QAbstractButton* buildings = row("buildings");
+  controller->setSpeed(4);
+  clock.advance(2 * 280);
+  runFrame();
+  EXPECT_EQ(list->value(), listAt);
+  EXPECT_EQ(row("politics"), politics);
+  EXPECT_EQ(row("buildings"), buildings);
+  controller->pause();
+
+  // A row whose badge changed is made anew; its neighbours stay.
+  controller->state().countries[static_cast<std::size_t>(controller->state().player)].construction.assign(
+      1, ConstructionProject{});
+  controller->refresh();
+  runFrame();
+  EXPECT_NE(row("buildings"), buildings);
+  EXPECT_EQ(row("buildings")->property("badge").toString(), QStringLiteral("1"));
+  EXPECT_EQ(row("politics"), politics);
+  EXPECT_EQ(list->value(), listAt);
+  EXPECT_EQ(cards->value(), at);
 }
 
 TEST_F(GameScreenPage, TheApplicationsForegroundReachesTheClock) {

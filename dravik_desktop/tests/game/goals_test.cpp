@@ -283,19 +283,37 @@ TEST_F(GoalsTest, AClaimPaysThroughTheEngineCountsAndDrawsTheSlotAgain) {
       EXPECT_EQ(c.celebration().value()->text, goalTitle);
     }
     delete w;
+  }
+}
 
-    // The engine spaces claims a day apart: the second is refused and changes nothing.
+// Single player knows no spacing between claims: goals finished on one day are each paid, and the
+// one count decides the chest, which opens on the fifth and only there.
+TEST_F(GoalsTest, GoalsFinishedOnOneDayAreEachClaimedAndTheFifthOpensTheChestOnce) {
+  GameController& c = open(world());
+  c.setOwnStat("goalsDone", 3);
+  const std::int64_t day = c.state().day;
+  const std::int64_t xp = profile.xp();
+  std::vector<double> influence;
+  QStringList titles;
+  for (int claim = 0; claim < 3; ++claim) {
+    SCOPED_TRACE(claim);
     influenceGoal(c);
     own().influence = 150;
-    const auto before = c.state().stats;
-    w = card(c);
+    QWidget* w = card(c);
     static_cast<QAbstractButton*>(findByName(w, QStringLiteral("goal-0-claim")))->click();
     runFrame();
-    EXPECT_TRUE(c.state().stats == before);
-    EXPECT_EQ(profile.xp(), xp + (k.done == 4 ? 120 : 30));
-    ASSERT_NE(currentToast(), nullptr);
+    influence.push_back(own().influence - 150);
+    ASSERT_TRUE(c.celebration().value());
+    titles << c.celebration().value()->title;
+    EXPECT_EQ(currentToast(), nullptr);
     delete w;
   }
+  EXPECT_EQ(c.state().day, day);
+  EXPECT_EQ(c.state().stat("goalsDone"), 6);
+  EXPECT_EQ(influence, (std::vector<double>{12, 40, 12}));
+  EXPECT_EQ(titles, (QStringList{QStringLiteral("أنجزت الهدف"), QStringLiteral("فتحت صندوق الجوائز!"),
+                                 QStringLiteral("أنجزت الهدف")}));
+  EXPECT_EQ(profile.xp(), xp + 30 + 120 + 30);
 }
 
 TEST_F(GoalsTest, AnUnfinishedGoalCannotBeClaimed) {
@@ -307,7 +325,7 @@ TEST_F(GoalsTest, AnUnfinishedGoalCannotBeClaimed) {
   EXPECT_EQ(c.state().stat("goalsDone"), 0);
 }
 
-TEST_F(GoalsTest, AnOnlineClaimRefusedByTheServerMovesNothing) {
+TEST_F(GoalsTest, AnOnlineClaimMovesTheCountOnlyOnceTheServerAccepts) {
   GameController& c = open(world());
   test::FakeOnlineSession link;
   c.setSession(&link);
@@ -329,6 +347,19 @@ TEST_F(GoalsTest, AnOnlineClaimRefusedByTheServerMovesNothing) {
   EXPECT_EQ(c.state().stat("goalsDone"), 0);
   EXPECT_EQ(c.state().stat(key(0, "_k")), 8);
   EXPECT_EQ(profile.xp(), xp);
+
+  // Accepted, the client moves its own forecast of the round's count.
+  called = false;
+  Goals(c).claim(Goals(c).active()[0], [&](bool, std::optional<QString> e) {
+    called = true;
+    error = e;
+  });
+  link.answer(CommandResult::done("مكافأة الهدف: 400 مليون و12 نفوذ"));
+  runFrame();
+  ASSERT_TRUE(called);
+  EXPECT_EQ(error, std::nullopt);
+  EXPECT_EQ(c.state().stat("goalsDone"), 1);
+  EXPECT_EQ(profile.xp(), xp + 30);
   controller.reset();
 }
 

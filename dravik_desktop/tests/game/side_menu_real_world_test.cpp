@@ -42,6 +42,7 @@ class SideMenuRealWorldTest : public test::GameScreenTest {
     app.show();
     runFrame();
     screen->openDrawer();
+    clock.advance(GameScreen::kDrawerSlideMs);
     runFrame();
     runDeferredDeletes();
   }

@@ -255,11 +255,13 @@ TEST_F(SideMenuRowsTest, AnAtlasWithoutStraitsHasNoStraitsRow) {
   EXPECT_EQ(rowNamed(sideMenuRows(c), "straits"), nullptr);
 }
 
-StateLoan loan(std::int64_t lender, std::int64_t debtor, std::int64_t missStreak) {
+/// A debt record with `missed` instalments missed in all, the last `streak` of them in a row.
+StateLoan loan(std::int64_t lender, std::int64_t debtor, std::int64_t missed, std::int64_t streak = -1) {
   StateLoan l;
   l.lender = lender;
   l.debtor = debtor;
-  l.missStreak = missStreak;
+  l.missed = missed;
+  l.missStreak = streak < 0 ? missed : streak;
   return l;
 }
 
@@ -298,6 +300,8 @@ TEST_F(SideMenuRowsTest, BadgesCountWhatWaitsAndOnlyThat) {
       {"a missed instalment as debtor", [=](GameState& s) { s.stateLoans = {loan(a, me, 2)}; }, "finance", "!"},
       {"our debts all paid on time", [=](GameState& s) { s.stateLoans = {loan(me, a, 0), loan(a, me, 0)}; },
        "finance", ""},
+      {"an instalment missed once, paid on time since", [=](GameState& s) { s.stateLoans = {loan(a, me, 1, 0)}; },
+       "finance", "!"},
       {"a missed instalment between others", [=](GameState& s) { s.stateLoans = {loan(a, b, 3)}; }, "finance", ""},
       {"two open cases of others", [=](GameState& s) { s.courtCases = {courtCase(a, b, {}), courtCase(b, a, {a})}; },
        "world-court", "2"},
@@ -419,6 +423,7 @@ class SideMenuScreenTest : public test::GameScreenTest {
   }
   void showMenu() {
     screen->openDrawer();
+    clock.advance(GameScreen::kDrawerSlideMs);
     runFrame();
   }
   /// Taps an entry of the open drawer and lets its action run.

@@ -12,9 +12,11 @@
 #include "menu/menu_fixture.h"
 #include "ui/game_sheet.h"
 #include "ui/map/map_camera.h"
+#include "ui/widgets.h"
 
 #undef slots
 #include "engine/sim.h"
+#include "rules/era.h"
 #include "model/game_state.h"
 
 namespace dravik::test {
@@ -164,6 +166,31 @@ TEST_F(CountrySelectScreenTest, TheKingdomsOf1200AskForAThrone) {
   runFrame();
   EXPECT_EQ(text("dossier-kingdom"), u("الملك أوريك (آل فارين) · وليّ العهد ألدن"));
   EXPECT_TRUE(findByName<QAbstractButton>(screen, QStringLiteral("dossier-start"))->text().startsWith(u("اعتلِ عرش ")));
+}
+
+// Money in 1200 ends in the word "دينار": the dossier's tiles widen so that no value is cut.
+TEST_F(CountrySelectScreenTest, The1200DossiersValuesStandUncut) {
+  setCurrentEra(Era::medieval);
+  openSelect(kingdomSet(), std::string(kMedievalScenario));
+  screen->_tapProvince(1);
+  runFrame();
+  runDeferredDeletes();
+  QWidget* tiles = findByName(screen, QStringLiteral("dossier-tiles"));
+  ASSERT_NE(tiles, nullptr);
+  int values = 0;
+  bool dinar = false;
+  for (StatTile* tile : tiles->findChildren<StatTile*>()) {
+    const QList<LineText*> lines = tile->findChildren<LineText*>();
+    ASSERT_GE(lines.size(), 2);
+    LineText* value = lines[1];
+    SCOPED_TRACE(value->text().toStdString());
+    EXPECT_GE(value->width(), QFontMetricsF(kitFont(14, 800)).horizontalAdvance(value->text()));
+    dinar = dinar || value->text().contains(u("دينار"));
+    ++values;
+  }
+  EXPECT_EQ(values, 4);
+  EXPECT_TRUE(dinar);
+  setCurrentEra(Era::modern);
 }
 
 TEST_F(CountrySelectScreenTest, TheNewGameScreenOpensTheSelectionWithItsChoice) {

@@ -7,6 +7,9 @@
 #include "core/theme/medieval_look.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
+#include "ui/chip_wrap.h"
+#include "ui/spaced_text.h"
+#include "ui/widgets.h"
 #include "menu/menu_fixture.h"
 
 namespace dravik::test {
@@ -69,7 +72,37 @@ TEST_F(MedievalStartScreenTest, ThePickWaitsForThe1200Set) {
   EXPECT_TRUE(pick()->isEnabled());
   click(QStringLiteral("medieval-difficulty-hard"));
   click(QStringLiteral("medieval-pick"));
-  ASSERT_TRUE(qobject_cast<CountrySelectScreen*>(blank.pages().top()));
+  auto* select = qobject_cast<CountrySelectScreen*>(blank.pages().top());
+  ASSERT_TRUE(select);
+  EXPECT_EQ(select->scenario(), "medieval1200");
+  EXPECT_EQ(select->difficulty(), Difficulty::hard);
+}
+
+// The feature texts keep their 12.5 pixels and lines 1.5 apart; the chips wrap in a narrow frame.
+TEST_F(MedievalStartScreenTest, FeatureTextsAndChipsTakeTheirRoom) {
+  openPage();
+  for (int row = 0; row < 6; ++row) {
+    SCOPED_TRACE(row);
+    auto* text = findByName<SpacedText>(screen, QStringLiteral("medieval-feature-%1-text").arg(row));
+    ASSERT_NE(text, nullptr);
+    EXPECT_DOUBLE_EQ(text->lineHeight(), 1.5);
+    EXPECT_NEAR(text->linePitch(), 12.5 * 1.5, 0.01);
+    const int lines = text->lineCount(text->width());
+    EXPECT_GE(text->height(), static_cast<int>(lines * text->linePitch()));
+  }
+  const QFontMetricsF half(kitFont(12.5, 500));
+  EXPECT_GT(half.horizontalAdvance(u("حصار طويل")), QFontMetricsF(kitFont(12, 500)).horizontalAdvance(u("حصار طويل")));
+  EXPECT_LT(half.horizontalAdvance(u("حصار طويل")), QFontMetricsF(kitFont(13, 500)).horizontalAdvance(u("حصار طويل")));
+
+  auto* chips = findByName<ChipWrap>(screen, QStringLiteral("medieval-difficulty"));
+  ASSERT_NE(chips, nullptr);
+  auto* easy = findByName<QAbstractButton>(screen, QStringLiteral("medieval-difficulty-easy"));
+  auto* nightmare = findByName<QAbstractButton>(screen, QStringLiteral("medieval-difficulty-nightmare"));
+  EXPECT_EQ(easy->y(), nightmare->y()) << "one row in a page of 480";
+  blank.resize(220, 900);
+  runFrame();
+  EXPECT_GT(nightmare->y(), easy->y()) << "a second row when four do not fit";
+  EXPECT_LE(chips->width(), 220);
 }
 
 TEST_F(MedievalStartScreenTest, AFailedLoadKeepsThePickClosedWithoutAMessage) {
