@@ -246,7 +246,10 @@ void BM_BroadcastToThousandSessions(benchmark::State& st) {
   }
   sendLine(toChild[1], std::to_string(server->port()));
   for (const auto& t : tokens) sendLine(toChild[1], t);
-  if (fromChild.next() != std::optional<std::string>("ready")) {
+  std::optional<std::string> greeting;
+  while ((greeting = fromChild.next()) && *greeting != "ready") {
+  }
+  if (!greeting) {
     st.SkipWithError("the clients did not all greet");
     return;
   }

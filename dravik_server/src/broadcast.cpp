@@ -109,11 +109,12 @@ void DravikServer::_flush() {
     for (const auto& a : players_->all())
       if (kept.contains(a->token)) ordered.push_back(a->token);
     if (ordered.empty()) return _flushDone();
-    Snapshot snap = _snapshot();
+    if (onFlushStart) onFlushStart(worldSeq + 1);  // the snapshot below takes this number
+    // The summary first: reading the standings fills cached figures the snapshot then holds.
     const RoundInfo info = _info();
     const json::value infoJson = info.toJson();
+    Snapshot snap = _snapshot();
     ++flushes;
-    if (onFlushStart) onFlushStart(snap.seq);
 
     // What to compress: one delta frame per starting point, the whole world at most once.
     auto job = std::make_shared<FlushJob>();
@@ -205,8 +206,9 @@ void DravikServer::_sendStateTo(_Session& session) {
   json::array notices = _takeNotices(noticeQueues, session.account->token);
   const UtcTime now = clock_();
   if (!worldCache || now - worldCache->at >= kCacheAge) {
+    const RoundInfo info = _info();
     Snapshot snap = _snapshot();
-    auto bytes = std::make_shared<const std::string>(encodeWorldMessage(*snap.pub, _info(), snap.seq));
+    auto bytes = std::make_shared<const std::string>(encodeWorldMessage(*snap.pub, info, snap.seq));
     worldCache = WorldCache{now, snap.seq, std::move(bytes), snap.full};
   }
   // The cached frame goes with the private part of its own snapshot: one moment's state.

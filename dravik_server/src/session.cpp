@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "model/json_util.h"
+#include "online/protocol.h"
 #include "player_registry.h"
 #include "server.h"
 

@@ -86,6 +86,14 @@ class LiveServer {
   std::unique_ptr<DravikServer> server_;
 };
 
+/// Where two texts first differ, with some of each around it.
+std::string firstDifference(const std::string& a, const std::string& b) {
+  std::size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  const std::size_t from = at > 120 ? at - 120 : 0;
+  return "at " + std::to_string(at) + ":\n" + a.substr(from, 240) + "\n" + b.substr(from, 240);
+}
+
 json::object decoded(const WsClient::Frame& f) {
   return f.binary ? decodeStateMessage(f.data) : parseJson(f.data).as_object();
 }
@@ -250,6 +258,7 @@ TEST(LivePlay, ThirtyDaysOnWorld2026AssembleTheServersWorld) {
   };
   std::string stateA;
   std::string stateB;
+  int keyOrderDiffers = 0;
   const std::chrono::microseconds day = live.onStrand([&] {
     return std::chrono::duration_cast<std::chrono::microseconds>(live.server().round().dayLength());
   });
@@ -285,10 +294,14 @@ TEST(LivePlay, ThirtyDaysOnWorld2026AssembleTheServersWorld) {
     });
     ASSERT_TRUE(catchUp(a, assembledA, expected.seq, stateA));
     ASSERT_TRUE(catchUp(b, assembledB, expected.seq, stateB));
-    ASSERT_EQ(stateA, expected.a);
-    ASSERT_EQ(stateB, expected.b);
+    // The whole-world client matches byte for byte. The delta client matches in value: a key a
+    // delta adds to a map lands at the map's end (the engine's patch), so its order may differ.
+    ASSERT_TRUE(stateB == expected.b) << firstDifference(stateB, expected.b);
+    ASSERT_EQ(parseJson(stateA), parseJson(expected.a)) << firstDifference(stateA, expected.a);
+    keyOrderDiffers += stateA != expected.a ? 1 : 0;
   }
   EXPECT_GT(deltasSeen, 0);
+  std::printf("days where the delta client's key order differed: %d of 30\n", keyOrderDiffers);
 }
 
 }  // namespace DRAVIK_UNITY_ID
