@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/theme/accent_colors.h"
 #include "features/panels/politics_sheet.h"
 #include "game/guidance_fixture.h"
 #include "support/fake_online_session.h"
