@@ -44,6 +44,7 @@
 #include "features/panels/capacity_panel.h"
 #include "features/panels/council_sheet.h"
 #include "features/panels/court_sheet.h"
+#include "features/panels/diplomacy_sheet.h"
 #include "features/panels/strike_target_sheet.h"
 #include "features/panels/feed_chip.h"
 #include "features/panels/help_sheet.h"
@@ -1123,6 +1124,66 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
   closeDialogs();
   d().gameScreen()->closeDrawer();
   cards->setValue(0);
+  d().park();
+}
+
+// The diplomacy sheet from the dock: each tab clicked, a country searched and the rivals filter chosen,
+// then the founding dialog opened and cancelled.
+TEST_F(RealWindowSmoke, TheDiplomacySheetSwitchesTabsSearchesAndOpensTheFoundingDialog) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  probe(QStringLiteral("showDiplomacySheet"), [screen, c] {
+    navigate(screen, c, ShowDiplomacySheet{.tab = kDipTabInbox});
+    return true;
+  });
+
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("dock-diplomacy"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("dip-relations")) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  _DiplomacySheet* sheet = nullptr;
+  for (_DiplomacySheet* s : root().findChildren<_DiplomacySheet*>())
+    if (s->isVisible()) sheet = s;
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->tab(), kDipTabRelations);
+  const char* tabs[] = {"inbox", "relations", "treaties", "blocs"};
+  for (int i : {kDipTabInbox, kDipTabTreaties, kDipTabBlocs, kDipTabRelations}) {
+    const QString name = QStringLiteral("dip-tab-") + QString::fromLatin1(tabs[i]);
+    ASSERT_TRUE(d().clickNamed(name)) << d().failure().toStdString();
+    EXPECT_TRUE(ProgramDriver::waitFor([sheet, i] { return sheet->tab() == i; })) << tabs[i];
+    ProgramDriver::run(200);
+    shoot(QStringLiteral("diplomacy-") + QString::fromLatin1(tabs[i]) + QStringLiteral("-played"));
+  }
+
+  const std::vector<RelationRowView> rows = relationRows(*c, {});
+  ASSERT_FALSE(rows.empty());
+  auto* field = qobject_cast<QLineEdit*>(d().find(QStringLiteral("dip-search")));
+  ASSERT_TRUE(field);
+  ASSERT_TRUE(d().click(field)) << d().failure().toStdString();
+  field->setText(rows.back().name);
+  auto* list = qobject_cast<QListView*>(d().find(QStringLiteral("dip-relations")));
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(ProgramDriver::waitFor([list] { return list->model()->rowCount() >= 1; }));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("dip-filter-1"))) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([sheet] { return sheet->relations().filter == kRelRivals; }));
+  EXPECT_EQ(sheet->relations().search, rows.back().name.trimmed());
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("diplomacy-searched-played"));
+
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("dip-tab-blocs"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([sheet] { return sheet->tab() == kDipTabBlocs; }));
+  ProgramDriver::run(200);
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("dip-found"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("dip-found-ok")) != nullptr; }));
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("diplomacy-found-played"));
+  const std::size_t blocs = c->state().blocs.size();
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("dip-found-cancel"))) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("dip-found-ok")) == nullptr; }));
+  EXPECT_EQ(c->state().blocs.size(), blocs);
+  EXPECT_TRUE(closeSheets());
   d().park();
 }
 

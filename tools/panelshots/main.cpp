@@ -35,6 +35,7 @@
 #include "features/panels/capacity_panel.h"
 #include "features/panels/council_sheet.h"
 #include "features/panels/court_sheet.h"
+#include "features/panels/diplomacy_sheet.h"
 #include "features/panels/ministers_sheet.h"
 #include "features/panels/politics_sheet.h"
 #include "features/panels/power_sheet.h"
@@ -80,6 +81,7 @@
 #include "model/money.h"
 #include "model/operations.h"
 #include "model/proposals.h"
+#include "rules/events.h"
 #include "rules/goods.h"
 
 namespace {
@@ -923,6 +925,48 @@ bool battleReportShot(Scene& s) {
   return ok;
 }
 
+/// Each tab of the diplomacy sheet and the founding dialog, with two proposals and an event waiting;
+/// on 1200 as the Ayyubids see it.
+bool diplomacyShot(Scene& s) {
+  GameState& state = s.controller.state();
+  const int player = state.player;
+  const std::optional<int> ayyubids = state.medieval() ? state.atlasRef().indexOf(std::string_view("AYY")) : std::nullopt;
+  if (ayyubids) state.player = *ayyubids;
+  const std::vector<Proposal> proposals = state.proposals;
+  const std::vector<PendingEvent> events = state.pendingEvents;
+  for (Proposal p : sampleProposals(s)) {
+    if (state.proposals.size() >= proposals.size() + 2) break;
+    p.to = state.player;
+    state.proposals.push_back(std::move(p));
+  }
+  if (const auto& catalog = s.controller.sim().catalog; catalog && !catalog->events.empty())
+    state.pendingEvents.push_back(PendingEvent{.eventId = catalog->events.front().id, .country = state.player, .day = state.day});
+  s.controller.refresh();
+  const QString prefix = ayyubids ? QStringLiteral("diplomacy-1200-") : QStringLiteral("diplomacy-");
+
+  showDiplomacySheet(s.page, s.controller, kDipTabInbox);
+  settle(200);
+  bool ok = s.shoot(prefix + QStringLiteral("inbox"));
+  for (const char* tab : {"relations", "treaties", "blocs"}) {
+    if (auto* button = s.find(QStringLiteral("dip-tab-") + QString::fromLatin1(tab))) button->click();
+    ok = s.shoot(prefix + QString::fromLatin1(tab)) && ok;
+  }
+  if (auto* found = s.find(QStringLiteral("dip-found"))) found->click();
+  ok = s.shoot(prefix + QStringLiteral("found")) && ok;
+  s.closeAll();
+  s.window.resize(420, 860);
+  showDiplomacySheet(s.page, s.controller, kDipTabRelations);
+  ok = s.shoot(prefix + QStringLiteral("narrow")) && ok;
+  s.window.resize(1280, 800);
+  s.closeAll();
+
+  state.proposals = proposals;
+  state.pendingEvents = events;
+  state.player = player;
+  s.controller.refresh();
+  return ok;
+}
+
 struct Shot {
   const char* name;
   std::function<bool(Scene&)> take;
@@ -965,6 +1009,7 @@ const std::vector<Shot>& shotTable() {
       {"war-live", warLiveShot},
       {"war-airdefense", warAirDefenseShot},
       {"battle-report", battleReportShot},
+      {"diplomacy", diplomacyShot},
   };
   return table;
 }

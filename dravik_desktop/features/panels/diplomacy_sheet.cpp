@@ -138,7 +138,23 @@ std::vector<RelationRowView> relationRows(const GameController& controller, cons
   const QString search = state.search.trimmed();
   const std::set<int>* neighbours = state.filter == kRelNeighbours ? &controller.sim().index.landNeighbors(player) : nullptr;
 
+  // The player's wars and military blocs, found once rather than for each of some two hundred countries:
+  // the same tests as GameState::atWar and GameState::allied.
+  std::vector<const War*> wars;
+  for (const War& w : s.wars)
+    if (w.active && w.ceasefireUntil < s.day) wars.push_back(&w);
+  std::vector<const Bloc*> military;
+  for (const Bloc& b : s.blocs)
+    if (b.military() && std::find(b.members.begin(), b.members.end(), player) != b.members.end()) military.push_back(&b);
+  const auto atWar = [&](int c) { return std::any_of(wars.begin(), wars.end(), [&](const War* w) { return w->areEnemies(player, c); }); };
+  const auto allied = [&](int c) {
+    return s.hasTreaty(player, c, TreatyType::defensePact) || std::any_of(military.begin(), military.end(), [c](const Bloc* b) {
+             return std::find(b->members.begin(), b->members.end(), c) != b->members.end();
+           });
+  };
+
   std::vector<RelationRowView> rows;
+  rows.reserve(static_cast<std::size_t>(s.n()));
   for (int c = 0; c < s.n(); ++c) {
     const CountryState& cs = s.countries[static_cast<std::size_t>(c)];
     if (c == player || !cs.alive) continue;
@@ -149,11 +165,11 @@ std::vector<RelationRowView> relationRows(const GameController& controller, cons
     r.country = c;
     r.flag = qtext(atlas.countries[static_cast<std::size_t>(c)].id);
     r.name = name;
-    if (s.atWar(player, c)) {
+    if (atWar(c)) {
       r.subtitle = QStringLiteral("حرب");
       r.subtitleColor = Kit::red;
     } else {
-      r.subtitle = s.allied(player, c) ? QStringLiteral("حليف") : QStringLiteral("الترتيب #") + QString::number(cs.rank);
+      r.subtitle = allied(c) ? QStringLiteral("حليف") : QStringLiteral("الترتيب #") + QString::number(cs.rank);
       r.subtitleColor = Kit::grey;
     }
     r.relation = s.relation(player, c);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
@@ -92,7 +93,7 @@ constexpr const char* kDipTabIcons[] = {"inbox", "public", "description", "hub"}
 /// One country: flag, name over its standing, and the relation's meter and number at the end.
 class _RelationRow : public QStyledItemDelegate {
  public:
-  _RelationRow(const RelationsModel& model, QWidget* list) : QStyledItemDelegate(list), model_(model), list_(list) {}
+  _RelationRow(const RelationsModel& model, QWidget* list) : QStyledItemDelegate(list), model_(model) {}
 
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {200, kDipRowHeight + kDipRowGap}; }
 
@@ -109,10 +110,10 @@ class _RelationRow : public QStyledItemDelegate {
 
     const int left = whole.left();
     const int top = whole.top();
-    CountryFlag* flag = flagOf(r.flag);
-    const QSize fs = flag->size();
+    const QPixmap& flag = flagOf(r.flag, painter->device() ? painter->device()->devicePixelRatioF() : 1.0);
+    const QSizeF fs = flag.deviceIndependentSize();
     const QRectF flagBox = visual(QRectF(left + 12, top + (whole.height() - fs.height()) / 2.0, fs.width(), fs.height()));
-    flag->render(painter, flagBox.topLeft().toPoint(), QRegion(), QWidget::DrawChildren);
+    painter->drawPixmap(flagBox.topLeft(), flag);
 
     constexpr double kEnd = 90;
     const double textLeft = left + 12 + fs.width() + 10;
@@ -143,20 +144,21 @@ class _RelationRow : public QStyledItemDelegate {
   }
 
  private:
-  /// One hidden flag per country, drawn into the rows: the kit's flag is a widget.
-  CountryFlag* flagOf(const QString& id) const {
+  /// Each country's flag painted once into a picture the rows draw: the kit's flag is a widget.
+  const QPixmap& flagOf(const QString& id, double ratio) const {
     auto it = flags_.find(id);
     if (it != flags_.end()) return it->second;
-    auto* flag = new CountryFlag(id, 20, argb(Kit::grey), std::nullopt, list_);
-    flag->hide();
-    flag->resize(flag->sizeHint());
-    flag->ensurePolished();
-    return flags_.emplace(id, flag).first->second;
+    CountryFlag flag(id, 20, argb(Kit::grey));
+    flag.resize(flag.sizeHint());
+    QPixmap picture(flag.size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    flag.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return flags_.emplace(id, std::move(picture)).first->second;
   }
 
   const RelationsModel& model_;
-  QWidget* list_;
-  mutable std::map<QString, CountryFlag*> flags_;
+  mutable std::map<QString, QPixmap> flags_;
 };
 
 /// The list asks for all the height the sheet gives; it scrolls its own rows.
@@ -320,7 +322,7 @@ _DiplomacySheet::_DiplomacySheet(GameController& controller, int tab, QWidget* p
   barScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   barScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   barScroll->setWidgetResizable(true);
-  barScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+  barScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
   barScroll->viewport()->setAutoFillBackground(false);
   barScroll->setFixedHeight(46);
   auto* bar = new QWidget;
@@ -507,7 +509,7 @@ QWidget* _DiplomacySheet::relationsPage_() {
   chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   chipScroll->setWidgetResizable(true);
-  chipScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+  chipScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
   chipScroll->viewport()->setAutoFillBackground(false);
   chipScroll->setFixedHeight(40);
   auto* chipRow = new QWidget;
