@@ -30,6 +30,7 @@ constexpr int kAskMonths[] = {3, 6, 12, 24, 36};
 constexpr int kRateSteps = 30;  // whole points from 0 to 30 %
 constexpr int kReasonMost = 200;
 constexpr int kDialogWidth = 360;
+constexpr int kDialogInset = 48;  // the box's side margins
 
 QLabel* _fdTitle(const QString& text, const QString& name, QWidget* box) {
   QLabel* title = plainLabel(text, 17, 900, Qt::white, box);
@@ -38,8 +39,19 @@ QLabel* _fdTitle(const QString& text, const QString& name, QWidget* box) {
   return title;
 }
 
+/// Shows the dialog, placed again once its fields have taken their styled height.
+bool _fdShow(QWidget* context, DialogRoute* route) {
+  if (!showDialogRoute(context, route)) return false;
+  QMetaObject::invokeMethod(route, [route] { route->relayout(); }, Qt::QueuedConnection);
+  return true;
+}
+
+/// A wrapped paragraph that keeps the height of all its lines: the box is as tall as its
+/// content claims, and a wrapped label alone claims too little beside the styled fields.
 QLabel* _fdLine(const QString& text, double size, int weight, unsigned int color, const QString& name, QWidget* box) {
-  return wrappedLabel(text, size, weight, color, name, box);
+  QLabel* label = wrappedLabel(text, size, weight, color, name, box);
+  label->setMinimumHeight(label->heightForWidth(kDialogWidth - kDialogInset));
+  return label;
 }
 
 }  // namespace
@@ -127,7 +139,7 @@ void showLoanRequest(QWidget* context, GameController& controller, int lender, s
   content->addSpacing(8);
   addDialogChoice(route, QStringLiteral("إلغاء"), QStringLiteral("loan-cancel"), QStringLiteral("أرسل الطلب"),
                   QStringLiteral("loan-send"), argb(Kit::amber));
-  if (!showDialogRoute(context, route) && done) done();
+  if (!_fdShow(context, route) && done) done();
 }
 
 void showTransferDialog(QWidget* context, GameController& controller, int recipient, std::function<void()> done) {
@@ -186,7 +198,7 @@ void showTransferDialog(QWidget* context, GameController& controller, int recipi
   QObject::connect(amount, &QLineEdit::textChanged, box, check);
   QObject::connect(reason, &QLineEdit::textChanged, box, check);
   check();
-  if (showDialogRoute(context, route))
+  if (_fdShow(context, route))
     amount->setFocus();
   else if (done)
     done();

@@ -143,7 +143,8 @@ TEST_F(FinanceRealWorldTest, EgyptBorrowsFromTheBankAsksSendsAndSettlesCountryLo
   } else {
     EXPECT_EQ(s().stateLoans.size(), debtsBefore);
   }
-  expectRefused(GameCommand::askLoan(me, 12, 100, 0.08), QStringLiteral("لا يمكن الاقتراض من أنفسنا"));
+  expectRefused(GameCommand::askLoan(lender, 48, 100, 0.08), QStringLiteral("المدة من 3 إلى 36 شهراً"));
+  expectRefused(GameCommand::askLoan(lender, 12, 100, 0.31), QStringLiteral("الفائدة السنوية من 0% إلى 30%"));
 
   // ---- Money sent with a reason, then listed.
   const int friendly = index("SDN");
