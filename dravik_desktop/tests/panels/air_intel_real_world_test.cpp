@@ -119,10 +119,13 @@ TEST_F(AirIntelRealWorldTest, IndiaCommandsItsAirForce) {
   ASSERT_TRUE(currentToast());
   EXPECT_EQ(currentToast()->text(), QStringLiteral("بدأت الغارات على ") + raided->second.name);
 
-  // Fighters to a carrier fleet: the landed wing nearest to it with aircraft that land on a carrier.
+  // Fighters to a carrier fleet with room: the landed wing nearest to it, away from its port, with
+  // aircraft that land on a carrier.
   const Fleet* carriers = nullptr;
   for (const Fleet& f : state.fleets)
-    if (f.owner == india && f.count(UnitType::carrier) > 0 && f.sailTo < 0) carriers = &f;
+    if (f.owner == india && f.count(UnitType::carrier) > 0 && f.sailTo < 0 &&
+        FleetCommand::deckRoom(f) - FleetCommand::deckUsed(f) >= 2)
+      carriers = &f;
   ASSERT_TRUE(carriers) << "India sails a carrier";
   const std::int64_t fleetId = carriers->id;
   const int port = carriers->base;
@@ -131,7 +134,8 @@ TEST_F(AirIntelRealWorldTest, IndiaCommandsItsAirForce) {
   double nearest = std::numeric_limits<double>::infinity();
   for (const AirWing* candidate : landedWings())
     for (const auto& [t, count] : candidate->units)
-      if (count >= 2 && FleetCommand::carrierCapable(t) && atlas.distanceKm(candidate->base, port) < nearest) {
+      if (count >= 2 && FleetCommand::carrierCapable(t) && candidate->base != port &&
+          atlas.distanceKm(candidate->base, port) < nearest) {
         nearest = atlas.distanceKm(candidate->base, port);
         source = candidate->id;
         type = t;

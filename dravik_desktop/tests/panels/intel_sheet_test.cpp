@@ -60,7 +60,6 @@ TEST_F(IntelSheetTest, WhichCountriesAreWatched) {
   const std::vector<int> near = neighbours();
   ASSERT_FALSE(near.empty());
   ASSERT_EQ(std::count(near.begin(), near.end(), country::mirel), 0) << "the fixture's Mirel borders no one";
-  ASSERT_EQ(std::count(near.begin(), near.end(), country::sundar), 0);
 
   struct Case {
     const char* what;
@@ -69,18 +68,14 @@ TEST_F(IntelSheetTest, WhichCountriesAreWatched) {
   };
   const Case cases[] = {
       {"the neighbours alone", [](GameState&) {}, {}},
-      {"the side we fight as attackers", [](GameState& s) { startWar(s, country::arvand, country::sundar); },
-       {country::sundar}},
+      {"the side we fight as attackers", [](GameState& s) { startWar(s, country::arvand, country::mirel); },
+       {country::mirel}},
       {"the side we fight as defenders", [](GameState& s) { startWar(s, country::mirel, country::arvand); },
        {country::mirel}},
-      {"a war that is over", [](GameState& s) { startWar(s, country::arvand, country::sundar).active = false; }, {}},
-      {"a war between others", [](GameState& s) { startWar(s, country::mirel, country::sundar); }, {}},
-      {"the first twelve of the ranking",
-       [](GameState& s) {
-         s.countries[country::sundar].rank = 1;
-         s.countries[country::mirel].rank = 12;
-       },
-       {country::sundar, country::mirel}},
+      {"a war that is over", [](GameState& s) { startWar(s, country::arvand, country::mirel).active = false; }, {}},
+      {"a war between others", [](GameState& s) { startWar(s, country::mirel, country::kestria); }, {}},
+      {"the first of the ranking", [](GameState& s) { s.countries[country::mirel].rank = 1; }, {country::mirel}},
+      {"the twelfth of the ranking", [](GameState& s) { s.countries[country::mirel].rank = 12; }, {country::mirel}},
       {"the thirteenth is not", [](GameState& s) { s.countries[country::mirel].rank = 13; }, {}},
       {"a dead country's rank does not count",
        [](GameState& s) {
@@ -152,7 +147,7 @@ TEST_F(IntelSheetTest, TheTilesAndTheRunningOperations) {
   EXPECT_EQ(view.ops[0].line, QStringLiteral("متبقٍ ") + Fmt::days(12) + QStringLiteral(" · فرصة ") + QString::number(chance) +
                                   QStringLiteral("%"));
   EXPECT_TRUE(view.ops[1].title.endsWith(QStringLiteral(" ضد أرض محايدة")));
-  EXPECT_TRUE(view.ops[1].line.startsWith(QStringLiteral("متبقٍ ") + Fmt::days(90)));
+  EXPECT_EQ(view.ops[1].line, QStringLiteral("متبقٍ ") + Fmt::days(90) + QStringLiteral(" · فرصة 0%"));
 }
 
 TEST_F(IntelSheetTest, KnowledgeBarsFromEmptyToFull) {
