@@ -35,6 +35,7 @@
 #include "features/game/game_controller.h"
 #include "features/game/game_screen.h"
 #include "features/game/map_screen/map_screen.h"
+#include "features/panels/air_command.h"
 #include "features/panels/assessment_box.h"
 #include "features/panels/battle_report_sheet.h"
 #include "features/panels/bloc_manager.h"
@@ -48,6 +49,7 @@
 #include "features/panels/strike_target_sheet.h"
 #include "features/panels/feed_chip.h"
 #include "features/panels/help_sheet.h"
+#include "features/panels/intel_sheet.h"
 #include "features/panels/proposal_card.h"
 #include "features/panels/power_sheet.h"
 #include "features/panels/province_sheet.h"
@@ -72,6 +74,7 @@
 #include "engine/sim.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
+#include "model/forces.h"
 #include "model/game_state.h"
 #include "rules/laws.h"
 
@@ -1184,6 +1187,77 @@ TEST_F(RealWindowSmoke, TheDiplomacySheetSwitchesTabsSearchesAndOpensTheFounding
   EXPECT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("dip-found-ok")) == nullptr; }));
   EXPECT_EQ(c->state().blocs.size(), blocs);
   EXPECT_TRUE(closeSheets());
+  d().park();
+}
+
+// The war room's air force tab at war: a landed wing takes air superiority from its chip, and its
+// ferry runs through the unit dialog to the destination sheet, closed without a flight; then the
+// intelligence sheet from the side menu, a watched country's row opening its dossier.
+TEST_F(RealWindowSmoke, TheAirTabAndTheIntelligenceSheetAnswer) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  navigate(screen, c, ShowWarRoom{});
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("war-room")) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("tab-air"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("war-air")) != nullptr; }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("war-air-played"));
+
+  const GameState& state = c->state();
+  std::int64_t id = -1;
+  UnitType type{};
+  for (const AirWing& w : state.airWings)
+    if (w.owner == state.player && !w.flying() && !w.units.empty()) {
+      id = w.id;
+      type = w.units.begin()->first;
+      break;
+    }
+  ASSERT_GE(id, 0) << "Egypt has a landed wing";
+  const QString wing = QStringLiteral("wing-") + QString::number(id);
+  auto mission = [c, id] {
+    for (const AirWing& w : c->state().airWings)
+      if (w.id == id) return w.mission;
+    return AirMission::idle;
+  };
+  const AirMission chosen = mission() == AirMission::superiority ? AirMission::defend : AirMission::superiority;
+  ASSERT_TRUE(d().clickNamed(wing + QLatin1Char('-') + QString::fromStdString(std::string(toName(chosen)))))
+      << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([&] { return mission() == chosen; }));
+
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(wing + QStringLiteral("-move")) != nullptr; }));
+  ASSERT_TRUE(d().clickNamed(wing + QStringLiteral("-move"))) << d().failure().toStdString();
+  const QString plus = QStringLiteral("units-plus-") + QString::fromStdString(std::string(toName(type)));
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(plus) != nullptr; }));
+  ProgramDriver::run(200);
+  ASSERT_TRUE(d().clickNamed(plus)) << d().failure().toStdString();
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("units-confirm"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("air-destinations")) != nullptr; }));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("air-destinations-played"));
+  const std::size_t wings = state.airWings.size();
+  if (SheetRoute* sheet = SheetRoute::of(d().find(QStringLiteral("air-destinations")))) sheet->close();
+  EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("air-destinations")) == nullptr; }));
+  EXPECT_EQ(state.airWings.size(), wings) << "closing the sheet flies nothing";
+  ASSERT_TRUE(closeSheets());
+
+  const std::vector<int> watched = watchedCountries(*c);
+  ASSERT_FALSE(watched.empty());
+  const QString row = QStringLiteral("intel-country-") + QString::number(watched.front());
+  ASSERT_TRUE(openFromSideMenu("side-intel", row)) << d().failure().toStdString();
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("intel-played"));
+  EXPECT_TRUE(c->visited().contains(QStringLiteral("intel")));
+  const std::size_t asked = gRun->navigator->asked.size();
+  ASSERT_TRUE(d().clickNamed(row)) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([&] { return gRun->navigator->asked.size() > asked; }));
+  EXPECT_EQ(gRun->navigator->asked.back(), "showCountrySheet");
+  if (auto* toast = currentToast()) toast->remove();
+  for (DialogRoute* dialog : root().findChildren<DialogRoute*>()) dialog->close();
+  ASSERT_TRUE(closeSheets());
   d().park();
 }
 

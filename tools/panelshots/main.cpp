@@ -27,6 +27,7 @@
 #include "features/game/game_controller.h"
 #include "features/game/sheet_body.h"
 #include "features/online/online_session.h"
+#include "features/panels/air_command.h"
 #include "features/panels/ally_aid.h"
 #include "features/panels/assessment_box.h"
 #include "features/panels/bloc_manager.h"
@@ -36,6 +37,7 @@
 #include "features/panels/council_sheet.h"
 #include "features/panels/court_sheet.h"
 #include "features/panels/diplomacy_sheet.h"
+#include "features/panels/intel_sheet.h"
 #include "features/panels/ministers_sheet.h"
 #include "features/panels/politics_sheet.h"
 #include "features/panels/power_sheet.h"
@@ -76,6 +78,7 @@
 #include "model/blocs.h"
 #include "model/forces.h"
 #include "model/enum_table.h"
+#include "model/operations.h"
 #include "model/council.h"
 #include "model/game_state.h"
 #include "model/money.h"
@@ -967,6 +970,78 @@ bool diplomacyShot(Scene& s) {
   return ok;
 }
 
+
+/// The war room opened on its air force tab.
+void openAirTab(Scene& s) {
+  showWarRoom(s.page, s.controller, WarTab::air, std::nullopt);
+  settle(200);
+}
+bool airTabShot(Scene& s) {
+  openAirTab(s);
+  bool ok = s.shoot(QStringLiteral("war-air"));
+  if (auto* scroll = s.window.findChild<QScrollArea*>(QStringLiteral("war-air-scroll"))) {
+    if (auto* title = s.window.findChild<QWidget*>(QStringLiteral("air-carriers-title")))
+      scroll->verticalScrollBar()->setValue(title->y() - 300);
+    ok = s.shoot(QStringLiteral("war-air-carriers")) && ok;
+    scroll->verticalScrollBar()->setValue(0);
+  }
+  s.window.resize(420, 860);
+  ok = s.shoot(QStringLiteral("war-air-narrow")) && ok;
+  s.window.resize(1280, 800);
+  s.closeAll();
+  return ok;
+}
+bool airDestinationsShot(Scene& s) {
+  const GameState& state = s.controller.state();
+  const AirWing* wing = nullptr;
+  for (const AirWing& w : state.airWings)
+    if (w.owner == state.player && !w.flying() && !w.units.empty()) {
+      wing = &w;
+      break;
+    }
+  if (!wing) {
+    std::fprintf(stderr, "%s: no landed wing to fly from\n", kTool);
+    return true;
+  }
+  const QString id = QString::number(wing->id);
+  const QString type = QString::fromStdString(std::string(toName(wing->units.begin()->first)));
+  openAirTab(s);
+  settle(200);
+  if (auto* move = s.find(QStringLiteral("wing-") + id + QStringLiteral("-move"))) move->click();
+  settle(200);
+  if (auto* plus = s.find(QStringLiteral("units-plus-") + type)) plus->click();
+  bool ok = s.shoot(QStringLiteral("air-pick-units"));
+  if (auto* confirm = s.find(QStringLiteral("units-confirm"))) confirm->click();
+  settle(200);
+  ok = s.shoot(QStringLiteral("air-destinations")) && ok;
+  s.closeAll();
+  return ok;
+}
+bool intelShot(Scene& s) {
+  GameState& state = s.controller.state();
+  // Two operations to show, against the first enemy and the country the player knows least of.
+  if (std::none_of(state.intelOps.begin(), state.intelOps.end(), [&](const IntelOp& op) { return op.owner == state.player; })) {
+    state.countries[static_cast<std::size_t>(state.player)].treasury += 1000;
+    const std::vector<int> watched = watchedCountries(s.controller);
+    std::vector<std::pair<int, IntelOpType>> ops;
+    if (!s.enemies.empty()) ops.emplace_back(s.enemies.front(), IntelOpType::network);
+    if (!watched.empty()) ops.emplace_back(watched.back(), IntelOpType::leakScandal);
+    for (const auto& [target, type] : ops) {
+      const CommandResult r = s.controller.sim().commands().apply(state.player, GameCommand::intel(target, type));
+      if (!r.ok) std::fprintf(stderr, "%s: no operation: %s\n", kTool, r.msg.value_or("").c_str());
+    }
+    s.controller.refresh();
+  }
+  showIntelSheet(s.page, s.controller);
+  bool ok = s.shoot(QStringLiteral("intel"));
+  if (auto* scroll = s.window.findChild<QScrollArea*>(QStringLiteral("intel-scroll"))) {
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ok = s.shoot(QStringLiteral("intel-end")) && ok;
+  }
+  s.closeAll();
+  return ok;
+}
+
 struct Shot {
   const char* name;
   std::function<bool(Scene&)> take;
@@ -1010,6 +1085,9 @@ const std::vector<Shot>& shotTable() {
       {"war-airdefense", warAirDefenseShot},
       {"battle-report", battleReportShot},
       {"diplomacy", diplomacyShot},
+      {"war-air", airTabShot},
+      {"air-destinations", airDestinationsShot},
+      {"intel", intelShot},
   };
   return table;
 }
