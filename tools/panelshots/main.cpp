@@ -857,9 +857,9 @@ void stageLiveOperations(Scene& s) {
   if (!s.enemies.empty()) {
     const int enemy = s.enemies.front();
     const int target = state.atlasRef().countries[static_cast<std::size_t>(enemy)].capitalProvince;
-    state.strikeReports.push_back({.day = state.day, .attacker = player, .from = -1, .target = target, .launched = 12,
+    state.strikeReports.push_back({.day = static_cast<int>(state.day), .attacker = player, .from = -1, .target = target, .launched = 12,
                                    .intercepted = 5, .text = ""});
-    state.strikeReports.push_back({.day = state.day, .attacker = enemy, .from = -1, .target = capital, .launched = 8,
+    state.strikeReports.push_back({.day = static_cast<int>(state.day), .attacker = enemy, .from = -1, .target = capital, .launched = 8,
                                    .intercepted = 6, .text = ""});
     state.intelOps.push_back({.id = state.newId(), .owner = player, .target = enemy, .type = IntelOpType::recon, .daysLeft = 3});
   }

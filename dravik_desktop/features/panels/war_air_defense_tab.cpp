@@ -179,9 +179,11 @@ AirDefenseView airDefenseView(const GameController& controller) {
     s.units = units.join(QStringLiteral("، "));
     view.sites.push_back(std::move(s));
   }
-  // Equal populations keep province order, as sites come in army order.
+  // Equal populations keep province order; sites in one province keep army order.
   std::stable_sort(view.sites.begin(), view.sites.end(), [&state](const DefenseSiteView& a, const DefenseSiteView& b) {
-    return _adPopulation(state, a.province) > _adPopulation(state, b.province);
+    const std::int64_t pa = _adPopulation(state, a.province);
+    const std::int64_t pb = _adPopulation(state, b.province);
+    return pa != pb ? pa > pb : a.province < b.province;
   });
   view.sitesTitle = QStringLiteral("مواقع الدفاع (") + QString::number(view.sites.size()) + QStringLiteral(")");
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "core/theme/accent_colors.h"
+#include "core/theme/color_mix.h"
 #include "features/panels/war_air_defense_tab.h"
 #include "features/panels/war_sheet.h"
 #include "game/guidance_fixture.h"
@@ -201,8 +202,10 @@ TEST_F(WarAirDefenseTabTest, WeaponRowsMakeDeployAndTotals) {
     EXPECT_EQ(lr.line, QStringLiteral("تغطي 250 كم حول موقعها · ") + Fmt::money(unitDef(UnitType::longRangeAirDefense).cost) +
                            QStringLiteral(" للواحدة"));
     EXPECT_EQ(lr.canMake, k.canMake) << k.what;
-    EXPECT_EQ(lr.makeCounts, k.canMake ? std::vector<int>{1, 3} : std::vector<int>{}) << k.what;
-    EXPECT_EQ(rowOf(v, UnitType::interceptor).makeCounts, k.canMake ? std::vector<int>{10, 50} : std::vector<int>{}) << k.what;
+    const std::vector<int> batteries = k.canMake ? std::vector<int>{1, 3} : std::vector<int>{};
+    const std::vector<int> missiles = k.canMake ? std::vector<int>{10, 50} : std::vector<int>{};
+    EXPECT_EQ(lr.makeCounts, batteries) << k.what;
+    EXPECT_EQ(rowOf(v, UnitType::interceptor).makeCounts, missiles) << k.what;
     EXPECT_TRUE(lr.deploy);
     EXPECT_EQ(lr.deployLabel, QStringLiteral("انشر من المستودع (2)"));
     EXPECT_FALSE(rowOf(v, UnitType::interceptor).deploy) << "a missile never deploys, whatever the depot holds";
@@ -213,7 +216,9 @@ TEST_F(WarAirDefenseTabTest, WeaponRowsMakeDeployAndTotals) {
     EXPECT_EQ(tab->findChildren<QWidget*>(QStringLiteral("ad-make-interceptor-50")).size(), k.canMake ? 1 : 0);
     auto notes = tab->findChildren<QLabel*>(QStringLiteral("ad-research-missileDefense"));
     ASSERT_EQ(notes.size(), k.canMake ? 0 : 1);
-    if (!k.canMake) EXPECT_EQ(notes[0]->text(), QStringLiteral("تحتاج بحثاً أعلى أو اشترِها من حليف"));
+    if (!k.canMake) {
+      EXPECT_EQ(notes[0]->text(), QStringLiteral("تحتاج بحثاً أعلى أو اشترِها من حليف"));
+    }
     EXPECT_TRUE(findByName<QWidget>(tab, QStringLiteral("ad-deploy-longRangeAirDefense")));
     EXPECT_TRUE(tab->findChildren<QWidget*>(QStringLiteral("ad-deploy-interceptor")).isEmpty());
     EXPECT_TRUE(findByName<QLabel>(tab, QStringLiteral("ad-total-missileDefense"))->styleSheet().contains(

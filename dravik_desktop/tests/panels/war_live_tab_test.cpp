@@ -237,13 +237,16 @@ TEST_F(WarLiveTabTest, ArmyRows) {
     EXPECT_TRUE(row.sub.startsWith(k.mode)) << k.what << ": " << row.sub.toStdString();
     EXPECT_TRUE(row.sub.endsWith(QStringLiteral(" · 1,200 جندي"))) << k.what;
     EXPECT_EQ(row.progress.has_value(), k.progress.has_value()) << k.what;
-    if (row.progress && k.progress) EXPECT_DOUBLE_EQ(*row.progress, *k.progress) << k.what;
+    if (row.progress && k.progress) {
+      EXPECT_DOUBLE_EQ(*row.progress, *k.progress) << k.what;
+    }
     std::vector<QString> actions;
     for (const LiveAction& a : row.actions) actions.push_back(a.key);
     const QString n = QString::number(id);
-    EXPECT_EQ(actions, k.hold ? std::vector<QString>{QStringLiteral("live-hold-") + n, QStringLiteral("live-army-map-") + n}
-                              : std::vector<QString>{QStringLiteral("live-army-map-") + n})
-        << k.what;
+    std::vector<QString> expected;
+    if (k.hold) expected.push_back(QStringLiteral("live-hold-") + n);
+    expected.push_back(QStringLiteral("live-army-map-") + n);
+    EXPECT_EQ(actions, expected) << k.what;
     EXPECT_EQ(row.armySheet, std::optional<std::int64_t>(id)) << k.what;
   }
 }

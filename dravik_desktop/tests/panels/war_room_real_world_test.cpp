@@ -157,9 +157,11 @@ TEST_F(WarRoomRealWorldTest, UsaAirDefenceLiveOperationsAndABattleReport) {
   EXPECT_EQ(defense.cities.size(), 8u);
 
   // Arming orders or buys what is missing: afterwards nothing is.
+  own.depot.insertOrAssign(UnitType::interceptor, 0);
+  own.depot.insertOrAssign(UnitType::abmInterceptor, 0);
   const UnitMap missing = controller->sim().defense().shortfall(usa);
-  ASSERT_FALSE(missing.empty()) << "twelve new batteries need interceptors";
-  EXPECT_TRUE(defense.armLabel.startsWith(QStringLiteral("سلّح الدفاعات: ")));
+  ASSERT_FALSE(missing.empty()) << "an empty stock of interceptors";
+  EXPECT_TRUE(airDefenseView(*controller).armLabel.startsWith(QStringLiteral("سلّح الدفاعات: ")));
   const CommandResult armed = apply(GameCommand::defArm);
   ASSERT_TRUE(armed.ok) << armed.msg.value_or("");
   EXPECT_TRUE(controller->sim().defense().shortfall(usa).empty());
