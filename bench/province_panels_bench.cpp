@@ -6,6 +6,8 @@
 // whole body with its widgets.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+
 #include <map>
 #include <memory>
 
@@ -18,7 +20,6 @@
 #include "rules/buildings.h"
 #include "rules/events.h"
 #include "support/client_world.h"
-#include "support/qt_bench_main.h"
 #include "support/real_world.h"
 
 namespace {
@@ -97,6 +98,14 @@ BENCHMARK(BM_PowerSheetRebuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->
 
 }  // namespace
 
+// The rebuilds make widgets, which need a widget application rather than the core one of the other benches.
 int main(int argc, char** argv) {
-  return dravik::runQtBenchmarks(argc, argv, [] { world().controller.reset(); });
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  world().controller.reset();
+  benchmark::Shutdown();
+  return 0;
 }

@@ -151,6 +151,7 @@ QWidget* _row(const PowerRowView& row, const QString& name, std::function<void()
     auto* button = new EraCardButton(std::move(onTap), parent);
     button->setText(row.title);
     button->setCursor(Qt::PointingHandCursor);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     card = button;
   } else {
     card = new _PowerCard(parent);

@@ -255,6 +255,8 @@ _Info::_Info(GameController& controller, const ProvinceInfoView& view, _Province
         },
         card);
     lines->setObjectName(key + QStringLiteral("-info"));
+    // A button's own policy makes its widest line its least width: the row must shrink with the sheet.
+    lines->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     lines->setText(row.title);
     auto* texts = new QVBoxLayout(lines);
     texts->setContentsMargins(6, 4, 6, 4);
@@ -307,6 +309,7 @@ _Info::_Info(GameController& controller, const ProvinceInfoView& view, _Province
             },
             this);
         button->setText(army.title);
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         card = button;
       } else {
         card = new _PvCard(this);

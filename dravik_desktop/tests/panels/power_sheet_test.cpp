@@ -24,14 +24,14 @@ using test::runFrame;
 
 /// The one control of that name once the pages a rebuild replaced are gone.
 template <class T = QWidget>
-T* find(QWidget* root, const QString& name) {
+T* powerFind(QWidget* root, const QString& name) {
   test::runDeferredDeletes();
   return test::findByName<T>(root, name);
 }
 
 /// Whether no control of that name and kind stands in `root`.
 template <class T = QWidget>
-bool none(QWidget* root, const QString& name) {
+bool powerNone(QWidget* root, const QString& name) {
   test::runDeferredDeletes();
   return root->findChildren<T*>(name).isEmpty();
 }
@@ -163,7 +163,7 @@ TEST_F(PowerSheetTest, TheBuildButtonOpensTheEnergyMenuOfTheMostPopulousFreeProv
   sheet->resize(480, 860);
   sheet->show();
   runFrame();
-  auto* build = find<QAbstractButton>(sheet, QStringLiteral("power-build"));
+  auto* build = powerFind<QAbstractButton>(sheet, QStringLiteral("power-build"));
   ASSERT_NE(build, nullptr);
   build->click();
   const ShowProvinceSheet& asked = navigator.last<ShowProvinceSheet>();
@@ -175,7 +175,7 @@ TEST_F(PowerSheetTest, TheBuildButtonOpensTheEnergyMenuOfTheMostPopulousFreeProv
   controller->refresh();
   EXPECT_EQ(powerBuildProvince(*controller), std::nullopt);
   const std::size_t before = navigator.requests.size();
-  find<QAbstractButton>(sheet, QStringLiteral("power-build"))->click();
+  powerFind<QAbstractButton>(sheet, QStringLiteral("power-build"))->click();
   EXPECT_EQ(navigator.requests.size(), before);
   for (QLabel* label : sheet->findChildren<QLabel*>()) EXPECT_EQ(label->textFormat(), Qt::PlainText);
 }

@@ -31,14 +31,14 @@ using test::runFrame;
 
 /// The one control of that name once the pages a rebuild replaced are gone.
 template <class T = QWidget>
-T* find(QWidget* root, const QString& name) {
+T* worldFind(QWidget* root, const QString& name) {
   test::runDeferredDeletes();
   return test::findByName<T>(root, name);
 }
 
 /// Whether no control of that name and kind stands in `root`.
 template <class T = QWidget>
-bool none(QWidget* root, const QString& name) {
+bool worldNone(QWidget* root, const QString& name) {
   test::runDeferredDeletes();
   return root->findChildren<T*>(name).isEmpty();
 }
@@ -92,7 +92,7 @@ class ProvincePanelsRealWorldTest : public test::RealWorldPanelTest {
 
   void press(QWidget* in, const QString& name) {
     runDeferredDeletes();
-    auto* button = find<QAbstractButton>(in, name);
+    auto* button = worldFind<QAbstractButton>(in, name);
     ASSERT_NE(button, nullptr) << name.toStdString();
     button->click();
     runFrame();
@@ -119,9 +119,9 @@ TEST_F(ProvincePanelsRealWorldTest, EgyptBuildsUpgradesDemolishesAndReadsItsPowe
   auto* power = app.findChild<_PowerSheet*>(QStringLiteral("power"));
   ASSERT_NE(power, nullptr);
   const PowerReport report = PowerReport::of(controller->sim(), controller->state().player);
-  EXPECT_EQ(find<QLabel>(power, QStringLiteral("power-supply"))->text(), mw(report.supply));
-  EXPECT_EQ(find<QLabel>(power, QStringLiteral("power-demand"))->text(), mw(report.demand));
-  EXPECT_EQ(find<QLabel>(power, QStringLiteral("power-balance"))->text(), mw(report.supply - report.demand));
+  EXPECT_EQ(worldFind<QLabel>(power, QStringLiteral("power-supply"))->text(), mw(report.supply));
+  EXPECT_EQ(worldFind<QLabel>(power, QStringLiteral("power-demand"))->text(), mw(report.demand));
+  EXPECT_EQ(worldFind<QLabel>(power, QStringLiteral("power-balance"))->text(), mw(report.supply - report.demand));
   shoot(QStringLiteral("power-egy"));
   press(power, QStringLiteral("power-build"));
   settle();
@@ -216,7 +216,7 @@ TEST_F(ProvincePanelsRealWorldTest, AKingdomOf1200OpensTheMenuOnAMedievalCategor
   const BuildMenuView menu = sheet->menu()->state().view();
   EXPECT_EQ(menu.chips.size(), eraBuildingCategories().size());
   for (const BuildChipView& chip : menu.chips) EXPECT_NE(chip.category, BuildingCategory::energy);
-  EXPECT_TRUE(none(sheet, QStringLiteral("build-chip-energy")));
+  EXPECT_TRUE(worldNone(sheet, QStringLiteral("build-chip-energy")));
   ASSERT_FALSE(menu.options.empty());
   const BuildingDefMap& medieval = buildingDefsOf(Era::medieval);
   for (const BuildOptionView& o : menu.options) EXPECT_TRUE(o.name.startsWith(qtext(medieval.at(o.type).name)));

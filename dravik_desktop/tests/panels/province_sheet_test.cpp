@@ -43,14 +43,14 @@ using test::runFrame;
 
 /// The one control of that name once the pages a rebuild replaced are gone.
 template <class T = QWidget>
-T* find(QWidget* root, const QString& name) {
+T* sheetFind(QWidget* root, const QString& name) {
   test::runDeferredDeletes();
   return test::findByName<T>(root, name);
 }
 
 /// Whether no control of that name and kind stands in `root`.
 template <class T = QWidget>
-bool none(QWidget* root, const QString& name) {
+bool sheetNone(QWidget* root, const QString& name) {
   test::runDeferredDeletes();
   return root->findChildren<T*>(name).isEmpty();
 }
@@ -104,6 +104,14 @@ class ProvinceSheetTest : public test::GuidanceTest {
     for (const auto& [type, def] : buildingDefs())
       if (eraBuilds(type) && accept(def)) return type;
     ADD_FAILURE() << "no such type";
+    return B::oilField;
+  }
+  /// The first type of the category the engine lets the rich player start in the province.
+  B startable(Cat category, int province) {
+    controller->refresh();
+    for (const auto& [type, def] : buildingDefs())
+      if (def.category == category && controller->sim().build().check(player(), province, type).ok) return type;
+    ADD_FAILURE() << "nothing to start";
     return B::oilField;
   }
   DialogRoute* dialog(const char* name) {
@@ -272,12 +280,12 @@ TEST_F(ProvinceSheetTest, ArmiesReadByOwnerAndWar) {
   EXPECT_EQ(view.armies[2].sub, QStringLiteral("حجم القوة غير معروف"));
 
   _ProvinceSheet* body = sheet(province::arvWest);
-  auto* own = find<QAbstractButton>(body, QStringLiteral("province-army-") + QString::number(ours));
+  auto* own = sheetFind<QAbstractButton>(body, QStringLiteral("province-army-") + QString::number(ours));
   ASSERT_NE(own, nullptr);
   own->click();
   EXPECT_EQ(navigator.last<ShowArmySheet>().army, ours);
-  EXPECT_TRUE(none<QAbstractButton>(body, QStringLiteral("province-army-") + QString::number(enemy)));
-  EXPECT_NE(find<QWidget>(body, QStringLiteral("province-army-") + QString::number(enemy)), nullptr);
+  EXPECT_TRUE(sheetNone<QAbstractButton>(body, QStringLiteral("province-army-") + QString::number(enemy)));
+  EXPECT_NE(sheetFind<QWidget>(body, QStringLiteral("province-army-") + QString::number(enemy)), nullptr);
 }
 
 TEST_F(ProvinceSheetTest, TheDailyBalanceListsOutputsPowerInputsAndPoints) {
@@ -337,13 +345,13 @@ TEST_F(ProvinceSheetTest, ABuildingIsFoundAgainAfterTheListChanged) {
 TEST_F(ProvinceSheetTest, UpgradeAndDemolishGoThroughTheirDialogs) {
   const B multi = firstType([](const BuildingDef& d) { return d.maxLevel >= 2 && d.category == Cat::infrastructure; });
   add(province::arvWest, multi);
-  add(province::arvWest, multi);
+  add(province::arvWest, multi, 2);  // a second level: the first one's upgrade is not its own
   _ProvinceSheet* body = sheet(province::arvWest);
   const QString name = qtext(buildingDef(multi).name);
 
   auto press = [&](const QString& control) {
     runDeferredDeletes();
-    auto* button = find<QAbstractButton>(body, control);
+    auto* button = sheetFind<QAbstractButton>(body, control);
     ASSERT_NE(button, nullptr) << control.toStdString();
     button->click();
     runFrame();
@@ -351,21 +359,21 @@ TEST_F(ProvinceSheetTest, UpgradeAndDemolishGoThroughTheirDialogs) {
   // Backing out sends nothing.
   press(QStringLiteral("facility-0-upgrade"));
   ASSERT_NE(dialog("upgrade-preview"), nullptr);
-  find<QAbstractButton>(dialog("upgrade-preview"), QStringLiteral("upgrade-no"))->click();
+  sheetFind<QAbstractButton>(dialog("upgrade-preview"), QStringLiteral("upgrade-no"))->click();
   runFrame();
   EXPECT_TRUE(own().construction.empty());
 
   press(QStringLiteral("facility-0-upgrade"));
-  find<QAbstractButton>(dialog("upgrade-preview"), QStringLiteral("upgrade-yes"))->click();
+  sheetFind<QAbstractButton>(dialog("upgrade-preview"), QStringLiteral("upgrade-yes"))->click();
   EXPECT_EQ(toast(), std::make_pair(QStringLiteral("بدأت ترقية ") + name, false));
   ASSERT_EQ(own().construction.size(), 1u);
   EXPECT_EQ(own().construction[0].level, 2);
-  EXPECT_NE(find<QWidget>(body, QStringLiteral("facility-0-progress")), nullptr);
+  EXPECT_NE(sheetFind<QWidget>(body, QStringLiteral("facility-0-progress")), nullptr);
 
   // Gone while the dialog stood: the engine's own refusal.
   press(QStringLiteral("facility-1-upgrade"));
   at(province::arvWest).buildings.clear();
-  find<QAbstractButton>(dialog("upgrade-preview"), QStringLiteral("upgrade-yes"))->click();
+  sheetFind<QAbstractButton>(dialog("upgrade-preview"), QStringLiteral("upgrade-yes"))->click();
   EXPECT_EQ(toast(), std::make_pair(QStringLiteral("المنشأة غير موجودة"), true));
   EXPECT_EQ(own().construction.size(), 1u);
 
@@ -389,16 +397,16 @@ TEST_F(ProvinceSheetTest, AScarredProvinceOfOursShowsTheMemorialFirstAndTheEngin
   _ProvinceSheet* body = sheet(province::arvCape, true);
   EXPECT_FALSE(body->onBuild());
   EXPECT_EQ(body->menu(), nullptr);
-  EXPECT_FALSE(find<QWidget>(body, QStringLiteral("province-tabs"))->isVisible());
-  auto* page = find<QWidget>(body, QStringLiteral("province-info"));
+  EXPECT_FALSE(sheetFind<QWidget>(body, QStringLiteral("province-tabs"))->isVisible());
+  auto* page = sheetFind<QWidget>(body, QStringLiteral("province-info"));
   ASSERT_NE(page, nullptr);
   auto* column = page->layout();
   ASSERT_GT(column->count(), 0);
   EXPECT_EQ(column->itemAt(0)->widget()->objectName(), QStringLiteral("province-memorial"));
-  ASSERT_NE(find<QAbstractButton>(body, QStringLiteral("facility-0-demolish")), nullptr);
-  find<QAbstractButton>(body, QStringLiteral("facility-0-upgrade"))->click();
+  ASSERT_NE(sheetFind<QAbstractButton>(body, QStringLiteral("facility-0-demolish")), nullptr);
+  sheetFind<QAbstractButton>(body, QStringLiteral("facility-0-upgrade"))->click();
   runFrame();
-  find<QAbstractButton>(dialog("upgrade-preview"), QStringLiteral("upgrade-yes"))->click();
+  sheetFind<QAbstractButton>(dialog("upgrade-preview"), QStringLiteral("upgrade-yes"))->click();
   const auto [text, error] = toast();
   EXPECT_TRUE(error);
   EXPECT_TRUE(text.contains(QStringLiteral("النووي"))) << text.toStdString();
@@ -410,24 +418,24 @@ TEST_F(ProvinceSheetTest, AScarredProvinceOfOursShowsTheMemorialFirstAndTheEngin
 TEST_F(ProvinceSheetTest, TheBuildTabFollowsTheRightToBuildAndKeepsItsCategory) {
   _ProvinceSheet* foreign = sheet(province::kesCapital, true);
   EXPECT_FALSE(foreign->onBuild());
-  EXPECT_FALSE(find<QWidget>(foreign, QStringLiteral("province-tabs"))->isVisible());
+  EXPECT_FALSE(sheetFind<QWidget>(foreign, QStringLiteral("province-tabs"))->isVisible());
   foreign->deleteLater();
 
   _ProvinceSheet* body = sheet(province::arvWest, true);
   EXPECT_TRUE(body->onBuild());
-  EXPECT_TRUE(find<QWidget>(body, QStringLiteral("province-tab-build"))->isVisible());
+  EXPECT_TRUE(sheetFind<QWidget>(body, QStringLiteral("province-tab-build"))->isVisible());
   ASSERT_NE(body->menu(), nullptr);
   EXPECT_EQ(body->menu()->state().category(), Cat::energy);
-  find<QAbstractButton>(body, QStringLiteral("build-chip-mining"))->click();
+  sheetFind<QAbstractButton>(body, QStringLiteral("build-chip-mining"))->click();
   runFrame();
   controller->refresh();  // a change of the game rebuilds the sheet
   runFrame();
   EXPECT_EQ(body->menu()->state().category(), Cat::mining);
-  auto* chip = find<ChoiceChip>(body, QStringLiteral("build-chip-mining"));
+  auto* chip = sheetFind<ChoiceChip>(body, QStringLiteral("build-chip-mining"));
   ASSERT_NE(chip, nullptr);
   EXPECT_TRUE(chip->selected());
 
-  find<QAbstractButton>(body, QStringLiteral("province-tab-info"))->click();
+  sheetFind<QAbstractButton>(body, QStringLiteral("province-tab-info"))->click();
   controller->refresh();
   EXPECT_FALSE(body->onBuild());
 
@@ -435,7 +443,7 @@ TEST_F(ProvinceSheetTest, TheBuildTabFollowsTheRightToBuildAndKeepsItsCategory) 
   controller->refresh();
   runFrame();
   EXPECT_EQ(body->menu(), nullptr);
-  EXPECT_FALSE(find<QWidget>(body, QStringLiteral("province-tabs"))->isVisible());
+  EXPECT_FALSE(sheetFind<QWidget>(body, QStringLiteral("province-tabs"))->isVisible());
   for (QLabel* label : body->findChildren<QLabel*>()) EXPECT_EQ(label->textFormat(), Qt::PlainText);
 }
 
@@ -471,9 +479,7 @@ TEST_F(ProvinceSheetTest, TheMenuHasAChipPerCategoryAndTheStatusLine) {
 TEST_F(ProvinceSheetTest, ACardShowsTheChecksFiguresOrTheFirstLevelsWhenRefusedEarly) {
   controller->refresh();
   _BuildMenuState menu(*controller, province::arvWest, std::nullopt);
-  const B plant = firstType([](const BuildingDef& d) {
-    return d.category == Cat::infrastructure && !d.unique && !d.deposit && !d.coastal && !d.river && !d.terrains;
-  });
+  const B plant = startable(Cat::infrastructure, province::arvWest);
   const BuildingDef& def = buildingDef(plant);
 
   own().treasury = 0;
@@ -489,6 +495,7 @@ TEST_F(ProvinceSheetTest, ACardShowsTheChecksFiguresOrTheFirstLevelsWhenRefusedE
   EXPECT_TRUE(broke.refusal->endsWith(QStringLiteral(" مليون)")));
 
   own().treasury = 1e6;
+  ASSERT_GE(def.minTech, 1);
   own().tech.insertOrAssign(buildingBranch(plant), def.minTech - 1);
   const BuildOptionView untaught = menu.option(plant);
   EXPECT_FALSE(untaught.allowed);
@@ -568,16 +575,14 @@ TEST_F(ProvinceSheetTest, WithTheNationalCapacityFullOnlyInfrastructureAndDefenc
 }
 
 TEST_F(ProvinceSheetTest, TheMenuWidgetDrawsRefusedCardsFadedAndRebuildsAfterAStart) {
-  const B road = firstType([](const BuildingDef& d) {
-    return d.category == Cat::infrastructure && !d.unique && !d.deposit && !d.coastal && !d.river && !d.terrains;
-  });
+  const B road = startable(Cat::infrastructure, province::arvWest);
   _ProvinceSheet* body = sheet(province::arvWest, true, Cat::infrastructure);
   ASSERT_TRUE(body->onBuild());
   const QString key = qtext(toName(road));
-  auto* press = find<QAbstractButton>(body, QStringLiteral("build-") + key);
+  auto* press = sheetFind<QAbstractButton>(body, QStringLiteral("build-") + key);
   ASSERT_NE(press, nullptr);
   EXPECT_TRUE(press->isEnabled());
-  auto* card = find<QWidget>(body, QStringLiteral("build-card-") + key);
+  auto* card = sheetFind<QWidget>(body, QStringLiteral("build-card-") + key);
   EXPECT_EQ(card->findChildren<QGraphicsOpacityEffect*>().size(), 0);
   press->click();
   EXPECT_EQ(toast(), std::make_pair(QStringLiteral("بدأ إنشاء ") + qtext(buildingDef(road).name), false));
@@ -587,12 +592,12 @@ TEST_F(ProvinceSheetTest, TheMenuWidgetDrawsRefusedCardsFadedAndRebuildsAfterASt
   controller->refresh();
   runFrame();
   runDeferredDeletes();
-  press = find<QAbstractButton>(body, QStringLiteral("build-") + key);
+  press = sheetFind<QAbstractButton>(body, QStringLiteral("build-") + key);
   EXPECT_FALSE(press->isEnabled());
-  const auto faded = find<QWidget>(body, QStringLiteral("build-card-") + key)->findChildren<QGraphicsOpacityEffect*>();
+  const auto faded = sheetFind<QWidget>(body, QStringLiteral("build-card-") + key)->findChildren<QGraphicsOpacityEffect*>();
   ASSERT_EQ(faded.size(), 1);
   EXPECT_DOUBLE_EQ(faded.front()->opacity(), 0.62);
-  EXPECT_NE(find<QLabel>(body, QStringLiteral("build-refusal-") + key), nullptr);
+  EXPECT_NE(sheetFind<QLabel>(body, QStringLiteral("build-refusal-") + key), nullptr);
 }
 
 }  // namespace DRAVIK_UNITY_ID
