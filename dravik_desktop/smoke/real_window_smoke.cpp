@@ -343,6 +343,7 @@ TEST_F(RealWindowSmoke, EveryEntryOfTheGameScreenOpensAndCloses) {
     probe(row, [this, row] {
       if (!d().clickNamed(QStringLiteral("dock-more"))) return false;
       if (!ProgramDriver::waitFor([this] { return d().gameScreen()->drawerOpen(); })) return false;
+      ProgramDriver::run(GameScreen::kDrawerSlideMs + 150);  // the drawer slides in under the pointer
       return d().clickNamed(row);
     });
   }
