@@ -945,11 +945,18 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
     c->setSpeed(4);
   }
   ASSERT_EQ(c->speed(), 4);
+  // A war's notice pauses the clock on its own; the player starts it again, as one would.
+  auto play = [c](int ms) {
+    for (int left = ms; left > 0; left -= 50) {
+      if (c->speed() == 0) c->setSpeed(4);
+      ProgramDriver::run(50);
+    }
+  };
   const std::int64_t day = c->state().day;
-  ProgramDriver::run(600);
+  play(600);
   EXPECT_EQ(cards->value(), at) << "the first days at 4x";
   shoot(QStringLiteral("dashboard-4x-a"));
-  ProgramDriver::run(1000);
+  play(1000);
   shoot(QStringLiteral("dashboard-4x-b"));
   EXPECT_GE(c->state().day, day + 4) << "the clock ran at 4x";
   EXPECT_EQ(cards->value(), at) << "a second later";
@@ -971,7 +978,7 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
   auto* politics = d().gameScreen()->findChild<QAbstractButton*>(QStringLiteral("side-politics"));
   const std::int64_t menuDay = c->state().day;
   c->setSpeed(4);
-  ProgramDriver::run(1200);
+  play(1200);
   shoot(QStringLiteral("side-menu-4x"));
   EXPECT_GE(c->state().day, menuDay + 3);
   EXPECT_EQ(rows->value(), rowsAt);
