@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -316,9 +317,11 @@ TEST_F(RealWindowSmoke, EveryEntryOfTheGameScreenOpensAndCloses) {
             (qobject_cast<QAbstractButton*>(target) ? QLatin1Char(' ') + qobject_cast<QAbstractButton*>(target)->text()
                                                     : QString()),
         [this, &cardAction, i] {
-          // Brought into view again: the column may have been rebuilt and scrolled since.
-          QWidget* now = cardAction(i);
+          // Brought into view again: the column may have been rebuilt and scrolled since, and
+          // again while it scrolled, which deletes the old column's cards.
+          QPointer<QWidget> now = cardAction(i);
           if (now) ProgramDriver::reveal(now);
+          if (!now) now = cardAction(i);
           return now && d().click(now);
         },
         [&cardAction, i] {
