@@ -8,19 +8,23 @@
 #include <cmath>
 #include <utility>
 
+#include "ui/widgets.h"
+
 namespace dravik {
 
-SpacedText::SpacedText(QString text, QFont font, QColor color, double lineHeight, QWidget* parent)
-    : QWidget(parent), text_(std::move(text)), font_(std::move(font)), color_(color), lineHeight_(lineHeight) {
+SpacedText::SpacedText(QString text, double pixelSize, int weight, QColor color, double lineHeight, QWidget* parent)
+    : QWidget(parent),
+      text_(std::move(text)),
+      pixelSize_(pixelSize),
+      font_(kitFont(pixelSize * kScale, weight)),
+      color_(color),
+      lineHeight_(lineHeight) {
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
 }
 
-double SpacedText::linePitch() const {
-  const double size = font_.pixelSize() > 0 ? font_.pixelSize() : font_.pointSizeF() * logicalDpiY() / 72.0;
-  return size * lineHeight_;
-}
+double SpacedText::naturalWidth() const { return QFontMetricsF(font_).horizontalAdvance(text_) / kScale; }
 
 void SpacedText::setAlignment(Qt::Alignment alignment) {
   alignment_ = alignment;
@@ -34,8 +38,8 @@ int SpacedText::heightForWidth(int width) const {
 }
 
 QSize SpacedText::sizeHint() const {
-  const int w = std::max(1, static_cast<int>(std::ceil(QFontMetricsF(font_).horizontalAdvance(text_))));
-  return {std::min(w, 400), heightForWidth(std::min(w, 400))};
+  const int w = std::clamp(static_cast<int>(std::ceil(naturalWidth())), 1, 400);
+  return {w, heightForWidth(w)};
 }
 
 QSize SpacedText::minimumSizeHint() const { return {40, static_cast<int>(std::ceil(linePitch()))}; }
@@ -47,19 +51,22 @@ int SpacedText::layOut_(int width, QPainter* painter) const {
   option.setTextDirection(layoutDirection());
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
-  const double pitch = linePitch();
+  const double pitch = linePitch() * kScale;
   int lines = 0;
   layout.beginLayout();
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(width);
+    line.setLineWidth(static_cast<double>(width) * kScale);
     // Each line sits in the middle of its pitch, as a line height does.
     line.setPosition(QPointF(0, lines * pitch + (pitch - line.height()) / 2));
     ++lines;
   }
   layout.endLayout();
   if (painter) {
+    painter->save();
+    painter->scale(1.0 / kScale, 1.0 / kScale);
     painter->setPen(color_);
     layout.draw(painter, QPointF(0, 0));
+    painter->restore();
   }
   return lines;
 }

@@ -4,12 +4,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -41,15 +39,7 @@ void _paintPressed(QPainter& painter, const QRectF& box, double radius) {
 
 QFont kitFont(double pixelSize, int weight) {
   QFont font(QString::fromLatin1(kBodyFamily));
-  const double px = std::max(1.0, pixelSize);
-  if (px == std::floor(px)) {
-    font.setPixelSize(static_cast<int>(px));
-  } else {
-    // A pixel size is whole; a size such as 12.5 goes through points at the screen's resolution.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-    font.setPointSizeF(px * 72.0 / dpi);
-  }
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
   font.setWeight(static_cast<QFont::Weight>(weight));
   font.setHintingPreference(QFont::PreferNoHinting);
   return font;

@@ -22,7 +22,7 @@ class QScrollArea;
 
 namespace dravik {
 
-/// The body font at a pixel size and weight (400 … 900), unhinted; a size such as 12.5 stays fractional.
+/// The body font at a pixel size and weight (400 … 900), unhinted.
 QFont kitFont(double pixelSize, int weight);
 /// The card colour of the current era.
 QColor eraCardColor();

@@ -384,10 +384,13 @@ void GameSideMenu::fill_() {
   if (!controller_) return;
   GameController& controller = *controller_;
   const SideMenuHeader h = sideMenuHeader(controller);
-  if (!headerShown_ || h.country != header_.country || h.subtitle != header_.subtitle) {
+  const QPixmap emblem(assetFolder() + QLatin1Char('/') + QLatin1String(kEmblemAsset));
+  if (!headerShown_ || h.country != header_.country || h.subtitle != header_.subtitle ||
+      emblem.isNull() != headerGlobe_) {
     header_ = h;
     headerShown_ = true;
-    fillHeader_();
+    headerGlobe_ = emblem.isNull();
+    fillHeader_(emblem);
   }
 
   // The list: rows that look as before keep their widgets, so a day or a change of speed neither
@@ -468,12 +471,11 @@ void GameSideMenu::fill_() {
   scroll_->verticalScrollBar()->setValue(at);
 }
 
-void GameSideMenu::fillHeader_() {
+void GameSideMenu::fillHeader_(const QPixmap& emblem) {
   auto* head = static_cast<QHBoxLayout*>(headerBox_->layout());
   clearLayout(head);
   head->setContentsMargins(16, 18, 12, 12);
   head->setSpacing(10);
-  const QPixmap emblem(assetFolder() + QLatin1Char('/') + QLatin1String(kEmblemAsset));
   if (!emblem.isNull()) {
     auto* image = new QLabel(headerBox_);
     image->setTextFormat(Qt::PlainText);

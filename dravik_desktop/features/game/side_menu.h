@@ -13,6 +13,7 @@
 
 #include "ui/icons.h"
 
+class QPixmap;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -81,7 +82,7 @@ class GameSideMenu : public QWidget {
 
  private:
   void fill_();
-  void fillHeader_();
+  void fillHeader_(const QPixmap& emblem);
   QWidget* entry_(const SideMenuRow& row, QWidget* parent);
 
   QPointer<GameController> controller_;
@@ -92,6 +93,7 @@ class GameSideMenu : public QWidget {
   QWidget* headerBox_ = nullptr;
   SideMenuHeader header_;
   bool headerShown_ = false;
+  bool headerGlobe_ = false;  // the header shows the globe: the emblem image did not load
   std::vector<QString> looks_;  // what each row of the list shows, in order
   bool leaving_ = false;
 };

@@ -232,8 +232,8 @@ void MedievalStartScreen::rebuild_() {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(_text(f.title, _script(18), kDarkBrown, line, false));
-    auto* body = new SpacedText(f.text, kitFont(kMedievalFeatureTextSize, 500), argb(kBrownText),
-                                kMedievalFeatureLineHeight, line);
+    auto* body = new SpacedText(f.text, kMedievalFeatureTextSize, 500, argb(kBrownText), kMedievalFeatureLineHeight,
+                                line);
     body->setObjectName(line->objectName() + QStringLiteral("-text"));
     texts->addWidget(body);
     h->addLayout(texts, 1);

@@ -284,7 +284,7 @@ TEST_F(DashboardCardsTest, TheInboxCountsProposalsAndUnreadLetters) {
     GameController& c = open(std::move(s));
     QWidget* card = show(_InboxCard(c, page));
     EXPECT_EQ(title(card), k.title);
-    auto* action = findByName<GhostButton>(card, QStringLiteral("card-action"));
+    auto* action = findByName<TextButton>(card, QStringLiteral("card-action"));
     EXPECT_EQ(action->label(), k.action);
     action->click();
     if (k.proposals)

@@ -78,7 +78,7 @@ TEST_F(MedievalStartScreenTest, ThePickWaitsForThe1200Set) {
   EXPECT_EQ(select->difficulty(), Difficulty::hard);
 }
 
-// The feature texts keep their 12.5 pixels and lines 1.5 apart; the chips wrap in a narrow frame.
+// The feature texts keep their 12.5 pixels with lines 1.5 of that apart; the chips wrap in a narrow frame.
 TEST_F(MedievalStartScreenTest, FeatureTextsAndChipsTakeTheirRoom) {
   openPage();
   for (int row = 0; row < 6; ++row) {
@@ -90,9 +90,13 @@ TEST_F(MedievalStartScreenTest, FeatureTextsAndChipsTakeTheirRoom) {
     const int lines = text->lineCount(text->width());
     EXPECT_GE(text->height(), static_cast<int>(lines * text->linePitch()));
   }
-  const QFontMetricsF half(kitFont(12.5, 500));
-  EXPECT_GT(half.horizontalAdvance(u("حصار طويل")), QFontMetricsF(kitFont(12, 500)).horizontalAdvance(u("حصار طويل")));
-  EXPECT_LT(half.horizontalAdvance(u("حصار طويل")), QFontMetricsF(kitFont(13, 500)).horizontalAdvance(u("حصار طويل")));
+
+  // The half pixel is kept: a font is only ever asked for at whole pixels.
+  const QString sample = medievalFeatures()[2].text;
+  EXPECT_GT(SpacedText(sample, 12.5, 500, Qt::black, 1.5).naturalWidth(),
+            SpacedText(sample, 12, 500, Qt::black, 1.5).naturalWidth() + 2);
+  EXPECT_LT(SpacedText(sample, 12.5, 500, Qt::black, 1.5).naturalWidth(),
+            SpacedText(sample, 13, 500, Qt::black, 1.5).naturalWidth() - 2);
 
   auto* chips = findByName<ChipWrap>(screen, QStringLiteral("medieval-difficulty"));
   ASSERT_NE(chips, nullptr);
