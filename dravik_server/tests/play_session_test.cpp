@@ -31,12 +31,6 @@ std::vector<std::string> opsOf(const std::vector<json::object>& frames) {
   return ops;
 }
 
-const json::object* findOp(const std::vector<json::object>& frames, std::string_view op) {
-  for (const auto& f : frames)
-    if (f.at("op").as_string() == op) return &f;
-  return nullptr;
-}
-
 struct Play {
   Play() {
     fx.config.maxPlayers = 10;
