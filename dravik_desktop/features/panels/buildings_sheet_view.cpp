@@ -26,6 +26,7 @@
 #include "ui/chip_wrap.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/tinted_icon_button.h"
 #include "ui/still_shown.h"
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
@@ -52,17 +53,6 @@ QLabel* _bvLabel(const QString& text, double size, int weight, const QColor& col
   QLabel* label = plainLabel(text, size, weight, color, parent);
   label->setWordWrap(true);
   return label;
-}
-
-IconButton* _bvIconButton(const char* icon, const QString& tip, const QColor& color, QWidget* parent) {
-  auto* button = new IconButton(iconNamed(icon), 20, parent);
-  QPalette palette = button->palette();
-  palette.setColor(QPalette::ButtonText, color);
-  button->setPalette(palette);
-  button->setToolTip(tip);
-  button->setAccessibleName(tip);
-  button->setCursor(Qt::PointingHandCursor);
-  return button;
 }
 
 /// A category chip: icon and label; the chosen one filled teal with both in black.
@@ -433,7 +423,7 @@ QWidget* _Buildings::oursPage_() {
     texts->addWidget(new LineText(project.subtitle, kitFont(12, 500), argb(Kit::grey), card));
     top->addLayout(texts, 1);
     top->addWidget(plainLabel(project.percent, 14, 800, argb(Kit::amber), card));
-    IconButton* cancel = _bvIconButton("close", QStringLiteral("إلغاء"), argb(Kit::grey), card);
+    IconButton* cancel = tintedIconButton("close", QStringLiteral("إلغاء"), argb(Kit::grey), card);
     cancel->setObjectName(QStringLiteral("project-cancel-") + key);
     connect(cancel, &QAbstractButton::clicked, this, [this, project] { _cancel(project); });
     top->addWidget(cancel);
@@ -472,7 +462,7 @@ QWidget* _Buildings::oursPage_() {
       texts->addWidget(new LineText(group.places, kitFont(12, 500), argb(Kit::grey), head));
       texts->addWidget(_bvLabel(group.summary, 12, 500, argb(Kit::grey), head));
       across->addLayout(texts, 1);
-      IconButton* info = _bvIconButton("info_outline", QStringLiteral("ماذا ينتج وما فوائده"), argb(Kit::sky), head);
+      IconButton* info = tintedIconButton("info_outline", QStringLiteral("ماذا ينتج وما فوائده"), argb(Kit::sky), head);
       info->setObjectName(QStringLiteral("group-info-") + key);
       const BuildingType type = group.type;
       const int level = group.infoLevel;
@@ -615,7 +605,7 @@ QWidget* _bvNewCard(_Buildings* sheet, GameController& controller, const NewCard
   owned->setObjectName(QStringLiteral("new-owned-") + key);
   texts->addWidget(owned);
   top->addLayout(texts, 1);
-  IconButton* info = _bvIconButton("info_outline", QStringLiteral("ماذا ينتج وما فوائده"), argb(Kit::sky), frame);
+  IconButton* info = tintedIconButton("info_outline", QStringLiteral("ماذا ينتج وما فوائده"), argb(Kit::sky), frame);
   info->setObjectName(QStringLiteral("new-info-") + key);
   const BuildingType type = card.type;
   QPointer<GameController> target(&controller);

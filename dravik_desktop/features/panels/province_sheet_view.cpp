@@ -31,6 +31,7 @@
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/tinted_icon_button.h"
 #include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
 #include "ui/underlined_tab.h"
@@ -161,17 +162,6 @@ class _UpgradeButton : public QAbstractButton {
   QString cost_;
 };
 
-IconButton* _pvIconButton(const char* icon, const QString& tip, const QColor& color, QWidget* parent) {
-  auto* button = new IconButton(iconNamed(icon), 20, parent);
-  QPalette palette = button->palette();
-  palette.setColor(QPalette::ButtonText, color);
-  button->setPalette(palette);
-  button->setToolTip(tip);
-  button->setAccessibleName(tip);
-  button->setCursor(Qt::PointingHandCursor);
-  return button;
-}
-
 Icon _pvTileIcon(const QString& key) {
   static const std::pair<const char*, const char*> kIcons[] = {
       {"owner", "flag"},         {"people", "groups"},        {"terrain", "terrain"}, {"area", "straighten"},
@@ -286,7 +276,7 @@ _Info::_Info(GameController& controller, const ProvinceInfoView& view, _Province
       across->addWidget(up, 0, Qt::AlignVCenter);
     }
     if (row.demolish) {
-      IconButton* down = _pvIconButton("delete", QStringLiteral("هدم"), argb(Kit::red), card);
+      IconButton* down = tintedIconButton("delete", QStringLiteral("هدم"), argb(Kit::red), card);
       down->setObjectName(key + QStringLiteral("-demolish"));
       QObject::connect(down, &QAbstractButton::clicked, card, [owner, index] {
         if (owner) owner->_demolish(index);
