@@ -10,6 +10,7 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
+#include "core/theme/color_mix.h"
 #include "features/game/game_controller.h"
 #include "features/game/sheet_body.h"
 #include "features/panels/help_sheet.h"
@@ -47,7 +48,9 @@ class _IntelRow : public EraCardButton {
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(12, 6, 12, 6);
     line->setSpacing(10);
-    line->addWidget(new CountryFlag(row.flag, 20, argb(Kit::grey), std::nullopt, this));
+    auto* flag = new CountryFlag(row.flag, 20, argb(Kit::grey), std::nullopt, this);
+    flag->setObjectName(QStringLiteral("intel-flag-") + QString::number(row.country));  // one per row
+    line->addWidget(flag);
     line->addWidget(new LineText(row.name, kitFont(13.5, 700), Qt::white, this), 1);
     auto* block = new QWidget(this);
     block->setFixedWidth(110);

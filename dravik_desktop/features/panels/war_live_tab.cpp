@@ -25,6 +25,8 @@
 
 #undef slots
 #include "data/world_atlas.h"
+#include "engine/army_command.h"
+#include "engine/game_command.h"
 #include "engine/intel_system.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"
