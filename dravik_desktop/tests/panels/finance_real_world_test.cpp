@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <boost/json/serialize.hpp>
+
 #include "core/qt_text.h"
 #include "features/panels/finance_sheet.h"
 #include "panels/real_world_panel_test.h"

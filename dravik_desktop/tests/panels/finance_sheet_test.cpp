@@ -10,6 +10,8 @@
 #include <QSlider>
 #include <QTest>
 
+#include <boost/json/serialize.hpp>
+
 #include "core/qt_text.h"
 #include "features/panels/finance_sheet.h"
 #include "game/guidance_fixture.h"

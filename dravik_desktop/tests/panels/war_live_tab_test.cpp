@@ -15,6 +15,7 @@
 #include "game/guidance_fixture.h"
 #include "ui/widgets.h"
 
+#include "engine/army_command.h"
 #include "engine/game_command.h"
 #include "engine/intel_system.h"
 #include "engine/military_system.h"
