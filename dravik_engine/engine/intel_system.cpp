@@ -64,7 +64,8 @@ bool IntelSystem::available(IntelOpType type) const {
 
 double IntelSystem::successChance(int country, int target, IntelOpType type) const {
   const IntelOpDef* def = intelOpDef(type);
-  if (!def) return 0;
+  // An operation aimed at no country (neutral ground) has no counter-intelligence to weigh against.
+  if (!def || target < 0 || target >= sim_.state.n()) return 0;
   double p = intelPower(country);
   if (def->cyber) p += cyberPower(country);
   return std::clamp(def->success * 2 * p / (p + counterPower(target)), 0.05, 0.95);

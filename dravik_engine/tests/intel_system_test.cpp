@@ -314,6 +314,9 @@ TEST(Intel, SuccessChanceStaysWithinItsBounds) {
   // A type this era does not know has no chance at all.
   EXPECT_DOUBLE_EQ(w.sim.intel().successChance(kMe, kThem, static_cast<IntelOpType>(enumCount<IntelOpType>)),
                    0);
+  // Nor has one aimed at no country: neutral ground, or an index past the world's countries.
+  EXPECT_DOUBLE_EQ(w.sim.intel().successChance(kMe, -1, IntelOpType::network), 0);
+  EXPECT_DOUBLE_EQ(w.sim.intel().successChance(kMe, w.s().n(), IntelOpType::network), 0);
 }
 
 }  // namespace

@@ -102,9 +102,7 @@ IntelView intelView(const GameController& controller) {
     if (op.owner != player) continue;
     const IntelOpDef* def = intelOpDef(op.type);
     const QString type = def ? qtext(def->name) : qtext(toName(op.type));
-    // The engine rates operations against countries only: no country, no chance.
-    const bool country = op.target >= 0 && op.target < state.n();
-    const double chance = country ? intel.successChance(player, op.target, op.type) : 0;
+    const double chance = intel.successChance(player, op.target, op.type);
     view.ops.push_back({.title = type + QStringLiteral(" ضد ") + qtext(state.nameOf(op.target)),
                         .line = QStringLiteral("متبقٍ ") + Fmt::days(op.daysLeft) + QStringLiteral(" · فرصة ") +
                                 QString::number(std::lround(chance * 100)) + QStringLiteral("%")});
