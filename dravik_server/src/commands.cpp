@@ -110,8 +110,17 @@ void DravikServer::_use(_Session& session, std::int64_t id, const std::string& i
   const std::optional<int> country = _countryOf(account);
   if (!country) return reply(false, "انضم إلى الجولة أولاً");
   if (item == "complaint") {
-    if (auto refusal = _complain(account, *country, text.value_or(""))) return reply(false, *refusal);
-    return reply(true, "وصلت شكواك إلى إدارة اللعبة، وستراجعها");
+    // Answered once the complaint is on disk; the link may have closed by then.
+    _complain(account, *country, text.value_or(""),
+              [socket = session.socket, id, token = account.token, this](const std::optional<std::string>& refusal) {
+                const PlayerRecord* who = players_->byToken(token);
+                socket->sendText(writeJson(json::object{{"op", "result"},
+                                                        {"id", id},
+                                                        {"ok", !refusal},
+                                                        {"msg", refusal.value_or("وصلت شكواك إلى إدارة اللعبة، وستراجعها")},
+                                                        {"gold", who ? who->gold : 0}}));
+              });
+    return;
   }
   if (_noGold()) return reply(false, _noGoldAr());
   if (item == "announce") {
@@ -158,20 +167,6 @@ void DravikServer::_use(_Session& session, std::int64_t id, const std::string& i
   _log(account.name + " used " + item);
   reply(true, "تم: " + row->name);
   _broadcast(std::set<std::string>{account.token});
-}
-
-// ---- announcements and complaints --------------------------------------------------------------
-
-std::optional<std::string> DravikServer::_announce([[maybe_unused]] PlayerRecord& account, [[maybe_unused]] int country,
-                                                   [[maybe_unused]] const std::string& text) {
-  // not yet: the paid announcement to every player of the round, with its checks and its 100 gold
-  return "الإعلانات المدفوعة غير متاحة بعد";
-}
-
-std::optional<std::string> DravikServer::_complain([[maybe_unused]] PlayerRecord& account, [[maybe_unused]] int country,
-                                                   [[maybe_unused]] const std::string& text) {
-  // not yet: the complaint's checks and its record in "complaints.json" for the owner
-  return std::nullopt;
 }
 
 }  // namespace dravik

@@ -66,7 +66,7 @@ void DravikServer::_advanceClock() {
       // not yet: the automatic defenders' day
       // not yet: the day of every running finishing campaign of this round
       _routeNotices();
-      // not yet: the missions' day
+      _missionTick();
       _inviteTick();
       ++ran;
     }
@@ -161,7 +161,10 @@ std::set<std::string> DravikServer::_routeNotices() {
       queue.push_back(item);
       while (queue.size() > kNoticesKept) queue.pop_front();
       told.insert(a->token);
-      // not yet: an alert for the token with the notice's text, province and topic
+      if (notice.alert)
+        _addAlert(a->token, notice.text,
+                  notice.province ? std::optional<std::int64_t>(*notice.province) : std::nullopt,
+                  std::string(toName(notice.kind)));
     }
   }
   sim.notices.clear();
@@ -169,8 +172,9 @@ std::set<std::string> DravikServer::_routeNotices() {
 }
 
 void DravikServer::_tell(PlayerRecord& account, std::string text) {
-  noticeQueues[account.token].push_back(json::object{{"k", "diplomacy"}, {"t", std::move(text)}, {"a", true}});
-  // not yet: an alert with the text, and a broadcast to this player
+  noticeQueues[account.token].push_back(json::object{{"k", "diplomacy"}, {"t", text}, {"a", true}});
+  _addAlert(account.token, text, std::nullopt);
+  _broadcast(std::set<std::string>{account.token});
 }
 
 void DravikServer::_inviteTick() {

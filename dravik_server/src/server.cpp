@@ -10,6 +10,7 @@
 #include "net/http_client.h"
 #include "net/worker_pool.h"
 #include "player_registry.h"
+#include "push_sender.h"
 #include "rules/era.h"
 #include "rules/events.h"
 #include "security/credentials.h"
@@ -147,7 +148,8 @@ void DravikServer::_readServiceFiles() {
     }
   }
   // 10. The push service account; without it pushes are skipped.
-  firebase = readJsonMap(dataFile("firebase.json"));
+  push = PushSender::load(_firebaseFile(), *http_,
+                          PushEndpoints{.tokenUrl = config_.pushTokenUrl, .sendHost = config_.pushSendHost}, clock_);
   // 11. Push devices.
   for (const auto& [token, list] : readJsonMap(dataFile("push.json"))) {
     if (!list.is_array()) throw JsonFormatError("push.json." + std::string(token), "not a list");

@@ -45,6 +45,7 @@ class ChatFilter;
 class Credentials;
 class HttpClient;
 class PlayerRegistry;
+class PushSender;
 class WorkerPool;
 struct RoundInfo;
 class _Session;
@@ -137,6 +138,17 @@ class DravikServer {
   void _linkPlayers();
   std::set<std::string> _routeNotices();
   void _tell(PlayerRecord& account, std::string text);
+
+  // ---- alerts and pushes ----------------------------------------------------------------------
+  /// Keeps the alert in the account's list (the newest 30) and tries a push.
+  void _addAlert(const std::string& token, const std::string& text, std::optional<std::int64_t> province,
+                 std::optional<std::string> topic = std::nullopt);
+  /// Sends the alert to the account's phones when it is offline and under the
+  /// 10-minute limit; the sends run on the outbound workers.
+  void _pushAlert(const std::string& token, const std::string& text, const std::optional<std::string>& topic);
+  std::filesystem::path _firebaseFile() const { return dataFile("firebase.json"); }
+  /// The push client of a service-account file's text, on this server's endpoints; throws PushFormatError.
+  std::unique_ptr<PushSender> _pushSenderOf(std::string_view text) const;
   void _inviteTick();
   bool _noGold() const;
 
@@ -184,6 +196,34 @@ class DravikServer {
   bool _hasLand(int country) const;
   static std::string _keptName(const PlayerRecord& account, const std::string& name);
 
+  // ---- ruling teams ---------------------------------------------------------------------------
+  /// Every account that assists a country's leader in the current round.
+  std::vector<PlayerRecord*> _assistants() const;
+  std::vector<PlayerRecord*> _assistantsOf(int country) const;
+  /// The accounts asking to join the country's team in the current round.
+  std::vector<PlayerRecord*> _pendingFor(int country) const;
+  /// The leader's invite code for the current round, made (and saved) when missing.
+  std::string _codeFor(PlayerRecord& leader);
+  /// The account's team view, or none outside every team and request.
+  std::optional<json::object> _teamJson(PlayerRecord& account);
+  /// One team action; the refusal, or none when done.
+  std::optional<std::string> _teamAct(PlayerRecord& account, const json::object& body);
+  /// A request for a team place, or a takeover with a leadership code.
+  std::pair<PlayerRecord*, std::string> _askToAssist(const json::object& body);
+  std::pair<PlayerRecord*, std::string> _takeOverWithCode(PlayerRecord& holder, const json::object& body);
+  /// Why the account (null: a new one) may not become a leader with the phone.
+  std::optional<std::string> _newLeaderBlocker(const PlayerRecord* account, std::string_view phone) const;
+  /// Why the leader's country may not be handed over now.
+  std::optional<std::string> _handoverBlocker(const PlayerRecord& leader) const;
+  /// Moves the old leader's country to the new one; the caller saves.
+  void _handover(PlayerRecord& old, PlayerRecord& now);
+  /// Takes the account out of its team or request and closes its links; the caller saves.
+  void _dropFromTeam(PlayerRecord& account, const std::string& message);
+  /// The accounts that could take a country over now, latest seen first.
+  json::array _spareLeaders() const;
+  /// Tells each of the account's links why and closes it with 4003.
+  void _sendAway(const std::string& token, const std::string& message, const std::string& reason);
+
   // ---- commands and gold items ----------------------------------------------------------------
   void _command(_Session& session, std::int64_t id, const json::object& cmd);
   void _use(_Session& session, std::int64_t id, const std::string& item, const std::optional<std::string>& text);
@@ -195,7 +235,22 @@ class DravikServer {
   /// The tokens of the country's leader and assistants in the current round.
   std::vector<std::string> _tokensOf(int country) const;
   std::optional<std::string> _announce(PlayerRecord& account, int country, const std::string& text);
-  std::optional<std::string> _complain(PlayerRecord& account, int country, const std::string& text);
+  /// The refusal, or none once the complaint is written; answered on the strand,
+  /// at once for a refusal, after the write otherwise.
+  void _complain(PlayerRecord& account, int country, const std::string& text,
+                 std::function<void(const std::optional<std::string>&)> answer);
+
+  // ---- missions -------------------------------------------------------------------------------
+  /// The keys of this week's and this mission day's entries: subject is a country number or a token.
+  std::string _missionKey(std::string_view subject, std::string_view mission) const;
+  std::string _dailyKey(std::string_view subject, std::string_view mission) const;
+  /// The missions view of an account seated in the current round.
+  json::object _missionsFor(const PlayerRecord& account) const;
+  /// After each game day: drops the entries of past periods and records the
+  /// missing baselines of every seated country.
+  void _missionTick();
+  /// Pays a done, unpaid current mission; the refusal, or none when paid.
+  std::optional<std::string> _claimMission(PlayerRecord& account, std::string_view mission, bool daily);
 
   // ---- world broadcast ------------------------------------------------------------------------
   struct Snapshot {
@@ -302,7 +357,12 @@ class DravikServer {
   bool missionsDirty = false;
   bool pushDirty = false;
   bool alertsDirty = false;
-  json::object firebase;  // empty: no push sender
+  /// The push client; none while no service account is set up. Pushes in
+  /// flight hold their own share, so replacing it drops nothing mid-send.
+  std::shared_ptr<PushSender> push;
+  std::unordered_map<std::string, std::deque<UtcTime>> pushTimes;  // pushes of the last 10 minutes
+  /// Pushes started and not yet finished (tests wait for none).
+  std::atomic<int> pushesRunning{0};
   std::unique_ptr<NodeManager> nodes;
   json::object registry;
   json::array bans;
@@ -345,6 +405,7 @@ class DravikServer {
   /// Runs the continuation; a failure in it becomes the 400 reply.
   void _guard(const ReplyTo& done, const std::function<void()>& work);
   std::shared_ptr<const WorldAtlas> _medievalAtlas();
+  json::array _councilRecent() const;
 
   ServerConfig config_;
   ServerClock clock_;
@@ -374,6 +435,8 @@ class DravikServer {
   bool ticking_ = false;
   bool finished_ = false;
   UtcTime lastLink_{};
+  std::unordered_map<std::string, UtcTime> lastAnnounce_;   // by token, since the start
+  std::unordered_map<std::string, UtcTime> lastComplaint_;  // by token, since the start
   UtcTime startedAt_{};
   // A counter of changes, not a flag: a save clears only what its snapshot held.
   std::uint64_t changes_ = 0;

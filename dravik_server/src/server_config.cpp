@@ -83,6 +83,8 @@ std::string serverUsage() {
          "  --round-minutes M       length of a new round in real minutes (default 43200)\n"
          "  --ca-file FILE          CA bundle for calls to other servers (default: the system's)\n"
          "  --loopback-host NAME    reach the host NAME on 127.0.0.1 (repeatable)\n"
+         "  --push-token-url URL    the push service's token endpoint (default Google's)\n"
+         "  --push-send-host URL    the push service's send host (default Firebase's)\n"
          "  --env-file FILE         file with DRAVIK_ADMIN_TOKEN=... (default /opt/dravik/dravik.env)\n"
          "  --save-every-ms N       save a changed round at most every N ms (default 30000)\n"
          "  --help                  this text\n";
@@ -128,6 +130,10 @@ ServerOptions parseServerOptions(const std::vector<std::string>& args) {
       c.caFile = v;
     } else if (option == "--loopback-host") {
       c.loopbackHosts.push_back(v);
+    } else if (option == "--push-token-url") {
+      c.pushTokenUrl = v;
+    } else if (option == "--push-send-host") {
+      c.pushSendHost = v;
     } else if (option == "--env-file") {
       envFile = v;
     } else if (option == "--save-every-ms") {

@@ -27,6 +27,9 @@ struct ServerConfig {
   // reach on 127.0.0.1 (stand-ins for further servers on this machine).
   std::string caFile;
   std::vector<std::string> loopbackHosts;
+  // The push service's token endpoint and the host of its send endpoint.
+  std::string pushTokenUrl = "https://oauth2.googleapis.com/token";
+  std::string pushSendHost = "https://fcm.googleapis.com";
   // Defaults of the round settings of the same names.
   int roundDays = 30;
   int maxPlayers = 8;

@@ -304,5 +304,48 @@ TEST(LivePlay, ThirtyDaysOnWorld2026AssembleTheServersWorld) {
   std::printf("days where the delta client's key order differed: %d of 30\n", keyOrderDiffers);
 }
 
+
+TEST(LivePlay, PostsOverTheWireReachOthersAndComplaintsAnswerOnceWritten) {
+  LiveServer live(false);
+  live.start();
+  const std::string poster = live.seat("device-live-1");
+  const std::string reader = live.seat("device-live-2");
+  live.onStrand([&] {
+    for (const std::string& token : {poster, reader}) {
+      PlayerRecord& account = *live.server().players().byToken(token);
+      account.gold = 100;
+      account.freeDay = PlayerRecord::today(live.server().now());  // no daily gift in the way
+    }
+    return 0;
+  });
+  WsClient a(live.port());
+  WsClient b(live.port());
+  ASSERT_TRUE(greet(a, poster, false));
+  ASSERT_TRUE(greet(b, reader, false));
+  untilPong(a);
+  untilPong(b);
+  // The result of a complaint comes from the writer's thread back through the strand.
+  ASSERT_TRUE(a.send(R"({"op":"use","id":7,"item":"complaint","text":"المجلس ظلمنا في القرار الأخير"})"));
+  ASSERT_TRUE(a.send(R"({"op":"use","id":8,"item":"announce","text":"أهلاً بالجميع"})"));
+  std::map<std::int64_t, json::object> results;
+  for (int i = 0; i < 50 && results.size() < 2; ++i) {
+    const auto f = a.receiveFrame();
+    if (!f) break;
+    json::object o = decoded(*f);
+    if (o.at("op") == "result") results[o.at("id").as_int64()] = o;
+  }
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[7].at("msg"), "وصلت شكواك إلى إدارة اللعبة، وستراجعها");
+  EXPECT_EQ(results[8].at("gold"), 0);
+  EXPECT_EQ(json::parse(readFileBytes(live.folder.path() / "data" / "complaints.json")).as_array().size(), 1u);
+  live.settle();
+  bool heard = false;
+  for (const json::object& m : untilPong(b))
+    if (m.at("op") == "mine")
+      for (const json::value& n : m.at("notices").as_array())
+        heard |= std::string_view(n.at("t").as_string()).ends_with("(لاعب): أهلاً بالجميع");
+  EXPECT_TRUE(heard);
+}
+
 }  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::testing

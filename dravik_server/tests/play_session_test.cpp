@@ -554,6 +554,7 @@ TEST(PlayItems, RefusedItemsCostNothing) {
   PlayerRecord& a = p.seat(kArvand, "d1", 7);
   auto s = p.online(a);
   s->send(json::object{{"op", "use"}, {"id", 1}, {"item", "complaint"}, {"text", "المجلس ظلمنا في القرار الأخير"}});
+  p.server().waitForSaves();  // answered once the complaint is written
   EXPECT_EQ(s->take().at(0), (json::object{{"op", "result"},
                                            {"id", 1},
                                            {"ok", true},

@@ -1,0 +1,174 @@
+// A player's paid announcement to everyone in the round, and his complaint
+// about the security council to the owner.
+
+#include <chrono>
+
+#include "data_files.h"
+#include "engine/actions.h"
+#include "engine/chat_filter.h"
+#include "engine/council_system.h"
+#include "engine/message_system.h"
+#include "engine/sim.h"
+#include "model/json_util.h"
+#include "player_registry.h"
+#include "save_queue.h"
+#include "server.h"
+
+namespace dravik {
+
+namespace {
+
+using std::chrono::hours;
+using std::chrono::minutes;
+
+constexpr std::int64_t kAnnouncePrice = 100;
+constexpr std::size_t kAnnounceShortest = 5;
+constexpr std::size_t kAnnounceLongest = 200;
+constexpr std::size_t kComplaintShortest = 15;
+constexpr std::size_t kComplaintLongest = 1000;
+constexpr std::size_t kComplaintsKept = 300;
+constexpr std::size_t kRecentResolutions = 6;
+constexpr std::size_t kAnnounceNoticesKept = 40;
+
+// Runs of white space become one space and the ends go; nothing is cut.
+std::string _complaintCollapsed(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool space = false;
+  for (char ch : text) {
+    if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v') {
+      space = !out.empty();
+      continue;
+    }
+    if (space) out += ' ';
+    space = false;
+    out += ch;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> DravikServer::_announce(PlayerRecord& account, int country, const std::string& text) {
+  // 1.
+  const std::string cleaned = chatFilter->clean(MessageSystem::clean(text)).first;
+  // 2.
+  const std::size_t length = actions::textLength(cleaned);
+  if (length < kAnnounceShortest) return "اكتب نص الإعلان (5 أحرف على الأقل)";
+  if (length > kAnnounceLongest) return "الإعلان طويل: 200 حرف كحد أقصى";
+  // 3.
+  if (account.gold < kAnnouncePrice)
+    return "رصيد الذهب لا يكفي (" + std::to_string(kAnnouncePrice) + " ذهب مطلوب، لديك " +
+           std::to_string(account.gold) + ")";
+  // 4.
+  const UtcTime now = clock_();
+  if (auto it = lastAnnounce_.find(account.token); it != lastAnnounce_.end() && now - it->second < hours(1)) {
+    const auto passed = std::chrono::duration_cast<minutes>(now - it->second).count();
+    return "أرسلت إعلاناً قريباً: يمكنك إرسال إعلان جديد بعد " + std::to_string(60 - passed) + " دقيقة";
+  }
+  // 5.
+  lastAnnounce_[account.token] = now;
+  account.gold -= kAnnouncePrice;
+  // 6.
+  const std::string countryAr = round_->state().nameOf(country);
+  const json::object notice{{"k", "info"}, {"t", "📢 إعلان من " + countryAr + " (" + account.name + "): " + cleaned}};
+  int count = 0;
+  for (const auto& a : players_->all()) {
+    if (a->round != round_->id || !(a->reg || a->country) || a->ban) continue;
+    auto& queue = noticeQueues[a->token];
+    queue.push_back(notice);
+    while (queue.size() > kAnnounceNoticesKept) queue.pop_front();
+    ++count;
+  }
+  // 7.
+  markChanged();
+  players_->save();
+  // 8. not yet: the owner's record of the announcement, "[" + country + "] " + text to that many players
+  // 9.
+  _pushWallet(account, "أُرسل إعلانك لـ" + std::to_string(count) + " لاعب");
+  // 10.
+  _broadcast();
+  // 11.
+  _log(account.name + " (" + countryAr + ") paid " + std::to_string(kAnnouncePrice) + " gold for an announcement to " +
+       std::to_string(count) + " players: " + cleaned);
+  return std::nullopt;
+}
+
+json::array DravikServer::_councilRecent() const {
+  Sim& sim = *round_->sim;
+  const auto& resolutions = sim.state.council.resolutions;
+  json::array recent;
+  for (auto it = resolutions.rbegin(); it != resolutions.rend() && recent.size() < kRecentResolutions; ++it) {
+    if (it->state == "pending") continue;
+    recent.emplace_back(sim.council().describe(*it) + " — " +
+                        (it->state == "passed" ? std::string("أُقر") : it->state));
+  }
+  return recent;
+}
+
+void DravikServer::_complain(PlayerRecord& account, int country, const std::string& text,
+                             std::function<void(const std::optional<std::string>&)> answer) {
+  // 1.
+  const std::string cleaned = _complaintCollapsed(text);
+  // 2.
+  const std::size_t length = actions::textLength(cleaned);
+  if (length < kComplaintShortest) return answer("اشرح ما حصل (15 حرفاً على الأقل)");
+  if (length > kComplaintLongest) return answer("الشكوى طويلة: 1000 حرف كحد أقصى");
+  // 3.
+  const UtcTime now = clock_();
+  const auto last = lastComplaint_.find(account.token);
+  if (last != lastComplaint_.end() && now - last->second < hours(2))
+    return answer("أرسلت شكوى قريباً: يمكنك إرسال أخرى بعد ساعتين");
+  // 4.
+  const std::optional<UtcTime> before =
+      last == lastComplaint_.end() ? std::nullopt : std::optional<UtcTime>(last->second);
+  lastComplaint_[account.token] = now;
+  GameState& world = round_->state();
+  const std::optional<int> president = round_->sim->council().president();
+  json::array permanent;
+  for (std::int64_t member : world.council.permanent) permanent.emplace_back(world.nameOf(static_cast<int>(member)));
+  const std::string countryAr = world.nameOf(country);
+  json::object record{{"at", writeUtcTime(now)},
+                      {"round", round_->id},
+                      {"day", world.day},
+                      {"name", account.name},
+                      {"countryAr", countryAr},
+                      {"text", cleaned},
+                      {"president", president ? json::value(world.nameOf(*president)) : json::value(nullptr)},
+                      {"permanent", std::move(permanent)},
+                      {"recent", _councilRecent()}};
+  // 5. Every complaint goes through the one write queue, so two close ones
+  // each see the other's record; the player hears once it is on disk.
+  saves_.push([this, record = std::move(record), token = account.token, before, now, name = account.name, countryAr,
+               answer = std::move(answer)]() mutable {
+    std::optional<std::string> failure;
+    try {
+      const std::filesystem::path file = dataFile("complaints.json");
+      json::array list = readJsonList(file);
+      list.insert(list.begin(), json::value(std::move(record)));
+      if (list.size() > kComplaintsKept) list.resize(kComplaintsKept);
+      writeAtomic(file, writeJson(list));
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    post([this, failure, token, before, now, name, countryAr, answer = std::move(answer)] {
+      if (failure) {
+        _log("complaint of " + name + " not saved: " + *failure);
+        // The wait starts again from the previous complaint, not this lost one.
+        if (auto it = lastComplaint_.find(token); it != lastComplaint_.end() && it->second == now) {
+          if (before)
+            it->second = *before;
+          else
+            lastComplaint_.erase(it);
+        }
+        answer("تعذر حفظ شكواك، حاول بعد قليل");
+        return;
+      }
+      // 6.
+      _log(name + " (" + countryAr + ") complained about the council");
+      answer(std::nullopt);
+    });
+  });
+}
+
+}  // namespace dravik

@@ -1,0 +1,472 @@
+// Ruling teams: a leader's assistants with their roles, the requests that
+// wait for him, and the owner's handover of an abandoned country to a new
+// leader with a leadership code.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "data/world_atlas.h"
+#include "engine/sim.h"
+#include "model/json_util.h"
+#include "online/player_name.h"
+#include "player_registry.h"
+#include "rules/team_roles.h"
+#include "server.h"
+#include "session.h"
+
+namespace dravik {
+
+namespace {
+
+constexpr std::size_t kMaxAssistants = 4;
+constexpr std::size_t kMaxRequests = 10;
+constexpr std::size_t kTeamCodeLength = 6;
+constexpr std::size_t kTeamMemberIdLength = 8;
+
+const char* const kTeamAccountBanned = "هذا الحساب محظور من إدارة اللعبة";
+const char* const kTeamSuspended = "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة";
+const char* const kTeamBadDevice = "معرّف الجهاز غير صالح";
+const char* const kTeamPhoneTaken = "رقم الجوال هذا مستخدم في هذه الجولة من حساب آخر";
+
+std::string _teamTrim(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t\r\n\f\v");
+  if (first == std::string_view::npos) return {};
+  return std::string(s.substr(first, s.find_last_not_of(" \t\r\n\f\v") - first + 1));
+}
+
+std::string _teamText(const json::object& body, std::string_view key) {
+  const json::value* v = body.if_contains(key);
+  if (!v || v->is_null()) return {};
+  return v->is_string() ? std::string(v->get_string()) : writeJson(*v);
+}
+
+std::int64_t _teamAge(const json::object& body) {
+  const json::value* a = body.if_contains("age");
+  if (!a || !isJsonNumber(*a)) return 0;
+  const double real = jsonReal(*a);
+  return std::isfinite(real) ? static_cast<std::int64_t>(std::clamp(std::trunc(real), -1e9, 1e9)) : 0;
+}
+
+std::size_t _teamUnits(std::string_view s) {
+  std::size_t n = 0;
+  for (unsigned char c : s) {
+    if ((c & 0xC0) != 0x80) ++n;
+    if (c >= 0xF0) ++n;
+  }
+  return n;
+}
+
+bool _teamDeviceOk(const std::string& device) {
+  const std::size_t n = _teamUnits(device);
+  return n >= 8 && n <= 80;
+}
+
+std::string _teamUpper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+json::array _teamRoleList() {
+  json::array out;
+  for (std::size_t i = 0; i < enumCount<TeamRole>; ++i) {
+    const auto role = static_cast<TeamRole>(i);
+    out.push_back(json::object{
+        {"id", std::string(toName(role))}, {"ar", teamRoleNames()[i]}, {"hint", teamRoleDescriptions()[i]}});
+  }
+  return out;
+}
+
+std::vector<std::string> _teamRoleNames(const json::object& body) {
+  std::vector<std::string> given;
+  if (const json::value* list = body.if_contains("roles"); list && list->is_array())
+    for (const json::value& v : list->get_array())
+      if (v.is_string()) given.emplace_back(v.get_string());
+  std::vector<std::string> out;
+  for (TeamRole role : parseRoles(given)) out.emplace_back(toName(role));
+  return out;
+}
+
+}  // namespace
+
+// ---- who is in which team ----------------------------------------------------------------------
+
+std::vector<PlayerRecord*> DravikServer::_assistants() const {
+  std::vector<PlayerRecord*> out;
+  for (const auto& a : players_->all())
+    if (_isAssistant(*a)) out.push_back(a.get());
+  return out;
+}
+
+std::vector<PlayerRecord*> DravikServer::_assistantsOf(int country) const {
+  std::vector<PlayerRecord*> out;
+  for (PlayerRecord* a : _assistants())
+    if (*a->aOf == country) out.push_back(a);
+  return out;
+}
+
+std::vector<PlayerRecord*> DravikServer::_pendingFor(int country) const {
+  std::vector<PlayerRecord*> out;
+  for (const auto& a : players_->all())
+    if (a->aRnd == round_->id && a->aPen == country) out.push_back(a.get());
+  return out;
+}
+
+std::string DravikServer::_codeFor(PlayerRecord& leader) {
+  if (leader.tCodeR != round_->id || leader.tCode.empty()) {
+    leader.tCode = _newCode(kTeamCodeLength);
+    leader.tCodeR = round_->id;
+    players_->save();
+  }
+  return leader.tCode;
+}
+
+// ---- the team view -----------------------------------------------------------------------------
+
+std::optional<json::object> DravikServer::_teamJson(PlayerRecord& account) {
+  const GameState& world = round_->state();
+  auto member = [&](const PlayerRecord& a) {
+    return json::object{{"id", a.tId},
+                        {"name", a.name},
+                        {"roles", textsToJson(a.tRoles)},
+                        {"online", online(a.token)},
+                        {"seen", writeUtcTime(a.seen)}};
+  };
+  if (_leads(account)) {
+    const int country = static_cast<int>(*account.country);
+    json::array members;
+    for (const PlayerRecord* a : _assistantsOf(country)) members.push_back(member(*a));
+    json::array requests;
+    for (const PlayerRecord* a : _pendingFor(country))
+      requests.push_back(json::object{{"id", a->tId}, {"name", a->name}, {"age", a->age}, {"residence", a->res}});
+    return json::object{{"role", "owner"},
+                        {"countryAr", world.nameOf(country)},
+                        {"code", _codeFor(account)},
+                        {"max", kMaxAssistants},
+                        {"members", std::move(members)},
+                        {"requests", std::move(requests)},
+                        {"allRoles", _teamRoleList()}};
+  }
+  if (_isAssistant(account)) {
+    const int country = static_cast<int>(*account.aOf);
+    const PlayerRecord* owner = _ownerOf(country);
+    json::array members;
+    for (const PlayerRecord* a : _assistantsOf(country))
+      if (a != &account) members.push_back(member(*a));
+    return json::object{{"role", "assistant"},
+                        {"countryAr", world.nameOf(country)},
+                        {"ownerName", owner ? owner->name : std::string()},
+                        {"roles", textsToJson(account.tRoles)},
+                        {"members", std::move(members)},
+                        {"allRoles", _teamRoleList()}};
+  }
+  if (account.aRnd == round_->id && account.aPen)
+    return json::object{{"role", "pending"}, {"countryAr", world.nameOf(static_cast<int>(*account.aPen))}};
+  return std::nullopt;
+}
+
+// ---- team actions ------------------------------------------------------------------------------
+
+std::optional<std::string> DravikServer::_teamAct(PlayerRecord& account, const json::object& body) {
+  const std::string action = _teamText(body, "action");
+  if (action == "leave") {
+    const std::optional<int> country = _teamCountry(account);
+    if (!country) return "لست في فريق حكم";
+    _dropFromTeam(account, "غادرت فريق الحكم");
+    if (PlayerRecord* owner = _ownerOf(*country)) _tell(*owner, account.name + " غادر فريق حكم دولتك");
+    players_->save();
+    return std::nullopt;
+  }
+  if (!_leads(account)) return "فقط صاحب الدولة يدير فريق الحكم";
+  const int country = static_cast<int>(*account.country);
+  if (action == "renew") {
+    account.tCodeR = 0;
+    _codeFor(account);
+    return std::nullopt;
+  }
+  const std::string id = _teamText(body, "id");
+  PlayerRecord* m = nullptr;
+  for (const auto& a : players_->all())
+    if (!a->tId.empty() && a->tId == id) {
+      m = a.get();
+      break;
+    }
+  if (!m) return "العضو غير موجود";
+  const std::vector<std::string> roles = _teamRoleNames(body);
+  auto inTeam = [&] { return _isAssistant(*m) && *m->aOf == country; };
+  if (action == "accept") {
+    if (m->aRnd != round_->id || m->aPen != country) return "الطلب لم يعد قائماً";
+    if (_assistantsOf(country).size() >= kMaxAssistants) return "الفريق مكتمل (4 مساعدين)";
+    if (roles.empty()) return "اختر صلاحية واحدة على الأقل";
+    m->aPen.reset();
+    m->aOf = country;
+    m->tRoles = roles;
+    _log(account.name + " took " + m->name + " into the team of " + atlas_->countries[static_cast<std::size_t>(country)].id);
+  } else if (action == "reject") {
+    if (m->aPen != country) return "الطلب لم يعد قائماً";
+    m->aPen.reset();
+  } else if (action == "roles") {
+    if (!inTeam()) return "ليس عضواً في فريقك";
+    if (roles.empty()) return "اختر صلاحية واحدة على الأقل، أو أخرجه من الفريق";
+    m->tRoles = roles;
+    std::string names;
+    for (TeamRole role : parseRoles(roles)) names += (names.empty() ? "" : "، ") + teamRoleNames()[enumIndex(role)];
+    if (auto it = sessions.find(m->token); it != sessions.end()) {
+      const std::string text = writeJson(json::object{{"op", "wallet"},
+                                                      {"gold", m->gold},
+                                                      {"supporter", m->sup},
+                                                      {"roles", textsToJson(roles)},
+                                                      {"msg", "غيّر صاحب الدولة صلاحياتك: " + names}});
+      const std::vector<_Session*> open = it->second;
+      for (_Session* s : open) s->add(text);
+    }
+  } else if (action == "remove") {
+    if (!inTeam()) return "ليس عضواً في فريقك";
+    _dropFromTeam(*m, "أخرجك صاحب الدولة من فريق الحكم");
+  } else {
+    return "إجراء غير معروف";
+  }
+  players_->save();
+  return std::nullopt;
+}
+
+// ---- asking for a place ------------------------------------------------------------------------
+
+std::pair<PlayerRecord*, std::string> DravikServer::_askToAssist(const json::object& body) {
+  // 1.
+  if (inMaintenance()) return {nullptr, maintenanceText()};
+  // 2.
+  if (round_->registration) return {nullptr, "الجولة لم تبدأ بعد: فرق الحكم تتشكل بعد انطلاقها"};
+  // 3.
+  const std::string code = _teamUpper(_teamTrim(_teamText(body, "code")));
+  if (code.size() == kTeamCodeLength) {
+    for (const auto& a : players_->all())
+      if (a->tvC == code) return _takeOverWithCode(*a, body);
+  }
+  // 4.
+  PlayerRecord* leader = nullptr;
+  if (code.size() == kTeamCodeLength) {
+    for (const auto& a : players_->all())
+      if (a->tCode == code && a->tCodeR == round_->id && _leads(*a)) {
+        leader = a.get();
+        break;
+      }
+  }
+  if (!leader) return {nullptr, "رمز الدعوة غير صحيح. اطلبه من صاحب الدولة (شاشة فريق الحكم)"};
+  const int country = static_cast<int>(*leader->country);
+  GameState& world = round_->state();
+  const std::string countryAr = world.nameOf(country);
+  // 5.
+  if (!world.countries[static_cast<std::size_t>(country)].alive) return {nullptr, "هذه الدولة سقطت"};
+  // 6.
+  const std::string device = _teamTrim(_teamText(body, "device"));
+  if (!_teamDeviceOk(device)) return {nullptr, kTeamBadDevice};
+  // 7.
+  const std::string phone = _cleanPhone(_teamText(body, "phone"));
+  if (_banOf(device, phone)) return {nullptr, "هذا الجهاز محظور من اللعبة من قبل الإدارة"};
+  // 8.
+  if (auto refusal = _detailsError(body)) return {nullptr, *refusal};
+  // 9.
+  PlayerRecord* account = players_->byDevice(device);
+  if (account && account->ban) return {nullptr, kTeamAccountBanned};
+  if (account && _held(*account)) return {nullptr, kTeamSuspended};
+  // 10. Only a leader whose country fell for good may leave it to serve another.
+  std::optional<int> fallen;
+  if (account && account->round == round_->id && (account->country || account->reg)) {
+    const auto c = account->country;
+    const bool dead = c && *c >= 0 && *c < world.n() && !world.countries[static_cast<std::size_t>(*c)].alive &&
+                      !world.countries[static_cast<std::size_t>(*c)].refugee;
+    if (!dead) return {nullptr, "لديك دولة (أو تسجيل) في هذه الجولة، والمساعد يجب ألا تكون له دولة"};
+    fallen = static_cast<int>(*c);
+  }
+  // 11.
+  for (const auto& a : players_->all()) {
+    if (a.get() == account) continue;
+    if ((_leads(*a) || _teamCountry(*a)) && samePhone(a->ph, phone)) return {nullptr, kTeamPhoneTaken};
+  }
+  // 12.
+  if (account && _isAssistant(*account))
+    return {nullptr, "أنت مساعد في " + world.nameOf(static_cast<int>(*account->aOf)) + ". غادر ذلك الفريق أولاً"};
+  // 13.
+  if (_assistantsOf(country).size() >= kMaxAssistants) return {nullptr, "فريق " + countryAr + " مكتمل (4 مساعدين)"};
+  // 14.
+  if (_pendingFor(country).size() >= kMaxRequests) return {nullptr, "طلبات كثيرة تنتظر صاحب الدولة، حاول لاحقاً"};
+  // 15.
+  const std::string name = cleanName(_teamText(body, "name"));
+  if (!account) account = &players_->create(device, name, clock_());
+  if (fallen) {
+    _log(account->name + " leaves fallen " + world.nameOf(*fallen) + " to serve " +
+         atlas_->countries[static_cast<std::size_t>(country)].id);
+    account->country.reset();
+    account->reg = false;
+  }
+  // 16.
+  account->name = _keptName(*account, name);
+  account->rn = cleanName(_teamText(body, "realName"));
+  account->ph = phone;
+  account->age = _teamAge(body);
+  account->sex = _teamText(body, "gender");
+  account->res = _teamTrim(_teamText(body, "residence"));
+  account->rat = clock_();
+  account->aPen = country;
+  account->aOf.reset();
+  account->aRnd = round_->id;
+  account->tRoles.clear();
+  if (account->tId.empty()) account->tId = _newCode(kTeamMemberIdLength);
+  // 17.
+  players_->save();
+  _log(account->name + " asked to join the team of " + atlas_->countries[static_cast<std::size_t>(country)].id);
+  _tell(*leader, name + " يطلب الانضمام إلى فريق حكم دولتك كمساعد. اقبله أو ارفضه من \"فريق الحكم\" في القائمة");
+  return {account, {}};
+}
+
+std::pair<PlayerRecord*, std::string> DravikServer::_takeOverWithCode(PlayerRecord& holder, const json::object& body) {
+  // 1.
+  if (!holder.tvU || clock_() > *holder.tvU)
+    return {nullptr, "انتهت صلاحية رمز القيادة. اطلب رمزاً جديداً من إدارة اللعبة"};
+  // 2.
+  if (auto reason = _handoverBlocker(holder)) return {nullptr, "لم يعد بالإمكان تسليم هذه الدولة: " + *reason};
+  // 3.
+  const std::string device = _teamTrim(_teamText(body, "device"));
+  if (!_teamDeviceOk(device)) return {nullptr, kTeamBadDevice};
+  // 4.
+  const std::string phone = _cleanPhone(_teamText(body, "phone"));
+  if (_banOf(device, phone)) return {nullptr, "هذا الجهاز محظور من اللعبة من قبل الإدارة"};
+  // 5.
+  if (auto refusal = _detailsError(body)) return {nullptr, *refusal};
+  // 6.
+  PlayerRecord* account = players_->byDevice(device);
+  if (account == &holder) return {nullptr, "هذا رمز لتسليم دولتك لقائد آخر"};
+  // 7.
+  if (auto reason = _newLeaderBlocker(account, phone)) return {nullptr, *reason};
+  // 8.
+  const std::string name = cleanName(_teamText(body, "name"));
+  if (!account) account = &players_->create(device, name, clock_());
+  account->name = _keptName(*account, name);
+  account->rn = cleanName(_teamText(body, "realName"));
+  account->ph = phone;
+  account->age = _teamAge(body);
+  account->sex = _teamText(body, "gender");
+  account->res = _teamTrim(_teamText(body, "residence"));
+  account->rat = clock_();
+  if (account->tId.empty()) account->tId = _newCode(kTeamMemberIdLength);
+  // 9.
+  _handover(holder, *account);
+  players_->save();
+  _save();
+  return {account, {}};
+}
+
+// ---- leadership changes ------------------------------------------------------------------------
+
+std::optional<std::string> DravikServer::_newLeaderBlocker(const PlayerRecord* account, std::string_view phone) const {
+  if (account) {
+    if (account->ban) return kTeamAccountBanned;
+    if (_held(*account)) return kTeamSuspended;
+    if (account->round == round_->id && account->country)
+      return "هذا الحساب يقود دولة في هذه الجولة (أو سقطت دولته فيها)";
+    if (const std::optional<int> team = _teamCountry(*account))
+      return "هذا الحساب في فريق حكم " + round_->state().nameOf(*team) + ": يغادر الفريق أولاً";
+  }
+  for (const auto& a : players_->all()) {
+    if (a.get() == account) continue;
+    if ((_leads(*a) || _teamCountry(*a)) && samePhone(a->ph, phone)) return kTeamPhoneTaken;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> DravikServer::_handoverBlocker(const PlayerRecord& leader) const {
+  if (!_leads(leader) || round_->registration || finished_) return "هذا اللاعب لا يقود دولة في الجولة الجارية";
+  const GameState& world = round_->state();
+  const auto c = *leader.country;
+  if (c < 0 || c >= world.n() || !world.countries[static_cast<std::size_t>(c)].alive) return "سقطت هذه الدولة";
+  if (leader.susp) return "هذه الدولة موقوفة من الإدارة: ألغِ الإيقاف أولاً";
+  if (online(leader.token)) return leader.name + " متصل الآن";
+  const auto away = clock_() - leader.seen;
+  if (away < std::chrono::hours(settings_.autopilotHours)) {
+    const auto whole = std::chrono::duration_cast<std::chrono::hours>(away).count();
+    return leader.name + " غائب منذ " + std::to_string(whole) + " ساعة فقط، ويمكن تسليم دولته بعد " +
+           std::to_string(settings_.autopilotHours) + " ساعة من الغياب";
+  }
+  return std::nullopt;
+}
+
+void DravikServer::_sendAway(const std::string& token, const std::string& message, const std::string& reason) {
+  const auto it = sessions.find(token);
+  if (it == sessions.end()) return;
+  const std::vector<_Session*> open = std::move(it->second);
+  sessions.erase(it);
+  const std::string text = writeJson(json::object{{"op", "error"}, {"code", "rejoin"}, {"msg", message}});
+  for (_Session* s : open) {
+    s->add(text);
+    s->socket->close(4003, reason);
+  }
+}
+
+void DravikServer::_handover(PlayerRecord& old, PlayerRecord& now) {
+  // 1.
+  const int country = static_cast<int>(*old.country);
+  GameState& world = round_->state();
+  const std::string countryAr = world.nameOf(country);
+  // 2.
+  _sendAway(old.token, "سلّمت إدارة اللعبة قيادة " + countryAr + " لقائد آخر", "handover");
+  // 3.
+  old.country.reset();
+  old.reg = false;
+  old.tvC.clear();
+  old.tvU.reset();
+  // 4.
+  const UtcTime t = clock_();
+  now.country = country;
+  now.round = round_->id;
+  now.reg = true;
+  if (!now.rat) now.rat = t;
+  now.seen = t;
+  now.aOf.reset();
+  now.aPen.reset();
+  now.tvC.clear();
+  now.tvU.reset();
+  if (now.rec.empty()) now.rec = players_->newRecoveryCode();
+  _crown(now);
+  if (std::find(world.humans.begin(), world.humans.end(), country) == world.humans.end()) world.humans.push_back(country);
+  if (std::find(world.players.begin(), world.players.end(), country) == world.players.end())
+    world.players.push_back(country);
+  // 5.
+  _addAlert(old.token,
+            "لغيابك أكثر من " + std::to_string(settings_.autopilotHours) + " ساعة سلّمت إدارة اللعبة قيادة " + countryAr +
+                " لقائد آخر",
+            std::nullopt);
+  // 6. The team stays with the country.
+  for (PlayerRecord* a : _assistantsOf(country))
+    _tell(*a, "صار " + now.name + " قائد " + countryAr + " بعد غياب " + old.name + " الطويل، وما زلت في فريق الحكم");
+  // 7.
+  _tell(now, "سلّمتك إدارة اللعبة قيادة " + countryAr + ". افتح «لعب أونلاين» ← «المحاكاة» لتبدأ");
+  // 8.
+  markChanged();
+  _log(old.name + " lost " + atlas_->countries[static_cast<std::size_t>(country)].id + " after being away; " + now.name +
+       " leads it now");
+}
+
+void DravikServer::_dropFromTeam(PlayerRecord& account, const std::string& message) {
+  account.aOf.reset();
+  account.aPen.reset();
+  account.tRoles.clear();
+  _sendAway(account.token, message, "team");
+  noticeQueues.erase(account.token);
+}
+
+json::array DravikServer::_spareLeaders() const {
+  std::vector<const PlayerRecord*> spare;
+  for (const auto& a : players_->all())
+    if (!a->rn.empty() && !_newLeaderBlocker(a.get(), a->ph)) spare.push_back(a.get());
+  std::stable_sort(spare.begin(), spare.end(),
+                   [](const PlayerRecord* a, const PlayerRecord* b) { return writeUtcTime(a->seen) > writeUtcTime(b->seen); });
+  json::array out;
+  for (const PlayerRecord* a : spare)
+    out.push_back(json::object{
+        {"token", a->token}, {"name", a->name}, {"realName", a->rn}, {"phone", a->ph}, {"seen", writeUtcTime(a->seen)}});
+  return out;
+}
+
+}  // namespace dravik
