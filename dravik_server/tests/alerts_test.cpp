@@ -184,5 +184,34 @@ TEST(AlertPush, TokenEndpointFailureIsLoggedAndTheAlertKept) {
   EXPECT_EQ(w.server().pushTimes[a.token].size(), 1u);
 }
 
+
+TEST(AlertPush, ServiceAccountInTheDataFolderIsLoadedAtStart) {
+  struct Case {
+    const char* name;
+    bool valid;
+  };
+  for (const Case& c : {Case{"valid", true}, Case{"a user's file", false}}) {
+    SCOPED_TRACE(c.name);
+    TestKey key;
+    ServerFixture fx;
+    PushStub stub{fx.folder.path(), key};
+    fx.config.caFile = stub.certificate().cert.string();
+    fx.config.loopbackHosts = {PushStub::kTokenHost, PushStub::kSendHost};
+    fx.config.pushTokenUrl = stub.tokenUrl();
+    fx.config.pushSendHost = stub.sendHost();
+    fx.writeData("firebase.json", serviceAccountJson(key.pem(), c.valid ? "service_account" : "user"));
+    fx.open();
+    ASSERT_EQ(fx.server->push != nullptr, c.valid);
+    if (!c.valid) continue;
+    // The loaded client talks to the configured endpoints.
+    PlayerRecord& a = fx.leader(0, "d1");
+    fx.server->pushDevices[a.token] = {"phone-1"};
+    fx.server->_addAlert(a.token, "قصف", std::nullopt);
+    for (int i = 0; i < 2000 && fx.server->pushesRunning.load() > 0; ++i) std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(stub.sends().size(), 1u);
+    EXPECT_EQ(stub.badAssertions(), 0);
+  }
+}
+
 }  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::testing
