@@ -68,9 +68,9 @@ struct Posts {
   std::vector<json::object> others;  // what came with the last result
 };
 
-std::string repeated(const std::string& piece, int times) {
+std::string repeated(const std::string& text, int times) {
   std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
+  for (int i = 0; i < times; ++i) out += text;
   return out;
 }
 
