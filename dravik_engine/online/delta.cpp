@@ -305,6 +305,11 @@ void _applyDelta(json::value& target, const json::value& delta) {
 
 json::value jsonDiff(const json::value& old, const json::value& now) { return _diff(old, now, 1); }
 
+json::value jsonDiff(const json::object& old, const json::object& now) {
+  if (&old == &now) return nullptr;
+  return _diffMaps(old, now, 1);
+}
+
 void jsonPatch(json::value& value, const json::value& delta) {
   const DeltaSpot root;
   _checkDelta(&value, delta, 1, root);
