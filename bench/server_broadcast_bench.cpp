@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <future>
 #include <map>
+#include <mutex>
 #include <random>
 #include <set>
 #include <sstream>
@@ -45,6 +46,7 @@ constexpr int kAccounts = 125;
 constexpr int kLinksPerAccount = 8;
 constexpr int kSessions = kAccounts * kLinksPerAccount;
 constexpr int kDays = 12;
+constexpr int kClientThreads = 4;
 
 std::int64_t monoNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -119,6 +121,7 @@ int runClients(int fromServer, int toServer) {
     tokens.push_back(*t);
   }
   asio::io_context ioc;
+  std::mutex tally;                                  // what the client threads share below
   std::map<std::int64_t, int> received;              // seq to sessions holding its mine
   std::vector<std::pair<std::int64_t, std::int64_t>> times;  // (seq, ns) of every mine
   times.reserve(kSessions * (kDays + 4));
@@ -133,7 +136,9 @@ int runClients(int fromServer, int toServer) {
         if (data.starts_with(R"({"op":"mine")")) {
           const auto at = data.find(R"("seq":)");
           const std::int64_t seq = std::strtoll(data.data() + at + 6, nullptr, 10);
-          times.emplace_back(seq, monoNs());
+          const std::int64_t now = monoNs();
+          std::lock_guard lock(tally);
+          times.emplace_back(seq, now);
           if (++received[seq] == kSessions) sendLine(toServer, "got " + std::to_string(seq));
           if (!c->greeted) {
             c->greeted = true;
@@ -174,7 +179,12 @@ int runClients(int fromServer, int toServer) {
       if (*line == "stop") break;
     asio::post(ioc, [&] { ioc.stop(); });
   });
+  // Several threads read the links, so the clients' side does not queue the
+  // server's frames behind one another (each link has one operation at a time).
+  std::vector<std::thread> readers;
+  for (int i = 1; i < kClientThreads; ++i) readers.emplace_back([&] { ioc.run(); });
   ioc.run();
+  for (std::thread& t : readers) t.join();
   watcher.join();
   for (const auto& [seq, ns] : times) sendLine(toServer, "t " + std::to_string(seq) + " " + std::to_string(ns));
   sendLine(toServer, "end");

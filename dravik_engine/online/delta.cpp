@@ -18,12 +18,18 @@ namespace {
 // The entry of key in map, looked for first at position i: two forms of one
 // record almost always hold their keys in one order, and a lookup by hash
 // costs several times a comparison of the key in place.
-const json::value* _deltaCounterpart(const json::object& map, std::size_t i, std::string_view key) {
+const json::key_value_pair* _deltaEntry(const json::object& map, std::size_t i, std::string_view key) {
   if (i < map.size()) {
     const json::key_value_pair& there = map.begin()[i];
-    if (there.key() == key) return &there.value();
+    if (there.key() == key) return &there;
   }
-  return map.if_contains(key);
+  const auto it = map.find(key);
+  return it == map.end() ? nullptr : &*it;
+}
+
+const json::value* _deltaCounterpart(const json::object& map, std::size_t i, std::string_view key) {
+  const json::key_value_pair* kv = _deltaEntry(map, i, key);
+  return kv ? &kv->value() : nullptr;
 }
 
 // Equal as the delta counts it: kinds kept (an integer is never a real), maps
@@ -85,13 +91,22 @@ json::value _diffMaps(const json::object& old, const json::object& now, int dept
   json::object edits(sp);  // allocates on the first insert only
   json::array removed(sp);
   std::size_t kept = 0;  // keys of old still in now
+  // A patch keeps the old keys in their order and adds new ones at the end:
+  // when now holds its keys otherwise, the map travels whole, so the patched
+  // tree writes the same text as now.
+  bool inOrder = true;
+  bool added = false;
+  const json::key_value_pair* lastKept = nullptr;
   for (std::size_t i = 0; i < now.size(); ++i) {
     const json::key_value_pair& kv = now.begin()[i];
-    if (const json::value* before = _deltaCounterpart(old, i, kv.key())) {
+    if (const json::key_value_pair* before = _deltaEntry(old, i, kv.key())) {
       ++kept;
-      json::value d = _diff(*before, kv.value(), depth + 1);
+      inOrder = inOrder && !added && (!lastKept || before > lastKept);
+      lastKept = before;
+      json::value d = _diff(before->value(), kv.value(), depth + 1);
       if (!d.is_null()) edits.emplace(kv.key(), std::move(d));
     } else {
+      added = true;
       edits.emplace(kv.key(), _replaceBy(kv.value()));
     }
   }
@@ -99,6 +114,7 @@ json::value _diffMaps(const json::object& old, const json::object& now, int dept
     for (const auto& kv : old)
       if (!now.contains(kv.key())) removed.emplace_back(kv.key());
   if (edits.empty() && removed.empty()) return nullptr;
+  if (!inOrder) return _replaceBy(now);
   json::object d(sp);
   d.emplace("m", std::move(edits));
   if (!removed.empty()) d.emplace("x", std::move(removed));
@@ -288,6 +304,11 @@ void _applyDelta(json::value& target, const json::value& delta) {
 }  // namespace
 
 json::value jsonDiff(const json::value& old, const json::value& now) { return _diff(old, now, 1); }
+
+json::value jsonDiff(const json::object& old, const json::object& now) {
+  if (&old == &now) return nullptr;
+  return _diffMaps(old, now, 1);
+}
 
 void jsonPatch(json::value& value, const json::value& delta) {
   const DeltaSpot root;

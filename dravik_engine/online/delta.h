@@ -39,6 +39,9 @@ inline constexpr int kJsonDeltaMaxDepth = 64;
 /// any key order, integers and reals apart, two NaN reals equal. Built with
 /// the thread's JSON storage.
 json::value jsonDiff(const json::value& old, const json::value& now);
+/// The same for two maps (two worlds), read in place: passed as values they
+/// would each be copied whole first.
+json::value jsonDiff(const json::object& old, const json::object& now);
 
 /// Applies delta to value in place. The whole delta is checked against value
 /// before anything changes, and nothing is allocated from a size it states

@@ -201,66 +201,103 @@ json::object PrivateParts::part(int player) const {
   return part;
 }
 
+const std::vector<std::string>& PrivateParts::letterTexts() const {
+  std::call_once(lettersWritten_, [this] {
+    const json::array& letters = pwList(full_, "messages");
+    std::vector<bool> isPrivate(letters.size(), false);
+    for (const Own& own : own_)
+      for (const json::value* m : own.letters) isPrivate[static_cast<std::size_t>(m - letters.data())] = true;
+    letterTexts_.resize(letters.size());
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+      if (!isPrivate[i]) continue;
+      JsonText t(letterTexts_[i], 512);
+      t.value(letters[i]);
+      t.finish();
+    }
+  });
+  return letterTexts_;
+}
+
 std::string PrivateParts::mineText(int player, const json::array& notices, std::int64_t seq) const {
   const json::object& c = country(player);
   const Own& own = own_[static_cast<std::size_t>(player)];
   // Written as writeJson writes part(player), without building it: the
-  // records are the full state's own.
+  // records are the full state's own, the letters' texts shared by their readers.
   std::string out;
-  JsonText t(out, 4096);
-  t.put('{');
-  t.key("op");
-  t.text("mine");
-  t.put(',');
-  t.key("seq");
-  t.integer(seq);
-  t.put(',');
-  t.key("mine");
-  t.put('{');
-  t.key("player");
-  t.integer(player);
-  t.put(',');
-  t.key("ledger");
-  t.put('{');
-  bool first = true;
-  const auto take = [&](std::string_view key) {
-    const json::value* v = c.if_contains(key);
-    if (!v || v->is_null()) return;
-    if (!first) t.put(',');
-    first = false;
-    t.key(key);
-    t.value(*v);
-  };
-  for (std::string_view key : kPwGroupA) take(key);
-  for (std::string_view key : kPwGroupB) take(key);
-  for (std::string_view key : kPwGroupC) take(key);
-  t.put('}');
-  t.put(',');
-  t.key("forces");
-  t.value(forces(own));
-  ppList(t, "proposals", own.proposals);
-  ppList(t, "pending", own.pending);
-  ppList(t, "intel", own.intel);
-  ppList(t, "messages", own.letters);
-  t.put(',');
-  t.key("tally");
-  t.put('{');
-  for (std::size_t i = 0; i < own.tally.size(); ++i) {
-    if (i) t.put(',');
-    t.key(own.tally[i]->key());
-    t.value(own.tally[i]->value());
+  {
+    JsonText t(out, 4096);
+    t.put('{');
+    t.key("op");
+    t.text("mine");
+    t.put(',');
+    t.key("seq");
+    t.integer(seq);
+    t.put(',');
+    t.key("mine");
+    t.put('{');
+    t.key("player");
+    t.integer(player);
+    t.put(',');
+    t.key("ledger");
+    t.put('{');
+    bool first = true;
+    const auto take = [&](std::string_view key) {
+      const json::value* v = c.if_contains(key);
+      if (!v || v->is_null()) return;
+      if (!first) t.put(',');
+      first = false;
+      t.key(key);
+      t.value(*v);
+    };
+    for (std::string_view key : kPwGroupA) take(key);
+    for (std::string_view key : kPwGroupB) take(key);
+    for (std::string_view key : kPwGroupC) take(key);
+    t.put('}');
+    t.put(',');
+    t.key("forces");
+    t.value(forces(own));
+    ppList(t, "proposals", own.proposals);
+    ppList(t, "pending", own.pending);
+    ppList(t, "intel", own.intel);
+    t.put(',');
+    t.key("messages");
+    t.put('[');
+    t.finish();
   }
-  t.put('}');
-  ppList(t, "blog", own.blog);
-  ppList(t, "amail", own.amail);
-  ppList(t, "fut", own.fut);
-  ppList(t, "streaty", own.streaty);
-  t.put('}');
-  t.put(',');
-  t.key("notices");
-  t.value(notices);
-  t.put('}');
-  t.finish();
+  const std::vector<std::string>& written = letterTexts();
+  const json::value* letters = pwList(full_, "messages").data();
+  std::size_t size = out.size() + 4096;
+  for (const json::value* m : own.letters) size += written[static_cast<std::size_t>(m - letters)].size() + 1;
+  out.reserve(size);
+  for (std::size_t i = 0; i < own.letters.size(); ++i) {
+    if (i) out += ',';
+    out += written[static_cast<std::size_t>(own.letters[i] - letters)];
+  }
+  std::string rest;
+  {
+    JsonText t(rest, 1024);
+    t.put(']');
+    t.put(',');
+    t.key("tally");
+    t.put('{');
+    for (std::size_t i = 0; i < own.tally.size(); ++i) {
+      if (i) t.put(',');
+      t.key(own.tally[i]->key());
+      t.value(own.tally[i]->value());
+    }
+    t.put('}');
+    ppList(t, "blog", own.blog);
+    ppList(t, "amail", own.amail);
+    ppList(t, "fut", own.fut);
+    ppList(t, "streaty", own.streaty);
+    t.put('}');
+    t.put(',');
+    t.key("notices");
+    t.value(notices);
+    t.put('}');
+    t.finish();
+  }
+  out += rest;
   return out;
 }
 

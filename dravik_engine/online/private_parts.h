@@ -12,6 +12,7 @@
 // run on several workers at once.
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,15 @@ class PrivateParts {
 
   const json::object& country(int player) const;
   json::object forces(const Own& own) const;
+  /// The text of each private letter, by its place in "messages": a letter
+  /// goes to two countries or to a bloc's members, and is written once for
+  /// all of their mines. Written on the first use.
+  const std::vector<std::string>& letterTexts() const;
 
   const json::object& full_;
   std::vector<Own> own_;  // by country index
+  mutable std::once_flag lettersWritten_;
+  mutable std::vector<std::string> letterTexts_;
 };
 
 }  // namespace dravik

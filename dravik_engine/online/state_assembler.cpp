@@ -34,17 +34,30 @@ double assemblerOrder(const json::value& record, std::string_view key) {
   return v && isJsonNumber(*v) ? jsonReal(*v) : 0;
 }
 
+// A record of a merge: copied from the held world, which gets it back, or
+// moved from the private part, which is used once.
+struct AssemblerRecord {
+  const json::value* value;
+  json::value* movable = nullptr;  // set for the private part's records
+};
+
 // The records of both lists in one list ordered by key, equal keys in list order.
-json::array assemblerMerged(std::vector<const json::value*> records, std::string_view key,
-                            const json::storage_ptr& sp) {
-  std::stable_sort(records.begin(), records.end(), [&](const json::value* a, const json::value* b) {
-    return assemblerOrder(*a, key) < assemblerOrder(*b, key);
+json::array assemblerMerged(std::vector<AssemblerRecord> records, std::string_view key, const json::storage_ptr& sp) {
+  std::stable_sort(records.begin(), records.end(), [&](const AssemblerRecord& a, const AssemblerRecord& b) {
+    return assemblerOrder(*a.value, key) < assemblerOrder(*b.value, key);
   });
   json::array out(sp);
   out.reserve(records.size());
-  for (const json::value* r : records) out.emplace_back(*r);
+  for (const AssemblerRecord& r : records) {
+    if (r.movable) {
+      out.emplace_back(std::move(*r.movable));
+    } else {
+      out.emplace_back(*r.value);
+    }
+  }
   return out;
 }
+
 
 const json::array& assemblerList(const json::value* v) {
   static const json::array empty;
@@ -139,8 +152,10 @@ const json::object* StateAssembler::assemble() {
   takeOff();
   json::object& state = out_.at("state").get_object();
   const json::storage_ptr sp = state.storage();
-  const json::object& mine = heldMine_.get_object();
-  const json::object& body = mine.at("mine").get_object();
+  // A private part is laid over one world only (the next state has a new
+  // sequence number and so a new part): its records are moved, not copied.
+  json::object& mine = heldMine_.get_object();
+  json::object& body = mine.at("mine").get_object();
   const int player = jsonInt32(body.at("player"));
   const auto bodyValue = [&](std::string_view key) { return body.if_contains(key); };
   // Writes state[key] = value, keeping the held world's value.
@@ -159,7 +174,7 @@ const json::object* StateAssembler::assemble() {
         countries->get_array()[static_cast<std::size_t>(player)].is_object()) {
       const json::value* old = edits_.keep(state, "countries", static_cast<std::size_t>(player));
       json::object country(old->get_object(), sp);
-      for (const auto& kv : ledger->get_object()) country[kv.key()] = kv.value();
+      for (auto& kv : ledger->get_object()) country[kv.key()] = std::move(kv.value());
       state.at("countries").get_array()[static_cast<std::size_t>(player)] = std::move(country);
     }
   }
@@ -176,11 +191,11 @@ const json::object* StateAssembler::assemble() {
   }
 
   for (std::string_view key : {"proposals", "pending", "intel"}) {
-    const json::value* own = bodyValue(key);
-    put(key, own && own->is_array() ? json::value(*own, sp) : json::value(json::array(sp)));
+    json::value* own = bodyValue(key);
+    put(key, own && own->is_array() ? json::value(std::move(*own), sp) : json::value(json::array(sp)));
   }
   for (std::string_view key : {"amail", "fut"})
-    if (const json::value* own = bodyValue(key); own && own->is_array()) put(key, json::value(*own, sp));
+    if (json::value* own = bodyValue(key); own && own->is_array()) put(key, json::value(std::move(*own), sp));
 
   if (const json::value* secret = bodyValue("streaty"); secret && secret->is_array() && !secret->get_array().empty()) {
     const json::value* old = edits_.keep(state, "treaties");
@@ -189,20 +204,22 @@ const json::object* StateAssembler::assemble() {
     state["treaties"] = std::move(treaties);
   }
 
-  if (const json::value* own = bodyValue("blog"); own && own->is_array()) {
+  // The held world's records are only read here: edits_ holds them to put back.
+  if (json::value* own = bodyValue("blog"); own && own->is_array()) {
     const json::value* old = edits_.keep(state, "blog");
-    std::vector<const json::value*> records;
+    std::vector<AssemblerRecord> records;
     for (const json::value& b : assemblerList(old))
-      if (!assemblerIs(b, "a", player) && !assemblerIs(b, "f", player)) records.push_back(&b);
-    for (const json::value& b : own->get_array()) records.push_back(&b);
+      if (!assemblerIs(b, "a", player) && !assemblerIs(b, "f", player)) records.push_back({&b});
+    for (json::value& b : own->get_array()) records.push_back({&b, &b});
     state["blog"] = assemblerMerged(std::move(records), "d", sp);
   }
 
   {
     const json::value* old = edits_.keep(state, "messages");
-    std::vector<const json::value*> letters;
-    for (const json::value& m : assemblerList(old)) letters.push_back(&m);
-    for (const json::value& m : assemblerList(bodyValue("messages"))) letters.push_back(&m);
+    std::vector<AssemblerRecord> letters;
+    for (const json::value& m : assemblerList(old)) letters.push_back({&m});
+    if (json::value* own = bodyValue("messages"); own && own->is_array())
+      for (json::value& m : own->get_array()) letters.push_back({&m, &m});
     state["messages"] = assemblerMerged(std::move(letters), "id", sp);
   }
 

@@ -135,6 +135,38 @@ TEST(JsonPatch, KeepsTheOrderOfTheKeysLeft) {
   EXPECT_EQ(writeJson(v), R"({"a":1,"c":3,"d":4,"e":5})");
 }
 
+// A patch adds keys at a map's end; the diff sends a map whose keys land
+// elsewhere whole, so the patched tree writes the new tree's text.
+TEST(JsonDelta, APatchedMapWritesItsKeysInTheNewTreesOrder) {
+  struct Case {
+    const char* name;
+    const char* old;
+    const char* now;
+    const char* delta;
+  };
+  const Case cases[] = {
+      {"a key added at the end stays an edit", R"({"a":1,"b":2})", R"({"a":1,"b":2,"c":3})", R"({"m":{"c":{"=":3}}})"},
+      {"a key added at the front", R"({"a":1,"b":2})", R"({"c":3,"a":1,"b":2})", R"({"=":{"c":3,"a":1,"b":2}})"},
+      {"a key added between two", R"({"a":1,"b":2})", R"({"a":1,"c":3,"b":2})", R"({"=":{"a":1,"c":3,"b":2}})"},
+      {"a key added in the middle while one goes", R"({"a":1,"b":2,"d":4})", R"({"a":1,"c":3,"d":4})",
+       R"({"=":{"a":1,"c":3,"d":4}})"},
+      {"a key removed from the middle stays an edit", R"({"a":1,"b":2,"c":3})", R"({"a":1,"c":3})",
+       R"({"m":{},"x":["b"]})"},
+      {"two keys swapped with a value changed", R"({"a":1,"b":2})", R"({"b":3,"a":1})", R"({"=":{"b":3,"a":1}})"},
+      {"only the inner map travels whole", R"({"k":{"a":1,"b":2},"z":0})", R"({"k":{"n":0,"a":1,"b":2},"z":1})",
+       R"({"m":{"k":{"=":{"n":0,"a":1,"b":2}},"z":{"=":1}}})"},
+      {"a list entry gains a key before the others", R"([{"a":1},{"a":2}])", R"([{"a":1},{"x":0,"a":2}])",
+       R"({"l":{"n":2,"i":{"1":{"=":{"x":0,"a":2}}}}})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const json::value old = parse(c.old);
+    const json::value delta = jsonDiff(old, parse(c.now));
+    EXPECT_EQ(writeJson(delta), c.delta);
+    EXPECT_EQ(writeJson(patched(old, delta)), c.now);
+  }
+}
+
 TEST(JsonCopy, AChangeInsideTheCopyNeverReachesTheOriginal) {
   const json::value original = parse(R"({"a":{"b":[1,{"c":"x"}]},"d":[[2]]})");
   const std::string before = writeJson(original);

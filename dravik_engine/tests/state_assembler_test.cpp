@@ -3,7 +3,7 @@
 // that malformed messages change nothing, that a private part laid over the
 // held world comes off again before the next delta, the frames' encoding and
 // its failures, the notice form, and reading an assembled state; and the
-// protocol over a real online round of 120 days on world2026, where receivers
+// protocol over a real online round on world2026 (120 days; 40 under the sanitizers), where receivers
 // of every delta, of a week of deltas at once and of whole worlds only mirror
 // the same world, each player's own records come through whole, and a second
 // run sends the same frames.
@@ -425,8 +425,9 @@ bool allFinite(const json::value& v) {
   }
 }
 
-// Equal as JSON values (maps in any key order), walking maps of the same key
-// order side by side: a daily comparison of two whole worlds.
+// Equal as the texts they write: the same values with the keys of each map
+// in the same order, walked side by side rather than written out (a daily
+// comparison of two whole worlds).
 bool sameJson(const json::value& x, const json::value& y) {
   if (x.kind() != y.kind()) return x == y;  // integers of either sign kind
   if (x.is_array()) {
@@ -441,17 +442,10 @@ bool sameJson(const json::value& x, const json::value& y) {
   const json::object& a = x.get_object();
   const json::object& b = y.get_object();
   if (a.size() != b.size()) return false;
-  auto j = b.begin();
-  for (const auto& kv : a) {
-    const json::value* other = nullptr;
-    if (j != b.end() && j->key() == kv.key()) {
-      other = &j->value();
-      ++j;
-    } else {
-      other = b.if_contains(kv.key());
-      j = b.end();
-    }
-    if (!other || !sameJson(kv.value(), *other)) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const json::key_value_pair& kv = a.begin()[i];
+    const json::key_value_pair& other = b.begin()[i];
+    if (kv.key() != other.key() || !sameJson(kv.value(), other.value())) return false;
   }
   return true;
 }
@@ -516,14 +510,24 @@ void expectOwnRecords(const GameState& mirror, const GameState& world, int playe
     }
 }
 
+// The whole round in an optimised build. Under the sanitizers a tick of the
+// real world costs some ten times more: the round there still crosses a
+// month's end, where the monthly records change, and the replay that checks
+// the frames repeat covers its first two check days.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kRoundDays = 40;
+constexpr int kReplayDays = 20;
+#else
 constexpr int kRoundDays = 120;
+constexpr int kReplayDays = 120;
+#endif
 
 bool checkDay(std::int64_t seq) { return seq > 0 && seq % 10 == 0; }
 
-// Plays the round; with checks, runs the three receivers beside the sender.
-// Gives a hash of every frame sent on the check days, in order. Without checks
-// only the snapshots that those frames need are taken.
-void playOnlineRound(bool check, std::vector<std::uint64_t>& frames) {
+// Plays the round for days; with checks, runs the three receivers beside the
+// sender. Gives a hash of every frame sent on the check days, in order.
+// Without checks only the snapshots that those frames need are taken.
+void playOnlineRound(bool check, int days, std::vector<std::uint64_t>& frames) {
   ScenarioBuilder builder(realWorldAtlas(), nullptr);
   std::unique_ptr<Sim> sim = builder.build(Difficulty::normal, "ARM", "world2026", 2026);
   GameState& s = sim->state;
@@ -555,7 +559,7 @@ void playOnlineRound(bool check, std::vector<std::uint64_t>& frames) {
   std::int64_t seqB = 0;
 
   StateSnapshot snap;
-  for (std::int64_t seq = 0; seq <= kRoundDays; ++seq) {
+  for (std::int64_t seq = 0; seq <= days; ++seq) {
     if (seq == 1) {
       ASSERT_TRUE(sim->commands().apply(arm, GameCommand::declare(aze, WarGoalType::annexProvinces)).ok);
       ASSERT_TRUE(sim->commands().apply(usa, GameCommand::declare(geo, WarGoalType::annexProvinces)).ok);
@@ -670,13 +674,15 @@ void playOnlineRound(bool check, std::vector<std::uint64_t>& frames) {
   }
 }
 
-TEST(StateProtocolRealWorld, ThreeReceiversMirrorAHundredAndTwentyDayRound) {
+TEST(StateProtocolRealWorld, ThreeReceiversMirrorAnOnlineRound) {
   std::vector<std::uint64_t> first, second;
-  playOnlineRound(true, first);
+  playOnlineRound(true, kRoundDays, first);
   if (HasFatalFailure()) return;
-  playOnlineRound(false, second);
-  EXPECT_EQ(second.size(), 12u * 5);
-  EXPECT_EQ(second, first) << "the same round sends the same frames";
+  playOnlineRound(false, kReplayDays, second);
+  // Five frames on each check day: the world, the day's delta and three mines.
+  ASSERT_EQ(first.size(), static_cast<std::size_t>(kRoundDays / 10) * 5);
+  ASSERT_EQ(second.size(), static_cast<std::size_t>(kReplayDays / 10) * 5);
+  EXPECT_TRUE(std::equal(second.begin(), second.end(), first.begin())) << "the same round sends the same frames";
 }
 
 TEST(ReadState, AStateMissingWhatASaveMustHoldStillFails) {

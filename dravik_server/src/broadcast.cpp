@@ -7,6 +7,7 @@
 
 #include "data/gzip.h"
 #include "engine/sim.h"
+#include "model/json_out.h"
 #include "model/json_util.h"
 #include "net/worker_pool.h"
 #include "online/delta.h"
@@ -30,6 +31,39 @@ constexpr std::size_t kChainLimit = 30;
 constexpr auto kDebounce = milliseconds(120);
 constexpr auto kCacheAge = seconds(10);
 
+constexpr std::size_t kWorldArenaBlock = std::size_t{8} << 20;
+constexpr std::size_t kPatchArenaBlock = std::size_t{64} << 10;
+
+// The "wd" frame's text, written around the kept patches in place.
+std::string _wdText(std::int64_t from, std::int64_t seq, const std::vector<const json::value*>& patches,
+                    const json::value& info) {
+  std::string out;
+  JsonText t(out, 4096);
+  t.put('{');
+  t.key("op");
+  t.text("wd");
+  t.put(',');
+  t.key("seq");
+  t.integer(seq);
+  t.put(',');
+  t.key("from");
+  t.integer(from);
+  t.put(',');
+  t.key("p");
+  t.put('[');
+  for (std::size_t i = 0; i < patches.size(); ++i) {
+    if (i) t.put(',');
+    t.value(*patches[i]);
+  }
+  t.put(']');
+  t.put(',');
+  t.key("round");
+  t.value(info);
+  t.put('}');
+  t.finish();
+  return out;
+}
+
 json::array _takeNotices(std::unordered_map<std::string, std::deque<json::object>>& queues, const std::string& token) {
   json::array out;
   auto it = queues.find(token);
@@ -43,26 +77,48 @@ json::array _takeNotices(std::unordered_map<std::string, std::deque<json::object
 
 DravikServer::Snapshot DravikServer::_snapshot() {
   auto full = std::make_shared<const json::object>(round_->state().toJson());
-  auto pub = std::make_shared<const json::object>(publicWorld(*full));
+  std::shared_ptr<const json::object> pub;
+  {
+    // The public world's nodes in one arena, dropped whole with its last holder.
+    JsonArena arena(kWorldArenaBlock);
+    pub = std::make_shared<const json::object>(publicWorld(*full));
+  }
   const std::int64_t seq = ++worldSeq;
   if (lastWorld) {
+    // The patch outlives both worlds: memory of its own, kept by moves only.
+    JsonArena arena(kPatchArenaBlock);
     json::value patch = jsonDiff(*lastWorld->first, *pub);
-    deltas[seq] = {lastWorld->second, std::move(patch)};
+    deltas.emplace(seq, std::make_pair(lastWorld->second, std::move(patch)));
     deltas.erase(seq - kDeltasKept);
   }
   lastWorld = std::make_pair(pub, seq);
   return {std::move(pub), seq, std::move(full)};
 }
 
-std::optional<json::array> DravikServer::_chain(std::int64_t from, std::int64_t to) const {
-  json::array out;
+namespace {
+
+// The kept patches from snapshot from to snapshot to, oldest first, in place.
+std::optional<std::vector<const json::value*>> _chainOf(
+    const std::map<std::int64_t, std::pair<std::int64_t, json::value>>& deltas, std::int64_t from, std::int64_t to) {
+  std::vector<const json::value*> out;
   for (std::int64_t p = to; p != from;) {
     auto it = deltas.find(p);
     if (it == deltas.end() || out.size() >= kChainLimit) return std::nullopt;
-    if (!it->second.second.is_null()) out.push_back(it->second.second);
+    if (!it->second.second.is_null()) out.push_back(&it->second.second);
     p = it->second.first;
   }
   std::reverse(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+std::optional<json::array> DravikServer::_chain(std::int64_t from, std::int64_t to) const {
+  const std::optional<std::vector<const json::value*>> chain = _chainOf(deltas, from, to);
+  if (!chain) return std::nullopt;
+  json::array out;
+  out.reserve(chain->size());
+  for (const json::value* d : *chain) out.push_back(*d);
   return out;
 }
 
@@ -127,14 +183,10 @@ void DravikServer::_flush() {
         if (s->wantsDeltas && s->lastSeq) {
           const std::int64_t from = *s->lastSeq;
           if (!job->deltaSlot.contains(from)) {
-            std::optional<json::array> chain = from < job->snap.seq ? _chain(from, job->snap.seq) : std::nullopt;
+            const auto chain = from < job->snap.seq ? _chainOf(deltas, from, job->snap.seq) : std::nullopt;
             if (chain) {
               job->deltaSlot[from] = static_cast<int>(texts.size());
-              texts.push_back(writeJson(json::object{{"op", "wd"},
-                                                     {"seq", job->snap.seq},
-                                                     {"from", from},
-                                                     {"p", std::move(*chain)},
-                                                     {"round", infoJson}}));
+              texts.push_back(_wdText(from, job->snap.seq, *chain, infoJson));
             } else {
               job->deltaSlot[from] = -1;
             }
@@ -189,8 +241,7 @@ void DravikServer::_flushSend(const FlushJob& job, const std::vector<std::shared
       if (frame) sends.emplace_back(s, std::move(frame));
     }
     if (sends.empty()) continue;  // the notices wait for a session that takes them
-    const std::string mine = parts.mineText(*country, _takeNotices(noticeQueues, token), seq);
-    auto shared = std::make_shared<const std::string>(mine);
+    auto shared = std::make_shared<const std::string>(parts.mineText(*country, _takeNotices(noticeQueues, token), seq));
     for (auto& [s, frame] : sends) {
       s->addShared(frame, true);
       s->addShared(shared, false);

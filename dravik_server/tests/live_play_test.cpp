@@ -224,6 +224,47 @@ TEST(LivePlay, TwoDevicesOneClosedStillOnline) {
   EXPECT_EQ(live.onStrand([&] { return live.server().players().byToken(token)->gold; }), 10);
 }
 
+// A link whose writes fall behind by 64 frames or 16 MiB is closed with 1013
+// (try again later); the account comes back on a new link to a whole state.
+TEST(LivePlay, ALinkTooFarBehindIsClosedAndTheClientComesBackToAWholeState) {
+  struct Case {
+    const char* name;
+    std::size_t frames;
+    std::size_t bytes;
+  };
+  const Case cases[] = {
+      // Both far more than the loopback's socket buffers hold for a client that reads nothing.
+      {"20,000 frames of 1 KiB", 20000, 1024},
+      {"40 frames of 1 MiB", 40, std::size_t{1} << 20},
+  };
+  LiveServer live(false);
+  live.start();
+  const std::string token = live.seat("device-live-1");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WsClient ws(live.port());
+    ASSERT_TRUE(greet(ws, token, false));
+    untilPong(ws);
+    // The client reads nothing until the strand has queued them all.
+    live.onStrand([&] {
+      auto text = std::make_shared<const std::string>(c.bytes, 'x');
+      for (_Session* s : live.server().sessions[token])
+        for (std::size_t i = 0; i < c.frames; ++i) s->addShared(text, false);
+      return true;
+    });
+    for (int i = 0; i < 30000 && ws.receiveFrame(5s); ++i) {
+    }
+    EXPECT_EQ(ws.closeCode(), 1013);
+
+    WsClient again(live.port());
+    ASSERT_TRUE(greet(again, token, false));
+    const auto state = untilPong(again);
+    ASSERT_GE(state.size(), 2u);
+    EXPECT_EQ(state[0].at("op"), "world");
+    EXPECT_EQ(state[1].at("op"), "mine");
+  }
+}
+
 // Two players for 30 game days, one taking deltas: what each assembles is the
 // server's world cut for him, byte for byte.
 TEST(LivePlay, ThirtyDaysOnWorld2026AssembleTheServersWorld) {
@@ -258,7 +299,6 @@ TEST(LivePlay, ThirtyDaysOnWorld2026AssembleTheServersWorld) {
   };
   std::string stateA;
   std::string stateB;
-  int keyOrderDiffers = 0;
   const std::chrono::microseconds day = live.onStrand([&] {
     return std::chrono::duration_cast<std::chrono::microseconds>(live.server().round().dayLength());
   });
@@ -294,14 +334,11 @@ TEST(LivePlay, ThirtyDaysOnWorld2026AssembleTheServersWorld) {
     });
     ASSERT_TRUE(catchUp(a, assembledA, expected.seq, stateA));
     ASSERT_TRUE(catchUp(b, assembledB, expected.seq, stateB));
-    // The whole-world client matches byte for byte. The delta client matches in value: a key a
-    // delta adds to a map lands at the map's end (the engine's patch), so its order may differ.
+    // Both clients match byte for byte, the delta client's keys in the engine's order too.
     ASSERT_TRUE(stateB == expected.b) << firstDifference(stateB, expected.b);
-    ASSERT_EQ(parseJson(stateA), parseJson(expected.a)) << firstDifference(stateA, expected.a);
-    keyOrderDiffers += stateA != expected.a ? 1 : 0;
+    ASSERT_TRUE(stateA == expected.a) << firstDifference(stateA, expected.a);
   }
   EXPECT_GT(deltasSeen, 0);
-  std::printf("days where the delta client's key order differed: %d of 30\n", keyOrderDiffers);
 }
 
 
