@@ -70,7 +70,7 @@ TEST(KitLabelTest, WrappedLinesStandTheBodyLineHeightApart) {
     const int width = label->minimumSizeHint().width() + 20;
     const int lines = label->lineCount(width);
     ASSERT_GE(lines, 3);
-    EXPECT_NEAR(label->heightForWidth(width), oneLine + (lines - 1) * size * 1.45, 1.01);
+    EXPECT_NEAR(label->heightForWidth(width), oneLine + (lines - 1) * size * 1.45, 1.5);  // rounded up to whole pixels
     // One line keeps the font's whole height, as it had before.
     EXPECT_EQ(label->lineCount(100000), 1);
     EXPECT_NEAR(label->heightForWidth(100000), oneLine, 1.01);
@@ -107,7 +107,9 @@ TEST(KitLabelTest, PaintsRightToLeftInItsColourWithNothingCut) {
         if (x < width / 2) ++leftHalf;
       }
     EXPECT_GT(amber, inked / 2);
-    if (c.width == 600) EXPECT_EQ(leftHalf, 0);
+    if (c.width == 600) {
+      EXPECT_EQ(leftHalf, 0);
+    }
   }
 }
 
