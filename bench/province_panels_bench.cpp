@@ -3,7 +3,7 @@
 // are open (each game day, 280 ms apart at the top speed), so each rebuild
 // should stay within 2 ms: the province is the most populous free one, its
 // menu on the category with the most buildings; the models alone, then the
-// whole body with its widgets.
+// whole body with its widgets, against the redraw of every widget it replaced.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -63,7 +63,41 @@ void BM_ProvinceSheetModels(benchmark::State& st) {
 }
 BENCHMARK(BM_ProvinceSheetModels)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-/// One rebuild of the open sheet on the build tab, widgets and all.
+/// What a change of the game once cost the sheet on the build tab: both tabs drawn afresh,
+/// every card of the menu with them.
+void BM_ProvinceSheetWholeRedraw(benchmark::State& st) {
+  GameController& c = *world().controller;
+  _ProvinceSheet sheet(c, province(), true, largestCategory());
+  sheet.resize(480, 860);
+  for (auto _ : st) {
+    auto* info = new _Info(c, sheet.state().info(), &sheet, province());
+    auto* menu = new _BuildMenu(c, province(), largestCategory());
+    menu->rebuild();
+    benchmark::DoNotOptimize(menu);
+    delete info;
+    delete menu;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+BENCHMARK(BM_ProvinceSheetWholeRedraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+/// The open sheet on the build tab after each game day: the engine's day is not timed.
+void BM_ProvinceSheetDayRebuild(benchmark::State& st) {
+  GameController& c = *world().controller;
+  _ProvinceSheet sheet(c, province(), true, largestCategory());
+  sheet.resize(480, 860);
+  for (auto _ : st) {
+    st.PauseTiming();
+    c.sim().tick();
+    c.sim().index.rebuild();
+    st.ResumeTiming();
+    sheet._update();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+BENCHMARK(BM_ProvinceSheetDayRebuild)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(5)->ReportAggregatesOnly(true);
+
+/// A change within the day (a selection, the speed): nothing the sheet shows has moved.
 void BM_ProvinceSheetRebuild(benchmark::State& st) {
   GameController& c = *world().controller;
   _ProvinceSheet sheet(c, province(), true, largestCategory());
@@ -85,6 +119,35 @@ void BM_PowerSheetModel(benchmark::State& st) {
 }
 BENCHMARK(BM_PowerSheetModel)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+/// What every change once cost: the whole page drawn afresh.
+void BM_PowerSheetWholeRedraw(benchmark::State& st) {
+  GameController& c = *world().controller;
+  for (auto _ : st) {
+    _PowerSheet sheet(c);
+    sheet.resize(480, 860);
+    benchmark::DoNotOptimize(&sheet);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+BENCHMARK(BM_PowerSheetWholeRedraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+/// The open sheet after each game day: the engine's day is not timed.
+void BM_PowerSheetDayRebuild(benchmark::State& st) {
+  GameController& c = *world().controller;
+  _PowerSheet sheet(c);
+  sheet.resize(480, 860);
+  for (auto _ : st) {
+    st.PauseTiming();
+    c.sim().tick();
+    c.sim().index.rebuild();
+    st.ResumeTiming();
+    sheet._update();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+BENCHMARK(BM_PowerSheetDayRebuild)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(5)->ReportAggregatesOnly(true);
+
+/// A change within the day.
 void BM_PowerSheetRebuild(benchmark::State& st) {
   GameController& c = *world().controller;
   _PowerSheet sheet(c);

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "core/theme/color_mix.h"
+#include "ui/filled_button.h"
 #include "ui/dialog_route.h"
 #include "ui/number_input.h"
 #include "ui/format.h"
@@ -77,7 +78,7 @@ DialogRoute* askCount(QWidget* context, const QString& title, qint64 current, qi
                                .compact = true},
                               box);
   all->setObjectName(QStringLiteral("count-all"));
-  auto* accept = new PrimaryButton(
+  auto* accept = new FilledButton(
       {.label = QStringLiteral("تم"),
        .action = [closeWith, field = QPointer<QLineEdit>(field), maximum] {
          closeWith(field ? readCount(field->text(), maximum) : std::nullopt);

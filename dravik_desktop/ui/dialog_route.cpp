@@ -12,6 +12,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/color_mix.h"
+#include "ui/filled_button.h"
 #include "ui/overlay.h"
 #include "ui/widgets.h"
 
@@ -124,8 +125,9 @@ PrimaryButton* addDialogChoice(DialogRoute* route, const QString& no, const QStr
   actions->addStretch(1);
   auto* back = new GhostButton({.label = no, .action = [route] { route->close(false); }, .compact = true}, box);
   back->setObjectName(noName);
-  auto* go = new PrimaryButton(
-      {.label = yes, .action = [route] { route->close(true); }, .color = yesColor, .compact = true}, box);
+  // Without a colour of its own the accept is the theme's filled button.
+  const ButtonOptions options{.label = yes, .action = [route] { route->close(true); }, .color = yesColor, .compact = true};
+  PrimaryButton* go = yesColor.isValid() ? new PrimaryButton(options, box) : new FilledButton(options, box);
   go->setObjectName(yesName);
   actions->addWidget(back);
   actions->addWidget(go);

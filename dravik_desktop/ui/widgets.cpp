@@ -19,6 +19,7 @@
 #include "core/theme/color_mix.h"
 #include "game/services/audio_service.h"
 #include "rules/era.h"
+#include "ui/kit_label.h"
 #include "ui/palette.h"
 
 namespace dravik {
@@ -74,8 +75,8 @@ void EraCardButton::paintEvent(QPaintEvent*) { paintEraCard(this); }
 QSize EraCardButton::sizeHint() const { return layout() ? layout()->sizeHint() : QAbstractButton::sizeHint(); }
 
 QLabel* plainLabel(const QString& text, double pixelSize, int weight, const QColor& color, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
+  // Drawn at its true size, with the body text's line height between wrapped lines.
+  auto* label = new KitLabel(text, pixelSize, appliedTheme().bodyMedium.lineHeight, parent);
   label->setFont(kitFont(pixelSize, weight));
   // The application's style sheet would override a palette colour.
   label->setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, %4);")

@@ -199,7 +199,9 @@ void _PowerSheet::_update() {
   if (!controller_ || controller_->disposed()) return;
   GameController& controller = *controller_;
   const PowerReport report = PowerReport::of(controller.sim(), controller.state().player);
-  const PowerSheetView view = powerSheetView(report, controller.state());
+  PowerSheetView view = powerSheetView(report, controller.state());
+  // A change that moved none of the figures leaves the page as it stands.
+  if (shown_ && *shown_ == view) return;
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("power-page"));
   auto* column = new QVBoxLayout(page);
@@ -271,6 +273,7 @@ void _PowerSheet::_update() {
       12, 500, Kit::grey, QStringLiteral("power-note"), page));
   column->addStretch(1);
   page_->setPage(page);
+  shown_ = std::move(view);
 }
 
 void _PowerSheet::_build() {

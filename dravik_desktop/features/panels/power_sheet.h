@@ -33,6 +33,8 @@ struct PowerRowView {
   QString value;
   unsigned int color = 0;
   int province = -1;  // the row opens this province's sheet; -1: not tappable
+
+  bool operator==(const PowerRowView&) const = default;
 };
 
 struct PowerSheetView {
@@ -52,6 +54,8 @@ struct PowerSheetView {
   std::vector<PowerRowView> weak;  // plants short of an input or on occupied land
   std::vector<PowerRowView> uses;  // people and services first
   std::optional<QString> more;
+
+  bool operator==(const PowerSheetView&) const = default;
 };
 
 /// What the sheet shows of a report, with the names of the era's catalogue and the atlas.
@@ -73,6 +77,7 @@ class _PowerSheet : public QWidget {
  private:
   QPointer<GameController> controller_;
   LivePage* page_ = nullptr;
+  std::optional<PowerSheetView> shown_;  // what the page was drawn from
 };
 
 /// Opens the sheet "الكهرباء" at 0.9 of the window; `done` when it closes.

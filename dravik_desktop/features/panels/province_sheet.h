@@ -23,7 +23,9 @@
 #include "model/enums.h"
 
 class QAbstractButton;
+class QLabel;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace dravik {
 
@@ -54,12 +56,16 @@ struct ProvinceTileView {
   QString value;
   QString sub;  // empty: none
   unsigned int color = 0;  // 0: the kit's sky
+
+  bool operator==(const ProvinceTileView&) const = default;
 };
 
 struct DepositChipView {
   QString key;
   QString label;    // name (size word)
   std::string icon;  // the good's icon key; empty: none matched
+
+  bool operator==(const DepositChipView&) const = default;
 };
 
 /// What stands at the end of a facility row of the player's own province.
@@ -78,6 +84,8 @@ struct FacilityRowView {
   QString progressDays;  // its days left
   QString upgradeCost;   // the button's second line
   bool demolish = false;
+
+  bool operator==(const FacilityRowView&) const = default;
 };
 
 struct ProvinceArmyView {
@@ -86,6 +94,8 @@ struct ProvinceArmyView {
   QString title;
   QString sub;
   bool own = false;  // only the player's own open their sheet
+
+  bool operator==(const ProvinceArmyView&) const = default;
 };
 
 struct ProvinceInfoView {
@@ -97,6 +107,8 @@ struct ProvinceInfoView {
   std::optional<QString> limited;  // the hint that stands instead of the rows
   std::vector<FacilityRowView> facilities;
   std::vector<ProvinceArmyView> armies;
+
+  bool operator==(const ProvinceInfoView&) const = default;
 };
 
 /// One line of the upgrade dialog: the value now and after the upgrade.
@@ -148,6 +160,8 @@ struct BuildChipView {
   QString key;
   QString label;
   bool selected = false;
+
+  bool operator==(const BuildChipView&) const = default;
 };
 
 enum class EffectTone { neutral, good, bad };
@@ -155,6 +169,8 @@ enum class EffectTone { neutral, good, bad };
 struct BuildEffectView {
   QString text;
   EffectTone tone = EffectTone::neutral;
+
+  bool operator==(const BuildEffectView&) const = default;
 };
 
 struct BuildOptionView {
@@ -170,12 +186,16 @@ struct BuildOptionView {
   std::optional<QString> refusal;
   GameCommand command;
   QString success;
+
+  bool operator==(const BuildOptionView&) const = default;
 };
 
 struct BuildMenuView {
   std::vector<BuildChipView> chips;
   QString status;
   std::vector<BuildOptionView> options;
+
+  bool operator==(const BuildMenuView&) const = default;
 };
 
 /// The menu's one field, the category on show, and its reading of the world.
@@ -205,6 +225,8 @@ class _BuildOption : public QWidget {
                std::function<void()> started, QWidget* parent = nullptr);
 };
 
+/// The menu of one province. Nothing is drawn until the first rebuild; a rebuild then keeps the
+/// chips, the status line and every card whose view did not change, and redraws only the others.
 class _BuildMenu : public QWidget {
   Q_OBJECT
 
@@ -215,11 +237,21 @@ class _BuildMenu : public QWidget {
   _BuildMenuState& state() { return state_; }
   void setCategory(BuildingCategory category);
   void rebuild();
+  /// The world changed: the next refresh rebuilds.
+  void markStale() { stale_ = true; }
+  /// Rebuilds when the world changed since the last rebuild.
+  void refresh();
 
  private:
   QPointer<GameController> controller_;
   _BuildMenuState state_;
   LivePage* page_ = nullptr;
+  QVBoxLayout* column_ = nullptr;
+  QWidget* chips_ = nullptr;
+  QLabel* status_ = nullptr;
+  std::vector<QWidget*> cards_;
+  std::optional<BuildMenuView> shown_;
+  bool stale_ = true;
 };
 
 class _ProvinceSheet;
@@ -234,7 +266,8 @@ class _Info : public QWidget {
 };
 
 /// The sheet's body: the tab bar and both tabs for a buildable province, the information alone
-/// otherwise; rebuilt on every change of the controller, keeping the tab and the menu's category.
+/// otherwise. A change of the controller redraws only the tab on show, and only when what it shows
+/// changed; the other tab is drawn when it is next shown. The tab and the menu's category are kept.
 class _ProvinceSheet : public QWidget {
   Q_OBJECT
 
@@ -253,6 +286,9 @@ class _ProvinceSheet : public QWidget {
   void _demolish(int index);
 
  private:
+  /// Draws the information page again when the world changed and its view with it.
+  void drawInfo_();
+
   QPointer<GameController> controller_;
   _ProvinceSheetState state_;
   bool onBuild_;
@@ -261,6 +297,8 @@ class _ProvinceSheet : public QWidget {
   QAbstractButton* infoTab_ = nullptr;
   QAbstractButton* buildTab_ = nullptr;
   LivePage* info_ = nullptr;
+  std::optional<ProvinceInfoView> infoShown_;  // what the information page was drawn from
+  bool infoStale_ = true;
   QStackedWidget* stack_ = nullptr;
   _BuildMenu* menu_ = nullptr;
 };

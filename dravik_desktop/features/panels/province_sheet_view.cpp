@@ -441,12 +441,22 @@ _BuildMenu::_BuildMenu(GameController& controller, int province, std::optional<B
                        QWidget* parent)
     : QWidget(parent), controller_(&controller), state_(controller, province, category) {
   setObjectName(QStringLiteral("build-menu"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
+  auto* frame = new QVBoxLayout(this);
+  frame->setContentsMargins(0, 0, 0, 0);
   page_ = new LivePage(this);
   page_->setObjectName(QStringLiteral("build-menu-scroll"));
-  column->addWidget(page_);
-  rebuild();
+  frame->addWidget(page_);
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("build-menu-page"));
+  column_ = new QVBoxLayout(page);
+  column_->setContentsMargins(14, 8, 14, 18);
+  column_->setSpacing(10);
+  chips_ = new QWidget(page);
+  column_->addWidget(chips_);
+  status_ = wrappedLabel(QString(), 12.5, 600, Kit::grey, QStringLiteral("build-status"), page);
+  column_->addWidget(status_);
+  column_->addStretch(1);
+  page_->setPage(page);
 }
 
 void _BuildMenu::setCategory(BuildingCategory category) {
@@ -454,44 +464,81 @@ void _BuildMenu::setCategory(BuildingCategory category) {
   rebuild();
 }
 
+void _BuildMenu::refresh() {
+  if (stale_) rebuild();
+}
+
+namespace {
+
+/// Puts `next` where `old` stands in `column`; `old` goes later, as the control whose press
+/// started the rebuild may still be on its call stack.
+void _pvSwap(QVBoxLayout* column, QWidget* old, QWidget* next) {
+  delete column->replaceWidget(old, next);
+  old->hide();
+  old->deleteLater();
+  next->show();
+}
+
+}  // namespace
+
 void _BuildMenu::rebuild() {
   if (!controller_ || controller_->disposed()) return;
+  stale_ = false;
   GameController& controller = *controller_;
-  const BuildMenuView view = state_.view();
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("build-menu-page"));
-  auto* column = new QVBoxLayout(page);
-  column->setContentsMargins(14, 8, 14, 18);
-  column->setSpacing(10);
+  BuildMenuView view = state_.view();
+  if (shown_ && *shown_ == view) return;
+  QWidget* page = page_->widget();
 
-  auto* chips = new ChipWrap(6, page);
-  chips->setObjectName(QStringLiteral("build-chips"));
-  const QPointer<_BuildMenu> self(this);
-  for (const BuildChipView& chip : view.chips) {
-    const BuildingCategory category = chip.category;
-    auto* button = new ChoiceChip({.label = chip.label,
-                                   .selected = chip.selected,
-                                   .onTap =
-                                       [self, category] {
-                                         sfx(Sfx::tap);
-                                         // Queued: the chip that was tapped goes with the page it stands in.
-                                         if (self)
-                                           QMetaObject::invokeMethod(
-                                               self.data(), [self, category] { if (self) self->setCategory(category); },
-                                               Qt::QueuedConnection);
-                                       },
-                                   .color = argb(_pvAccent())},
-                                  chips);
-    button->setObjectName(QStringLiteral("build-chip-") + chip.key);
+  if (!shown_ || shown_->chips != view.chips) {
+    auto* chips = new ChipWrap(6, page);
+    chips->setObjectName(QStringLiteral("build-chips"));
+    const QPointer<_BuildMenu> self(this);
+    for (const BuildChipView& chip : view.chips) {
+      const BuildingCategory category = chip.category;
+      auto* button = new ChoiceChip({.label = chip.label,
+                                     .selected = chip.selected,
+                                     .onTap =
+                                         [self, category] {
+                                           sfx(Sfx::tap);
+                                           // Queued: the chip that was tapped goes with the row it stands in.
+                                           if (self)
+                                             QMetaObject::invokeMethod(
+                                                 self.data(), [self, category] { if (self) self->setCategory(category); },
+                                                 Qt::QueuedConnection);
+                                         },
+                                     .color = argb(_pvAccent())},
+                                    chips);
+      button->setObjectName(QStringLiteral("build-chip-") + chip.key);
+    }
+    _pvSwap(column_, chips_, chips);
+    chips_ = chips;
   }
-  column->addWidget(chips);
-  column->addWidget(wrappedLabel(view.status, 12.5, 600, Kit::grey, QStringLiteral("build-status"), page));
-  for (const BuildOptionView& option : view.options)
-    column->addWidget(new _BuildOption(controller, option, this, [self] {
+  if (status_->text() != view.status) status_->setText(view.status);
+
+  // A card stays while its view is the same; a day that only moves the treasury redraws none.
+  const QPointer<_BuildMenu> self(this);
+  const std::size_t before = cards_.size();
+  for (std::size_t i = 0; i < view.options.size(); ++i) {
+    if (i < before && shown_->options[i] == view.options[i]) continue;
+    auto* card = new _BuildOption(controller, view.options[i], this, [self] {
       if (self) self->rebuild();
-    }, page));
-  column->addStretch(1);
-  page_->setPage(page);
+    }, page);
+    if (i < before) {
+      _pvSwap(column_, cards_[i], card);
+      cards_[i] = card;
+    } else {
+      column_->insertWidget(column_->count() - 1, card);  // before the closing stretch
+      card->show();
+      cards_.push_back(card);
+    }
+  }
+  for (std::size_t i = view.options.size(); i < before; ++i) {
+    column_->removeWidget(cards_[i]);
+    cards_[i]->hide();
+    cards_[i]->deleteLater();
+  }
+  cards_.resize(view.options.size());
+  shown_ = std::move(view);
 }
 
 // ---- The frame ------------------------------------------------------------------------------------
@@ -542,9 +589,22 @@ _ProvinceSheet::_ProvinceSheet(GameController& controller, int province, bool op
 
 void _ProvinceSheet::showTab(bool build) {
   onBuild_ = build && menu_ != nullptr;
+  if (onBuild_)
+    menu_->refresh();
+  else
+    drawInfo_();
   stack_->setCurrentWidget(onBuild_ ? static_cast<QWidget*>(menu_) : info_);
   infoTab_->setChecked(!onBuild_);
   buildTab_->setChecked(onBuild_);
+}
+
+void _ProvinceSheet::drawInfo_() {
+  if (!infoStale_ || !controller_ || controller_->disposed()) return;
+  infoStale_ = false;
+  ProvinceInfoView view = state_.info();
+  if (infoShown_ && *infoShown_ == view) return;
+  info_->setPage(new _Info(*controller_, view, this, state_.province()));
+  infoShown_ = std::move(view);
 }
 
 void _ProvinceSheet::_update() {
@@ -560,11 +620,11 @@ void _ProvinceSheet::_update() {
     menu_->hide();
     menu_->deleteLater();
     menu_ = nullptr;
-  } else if (menu_) {
-    menu_->rebuild();
   }
   bar_->setVisible(buildable);
-  info_->setPage(new _Info(controller, state_.info(), this, state_.province()));
+  // Only the tab on show is drawn now; the other one when it is shown.
+  infoStale_ = true;
+  if (menu_) menu_->markStale();
   showTab(onBuild_);
 }
 

@@ -39,7 +39,7 @@ ProvinceDef province(int index, ProvinceRings coarse, ProvinceRings fine) {
 //   3: box 120..192 × 0..64, overlapping 2 on the right;  4: box 64..128 × 56..128, overlapping 2 below
 //   5: box 200..300 × 72..160, reaching past W and H;  6: only a coarse outline
 // Arc 4 is a single point.
-std::shared_ptr<const WorldAtlas> fixtureAtlas() {
+std::shared_ptr<const WorldAtlas> boxAtlas() {
   auto atlas = std::make_shared<WorldAtlas>();
   atlas->width = 256;
   atlas->height = 128;
@@ -68,7 +68,7 @@ std::vector<QPointF> pointsOf(const QPainterPath& path) {
 }
 
 TEST(MapGeometryTest, HitTestAtTheEdgesOfTheWorldAndOfRectangles) {
-  const MapGeometry geometry(fixtureAtlas(), mapFixtureGeometry());
+  const MapGeometry geometry(boxAtlas(), mapFixtureGeometry());
   ASSERT_EQ(geometry.gridColumns(), 5);
   ASSERT_EQ(geometry.gridRows(), 3);
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -103,7 +103,7 @@ TEST(MapGeometryTest, HitTestAtTheEdgesOfTheWorldAndOfRectangles) {
 }
 
 TEST(MapGeometryTest, RectanglesAndGridCells) {
-  const MapGeometry geometry(fixtureAtlas(), mapFixtureGeometry());
+  const MapGeometry geometry(boxAtlas(), mapFixtureGeometry());
   ASSERT_EQ(geometry.bounds().size(), 7u);
   EXPECT_EQ(geometry.bounds()[0], QRectF(QPointF(-32, 8), QPointF(48, 56)));
   EXPECT_EQ(geometry.bounds()[2], QRectF(QPointF(64, 0), QPointF(128, 64)));
@@ -127,7 +127,7 @@ TEST(MapGeometryTest, RectanglesAndGridCells) {
 }
 
 TEST(MapGeometryTest, PathsWalkArcsInTheDirectionOfTheirReference) {
-  const MapGeometry geometry(fixtureAtlas(), mapFixtureGeometry());
+  const MapGeometry geometry(boxAtlas(), mapFixtureGeometry());
   ASSERT_EQ(geometry.lodCount(), 2);
   EXPECT_EQ(geometry.arcCount(0), 1);
   EXPECT_EQ(geometry.arcCount(1), 7);
@@ -156,7 +156,7 @@ TEST(MapGeometryTest, PathsWalkArcsInTheDirectionOfTheirReference) {
 }
 
 TEST(MapGeometryTest, AddArcAppendsAnOpenSubPath) {
-  const MapGeometry geometry(fixtureAtlas(), mapFixtureGeometry());
+  const MapGeometry geometry(boxAtlas(), mapFixtureGeometry());
   QPainterPath path;
   geometry.addArc(path, 1, 4);  // one point
   EXPECT_EQ(path.elementCount(), 0);
@@ -171,7 +171,7 @@ TEST(MapGeometryTest, AddArcAppendsAnOpenSubPath) {
 }
 
 TEST(MapGeometryTest, LakesAreClosedAndRiversOpen) {
-  const MapGeometry geometry(fixtureAtlas(), mapFixtureGeometry());
+  const MapGeometry geometry(boxAtlas(), mapFixtureGeometry());
   ASSERT_EQ(geometry.lakePaths().size(), 1u);
   ASSERT_EQ(geometry.riverPaths().size(), 1u);
   const std::vector<QPointF> lake = {{150, 90}, {170, 90}, {160, 110}, {150, 90}};
@@ -183,7 +183,7 @@ TEST(MapGeometryTest, LakesAreClosedAndRiversOpen) {
 TEST(MapGeometryTest, AssetsWithOneLevelOrNone) {
   auto oneLevel = std::make_shared<WorldGeometry>(*mapFixtureGeometry());
   oneLevel->arcs.erase(oneLevel->arcs.begin());  // the fine arcs become level 0
-  auto atlas = std::make_shared<WorldAtlas>(*fixtureAtlas());
+  auto atlas = std::make_shared<WorldAtlas>(*boxAtlas());
   for (ProvinceDef& p : atlas->provinces) p.rings.erase(p.rings.begin());
   const MapGeometry single(atlas, oneLevel);
   EXPECT_EQ(single.lodCount(), 1);
@@ -192,7 +192,7 @@ TEST(MapGeometryTest, AssetsWithOneLevelOrNone) {
   EXPECT_EQ(single.hitTest({100, 30}), 2);
 
   auto noLevel = std::make_shared<WorldGeometry>();
-  const MapGeometry none(fixtureAtlas(), noLevel);
+  const MapGeometry none(boxAtlas(), noLevel);
   EXPECT_EQ(none.lodCount(), 0);
   for (int lod : {-1, 0, 1}) {
     ASSERT_EQ(none.pathsFor(lod).size(), 7u);
@@ -204,8 +204,8 @@ TEST(MapGeometryTest, AssetsWithOneLevelOrNone) {
 
 TEST(MapGeometryTest, OfKeepsOneGeometryForTheLastAtlasObject) {
   const auto geometry = mapFixtureGeometry();
-  const auto first = fixtureAtlas();
-  const auto second = fixtureAtlas();  // equal, but another object
+  const auto first = boxAtlas();
+  const auto second = boxAtlas();  // equal, but another object
   const auto a = MapGeometry::of(first, geometry);
   EXPECT_EQ(&a->atlas(), first.get());
   EXPECT_EQ(MapGeometry::of(first, geometry), a);

@@ -8,6 +8,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QTest>
 
 #include <algorithm>
@@ -445,6 +446,48 @@ TEST_F(ProvinceSheetTest, TheBuildTabFollowsTheRightToBuildAndKeepsItsCategory) 
   EXPECT_EQ(body->menu(), nullptr);
   EXPECT_FALSE(sheetFind<QWidget>(body, QStringLiteral("province-tabs"))->isVisible());
   for (QLabel* label : body->findChildren<QLabel*>()) EXPECT_EQ(label->textFormat(), Qt::PlainText);
+}
+
+// A change of the game redraws only the tab on show, and there only what changed: the other tab is
+// brought up to date when it is shown.
+TEST_F(ProvinceSheetTest, AChangeRedrawsOnlyTheTabOnShowAndWhatItChanged) {
+  const B road = startable(Cat::infrastructure, province::arvWest);
+  const QString card = QStringLiteral("build-card-") + qtext(toName(road));
+  const QString press = QStringLiteral("build-") + qtext(toName(road));
+  _ProvinceSheet* body = sheet(province::arvWest, true, Cat::infrastructure);
+  ASSERT_TRUE(body->onBuild());
+  EXPECT_TRUE(sheetNone(body, QStringLiteral("province-info")));
+
+  // A richer treasury moves the status line alone: every card stays as it stood.
+  const QPointer<QWidget> shown = sheetFind(body, card);
+  auto* status = sheetFind<QLabel>(body, QStringLiteral("build-status"));
+  const QString before = status->text();
+  own().treasury = 2e6;
+  controller->refresh();
+  runFrame();
+  EXPECT_EQ(sheetFind(body, card), shown.data());
+  EXPECT_EQ(sheetFind<QLabel>(body, QStringLiteral("build-status")), status);
+  EXPECT_NE(status->text(), before);
+
+  // A building added while the menu was on show is on the information tab once it opens.
+  add(province::arvWest, road);
+  controller->refresh();
+  sheetFind<QAbstractButton>(body, QStringLiteral("province-tab-info"))->click();
+  runFrame();
+  EXPECT_NE(sheetFind(body, QStringLiteral("facility-0")), nullptr);
+
+  // The menu waits while the information tab is on show, and is current when shown again.
+  own().treasury = 0;
+  controller->refresh();
+  runFrame();
+  EXPECT_TRUE(sheetFind<QAbstractButton>(body, press)->isEnabled());
+  const QPointer<QWidget> info = sheetFind(body, QStringLiteral("province-info"));
+  controller->refresh();  // nothing the page shows has moved
+  EXPECT_EQ(sheetFind(body, QStringLiteral("province-info")), info.data());
+  sheetFind<QAbstractButton>(body, QStringLiteral("province-tab-build"))->click();
+  runFrame();
+  EXPECT_FALSE(sheetFind<QAbstractButton>(body, press)->isEnabled());
+  EXPECT_NE(sheetFind<QLabel>(body, QStringLiteral("build-refusal-") + qtext(toName(road))), nullptr);
 }
 
 // ---- The build menu -------------------------------------------------------------------------------

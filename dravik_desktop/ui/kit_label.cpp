@@ -1,0 +1,160 @@
+#include "ui/kit_label.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace dravik {
+KitLabel::KitLabel(const QString& text, double pixelSize, double lineHeight, QWidget* parent)
+    : QLabel(text, parent), pixelSize_(pixelSize), lineHeight_(lineHeight) {
+  setTextFormat(Qt::PlainText);
+}
+
+double KitLabel::pixelSize() const {
+  const QFont f = font();
+  const int px = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+  return px == static_cast<int>(std::lround(pixelSize_)) ? pixelSize_ : px;
+}
+
+double KitLabel::linePitch() const {
+  if (lineHeight_ > 0) return pixelSize() * lineHeight_;
+  return QFontMetricsF(scaledFont_()).lineSpacing() / kScale;
+}
+
+bool KitLabel::drawnByToolkit_() const {
+  // Links need rich text, which the toolkit draws anyway; a label's default allows them.
+  constexpr Qt::TextInteractionFlags kActive = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
+  return textFormat() != Qt::PlainText || textInteractionFlags().testAnyFlags(kActive) || !pixmap().isNull() ||
+         movie() != nullptr;
+}
+
+QFont KitLabel::scaledFont_() const {
+  QFont f = font();
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize() * kScale))));
+  if (f.letterSpacingType() == QFont::AbsoluteSpacing && f.letterSpacing() != 0)
+    f.setLetterSpacing(QFont::AbsoluteSpacing, f.letterSpacing() * kScale);
+  return f;
+}
+
+double KitLabel::layOut_(QTextLayout& layout, double width, int* lines) const {
+  QString shown = text();
+  shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  layout.setText(shown);
+  layout.setFont(scaledFont_());
+  // Absolute: the alignment is already the visual one, the layout must not mirror it again.
+  QTextOption option(QStyle::visualAlignment(layoutDirection(), alignment() & Qt::AlignHorizontal_Mask) |
+                     Qt::AlignAbsolute);
+  option.setTextDirection(layoutDirection());
+  option.setWrapMode(wordWrap() && width >= 0 ? QTextOption::WordWrap : QTextOption::NoWrap);
+  layout.setTextOption(option);
+  const double pitch = linePitch() * kScale;
+  const double room = width >= 0 ? width * kScale : 1e7;
+  double widest = 0;
+  int n = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(room);
+    // Baselines a pitch apart below the first line's own ascent.
+    const double baseline = n == 0 ? line.ascent() : layout.lineAt(0).ascent() + n * pitch;
+    line.setPosition(QPointF(0, baseline - line.ascent()));
+    widest = std::max(widest, line.naturalTextWidth());
+    ++n;
+  }
+  layout.endLayout();
+  if (lines) *lines = n;
+  return widest / kScale;
+}
+
+int KitLabel::lineCount(int width) const {
+  QTextLayout layout;
+  int lines = 0;
+  layOut_(layout, wordWrap() ? width : -1, &lines);
+  return lines;
+}
+
+double KitLabel::blockHeight_(int lines) const {
+  const QFontMetricsF fm(scaledFont_());
+  return (fm.ascent() + fm.descent()) / kScale + std::max(0, lines - 1) * linePitch();
+}
+
+QSize KitLabel::sizeFor_(double width) const {
+  const QMargins m = contentsMargins();
+  const int extraW = m.left() + m.right() + 2 * margin();
+  const int extraH = m.top() + m.bottom() + 2 * margin();
+  QTextLayout layout;
+  int lines = 0;
+  const double inner = width < 0 ? -1 : std::max(0.0, width - extraW);
+  const double widest = layOut_(layout, inner, &lines);
+  // The layout's own lines tell the height: a line in a fallback font may stand taller.
+  double height = blockHeight_(lines);
+  if (lines > 0) {
+    const QTextLine last = layout.lineAt(lines - 1);
+    height = std::max(height, (last.position().y() + last.height()) / kScale);
+  }
+  return {static_cast<int>(std::ceil(widest)) + extraW, static_cast<int>(std::ceil(height)) + extraH};
+}
+
+QSize KitLabel::sizeHint() const {
+  if (drawnByToolkit_()) return QLabel::sizeHint();
+  ensurePolished();
+  if (!wordWrap()) return sizeFor_(-1);
+  // As the toolkit's label does: a paragraph first tries a width of 80 average letters, then
+  // narrower ones while it stays short.
+  const QFontMetricsF fm(font());
+  const double spacing = fm.lineSpacing();
+  double w = std::min(fm.averageCharWidth() * 80, static_cast<double>(maximumWidth()));
+  QSize size = sizeFor_(w);
+  if (size.height() < 4 * spacing && size.width() > w / 2) size = sizeFor_(w / 2);
+  if (size.height() < 2 * spacing && size.width() > w / 4) size = sizeFor_(w / 4);
+  return size;
+}
+
+QSize KitLabel::minimumSizeHint() const {
+  if (drawnByToolkit_()) return QLabel::minimumSizeHint();
+  ensurePolished();
+  const QSize whole = sizeFor_(-1);
+  if (!wordWrap()) return whole;
+  // The widest word, one line high.
+  return {sizeFor_(0).width(), whole.height()};
+}
+
+int KitLabel::heightForWidth(int width) const {
+  if (drawnByToolkit_()) return QLabel::heightForWidth(width);
+  return sizeFor_(wordWrap() ? width : -1).height();
+}
+
+void KitLabel::paintEvent(QPaintEvent* event) {
+  if (drawnByToolkit_()) {
+    QLabel::paintEvent(event);
+    return;
+  }
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+  QTextLayout layout;
+  int lines = 0;
+  layOut_(layout, box.width(), &lines);
+  double height = blockHeight_(lines);
+  if (lines > 0) {
+    const QTextLine last = layout.lineAt(lines - 1);
+    height = std::max(height, (last.position().y() + last.height()) / kScale);
+  }
+  double top = box.top();
+  const Qt::Alignment vertical = alignment() & Qt::AlignVertical_Mask;
+  if (vertical & Qt::AlignBottom)
+    top = box.bottom() + 1 - height;
+  else if (!(vertical & Qt::AlignTop))
+    top = box.top() + (box.height() - height) / 2;
+  painter.translate(box.left(), top);
+  painter.scale(1.0 / kScale, 1.0 / kScale);
+  painter.setPen(palette().color(foregroundRole()));
+  layout.draw(&painter, QPointF(0, 0));
+}
+
+}  // namespace dravik
