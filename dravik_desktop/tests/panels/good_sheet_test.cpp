@@ -11,6 +11,7 @@
 
 #include <boost/json/serialize.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -108,8 +109,14 @@ class GoodSheetTest : public test::GuidanceTest {
  protected:
   void SetUp() override {
     GuidanceTest::SetUp();
-    open(fixtureState());
-    world().futures.clear();
+    open(priced(fixtureState()));
+  }
+
+  /// The world at the catalogue's base prices, without forward contracts.
+  static GameState priced(GameState state) {
+    for (const auto& [good, def] : goodDefs()) state.market.prices[enumIndex(good)] = def.price;
+    state.futures.clear();
+    return state;
   }
 
   GameState& world() { return controller->state(); }
@@ -286,30 +293,33 @@ TEST_F(GoodSheetTest, TheBuyTextNamesTheMarkupAndASmallCountrysCheaperImports) {
 }
 
 TEST_F(GoodSheetTest, ProducersShowWhatTheCountryOwns) {
-  const int p = *controller->sim().index.owned(world().player).begin();
-  world().provinces[static_cast<std::size_t>(p)].buildings.push_back({.type = BuildingType::steelMill, .level = 1});
-  const GoodSheetView v = view(Good::steel);
-  ASSERT_FALSE(v.producers.empty());
-  bool sawOwned = false;
-  bool sawMissing = false;
-  for (const GoodProducerView& row : v.producers) {
+  // Buildings are counted once a day, so the world is made before the sheet first looks.
+  GameState state = priced(fixtureState());
+  for (ProvinceState& p : state.provinces) p.buildings.clear();
+  state.provinces[fixture::province::arvCapital].buildings.push_back({.type = BuildingType::steelMill, .level = 1});
+  state.provinces[fixture::province::arvWest].buildings.push_back({.type = BuildingType::steelMill, .level = 1});
+  open(std::move(state));
+  ASSERT_EQ(world().player, country::arvand);
+
+  const GoodSheetView steel = view(Good::steel);
+  const auto mill = std::find_if(steel.producers.begin(), steel.producers.end(),
+                                 [](const GoodProducerView& r) { return r.type == BuildingType::steelMill; });
+  ASSERT_NE(mill, steel.producers.end());
+  EXPECT_EQ(mill->owned, 2);
+  EXPECT_EQ(mill->ownedText, QStringLiteral("لديك 2"));
+  EXPECT_EQ(mill->iconColor, Kit::teal);
+  EXPECT_EQ(mill->ownedColor, Kit::amber);
+  EXPECT_TRUE(mill->sub.endsWith(QStringLiteral(" يومياً للمستوى الأول")));
+
+  const GoodSheetView food = view(Good::food);
+  ASSERT_FALSE(food.producers.empty());
+  for (const GoodProducerView& row : food.producers) {
     SCOPED_TRACE(row.name.toStdString());
-    if (row.type == BuildingType::steelMill) {
-      sawOwned = true;
-      EXPECT_GE(row.owned, 1);
-      EXPECT_EQ(row.ownedText, QStringLiteral("لديك ") + QString::number(row.owned));
-      EXPECT_EQ(row.iconColor, Kit::teal);
-      EXPECT_EQ(row.ownedColor, Kit::amber);
-    } else if (row.owned == 0) {
-      sawMissing = true;
-      EXPECT_EQ(row.ownedText, QStringLiteral("لا تملك"));
-      EXPECT_EQ(row.iconColor, Kit::grey);
-    }
-    EXPECT_TRUE(row.sub.endsWith(QStringLiteral(" يومياً للمستوى الأول")));
+    EXPECT_EQ(row.owned, 0);
+    EXPECT_EQ(row.ownedText, QStringLiteral("لا تملك"));
+    EXPECT_EQ(row.iconColor, Kit::grey);
+    EXPECT_EQ(row.ownedColor, Kit::grey);
   }
-  EXPECT_TRUE(sawOwned);
-  EXPECT_TRUE(sawMissing) << "some other type makes steel too";
-  EXPECT_TRUE(view(Good::food).producers.size() > 0);
 }
 
 // ---- Futures ------------------------------------------------------------------------------------

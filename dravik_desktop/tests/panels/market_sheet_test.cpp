@@ -122,7 +122,7 @@ TEST_F(MarketTest, AGoodIsShortAboveTwoPercentAndShowsDaysOnlyWhileItsStockFalls
 TEST_F(MarketTest, TheArmsNoteNamesTheMarkupOfSinglePlayerAndOfAnOnlineHuman) {
   EXPECT_TRUE(marketArmsView(*controller).note.contains(QStringLiteral("بسعر المصنع +40%، وتصل إلى مستودعك خلال 10 أيام.")));
   world().settings.online = true;
-  ASSERT_TRUE(world().isHuman(world().player));
+  world().humans = {world().player};
   const QString note = marketArmsView(*controller).note;
   EXPECT_TRUE(note.contains(QStringLiteral("بسعر المصنع +300%"))) << note.toStdString();
   EXPECT_TRUE(note.endsWith(QStringLiteral("حد الشراء اليوم: ") +
@@ -144,9 +144,10 @@ TEST_F(MarketTest, TheRoundAdministrationAddsAndBansTypes) {
 
   own().depot.insertOrAssign(UnitType::ifv, 12);
   for (const MarketArmsRow& r : marketArmsView(*controller).rows)
-    if (r.type == UnitType::ifv)
+    if (r.type == UnitType::ifv) {
       EXPECT_EQ(r.sub, Fmt::money(controller->sim().military().marketArmsPrice(UnitType::ifv, 1, world().player)) +
                            QStringLiteral(" للقطعة · في المستودع 12"));
+    }
 }
 
 TEST_F(MarketTest, TheArmsCountStartsAtAQuarterOfTodaysRoom) {
