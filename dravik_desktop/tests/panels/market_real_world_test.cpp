@@ -5,6 +5,8 @@
 // then the food sheet and the goods tab of 1200. Pictures go to DRAVIK_SHOT_DIR.
 #include <QAbstractButton>
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <boost/json/serialize.hpp>
@@ -136,6 +138,11 @@ TEST_F(MarketRealWorldTest, EgyptBuysFoodSellsOilForwardAndBuysLightArms) {
   EXPECT_TRUE(contract.sell);
   EXPECT_NEAR(contract.quantity, 0.5 * mine().produced[enumIndex(Good::oil)], 1e-9);
   settle();
+  // The picture shows the futures box with its new contract card.
+  auto* scroll = findByName<QScrollArea>(shown<_GoodSheet>(), QStringLiteral("good-scroll"));
+  auto* futures = findByName<QWidget>(shown<_GoodSheet>(), QStringLiteral("futures"));
+  ASSERT_TRUE(scroll && futures);
+  scroll->verticalScrollBar()->setValue(futures->mapTo(scroll->widget(), QPoint(0, 0)).y());
   shoot(QStringLiteral("good-oil-contract"));
   expectRefused(GameCommand::futures(Good::oil, 200, true, 1), QStringLiteral("المدة بين يوم وسبعة أيام حقيقية"));
   const double beforeCancel = mine().treasury;
