@@ -53,6 +53,8 @@
 #include "features/panels/intel_sheet.h"
 #include "features/panels/proposal_card.h"
 #include "features/panels/power_sheet.h"
+#include "features/panels/good_sheet.h"
+#include "features/panels/market_sheet.h"
 #include "features/panels/province_sheet.h"
 #include "features/panels/treaty_builder.h"
 #include "features/panels/war_sheet.h"
@@ -1276,6 +1278,51 @@ TEST_F(RealWindowSmoke, TheAirTabAndTheIntelligenceSheetAnswer) {
   EXPECT_EQ(gRun->navigator->asked.back(), "showCountrySheet");
   if (auto* toast = currentToast()) toast->remove();
   for (DialogRoute* dialog : root().findChildren<DialogRoute*>()) dialog->close();
+  ASSERT_TRUE(closeSheets());
+  d().park();
+}
+
+
+// The food figure of the top bar opens the good sheet, whose week preset and buy button are clicked by
+// the X server; then the game market's two tabs, and a goods row that opens the oil sheet over it.
+TEST_F(RealWindowSmoke, TheGoodSheetBuysFoodAndTheMarketOpensItsTabsAndGoods) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(c && screen);
+  CountryState& own = c->state().countries[static_cast<std::size_t>(c->state().player)];
+  own.treasury = std::max(own.treasury, 1e5);
+  c->refresh();
+  if (!d().clickNamed(QStringLiteral("good-food"))) navigate(screen, c, ShowGoodSheet{.good = Good::food});
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("good-buy")) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  shoot(QStringLiteral("good-food-played"));
+  const double stock = own.stock[static_cast<std::size_t>(Good::food)];
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("good-preset-0"))) << d().failure().toStdString();
+  ProgramDriver::run(200);
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("good-buy"))) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([&] { return own.stock[static_cast<std::size_t>(Good::food)] > stock; }));
+  if (auto* toast = currentToast()) toast->remove();
+  ASSERT_TRUE(closeSheets());
+
+  showGameSheet(screen, [c](SheetRoute&) -> QWidget* { return _marketFrame(*c); }, 0.9);
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("market-good-oil")) != nullptr; }));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("market-goods-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("market-tab-arms"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("market-arms-apc")) != nullptr; }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("market-arms-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("market-tab-goods"))) << d().failure().toStdString();
+  ProgramDriver::run(200);
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("market-good-oil"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] {
+    auto* sheet = qobject_cast<_GoodSheet*>(d().find(QStringLiteral("good")));
+    return sheet && sheet->good() == Good::oil;
+  }));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("good-oil-played"));
+  if (auto* toast = currentToast()) toast->remove();
   ASSERT_TRUE(closeSheets());
   d().park();
 }

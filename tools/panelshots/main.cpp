@@ -41,6 +41,8 @@
 #include "features/panels/ministers_sheet.h"
 #include "features/panels/politics_sheet.h"
 #include "features/panels/power_sheet.h"
+#include "features/panels/good_sheet.h"
+#include "features/panels/market_sheet.h"
 #include "features/panels/province_sheet.h"
 #include "features/panels/ranking_sheet.h"
 #include "features/panels/letters_sheet.h"
@@ -66,6 +68,7 @@
 #undef slots
 #include "data/world_atlas.h"
 #include "engine/commands.h"
+#include "engine/futures_system.h"
 #include "engine/council_system.h"
 #include "engine/message_system.h"
 #include "engine/bloc_week.h"
@@ -778,6 +781,33 @@ bool powerShot(Scene& s) {
   return ok;
 }
 
+/// The food sheet, the oil sheet with a running forward sale, and the game market's two tabs.
+bool goodsShot(Scene& s) {
+  GameController& c = s.controller;
+  showGoodSheet(s.page, c, Good::food);
+  bool ok = s.shoot(QStringLiteral("good-food"));
+  if (auto* scroll = s.find<QScrollArea>(QStringLiteral("good-scroll"))) {
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ok = s.shoot(QStringLiteral("good-food-end")) && ok;
+  }
+  s.closeAll();
+  const Good sold = c.state().medieval() ? Good::food : Good::oil;
+  c.sim().commands().apply(c.state().player, GameCommand::futures(sold, 72, true, 0.25 * c.sim().futures().limit(c.state().player, sold, true)));
+  showGoodSheet(s.page, c, sold);
+  if (auto* scroll = s.find<QScrollArea>(QStringLiteral("good-scroll"))) {
+    settle();
+    if (QWidget* box = s.find<QWidget>(QStringLiteral("futures"))) scroll->ensureWidgetVisible(box, 0, 0);
+  }
+  ok = s.shoot(QStringLiteral("good-futures")) && ok;
+  s.closeAll();
+  showGameSheet(s.page, [&c](SheetRoute&) -> QWidget* { return _marketFrame(c); }, 0.9);
+  ok = s.shoot(QStringLiteral("market-goods")) && ok;
+  if (auto* tab = s.find(QStringLiteral("market-tab-arms"))) tab->click();
+  ok = s.shoot(QStringLiteral("market-arms")) && ok;
+  s.closeAll();
+  return ok;
+}
+
 /// The finance sheet's three tabs with a late pledged bank loan, a country loan each way and a
 /// transfer, then the loan request and the transfer dialog.
 bool financeShot(Scene& s) {
@@ -1088,6 +1118,7 @@ const std::vector<Shot>& shotTable() {
       {"war-air", airTabShot},
       {"air-destinations", airDestinationsShot},
       {"intel", intelShot},
+      {"goods", goodsShot},
   };
   return table;
 }

@@ -1,13 +1,34 @@
 #pragma once
-// The figures of one good for a country that the good's sheet, the top bar
-// and the market all show: how much it uses a day and how long its stock lasts.
+// The sheet of one good for the player's country: stock and how long it lasts,
+// the day's production, use and trade, buying more at once from the world
+// resources market, forward contracts at today's price, the buildings that
+// make it and the switch that lets the economy export the surplus. Also the
+// figures of one good that the top bar and the market show: how much a
+// country uses a day and how long its stock lasts.
 
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
+#include "ui/navigator.h"
+
+#include "engine/game_command.h"
 #include "model/enums.h"
+
+class QLabel;
+class QSlider;
 
 namespace dravik {
 
+class ChoiceChip;
+class GameController;
+class LivePage;
+class PrimaryButton;
 struct CountryState;
 
 /// The country's daily use of the good: the larger of what it consumed and what its people and
@@ -16,5 +37,148 @@ double dailyUse(const CountryState& country, Good good);
 
 /// Days the stock lasts at today's use less production; none while the stock is not falling.
 std::optional<double> stockDays(const CountryState& country, Good good);
+
+/// Below this many units the treasury buys nothing worth offering.
+inline constexpr double kLeastPurchase = 0.05;
+/// Running contracts on one good that stop a new one being signed.
+inline constexpr std::size_t kMostContracts = 3;
+
+struct GoodStatView {
+  QString label;
+  QString value;
+  unsigned int color = 0;
+};
+
+struct GoodPresetView {
+  QString label;  // with its amount, cut to what the treasury affords
+  double amount = 0;
+  bool selected = false;
+};
+
+struct GoodProducerView {
+  BuildingType type{};
+  QString name;
+  QString sub;
+  int owned = 0;
+  QString ownedText;  // "لا تملك" or "لديك " + n
+  unsigned int ownedColor = 0;
+  unsigned int iconColor = 0;
+};
+
+struct GoodSheetView {
+  QString title;
+  std::vector<GoodStatView> stats;  // stock, days, production, use, trade
+  std::optional<QString> shortage;
+  QString buyNote;
+  QString priceLine;
+  double unitPrice = 0;  // world price with the player's markup
+  double affordable = 0;
+  /// None: the treasury affords too little and only this line stands in place of the purchase.
+  std::optional<QString> cannotBuy;
+  std::vector<GoodPresetView> presets;
+  double chosen = 0;
+  int sliderSteps = 1;
+  QString amountLine;
+  QString buyLabel;
+  bool buyEnabled = false;
+  GameCommand buy;
+  std::vector<GoodProducerView> producers;
+  bool exportOn = false;
+};
+
+/// The player's pending purchase while the sheet is open; none means the first preset.
+struct _GoodSheetState {
+  std::optional<double> amount;
+};
+
+GoodSheetView goodSheetView(const GameController& controller, Good good, const _GoodSheetState& state);
+
+struct FuturesContractView {
+  std::int64_t id = 0;
+  QString title;
+  QString sub;
+  GameCommand cancel;
+};
+
+struct FuturesBoxView {
+  QString explanation;
+  std::vector<FuturesContractView> contracts;
+  bool sell = true;
+  double share = 0.5;
+  int hours = 72;
+  double limit = 0;
+  /// Set when there is nothing to contract on this side; the form is then hidden.
+  std::optional<QString> nothing;
+  QString line;
+  QString signLabel;
+  bool signEnabled = false;
+  GameCommand sign;
+};
+
+/// The futures form's choices while the sheet is open.
+struct _FuturesBoxState {
+  bool sell = true;
+  double share = 0.5;  // of the daily limit, 0.1 … 1
+  int hours = 72;      // 24, 72 or 168 real hours
+};
+
+inline constexpr int kFuturesHours[] = {24, 72, 168};
+
+FuturesBoxView futuresBoxView(const GameController& controller, Good good, const _FuturesBoxState& state);
+
+class _GoodSheet;
+
+/// The contract form and the running contracts on the good, built afresh with its sheet.
+class _FuturesBox : public QWidget {
+  Q_OBJECT
+
+ public:
+  _FuturesBox(GameController& controller, Good good, _GoodSheet& sheet, QWidget* parent = nullptr);
+
+ private:
+  /// Follows the share slider without a rebuild, which would drop the slider from under the pointer.
+  void follow_();
+
+  QPointer<GameController> controller_;
+  Good good_;
+  _GoodSheet& sheet_;
+  QLabel* line_ = nullptr;
+  PrimaryButton* sign_ = nullptr;
+};
+
+/// The sheet's body; rebuilt on every change of the game, the player's choices kept.
+class _GoodSheet : public QWidget {
+  Q_OBJECT
+
+ public:
+  _GoodSheet(GameController& controller, Good good, QWidget* parent = nullptr);
+
+  Good good() const { return good_; }
+  _GoodSheetState& state() { return state_; }
+  _FuturesBoxState& futures() { return futures_; }
+  void _update();
+  /// Follows the amount slider without a rebuild.
+  void _follow();
+  /// Sends the purchase of the chosen amount; the choice returns to the first preset once it is answered.
+  void _buy();
+  /// Sends a futures command; the box keeps its choices.
+  void _sendFutures(const GameCommand& command);
+
+ private:
+  QPointer<GameController> controller_;
+  Good good_;
+  _GoodSheetState state_;
+  _FuturesBoxState futures_;
+  LivePage* page_ = nullptr;
+  // The purchase controls the amount slider updates in place.
+  QLabel* amountLine_ = nullptr;
+  PrimaryButton* buyButton_ = nullptr;
+  std::vector<ChoiceChip*> presets_;
+};
+
+/// Opens the good's sheet at up to 0.85 of the window; `done` when it closes.
+void showGoodSheet(QWidget* context, GameController& controller, Good good, std::function<void()> done = {});
+
+void registerGoodSheet(Navigator& navigator);
 
 }  // namespace dravik

@@ -1,0 +1,212 @@
+// The good sheet and the game market on Egypt's 2026 world, through the
+// program's Navigator and the real command executor: a week of food bought at
+// once, a sale of oil at a fixed price signed and cancelled, the export switch,
+// light arms bought for the depot, and refusals that leave the world as it was;
+// then the food sheet and the goods tab of 1200. Pictures go to DRAVIK_SHOT_DIR.
+#include <QAbstractButton>
+#include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <boost/json/serialize.hpp>
+
+#include "core/qt_text.h"
+#include "features/panels/good_sheet.h"
+#include "features/panels/market_sheet.h"
+#include "panels/real_world_panel_test.h"
+#include "ui/toggle_rows.h"
+
+#include "engine/commands.h"
+#include "engine/economy_system.h"
+#include "engine/futures_system.h"
+#include "engine/game_command.h"
+#include "engine/military_system.h"
+#include "model/country_state.h"
+#include "model/enum_table.h"
+#include "model/money.h"
+#include "rules/goods.h"
+#include "rules/medieval_rules.h"
+#include "rules/units.h"
+
+namespace dravik {
+inline namespace DRAVIK_UNITY_ID {
+
+using test::findByName;
+using test::runDeferredDeletes;
+using test::runFrame;
+
+class MarketRealWorldTest : public test::RealWorldPanelTest {
+ protected:
+  GameState& s() { return controller->state(); }
+  CountryState& mine() { return s().countries[static_cast<std::size_t>(s().player)]; }
+  std::string saved() { return boost::json::serialize(s().toJson()); }
+  void settle() {
+    runFrame();
+    runDeferredDeletes();
+  }
+  template <class T>
+  T* shown() {
+    for (T* f : app.findChildren<T*>())
+      if (f->isVisible()) return f;
+    return nullptr;
+  }
+  void click(QWidget* root, const QString& name) {
+    auto* w = findByName<QAbstractButton>(root, name);
+    ASSERT_NE(w, nullptr) << name.toStdString();
+    ASSERT_TRUE(w->isEnabled()) << name.toStdString();
+    w->click();
+    settle();
+  }
+  QString toast() {
+    if (!QTest::qWaitFor([] { return currentToast() != nullptr && !currentToast()->removed(); })) return {};
+    const QString text = currentToast()->text();
+    currentToast()->remove();
+    settle();
+    return text;
+  }
+  void shoot(const QString& name) {
+    const QByteArray shots = qgetenv("DRAVIK_SHOT_DIR");
+    if (shots.isEmpty()) return;
+    settle();
+    QDir().mkpath(QString::fromLocal8Bit(shots));
+    app.grab().save(QString::fromLocal8Bit(shots) + QLatin1Char('/') + name + QStringLiteral(".png"));
+  }
+  void closeSheets() {
+    for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
+    settle();
+  }
+  /// Refused by the executor with `text`, the world byte for byte as it was.
+  void expectRefused(const GameCommand& command, const QString& text) {
+    SCOPED_TRACE(command.t);
+    const std::string before = saved();
+    const CommandResult result = controller->sim().commands().apply(s().player, command);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(qtext(result.msg.value_or("")), text);
+    EXPECT_EQ(saved(), before);
+  }
+  void openMarket() {
+    GameController& c = *controller;
+    showGameSheet(page, [&c](SheetRoute&) -> QWidget* { return _marketFrame(c); }, 0.9);
+    settle();
+  }
+};
+
+TEST_F(MarketRealWorldTest, EgyptBuysFoodSellsOilForwardAndBuysLightArms) {
+  GameController& c = play("EGY");
+  const int me = s().player;
+  mine().treasury = 50'000;
+  EconomySystem& economy = c.sim().economy();
+
+  // ---- A week of food, bought at world price with the markup.
+  const std::size_t food = enumIndex(Good::food);
+  ASSERT_GT(dailyUse(mine(), Good::food), 0);
+  navigate(page, &c, ShowGoodSheet{.good = Good::food});
+  settle();
+  ASSERT_NE(shown<_GoodSheet>(), nullptr);
+  shoot(QStringLiteral("good-food"));
+  const GoodSheetView before = goodSheetView(c, Good::food, {});
+  const double week = before.presets.at(0).amount;
+  click(shown<_GoodSheet>(), QStringLiteral("good-preset-0"));
+  const double stock = mine().stock[food];
+  const double treasury = mine().treasury;
+  const double unit = economy.price(Good::food) * economy.buyMarkupFor(me);
+  click(shown<_GoodSheet>(), QStringLiteral("good-buy"));
+  EXPECT_EQ(toast(), QStringLiteral("وصل ") + qtext(goodDef(Good::food).name) + QStringLiteral(" إلى المخازن"));
+  EXPECT_NEAR(mine().stock[food], stock + week, 1e-9 * (stock + week));
+  EXPECT_NEAR(mine().treasury, treasury - week * unit, 1e-9 * treasury);
+  EXPECT_FALSE(shown<_GoodSheet>()->state().amount);
+  expectRefused(GameCommand::buyGood(static_cast<int>(food), -1), QStringLiteral("كمية غير صالحة"));
+
+  // The export switch flips the country's permission without a toast.
+  const bool exporting = mine().exportAllowed[food];
+  findByName<SwitchRow>(shown<_GoodSheet>(), QStringLiteral("good-export"))->click();
+  settle();
+  EXPECT_NE(mine().exportAllowed[food], exporting);
+  closeSheets();
+
+  // ---- Oil sold forward, then the contract cancelled for a tenth of what remains.
+  ASSERT_GT(mine().produced[enumIndex(Good::oil)], 0.01);
+  navigate(page, &c, ShowGoodSheet{.good = Good::oil});
+  settle();
+  click(shown<_GoodSheet>(), QStringLiteral("futures-sign"));
+  EXPECT_EQ(toast(), QStringLiteral("بعنا ") + qtext(goodDef(Good::oil).name) + QStringLiteral(" بعقد آجل بسعر اليوم الثابت"));
+  const std::vector<const FuturesContract*> running = c.sim().futures().of(me);
+  ASSERT_EQ(running.size(), 1u);
+  const FuturesContract contract = *running.front();
+  EXPECT_EQ(contract.good, Good::oil);
+  EXPECT_TRUE(contract.sell);
+  EXPECT_NEAR(contract.quantity, 0.5 * mine().produced[enumIndex(Good::oil)], 1e-9);
+  settle();
+  // The picture shows the futures box with its new contract card.
+  auto* scroll = findByName<QScrollArea>(shown<_GoodSheet>(), QStringLiteral("good-scroll"));
+  auto* futures = findByName<QWidget>(shown<_GoodSheet>(), QStringLiteral("futures"));
+  ASSERT_TRUE(scroll && futures);
+  scroll->verticalScrollBar()->setValue(futures->mapTo(scroll->widget(), QPoint(0, 0)).y());
+  shoot(QStringLiteral("good-oil-contract"));
+  expectRefused(GameCommand::futures(Good::oil, 200, true, 1), QStringLiteral("المدة بين يوم وسبعة أيام حقيقية"));
+  const double beforeCancel = mine().treasury;
+  const double fee =
+      static_cast<double>(contract.until - s().day + 1) * contract.quantity * contract.price * 0.1;
+  click(shown<_GoodSheet>(), QStringLiteral("futures-cancel-") + QString::number(contract.id));
+  EXPECT_EQ(toast(), QStringLiteral("أُلغي العقد الآجل"));
+  EXPECT_TRUE(c.sim().futures().of(me).empty());
+  EXPECT_NEAR(mine().treasury, beforeCancel - fee, 1e-9 * beforeCancel);
+  expectRefused(GameCommand::cancelFutures(contract.id), QStringLiteral("العقد غير موجود أو انتهى"));
+  closeSheets();
+
+  // ---- The market: both tabs, then light arms for the depot in 10 days.
+  openMarket();
+  auto* market = shown<_Market>();
+  ASSERT_NE(market, nullptr);
+  EXPECT_NE(findByName<QWidget>(market, QStringLiteral("market-good-food")), nullptr);
+  shoot(QStringLiteral("market-goods"));
+  click(market, QStringLiteral("market-tab-arms"));
+  shoot(QStringLiteral("market-arms"));
+  const std::optional<ArmsPurchase> offer = ArmsPurchase::start(c, UnitType::apc);
+  ASSERT_TRUE(offer);
+  const std::size_t deliveries = mine().deliveries.size();
+  click(market, QStringLiteral("market-arms-apc"));
+  DialogRoute* dialog = nullptr;
+  for (DialogRoute* d : app.findChildren<DialogRoute*>())
+    if (!d->closed()) dialog = d;
+  ASSERT_NE(dialog, nullptr);
+  shoot(QStringLiteral("market-arms-dialog"));
+  click(dialog, QStringLiteral("market-arms-confirm"));
+  EXPECT_EQ(toast(), QStringLiteral("اشتريت ") + QString::number(offer->count) + u' ' +
+                         qtext(unitDef(UnitType::apc).plural) + QStringLiteral(" من السوق العالمي: تصل خلال 10 أيام"));
+  ASSERT_EQ(mine().deliveries.size(), deliveries + 1);
+  EXPECT_EQ(mine().deliveries.back().unit, UnitType::apc);
+  EXPECT_EQ(mine().deliveries.back().count, offer->count);
+  EXPECT_EQ(mine().deliveries.back().arrivalDay, s().day + 10);
+  expectRefused(GameCommand::buyMarketArms(UnitType::tankGen4, 1),
+                QStringLiteral("هذا السلاح لا يُباع في السوق: اصنعه أو اشتره من دولة تصنعه"));
+  closeSheets();
+}
+
+TEST_F(MarketRealWorldTest, AKingdomOf1200SeesItsFoodSheetAndItsGoodsTab) {
+  QFuture<GameAssetsPtr> loading = GameAssets::medieval();
+  ASSERT_TRUE(test::await(loading));
+  ScenarioBuilder builder(loading.result()->atlas, loading.result()->catalog);
+  controller = std::make_unique<GameController>(loading.result(), profile,
+                                                builder.build(Difficulty::normal, "FRA", kMedievalScenario, 7),
+                                                SaveService(dir.path() + QStringLiteral("/saves")));
+  GameController& c = *controller;
+  navigate(page, &c, ShowGoodSheet{.good = Good::food});
+  settle();
+  auto* sheet = shown<_GoodSheet>();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_NE(findByName<QWidget>(sheet, QStringLiteral("good-export")), nullptr);
+  shoot(QStringLiteral("good-food-1200"));
+  closeSheets();
+  openMarket();
+  auto* market = shown<_Market>();
+  ASSERT_NE(market, nullptr);
+  EXPECT_EQ(marketGoodRows(c).size(), medievalGoods().size());
+  EXPECT_NE(findByName<QWidget>(market, QStringLiteral("market-good-food")), nullptr);
+  shoot(QStringLiteral("market-goods-1200"));
+  closeSheets();
+}
+
+}  // namespace
+}  // namespace dravik
