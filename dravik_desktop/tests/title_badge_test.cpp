@@ -36,7 +36,7 @@ TEST(TitleBadgeTest, AHeldOrRightClickedBadgeExplainsItsTitle) {
   currentToast()->remove();
   test::runFrame();
 
-  QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(4, 4));
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(4, 4), badge->mapToGlobal(QPoint(4, 4)));
   QCoreApplication::sendEvent(badge, &menu);
   EXPECT_EQ(shown(), badge->explanation());
   currentToast()->remove();

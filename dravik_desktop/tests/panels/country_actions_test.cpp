@@ -10,6 +10,7 @@
 
 #include "features/game/country_search.h"
 #include "features/panels/country_actions.h"
+#include "core/qt_text.h"
 #include "game/guidance_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "ui/game_sheet.h"
@@ -41,13 +42,10 @@ QStringList tileLabels(const CountryActionsView& v) {
 }
 
 Army armyOf(GameState& s, int owner, int at, std::int64_t infantry) {
-  Army a;
-  a.id = s.newId();
-  a.owner = owner;
-  a.name = "الجيش " + std::to_string(a.id);
-  a.province = at;
-  a.units.insertOrAssign(UnitType::infantry, infantry);
-  return a;
+  const std::int64_t id = s.newId();
+  UnitMap units;
+  units.insertOrAssign(UnitType::infantry, infantry);
+  return Army(id, owner, "الجيش " + std::to_string(id), at, std::move(units));
 }
 
 class CountryActionsTest : public test::GuidanceTest {

@@ -13,6 +13,7 @@
 
 #include "features/panels/country_actions.h"
 #include "features/panels/country_sheet.h"
+#include "core/qt_text.h"
 #include "game/guidance_fixture.h"
 #include "game/services/game_assets.h"
 #include "support/scripted_dialogs.h"
@@ -136,10 +137,12 @@ TEST_F(CountryPanelsRealWorldTest, EgyptWorksOnBrazilThroughItsDossier) {
   }
   {
     SCOPED_TRACE("a condemnation");
-    const double relation = c.state().relation(brazil, egypt);
+    const double relation = c.state().relation(egypt, brazil);
+    const double reputation = c.state().countries[static_cast<std::size_t>(brazil)].reputation;
     pressLabel(brazil, QStringLiteral("إدانة رسمية"));
-    EXPECT_FALSE(toast().isEmpty());
-    EXPECT_LT(c.state().relation(brazil, egypt), relation);
+    EXPECT_EQ(toast(), QStringLiteral("صدر بيان الإدانة"));
+    EXPECT_LT(c.state().relation(egypt, brazil), relation);
+    EXPECT_LT(c.state().countries[static_cast<std::size_t>(brazil)].reputation, reputation);
   }
   {
     SCOPED_TRACE("an operation started");
@@ -170,8 +173,6 @@ TEST_F(CountryPanelsRealWorldTest, EgyptWorksOnBrazilThroughItsDossier) {
   }
   {
     SCOPED_TRACE("a war declared, and a second refused");
-    const std::string refusalFree = world();
-    (void)refusalFree;
     press(sheet, QStringLiteral("declare-war"));
     DialogRoute* dialog = app.findChild<DialogRoute*>(QStringLiteral("declare-dialog"));
     ASSERT_NE(dialog, nullptr);

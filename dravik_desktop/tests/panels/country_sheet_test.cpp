@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "features/panels/country_sheet.h"
+#include "core/qt_text.h"
 #include "game/guidance_fixture.h"
 #include "support/fake_online_session.h"
 #include "support/scripted_dialogs.h"
@@ -308,8 +309,12 @@ TEST_F(CountrySheetTest, TreatiesWithUs) {
     } else {
       EXPECT_EQ(t.until, QStringLiteral("دائمة"));
     }
-    if (t.id == pactId) EXPECT_EQ(t.cancel, GameCommand::cancelTreaty(pactId));
-    if (t.id == ceasefire || t.id == reparations) EXPECT_FALSE(t.cancel.has_value());
+    if (t.id == pactId) {
+      EXPECT_EQ(t.cancel, GameCommand::cancelTreaty(pactId));
+    }
+    if (t.id == ceasefire || t.id == reparations) {
+      EXPECT_FALSE(t.cancel.has_value());
+    }
   }
 
   _CountrySheet* sheet = show();
