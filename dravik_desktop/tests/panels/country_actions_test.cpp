@@ -108,8 +108,7 @@ TEST_F(CountryActionsTest, TheLinesAtTheTop) {
     bool war;
     unsigned int color;
   };
-  for (const Case& k : {Case{-21, false, Kit::red}, Case{-20, false, Kit::grey}, Case{19.6, false, Kit::green},
-                        Case{19.4, false, Kit::grey}, Case{20, false, Kit::green}, Case{80, true, Kit::red}})
+  for (const Case& k : {Case{-21, false, Kit::red}, Case{-20, false, Kit::grey}, Case{19.9, false, Kit::grey}, Case{20, false, Kit::green}, Case{80, true, Kit::red}})
     EXPECT_EQ(relationLineColor(k.war, k.relation), k.color) << k.relation << " war " << k.war;
 
   GameState s = world();

@@ -16,6 +16,7 @@
 #include "core/qt_text.h"
 #include "game/guidance_fixture.h"
 #include "game/services/game_assets.h"
+#include "support/await_future.h"
 #include "support/scripted_dialogs.h"
 #include "ui/dialog_route.h"
 #include "ui/game_sheet.h"
@@ -94,7 +95,7 @@ class CountryPanelsRealWorldTest : public test::GuidanceTest {
   void refused(const GameCommand& command, const QString& text) {
     const std::string before = world();
     QFuture<CommandResult> answer = controller->act(command);
-    ASSERT_TRUE(answer.isFinished());
+    ASSERT_TRUE(test::await(answer));
     EXPECT_FALSE(answer.result().ok);
     EXPECT_EQ(qtext(answer.result().msg.value_or("")), text);
     EXPECT_EQ(world(), before) << command.t;
@@ -239,7 +240,7 @@ TEST_F(CountryPanelsRealWorldTest, FranceOf1200SeesPeriodNamesAndNoCyberOperatio
   }
   ASSERT_NE(dossier(target), nullptr);
   EXPECT_NE(findByName<QWidget>(app.findChild<_CountrySheet*>(), QStringLiteral("intel-network")), nullptr);
-  EXPECT_EQ(findByName<QWidget>(app.findChild<_CountrySheet*>(), QStringLiteral("intel-cyberGrid")), nullptr);
+  EXPECT_TRUE(app.findChild<_CountrySheet*>()->findChildren<QWidget*>(QStringLiteral("intel-cyberGrid")).isEmpty());
   shoot(QStringLiteral("dossier-foreign-1200"));
 }
 

@@ -261,7 +261,7 @@ TEST_F(CountrySheetTest, TheDescriptionBoxByOwnerAndRound) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->textFormat(), Qt::PlainText);
     EXPECT_EQ(text->text(), QStringLiteral("<b>لا</b> للحرب"));
-    EXPECT_EQ(findByName<QWidget>(sheet, QStringLiteral("country-bio-edit")), nullptr);
+    EXPECT_TRUE(sheet->findChildren<QWidget*>(QStringLiteral("country-bio-edit")).isEmpty());
   }
 }
 
@@ -319,7 +319,7 @@ TEST_F(CountrySheetTest, TreatiesWithUs) {
 
   _CountrySheet* sheet = show();
   ASSERT_NE(sheet, nullptr);
-  EXPECT_EQ(findByName<QWidget>(sheet, QStringLiteral("treaty-cancel-") + QString::number(ceasefire)), nullptr);
+  EXPECT_TRUE(sheet->findChildren<QWidget*>(QStringLiteral("treaty-cancel-") + QString::number(ceasefire)).isEmpty());
   press(sheet, QStringLiteral("treaty-cancel-") + QString::number(pactId));
   EXPECT_FALSE(controller->state().hasTreaty(kUs, kThem, TreatyType::nonAggression));
 }
@@ -401,7 +401,7 @@ TEST_F(CountrySheetTest, DiplomacyAtWarOffersOnlyWhatWarAllows) {
   auto* line = findByName<QLabel>(sheet, QStringLiteral("country-war-line"));
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->text(), QStringLiteral("أنتم في حرب. أدِرها من غرفة الحرب."));
-  EXPECT_EQ(findByName<QWidget>(sheet, QStringLiteral("declare-war")), nullptr);
+  EXPECT_TRUE(sheet->findChildren<QWidget*>(QStringLiteral("declare-war")).isEmpty());
 }
 
 TEST_F(CountrySheetTest, DiplomacyButtonsFollowTreatiesHostingBlocsAndSanctions) {
@@ -486,8 +486,8 @@ TEST_F(CountrySheetTest, IntelligenceChipsByRoundAndEra) {
   EXPECT_TRUE(std::none_of(ops.begin(), ops.end(), [](const auto& op) { return op.op == IntelOpType::recon; }));
 
   controller->setSession(nullptr);
-  const ScopedEra era(Era::medieval);
   open(knowing(100));
+  const ScopedEra era(Era::medieval);
   ops = dossierIntelOps(*controller, kThem);
   EXPECT_EQ(ops.size(), 8u);
   for (const DossierIntelView& op : ops) EXPECT_FALSE(intelOpDef(op.op)->cyber) << op.name.toStdString();
@@ -593,6 +593,7 @@ TEST_F(CountrySheetTest, DeclaringWarAsksAgainKeepsTheGoalAndClosesOnlyOnSuccess
     runDeferredDeletes();
   }
   auto declare = [&](const char* goal) {
+    runDeferredDeletes();  // the dialog closed before
     press(sheet, QStringLiteral("declare-war"));
     auto* dialog = app.findChild<DialogRoute*>(QStringLiteral("declare-dialog"));
     EXPECT_NE(dialog, nullptr);
