@@ -373,7 +373,7 @@ void _CountrySheet::_declare() {
                                 }));
   route->setObjectName(QStringLiteral("declare-dialog"));
   QWidget* box = route->box();
-  box->setFixedWidth(440);
+  box->setMaximumWidth(440);  // the route narrows it to the window
   QBoxLayout* content = route->content();
   content->addWidget(plainLabel(view.title, 17, 900, Qt::white, box));
   content->addSpacing(8);
@@ -420,7 +420,7 @@ void _CountrySheet::_editBio() {
                                 }));
   route->setObjectName(QStringLiteral("bio-dialog"));
   QWidget* box = route->box();
-  box->setFixedWidth(440);
+  box->setMaximumWidth(440);  // the route narrows it to the window
   QBoxLayout* content = route->content();
   content->addWidget(plainLabel(QStringLiteral("وصف دولتنا"), 17, 900, Qt::white, box));
   content->addSpacing(8);

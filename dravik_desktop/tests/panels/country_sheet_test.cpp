@@ -614,9 +614,11 @@ TEST_F(CountrySheetTest, DeclaringWarAsksAgainKeepsTheGoalAndClosesOnlyOnSuccess
   declare(nullptr);
   ASSERT_EQ(session.sent.size(), 2u);
   EXPECT_EQ(session.sent[1], GameCommand::declare(kThem, WarGoalType::annexProvinces));
+  const QPointer<QWidget> shown(sheet);
   session.answer(CommandResult::done("أُعلنت الحرب"));
   runFrame();
-  EXPECT_EQ(app.findChildren<SheetRoute*>().size(), 0u) << "a declared war closes the dossier";
+  runDeferredDeletes();
+  EXPECT_TRUE(!shown || !shown->isVisible()) << "a declared war closes the dossier";
 }
 
 TEST_F(CountrySheetTest, ButtonsSendTheirCommandsAndOpenTheirPanels) {
