@@ -36,6 +36,8 @@
 #include "features/panels/power_sheet.h"
 #include "features/panels/province_sheet.h"
 #include "features/panels/good_sheet.h"
+#include "features/panels/country_sheet.h"
+#include "features/panels/country_actions.h"
 #include "features/menu/achievements_screen.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
@@ -121,6 +123,8 @@ void registerPanels(Navigator& navigator) {
   registerPowerSheet(navigator);
   registerFinanceSheet(navigator);
   registerGoodSheet(navigator);
+  registerCountrySheet(navigator);
+  registerCountryActions(navigator);
 }
 
 }  // namespace dravik

@@ -75,6 +75,7 @@
 #include "engine/message_system.h"
 #include "engine/score_system.h"
 #include "engine/sim.h"
+#include "engine/war_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "model/forces.h"
@@ -1323,6 +1324,48 @@ TEST_F(RealWindowSmoke, TheGoodSheetBuysFoodAndTheMarketOpensItsTabsAndGoods) {
   ProgramDriver::run(400);
   shoot(QStringLiteral("good-oil-played"));
   if (auto* toast = currentToast()) toast->remove();
+  ASSERT_TRUE(closeSheets());
+  d().park();
+}
+
+// The dossier of our own country, a foreign one with its declaration dialog, and the quick actions.
+TEST_F(RealWindowSmoke, TheCountryDossierAndItsQuickActionsAnswer) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("hud-country"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("country-identity")) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  shoot(QStringLiteral("dossier-own-played"));
+  ASSERT_TRUE(closeSheets());
+
+  // A foreign country we are not at war with: its sections and the declaration dialog.
+  int other = -1;
+  for (const CountryState& x : c->state().countries)
+    if (x.alive && x.index != c->state().player && !c->state().atWar(c->state().player, x.index) &&
+        !c->sim().war().canDeclare(c->state().player, x.index)) {
+      other = x.index;
+      break;
+    }
+  ASSERT_GE(other, 0);
+  navigate(d().gameScreen(), c, ShowCountrySheet{.country = other});
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("declare-war")) != nullptr; }));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("dossier-foreign-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("declare-war"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("declare-goal-reparations")) != nullptr; }));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("declare-goal-reparations"))) << d().failure().toStdString();
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("declare-dialog-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("declare-back"))) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("declare-dialog")) == nullptr; }));
+  EXPECT_FALSE(c->state().atWar(c->state().player, other)) << "stepping back declares nothing";
+  ASSERT_TRUE(closeSheets());
+
+  navigate(d().gameScreen(), c, ShowCountryActions{.country = other});
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("action-tile-0")) != nullptr; }));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("country-actions-played"));
   ASSERT_TRUE(closeSheets());
   d().park();
 }

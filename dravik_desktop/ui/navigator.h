@@ -342,6 +342,13 @@ struct ShowCountrySheet {
   using Result = Closed;
   std::int64_t country = 0;
 };
+/// The quick actions toward another country; from its conversation the letter tile is left out.
+struct ShowCountryActions {
+  static constexpr std::string_view name = "showCountryActions";
+  using Result = Closed;
+  std::int64_t country = 0;
+  bool inThread = false;
+};
 struct ShowCountrySearch {
   static constexpr std::string_view name = "showCountrySearch";
   using Result = std::int64_t;  // the chosen country

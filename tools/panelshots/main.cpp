@@ -38,6 +38,8 @@
 #include "features/panels/court_sheet.h"
 #include "features/panels/diplomacy_sheet.h"
 #include "features/panels/intel_sheet.h"
+#include "features/panels/country_actions.h"
+#include "features/panels/country_sheet.h"
 #include "features/panels/ministers_sheet.h"
 #include "features/panels/politics_sheet.h"
 #include "features/panels/power_sheet.h"
@@ -1072,6 +1074,47 @@ bool intelShot(Scene& s) {
   return ok;
 }
 
+/// Our own dossier, a foreign one at its figures and at its sections, one at war, the declaration
+/// dialog and the quick actions.
+bool countryShot(Scene& s) {
+  const GameState& state = s.controller.state();
+  int other = -1;
+  for (const CountryState& c : state.countries)
+    if (c.alive && c.index != state.player && !state.atWar(state.player, c.index) && c.rank >= 1 && c.rank <= 20) {
+      other = c.index;
+      break;
+    }
+  showCountrySheet(s.page, s.controller, state.player);
+  bool ok = s.shoot(QStringLiteral("country-own"));
+  s.closeAll();
+  if (other >= 0) {
+    showCountrySheet(s.page, s.controller, other);
+    ok = s.shoot(QStringLiteral("country-foreign")) && ok;
+    if (auto* scroll = s.window.findChild<QScrollArea*>(QStringLiteral("country-scroll"))) {
+      scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+      ok = s.shoot(QStringLiteral("country-foreign-end")) && ok;
+    }
+    if (auto* declare = s.find(QStringLiteral("declare-war")); declare && declare->isEnabled()) {
+      declare->click();
+      ok = s.shoot(QStringLiteral("country-declare")) && ok;
+    }
+    s.closeAll();
+    showCountryActions(s.page, s.controller, other);
+    ok = s.shoot(QStringLiteral("country-actions")) && ok;
+    s.closeAll();
+  }
+  if (!s.enemies.empty()) {
+    showCountrySheet(s.page, s.controller, s.enemies.front());
+    if (auto* scroll = s.window.findChild<QScrollArea*>(QStringLiteral("country-scroll"))) {
+      settle(200);
+      scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    }
+    ok = s.shoot(QStringLiteral("country-at-war")) && ok;
+    s.closeAll();
+  }
+  return ok;
+}
+
 struct Shot {
   const char* name;
   std::function<bool(Scene&)> take;
@@ -1119,6 +1162,7 @@ const std::vector<Shot>& shotTable() {
       {"air-destinations", airDestinationsShot},
       {"intel", intelShot},
       {"goods", goodsShot},
+      {"country", countryShot},
   };
   return table;
 }
