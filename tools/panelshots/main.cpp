@@ -55,6 +55,7 @@
 #include "features/panels/battle_report_sheet.h"
 #include "features/panels/war_air_defense_tab.h"
 #include "features/panels/war_live_tab.h"
+#include "features/panels/economy_sheet.h"
 #include "game/services/profile_service.h"
 #include "ui/dialog_route.h"
 #include "ui/game_sheet.h"
@@ -1042,6 +1043,34 @@ bool intelShot(Scene& s) {
   return ok;
 }
 
+/// The economy sheet's three tabs with public debt and two projects, the overview scrolled to its budget.
+bool economyShot(Scene& s) {
+  CountryState& own = s.controller.state().countries[static_cast<std::size_t>(s.controller.state().player)];
+  own.debt = std::max(own.debt, 2'000.0);
+  if (own.construction.empty()) {
+    const std::vector<int>& owned = s.controller.sim().index.owned(s.controller.state().player);
+    if (!owned.empty()) {
+      own.construction.push_back({.province = owned.front(), .type = BuildingType::steelMill, .level = 2, .days = 12, .totalDays = 30});
+      own.construction.push_back({.province = owned.back(), .type = BuildingType::hospital, .level = 1, .days = 3, .totalDays = 20});
+    }
+  }
+  s.controller.refresh(true);
+  bool ok = true;
+  static constexpr const char* kTabs[] = {"economy-overview", "economy-resources", "economy-projects"};
+  for (int tab = 0; tab < 3; ++tab) {
+    showEconomySheet(s.page, s.controller, tab);
+    ok = s.shoot(QString::fromUtf8(kTabs[tab])) && ok;
+    if (tab == 0) {
+      if (auto* scroll = s.find<QScrollArea>(QStringLiteral("economy-overview-scroll"))) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        ok = s.shoot(QStringLiteral("economy-overview-end")) && ok;
+      }
+    }
+    s.closeAll();
+  }
+  return ok;
+}
+
 struct Shot {
   const char* name;
   std::function<bool(Scene&)> take;
@@ -1088,6 +1117,7 @@ const std::vector<Shot>& shotTable() {
       {"war-air", airTabShot},
       {"air-destinations", airDestinationsShot},
       {"intel", intelShot},
+      {"economy", economyShot},
   };
   return table;
 }
