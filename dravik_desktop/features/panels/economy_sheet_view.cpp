@@ -211,9 +211,7 @@ QWidget* _Overview::page_() {
   const QPointer<QWidget> from(body);
   const QPointer<GameController> target(&controller);
 
-  auto* harms = new HarmCard(controller, std::nullopt, body);
-  harms->setObjectName(QStringLiteral("economy-harms"));
-  column->addWidget(harms);
+  column->addWidget(new HarmCard(controller, std::nullopt, body));
 
   static constexpr const char* kIcons[] = {"insights", "account_balance", "money_off", "groups",
                                            "work_off", "trending_up",     "swap_horiz", "bolt"};

@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 #include "features/panels/economy_sheet.h"

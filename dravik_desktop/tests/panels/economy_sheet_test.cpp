@@ -195,9 +195,15 @@ TEST_F(EconomyTest, TheTilesGuardTheirDivisionsAndTheElectricityTileShowsCoverag
     reset();
     k.setup(own());
     const EconomyTileView tile = economyOverview(*controller).tiles[k.tile];
-    if (k.value) EXPECT_EQ(tile.value, k.value(own()));
-    if (k.sub) EXPECT_EQ(tile.sub, k.sub(own()));
-    if (k.color) EXPECT_EQ(tile.color, k.color);
+    if (k.value) {
+      EXPECT_EQ(tile.value, k.value(own()));
+    }
+    if (k.sub) {
+      EXPECT_EQ(tile.sub, k.sub(own()));
+    }
+    if (k.color) {
+      EXPECT_EQ(tile.color, k.color);
+    }
   }
 }
 
@@ -256,7 +262,9 @@ TEST_F(EconomyTest, TheLedgerShowsSevenLinesTheUsedExtrasAndARemainderFromHalfAM
     EXPECT_EQ(view.ledger[4].color(), Kit::red);
     EXPECT_EQ(view.ledger[1].color(), Kit::green);
     for (std::size_t i = 0; i < k.tail.size(); ++i) EXPECT_EQ(view.ledger[7 + i].label, k.tail[i]);
-    if (!k.tail.empty() && k.tail.back() == remainder) EXPECT_NEAR(view.ledger.back().amount, k.rest, 1e-9);
+    if (!k.tail.empty() && k.tail.back() == remainder) {
+      EXPECT_NEAR(view.ledger.back().amount, k.rest, 1e-9);
+    }
     EXPECT_EQ(view.net.label, QStringLiteral("الصافي اليومي"));
     EXPECT_TRUE(view.net.bold);
     EXPECT_EQ(view.net.amount, c.lastDayBalance);
