@@ -127,7 +127,13 @@ TEST_F(EconomyRealWorldTest, EgyptRepaysSetsDefenceKeepsItsOilAndCancelsAProject
 }
 
 TEST_F(EconomyRealWorldTest, AKingdomOf1200ShowsItsOverview) {
-  GameController& c = play("FRA", "medieval1200");
+  QFuture<GameAssetsPtr> loading = GameAssets::medieval();
+  ASSERT_TRUE(test::await(loading));
+  ScenarioBuilder builder(loading.result()->atlas, loading.result()->catalog);
+  controller = std::make_unique<GameController>(loading.result(), profile,
+                                                builder.build(Difficulty::normal, "FRA", kMedievalScenario, 7),
+                                                SaveService(dir.path() + QStringLiteral("/saves")));
+  GameController& c = *controller;
   navigate(page, &c, ShowEconomySheet{.tab = 0});
   settle();
   ASSERT_NE(sheet(), nullptr);

@@ -567,13 +567,14 @@ TEST_F(EconomyTest, TheSheetNamesItsControlsAndADayRedrawsOnlyTheTabShown) {
   EXPECT_EQ(view->draws(), (std::array<int, 3>{2, 0, 0}));
   view->switchTo(kEconomyTabResources);
   EXPECT_NE(findByName<SwitchRow>(view, QStringLiteral("export-oil")), nullptr);
-  EXPECT_EQ(findByName<SwitchRow>(view, QStringLiteral("export-gas")), nullptr);
+  EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("export-gas")), nullptr);
   controller->refresh();
   controller->refresh();
   EXPECT_EQ(view->draws(), (std::array<int, 3>{2, 3, 0}));
   view->switchTo(kEconomyTabProjects);
   EXPECT_NE(findByName<QAbstractButton>(view, QStringLiteral("economy-new-project")), nullptr);
-  EXPECT_EQ(findByName<RushButton>(view, QStringLiteral("economy-project-rush-1-steelMill")), nullptr);
+  EXPECT_NE(findByName<QWidget>(view, QStringLiteral("economy-project-1-steelMill")), nullptr);
+  EXPECT_EQ(view->findChild<RushButton*>(), nullptr);  // offline
   // Back to a tab that went stale: drawn once on the way in.
   view->switchTo(kEconomyTabOverview);
   EXPECT_EQ(view->draws(), (std::array<int, 3>{3, 3, 1}));
