@@ -38,6 +38,7 @@
 #include "features/panels/good_sheet.h"
 #include "features/panels/country_sheet.h"
 #include "features/panels/country_actions.h"
+#include "features/panels/economy_sheet.h"
 #include "features/menu/achievements_screen.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
@@ -125,6 +126,7 @@ void registerPanels(Navigator& navigator) {
   registerGoodSheet(navigator);
   registerCountrySheet(navigator);
   registerCountryActions(navigator);
+  registerEconomySheet(navigator);
 }
 
 }  // namespace dravik

@@ -1370,6 +1370,39 @@ TEST_F(RealWindowSmoke, TheCountryDossierAndItsQuickActionsAnswer) {
   d().park();
 }
 
+// The economy sheet from the side menu: a tenth of the public debt repaid by the X server's click,
+// then the goods and projects tabs.
+TEST_F(RealWindowSmoke, TheEconomySheetRepaysDebtAndSwitchesTabs) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  CountryState& own = c->state().countries[static_cast<std::size_t>(c->state().player)];
+  own.treasury = std::max(own.treasury, 1e5);
+  own.debt = std::max(own.debt, 1e4);
+  c->refresh();
+  ASSERT_TRUE(openFromSideMenu("side-economy", QStringLiteral("repay-10"))) << d().failure().toStdString();
+  ProgramDriver::run(400);  // the sheet slides in
+  shoot(QStringLiteral("economy-overview-played"));
+  EXPECT_TRUE(c->visited().contains(QStringLiteral("economy")));
+  const double debt = own.debt;
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("repay-10"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&own, debt] { return own.debt < debt; }));
+  EXPECT_TRUE(ProgramDriver::waitFor([] {
+    return currentToast() && currentToast()->text().endsWith(QStringLiteral(" مليون من الدين العام"));
+  }));
+  if (auto* toast = currentToast()) toast->remove();
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("economy-tab-1"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("resources-note")) != nullptr; }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("economy-resources-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("economy-tab-2"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("economy-new-project")) != nullptr; }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("economy-projects-played"));
+  ASSERT_TRUE(closeSheets());
+  d().park();
+}
+
 }  // namespace
 }  // namespace dravik
 

@@ -90,6 +90,10 @@ std::string PoliticsSystem::influenceShort(int country, std::string_view action,
          wholeText(days) + " يوماً من أيام اللعبة";
 }
 
+double PoliticsSystem::budgetMinimum(BudgetLine line) {
+  return kBudgetMinimum[enumIndex(line)];
+}
+
 void PoliticsSystem::setBudget(int country, BudgetLine line, double share) {
   CountryState& c = sim_.state.countries.at(static_cast<std::size_t>(country));
   c.budget.insertOrAssign(line, std::clamp(share, kBudgetMinimum[enumIndex(line)], kBudgetMaximum));

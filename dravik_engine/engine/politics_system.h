@@ -30,6 +30,8 @@ class PoliticsSystem {
   /// None when enacted, else the refusal; an unknown law id throws.
   std::optional<std::string> enactLaw(int country, std::string_view law, int option);
   void setBudget(int country, BudgetLine line, double share);
+  /// The least share of GDP a line keeps; `setBudget` and the daily step never go below it.
+  static double budgetMinimum(BudgetLine line);
   /// The single player's country takes a new government after losing an
   /// election or a coup, and the campaign goes on.
   void continueWithNewGovernment();

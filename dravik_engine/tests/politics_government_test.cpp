@@ -539,5 +539,15 @@ TEST(PoliticsBudget, SharesAreClampedAndTheTargetsFollow) {
   EXPECT_GT(*w.sim.politics().approvalTarget(fc::arvand), target);
 }
 
+// The minimum a panel reads is the one the command clamps to, for every line.
+TEST(PoliticsBudget, TheMinimumReadIsTheOneACommandClampsTo) {
+  for (BudgetLine line : allValues<BudgetLine>()) {
+    test::CommandWorld w;
+    ASSERT_TRUE(w.run(fc::arvand, GameCommand::budget(line, 0)).ok);
+    EXPECT_EQ(w.country(fc::arvand).budget.valueOr(line, -1), PoliticsSystem::budgetMinimum(line)) << toName(line);
+    EXPECT_GT(PoliticsSystem::budgetMinimum(line), 0) << toName(line);
+  }
+}
+
 }  // namespace
 }  // namespace dravik

@@ -59,6 +59,7 @@
 #include "features/panels/battle_report_sheet.h"
 #include "features/panels/war_air_defense_tab.h"
 #include "features/panels/war_live_tab.h"
+#include "features/panels/economy_sheet.h"
 #include "game/services/profile_service.h"
 #include "ui/dialog_route.h"
 #include "ui/game_sheet.h"
@@ -1110,6 +1111,29 @@ bool countryShot(Scene& s) {
       scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     }
     ok = s.shoot(QStringLiteral("country-at-war")) && ok;
+/// The economy sheet's three tabs with public debt and two projects, the overview scrolled to its budget.
+bool economyShot(Scene& s) {
+  CountryState& own = s.controller.state().countries[static_cast<std::size_t>(s.controller.state().player)];
+  own.debt = std::max(own.debt, 2'000.0);
+  if (own.construction.empty()) {
+    const std::vector<int>& owned = s.controller.sim().index.owned(s.controller.state().player);
+    if (!owned.empty()) {
+      own.construction.push_back({.province = owned.front(), .type = BuildingType::steelMill, .level = 2, .days = 12, .totalDays = 30});
+      own.construction.push_back({.province = owned.back(), .type = BuildingType::hospital, .level = 1, .days = 3, .totalDays = 20});
+    }
+  }
+  s.controller.refresh(true);
+  bool ok = true;
+  static constexpr const char* kTabs[] = {"economy-overview", "economy-resources", "economy-projects"};
+  for (int tab = 0; tab < 3; ++tab) {
+    showEconomySheet(s.page, s.controller, tab);
+    ok = s.shoot(QString::fromUtf8(kTabs[tab])) && ok;
+    if (tab == 0) {
+      if (auto* scroll = s.find<QScrollArea>(QStringLiteral("economy-overview-scroll"))) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        ok = s.shoot(QStringLiteral("economy-overview-end")) && ok;
+      }
+    }
     s.closeAll();
   }
   return ok;
@@ -1163,6 +1187,7 @@ const std::vector<Shot>& shotTable() {
       {"intel", intelShot},
       {"goods", goodsShot},
       {"country", countryShot},
+      {"economy", economyShot},
   };
   return table;
 }

@@ -1,0 +1,624 @@
+// The widgets of the economy sheet: the tab bar, the overview with its tiles,
+// repayment buttons, ledger and budget sliders, the goods cards with their
+// export switches, and the projects with the province picker.
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStackedWidget>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/qt_text.h"
+#include "core/theme/accent_colors.h"
+#include "core/theme/color_mix.h"
+#include "features/game/act.h"
+#include "features/game/game_controller.h"
+#include "features/game/rush.h"
+#include "features/game/sheet_body.h"
+#include "features/panels/economy_sheet.h"
+#include "features/panels/harm_card.h"
+#include "features/panels/help_sheet.h"
+#include "features/panels/live_page.h"
+#include "game/services/audio_service.h"
+#include "ui/chip_wrap.h"
+#include "ui/game_sheet.h"
+#include "ui/icons.h"
+#include "ui/still_shown.h"
+#include "ui/tinted_icon_button.h"
+#include "ui/toggle_rows.h"
+#include "ui/underlined_tab.h"
+#include "ui/widgets.h"
+
+#undef slots
+#include "model/enum_table.h"
+
+namespace dravik {
+namespace {
+
+QString _evName(BudgetLine line) {
+  return qtext(toName(line));
+}
+
+QString _evName(BuildingType type) {
+  return qtext(toName(type));
+}
+
+QString _evName(Good good) {
+  return qtext(toName(good));
+}
+
+/// A rounded card in the era's card colour with a tinted border.
+class _EconomyCard : public QWidget {
+ public:
+  _EconomyCard(QColor border, QWidget* parent) : QWidget(parent), border_(std::move(border)) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(border_, 1));
+    painter.setBrush(eraCardColor());
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+  }
+
+ private:
+  QColor border_;
+};
+
+QWidget* _evColumn(const QString& name, QVBoxLayout*& column) {
+  auto* body = new QWidget;
+  body->setObjectName(name);
+  column = new QVBoxLayout(body);
+  column->setContentsMargins(14, 8, 14, 14);
+  column->setSpacing(10);
+  return body;
+}
+
+/// The answer of a command goes to the sheet: the page that sent it is rebuilt away meanwhile.
+QWidget* _evAnswerPlace(QWidget* from) {
+  if (SheetRoute* sheet = SheetRoute::of(from)) return sheet;
+  return from->window();
+}
+
+QFrame* _evDivider(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFixedHeight(1);
+  line->setProperty("divider", true);
+  return line;
+}
+
+QWidget* _evLedgerRow(const _LedgerRow& row, const QString& name, QWidget* parent) {
+  auto* line = new QWidget(parent);
+  line->setObjectName(name);
+  auto* across = new QHBoxLayout(line);
+  across->setContentsMargins(4, 1, 4, 1);
+  across->setSpacing(10);
+  QLabel* label = plainLabel(row.label, 13, row.bold ? 900 : 500, Qt::white, line);
+  label->setObjectName(name + QStringLiteral("-label"));
+  across->addWidget(label, 1);
+  QLabel* amount = plainLabel(row.text(), 13.5, row.bold ? 900 : 700, argb(row.color()), line);
+  amount->setObjectName(name + QStringLiteral("-amount"));
+  across->addWidget(amount);
+  return line;
+}
+
+}  // namespace
+
+// ---- One budget line ------------------------------------------------------------------------------
+
+_BudgetSlider::_BudgetSlider(GameController& controller, BudgetSliderView view, double base, QWidget* parent)
+    : QWidget(parent), controller_(&controller), view_(std::move(view)), base_(base) {
+  const QString key = _evName(view_.line);
+  setObjectName(QStringLiteral("budget-row-") + key);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 2, 0, 2);
+  column->setSpacing(2);
+  auto* top = new QHBoxLayout;
+  top->addWidget(plainLabel(view_.label, 13.5, 700, Qt::white, this), 1);
+  text_ = plainLabel(view_.text, 12.5, 700, argb(view_.color), this);
+  text_->setObjectName(QStringLiteral("budget-text-") + key);
+  top->addWidget(text_);
+  column->addLayout(top);
+
+  auto* across = new QHBoxLayout;
+  across->setSpacing(4);
+  across->addWidget(_step("remove", view_.minus, QStringLiteral("budget-minus-") + key));
+  slider_ = new QSlider(Qt::Horizontal, this);
+  slider_->setObjectName(QStringLiteral("budget-") + key);
+  slider_->setRange(0, view_.divisions);
+  slider_->setValue(view_.position);
+  QPalette palette = slider_->palette();
+  palette.setColor(QPalette::Highlight, argb(view_.color));
+  slider_->setPalette(palette);
+  across->addWidget(slider_, 1);
+  across->addWidget(_step("add", view_.plus, QStringLiteral("budget-plus-") + key));
+  column->addLayout(across);
+
+  connect(slider_, &QSlider::valueChanged, this, [this](int position) {
+    preview_(position);
+    // A click on the groove or a key moves the thumb without a drag: that is a choice at once.
+    if (!slider_->isSliderDown()) send_(view_.shareAt(position));
+  });
+  connect(slider_, &QSlider::sliderReleased, this, [this] {
+    send_(view_.shareAt(slider_->value()));
+    emit released();
+  });
+}
+
+bool _BudgetSlider::dragging() const {
+  return slider_->isSliderDown();
+}
+
+QAbstractButton* _BudgetSlider::_step(const char* icon, const BudgetStepView& step, const QString& name) {
+  IconButton* button = tintedIconButton(icon, step.tooltip, argb(view_.color), this);
+  button->setObjectName(name);
+  button->setEnabled(step.enabled);
+  const GameCommand command = step.command;
+  connect(button, &QAbstractButton::clicked, this, [this, command] {
+    if (controller_ && !controller_->disposed()) controller_->act(command);
+  });
+  return button;
+}
+
+void _BudgetSlider::preview_(int position) {
+  // Only the figures follow the thumb; the world changes once the value is sent.
+  const BudgetSliderView moved = budgetSlider(view_.line, view_.shareAt(position), base_);
+  text_->setText(moved.text);
+}
+
+void _BudgetSlider::send_(double share) {
+  if (controller_ && !controller_->disposed()) controller_->act(GameCommand::budget(view_.line, share));
+}
+
+// ---- The tabs -------------------------------------------------------------------------------------
+
+_EconomyTab::_EconomyTab(GameController& controller, const QString& name, QWidget* parent)
+    : QWidget(parent), controller_(&controller) {
+  setObjectName(name);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  live_ = new LivePage(this);
+  live_->setObjectName(name + QStringLiteral("-scroll"));
+  column->addWidget(live_);
+}
+
+_Overview::_Overview(GameController& controller, QWidget* parent)
+    : _EconomyTab(controller, QStringLiteral("economy-overview"), parent) {}
+
+void _Overview::redraw() {
+  if (!controller_ || controller_->disposed()) return;
+  for (const QPointer<_BudgetSlider>& s : sliders_) {
+    if (s && s->dragging()) {
+      pending_ = true;
+      return;
+    }
+  }
+  pending_ = false;
+  live_->setPage(page_());
+}
+
+QWidget* _Overview::page_() {
+  GameController& controller = *controller_;
+  const OverviewView view = economyOverview(controller);
+  QVBoxLayout* column = nullptr;
+  QWidget* body = _evColumn(QStringLiteral("economy-overview-body"), column);
+  const QPointer<QWidget> from(body);
+  const QPointer<GameController> target(&controller);
+
+  column->addWidget(new HarmCard(controller, std::nullopt, body));
+
+  static constexpr const char* kIcons[] = {"insights", "account_balance", "money_off", "groups",
+                                           "work_off", "trending_up",     "swap_horiz", "bolt"};
+  static constexpr const char* kNames[] = {"gdp", "treasury", "debt", "population", "unemployment",
+                                           "inflation", "trade", "power"};
+  std::vector<QWidget*> tiles;
+  for (std::size_t i = 0; i < view.tiles.size(); ++i) {
+    const EconomyTileView& t = view.tiles[i];
+    std::function<void()> tap;
+    if (i == 5)
+      tap = [from, target] {
+        if (from && target) navigate(from.data(), target.data(), ShowInflationSheet{});
+      };
+    if (i == 7)
+      tap = [from, target] {
+        if (from && target) navigate(from.data(), target.data(), ShowPowerSheet{});
+      };
+    auto* tile = new StatTile(
+        {.label = t.label, .value = t.value, .icon = iconNamed(kIcons[i]), .color = argb(t.color), .sub = t.sub, .onTap = tap},
+        body);
+    tile->setObjectName(QStringLiteral("economy-tile-") + QString::fromLatin1(kNames[i]));
+    tiles.push_back(tile);
+  }
+  column->addWidget(new StatGrid(tiles, 150, body));
+
+  if (!view.gdpHistory.empty()) {
+    column->addWidget(new SectionTitle(QStringLiteral("الناتج المحلي عبر الزمن"), iconNamed("insights"), nullptr,
+                                       argb(Kit::amber), body));
+    auto* chart = new Sparkline(view.gdpHistory, argb(Kit::amber), 60, true, body);
+    chart->setObjectName(QStringLiteral("economy-gdp-chart"));
+    column->addWidget(chart);
+  }
+
+  if (view.debt) {
+    column->addWidget(
+        new SectionTitle(QStringLiteral("سداد الدين العام"), iconNamed("payments"), nullptr, argb(Kit::red), body));
+    column->addWidget(wrappedLabel(
+        QStringLiteral("يُسدَّد عُشر فائض الخزينة اليومي تلقائياً. ويمكنك السداد الآن من الخزينة:"), 12, 500,
+        Kit::grey, QStringLiteral("repay-note"), body));
+    auto* buttons = new ChipWrap(8, body);
+    for (const RepayButtonView& b : view.repay) {
+      const GameCommand command = b.command;
+      auto* button = new GhostButton({.label = b.label,
+                                      .action = b.enabled ? std::function<void()>([from, target, command] {
+                                        if (from && target && !target->disposed())
+                                          runAct(_evAnswerPlace(from), *target, command);
+                                      })
+                                                          : std::function<void()>(),
+                                      .icon = iconNamed("payments"),
+                                      .color = argb(Kit::red),
+                                      .compact = true},
+                                     buttons);
+      button->setObjectName(QStringLiteral("repay-") + QString::number(b.percent));
+    }
+    column->addWidget(buttons);
+  }
+
+  auto* finance = new GhostButton({.label = QStringLiteral("البنك الدولي والقروض وتحويل الأموال"),
+                                   .action =
+                                       [from, target] {
+                                         if (from && target) navigate(from.data(), target.data(), ShowFinanceSheet{.tab = 0});
+                                       },
+                                   .icon = iconNamed("account_balance"),
+                                   .color = argb(Kit::amber),
+                                   .expand = true},
+                                  body);
+  finance->setObjectName(QStringLiteral("economy-finance"));
+  column->addWidget(finance);
+
+  column->addWidget(new SectionTitle(QStringLiteral("الحسابات اليومية"), iconNamed("receipt_long"), nullptr, {}, body));
+  for (std::size_t i = 0; i < view.ledger.size(); ++i)
+    column->addWidget(_evLedgerRow(view.ledger[i], QStringLiteral("ledger-") + QString::number(i), body));
+  column->addWidget(_evDivider(body));
+  column->addWidget(_evLedgerRow(view.net, QStringLiteral("ledger-net"), body));
+
+  column->addWidget(new SectionTitle(QStringLiteral("الميزانية العامة (% من الناتج سنوياً)"), iconNamed("savings"),
+                                     nullptr, argb(Kit::amber), body));
+  column->addWidget(wrappedLabel(
+      QStringLiteral("رفع الإنفاق يحسّن الخدمات والنمو والرضا لكنه يزيد العجز. لكل بند حد أدنى لا تنزل تحته الدولة، "
+                     "وخفض الصحة والدعم والتعليم يغضب الشعب ويبطئ النمو. الدفاع يموّل صيانة الجيش وجاهزيته."),
+      12, 500, Kit::grey, QStringLiteral("budget-note"), body));
+  sliders_.clear();
+  for (const BudgetSliderView& line : view.budget) {
+    auto* slider = new _BudgetSlider(controller, line, view.budgetBase, body);
+    connect(slider, &_BudgetSlider::released, this, [this] {
+      if (pending_) QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
+    });
+    sliders_.emplace_back(slider);
+    column->addWidget(slider);
+  }
+  column->addStretch(1);
+  return body;
+}
+
+_Resources::_Resources(GameController& controller, QWidget* parent)
+    : _EconomyTab(controller, QStringLiteral("economy-resources"), parent) {}
+
+void _Resources::redraw() {
+  if (!controller_ || controller_->disposed()) return;
+  GameController& controller = *controller_;
+  const ResourcesView view = economyResources(controller);
+  QVBoxLayout* column = nullptr;
+  QWidget* body = _evColumn(QStringLiteral("economy-resources-body"), column);
+  column->addWidget(wrappedLabel(view.note, 12, 500, Kit::grey, QStringLiteral("resources-note"), body));
+  const QPointer<GameController> target(&controller);
+  for (const GoodRowView& row : view.goods) {
+    const QString key = _evName(row.good);
+    auto* card = new _EconomyCard(withAlpha(row.shortage ? Kit::red : Kit::teal, 0.35), body);
+    card->setObjectName(QStringLiteral("good-") + key);
+    auto* inside = new QVBoxLayout(card);
+    inside->setContentsMargins(12, 10, 12, 10);
+    inside->setSpacing(6);
+
+    auto* head = new QHBoxLayout;
+    head->setSpacing(8);
+    head->addWidget(new IconView(iconFor(row.icon.toStdString()), 22, argb(Kit::teal), card));
+    head->addWidget(plainLabel(row.name, 14, 800, Qt::white, card), 1);
+    QLabel* price = plainLabel(row.price, 12.5, 700, argb(row.priceColor), card);
+    price->setObjectName(QStringLiteral("good-price-") + key);
+    head->addWidget(price);
+    auto* chart = new Sparkline(row.history, argb(row.chartColor), 20, false, card);
+    chart->setFixedWidth(44);
+    chart->setObjectName(QStringLiteral("good-chart-") + key);
+    head->addWidget(chart);
+    inside->addLayout(head);
+
+    auto* figures = new QHBoxLayout;
+    figures->setSpacing(6);
+    const std::pair<const QString*, unsigned int> cells[] = {
+        {&row.produced, Kit::green}, {&row.used, Kit::grey}, {&row.trade, row.tradeColor}, {&row.stock, 0xFFFFFFFF}};
+    int c = 0;
+    for (const auto& [text, color] : cells) {
+      auto* cell = new LineText(*text, kitFont(12, 600), argb(color), card);
+      cell->setObjectName(QStringLiteral("good-cell-") + QString::number(c++) + u'-' + key);
+      figures->addWidget(cell, 1);
+    }
+    inside->addLayout(figures);
+    if (row.shortage)
+      inside->addWidget(wrappedLabel(*row.shortage, 12.5, 800, Kit::red, QStringLiteral("good-shortage-") + key, card));
+
+    const GameCommand on = row.exportOn;
+    const GameCommand off = row.exportOff;
+    auto* toggle = new SwitchRow({.title = QStringLiteral("السماح بالتصدير"),
+                                  .on = row.exportAllowed,
+                                  .onChanged =
+                                      [target, on, off](bool allowed) {
+                                        // No toast either way; the next redraw shows the world's flag.
+                                        if (target && !target->disposed()) target->act(allowed ? on : off);
+                                      },
+                                  .color = argb(Kit::teal)},
+                                 card);
+    toggle->setObjectName(QStringLiteral("export-") + key);
+    inside->addWidget(toggle);
+    column->addWidget(card);
+  }
+  column->addStretch(1);
+  live_->setPage(body);
+}
+
+_Projects::_Projects(GameController& controller, QWidget* parent)
+    : _EconomyTab(controller, QStringLiteral("economy-projects"), parent) {}
+
+std::vector<QWidget*> _Projects::_topBuildings(const ProjectsView& view, QWidget* parent) {
+  std::vector<QWidget*> chips;
+  for (const TopBuildingView& top : view.top) {
+    auto* chip = new _EconomyCard(withAlpha(Kit::teal, 0.35), parent);
+    chip->setObjectName(QStringLiteral("top-building-") + _evName(top.type));
+    auto* across = new QHBoxLayout(chip);
+    across->setContentsMargins(8, 4, 8, 4);
+    across->setSpacing(4);
+    across->addWidget(new IconView(buildingIcon(top.type), 16, argb(Kit::teal), chip));
+    across->addWidget(plainLabel(top.text, 12, 700, Qt::white, chip));
+    chips.push_back(chip);
+  }
+  return chips;
+}
+
+void _Projects::redraw() {
+  if (!controller_ || controller_->disposed()) return;
+  GameController& controller = *controller_;
+  const ProjectsView view = economyProjects(controller);
+  QVBoxLayout* column = nullptr;
+  QWidget* body = _evColumn(QStringLiteral("economy-projects-body"), column);
+
+  auto* head = new QHBoxLayout;
+  QLabel* title = plainLabel(view.header, 15, 800, Qt::white, body);
+  title->setObjectName(QStringLiteral("projects-header"));
+  head->addWidget(title, 1);
+  auto* add = new PrimaryButton({.label = QStringLiteral("مشروع جديد"),
+                                 .action = [this] { _pickProvince(this); },
+                                 .icon = iconNamed("add"),
+                                 .color = argb(Kit::teal),
+                                 .compact = true},
+                                body);
+  add->setObjectName(QStringLiteral("economy-new-project"));
+  head->addWidget(add);
+  column->addLayout(head);
+
+  if (view.empty) {
+    auto* hint = new EmptyHint(*view.empty, iconNamed("construction"), body);
+    hint->setObjectName(QStringLiteral("projects-empty"));
+    column->addWidget(hint);
+  }
+  for (const EconomyProjectView& project : view.projects) {
+    const QString key = QString::number(project.province) + u'-' + _evName(project.type);
+    auto* card = new _EconomyCard(withAlpha(Kit::amber, 0.35), body);
+    card->setObjectName(QStringLiteral("economy-project-") + key);
+    auto* inside = new QVBoxLayout(card);
+    inside->setContentsMargins(12, 10, 12, 10);
+    inside->setSpacing(8);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(10);
+    top->addWidget(new IconView(buildingIcon(project.type), 24, argb(Kit::amber), card));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* name = new LineText(project.title, kitFont(14, 800), Qt::white, card);
+    name->setObjectName(QStringLiteral("economy-project-title-") + key);
+    texts->addWidget(name);
+    texts->addWidget(new LineText(project.line, kitFont(12, 500), argb(Kit::grey), card));
+    top->addLayout(texts, 1);
+    IconButton* cancel = tintedIconButton("close", QStringLiteral("إلغاء (استرداد جزئي)"), argb(Kit::grey), card);
+    cancel->setObjectName(QStringLiteral("economy-project-cancel-") + key);
+    connect(cancel, &QAbstractButton::clicked, this, [this, project] { _cancel(project); });
+    top->addWidget(cancel);
+    inside->addLayout(top);
+    auto* bar = new MeterBar(project.progress, argb(Kit::amber), 7, card);
+    bar->setObjectName(QStringLiteral("economy-project-bar-") + key);
+    inside->addWidget(bar);
+    if (project.rushKey) {
+      auto* rush = new RushButton(controller, *project.rushKey, card);
+      rush->setObjectName(QStringLiteral("economy-project-rush-") + key);
+      inside->addWidget(rush, 0, Qt::AlignLeading);
+    }
+    column->addWidget(card);
+  }
+
+  column->addWidget(new SectionTitle(QStringLiteral("أكثر المنشآت في دولتك"), iconNamed("apartment"), nullptr,
+                                     argb(Kit::teal), body));
+  auto* wrap = new ChipWrap(6, body);
+  wrap->setObjectName(QStringLiteral("top-buildings"));
+  _topBuildings(view, wrap);
+  column->addWidget(wrap);
+  column->addStretch(1);
+  live_->setPage(body);
+}
+
+void _Projects::_cancel(const EconomyProjectView& project) {
+  const GameCommand command = project.cancel;
+  const QPointer<GameController> target(controller_);
+  DialogService::current().confirm(this, project.cancelAsk, whenShown(this, [this, target, command](bool yes) {
+                                     if (yes && target && !target->disposed())
+                                       runAct(_evAnswerPlace(this), *target, command);
+                                   }));
+}
+
+void _Projects::openBuild_(int province) {
+  if (controller_) navigate(this, controller_.data(), ShowProvinceSheet{.province = province, .openBuild = true});
+}
+
+void _Projects::fromMap_() {
+  const QPointer<_Projects> self(this);
+  if (!controller_) return;
+  navigate(this, controller_.data(), PickOwnProvince{}, [self](std::optional<std::int64_t> province) {
+    // The tab may have closed with its sheet while the map was open.
+    if (!province || !self || !self->controller_) return;
+    self->openBuild_(static_cast<int>(*province));
+  });
+}
+
+void _Projects::_pickProvince(QWidget* context) {
+  if (!controller_ || controller_->disposed()) return;
+  const std::vector<ProvincePickView> rows = economyPickRows(*controller_);
+  constexpr int kMap = -1;
+  showGameSheet(
+      context,
+      [rows](SheetRoute& route) -> QWidget* {
+        QVBoxLayout* column = nullptr;
+        QScrollArea* scroll = scrollingColumn(column, 14);
+        QWidget* inside = column->parentWidget();
+        column->setSpacing(8);
+        QPointer<SheetRoute> sheet(&route);
+        auto entry = [&](int value, const QString& name, const QString& title, const QString& subtitle, const char* icon) {
+          auto* row = new EraCardButton(
+              [sheet, value] {
+                if (sheet) sheet->close(QVariant(value));
+              },
+              inside);
+          row->setObjectName(name);
+          row->setText(title);
+          auto* across = new QHBoxLayout(row);
+          across->setContentsMargins(14, 10, 14, 10);
+          across->setSpacing(10);
+          across->addWidget(new IconView(iconNamed(icon), 22, argb(Kit::teal), row));
+          auto* texts = new QVBoxLayout;
+          texts->setSpacing(2);
+          texts->addWidget(new LineText(title, kitFont(14, 800), Qt::white, row));
+          texts->addWidget(new LineText(subtitle, kitFont(12, 500), argb(Kit::grey), row));
+          across->addLayout(texts, 1);
+          column->addWidget(row);
+        };
+        entry(kMap, QStringLiteral("pick-from-map"), QStringLiteral("اختر من الخريطة"),
+              QStringLiteral("شاهد الموارد والمواقع على الخريطة واختر الإقليم"), "map");
+        column->addWidget(_evDivider(inside));
+        for (const ProvincePickView& r : rows)
+          entry(r.province, QStringLiteral("pick-province-") + QString::number(r.province), r.title, r.subtitle, "place");
+        column->addStretch(1);
+        auto* frame = new GameSheet(
+            {.title = QStringLiteral("اختر الإقليم"), .icon = iconNamed("place"), .iconColor = argb(Kit::teal), .child = scroll});
+        frame->setObjectName(QStringLiteral("economy-pick"));
+        return frame;
+      },
+      0.75, [self = QPointer<_Projects>(this)](std::optional<QVariant> chosen) {
+        if (!self || !chosen || !chosen->isValid()) return;
+        const int value = chosen->toInt();
+        if (value == kMap)
+          self->fromMap_();
+        else
+          self->openBuild_(value);
+      });
+}
+
+// ---- The frame ------------------------------------------------------------------------------------
+
+_EconomySheet::_EconomySheet(GameController& controller, int tab, QWidget* parent)
+    : QWidget(parent), controller_(&controller), current_(std::clamp(tab, 0, kEconomyTabCount - 1)) {
+  setObjectName(QStringLiteral("economy"));
+  stale_.fill(true);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+  auto* bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("economy-tabs"));
+  auto* across = new QHBoxLayout(bar);
+  across->setContentsMargins(10, 0, 10, 0);
+  across->setSpacing(2);
+  static constexpr const char* kLabels[] = {"نظرة عامة", "الموارد والسوق", "المشاريع"};
+  static constexpr const char* kIcons[] = {"insights", "inventory_2", "construction"};
+  for (int i = 0; i < kEconomyTabCount; ++i) {
+    auto* button = new UnderlinedTab(kIcons[i], Kit::amber, bar);
+    button->setObjectName(QStringLiteral("economy-tab-") + QString::number(i));
+    button->setLabel(qtext(kLabels[i]));
+    connect(button, &QAbstractButton::clicked, this, [this, i] {
+      sfx(Sfx::tap);
+      switchTo(i);
+    });
+    tabs_[static_cast<std::size_t>(i)] = button;
+    across->addWidget(button);
+  }
+  across->addStretch(1);
+  column->addWidget(bar);
+
+  stack_ = new QStackedWidget(this);
+  pages_ = {new _Overview(controller), new _Resources(controller), new _Projects(controller)};
+  for (_EconomyTab* page : pages_) stack_->addWidget(page);
+  column->addWidget(stack_, 1);
+
+  // Every change marks all tabs out of date and redraws only the one on screen.
+  connect(&controller, &GameController::changed, this, [this] {
+    if (!controller_ || controller_->disposed()) return;
+    stale_.fill(true);
+    build_(current_);
+  });
+  switchTo(current_);
+}
+
+void _EconomySheet::switchTo(int index) {
+  if (index < 0 || index >= kEconomyTabCount) return;
+  current_ = index;
+  if (stale_[static_cast<std::size_t>(index)]) build_(index);
+  stack_->setCurrentIndex(index);
+  for (int i = 0; i < kEconomyTabCount; ++i) tabs_[static_cast<std::size_t>(i)]->setChecked(i == index);
+}
+
+void _EconomySheet::build_(int index) {
+  if (!controller_) return;
+  stale_[static_cast<std::size_t>(index)] = false;
+  ++draws_[static_cast<std::size_t>(index)];
+  pages_[static_cast<std::size_t>(index)]->redraw();
+}
+
+// ---- Opening --------------------------------------------------------------------------------------
+
+void showEconomySheet(QWidget* context, GameController& controller, int tab, std::function<void()> done) {
+  controller.visit(QStringLiteral("economy"));
+  const QPointer<GameController> target(&controller);
+  showGameSheetThen(
+      context,
+      [target, tab](SheetRoute&) -> QWidget* {
+        if (!target) return new QWidget;
+        auto* help = new HelpButton(QStringLiteral("treasury"));
+        help->setObjectName(QStringLiteral("economy-help"));
+        auto* sheet = new GameSheet({.title = QStringLiteral("الاقتصاد الوطني"),
+                                     .icon = iconNamed("bar_chart"),
+                                     .iconColor = argb(Kit::amber),
+                                     .child = new _EconomySheet(*target, tab),
+                                     .actions = {help}});
+        sheet->setObjectName(QStringLiteral("economy-sheet"));
+        return sheet;
+      },
+      0.92, std::move(done));
+}
+
+void registerEconomySheet(Navigator& navigator) {
+  navigator.add<ShowEconomySheet>([](const NavCall& call, const ShowEconomySheet& entry, NavDone<ShowEconomySheet> done) {
+    if (!call.controller) return done();
+    showEconomySheet(call.window, *call.controller, entry.tab, done);
+  });
+}
+
+}  // namespace dravik
