@@ -35,6 +35,8 @@
 #include "features/panels/reports_sheet.h"
 #include "features/panels/power_sheet.h"
 #include "features/panels/province_sheet.h"
+#include "features/panels/coalition_sheet.h"
+#include "features/panels/occupied_sheet.h"
 #include "features/menu/achievements_screen.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
@@ -119,6 +121,8 @@ void registerPanels(Navigator& navigator) {
   registerProvinceSheet(navigator);
   registerPowerSheet(navigator);
   registerFinanceSheet(navigator);
+  registerCoalitionPlanner(navigator);
+  registerOccupiedSheet(navigator);
 }
 
 }  // namespace dravik
