@@ -407,6 +407,7 @@ _Wars::_Wars(GameController& controller, QWidget* parent)
   frame->setContentsMargins(0, 0, 0, 0);
   QVBoxLayout* column = nullptr;
   QScrollArea* scroll = scrollingColumn(column, 14, this);
+  scroll->setObjectName(QStringLiteral("war-wars-scroll"));
   column->setSpacing(12);
   QWidget* body = column->parentWidget();
   const GameState& state = controller.state();

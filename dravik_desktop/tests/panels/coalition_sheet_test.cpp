@@ -154,14 +154,16 @@ TEST_F(CoalitionSheetTest, ThePlannersDayFollowsTheSlowestChosenArmy) {
   EXPECT_FALSE(none.launchEnabled);
 
   const int slowest = std::clamp(controller->sim().coalition().slowest({far, near}, target), 2, 30);
-  const PlannerView both = plannerView(*controller, war(warId), target, 1, {far, near});
+  const PlannerView both = plannerView(*controller, war(warId), target, 7, {far, near});
   EXPECT_EQ(both.armies, (std::vector<std::int64_t>{near, far}));  // in the world's order
   EXPECT_EQ(both.minimum, slowest);
-  EXPECT_EQ(both.delay, slowest);  // raised to the minimum ...
-  const PlannerView back = plannerView(*controller, war(warId), target, 1, {});
-  EXPECT_EQ(back.delay, 2);  // ... and back down when the armies go
-  EXPECT_EQ(plannerView(*controller, war(warId), target, 45, {near}).delay, 30);
+  EXPECT_EQ(both.delay, std::max(7, slowest));
   EXPECT_TRUE(both.launchEnabled);
+  // A stored day below the slowest is raised to it, and is itself again once the armies go.
+  EXPECT_EQ(plannerView(*controller, war(warId), target, 1, {far, near}).delay, slowest);
+  EXPECT_EQ(plannerView(*controller, war(warId), target, 1, {}).delay, 2);
+  EXPECT_EQ(plannerView(*controller, war(warId), target, 7, {}).delay, 7);
+  EXPECT_EQ(plannerView(*controller, war(warId), target, 45, {near}).delay, 30);
 }
 
 TEST_F(CoalitionSheetTest, TheCostAgainstTheTreasuryAndTheInvitees) {

@@ -89,14 +89,10 @@ TEST_F(WarPeaceRealWorldTest, UsaAtWarWithMexico) {
   EXPECT_EQ(card.stats[2].value, QString::number(held().size()));
   EXPECT_TRUE(card.leads);
 
-  // Mediating two other countries' war: the toast says what the engine did.
-  const double influence = state.countries[static_cast<std::size_t>(usa)].influence;
+  // Mediating two other countries' war: a ceasefire exactly when the toast says it worked.
   Toast* mediated = press(QStringLiteral("mediate-") + QString::number(farId));
   ASSERT_TRUE(mediated);
-  if (mediated->error())
-    EXPECT_EQ(state.countries[static_cast<std::size_t>(usa)].influence, influence);
-  else
-    EXPECT_LT(state.countries[static_cast<std::size_t>(usa)].influence, influence);
+  EXPECT_EQ(!mediated->error(), warOf(farId)->ceasefireUntil >= state.day) << mediated->text().toStdString();
 
   // Calling the allies: a refusal leaves the sides as they were.
   const std::size_t attackers = warOf(warId)->attackers.size();
