@@ -17,6 +17,7 @@
 #include "engine/game_command.h"
 #include "engine/military_system.h"
 #include "model/country_state.h"
+#include "model/market.h"
 #include "model/forces.h"
 #include "model/operations.h"
 #include "model/proposals.h"
@@ -121,7 +122,9 @@ TEST_F(CoalitionSheetTest, AnArmyMayArriveTwoDaysLateButNotThree) {
     const std::vector<ArmyPickRow> rows = armyPickRows(*controller, province::kesCapital, {}, k.attackDay);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].blocked, k.late) << k.attackDay;
-    if (k.late) EXPECT_EQ(rows[0].subtitle, QStringLiteral("لن يصل في الموعد"));
+    if (k.late) {
+      EXPECT_EQ(rows[0].subtitle, QStringLiteral("لن يصل في الموعد"));
+    }
   }
   // Without an attack day nobody is late.
   EXPECT_FALSE(armyPickRows(*controller, province::kesCapital, {}, std::nullopt)[0].blocked);
@@ -171,6 +174,8 @@ TEST_F(CoalitionSheetTest, TheCostAgainstTheTreasuryAndTheInvitees) {
   GameState s = atWar(warId);
   const std::int64_t far = army(s, "البعيد", province::arvWest, 4000);
   own(s).treasury = 0;
+  own(s).stock.fill(0);  // every supply bought, at a price: the trip costs money
+  s.market.prices.fill(3);
   open(GameState(s));
   const PlannerView poor = plannerView(*controller, war(warId), province::kesCapital, 7, {far});
   ASSERT_GT(poor.cost, 0);

@@ -9,12 +9,13 @@
 #include "features/panels/occupied_sheet.h"
 #include "features/panels/war_sheet.h"
 #include "features/panels/war_wars_tab.h"
-#include "game/real_world_panel_test.h"
+#include "panels/real_world_panel_test.h"
 
 #include "data/world_atlas.h"
 #include "engine/coalition_system.h"
 #include "engine/commands.h"
 #include "engine/game_command.h"
+#include "engine/military_system.h"
 #include "engine/war_system.h"
 #include "model/country_state.h"
 #include "model/forces.h"
@@ -38,7 +39,7 @@ class WarPeaceRealWorldTest : public test::RealWorldPanelTest {
   }
   QAbstractButton* button(const QString& name) { return findByName<QAbstractButton>(&app, name); }
   /// Clicks and lets the answer arrive; the toast it left.
-  Toast* press(const QString& name) {
+  _Toast* press(const QString& name) {
     if (currentToast()) currentToast()->remove();
     QAbstractButton* b = button(name);
     if (!b) return nullptr;
@@ -61,6 +62,18 @@ TEST_F(WarPeaceRealWorldTest, UsaAtWarWithMexico) {
   const std::int64_t warId = state.wars.back().id;
   ASSERT_TRUE(warOf(warId)->involves(mexico));
   auto held = [&] { return c.sim().war().occupiedBy(*warOf(warId), {usa}); };
+  // Our strongest army stands in a Mexican border province, and the days run until it is ours.
+  const std::vector<int> front = jointTargets(c, *warOf(warId));
+  ASSERT_FALSE(front.empty());
+  Army* strongest = nullptr;
+  for (Army& a : state.armies)
+    if (a.owner == usa && a.seaTarget < 0 &&
+        (!strongest || c.sim().military().armyPower(a) > c.sim().military().armyPower(*strongest)))
+      strongest = &a;
+  ASSERT_TRUE(strongest);
+  strongest->province = front.front();
+  strongest->path.clear();
+  c.sim().index.rebuild();
   for (int day = 0; day < 200 && held().empty(); ++day) c.sim().tick();
   ASSERT_FALSE(held().empty());
   ASSERT_TRUE(warOf(warId)->active);
@@ -90,25 +103,28 @@ TEST_F(WarPeaceRealWorldTest, UsaAtWarWithMexico) {
   EXPECT_TRUE(card.leads);
 
   // Mediating two other countries' war: a ceasefire exactly when the toast says it worked.
-  Toast* mediated = press(QStringLiteral("mediate-") + QString::number(farId));
+  _Toast* mediated = press(QStringLiteral("mediate-") + QString::number(farId));
   ASSERT_TRUE(mediated);
   EXPECT_EQ(!mediated->error(), warOf(farId)->ceasefireUntil >= state.day) << mediated->text().toStdString();
 
   // Calling the allies: a refusal leaves the sides as they were.
   const std::size_t attackers = warOf(warId)->attackers.size();
-  Toast* called = press(QStringLiteral("war-call-") + QString::number(warId));
+  _Toast* called = press(QStringLiteral("war-call-") + QString::number(warId));
   ASSERT_TRUE(called);
-  if (called->error()) EXPECT_EQ(warOf(warId)->attackers.size(), attackers);
+  if (called->error()) {
+    EXPECT_EQ(warOf(warId)->attackers.size(), attackers);
+  }
 
   // Leaving the war behind Canada, which the USA does not lead.
   const std::optional<std::string> stay = c.sim().war().canLeave(*warOf(behindId), usa);
-  Toast* left = press(QStringLiteral("war-leave-") + QString::number(behindId));
+  _Toast* left = press(QStringLiteral("war-leave-") + QString::number(behindId));
   ASSERT_TRUE(left);
   EXPECT_EQ(left->error(), stay.has_value());
-  if (stay)
+  if (stay) {
     EXPECT_EQ(left->text(), QString::fromStdString(*stay));
-  else
+  } else {
     EXPECT_FALSE(warOf(behindId)->involves(usa));
+  }
 
   // A joint operation from the target sheet through the planner.
   const std::vector<int> targets = jointTargets(c, *warOf(warId));
@@ -126,7 +142,7 @@ TEST_F(WarPeaceRealWorldTest, UsaAtWarWithMexico) {
   runDeferredDeletes();
   const std::size_t ops = state.coalitionOps.size();
   if (button(QStringLiteral("planner-launch"))->isEnabled()) {
-    Toast* launched = press(QStringLiteral("planner-launch"));
+    _Toast* launched = press(QStringLiteral("planner-launch"));
     ASSERT_TRUE(launched);
     EXPECT_EQ(state.coalitionOps.size(), ops + (launched->error() ? 0 : 1)) << launched->text().toStdString();
     if (!launched->error()) {
@@ -146,7 +162,7 @@ TEST_F(WarPeaceRealWorldTest, UsaAtWarWithMexico) {
   navigate(page, &c, ShowOccupiedSheet{});
   runFrame();
   button(QStringLiteral("occupied-give-") + QString::number(giving))->click();
-  Toast* given = press(QStringLiteral("occupied-give-yes"));
+  _Toast* given = press(QStringLiteral("occupied-give-yes"));
   ASSERT_TRUE(given);
   EXPECT_FALSE(given->error()) << given->text().toStdString();
   EXPECT_EQ(given->text(), QStringLiteral("أُعيد ") +
@@ -175,7 +191,7 @@ TEST_F(WarPeaceRealWorldTest, UsaAtWarWithMexico) {
             QStringLiteral("احتمال القبول: ") + QString::number(std::lround(100 * chance)) + QStringLiteral("%"));
   GameRng draw = state.rng;
   const bool accepts = draw.nextDouble() < chance;
-  Toast* answered = press(QStringLiteral("peace-send"));
+  _Toast* answered = press(QStringLiteral("peace-send"));
   ASSERT_TRUE(answered);
   EXPECT_EQ(answered->error(), !accepts) << answered->text().toStdString();
   EXPECT_EQ(warOf(warId)->active, !accepts);

@@ -59,6 +59,7 @@ TEST_F(WarsTabTest, WithoutAWarOfOursTheWorldsAndTheEndedWarsStillShow) {
   War& world = namedWar(s, {country::kestria}, {country::baltora}, "حرب الجبال");
   world.startDay = 28;
   world.score = -2.5;
+  const std::int64_t worldId = world.id;
   for (int i = 0; i < 12; ++i) {
     War& ended = namedWar(s, {country::sundar}, {country::mirel}, "");
     ended.name = "حرب " + std::to_string(i);
@@ -82,11 +83,11 @@ TEST_F(WarsTabTest, WithoutAWarOfOursTheWorldsAndTheEndedWarsStillShow) {
   EXPECT_TRUE(findByName(&tab, QStringLiteral("wars-empty")));
   EXPECT_TRUE(findByName(&tab, QStringLiteral("wars-world-title")));
   EXPECT_TRUE(findByName(&tab, QStringLiteral("ended-war-7")));
-  EXPECT_EQ(button(&tab, QStringLiteral("mediate-") + QString::number(world.id))->text(),
+  EXPECT_EQ(button(&tab, QStringLiteral("mediate-") + QString::number(worldId))->text(),
             QStringLiteral("وساطة (30 نفوذ)"));
   // The tab checks nothing: the engine refuses a mediation we cannot pay for.
   own().influence = 0;
-  button(&tab, QStringLiteral("mediate-") + QString::number(world.id))->click();
+  button(&tab, QStringLiteral("mediate-") + QString::number(worldId))->click();
   runFrame();
   ASSERT_TRUE(currentToast());
   EXPECT_TRUE(currentToast()->error());
