@@ -2,8 +2,11 @@
 // the tab bar's counters and the view models of the land command, the live
 // operations and the air defence, each computed on every change of the game
 // while its tab is open (eight times a game day at the top speed), so each
-// should stay well under 3 ms.
+// should stay well under 3 ms. The wars tab is measured as a model with its
+// joint targets and as the whole tab with its widgets.
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -19,6 +22,7 @@
 #include "features/panels/war_land_tab.h"
 #include "features/panels/war_live_tab.h"
 #include "features/panels/war_sheet.h"
+#include "features/panels/war_wars_tab.h"
 #include "game/services/profile_service.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
@@ -32,7 +36,6 @@
 #include "model/game_state.h"
 #include "rules/events.h"
 #include "support/client_world.h"
-#include "support/qt_bench_main.h"
 #include "support/real_world.h"
 
 namespace {
@@ -133,8 +136,51 @@ void BM_AirDefenseView(benchmark::State& st) {
 }
 BENCHMARK(BM_AirDefenseView)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+/// The wars tab's model: the lists, each card of ours and its joint targets with their rows.
+void BM_WarsTabView(benchmark::State& st) {
+  World& w = world();
+  GameController& c = *w.controller;
+  std::size_t targets = 0;
+  for (auto _ : st) {
+    WarsTabView view = warsTabView(c.state());
+    for (std::int64_t id : view.ours)
+      for (const War& war : c.state().wars) {
+        if (war.id != id) continue;
+        WarCardView card = warCardView(c, war);
+        benchmark::DoNotOptimize(card.stats.data());
+        const std::vector<JointTargetRow> rows = jointTargetRows(c.state(), jointTargets(c, war));
+        targets = rows.size();
+        benchmark::DoNotOptimize(rows.data());
+      }
+    benchmark::DoNotOptimize(view.world.data());
+  }
+  st.counters["targets"] = static_cast<double>(targets);
+}
+BENCHMARK(BM_WarsTabView)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+/// The whole tab as the war room rebuilds it on a change: cards, rows and their widgets.
+void BM_WarsTabWidget(benchmark::State& st) {
+  GameController& c = *world().controller;
+  for (auto _ : st) {
+    auto tab = std::make_unique<_Wars>(c);
+    tab->resize(900, 700);
+    benchmark::DoNotOptimize(tab.get());
+    tab.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+BENCHMARK(BM_WarsTabWidget)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace
 
+// The wars tab bench builds widgets, which need a widget application.
 int main(int argc, char** argv) {
-  return dravik::runQtBenchmarks(argc, argv, [] { world().controller.reset(); });
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  world().controller.reset();
+  benchmark::Shutdown();
+  return 0;
 }

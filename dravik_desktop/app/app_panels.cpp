@@ -39,6 +39,8 @@
 #include "features/panels/country_sheet.h"
 #include "features/panels/country_actions.h"
 #include "features/panels/economy_sheet.h"
+#include "features/panels/coalition_sheet.h"
+#include "features/panels/occupied_sheet.h"
 #include "features/menu/achievements_screen.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
@@ -127,6 +129,8 @@ void registerPanels(Navigator& navigator) {
   registerCountrySheet(navigator);
   registerCountryActions(navigator);
   registerEconomySheet(navigator);
+  registerCoalitionPlanner(navigator);
+  registerOccupiedSheet(navigator);
 }
 
 }  // namespace dravik

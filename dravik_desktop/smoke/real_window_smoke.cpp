@@ -58,6 +58,7 @@
 #include "features/panels/province_sheet.h"
 #include "features/panels/treaty_builder.h"
 #include "features/panels/war_sheet.h"
+#include "features/panels/war_wars_tab.h"
 #include "smoke/program_driver.h"
 #include "ui/animation.h"
 #include "ui/dialog_route.h"
@@ -1399,6 +1400,61 @@ TEST_F(RealWindowSmoke, TheEconomySheetRepaysDebtAndSwitchesTabs) {
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("economy-new-project")) != nullptr; }));
   ProgramDriver::run(200);
   shoot(QStringLiteral("economy-projects-played"));
+  ASSERT_TRUE(closeSheets());
+  d().park();
+}
+
+// The wars tab at war: a war card's peace terms, its joint targets and the planner opened from
+// one of them; then the occupied provinces from the side menu.
+TEST_F(RealWindowSmoke, TheWarsTabOffersPeaceAndPlansAJointOperation) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  navigate(screen, c, ShowWarRoom{.section = WarTab::wars});
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("war-wars")) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  shoot(QStringLiteral("war-wars-played"));
+  const std::vector<std::int64_t> ours = warsTabView(c->state()).ours;
+  ASSERT_FALSE(ours.empty()) << "Egypt is at war";
+  const QString id = QString::number(ours.front());
+
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("war-peace-") + id)) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("peace-body")) != nullptr; }));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("peace-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("peace-white"))) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("peace-annex-title")) == nullptr; }));
+  if (SheetRoute* sheet = SheetRoute::of(d().find(QStringLiteral("peace-body")))) sheet->close();
+  EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("peace-body")) == nullptr; }));
+
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("war-joint-") + id)) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] {
+    return d().find(QStringLiteral("joint-targets")) != nullptr || (currentToast() && !currentToast()->removed());
+  }));
+  if (d().find(QStringLiteral("joint-targets"))) {
+    ProgramDriver::run(400);
+    shoot(QStringLiteral("joint-targets-played"));
+    QString first;
+    for (QWidget* w : d().find(QStringLiteral("joint-targets"))->findChildren<QWidget*>())
+      if (w->objectName().startsWith(QLatin1String("joint-target-")) && !w->objectName().endsWith(QLatin1String("-sub"))) {
+        first = w->objectName();
+        break;
+      }
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_TRUE(d().clickNamed(first)) << d().failure().toStdString();
+    ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("coalition-planner")) != nullptr; }));
+    ProgramDriver::run(400);
+    shoot(QStringLiteral("planner-played"));
+  } else if (auto* toast = currentToast()) {
+    toast->remove();
+  }
+  ASSERT_TRUE(closeSheets());
+
+  ASSERT_TRUE(openFromSideMenu("side-occupied", QStringLiteral("occupied-sheet"))) << d().failure().toStdString();
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("occupied-played"));
   ASSERT_TRUE(closeSheets());
   d().park();
 }

@@ -60,6 +60,9 @@
 #include "features/panels/war_air_defense_tab.h"
 #include "features/panels/war_live_tab.h"
 #include "features/panels/economy_sheet.h"
+#include "features/panels/war_wars_tab.h"
+#include "features/panels/coalition_sheet.h"
+#include "features/panels/occupied_sheet.h"
 #include "game/services/profile_service.h"
 #include "ui/dialog_route.h"
 #include "ui/game_sheet.h"
@@ -90,6 +93,8 @@
 #include "model/money.h"
 #include "model/operations.h"
 #include "model/proposals.h"
+#include "model/province_state.h"
+#include "model/wars.h"
 #include "rules/events.h"
 #include "rules/goods.h"
 
@@ -1136,6 +1141,155 @@ bool economyShot(Scene& s) {
     }
     s.closeAll();
   }
+/// Our first war with land taken both ways, a score and losses; a war elsewhere and ended ones;
+/// an ally's joint operation we are invited to. Once per run.
+std::int64_t stageWarsAndPeace(Scene& s) {
+  static std::int64_t staged = -1;
+  if (staged >= 0 || s.enemies.empty()) return staged;
+  GameState& st = s.controller.state();
+  const WorldAtlas& atlas = st.atlasRef();
+  const int player = st.player;
+  const int enemy = s.enemies.front();
+  const int enemyCapital = atlas.countries[static_cast<std::size_t>(enemy)].capitalProvince;
+  const int ownCapital = atlas.countries[static_cast<std::size_t>(player)].capitalProvince;
+  int taken = 0;
+  for (ProvinceState& p : st.provinces) {
+    if (p.owner != enemy || p.index == enemyCapital || p.occupier >= 0) continue;
+    if (taken < 2)
+      p.occupier = player;
+    else
+      p.owner = player;  // annexed earlier
+    if (++taken == 3) break;
+  }
+  for (ProvinceState& p : st.provinces)
+    if (p.owner == player && p.index != ownCapital && p.occupier < 0) {
+      p.occupier = enemy;
+      break;
+    }
+  War* ours = nullptr;
+  for (War& w : st.wars)
+    if (w.active && w.involves(player)) {
+      ours = &w;
+      break;
+    }
+  if (!ours) return staged;
+  ours->score = 14.6;
+  ours->startDay = st.day - 23;
+  ours->losses.insertOrAssign(player, 1250);
+  ours->losses.insertOrAssign(enemy, 3480);
+  ours->attackerWins = 3;
+  ours->defenderWins = 1;
+  if (st.medieval()) ours->goal = WarGoalType::regimeChange;
+  const std::int64_t warId = ours->id;
+
+  std::vector<int> others;
+  for (int c = 0; c < st.n() && others.size() < 4; ++c)
+    if (c != player && st.countries[static_cast<std::size_t>(c)].alive && !ours->involves(c)) others.push_back(c);
+  if (others.size() >= 4) {
+    War world;
+    world.id = st.newId();
+    world.name = "حرب " + st.nameOf(others[0]) + " على " + st.nameOf(others[1]);
+    world.attackers = {others[0]};
+    world.defenders = {others[1]};
+    world.startDay = st.day - 41;
+    world.score = -2.5;
+    st.wars.push_back(world);
+    War ended = world;
+    ended.id = st.newId();
+    ended.name = "حرب " + st.nameOf(others[2]) + " على " + st.nameOf(others[3]);
+    ended.active = false;
+    ended.result = "سلام أبيض";
+    st.wars.push_back(ended);
+    ended.id = st.newId();
+    ended.result.reset();
+    st.wars.push_back(ended);
+  }
+  st.coalitionOps.emplace_back(st.newId(), warId, others.empty() ? player : others.front(), enemyCapital, st.day + 9,
+                               std::vector<int>{others.empty() ? player : others.front()});
+  st.coalitionOps.back().invited = {player};
+  Proposal invitation;
+  invitation.id = st.newId();
+  invitation.type = ProposalType::operation;
+  invitation.from = st.coalitionOps.back().organizer;
+  invitation.to = player;
+  invitation.payload["op"] = st.coalitionOps.back().id;
+  st.proposals.push_back(invitation);
+  s.controller.sim().index.rebuild();
+  s.controller.refresh(true);
+  staged = warId;
+  return staged;
+}
+
+bool warsTabShot(Scene& s) {
+  if (stageWarsAndPeace(s) < 0) return false;
+  showWarRoom(s.page, s.controller, WarTab::wars, std::nullopt);
+  bool ok = s.shoot(QStringLiteral("war-wars"));
+  if (auto* title = s.window.findChild<QWidget*>(QStringLiteral("wars-world-title")))
+    if (auto* scroll = s.window.findChild<QScrollArea*>(QStringLiteral("war-wars-scroll"))) {
+      scroll->verticalScrollBar()->setValue(title->y() - 200);
+      ok = s.shoot(QStringLiteral("war-wars-world")) && ok;
+    }
+  s.window.resize(420, 860);
+  ok = s.shoot(QStringLiteral("war-wars-narrow")) && ok;
+  s.window.resize(1280, 800);
+  s.closeAll();
+  return ok;
+}
+
+bool peaceShot(Scene& s) {
+  const std::int64_t war = stageWarsAndPeace(s);
+  if (war < 0) return false;
+  showWarRoom(s.page, s.controller, WarTab::wars, std::nullopt);
+  settle(200);
+  if (auto* peace = s.find(QStringLiteral("war-peace-") + QString::number(war))) peace->click();
+  settle(200);
+  for (QAbstractButton* b : s.window.findChildren<QAbstractButton*>())
+    if (b->objectName().startsWith(QLatin1String("peace-annex-"))) {
+      b->click();
+      break;
+    }
+  bool ok = s.shoot(QStringLiteral("war-peace"));
+  if (auto* white = s.find(QStringLiteral("peace-white"))) white->click();
+  ok = s.shoot(QStringLiteral("war-peace-white")) && ok;
+  s.closeAll();
+  return ok;
+}
+
+bool coalitionPlannerShot(Scene& s) {
+  const std::int64_t warId = stageWarsAndPeace(s);
+  if (warId < 0) return false;
+  const GameState& st = s.controller.state();
+  const auto war = std::find_if(st.wars.begin(), st.wars.end(), [warId](const War& w) { return w.id == warId; });
+  const int target = st.atlasRef().countries[static_cast<std::size_t>(s.enemies.front())].capitalProvince;
+  showCoalitionPlanner(s.page, s.controller, *war, target, {});
+  settle(200);
+  for (QAbstractButton* b : s.window.findChildren<QAbstractButton*>())
+    if (b->objectName().startsWith(QLatin1String("pick-army-")) && b->isEnabled()) {
+      b->click();
+      break;
+    }
+  const bool ok = s.shoot(QStringLiteral("coalition-planner"));
+  s.closeAll();
+  return ok;
+}
+
+bool coalitionJoinShot(Scene& s) {
+  if (stageWarsAndPeace(s) < 0) return false;
+  const GameState& st = s.controller.state();
+  const auto invitation = std::find_if(st.proposals.begin(), st.proposals.end(),
+                                       [&st](const Proposal& p) { return p.type == ProposalType::operation && p.to == st.player; });
+  if (invitation == st.proposals.end()) return false;
+  showCoalitionJoin(s.page, s.controller, *invitation, {});
+  const bool ok = s.shoot(QStringLiteral("coalition-join"));
+  s.closeAll();
+  return ok;
+}
+
+bool occupiedShot(Scene& s) {
+  if (stageWarsAndPeace(s) < 0) return false;
+  showOccupiedSheet(s.page, s.controller);
+  const bool ok = s.shoot(QStringLiteral("occupied"));
+  s.closeAll();
   return ok;
 }
 
@@ -1188,6 +1342,11 @@ const std::vector<Shot>& shotTable() {
       {"goods", goodsShot},
       {"country", countryShot},
       {"economy", economyShot},
+      {"war-wars", warsTabShot},
+      {"war-peace", peaceShot},
+      {"coalition-planner", coalitionPlannerShot},
+      {"coalition-join", coalitionJoinShot},
+      {"occupied", occupiedShot},
   };
   return table;
 }

@@ -28,16 +28,6 @@ bool _concernsPlayer(const CoalitionOperation& op, int player) {
          std::find(op.invited.begin(), op.invited.end(), player) != op.invited.end();
 }
 
-/// The payload's "op" as a whole number; none when it is not a number.
-std::optional<std::int64_t> _payloadOperation(const Proposal& proposal) {
-  const auto* value = proposal.payload.if_contains("op");
-  if (!value) return std::nullopt;
-  if (value->is_int64()) return value->as_int64();
-  if (value->is_uint64()) return static_cast<std::int64_t>(value->as_uint64());
-  if (value->is_double() && std::isfinite(value->as_double())) return static_cast<std::int64_t>(std::trunc(value->as_double()));
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::vector<CoalitionCard> coalitionCards(const GameState& state) {
@@ -75,7 +65,7 @@ std::vector<CoalitionCard> coalitionCards(const GameState& state) {
 
 const Proposal* coalitionInvitation(const GameState& state, std::int64_t operation) {
   for (const Proposal& p : state.proposals)
-    if (p.type == ProposalType::operation && p.to == state.player && _payloadOperation(p) == operation) return &p;
+    if (p.type == ProposalType::operation && p.to == state.player && proposalOperation(p) == operation) return &p;
   return nullptr;
 }
 
@@ -123,28 +113,6 @@ void CoalitionList::join_(std::int64_t operation) {
   const Proposal* invitation = coalitionInvitation(controller_->state(), operation);
   if (!invitation) return;
   navigate(this, controller_.data(), ShowCoalitionJoin{.proposal = std::make_shared<const Proposal>(*invitation)});
-}
-
-void showCoalitionJoin(QWidget* context, GameController& controller, const Proposal& proposal,
-                       std::function<void()> done) {
-  const std::optional<std::int64_t> id = _payloadOperation(proposal);
-  const GameState& state = controller.state();
-  const bool found = id && std::any_of(state.coalitionOps.begin(), state.coalitionOps.end(),
-                                       [&id](const CoalitionOperation& op) { return op.id == *id; });
-  if (!found) {
-    showToast(context, QStringLiteral("انتهت هذه العملية"), true);
-  } else {
-    // not yet: the join sheet, with the army choice, the force estimate and "opJoin".
-    showToast(context, QString::fromUtf8(kNotBuiltText));
-  }
-  if (done) done();
-}
-
-void registerCoalitionJoin(Navigator& navigator) {
-  navigator.add<ShowCoalitionJoin>([](const NavCall& call, const ShowCoalitionJoin& entry, NavDone<ShowCoalitionJoin> done) {
-    if (!call.controller || !entry.proposal) return done();
-    showCoalitionJoin(call.window, *call.controller, *entry.proposal, done);
-  });
 }
 
 }  // namespace dravik

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "features/panels/coalition_sheet.h"
+
 namespace dravik {
 
 class GameController;
@@ -47,11 +49,5 @@ class CoalitionList : public QWidget {
   QPointer<GameController> controller_;
   std::vector<CoalitionCard> cards_;
 };
-
-/// Joining the operation of the invitation; an operation that no longer exists toasts "انتهت هذه العملية".
-void showCoalitionJoin(QWidget* context, GameController& controller, const Proposal& proposal,
-                       std::function<void()> done);
-
-void registerCoalitionJoin(Navigator& navigator);
 
 }  // namespace dravik

@@ -17,6 +17,7 @@
 #include "features/panels/war_air_defense_tab.h"
 #include "features/panels/war_land_tab.h"
 #include "features/panels/war_live_tab.h"
+#include "features/panels/war_wars_tab.h"
 #include "game/services/audio_service.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
@@ -281,8 +282,7 @@ QWidget* _WarRoom::make_(int index) {
     case 4:
       return new _AirDefense(controller);
     case 5:
-      // not yet: the wars tab with a card per war.
-      return _laterTab("war-wars-later");
+      return new _Wars(controller);
     case 6:
       // not yet: the missile strikes panel.
       return _laterTab("war-strikes-later");

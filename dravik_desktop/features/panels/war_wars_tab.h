@@ -1,0 +1,138 @@
+#pragma once
+// The war room's overview of war and peace: a card for each war we fight, the
+// other wars of the world with mediation, and the newest ended wars. From a
+// card we offer peace or leave, call the allies, pick a joint target or open
+// the attack planner; every action goes to the engine as a command.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#undef slots
+#include "engine/game_command.h"
+#include "engine/war_system.h"
+#include "model/wars.h"
+
+namespace dravik {
+
+class GameController;
+class GameState;
+
+struct WorldWarRow {
+  std::int64_t war = 0;
+  QString name;
+  QString line;  // "منذ … يوماً · النتيجة …"
+};
+
+struct WarsTabView {
+  std::vector<std::int64_t> ours;  // active wars of the player, in the world's order
+  std::vector<WorldWarRow> world;  // the other active wars
+  std::vector<QString> ended;      // the newest ended wars first, at most 8
+};
+WarsTabView warsTabView(const GameState& state);
+
+struct WarStat {
+  QString label;
+  QString value;
+};
+
+struct WarCardView {
+  QString title;
+  QString goalLine;
+  QString ourSide;
+  QString enemySide;
+  QString scoreText;
+  bool scoreGood = true;  // our score is 0 or better
+  double meter = 0.5;     // (100 + our score) / 200, clamped
+  std::vector<WarStat> stats;
+  bool leads = false;  // first of its side: offers peace, else leaves alone
+};
+WarCardView warCardView(const GameController& controller, const War& war);
+
+/// Enemy provinces next to ours held by the front enemies, then enemy capitals their owners still hold.
+std::vector<int> jointTargets(const GameController& controller, const War& war);
+
+struct JointTargetRow {
+  int province = -1;
+  QString title;     // name — holder
+  QString subtitle;  // "عاصمة!" or the population
+};
+std::vector<JointTargetRow> jointTargetRows(const GameState& state, const std::vector<int>& targets);
+
+/// What the peace dialog fixes when it opens.
+struct PeaceSetup {
+  int enemyLeader = -1;
+  std::vector<int> annexable;  // occupied by the player itself, in province order
+  double maxReparations = 1000;
+};
+PeaceSetup peaceSetup(const GameController& controller, const War& war);
+
+/// The dialog's choices; the annexed provinces in the order they were ticked.
+struct PeaceDraft {
+  std::vector<int> annex;
+  double reparations = 0;
+  bool vassal = false;
+  bool white = false;
+
+  void toggle(int province, bool on);
+};
+PeaceTerms peaceTerms(const PeaceDraft& draft);
+
+/// The colours of an acceptance chance: the text's and the bar's.
+struct ChanceTone {
+  unsigned int text = 0;
+  unsigned int bar = 0;
+};
+ChanceTone peaceChanceTone(double chance);
+
+struct PeaceView {
+  QString title;
+  QString reparationsTitle;
+  std::optional<QString> humanLine;  // the enemy leader is a player: no chance shown
+  QString chanceText;
+  unsigned int chanceColor = 0;
+  unsigned int meterColor = 0;
+  double chance = 0;
+};
+PeaceView peaceView(const GameController& controller, const War& war, const PeaceSetup& setup,
+                    const PeaceDraft& draft);
+
+/// The wars tab, built afresh with the war room.
+class _Wars : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit _Wars(GameController& controller, QWidget* parent = nullptr);
+
+  const WarsTabView& view() const { return view_; }
+
+ private:
+  QPointer<GameController> controller_;
+  WarsTabView view_;
+};
+
+/// One war of ours.
+class _WarCard : public QWidget {
+  Q_OBJECT
+
+ public:
+  _WarCard(GameController& controller, War war, QWidget* parent = nullptr);
+
+  const WarCardView& view() const { return view_; }
+
+ private:
+  /// The joint target sheet, or a toast when no enemy province stands on the front.
+  void _operation();
+  void _peace();
+
+  QPointer<GameController> controller_;
+  War war_;
+  WarCardView view_;
+};
+
+}  // namespace dravik
