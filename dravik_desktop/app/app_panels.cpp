@@ -35,6 +35,7 @@
 #include "features/panels/reports_sheet.h"
 #include "features/panels/power_sheet.h"
 #include "features/panels/province_sheet.h"
+#include "features/panels/military_sheet.h"
 #include "features/menu/achievements_screen.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
@@ -119,6 +120,7 @@ void registerPanels(Navigator& navigator) {
   registerProvinceSheet(navigator);
   registerPowerSheet(navigator);
   registerFinanceSheet(navigator);
+  registerMilitarySheet(navigator);
 }
 
 }  // namespace dravik
