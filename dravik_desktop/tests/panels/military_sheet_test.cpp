@@ -46,7 +46,9 @@ class MilitarySheetTest : public test::GuidanceTest {
   QAbstractButton* button(const QString& name) { return findByName<QAbstractButton>(&app, name); }
   bool has(const QString& name) { return !app.findChildren<QWidget*>(name).isEmpty(); }
   void goOnline() {
-    controller->state().settings.online = true;
+    GameState& state = controller->state();
+    state.settings.online = true;
+    state.players = {state.player};
     controller->setSession(&session);
   }
   ProductionView view(ArmyBranch branch = ArmyBranch::infantry) { return productionView(*controller, branch); }
