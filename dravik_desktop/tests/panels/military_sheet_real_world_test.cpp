@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "features/game/act.h"
 #include "features/panels/military_sheet.h"
 #include "features/panels/unit_order_card.h"
 #include "panels/real_world_panel_test.h"

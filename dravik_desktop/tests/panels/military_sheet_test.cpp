@@ -149,8 +149,9 @@ TEST_F(MilitarySheetTest, TheArmsIndustryBox) {
         << k.what;
     EXPECT_EQ(box.description, QString::fromUtf8(levels[k.level])) << k.what;
     EXPECT_EQ(box.running.isEmpty(), !k.running) << k.what;
-    if (k.running)
+    if (k.running) {
       EXPECT_EQ(box.running, QStringLiteral("برنامج التصنيع العسكري قيد التنفيذ: يكتمل خلال ") + Fmt::days(k.programDays));
+    }
     EXPECT_EQ(box.button, k.button) << k.what;
     EXPECT_EQ(box.buttonEnabled, k.enabled) << k.what;
     EXPECT_EQ(box.blocker, QString::fromUtf8(k.blocker)) << k.what;

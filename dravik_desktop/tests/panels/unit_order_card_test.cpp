@@ -13,6 +13,8 @@
 #include "ui/widgets.h"
 
 #include "engine/game_command.h"
+#include "engine/geography_system.h"
+#include "engine/sim.h"
 #include "engine/military_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
@@ -115,7 +117,9 @@ TEST_F(UnitOrderCardTest, TheFiguresLineTakesOnlyWhatIsAboveZeroInOrder) {
     EXPECT_EQ(parts, expected) << toName(type);
     EXPECT_EQ(v.price, Fmt::moneyShort(controller->sim().military().unitCost(controller->state().player, type)) +
                            QStringLiteral(" للوحدة"));
-    if (def.range >= 1000) EXPECT_TRUE(v.figures.contains(QStringLiteral(","))) << "the range is grouped";
+    if (def.range >= 1000) {
+      EXPECT_TRUE(v.figures.contains(QStringLiteral(","))) << "the range is grouped";
+    }
   }
 }
 
