@@ -65,7 +65,8 @@ TEST_F(ForcesTabsTest, ReadinessColourAndItsSubLine) {
     own(s).readiness = k.readiness;
     s.settings.readinessFloor = k.floor;
     s.settings.treasuryUpkeep = k.treasuryPays;
-    const ForcesTileView& t = forcesTile(forces(std::move(s)), "forces-readiness");
+    const ForcesView v = forces(std::move(s));
+    const ForcesTileView& t = forcesTile(v, "forces-readiness");
     EXPECT_EQ(t.value, QString::fromUtf8(k.value)) << k.readiness;
     EXPECT_EQ(t.color, k.color) << k.readiness;
     EXPECT_EQ(t.sub, QString::fromUtf8(k.sub)) << k.readiness;

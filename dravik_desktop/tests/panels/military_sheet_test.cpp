@@ -273,6 +273,7 @@ TEST_F(MilitarySheetTest, QueueRowsBarsEstimatesAndCancels) {
 TEST_F(MilitarySheetTest, RecruitmentLineAndPresets) {
   GameState s = fixtureState();
   own(s).treasury = 1e5;
+  own(s).population = 5e7;  // the fixture's countries have nobody to recruit
   openSheet(std::move(s), kMilitaryTabProduction);
   MilitarySystem& military = controller->sim().military();
   const double free = std::max(0.0, military.manpowerCap(own()) - military.soldiersInService(controller->state().player));

@@ -173,6 +173,7 @@ TEST_F(TrainDialogTest, NobodyToTrainShowsNoSliderAndTheRedNote) {
 TEST_F(TrainDialogTest, TheCustomFlowSendsTrainOnlyForACount) {
   GameState s = fixtureState();
   own(s).treasury = 1e4;
+  own(s).population = 5e7;  // the fixture's countries have nobody to recruit
   open(std::move(s));
   auto* panel = new QWidget(page);
   panel->show();
