@@ -77,6 +77,7 @@ TEST_F(ForcesTabsTest, SoldiersAgainstTheLimitAndTheMeter) {
   const LawDef& law = lawDef("conscription");
   ASSERT_GE(law.options.size(), 2u);
   GameState s = fixtureState();
+  own(s).population = 5e7;  // the fixture's countries have no people of their own
   own(s).depot.insertOrAssign(UnitType::infantry, 30'000);
   ForcesView v = forces(std::move(s));
   MilitarySystem& military = controller->sim().military();
