@@ -41,6 +41,7 @@
 #include "features/panels/economy_sheet.h"
 #include "features/panels/coalition_sheet.h"
 #include "features/panels/occupied_sheet.h"
+#include "features/panels/military_sheet.h"
 #include "features/menu/achievements_screen.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
@@ -131,6 +132,7 @@ void registerPanels(Navigator& navigator) {
   registerEconomySheet(navigator);
   registerCoalitionPlanner(navigator);
   registerOccupiedSheet(navigator);
+  registerMilitarySheet(navigator);
 }
 
 }  // namespace dravik

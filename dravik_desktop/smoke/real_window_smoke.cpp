@@ -1459,6 +1459,55 @@ TEST_F(RealWindowSmoke, TheWarsTabOffersPeaceAndPlansAJointOperation) {
   d().park();
 }
 
+// The armed forces sheet from the dock: its tabs clicked open, soldiers trained from a preset, the
+// training dialog cancelled, the armour branch's order cards, and the war room over the sheet.
+TEST_F(RealWindowSmoke, TheArmedForcesSheetTrainsAndSwitchesTabs) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("dock-military"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("military-forces")) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  shoot(QStringLiteral("military-forces-played"));
+  EXPECT_TRUE(c->visited().contains(QStringLiteral("military")));
+
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("tab-production"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("train-5000")) != nullptr; }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("military-production-played"));
+  const auto& own = c->state().countries[static_cast<std::size_t>(c->state().player)];
+  const std::size_t batches = own.training.size();
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("train-5000"))) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([&] { return own.training.size() == batches + 1; }));
+  EXPECT_TRUE(ProgramDriver::waitFor([] { return currentToast() && !currentToast()->removed(); }));
+  if (currentToast()) currentToast()->remove();
+
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("train-custom")) != nullptr; }));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("train-custom"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("train-dialog")) != nullptr; }));
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("military-train-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("train-cancel"))) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("train-dialog")) == nullptr; }));
+  EXPECT_EQ(own.training.size(), batches + 1) << "a cancelled dialog trains nobody";
+
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("branch-armor"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("order-card-tankGen4")) != nullptr; }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("military-armor-played"));
+
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("tab-develop"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("military-develop")) != nullptr; }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("military-develop-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("open-warroom"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("war-room")) != nullptr; }));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("military-warroom-played"));
+  ASSERT_TRUE(closeSheets());
+  d().park();
+}
+
 }  // namespace
 }  // namespace dravik
 

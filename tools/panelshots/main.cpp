@@ -65,6 +65,8 @@
 #include "features/panels/occupied_sheet.h"
 #include "game/services/profile_service.h"
 #include "ui/dialog_route.h"
+#include "features/panels/military_sheet.h"
+#include "features/panels/unit_order_card.h"
 #include "ui/game_sheet.h"
 #include "ui/page_stack.h"
 #include "ui/widgets.h"
@@ -1290,6 +1292,71 @@ bool occupiedShot(Scene& s) {
   showOccupiedSheet(s.page, s.controller);
   const bool ok = s.shoot(QStringLiteral("occupied"));
   s.closeAll();
+/// Queues to show: soldiers in training, an order of the first type the player makes, a deal on its way.
+void fillMilitaryQueues(Scene& s) {
+  static bool filled = false;
+  if (std::exchange(filled, true)) return;
+  GameState& state = s.controller.state();
+  CommandExecutor& commands = s.controller.sim().commands();
+  commands.apply(state.player, GameCommand::train(20000));
+  for (const ArmyBranch branch : {ArmyBranch::armor, ArmyBranch::naval})
+    for (UnitType type : productionView(s.controller, branch).cards)
+      if (unitOrderCardView(s.controller, type).canMake) {
+        commands.apply(state.player, GameCommand::order(type, 3));
+        break;
+      }
+  CountryState& own = state.countries[static_cast<std::size_t>(state.player)];
+  if (own.deliveries.empty())
+    own.deliveries.push_back({.unit = state.medieval() ? UnitType::tankGen3 : UnitType::fighterGen4, .count = 4,
+                              .arrivalDay = state.day + 20, .seller = -1});
+  s.controller.refresh();
+}
+
+bool militaryShot(Scene& s) {
+  fillMilitaryQueues(s);
+  const char* names[] = {"military-forces", "military-production", "military-formations", "military-strikes",
+                         "military-develop"};
+  bool ok = true;
+  for (int tab = 0; tab < kMilitaryTabCount; ++tab) {
+    showMilitarySheet(s.page, s.controller, tab);
+    ok = s.shoot(QString::fromUtf8(names[tab])) && ok;
+    if (tab == kMilitaryTabProduction) {
+      if (auto* scroll = s.window.findChild<QScrollArea*>(QStringLiteral("military-production-scroll"))) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+        ok = s.shoot(QStringLiteral("military-production-middle")) && ok;
+        if (auto* chip = s.find(QStringLiteral("branch-armor"))) chip->click();
+        settle(200);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        ok = s.shoot(QStringLiteral("military-production-cards")) && ok;
+        for (auto* buy : s.window.findChildren<QAbstractButton*>())
+          if (buy->objectName().startsWith(QStringLiteral("order-card-")) && buy->objectName().endsWith(QStringLiteral("-buy"))) {
+            buy->click();
+            ok = s.shoot(QStringLiteral("military-buy")) && ok;
+            break;
+          }
+      }
+      s.closeAll();
+      showMilitarySheet(s.page, s.controller, tab);
+      settle(200);
+      if (auto* custom = s.find(QStringLiteral("train-custom"))) custom->click();
+      ok = s.shoot(QStringLiteral("military-train")) && ok;
+      s.closeAll();
+      showMilitarySheet(s.page, s.controller, tab);
+      settle(200);
+      for (auto* count : s.window.findChildren<QAbstractButton*>())
+        if (count->objectName().startsWith(QStringLiteral("type-count-"))) {
+          count->click();
+          break;
+        }
+      ok = s.shoot(QStringLiteral("military-type-count")) && ok;
+      s.window.resize(420, 860);
+      s.closeAll();
+      showMilitarySheet(s.page, s.controller, tab);
+      ok = s.shoot(QStringLiteral("military-production-narrow")) && ok;
+      s.window.resize(1280, 800);
+    }
+    s.closeAll();
+  }
   return ok;
 }
 
@@ -1347,6 +1414,7 @@ const std::vector<Shot>& shotTable() {
       {"coalition-planner", coalitionPlannerShot},
       {"coalition-join", coalitionJoinShot},
       {"occupied", occupiedShot},
+      {"military", militaryShot},
   };
   return table;
 }

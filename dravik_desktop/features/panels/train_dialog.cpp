@@ -1,0 +1,241 @@
+#include "features/panels/train_dialog.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/theme/accent_colors.h"
+#include "core/theme/color_mix.h"
+#include "features/game/act.h"
+#include "features/game/game_controller.h"
+#include "features/panels/war_army_rows.h"
+#include "ui/chip_wrap.h"
+#include "ui/count_tap.h"
+#include "ui/dialog_route.h"
+#include "ui/format.h"
+#include "ui/still_shown.h"
+#include "ui/toggle_rows.h"
+#include "ui/widgets.h"
+
+#undef slots
+#include "engine/economy_system.h"
+#include "engine/game_command.h"
+#include "engine/military_system.h"
+#include "engine/sim.h"
+#include "model/country_state.h"
+#include "model/game_state.h"
+#include "rules/units.h"
+
+namespace dravik {
+namespace {
+
+constexpr double kTrainingDays = 60;
+constexpr std::int64_t kStartCount = 200'000;
+constexpr int kMaxDivisions = 200;
+
+std::int64_t _whole(double x) {
+  if (!(x > 0)) return 0;
+  // Far beyond any treasury; keeps the conversion defined.
+  return x >= 9.0e18 ? std::int64_t{9'000'000'000'000'000'000} : static_cast<std::int64_t>(std::floor(x));
+}
+
+}  // namespace
+
+// ---- The figures --------------------------------------------------------------------------------
+
+_TrainDialogState _TrainDialogState::make(double perSoldier, double freeManpower, double treasury, double trainingEffect,
+                                          bool byMoney) {
+  _TrainDialogState s;
+  s.perSoldier = perSoldier;
+  s.byMoney = byMoney;
+  s.manpower = _whole(freeManpower);
+  s.affordable = perSoldier > 0 ? _whole(treasury / perSoldier) : s.manpower;
+  s.maxN = std::min(s.manpower, s.affordable);
+  s.speed = std::clamp(1 - trainingEffect, 0.5, 1.0);
+  s.count = std::min(s.maxN, kStartCount);
+  s._text = QString::number(s.count);
+  return s;
+}
+
+_TrainDialogState _TrainDialogState::of(const GameController& controller) {
+  const GameState& state = controller.state();
+  Sim& sim = controller.sim();
+  const int player = state.player;
+  const CountryState& own = state.countries[static_cast<std::size_t>(player)];
+  MilitarySystem& military = sim.military();
+  return make(unitDef(UnitType::infantry).cost, military.manpowerCap(own) - military.soldiersInService(player),
+              own.treasury, sim.economy().countryEffect(player, "training"), military.manpowerByMoney(player));
+}
+
+void _TrainDialogState::_set(double value) {
+  count = std::clamp<std::int64_t>(_whole(value), 0, maxN);
+  _text = QString::number(count);
+}
+
+void _TrainDialogState::edit(const QString& text) {
+  _text = text;
+  count = readCount(text, maxN).value_or(0);
+}
+
+int _TrainDialogState::divisions() const {
+  if (maxN <= 0) return 0;
+  return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(maxN / 1000, 1), kMaxDivisions));
+}
+
+std::int64_t _TrainDialogState::atSlider(int position) const {
+  const int steps = divisions();
+  if (steps <= 0) return 0;
+  const double value = static_cast<double>(maxN) * std::clamp(position, 0, steps) / steps;
+  return _whole(std::round(value / 1000) * 1000);
+}
+
+int _TrainDialogState::sliderPosition() const {
+  const int steps = divisions();
+  if (steps <= 0) return 0;
+  return static_cast<int>(std::lround(static_cast<double>(count) * steps / static_cast<double>(maxN)));
+}
+
+std::vector<std::pair<QString, std::int64_t>> _TrainDialogState::chips() const {
+  return {{QStringLiteral("ربع"), _whole(static_cast<double>(maxN) * 0.25)},
+          {QStringLiteral("نصف"), _whole(static_cast<double>(maxN) * 0.5)},
+          {QStringLiteral("الكل"), maxN}};
+}
+
+QString _TrainDialogState::line() const {
+  const QString money = QStringLiteral("تكفي الخزينة لـ ") + Fmt::people(static_cast<double>(affordable));
+  if (byMoney) return QStringLiteral("بلا حد سكاني · ") + money;
+  return QStringLiteral("المتاح للتجنيد ") + Fmt::people(static_cast<double>(manpower)) + QStringLiteral(" · ") + money;
+}
+
+int _TrainDialogState::days() const { return static_cast<int>(std::lround(speed * kTrainingDays)); }
+
+QString _TrainDialogState::summary() const {
+  return Fmt::count(static_cast<double>(count)) + QStringLiteral(" جندي · التكلفة ") +
+         Fmt::money(static_cast<double>(count) * perSoldier) + QStringLiteral(" · يجهزون خلال ") +
+         QString::number(days()) + QStringLiteral(" يوماً");
+}
+
+// ---- The dialog ---------------------------------------------------------------------------------
+
+_TrainDialog::_TrainDialog(_TrainDialogState state, std::function<void(std::int64_t)> train, QWidget* parent)
+    : QWidget(parent), state_(std::move(state)) {
+  setObjectName(QStringLiteral("train-dialog"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(10);
+  QLabel* title = plainLabel(QStringLiteral("تدريب عدد تختاره"), 17, 900, Qt::white, this);
+  title->setObjectName(QStringLiteral("train-title"));
+  column->addWidget(title);
+  column->addWidget(wrappedLabel(state_.line(), 12.5, 500, Kit::grey, QStringLiteral("train-line"), this));
+
+  column->addWidget(plainLabel(QStringLiteral("عدد الجنود"), 12.5, 700, argb(Kit::grey), this));
+  auto* fieldRow = new QHBoxLayout;
+  fieldRow->setSpacing(8);
+  field_ = new QLineEdit(state_._text, this);
+  field_->setObjectName(QStringLiteral("train-amount"));
+  field_->setFont(kitFont(15, 700));
+  field_->setLayoutDirection(Qt::LeftToRight);
+  field_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  field_->setInputMethodHints(Qt::ImhDigitsOnly);
+  fieldRow->addWidget(field_, 1);
+  fieldRow->addWidget(plainLabel(QStringLiteral("جندي"), 13, 700, argb(Kit::grey), this));
+  column->addLayout(fieldRow);
+  connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    state_.edit(text);
+    show_();
+  });
+
+  if (state_.maxN > 0) {
+    slider_ = new QSlider(Qt::Horizontal, this);
+    slider_->setObjectName(QStringLiteral("train-slider"));
+    slider_->setRange(0, state_.divisions());
+    slider_->setPageStep(1);
+    slider_->setValue(state_.sliderPosition());
+    connect(slider_, &QSlider::valueChanged, this, [this](int position) {
+      if (!syncing_) _set(static_cast<double>(state_.atSlider(position)));
+    });
+    column->addWidget(slider_);
+  }
+
+  auto* chips = new ChipWrap(6, this);
+  chips->setObjectName(QStringLiteral("train-chips"));
+  int i = 0;
+  for (const auto& [label, n] : state_.chips()) {
+    const std::int64_t value = n;
+    auto* chip = new ChoiceChip({.label = label, .onTap = [this, value] { _set(static_cast<double>(value)); },
+                                 .color = argb(Kit::green)},
+                                chips);
+    chip->setObjectName(QStringLiteral("train-chip-") + QString::number(i++));
+  }
+  column->addWidget(chips);
+
+  summary_ = plainLabel(QString(), 14, 800, Qt::white, this);
+  summary_->setObjectName(QStringLiteral("train-summary"));
+  summary_->setWordWrap(true);
+  column->addWidget(summary_);
+  if (state_.maxN <= 0)
+    column->addWidget(wrappedLabel(QStringLiteral("لا مجال للتجنيد الآن: غيّر قانون التجنيد أو انتظر نمو الخزينة."), 12.5, 700,
+                                   Kit::red, QStringLiteral("train-none"), this));
+
+  auto* actions = new QHBoxLayout;
+  actions->setSpacing(8);
+  actions->addStretch(1);
+  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"), .action = [train] { train(0); }, .compact = true}, this);
+  cancel->setObjectName(QStringLiteral("train-cancel"));
+  train_ = new PrimaryButton({.label = QStringLiteral("درّب"),
+                              .action = [this, train] {
+                                if (state_.canTrain()) train(state_.count);
+                              },
+                              .color = argb(Kit::green),
+                              .compact = true},
+                             this);
+  train_->setObjectName(QStringLiteral("train-go"));
+  actions->addWidget(cancel);
+  actions->addWidget(train_);
+  column->addLayout(actions);
+  show_();
+}
+
+void _TrainDialog::_set(double value) {
+  state_._set(value);
+  field_->setText(state_._text);
+  field_->setCursorPosition(static_cast<int>(state_._text.size()));
+  show_();
+}
+
+void _TrainDialog::show_() {
+  summary_->setText(state_.summary());
+  train_->setEnabled(state_.canTrain());
+  if (slider_) {
+    syncing_ = true;
+    slider_->setValue(state_.sliderPosition());
+    syncing_ = false;
+  }
+}
+
+void _trainCustom(QWidget* context, GameController& controller) {
+  const QPointer<GameController> target(&controller);
+  const QPointer<QWidget> caller(context);
+  auto* route = new DialogRoute(true, whenShown(context, [target, caller](const QVariant& value) {
+                                  const std::int64_t n = value.isValid() ? value.toLongLong() : 0;
+                                  if (n <= 0 || !target) return;
+                                  runAct(answerContext(caller), *target, GameCommand::train(n),
+                                         {.success = QStringLiteral("بدأ تدريب ") + Fmt::count(static_cast<double>(n)) +
+                                                     QStringLiteral(" جندي")});
+                                }));
+  const QPointer<DialogRoute> guard(route);
+  auto* dialog = new _TrainDialog(_TrainDialogState::of(controller),
+                                  [guard](std::int64_t n) {
+                                    if (guard) guard->close(n > 0 ? QVariant::fromValue(static_cast<qint64>(n)) : QVariant());
+                                  },
+                                  route->box());
+  route->content()->addWidget(dialog);
+  if (!showDialogRoute(context, route)) return;
+  if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("train-amount"))) field->setFocus();
+}
+
+}  // namespace dravik
