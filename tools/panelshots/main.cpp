@@ -1118,6 +1118,11 @@ bool countryShot(Scene& s) {
       scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     }
     ok = s.shoot(QStringLiteral("country-at-war")) && ok;
+    s.closeAll();
+  }
+  return ok;
+}
+
 /// The economy sheet's three tabs with public debt and two projects, the overview scrolled to its budget.
 bool economyShot(Scene& s) {
   CountryState& own = s.controller.state().countries[static_cast<std::size_t>(s.controller.state().player)];
@@ -1143,6 +1148,9 @@ bool economyShot(Scene& s) {
     }
     s.closeAll();
   }
+  return ok;
+}
+
 /// Our first war with land taken both ways, a score and losses; a war elsewhere and ended ones;
 /// an ally's joint operation we are invited to. Once per run.
 std::int64_t stageWarsAndPeace(Scene& s) {
@@ -1292,6 +1300,9 @@ bool occupiedShot(Scene& s) {
   showOccupiedSheet(s.page, s.controller);
   const bool ok = s.shoot(QStringLiteral("occupied"));
   s.closeAll();
+  return ok;
+}
+
 /// Queues to show: soldiers in training, an order of the first type the player makes, a deal on its way.
 void fillMilitaryQueues(Scene& s) {
   static bool filled = false;

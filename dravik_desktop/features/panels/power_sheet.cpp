@@ -171,6 +171,24 @@ QWidget* _row(const PowerRowView& row, const QString& name, std::function<void()
   return card;
 }
 
+/// Whether `next` differs from `shown` only in figures the page can rewrite where they stand: the
+/// headline, the meter, the three totals and each row's value. Anything else draws the page anew.
+bool _sameShape(const PowerSheetView& shown, const PowerSheetView& next) {
+  const auto sameRows = [](const std::vector<PowerRowView>& a, const std::vector<PowerRowView>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      PowerRowView x = a[i];
+      x.value = b[i].value;
+      if (!(x == b[i])) return false;
+    }
+    return true;
+  };
+  return shown.color == next.color && shown.balanceLabel == next.balanceLabel &&
+         shown.balanceColor == next.balanceColor && shown.advice == next.advice && shown.small == next.small &&
+         shown.grid == next.grid && shown.noPlants == next.noPlants && shown.more == next.more &&
+         sameRows(shown.sources, next.sources) && sameRows(shown.weak, next.weak) && sameRows(shown.uses, next.uses);
+}
+
 /// One line of the summary box.
 QHBoxLayout* _line(const QString& label, const QString& value, unsigned int color, QWidget* parent,
                    const QString& name, bool bold = false) {
@@ -202,6 +220,11 @@ void _PowerSheet::_update() {
   PowerSheetView view = powerSheetView(report, controller.state());
   // A change that moved none of the figures leaves the page as it stands.
   if (shown_ && *shown_ == view) return;
+  // A day moves the figures but seldom the page's shape: rewrite them in place rather than rebuild.
+  if (shown_ && _sameShape(*shown_, view) && _rewriteFigures(view)) {
+    shown_ = std::move(view);
+    return;
+  }
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("power-page"));
   auto* column = new QVBoxLayout(page);
@@ -274,6 +297,36 @@ void _PowerSheet::_update() {
   column->addStretch(1);
   page_->setPage(page);
   shown_ = std::move(view);
+}
+
+bool _PowerSheet::_rewriteFigures(const PowerSheetView& view) {
+  std::vector<std::pair<QLabel*, const QString*>> edits;
+  const auto label = [this, &edits](const QString& name, const QString& text) {
+    auto* found = findChild<QLabel*>(name);
+    edits.emplace_back(found, &text);
+    return found != nullptr;
+  };
+  bool all = label(QStringLiteral("power-headline"), view.headline) &&
+             label(QStringLiteral("power-supply"), view.supply) && label(QStringLiteral("power-demand"), view.demand) &&
+             label(QStringLiteral("power-balance"), view.balance);
+  const auto rows = [&](const std::vector<PowerRowView>& list, const QString& prefix) {
+    for (std::size_t i = 0; all && i < list.size(); ++i)
+      all = label(prefix + QString::number(i) + QStringLiteral("-value"), list[i].value);
+  };
+  rows(view.sources, QStringLiteral("power-source-"));
+  rows(view.weak, QStringLiteral("power-weak-"));
+  rows(view.uses, QStringLiteral("power-use-"));
+  auto* meter = findChild<MeterBar*>(QStringLiteral("power-meter"));
+  if (!all || !meter || !meter->parentWidget() || !meter->parentWidget()->layout()) return false;
+  for (auto& [found, text] : edits)
+    if (found->text() != *text) found->setText(*text);
+  if (meter->value() != view.coverage) {
+    auto* fresh = new MeterBar(view.coverage, argb(view.color), 9, meter->parentWidget());
+    fresh->setObjectName(QStringLiteral("power-meter"));
+    meter->parentWidget()->layout()->replaceWidget(meter, fresh);
+    delete meter;
+  }
+  return true;
 }
 
 void _PowerSheet::_build() {

@@ -77,6 +77,10 @@ class _PowerSheet : public QWidget {
  private:
   QPointer<GameController> controller_;
   LivePage* page_ = nullptr;
+  /// Writes the figures of `view` into the labels and meter already shown; false, changing nothing,
+  /// when the page lacks one of them.
+  bool _rewriteFigures(const PowerSheetView& view);
+
   std::optional<PowerSheetView> shown_;  // what the page was drawn from
 };
 

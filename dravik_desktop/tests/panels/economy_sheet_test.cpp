@@ -88,7 +88,7 @@ class EconomyTest : public test::GuidanceTest {
   }
 };
 
-QString nameOf(BuildingType t) {
+QString buildingNameOf(BuildingType t) {
   return qtext(buildingDef(t).name);
 }
 
@@ -469,14 +469,14 @@ TEST_F(EconomyTest, ProjectCardsNameTheLevelFillTheBarAndCountEveryProjectInTheH
   EXPECT_EQ(view.header, QStringLiteral("المشاريع الجارية 5 / ") + QString::number(capacity));
   EXPECT_FALSE(view.empty);
   ASSERT_EQ(view.projects.size(), 5u);
-  EXPECT_EQ(view.projects[0].title, nameOf(B::steelMill));
-  EXPECT_EQ(view.projects[1].title, nameOf(B::cementPlant) + QStringLiteral(" (مستوى 2)"));
+  EXPECT_EQ(view.projects[0].title, buildingNameOf(B::steelMill));
+  EXPECT_EQ(view.projects[1].title, buildingNameOf(B::cementPlant) + QStringLiteral(" (مستوى 2)"));
   EXPECT_EQ(view.projects[0].line, place(province::arvCapital) + QStringLiteral(" · متبقٍ ") + Fmt::days(5));
   EXPECT_DOUBLE_EQ(view.projects[0].progress, 0.75);
   EXPECT_DOUBLE_EQ(view.projects[1].progress, 0);  // more left than planned
   EXPECT_DOUBLE_EQ(view.projects[2].progress, 1);  // no total: a full bar
   EXPECT_EQ(view.projects[0].cancel, GameCommand::cancelProject(province::arvCapital, B::steelMill));
-  EXPECT_EQ(view.projects[0].cancelAsk.title, QStringLiteral("إلغاء ") + nameOf(B::steelMill) + QStringLiteral("؟"));
+  EXPECT_EQ(view.projects[0].cancelAsk.title, QStringLiteral("إلغاء ") + buildingNameOf(B::steelMill) + QStringLiteral("؟"));
   EXPECT_EQ(view.projects[0].cancelAsk.text, QStringLiteral("يُسترد جزء من التكلفة فقط."));
   EXPECT_EQ(view.projects[0].cancelAsk.cancel, QStringLiteral("تراجع"));
   EXPECT_EQ(view.projects[0].cancelAsk.accept, QStringLiteral("ألغِ المشروع"));
@@ -511,7 +511,7 @@ TEST_F(EconomyTest, TheBuildingSummaryKeepsTheTwentyFourMostLevelsTiesInCatalogu
   const ProjectsView view = economyProjects(*controller);
   ASSERT_EQ(view.top.size(), kTopBuildingsShown);
   EXPECT_EQ(view.top.front().type, types[24]);
-  EXPECT_EQ(view.top.front().text, nameOf(types[24]) + QStringLiteral(" ×24"));
+  EXPECT_EQ(view.top.front().text, buildingNameOf(types[24]) + QStringLiteral(" ×24"));
   // types[0] and types[1] tie at one level: the earlier in the catalogue stays.
   EXPECT_EQ(view.top.back().type, types[0]);
   EXPECT_EQ(view.top.back().count, 1);
@@ -674,7 +674,7 @@ TEST_F(EconomyTest, CancellingAProjectAsksFirstAndOnlyAnAcceptSends) {
   findByName<QAbstractButton>(view, cancel)->click();
   settleUi();
   ASSERT_EQ(dialogs.confirms.size(), 1u);
-  EXPECT_EQ(dialogs.confirms[0].title, QStringLiteral("إلغاء ") + nameOf(BuildingType::steelMill) + QStringLiteral("؟"));
+  EXPECT_EQ(dialogs.confirms[0].title, QStringLiteral("إلغاء ") + buildingNameOf(BuildingType::steelMill) + QStringLiteral("؟"));
   EXPECT_EQ(own().construction.size(), 1u);
   dialogs.answers = {true};
   findByName<QAbstractButton>(view, cancel)->click();
