@@ -12,6 +12,7 @@
 #include "online/public_world.h"
 #include "online/state_assembler.h"
 #include "online/state_message.h"
+#include "rules/era.h"
 #include "server_fixture.h"
 
 namespace dravik::testing {
@@ -41,6 +42,8 @@ struct Cast {
   }
   /// A day of the world, then a broadcast to the tokens (everyone when none) and its flush.
   void dayAndBroadcast(std::optional<std::set<std::string>> only = std::nullopt) {
+    // As the round clock does: the tick reads the catalogues of the world's own era.
+    const ScopedEra era(server().round().state().era);
     server().round().sim->tick();
     server().round().state().countries[kArvand].treasury += 1;  // never an empty delta
     server()._broadcast(std::move(only));

@@ -4,6 +4,7 @@
 
 #include "data/gzip.h"
 #include "model/json_util.h"
+#include "rules/era.h"
 #include "server_fixture.h"
 
 namespace dravik::testing {
@@ -138,7 +139,10 @@ TEST(RoundFile, SavesQueuedBackToBackLandInOrder) {
   ServerFixture f;
   DravikServer& server = f.open();
   auto first = server._save();
-  server.round().sim->tick();
+  {
+    const ScopedEra era(server.round().state().era);
+    server.round().sim->tick();
+  }
   auto second = server._save();
   second.wait();
   EXPECT_TRUE(first.wait_for(0s) == std::future_status::ready);

@@ -180,40 +180,52 @@ TEST_F(PowerSheetTest, TheBuildButtonOpensTheEnergyMenuOfTheMostPopulousFreeProv
   for (QLabel* label : sheet->findChildren<QLabel*>()) EXPECT_EQ(label->textFormat(), Qt::PlainText);
 }
 
-// A day that only moves the figures rewrites them on the page already shown; a plant that comes or
-// goes changes the page's shape, which is drawn anew.
+// A day that only moves the figures rewrites them on the page already shown; a consumer or a plant
+// that comes changes the page's shape, which is drawn anew.
 TEST_F(PowerSheetTest, ANewDayRewritesTheFiguresAndANewPlantDrawsThePageAnew) {
+  ASSERT_LT(buildingDef(B::steelMill).power, 0);
   GameState& s = controller->state();
-  CountryState& own = s.countries[static_cast<std::size_t>(s.player)];
   auto* sheet = new _PowerSheet(*controller, page);
   sheet->resize(480, 860);
   sheet->show();
   runFrame();
+  const auto shown = [&] { return powerSheetView(PowerReport::of(controller->sim(), s.player), s); };
   QWidget* first = powerFind(sheet, QStringLiteral("power-page"));
   ASSERT_NE(first, nullptr);
-  const PowerSheetView before = powerSheetView(PowerReport::of(controller->sim(), s.player), s);
 
-  own.gdp *= 1.5;
-  own.population *= 1.5;
+  CountryState& own = s.countries[static_cast<std::size_t>(s.player)];
+  std::vector<BuildingInstance>& site = s.provinces[province::arvWest].buildings;
+  site.push_back({.type = B::steelMill, .level = 1, .condition = 1});
+  own.powerDemand = 1000;  // the day's totals, as the daily step leaves them
   controller->refresh();
   runFrame();
-  const PowerSheetView after = powerSheetView(PowerReport::of(controller->sim(), s.player), s);
+  QWidget* withMill = powerFind(sheet, QStringLiteral("power-page"));
+  ASSERT_NE(withMill, nullptr);
+  EXPECT_NE(withMill, first) << "a new consumer row";
+  const PowerSheetView before = shown();
+
+  site.back().level = 3;
+  own.powerDemand = 1500;
+  controller->refresh();
+  runFrame();
+  const PowerSheetView after = shown();
   ASSERT_NE(after.demand, before.demand);
   ASSERT_EQ(after.color, before.color);
-  EXPECT_EQ(powerFind(sheet, QStringLiteral("power-page")), first);
+  EXPECT_EQ(powerFind(sheet, QStringLiteral("power-page")), withMill);
   EXPECT_EQ(powerFind<QLabel>(sheet, QStringLiteral("power-demand"))->text(), after.demand);
   EXPECT_EQ(powerFind<QLabel>(sheet, QStringLiteral("power-balance"))->text(), after.balance);
-  EXPECT_EQ(powerFind<QLabel>(sheet, QStringLiteral("power-use-0-value"))->text(), after.uses[0].value);
+  EXPECT_EQ(powerFind<QLabel>(sheet, QStringLiteral("power-use-1-value"))->text(), after.uses[1].value);
 
-  s.provinces[province::arvWest].buildings.push_back({.type = B::coalPlant, .level = 1, .condition = 1});
+  site.push_back({.type = B::coalPlant, .level = 1, .condition = 1});
+  own.powerSupply = 1400;
   controller->refresh();
   runFrame();
   QWidget* redrawn = powerFind(sheet, QStringLiteral("power-page"));
   ASSERT_NE(redrawn, nullptr);
-  EXPECT_NE(redrawn, first);
+  EXPECT_NE(redrawn, withMill);
   EXPECT_NE(powerFind(sheet, QStringLiteral("power-source-0")), nullptr);
   EXPECT_TRUE(powerNone(sheet, QStringLiteral("power-no-plants")));
-  const PowerSheetView powered = powerSheetView(PowerReport::of(controller->sim(), s.player), s);
+  const PowerSheetView powered = shown();
   EXPECT_EQ(powerFind<MeterBar>(sheet, QStringLiteral("power-meter"))->value(), powered.coverage);
   EXPECT_EQ(powerFind<QLabel>(sheet, QStringLiteral("power-headline"))->text(), powered.headline);
 }
