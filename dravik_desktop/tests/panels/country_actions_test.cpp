@@ -11,6 +11,7 @@
 #include "features/game/country_search.h"
 #include "features/panels/country_actions.h"
 #include "core/qt_text.h"
+#include "core/theme/accent_colors.h"
 #include "game/guidance_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "ui/game_sheet.h"

@@ -22,6 +22,7 @@
 
 #undef slots
 #include "engine/sim.h"
+#include "engine/war_system.h"
 #include "model/blocs.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
