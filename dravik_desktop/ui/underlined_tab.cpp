@@ -1,11 +1,13 @@
 #include "ui/underlined_tab.h"
 
+#include <QBoxLayout>
 #include <QPainter>
 #include <QStyle>
 #include <QTextOption>
 
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
+#include "game/services/audio_service.h"
 #include "ui/widgets.h"
 
 namespace dravik {
@@ -46,6 +48,24 @@ void UnderlinedTab::paintEvent(QPaintEvent*) {
     p.setBrush(color);
     p.drawRoundedRect(QRectF(6, whole.height() - 3, whole.width() - 12, 3), 1.5, 1.5);
   }
+}
+
+std::vector<UnderlinedTab*> addUnderlinedTabs(QWidget* bar, QBoxLayout* row, const std::vector<TabSpec>& tabs,
+                                              unsigned int accent, const std::function<void(int)>& onTap) {
+  std::vector<UnderlinedTab*> buttons;
+  buttons.reserve(tabs.size());
+  for (std::size_t i = 0; i < tabs.size(); ++i) {
+    auto* button = new UnderlinedTab(tabs[i].icon, accent, bar);
+    button->setObjectName(tabs[i].name);
+    button->setLabel(tabs[i].label);
+    QObject::connect(button, &QAbstractButton::clicked, bar, [onTap, i] {
+      sfx(Sfx::tap);
+      onTap(static_cast<int>(i));
+    });
+    buttons.push_back(button);
+    row->addWidget(button);
+  }
+  return buttons;
 }
 
 }  // namespace dravik

@@ -1,8 +1,14 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QString>
+
+#include <functional>
+#include <vector>
 
 #include "ui/icons.h"
+
+class QBoxLayout;
 
 namespace dravik {
 
@@ -23,5 +29,17 @@ class UnderlinedTab : public QAbstractButton {
   Icon icon_;
   unsigned int accent_;
 };
+
+/// One tab of a bar: its icon, object name and label.
+struct TabSpec {
+  const char* icon;
+  QString name;
+  QString label;
+};
+
+/// Adds a tab per spec to `row` (a layout of `bar`), in `accent`, each playing the tap sound and then
+/// calling `onTap` with its index; the buttons in order.
+std::vector<UnderlinedTab*> addUnderlinedTabs(QWidget* bar, QBoxLayout* row, const std::vector<TabSpec>& tabs,
+                                              unsigned int accent, const std::function<void(int)>& onTap);
 
 }  // namespace dravik

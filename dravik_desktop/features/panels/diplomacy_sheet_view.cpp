@@ -330,16 +330,11 @@ _DiplomacySheet::_DiplomacySheet(GameController& controller, int tab, QWidget* p
   auto* across = new QHBoxLayout(bar);
   across->setContentsMargins(8, 0, 8, 0);
   across->setSpacing(2);
-  for (int i = 0; i < kDipTabCount; ++i) {
-    auto* button = new UnderlinedTab(kDipTabIcons[i], Kit::violet, bar);
-    button->setObjectName(QStringLiteral("dip-tab-") + QString::fromLatin1(kDipTabKeys[i]));
-    connect(button, &QAbstractButton::clicked, this, [this, i] {
-      sfx(Sfx::tap);
-      switchTo(i);
-    });
-    tabs_[static_cast<std::size_t>(i)] = button;
-    across->addWidget(button);
-  }
+  std::vector<TabSpec> specs;
+  for (int i = 0; i < kDipTabCount; ++i)
+    specs.push_back({kDipTabIcons[i], QStringLiteral("dip-tab-") + QString::fromLatin1(kDipTabKeys[i]), QString()});
+  const auto buttons = addUnderlinedTabs(bar, across, specs, Kit::violet, [this](int i) { switchTo(i); });
+  std::copy(buttons.begin(), buttons.end(), tabs_.begin());
   across->addStretch(1);
   barScroll->setWidget(bar);
   column->addWidget(barScroll);

@@ -549,17 +549,11 @@ _EconomySheet::_EconomySheet(GameController& controller, int tab, QWidget* paren
   across->setSpacing(2);
   static constexpr const char* kLabels[] = {"نظرة عامة", "الموارد والسوق", "المشاريع"};
   static constexpr const char* kIcons[] = {"insights", "inventory_2", "construction"};
-  for (int i = 0; i < kEconomyTabCount; ++i) {
-    auto* button = new UnderlinedTab(kIcons[i], Kit::amber, bar);
-    button->setObjectName(QStringLiteral("economy-tab-") + QString::number(i));
-    button->setLabel(qtext(kLabels[i]));
-    connect(button, &QAbstractButton::clicked, this, [this, i] {
-      sfx(Sfx::tap);
-      switchTo(i);
-    });
-    tabs_[static_cast<std::size_t>(i)] = button;
-    across->addWidget(button);
-  }
+  std::vector<TabSpec> specs;
+  for (int i = 0; i < kEconomyTabCount; ++i)
+    specs.push_back({kIcons[i], QStringLiteral("economy-tab-") + QString::number(i), qtext(kLabels[i])});
+  const auto buttons = addUnderlinedTabs(bar, across, specs, Kit::amber, [this](int i) { switchTo(i); });
+  std::copy(buttons.begin(), buttons.end(), tabs_.begin());
   across->addStretch(1);
   column->addWidget(bar);
 

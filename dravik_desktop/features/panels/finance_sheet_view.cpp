@@ -441,17 +441,11 @@ _FinanceSheet::_FinanceSheet(GameController& controller, int tab, QWidget* paren
   across->setSpacing(2);
   static constexpr const char* kLabels[] = {"البنك الدولي", "قروض الدول", "تحويل أموال"};
   static constexpr const char* kIcons[] = {"account_balance", "handshake", "send"};
-  for (int i = 0; i < kFinanceTabCount; ++i) {
-    auto* button = new UnderlinedTab(kIcons[i], Kit::amber, bar);
-    button->setObjectName(QStringLiteral("finance-tab-") + QString::number(i));
-    button->setLabel(qtext(kLabels[i]));
-    connect(button, &QAbstractButton::clicked, this, [this, i] {
-      sfx(Sfx::tap);
-      switchTo(i);
-    });
-    tabs_[static_cast<std::size_t>(i)] = button;
-    across->addWidget(button);
-  }
+  std::vector<TabSpec> specs;
+  for (int i = 0; i < kFinanceTabCount; ++i)
+    specs.push_back({kIcons[i], QStringLiteral("finance-tab-") + QString::number(i), qtext(kLabels[i])});
+  const auto buttons = addUnderlinedTabs(bar, across, specs, Kit::amber, [this](int i) { switchTo(i); });
+  std::copy(buttons.begin(), buttons.end(), tabs_.begin());
   across->addStretch(1);
   column->addWidget(bar);
 

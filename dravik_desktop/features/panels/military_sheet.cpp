@@ -197,18 +197,10 @@ _MilitarySheet::_MilitarySheet(GameController& controller, int firstTab, QWidget
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(10, 0, 10, 0);
   row->setSpacing(2);
-  for (int i = 0; i < kMilitaryTabCount; ++i) {
-    const MilitaryTabView& tab = militaryTabs()[static_cast<std::size_t>(i)];
-    auto* button = new UnderlinedTab(tab.icon, Kit::red, bar);
-    button->setObjectName(tab.key);
-    button->setText(tab.label);
-    connect(button, &QAbstractButton::clicked, this, [this, i] {
-      sfx(Sfx::tap);
-      switchTo(i);
-    });
-    buttons_[static_cast<std::size_t>(i)] = button;
-    row->addWidget(button);
-  }
+  std::vector<TabSpec> specs;
+  for (const MilitaryTabView& tab : militaryTabs()) specs.push_back({tab.icon, tab.key, tab.label});
+  const auto buttons = addUnderlinedTabs(bar, row, specs, Kit::red, [this](int i) { switchTo(i); });
+  std::copy(buttons.begin(), buttons.end(), buttons_.begin());
   row->addStretch(1);
   barScroll->setWidget(bar);
   barScroll->setFixedHeight(bar->sizeHint().height() + 6);

@@ -181,18 +181,10 @@ _WarRoom::_WarRoom(GameController& controller, int firstTab, QWidget* parent)
   row->setSpacing(2);
   counters_ = warRoomCounters(controller.state());
   const auto tabs = warTabs(counters_);
-  for (int i = 0; i < kWarTabCount; ++i) {
-    const WarTabView& tab = tabs[static_cast<std::size_t>(i)];
-    auto* button = new UnderlinedTab(tab.icon, Kit::red, bar);
-    button->setObjectName(tab.key);
-    button->setText(tab.label);
-    connect(button, &QAbstractButton::clicked, this, [this, i] {
-      sfx(Sfx::tap);
-      switchTo(i);
-    });
-    buttons_[static_cast<std::size_t>(i)] = button;
-    row->addWidget(button);
-  }
+  std::vector<TabSpec> specs;
+  for (const WarTabView& tab : tabs) specs.push_back({tab.icon, tab.key, tab.label});
+  const auto buttons = addUnderlinedTabs(bar, row, specs, Kit::red, [this](int i) { switchTo(i); });
+  std::copy(buttons.begin(), buttons.end(), buttons_.begin());
   row->addStretch(1);
   barScroll->setWidget(bar);
   barScroll->setFixedHeight(bar->sizeHint().height() + 6);

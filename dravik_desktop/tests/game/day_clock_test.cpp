@@ -1,6 +1,8 @@
 // The single-player day clock on a hand-moved clock: speeds, the background
 // rule, what each day does with its notices and news, map recolouring, the
 // rank celebration, the automatic pause and the month's report.
+#include <QThreadPool>
+
 #include "game/controller_fixture.h"
 #include "support/await_future.h"
 #include "support/fake_online_session.h"
@@ -363,6 +365,8 @@ TEST_F(DayClockTest, TheFirstMonthOnlyRecordsTheNextOneReportsItAndEachMonthSave
   EXPECT_FALSE(report.pause || report.alert || report.province || report.topic);
   EXPECT_TRUE(c->alertLog().empty());
 
+  // The save packs its world on the pool, then writes it from the event loop.
+  QThreadPool::globalInstance()->waitForDone();
   test::runFrame();
   const std::vector<SaveInfo> saves = SaveService(dir.path() + QStringLiteral("/saves")).list();
   ASSERT_EQ(saves.size(), 1u);
