@@ -45,10 +45,6 @@ class BlocManagerRealWorldTest : public test::RealWorldPanelTest {
       if (m->isVisible()) return m;
     return nullptr;
   }
-  void settle() {
-    runFrame();
-    runDeferredDeletes();
-  }
   void click(QWidget* root, const QString& name) {
     auto* w = findByName<QAbstractButton>(root, name);
     ASSERT_NE(w, nullptr) << name.toStdString();

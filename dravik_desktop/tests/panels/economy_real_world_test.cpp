@@ -32,10 +32,6 @@ class EconomyRealWorldTest : public test::RealWorldPanelTest {
  protected:
   GameState& s() { return controller->state(); }
   CountryState& mine() { return s().countries[static_cast<std::size_t>(s().player)]; }
-  void settle() {
-    runFrame();
-    runDeferredDeletes();
-  }
   _EconomySheet* sheet() {
     for (_EconomySheet* e : app.findChildren<_EconomySheet*>())
       if (e->isVisible()) return e;
@@ -47,20 +43,6 @@ class EconomyRealWorldTest : public test::RealWorldPanelTest {
     ASSERT_TRUE(w->isEnabled()) << name.toStdString();
     w->click();
     settle();
-  }
-  QString toast() {
-    if (!QTest::qWaitFor([] { return currentToast() != nullptr && !currentToast()->removed(); })) return {};
-    const QString text = currentToast()->text();
-    currentToast()->remove();
-    settle();
-    return text;
-  }
-  void shoot(const QString& name) {
-    const QByteArray shots = qgetenv("DRAVIK_SHOT_DIR");
-    if (shots.isEmpty()) return;
-    settle();
-    QDir().mkpath(QString::fromLocal8Bit(shots));
-    app.grab().save(QString::fromLocal8Bit(shots) + QLatin1Char('/') + name + QStringLiteral(".png"));
   }
 };
 

@@ -35,35 +35,10 @@ class FinanceRealWorldTest : public test::RealWorldPanelTest {
   CountryState& mine() { return s().countries[static_cast<std::size_t>(s().player)]; }
   int index(const char* id) { return *s().atlasRef().indexOf(std::string_view(id)); }
   std::string saved() { return boost::json::serialize(s().toJson()); }
-  void settle() {
-    runFrame();
-    runDeferredDeletes();
-  }
   _FinanceSheet* sheet() {
     for (_FinanceSheet* f : app.findChildren<_FinanceSheet*>())
       if (f->isVisible()) return f;
     return nullptr;
-  }
-  void click(QWidget* root, const QString& name) {
-    auto* w = findByName<QAbstractButton>(root, name);
-    ASSERT_NE(w, nullptr) << name.toStdString();
-    ASSERT_TRUE(w->isEnabled()) << name.toStdString();
-    w->click();
-    settle();
-  }
-  QString toast() {
-    if (!QTest::qWaitFor([] { return currentToast() != nullptr && !currentToast()->removed(); })) return {};
-    const QString text = currentToast()->text();
-    currentToast()->remove();
-    settle();
-    return text;
-  }
-  void shoot(const QString& name) {
-    const QByteArray shots = qgetenv("DRAVIK_SHOT_DIR");
-    if (shots.isEmpty()) return;
-    settle();
-    QDir().mkpath(QString::fromLocal8Bit(shots));
-    app.grab().save(QString::fromLocal8Bit(shots) + QLatin1Char('/') + name + QStringLiteral(".png"));
   }
   /// Refused by the executor with `text`, the world byte for byte as it was.
   void expectRefused(const GameCommand& command, const QString& text) {

@@ -41,36 +41,11 @@ class MarketRealWorldTest : public test::RealWorldPanelTest {
   GameState& s() { return controller->state(); }
   CountryState& mine() { return s().countries[static_cast<std::size_t>(s().player)]; }
   std::string saved() { return boost::json::serialize(s().toJson()); }
-  void settle() {
-    runFrame();
-    runDeferredDeletes();
-  }
   template <class T>
   T* shown() {
     for (T* f : app.findChildren<T*>())
       if (f->isVisible()) return f;
     return nullptr;
-  }
-  void click(QWidget* root, const QString& name) {
-    auto* w = findByName<QAbstractButton>(root, name);
-    ASSERT_NE(w, nullptr) << name.toStdString();
-    ASSERT_TRUE(w->isEnabled()) << name.toStdString();
-    w->click();
-    settle();
-  }
-  QString toast() {
-    if (!QTest::qWaitFor([] { return currentToast() != nullptr && !currentToast()->removed(); })) return {};
-    const QString text = currentToast()->text();
-    currentToast()->remove();
-    settle();
-    return text;
-  }
-  void shoot(const QString& name) {
-    const QByteArray shots = qgetenv("DRAVIK_SHOT_DIR");
-    if (shots.isEmpty()) return;
-    settle();
-    QDir().mkpath(QString::fromLocal8Bit(shots));
-    app.grab().save(QString::fromLocal8Bit(shots) + QLatin1Char('/') + name + QStringLiteral(".png"));
   }
   void closeSheets() {
     for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();

@@ -56,10 +56,6 @@ class ProvincePanelsRealWorldTest : public test::RealWorldPanelTest {
                                                   SaveService(dir.path() + QStringLiteral("/saves")));
   }
 
-  void settle() {
-    runFrame();
-    runDeferredDeletes();
-  }
 
   void shoot(const QString& name) {
     const QByteArray shots = qgetenv("DRAVIK_SHOT_DIR");

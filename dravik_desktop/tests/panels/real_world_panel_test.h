@@ -2,7 +2,10 @@
 // A controller on a real atlas scenario with every panel registered, for the
 // tests that drive panels through the real Navigator and CommandExecutor.
 
+#include <QAbstractButton>
+#include <QDir>
 #include <QSize>
+#include <QTest>
 #include <QWidget>
 
 #include <memory>
@@ -11,6 +14,7 @@
 #include "game/controller_fixture.h"
 #include "game/services/game_assets.h"
 #include "support/await_future.h"
+#include "support/ui_harness.h"
 #include "ui/dialog_route.h"
 #include "ui/game_sheet.h"
 #include "ui/navigator.h"
@@ -46,6 +50,36 @@ class RealWorldPanelTest : public ControllerTest {
                                                   builder.build(Difficulty::normal, country, scenario, 7),
                                                   SaveService(dir.path() + QStringLiteral("/saves")));
     return *controller;
+  }
+
+  /// A frame, then the deletions it left.
+  void settle() {
+    runFrame();
+    runDeferredDeletes();
+  }
+  /// Clicks the enabled button of that name below `root`.
+  void click(QWidget* root, const QString& name) {
+    auto* w = findByName<QAbstractButton>(root, name);
+    ASSERT_NE(w, nullptr) << name.toStdString();
+    ASSERT_TRUE(w->isEnabled()) << name.toStdString();
+    w->click();
+    settle();
+  }
+  /// The text of the toast that comes up, taken off the screen; empty when none comes.
+  QString toast() {
+    if (!QTest::qWaitFor([] { return currentToast() != nullptr && !currentToast()->removed(); })) return {};
+    const QString text = currentToast()->text();
+    currentToast()->remove();
+    settle();
+    return text;
+  }
+  /// The window as `name`.png in DRAVIK_SHOT_DIR, when that is set.
+  void shoot(const QString& name) {
+    const QByteArray shots = qgetenv("DRAVIK_SHOT_DIR");
+    if (shots.isEmpty()) return;
+    settle();
+    QDir().mkpath(QString::fromLocal8Bit(shots));
+    app.grab().save(QString::fromLocal8Bit(shots) + QLatin1Char('/') + name + QStringLiteral(".png"));
   }
 
   Navigator navigator;
