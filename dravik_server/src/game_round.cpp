@@ -33,6 +33,7 @@ json::object GameRound::metaJson() const {
   o["mpd"] = finiteOr0(minutesPerDay);
   o["max"] = maxPlayers;
   if (protection != "each") o["pr"] = protection;
+  if (finished) o["fin"] = true;
   return o;
 }
 

@@ -25,6 +25,8 @@ struct GameRound {
   std::unique_ptr<Sim> sim;
   std::int64_t startDay = 0;
   bool registration = false;
+  /// The round has been finished: its results, prizes and history are written.
+  bool finished = false;
 
   GameRound();
   GameRound(GameRound&&) noexcept;
@@ -37,7 +39,8 @@ struct GameRound {
   /// realMinutesPerDay in whole milliseconds, at least 1.
   std::chrono::milliseconds dayLength() const;
   /// The header of the round file: "id", "start", "end", "startDay", "reg",
-  /// "mpd", "max", then "pr" only when the mode is not "each".
+  /// "mpd", "max", then "pr" only when the mode is not "each" and
+  /// "fin": true only once the round is finished.
   json::object metaJson() const;
 };
 

@@ -228,7 +228,8 @@ bool DravikServer::_serveSite(const HttpRequest& request, std::string_view path,
 
 void DravikServer::_addRoutes() {
   _addPublicRoutes();
-  // not yet: the player, account recovery, owner and administration routes
+  _addOwnerRoutes();
+  // not yet: the player, account recovery and administration routes
 }
 
 }  // namespace dravik

@@ -51,7 +51,7 @@ void DravikServer::_advanceClock() {
       return;
     }
     if (now >= r.end) {
-      if (!finished_) _finishRound();
+      if (!round_->finished) _finishRound();
       ticking_ = false;
       return;
     }

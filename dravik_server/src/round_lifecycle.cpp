@@ -132,7 +132,6 @@ GameRound& DravikServer::_newRound(std::int64_t id) {
   round->sim = std::move(sim);
   _protectTogether(*round);
   round_ = std::move(round);
-  finished_ = false;
   markChanged();
   _save().wait();
   _log("round " + std::to_string(id) + " started (seed " + std::to_string(seed) + "), ends " +
@@ -287,7 +286,7 @@ UtcTime DravikServer::_registrationEnds() const {
 
 bool DravikServer::_registrationOpen() const {
   if (round_->registration) return true;
-  if (finished_) return false;
+  if (round_->finished) return false;
   return clock_() < _registrationEnds();
 }
 
@@ -338,11 +337,6 @@ void DravikServer::_resetRound([[maybe_unused]] std::optional<UtcTime> start) {
   _save().wait();
   _log("owner reset to a fresh round " + std::to_string(round_->id) + " (no results), starts " +
        writeUtcTime(round_->start));
-}
-
-void DravikServer::_finishRound() {
-  // not yet: the standings, prizes, history and hall of fame of the round, and "roundOver" to every player
-  finished_ = true;
 }
 
 }  // namespace dravik

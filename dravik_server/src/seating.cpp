@@ -221,7 +221,7 @@ std::pair<PlayerRecord*, std::string> DravikServer::join(const std::string& devi
   if (fell && _outForGood(account->device, account->ph))
     return {nullptr,
             "خرجت من هذه الجولة نهائياً: ضمّ من حرر أرضك أراضيك لدولته وأنت لاجئ سياسي. يمكنك التسجيل في جولة أخرى"};
-  if (fell && account->reg && !round_->registration && _registrationOpen() && !finished_) {
+  if (fell && account->reg && !round_->registration && _registrationOpen() && !round_->finished) {
     // The dead country goes first: with none found, the account is a newcomer next time.
     account->country.reset();
     if (!_seatLate(*account)) {
@@ -241,7 +241,7 @@ std::pair<PlayerRecord*, std::string> DravikServer::join(const std::string& devi
     const std::string nameAr = pen < atlas_->countries.size() ? atlas_->countries[pen].nameAr : "أرض محايدة";
     return {nullptr, "طلب انضمامك لفريق " + nameAr + " بانتظار موافقة صاحب الدولة"};
   }
-  if (finished_) return {nullptr, "انتهت المباراة"};
+  if (round_->finished) return {nullptr, "انتهت المباراة"};
   const std::vector<PlayerRecord*> humans = _humans();
   if (static_cast<int>(humans.size()) >= round_->maxPlayers) return {nullptr, "الجولة ممتلئة. انتظر الجولة القادمة."};
   GameState& world = round_->state();

@@ -92,7 +92,7 @@ class DravikServer {
   UtcTime now() const { return clock_(); }
   ServerLog& log() { return log_; }
   std::filesystem::path dataFile(std::string_view name) const;
-  bool finished() const { return finished_; }
+  bool finished() const { return round_ && round_->finished; }
 
   // ---- persistence ----------------------------------------------------------------------------
   /// Marks the round or the accounts changed; the clock saves them later.
@@ -130,7 +130,15 @@ class DravikServer {
   bool _registrationOpen() const;
   std::pair<PlayerRecord*, std::string> registerAccount(const json::object& signUp);
   void _resetRound(std::optional<UtcTime> start = std::nullopt);
+  /// Ranks the players, gives titles and medals, records the winners and the
+  /// round's history, tells and closes every session and frees every account.
+  /// Run again for the same round it adds no second winner, history or medal
+  /// record. Throws on a failed read or write of the winners or the history.
   void _finishRound();
+  /// The leading bloc as {"name", "leader", "members", "score"}, or none.
+  std::optional<json::object> _topBloc();
+  /// Up to three bloodiest battles of the round as {"a", "d", "place", "lost"}.
+  json::array _bigBattles() const;
 
   // ---- round clock and daily work ------------------------------------------------------------
   void _advanceClock();
@@ -279,6 +287,46 @@ class DravikServer {
   /// No broadcast is scheduled, running or waiting for the one running.
   bool broadcastIdle() const { return !broadcastScheduled && !flushing_ && !flushQueued_; }
 
+  // ---- owner actions on players --------------------------------------------------------------
+  /// One owner action on the account named by "token": none when done (and
+  /// saved), else the Arabic refusal; a refused action changes nothing.
+  std::optional<std::string> _playerAction(const json::object& body);
+  /// The owner-log line of the action, with the names from before it; none for an unknown token.
+  std::optional<std::string> _actionAr(const json::object& body) const;
+  /// Puts the line at the head of the owner log (the newest 1000 kept) behind
+  /// every earlier write; a failure is logged, never thrown.
+  std::shared_future<void> _ownerAct(const std::string& line);
+  void _removeFromRound(PlayerRecord& account);
+  /// Moves a leader and his team to a free country (the first one when none is named).
+  std::optional<std::string> _moveCountry(PlayerRecord& account, std::optional<int> target);
+  /// Gives a country that no player leads any more a computer leader's name.
+  void _computerLeader(int country);
+  /// Lifts the sanctions on the player countries; their Arabic names.
+  json::array _pardon();
+  /// Millions as Arabic words: "20 مليون دولار", "1.50 مليار دولار", "1 تريليون دولار".
+  static std::string _moneyAr(double millions);
+  static std::string _hoursAr(double hours);
+
+  // ---- owner messages, inbox and mutes --------------------------------------------------------
+  /// Queues the owner's notice for every player of the round; how many.
+  int _broadcastMessage(const std::string& text, bool phone = false);
+  /// Pushes the text to every device of every account; done gets (players, phones) on the strand.
+  void _pushEveryone(const std::string& text, std::function<void(int, int)> done);
+  /// Puts a notice at the head of "notices.json" (the newest 200) behind every earlier write.
+  std::shared_future<void> _recordNotice(const std::string& text, const std::string& to, int sent,
+                                         std::optional<int> phones = std::nullopt);
+  /// The owner's read mark of the country in the running round, -1 when none.
+  std::int64_t _readUpTo(int country) const;
+  /// Marks the country's thread read up to its last letter and writes the marks.
+  std::shared_future<void> _markRead(int country);
+  json::array _ownerInbox() const;
+  json::array _mutesJson() const;
+  json::array _blocChats() const;
+  /// The time a game day stands for: now less the days since at the round's real pace.
+  std::string _atOfDay(std::int64_t day) const;
+  /// Mutes the living country in the forum for the hours (0 lifts), tells its leader; the mute list.
+  json::array _forumMute(int country, double hours, const std::string& reason);
+
   // ---- maintenance ----------------------------------------------------------------------------
   bool inMaintenance() const;
   bool closed() const;
@@ -401,6 +449,9 @@ class DravikServer {
   void _readServiceFiles();
   void _addRoutes();
   void _addPublicRoutes();
+  void _addOwnerRoutes();
+  /// The body's "country", an atlas id in any case, as a country of the world.
+  std::optional<int> _bodyCountry(const json::object& body) const;
   void _relay(const HttpRequest& request, HttpReply reply, ReplyTo done);
   /// Runs the continuation; a failure in it becomes the 400 reply.
   void _guard(const ReplyTo& done, const std::function<void()>& work);
@@ -433,7 +484,6 @@ class DravikServer {
   bool opened_ = false;
   bool lostRound_ = false;
   bool ticking_ = false;
-  bool finished_ = false;
   UtcTime lastLink_{};
   std::unordered_map<std::string, UtcTime> lastAnnounce_;   // by token, since the start
   std::unordered_map<std::string, UtcTime> lastComplaint_;  // by token, since the start

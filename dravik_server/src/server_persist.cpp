@@ -144,6 +144,7 @@ std::unique_ptr<GameRound> DravikServer::_loadRound() {
       round->minutesPerDay = meta.real("mpd", config_.minutesPerDay);
       round->maxPlayers = meta.int32("max", settings_.maxPlayers);
       round->protection = meta.text("pr", "each");
+      round->finished = meta.boolean("fin", false);
     });
     if (round->protection != "each" && round->protection != "together" && round->protection != "none")
       throw JsonFormatError("meta.pr", "unknown protection mode " + round->protection);

@@ -377,7 +377,7 @@ std::optional<std::string> DravikServer::_newLeaderBlocker(const PlayerRecord* a
 }
 
 std::optional<std::string> DravikServer::_handoverBlocker(const PlayerRecord& leader) const {
-  if (!_leads(leader) || round_->registration || finished_) return "هذا اللاعب لا يقود دولة في الجولة الجارية";
+  if (!_leads(leader) || round_->registration || round_->finished) return "هذا اللاعب لا يقود دولة في الجولة الجارية";
   const GameState& world = round_->state();
   const auto c = *leader.country;
   if (c < 0 || c >= world.n() || !world.countries[static_cast<std::size_t>(c)].alive) return "سقطت هذه الدولة";

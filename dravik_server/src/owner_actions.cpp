@@ -1,0 +1,381 @@
+// The owner's actions on one account of the running round, their lines in the
+// owner log, and the number words the owner's texts use.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "data/world_atlas.h"
+#include "data_files.h"
+#include "engine/council_system.h"
+#include "engine/message_system.h"
+#include "engine/names.h"
+#include "engine/nuclear_system.h"
+#include "engine/season_system.h"
+#include "engine/sim.h"
+#include "model/json_util.h"
+#include "net/body_fields.h"
+#include "online/player_name.h"
+#include "player_registry.h"
+#include "rules/era.h"
+#include "server.h"
+#include "session.h"
+
+namespace dravik {
+
+namespace {
+
+constexpr std::int64_t kGoldCeiling = std::int64_t{1} << 30;
+constexpr double kMoneyLimit = 1e12;
+constexpr std::size_t kOwnerLogKept = 1000;
+constexpr auto kLeadershipCodeLife = std::chrono::hours(48);
+
+const char* const kNotLeading = "هذا اللاعب لا يقود دولة في الجولة الحالية";
+
+std::string _ownTrim(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t\r\n\f\v");
+  if (first == std::string_view::npos) return {};
+  return std::string(s.substr(first, s.find_last_not_of(" \t\r\n\f\v") - first + 1));
+}
+
+// A number as the owner typed it: whole without decimals, else with the given decimals.
+std::string _figure(double x, int decimals) {
+  if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 9e15) return std::to_string(static_cast<std::int64_t>(x));
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, x);
+  return text;
+}
+
+// The body's value as it came: its JSON text, or the text itself.
+std::string _asSent(const json::object& body, std::string_view key, std::string fallback) {
+  const json::value* v = body.if_contains(key);
+  if (!v || v->is_null()) return fallback;
+  return v->is_string() ? std::string(v->get_string()) : writeJson(*v);
+}
+
+std::string _stampOf(UtcTime t) {
+  std::string s = writeUtcTime(t);
+  std::replace(s.begin(), s.end(), ':', '-');
+  std::replace(s.begin(), s.end(), '.', '-');
+  return s;
+}
+
+void _swap(std::vector<int>& set, int from, int to) {
+  std::erase(set, to);
+  auto it = std::find(set.begin(), set.end(), from);
+  if (it != set.end())
+    *it = to;
+  else
+    set.push_back(to);
+}
+
+}  // namespace
+
+// ---- number words --------------------------------------------------------------------------
+
+std::string DravikServer::_moneyAr(double millions) {
+  const double size = std::fabs(millions);
+  if (size >= 1'000'000) return _figure(millions / 1'000'000, 2) + " تريليون دولار";
+  if (size >= 1000) return _figure(millions / 1000, 2) + " مليار دولار";
+  return _figure(millions, 2) + " مليون دولار";
+}
+
+std::string DravikServer::_hoursAr(double hours) {
+  if (hours == 1) return "ساعة";
+  if (hours == 2) return "ساعتين";
+  return _figure(hours, 1) + " ساعة";
+}
+
+// ---- the owner log -------------------------------------------------------------------------
+
+std::shared_future<void> DravikServer::_ownerAct(const std::string& line) {
+  json::object entry{{"at", writeUtcTime(clock_())}, {"round", round_->id}, {"what", line}};
+  const std::filesystem::path file = dataFile("owner-actions.json");
+  const std::string stamp = _stampOf(clock_());
+  // One read, insert and write at a time: the save queue runs its jobs in order.
+  return saves_.push([this, file, stamp, entry = std::move(entry)]() mutable {
+    try {
+      json::array list;
+      try {
+        list = readJsonList(file);
+      } catch (const std::exception& e) {
+        // Kept for the owner; the log begins again beside it.
+        std::error_code ec;
+        std::filesystem::rename(file, file.string() + ".bad-" + stamp, ec);
+        _log(std::string("owner log unreadable (") + e.what() + "), moved aside and begun again");
+      }
+      list.insert(list.begin(), json::value(std::move(entry)));
+      if (list.size() > kOwnerLogKept) list.resize(kOwnerLogKept);
+      writeAtomic(file, writeJson(list));
+    } catch (const std::exception& e) {
+      _log(std::string("owner log not written: ") + e.what());
+    }
+  });
+}
+
+std::optional<std::string> DravikServer::_actionAr(const json::object& body) const {
+  const PlayerRecord* account = players_->byToken(_asSent(body, "token", ""));
+  if (!account) return std::nullopt;
+  std::string who = account->name;
+  if (const std::optional<int> c = _countryOf(*account)) who += " (" + round_->state().nameOf(*c) + ")";
+  const std::string action = _asSent(body, "action", "");
+  const json::value* on = body.if_contains("on");
+  const bool off = on && on->is_bool() && !on->get_bool();
+  if (action == "gold") return "ذهب لـ" + who + ": " + _asSent(body, "amount", "0");
+  if (action == "money") {
+    const json::value* amount = body.if_contains("amount");
+    const double x = amount && isJsonNumber(*amount) ? jsonReal(*amount) : 0;
+    return "أموال لخزينة " + who + ": " + _moneyAr(x);
+  }
+  if (action == "message") return "رسالة إلى " + who + ": " + _asSent(body, "text", "");
+  if (action == "ban") {
+    const std::string reason = _ownTrim(_asSent(body, "reason", ""));
+    return "حظر " + who + (reason.empty() ? "" : ": " + reason);
+  }
+  if (action == "unban") return "فك حظر " + who;
+  if (action == "suspend") return off ? "إلغاء إيقاف " + who : "إيقاف مؤقت لـ" + who;
+  if (action == "remove") return "إخراج " + who + " من الجولة";
+  if (action == "move") return "نقل " + who + " إلى دولة أخرى";
+  if (action == "rename") return "تغيير اسم " + who + " إلى " + _asSent(body, "name", "");
+  if (action == "idleExempt")
+    return off ? "إلغاء إعفاء " + who + " من قانون الغياب" : "إعفاء " + who + " من قانون الغياب";
+  if (action == "nuke") return "تسريع البرنامج النووي لـ" + who;
+  if (action == "handover" || action == "takeover") return "تسليم دولة " + who + " لقائد جديد";
+  if (action == "erase") return "حذف حساب " + who;
+  return "إجراء «" + action + "» على " + who;
+}
+
+// ---- leaving and moving --------------------------------------------------------------------
+
+void DravikServer::_computerLeader(int country) {
+  GameState& world = round_->state();
+  if (country < 0 || country >= world.n()) return;
+  CountryState& c = world.countries[static_cast<std::size_t>(country)];
+  c.leader = leaderNameFor(atlas_->countries[static_cast<std::size_t>(country)], world.rng, c.government == "military");
+}
+
+void DravikServer::_removeFromRound(PlayerRecord& account) {
+  // 1.
+  _sendAway(account.token, "أخرجتك إدارة اللعبة من الجولة", "removed");
+  // 2.
+  if (_leads(account)) {
+    GameState& world = round_->state();
+    const int country = static_cast<int>(*account.country);
+    std::erase(world.humans, country);
+    std::erase(world.players, country);
+    std::erase(world.awayCountries, country);
+    _computerLeader(country);
+    for (PlayerRecord* a : _assistantsOf(country)) _dropFromTeam(*a, "خرج صاحب الدولة من الجولة، فانتهى فريق الحكم");
+  }
+  // 3.
+  account.reg = false;
+  account.country.reset();
+  account.aOf.reset();
+  account.aPen.reset();
+  markChanged();
+}
+
+std::optional<std::string> DravikServer::_moveCountry(PlayerRecord& account, std::optional<int> target) {
+  // 1.
+  if (!_leads(account) || round_->registration || round_->finished) return "هذا اللاعب لا يقود دولة في الجولة الجارية";
+  // 2.
+  const std::vector<int> free = _freeCountries();
+  if (!target && !free.empty()) target = free.front();
+  if (!target || std::find(free.begin(), free.end(), *target) == free.end()) return "هذه الدولة غير متاحة";
+  GameState& world = round_->state();
+  const int from = static_cast<int>(*account.country);
+  const int to = *target;
+  const std::string toAr = world.nameOf(to);
+  const std::vector<PlayerRecord*> team = _assistantsOf(from);
+  // 3.
+  const std::string away = "نقلتك إدارة اللعبة إلى " + toAr + ". ادخل من جديد";
+  _sendAway(account.token, away, "moved");
+  for (PlayerRecord* a : team) _sendAway(a->token, away, "moved");
+  // 4.
+  _swap(world.humans, from, to);
+  _swap(world.players, from, to);
+  std::erase(world.awayCountries, from);
+  // 5.
+  _computerLeader(from);
+  // 6. The new country starts its season afresh, with the old one's prize eligibility.
+  SeasonSystem season(*round_->sim);
+  const SeasonRecord* old = season.of(from);
+  const bool eligible = !old || old->eligible;
+  world.seasonRecords.erase(to);
+  season.join(to, eligible);
+  // 7.
+  account.country = to;
+  account.seen = clock_();
+  _crown(account);
+  for (PlayerRecord* a : team) a->aOf = to;
+  // 8.
+  _addAlert(account.token, "نقلتك إدارة اللعبة إلى " + toAr, std::nullopt);
+  markChanged();
+  _log("owner moved " + account.name + " from " + atlas_->countries[static_cast<std::size_t>(from)].id + " to " +
+       atlas_->countries[static_cast<std::size_t>(to)].id);
+  return std::nullopt;
+}
+
+// ---- the fourteen actions ------------------------------------------------------------------
+
+std::optional<std::string> DravikServer::_playerAction(const json::object& body) {
+  PlayerRecord* found = players_->byToken(bodyText(body, "token"));
+  if (!found) return "اللاعب غير موجود";
+  PlayerRecord& account = *found;
+  const std::string action = bodyText(body, "action");
+  GameState& world = round_->state();
+  ScopedEra era(world.era);
+  Sim& sim = *round_->sim;
+  const std::string name = account.name;
+  auto countryAr = [&] { return world.nameOf(static_cast<int>(*account.country)); };
+  auto tell = [&](NoticeKind kind, const std::string& text) {
+    sim.notify(static_cast<int>(*account.country), SimNotice(kind, text, NoticeOptions{.alert = true}));
+    _routeNotices();
+    _broadcast(std::set<std::string>{account.token});
+  };
+
+  if (action == "gold") {
+    if (_noGold()) return "هذه الجولة بلا ذهب: لا فائدة من إعطاء الذهب فيها";
+    const double given = bodyReal(body, "amount");
+    const std::int64_t amount =
+        std::isfinite(given) ? static_cast<std::int64_t>(std::clamp(std::trunc(given), -4e18, 4e18)) : 0;
+    if (amount == 0) return "اكتب الكمية";
+    const std::int64_t step = std::clamp(amount, -kGoldCeiling, kGoldCeiling);
+    account.gold = std::clamp(account.gold + step, std::int64_t{0}, kGoldCeiling);
+    _pushWallet(account, amount >= 1 ? "هدية: " + std::to_string(amount) + " ذهب من إدارة اللعبة"
+                                     : std::string("عدّلت الإدارة رصيدك من الذهب"));
+    _log("owner gave " + name + " " + std::to_string(amount) + " gold");
+  } else if (action == "money") {
+    if (!_leads(account)) return kNotLeading;
+    const double amount = bodyReal(body, "amount");
+    if (amount == 0 || !std::isfinite(amount) || std::fabs(amount) > kMoneyLimit) return "اكتب المبلغ";
+    world.countries[static_cast<std::size_t>(*account.country)].treasury += amount;
+    const std::string c = countryAr();
+    if (amount > 0)
+      tell(NoticeKind::success, "أضافت إدارة اللعبة " + _moneyAr(amount) + " إلى خزينة " + c);
+    else
+      tell(NoticeKind::warning, "خصمت إدارة اللعبة " + _moneyAr(-amount) + " من خزينة " + c);
+    const std::string whole = std::to_string(static_cast<std::int64_t>(std::llround(amount)));
+    _log(amount > 0 ? "owner gave " + whole + "M to " + c + " (" + name + ")"
+                    : "owner took " + whole + "M from " + c + " (" + name + ")");
+  } else if (action == "idleExempt") {
+    account.ie = bodyBool(body, "on", true);
+    _log(account.ie ? "owner exempted " + name + " from the away rule"
+                    : "owner no longer exempts " + name + " from the away rule");
+  } else if (action == "ban") {
+    const std::string reason = _ownTrim(bodyText(body, "reason"));
+    account.ban = true;
+    account.banR = reason;
+    _removeFromRound(account);
+    _log("owner banned " + name);
+  } else if (action == "unban") {
+    account.ban = false;
+    account.banR.clear();
+    _log("owner unbanned " + name);
+  } else if (action == "suspend") {
+    const bool on = bodyBool(body, "on", true);
+    if (on && !_leads(account)) return "هذا اللاعب لا يقود دولة في هذه الجولة";
+    account.susp = on;
+    if (on) {
+      const char* const held = "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة";
+      _sendAway(account.token, held, "suspended");
+      for (PlayerRecord* a : _assistantsOf(static_cast<int>(*account.country))) _sendAway(a->token, held, "suspended");
+    }
+    const std::optional<int> c = _countryOf(account);
+    _log((on ? "owner suspended " : "owner lifted the suspension of ") + name +
+         (c ? " (" + world.nameOf(*c) + ")" : std::string()));
+  } else if (action == "remove") {
+    _removeFromRound(account);
+    _log("owner removed " + name + " from round " + std::to_string(round_->id));
+  } else if (action == "erase") {
+    if (account.ban) return "هذا الحساب محظور: مسحه يلغي حظره. احظر جهازه أولاً ثم امسحه";
+    _removeFromRound(account);
+    const std::string token = account.token;
+    players_->remove(account);
+    noticeQueues.erase(token);
+    if (pushDevices.erase(token)) pushDirty = true;
+    if (alertsBy.erase(token)) alertsDirty = true;
+    _log("owner erased the account of " + name);
+  } else if (action == "handover") {
+    if (auto blocked = _handoverBlocker(account)) return blocked;
+    PlayerRecord* next = players_->byToken(bodyText(body, "to"));
+    if (!next) return "اختر القائد الجديد";
+    if (auto blocked = _newLeaderBlocker(next, next->ph)) return blocked;
+    _handover(account, *next);
+  } else if (action == "move") {
+    std::string id = _ownTrim(bodyText(body, "country"));
+    std::transform(id.begin(), id.end(), id.begin(), [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+    std::optional<int> target;
+    if (!id.empty()) {
+      target = atlas_->indexOf(std::string_view(id));
+      if (!target || *target >= world.n()) return "دولة غير معروفة";
+    }
+    if (auto refused = _moveCountry(account, target)) return refused;
+  } else if (action == "takeover") {
+    if (auto blocked = _handoverBlocker(account)) return blocked;
+    account.tvC = _newCode(6);
+    account.tvU = clock_() + std::chrono::duration_cast<std::chrono::microseconds>(kLeadershipCodeLife);
+    _log("owner made a leadership code for " + name + "'s country");
+  } else if (action == "nuke") {
+    if (!_leads(account)) return kNotLeading;
+    const double given = bodyReal(body, "percent");
+    const double percent = std::isfinite(given) ? std::clamp(given, 0.0, 100.0) : 0.0;
+    const int country = static_cast<int>(*account.country);
+    if (auto refused = sim.nuclear().boost(country, percent / 100)) return refused;
+    const double progress = world.countries[static_cast<std::size_t>(country)].nuclearProgress;
+    const std::string c = countryAr();
+    tell(NoticeKind::success, progress >= 1 ? "أنجزت إدارة اللعبة برنامج " + c + " النووي"
+                                            : "سرّعت إدارة اللعبة برنامج " + c + " النووي: أُنجز " +
+                                                  std::to_string(static_cast<int>(std::floor(progress * 100))) + "%");
+    _log("owner moved the nuclear program of " + c + " on by " + std::to_string(std::llround(percent)) + "% (" + name +
+         ")");
+  } else if (action == "message") {
+    const std::string text = _ownTrim(bodyText(body, "text"));
+    if (text.empty()) return "اكتب الرسالة";
+    const std::string notice = "رسالة من إدارة اللعبة: " + text;
+    noticeQueues[account.token].push_back(json::object{{"k", "info"}, {"t", notice}, {"a", true}});
+    _addAlert(account.token, notice, std::nullopt);
+    if (const std::optional<int> c = _countryOf(account)) sim.messages().adminLetter(*c, text);
+    _broadcast(std::set<std::string>{account.token});
+  } else if (action == "rename") {
+    if (_ownTrim(bodyText(body, "name")).empty()) return "اكتب الاسم الجديد";
+    const std::string next = cleanName(bodyText(body, "name"));
+    for (const auto& other : players_->all())
+      if (other.get() != &account && other->round == round_->id && _ownTrim(other->name) == next)
+        return "هذا الاسم لاعب آخر في الجولة";
+    account.name = next;
+    _crown(account);
+    _pushWallet(account, "غيّرت إدارة اللعبة اسمك إلى «" + next + "»");
+    _broadcast();
+    _log("owner renamed " + name + " to " + next);
+  } else {
+    return "إجراء غير معروف";
+  }
+  markChanged();
+  players_->save().wait();
+  _save().wait();
+  return std::nullopt;
+}
+
+// ---- the pardon ----------------------------------------------------------------------------
+
+json::array DravikServer::_pardon() {
+  GameState& world = round_->state();
+  ScopedEra era(world.era);
+  const std::vector<int> freed = round_->sim->council().pardonPlayers();
+  json::array names;
+  std::string joined;
+  for (int c : freed) {
+    names.emplace_back(world.nameOf(c));
+    joined += (joined.empty() ? "" : "، ") + world.nameOf(c);
+  }
+  markChanged();
+  _save().wait();
+  _broadcast();
+  _log("owner pardoned " + std::to_string(freed.size()) + " player countries");
+  _ownerAct("عفو عن العقوبات: " + (joined.empty() ? std::string("لا أحد كان معاقباً") : joined) + " (بقيت عقوبات النووي)")
+      .wait();
+  return names;
+}
+
+}  // namespace dravik

@@ -1,0 +1,261 @@
+// The end of a round: the final standings with titles and medals, the
+// winners' contact records for the owner, the round's history record, the
+// "roundOver" message to every player and the freeing of every account.
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/world_atlas.h"
+#include "data_files.h"
+#include "engine/bloc_board.h"
+#include "engine/score_system.h"
+#include "engine/season_system.h"
+#include "engine/sim.h"
+#include "model/json_util.h"
+#include "online/protocol.h"
+#include "player_registry.h"
+#include "rules/era.h"
+#include "server.h"
+#include "session.h"
+
+namespace dravik {
+
+namespace {
+
+constexpr std::size_t kBigBattles = 3;
+constexpr std::size_t kBlocsListed = 10;
+constexpr int kLastWinnerPlace = 10;
+
+struct BlocTitle {
+  const char* prefix;
+  const char* medal;
+};
+constexpr BlocTitle kBlocTitles[] = {
+    {"بطل التكتلات", "gold"}, {"وصيف التكتلات", "silver"}, {"ثالث التكتلات", "bronze"}};
+
+std::int64_t _rounded(double points) {
+  return std::isfinite(points) ? static_cast<std::int64_t>(std::llround(points)) : 0;
+}
+
+std::int64_t _lost(const UnitMap& units) {
+  std::int64_t n = 0;
+  for (const auto& [type, count] : units) n += count;
+  return n;
+}
+
+bool _hasRound(const json::array& list, std::int64_t id) {
+  return std::any_of(list.begin(), list.end(), [id](const json::value& v) {
+    const json::value* r = v.is_object() ? v.get_object().if_contains("round") : nullptr;
+    return r && isJsonNumber(*r) && jsonInt(*r) == id;
+  });
+}
+
+// A medal is given once per round, place and title, however often the finish runs.
+void _award(PlayerRecord& account, json::object medal) {
+  if (std::find(account.medals.begin(), account.medals.end(), medal) == account.medals.end())
+    account.medals.push_back(std::move(medal));
+}
+
+}  // namespace
+
+json::array DravikServer::_bigBattles() const {
+  const GameState& world = round_->state();
+  std::vector<const BattleRecord*> order;
+  for (const BattleRecord& b : world.battleLog) order.push_back(&b);
+  auto lost = [](const BattleRecord* b) { return _lost(b->attackerLostUnits) + _lost(b->defenderLostUnits); };
+  std::stable_sort(order.begin(), order.end(), [&](auto* a, auto* b) { return lost(a) > lost(b); });
+  auto countryAr = [&](int c) {
+    return c >= 0 && c < static_cast<int>(atlas_->countries.size()) ? atlas_->countries[static_cast<std::size_t>(c)].nameAr
+                                                                     : std::string("أرض محايدة");
+  };
+  json::array out;
+  for (const BattleRecord* b : order) {
+    if (out.size() == kBigBattles) break;
+    const bool known = b->province >= 0 && b->province < static_cast<int>(atlas_->provinces.size());
+    out.push_back(json::object{{"a", countryAr(b->attacker)},
+                               {"d", countryAr(b->defender)},
+                               {"place", known ? atlas_->provinces[static_cast<std::size_t>(b->province)].nameAr : ""},
+                               {"lost", lost(b)}});
+  }
+  return out;
+}
+
+std::optional<json::object> DravikServer::_topBloc() {
+  const std::vector<BlocStanding> rows = BlocBoard(*round_->sim).standings();
+  if (rows.empty()) return std::nullopt;
+  const BlocStanding& top = rows.front();
+  const int lead = static_cast<int>(top.bloc->leader);
+  const PlayerRecord* owner = _ownerOf(lead);
+  return json::object{{"name", top.bloc->name},
+                      {"leader", owner ? owner->name : round_->state().nameOf(lead)},
+                      {"members", top.bloc->members.size()},
+                      {"score", _rounded(top.score)}};
+}
+
+void DravikServer::_finishRound() {
+  GameRound& r = *round_;
+  GameState& world = r.state();
+  Sim& sim = *r.sim;
+  ScopedEra era(world.era);
+  const std::int64_t id = r.id;
+  auto countryAr = [&](int c) {
+    return c >= 0 && c < static_cast<int>(atlas_->countries.size()) ? atlas_->countries[static_cast<std::size_t>(c)].nameAr
+                                                                     : std::string("أرض محايدة");
+  };
+
+  // 1. and 2.
+  sim.score().monthly();
+  const auto standings = _standings();
+  SeasonSystem season(sim);
+
+  // 3. Results and medals.
+  json::array results;
+  std::vector<std::optional<int>> prizePlaces;
+  int prizes = 0;
+  for (std::size_t i = 0; i < standings.size(); ++i) {
+    PlayerRecord& leader = *standings[i].first;
+    const int c = static_cast<int>(*leader.country);
+    const int place = static_cast<int>(i) + 1;
+    const SeasonRecord* record = season.of(c);
+    const bool eligible = !record || record->eligible;
+    std::optional<int> prizePlace;
+    std::optional<RoundReward> reward;
+    if (eligible) {
+      prizePlace = ++prizes;
+      reward = RoundReward::ofPlace(*prizePlace);
+    }
+    prizePlaces.push_back(prizePlace);
+    const std::vector<PlayerRecord*> team = _assistantsOf(c);
+    json::object result;
+    result["place"] = place;
+    if (prizePlace) result["prizePlace"] = *prizePlace;
+    result["eligible"] = eligible;
+    result["name"] = leader.name;
+    if (!team.empty()) {
+      json::array names;
+      for (const PlayerRecord* a : team) names.emplace_back(a->name);
+      result["team"] = std::move(names);
+    }
+    result["country"] = atlas_->countries[static_cast<std::size_t>(c)].id;
+    result["countryAr"] = countryAr(c);
+    result["score"] = _rounded(standings[i].second);
+    result["rank"] = world.countries[static_cast<std::size_t>(c)].rank;
+    if (reward) {
+      result["title"] = reward->title;
+      result["medal"] = reward->medal;
+      const json::object medal{
+          {"round", id}, {"place", place}, {"title", reward->title}, {"medal", reward->medal}, {"country", countryAr(c)}};
+      _award(leader, medal);
+      for (PlayerRecord* a : team) _award(*a, medal);
+    }
+    results.push_back(std::move(result));
+  }
+
+  // 4. Winners: a finish run again for this round finds its records and adds none.
+  {
+    json::array added;
+    for (std::size_t i = 0; i < standings.size(); ++i) {
+      if (!prizePlaces[i] || *prizePlaces[i] > kLastWinnerPlace) continue;
+      const json::object& result = results[i].get_object();
+      auto winner = [&](const PlayerRecord& account, bool assistant) {
+        json::object w{{"round", id},
+                       {"prizePlace", *prizePlaces[i]},
+                       {"points", result.at("score")},
+                       {"countryAr", result.at("countryAr")}};
+        if (assistant) w["assistant"] = true;
+        for (const auto& [key, value] : account.contactJson()) w[key] = value;
+        added.push_back(std::move(w));
+      };
+      winner(*standings[i].first, false);
+      for (const PlayerRecord* a : _assistantsOf(static_cast<int>(*standings[i].first->country))) winner(*a, true);
+    }
+    const std::filesystem::path file = dataFile("winners.json");
+    json::array winners = readJsonList(file);
+    if (!_hasRound(winners, id)) {
+      for (json::value& w : added) winners.push_back(std::move(w));
+      writeAtomic(file, writeJson(winners));
+    }
+  }
+
+  // 5. Blocs.
+  json::array blocs;
+  if (settings_.mode == "blocs") {
+    std::map<int, PlayerRecord*> byCountry;
+    for (const auto& [account, points] : standings) byCountry.emplace(static_cast<int>(*account->country), account);
+    const std::vector<BlocStanding> rows = BlocBoard(sim).standings();
+    for (std::size_t i = 0; i < rows.size() && i < kBlocsListed; ++i) {
+      const BlocStanding& row = rows[i];
+      const int place = static_cast<int>(i) + 1;
+      json::array members;
+      for (int m : row.members) {
+        const auto it = byCountry.find(m);
+        members.push_back(json::object{{"name", it != byCountry.end() ? it->second->name : countryAr(m)},
+                                       {"countryAr", countryAr(m)}});
+      }
+      blocs.push_back(json::object{
+          {"place", place}, {"name", row.bloc->name}, {"score", _rounded(row.score)}, {"members", std::move(members)}});
+      if (i >= std::size(kBlocTitles)) continue;
+      for (int m : row.members) {
+        const auto it = byCountry.find(m);
+        if (it == byCountry.end()) continue;
+        _award(*it->second, json::object{{"round", id},
+                                         {"place", place},
+                                         {"title", std::string(kBlocTitles[i].prefix) + ": " + row.bloc->name},
+                                         {"medal", kBlocTitles[i].medal},
+                                         {"country", countryAr(m)}});
+      }
+    }
+  }
+
+  // 6. History.
+  {
+    json::array history = _readHistory();
+    if (!_hasRound(history, id)) {
+      json::object record{{"round", id}, {"name", nodes->mainName()}, {"ended", writeUtcTime(clock_())}, {"results", results}};
+      if (!blocs.empty()) record["blocs"] = blocs;
+      record["battles"] = _bigBattles();
+      if (std::optional<json::object> top = _topBloc()) record["topBloc"] = std::move(*top);
+      history.push_back(std::move(record));
+      writeAtomic(dataFile("history.json"), writeJson(history));
+      hall_.reset();
+    }
+  }
+
+  // 7. Every open session hears the results and is closed.
+  json::object over{{"op", "roundOver"}, {"round", id}, {"results", results}};
+  if (!blocs.empty()) over["blocs"] = blocs;
+  const std::string text = writeJson(over);
+  for (auto& [token, list] : sessions) {
+    const std::vector<_Session*> open = list;
+    for (_Session* s : open) {
+      s->add(text);
+      s->socket->close(std::nullopt, "");
+    }
+  }
+  // 8.
+  sessions.clear();
+  noticeQueues.clear();
+
+  // 9.
+  for (const auto& account : players_->all()) {
+    account->country.reset();
+    account->reg = false;
+    account->aOf.reset();
+    account->aPen.reset();
+    account->tRoles.clear();
+  }
+  players_->save().wait();
+
+  // 10.
+  std::string names;
+  for (std::size_t i = 0; i < results.size() && i < 3; ++i)
+    names += (i ? ", " : "") + std::string(results[i].get_object().at("name").get_string());
+  _log("round " + std::to_string(id) + " finished: " + names);
+
+  // 11. The mark goes into the round file, so a restart does not finish the round again.
+  r.finished = true;
+  markChanged();
+  _save().wait();
+}
+
+}  // namespace dravik
