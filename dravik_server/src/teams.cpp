@@ -401,6 +401,8 @@ void DravikServer::_sendAway(const std::string& token, const std::string& messag
   for (_Session* s : open) {
     s->add(text);
     s->socket->close(4003, reason);
+    // Out of the table, the link no longer speaks for the account (which may be erased next).
+    s->account = nullptr;
   }
 }
 
