@@ -166,8 +166,10 @@ std::int64_t DravikServer::_idAfterLostRound() const {
   try {
     for (const auto& entry : readJsonList(dataFile("history.json"))) {
       if (!entry.is_object()) continue;
-      if (const json::value* id = entry.get_object().if_contains("id"); id && isJsonNumber(*id))
-        highest = std::max(highest, jsonInt(*id));
+      // A finished round's record names it by "round"; "id" is read too.
+      for (const char* key : {"round", "id"})
+        if (const json::value* id = entry.get_object().if_contains(key); id && isJsonNumber(*id))
+          highest = std::max(highest, jsonInt(*id));
     }
   } catch (const std::exception&) {
     // An unreadable history names no round.

@@ -320,5 +320,15 @@ TEST(RoundFinish, ARoundIsRecordedOnceThoughItsFinishFailedOrTheServerRestarted)
   EXPECT_FALSE(f.meta().contains("fin"));
 }
 
+TEST(RoundFinish, ARoundMadeAfterALostRoundFileTakesAnIdAfterTheFinishedOnes) {
+  // Winners and history are kept once per round id: a new round must never reuse a finished one's.
+  Finish f;
+  f.seat(0, "الفائز", 100);
+  f.server().round().id = 7;
+  f.server()._finishRound();
+  f.fx.writeData("round.json.gz", "spoilt");
+  EXPECT_EQ(f.fx.reopen().round().id, 8);
+}
+
 }  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::testing
