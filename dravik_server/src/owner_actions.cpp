@@ -2,6 +2,7 @@
 // owner log, and the number words the owner's texts use.
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 

@@ -3,6 +3,7 @@
 // the bloc chats. The router has passed the administration or owner check.
 
 #include <algorithm>
+#include <cctype>
 
 #include "data/world_atlas.h"
 #include "data_files.h"
