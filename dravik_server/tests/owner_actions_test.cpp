@@ -6,6 +6,9 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
+#include <cctype>
+
 #include "data/world_atlas.h"
 #include "engine/season_system.h"
 #include "model/json_util.h"
