@@ -113,7 +113,9 @@ TEST_F(ArmyBoxesTest, ProvisionsLeftAndTheirColour) {
     const ProvisionsView view = provisionsView(*controller, army(id));
     EXPECT_TRUE(view.abroad) << k.what;
     EXPECT_EQ(view.color, k.color) << k.what;
-    if (!k.left.isEmpty()) EXPECT_EQ(view.left, k.left) << k.what;
+    if (!k.left.isEmpty()) {
+      EXPECT_EQ(view.left, k.left) << k.what;
+    }
     EXPECT_TRUE(view.explanation.contains(k.explanationHas)) << k.what << ": " << view.explanation.toStdString();
   }
 }
@@ -141,6 +143,7 @@ TEST_F(ArmyBoxesTest, TheConvoyAndItsPrice) {
     GameState s = fixtureState();
     own(s).stock[enumIndex(Good::food)] = stocked ? 1e6 : 0;
     own(s).stock[enumIndex(Good::fuel)] = stocked ? 1e6 : 0;
+    s.market.prices[enumIndex(Good::food)] = 2;
     Army& a = boxArmy(s, province::kesMarsh);
     a.provisions = 20;
     const std::int64_t id = a.id;
@@ -151,7 +154,8 @@ TEST_F(ArmyBoxesTest, TheConvoyAndItsPrice) {
     if (stocked) {
       EXPECT_TRUE(view.convoyLine.endsWith(QStringLiteral(" · براً عبر أرض صديقة · من المخزون"))) << view.convoyLine.toStdString();
     } else {
-      EXPECT_TRUE(view.convoyLine.contains(QStringLiteral(" · براً عبر أرض صديقة · تكلفة إضافية ")))
+      // 2 of food for the 40 days short, bought at 2 with the market's quarter on top.
+      EXPECT_TRUE(view.convoyLine.endsWith(QStringLiteral(" · براً عبر أرض صديقة · تكلفة إضافية ") + Fmt::money(5)))
           << view.convoyLine.toStdString();
     }
     EXPECT_EQ(view.surchargeLine, surcharge);

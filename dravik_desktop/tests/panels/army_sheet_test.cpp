@@ -36,7 +36,7 @@ Army& sheetArmy(GameState& s, int at, UnitMap units = {{UnitType::infantry, 100}
   return s.armies.back();
 }
 
-QString provinceName(const GameState& s, int p) {
+QString armyProvinceName(const GameState& s, int p) {
   return QString::fromStdString(s.atlasRef().provinces[static_cast<std::size_t>(p)].nameAr);
 }
 
@@ -146,7 +146,7 @@ TEST_F(ArmySheetTest, PositionMetersAndWarnings) {
          a.supply = 0.5;
          a.experience = 0.75;
        },
-       [](const GameState& s) { return provinceName(s, province::arvWest); }, QStringLiteral("نخبة"), false},
+       [](const GameState& s) { return armyProvinceName(s, province::arvWest); }, QStringLiteral("نخبة"), false},
       {"marching, short of supply, professional",
        [](Army& a) {
          a.path = {province::arvCapital, province::arvNorth, province::arvCape};
@@ -154,7 +154,7 @@ TEST_F(ArmySheetTest, PositionMetersAndWarnings) {
          a.experience = 0.45;
        },
        [](const GameState& s) {
-         return provinceName(s, province::arvWest) + QStringLiteral(" ← ") + provinceName(s, province::arvCape) +
+         return armyProvinceName(s, province::arvWest) + QStringLiteral(" ← ") + armyProvinceName(s, province::arvCape) +
                 QStringLiteral(" (3 مراحل)");
        },
        QStringLiteral("محترف"), true},
@@ -165,12 +165,12 @@ TEST_F(ArmySheetTest, PositionMetersAndWarnings) {
          a.experience = 0.2;
        },
        [](const GameState& s) {
-         return QStringLiteral("في البحر نحو ") + provinceName(s, province::balNorth) + QStringLiteral(" — يصل خلال ") +
+         return QStringLiteral("في البحر نحو ") + armyProvinceName(s, province::balNorth) + QStringLiteral(" — يصل خلال ") +
                 Fmt::days(4);
        },
        QStringLiteral("مدرب"), false},
       {"a recruit", [](Army& a) { a.experience = 0.19; },
-       [](const GameState& s) { return provinceName(s, province::arvWest); }, QStringLiteral("مجند"), false},
+       [](const GameState& s) { return armyProvinceName(s, province::arvWest); }, QStringLiteral("مجند"), false},
   };
   for (const Case& k : cases) {
     GameState s = fixtureState();
@@ -406,7 +406,9 @@ TEST_F(ArmySheetTest, AnEmptyDepotPointsToProduction) {
     }
     click(k.goThere ? QStringLiteral("ask-accept") : QStringLiteral("ask-cancel"));
     ASSERT_EQ(navigator.requests.size(), k.opened) << k.what;
-    if (k.opened) EXPECT_EQ(navigator.last<ShowMilitarySheet>().tab, 1) << k.what;
+    if (k.opened) {
+      EXPECT_EQ(navigator.last<ShowMilitarySheet>().tab, 1) << k.what;
+    }
     for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
     settle();
   }
