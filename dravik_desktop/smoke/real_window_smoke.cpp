@@ -1508,6 +1508,54 @@ TEST_F(RealWindowSmoke, TheArmedForcesSheetTrainsAndSwitchesTabs) {
   d().park();
 }
 
+// An army's sheet from its row in the war room's land tab: set defensive with the engine's toast, the
+// rename dialog opened and cancelled, the reinforcement answered, and the sheet closed.
+TEST_F(RealWindowSmoke, TheArmySheetOpensFromTheWarRoomAndGivesOrders) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  navigate(screen, c, ShowWarRoom{.section = WarTab::land});
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("war-room")) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("war-tab-land"))) << d().failure().toStdString();
+  QWidget* head = nullptr;
+  ASSERT_TRUE(ProgramDriver::waitFor([&] {
+    for (QWidget* w : root().findChildren<QWidget*>())
+      if (w->objectName().startsWith(QLatin1String("army-head-")) && w->isVisible()) head = w;
+    return head != nullptr;
+  }));
+  ProgramDriver::reveal(head);
+  ASSERT_TRUE(d().click(head)) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("army-sheet")) != nullptr; }));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("army-sheet-played"));
+  EXPECT_TRUE(c->visited().contains(QStringLiteral("army")));
+
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("army-sheet-stance-defend"))) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([] { return currentToast() && !currentToast()->removed(); }));
+  if (currentToast()) currentToast()->remove();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("army-sheet-rename")) != nullptr; }));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("army-sheet-rename"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("army-rename-dialog")) != nullptr; }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("army-rename-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("army-rename-cancel"))) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("army-rename-dialog")) == nullptr; }));
+  // Whether the depot is empty or not, the button answers with a dialog or a toast.
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("army-reinforce"))) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([&] {
+    return !root().findChildren<DialogRoute*>().isEmpty() || (currentToast() && !currentToast()->removed());
+  }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("army-reinforce-played"));
+  for (DialogRoute* dialog : root().findChildren<DialogRoute*>()) dialog->close();
+  if (currentToast()) currentToast()->remove();
+  ASSERT_TRUE(closeSheets());
+  d().park();
+}
+
 }  // namespace
 }  // namespace dravik
 

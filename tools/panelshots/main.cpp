@@ -66,6 +66,7 @@
 #include "game/services/profile_service.h"
 #include "ui/dialog_route.h"
 #include "features/panels/military_sheet.h"
+#include "features/panels/army_sheet.h"
 #include "features/panels/unit_order_card.h"
 #include "ui/game_sheet.h"
 #include "ui/page_stack.h"
@@ -1371,6 +1372,58 @@ bool militaryShot(Scene& s) {
   return ok;
 }
 
+/// The first army's sheet at home; then, in an online round, the same army across the border short of provisions.
+bool armyShot(Scene& s) {
+  GameState& state = s.controller.state();
+  Army* army = nullptr;
+  for (Army& a : state.armies)
+    if (a.owner == state.player && a.seaTarget < 0 && !army) army = &a;
+  if (!army) return false;
+  showArmySheet(s.page, s.controller, army->id);
+  bool ok = s.shoot(QStringLiteral("army-home"));
+  s.closeAll();
+
+  int border = -1;
+  for (const ProvinceDef& p : state.atlasRef().provinces) {
+    if (border >= 0) break;
+    const int held = state.provinces[static_cast<std::size_t>(p.index)].controller();
+    if (held < 0 || held == state.player) continue;
+    for (int q : p.neighbors)
+      if (state.provinces[static_cast<std::size_t>(q)].controller() == state.player) border = p.index;
+  }
+  if (border < 0) return false;
+  const int province = army->province;
+  const double provisions = army->provisions;
+  const std::vector<int> path = army->path;
+  const bool online = state.settings.online;
+  const double minutes = state.settings.minutesPerDay;
+  army->province = border;
+  army->path.clear();
+  army->provisions = 3;
+  state.settings.online = true;
+  state.settings.minutesPerDay = 2;
+  s.controller.sim().index.rebuildArmies();
+  s.controller.refresh();
+  const std::int64_t id = army->id;
+  showArmySheet(s.page, s.controller, id);
+  ok = s.shoot(QStringLiteral("army-abroad")) && ok;
+  if (auto* scroll = s.window.findChild<QScrollArea*>(QStringLiteral("army-sheet-scroll"))) {
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ok = s.shoot(QStringLiteral("army-abroad-orders")) && ok;
+  }
+  s.closeAll();
+  if (Army* back = s.controller.sim().index.armyById(id)) {
+    back->province = province;
+    back->provisions = provisions;
+    back->path = path;
+  }
+  state.settings.online = online;
+  state.settings.minutesPerDay = minutes;
+  s.controller.sim().index.rebuildArmies();
+  s.controller.refresh();
+  return ok;
+}
+
 struct Shot {
   const char* name;
   std::function<bool(Scene&)> take;
@@ -1426,6 +1479,7 @@ const std::vector<Shot>& shotTable() {
       {"coalition-join", coalitionJoinShot},
       {"occupied", occupiedShot},
       {"military", militaryShot},
+      {"army", armyShot},
   };
   return table;
 }
