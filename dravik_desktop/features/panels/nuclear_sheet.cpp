@@ -1,6 +1,7 @@
 #include "features/panels/nuclear_sheet.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QLabel>
 
 #include <chrono>
@@ -290,7 +291,7 @@ void _Nuclear::_strike() {
                    if (!yes || !self || !self->controller_) return;
                    sfx(Sfx::launch);
                    runAct(answerContext(self), *self->controller_, GameCommand::nuclearStrike(province))
-                       .then(self.data(), whenShown(self, [self](bool ok) {
+                       .then(QCoreApplication::instance(), whenShown(self, [self](bool ok) {
                                if (ok && self) runLater(self->window(), kExplosionMs, [] { sfx(Sfx::explosion); });
                              }));
                  }));

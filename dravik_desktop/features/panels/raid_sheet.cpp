@@ -1,6 +1,7 @@
 #include "features/panels/raid_sheet.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QLabel>
 
 #include <cmath>
@@ -198,7 +199,7 @@ void _Raid::_go() {
   haptic(Haptic::heavy);
   QPointer<_Raid> self(this);
   controller_->act(GameCommand::raid(*state_.army, static_cast<int>(state_.place->province), state_.kind))
-      .then(this, whenShown(this, [self](CommandResult result) {
+      .then(QCoreApplication::instance(), whenShown(this, [self](CommandResult result) {
               if (!self) return;
               self->state_.busy = false;
               self->rebuild();

@@ -1,6 +1,7 @@
 #include "features/panels/strikes_panel.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
@@ -368,7 +369,7 @@ void StrikesPanel::_launch() {
   const std::string name = place.name.toStdString();
   QPointer<StrikesPanel> self(this);
   controller_->act(GameCommand::strike(static_cast<int>(place.province), weapons, state_.kind, name))
-      .then(this, whenShown(this, [self, place](CommandResult result) {
+      .then(QCoreApplication::instance(), whenShown(this, [self, place](CommandResult result) {
               if (!self || !self->controller_) return;
               self->state_.salvo = UnitMap();
               self->rebuild();

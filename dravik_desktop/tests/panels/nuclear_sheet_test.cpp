@@ -53,6 +53,7 @@ QString minutesText(int minutes) { return remainingText(std::chrono::minutes(min
 class NuclearSheetTest : public test::GuidanceTest {
  protected:
   _Nuclear* openSheet(GameState s, bool online = false) {
+    s.settings.online = online;
     open(std::move(s));
     if (online) controller->setSession(&session);
     showNuclearSheet(page, *controller);
@@ -66,6 +67,18 @@ class NuclearSheetTest : public test::GuidanceTest {
   bool has(const QString& name) {
     runDeferredDeletes();
     return !app.findChildren<QWidget*>(name).isEmpty();
+  }
+  void closeAll() {
+    for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
+    runFrame();
+    runDeferredDeletes();
+  }
+  /// The sounds since the last call, without the buttons' own tap.
+  std::vector<std::string> effects() {
+    std::vector<std::string> out;
+    for (std::string& sound : played())
+      if (sound != "tap") out.push_back(std::move(sound));
+    return out;
   }
   DialogRoute* openDialog() {
     for (DialogRoute* r : app.findChildren<DialogRoute*>())
@@ -108,9 +121,10 @@ TEST_F(NuclearSheetTest, StatusAndStallLines) {
     EXPECT_EQ(v.status, k.status) << k.what;
     EXPECT_EQ(v.building, k.np > 0 && k.np < 1) << k.what;
     EXPECT_EQ(v.stall.isEmpty(), !k.stall) << k.what;
-    if (k.stall)
+    if (k.stall) {
       EXPECT_EQ(v.stall, QStringLiteral("متوقف: الخزينة أقل من ") + Fmt::money(50000) +
                              QStringLiteral("، فلا يتقدم البرنامج ولا تُصنع رؤوس حتى تتعافى الخزينة."));
+    }
   }
 }
 
@@ -169,9 +183,7 @@ TEST_F(NuclearSheetTest, ButtonsThroughTheProgrammesPhases) {
     }
     EXPECT_EQ(has(QStringLiteral("nuclear-strike")), k.strike) << k.what;
     EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("nuclear-legality"))->text(), k.legality) << k.what;
-    for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
-    runFrame();
-    runDeferredDeletes();
+    closeAll();
   }
 }
 
@@ -198,8 +210,7 @@ TEST_F(NuclearSheetTest, TheStartAsksFirstWithoutAPermitAndTheRequestGoesAsIs) {
   runFrame();
 
   controller.reset();
-  for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
-  runFrame();
+  closeAll();
   GameState permitted = readyWorld();
   permitted.countries[country::arvand].nuclearPermit = true;
   session.sent.clear();
@@ -235,10 +246,11 @@ TEST_F(NuclearSheetTest, TheProgrammesTimesFollowTheRoundsClock) {
 
 TEST_F(NuclearSheetTest, TheStrikeRefusedAskedSentAndSilentOnceTheSheetIsGone) {
   test::ScriptedDialogs dialogs;
-  const StrikeAim target{.province = province::kesCapital, .name = QStringLiteral("كسترا"), .capital = true};
+  // Baltora holds many provinces: a country of one or two cannot be struck.
+  const StrikeAim target{.province = province::balCapital, .name = QStringLiteral("تاليس"), .capital = true};
   const auto armed = [] {
     GameState s = fixtureState();
-    startWar(s, country::arvand, country::kestria);
+    startWar(s, country::arvand, country::baltora);
     s.countries[country::arvand].warheads = 2;
     s.countries[country::arvand].nuclearProgress = 1;
     s.countries[country::arvand].depot.insertOrAssign(UnitType::icbm, 2);
@@ -256,39 +268,34 @@ TEST_F(NuclearSheetTest, TheStrikeRefusedAskedSentAndSilentOnceTheSheetIsGone) {
   ASSERT_TRUE(refusal);
   EXPECT_EQ(findByName<QLabel>(refusal, QStringLiteral("dialog-title"))->text(), QStringLiteral("لا يمكن استهداف هذا الهدف بالنووي"));
   EXPECT_EQ(findByName<QLabel>(refusal, QStringLiteral("dialog-text"))->text(),
-            QString::fromStdString(*controller->sim().nuclear().canStrike(country::arvand, province::kesCapital)));
+            QString::fromStdString(*controller->sim().nuclear().canStrike(country::arvand, province::balCapital)));
   EXPECT_TRUE(dialogs.confirms.empty());
   EXPECT_TRUE(session.sent.empty());
   refusal->close();
   controller.reset();
-  for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
-  runFrame();
+  closeAll();
 
   for (const bool closeFirst : {false, true}) {
     openSheet(armed(), true);
-    ASSERT_FALSE(controller->sim().nuclear().canStrike(country::arvand, province::kesCapital));
+    ASSERT_FALSE(controller->sim().nuclear().canStrike(country::arvand, province::balCapital));
     dialogs.answers = {true};
     button(QStringLiteral("nuclear-strike"))->click();
     navigator.complete<PickStrikeTarget>(navigator.requests.size() - 1, target);
-    EXPECT_EQ(dialogs.confirms.back().title, QStringLiteral("ضربة نووية على كسترا؟"));
+    EXPECT_EQ(dialogs.confirms.back().title, QStringLiteral("ضربة نووية على تاليس؟"));
     EXPECT_EQ(dialogs.confirms.back().accept, QStringLiteral("أطلق"));
     ASSERT_EQ(session.sent.size(), 1u);
-    EXPECT_EQ(session.sent[0], GameCommand::nuclearStrike(province::kesCapital));
-    EXPECT_EQ(played(), std::vector<std::string>{"launch"});
-    if (closeFirst) {
-      for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
-      runFrame();
-    }
+    EXPECT_EQ(session.sent[0], GameCommand::nuclearStrike(province::balCapital));
+    EXPECT_EQ(effects(), std::vector<std::string>{"launch"});
+    if (closeFirst) closeAll();
     session.answer(CommandResult::done("نُفذت الضربة النووية"));
     runFrame();
     clock.advance(_Nuclear::kExplosionMs - 1);
-    EXPECT_TRUE(played().empty());
+    EXPECT_TRUE(effects().empty());
     clock.advance(1);
-    EXPECT_EQ(played(), closeFirst ? std::vector<std::string>{} : std::vector<std::string>{"explosion"}) << closeFirst;
+    EXPECT_EQ(effects(), closeFirst ? std::vector<std::string>{} : std::vector<std::string>{"explosion"}) << closeFirst;
     session.sent.clear();
     controller.reset();
-    for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
-    runFrame();
+    closeAll();
   }
 }
 
@@ -308,9 +315,10 @@ TEST_F(NuclearSheetTest, TheMemorialNamesTheAttackerTheDateAndTheDead) {
   for (const bool compact : {true, false}) {
     NuclearMemorial card(s, byKestria, compact);
     EXPECT_EQ(card.findChildren<QLabel*>(QStringLiteral("memorial-before")).size(), compact ? 0u : 1u);
-    if (!compact)
+    if (!compact) {
       EXPECT_EQ(findByName<QLabel>(&card, QStringLiteral("memorial-before"))->text(),
                 QStringLiteral("كان يسكنها ") + Fmt::people(3'000'000));
+    }
     EXPECT_EQ(findByName<QLabel>(&card, QStringLiteral("memorial-text"))->font().pixelSize(),
               std::lround(compact ? NuclearMemorial::kCompactTextSize : NuclearMemorial::kFullTextSize));
   }

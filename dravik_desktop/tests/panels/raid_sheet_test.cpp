@@ -59,6 +59,18 @@ class RaidSheetTest : public test::GuidanceTest {
     return findByName<QAbstractButton>(&app, name);
   }
   std::int64_t commandoArmy() const { return controller->state().armies[1].id; }
+  void closeAll() {
+    for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
+    runFrame();
+    runDeferredDeletes();
+  }
+  /// The sounds since the last call, without the buttons' own tap.
+  std::vector<std::string> effects() {
+    std::vector<std::string> out;
+    for (std::string& sound : played())
+      if (sound != "tap") out.push_back(std::move(sound));
+    return out;
+  }
   DialogRoute* openDialog() {
     for (DialogRoute* r : app.findChildren<DialogRoute*>())
       if (!r->closed()) return r;
@@ -103,8 +115,7 @@ TEST_F(RaidSheetTest, EachArmysVerdictOnceAPlaceIsChosen) {
 
   for (const bool online : {false, true}) {
     controller.reset();
-    for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
-    runFrame();
+    closeAll();
     openSheet(raidWorld(8), online);
     raid->choosePlace(kMarsh);
     const Army& commandos = controller->state().armies[1];
@@ -153,12 +164,11 @@ TEST_F(RaidSheetTest, TheOutcomeDialogAndSound) {
     ASSERT_TRUE(dialog) << k.title.toStdString();
     EXPECT_EQ(findByName<QLabel>(dialog, QStringLiteral("dialog-title"))->text(), k.title);
     EXPECT_EQ(findByName<QLabel>(dialog, QStringLiteral("dialog-text"))->text(), QString::fromStdString(*k.result.msg));
-    EXPECT_EQ(played(), std::vector<std::string>{k.sound});
+    EXPECT_EQ(effects(), std::vector<std::string>{k.sound});
     dialog->close();
     session.sent.clear();
     controller.reset();
-    for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
-    runFrame();
+    closeAll();
   }
 
   openSheet(raidWorld(8), true);
@@ -166,12 +176,11 @@ TEST_F(RaidSheetTest, TheOutcomeDialogAndSound) {
   raid->chooseArmy(commandoArmy());
   button(QStringLiteral("raid-send"))->click();
   haptics.take();
-  for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
-  runFrame();
+  closeAll();
   session.answer(CommandResult::done("نجحت الغارة"));
   runFrame();
   EXPECT_FALSE(openDialog()) << "the sheet closed while the raid was on its way";
-  EXPECT_TRUE(played().empty());
+  EXPECT_TRUE(effects().empty());
 }
 
 }  // namespace DRAVIK_UNITY_ID

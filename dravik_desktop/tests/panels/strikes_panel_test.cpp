@@ -65,6 +65,13 @@ class StrikesPanelTest : public test::GuidanceTest {
       if (!r->closed()) out.push_back(r);
     return out;
   }
+  /// The sounds since the last call, without the buttons' own tap.
+  std::vector<std::string> effects() {
+    std::vector<std::string> out;
+    for (std::string& sound : played())
+      if (sound != "tap") out.push_back(std::move(sound));
+    return out;
+  }
   QString dialogText(DialogRoute* r, const char* name) { return findByName<QLabel>(r, QString::fromUtf8(name))->text(); }
 
   StrikesPanel* panel = nullptr;
@@ -276,11 +283,11 @@ TEST_F(StrikesPanelTest, ALaunchEmptiesTheSalvoAndShowsTheWorldsReport) {
   EXPECT_EQ(findByName<QWidget>(dialog, QStringLiteral("strike-hit"))->accessibleName(),
             Fmt::count(double(report.launched - report.intercepted)));
   EXPECT_EQ(haptics.take(), std::vector<Haptic>{Haptic::heavy});
-  EXPECT_EQ(played(), std::vector<std::string>{"launch"});
+  EXPECT_EQ(effects(), std::vector<std::string>{"launch"});
   clock.advance(StrikesPanel::kExplosionMs - 1);
-  EXPECT_TRUE(played().empty());
+  EXPECT_TRUE(effects().empty());
   clock.advance(1);
-  EXPECT_EQ(played(), std::vector<std::string>{"explosion"});
+  EXPECT_EQ(effects(), std::vector<std::string>{"explosion"});
 }
 
 TEST_F(StrikesPanelTest, TheReportPollsForTheWorldThenSettlesForTheSentence) {
@@ -374,7 +381,7 @@ TEST_F(StrikesPanelTest, NothingFollowsOnceTheConsoleIsGone) {
     runFrame();
     clock.advance(StrikesPanel::kPollMs * StrikesPanel::kPolls + StrikesPanel::kExplosionMs);
     EXPECT_TRUE(dialogs().empty()) << duringPoll;
-    EXPECT_TRUE(played().empty()) << duringPoll;
+    EXPECT_TRUE(effects().empty()) << duringPoll;
     EXPECT_TRUE(haptics.take().empty()) << duringPoll;
     session.sent.clear();
     delete panel;
