@@ -31,13 +31,16 @@ using test::runFrame;
 
 const StrikeAim kMarsh{.province = province::kesMarsh, .name = QStringLiteral("إقليم المستنقع")};
 
-/// Arvand at war with Kestria; with `commandos`, an army of them on Arvand's western border.
+// The commandos stand in Kestria's capital, next to the marsh they raid.
+constexpr int kBase = province::kesCapital;
+
+/// Arvand at war with Kestria; with `commandos`, an army of them that pushed into Kestria's capital.
 GameState raidWorld(std::int64_t commandos) {
   GameState s = fixtureState();
   startWar(s, country::arvand, country::kestria);
   s.armies.emplace_back(s.newId(), country::arvand, "الأول", province::arvCapital, UnitMap{{UnitType::infantry, 9}});
   if (commandos > 0)
-    s.armies.emplace_back(s.newId(), country::arvand, "الصاعقة", province::arvWest,
+    s.armies.emplace_back(s.newId(), country::arvand, "الصاعقة", kBase,
                           UnitMap{{UnitType::specialForces, commandos}});
   s.armies.emplace_back(s.newId(), country::kestria, "العدو", province::kesCapital,
                         UnitMap{{UnitType::specialForces, 20}});
@@ -103,7 +106,7 @@ TEST_F(RaidSheetTest, EachArmysVerdictOnceAPlaceIsChosen) {
   const QString army = QStringLiteral("raid-army-") + QString::number(commandoArmy());
   ASSERT_EQ(raid->view().armies.size(), 1u);
   EXPECT_EQ(raid->view().armies[0].title, QStringLiteral("الصاعقة · 3 فوج قوات خاصة"));
-  EXPECT_EQ(raid->view().armies[0].line, QString::fromStdString(controller->state().atlasRef().provinces[province::arvWest].nameAr));
+  EXPECT_EQ(raid->view().armies[0].line, QString::fromStdString(controller->state().atlasRef().provinces[kBase].nameAr));
   EXPECT_TRUE(button(army)->isEnabled()) << "selectable before a place";
   button(army)->click();
   EXPECT_EQ(raid->state().army, commandoArmy());
@@ -119,10 +122,11 @@ TEST_F(RaidSheetTest, EachArmysVerdictOnceAPlaceIsChosen) {
     openSheet(raidWorld(8), online);
     raid->choosePlace(kMarsh);
     const Army& commandos = controller->state().armies[1];
-    ASSERT_FALSE(controller->sim().raids().canRaid(commandos, province::kesMarsh)) << "the fixture puts the marsh in reach";
-    const QString where = QString::fromStdString(controller->state().atlasRef().provinces[province::arvWest].nameAr) +
+    const std::optional<std::string> refusal = controller->sim().raids().canRaid(commandos, province::kesMarsh);
+    ASSERT_FALSE(refusal) << *refusal;
+    const QString where = QString::fromStdString(controller->state().atlasRef().provinces[static_cast<std::size_t>(commandos.province)].nameAr) +
                           QStringLiteral(" · ") +
-                          Fmt::count(controller->state().atlasRef().distanceKm(province::arvWest, province::kesMarsh)) +
+                          Fmt::count(controller->state().atlasRef().distanceKm(commandos.province, province::kesMarsh)) +
                           QStringLiteral(" كم · ");
     const QString odds =
         online ? QStringLiteral("حراسة الهدف سرية")
