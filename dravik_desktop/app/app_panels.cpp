@@ -42,6 +42,8 @@
 #include "features/panels/coalition_sheet.h"
 #include "features/panels/occupied_sheet.h"
 #include "features/panels/military_sheet.h"
+#include "features/panels/nuclear_sheet.h"
+#include "features/panels/raid_sheet.h"
 #include "features/panels/army_sheet.h"
 #include "features/menu/achievements_screen.h"
 #include "features/menu/country_select_screen.h"
@@ -134,6 +136,8 @@ void registerPanels(Navigator& navigator) {
   registerCoalitionPlanner(navigator);
   registerOccupiedSheet(navigator);
   registerMilitarySheet(navigator);
+  registerRaidSheet(navigator);
+  registerNuclearSheet(navigator);
   registerArmySheet(navigator);
 }
 

@@ -1508,6 +1508,53 @@ TEST_F(RealWindowSmoke, TheArmedForcesSheetTrainsAndSwitchesTabs) {
   d().park();
 }
 
+// The war room's strikes tab at war with Libya: a Libyan capital picked through the picker, the
+// nuclear programme sheet and the raid sheet opened from the tab, each closed again.
+TEST_F(RealWindowSmoke, TheStrikesTabAimsAndOpensTheNuclearAndRaidSheets) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  navigate(screen, c, ShowWarRoom{});
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("war-room")) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("tab-strikes"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("strikes-choose")) != nullptr; }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("strikes-played"));
+
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("strikes-choose"))) << d().failure().toStdString();
+  const QString libya = QStringLiteral("strike-country-LBY");
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(libya) != nullptr; }));
+  ProgramDriver::run(400);
+  ASSERT_TRUE(d().clickNamed(libya)) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("strike-places")) != nullptr; }));
+  ProgramDriver::run(200);
+  auto* list = qobject_cast<QListView*>(d().find(QStringLiteral("strike-places")));
+  ASSERT_TRUE(list);
+  ASSERT_GT(list->model()->rowCount(), 0);
+  ASSERT_TRUE(d().click(list->viewport(), list->visualRect(list->model()->index(0, 0)).center()));
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("strikes-aim")) != nullptr; }));
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("strikes-aimed-played"));
+
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("strikes-nuclear"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("nuclear-sheet")) != nullptr; }));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("nuclear-played"));
+  if (SheetRoute* sheet = SheetRoute::of(d().find(QStringLiteral("nuclear")))) sheet->close();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("nuclear-sheet")) == nullptr; }));
+
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("strikes-raid")) != nullptr; }));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("strikes-raid"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("raid-sheet")) != nullptr; }));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("raid-played"));
+  ASSERT_TRUE(closeSheets());
+  d().park();
+}
+
 // An army's sheet from its row in the war room's land tab: set defensive with the engine's toast, the
 // rename dialog opened and cancelled, the reinforcement answered, and the sheet closed.
 TEST_F(RealWindowSmoke, TheArmySheetOpensFromTheWarRoomAndGivesOrders) {

@@ -117,7 +117,7 @@ CommandResult raid(CommandExecutor& x, int country, const CommandArgs& a) {
   RaidKind kind = a.name<RaidKind>("k");
   auto [succeeded, text] = x.sim().raids().raid(army, p, kind);
   // A raid carried out that failed in the field is still an order obeyed.
-  if (succeeded || text.starts_with("فشلت")) return CommandResult::done(std::move(text));
+  if (succeeded || text.starts_with(RaidSystem::kFailedPrefix)) return CommandResult::done(std::move(text));
   return CommandResult::fail(std::move(text));
 }
 

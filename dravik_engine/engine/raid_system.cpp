@@ -105,7 +105,7 @@ std::pair<bool, std::string> RaidSystem::raid(Army& army, int province, RaidKind
     text = _succeed(target, province, kind, place);
     s.addRelation(army.owner, target, -5);
   } else {
-    text = "فشلت الغارة على " + place + " وخسرنا " + std::to_string(lost) + " فوج قوات خاصة";
+    text = std::string(kFailedPrefix) + " الغارة على " + place + " وخسرنا " + std::to_string(lost) + " فوج قوات خاصة";
   }
   sim_.notify(army.owner, SimNotice(success ? NoticeKind::success : NoticeKind::danger, text, {.province = province}));
   sim_.notify(target, SimNotice(NoticeKind::danger,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "model/enum_table.h"
@@ -19,6 +20,9 @@ DRAVIK_ENUM(RaidKind, DRAVIK_RAID_KIND_VALUES)
 
 class RaidSystem {
  public:
+  /// How the report of a raid that went but failed in the field begins.
+  static constexpr std::string_view kFailedPrefix = "فشلت";
+
   explicit RaidSystem(Sim& sim);
 
   /// The army's special-forces regiments.
@@ -26,7 +30,7 @@ class RaidSystem {
   std::optional<std::string> canRaid(const Army& army, int province) const;
   /// 0.1..0.9; the lower bound for a province nobody holds.
   double chance(const Army& army, int province) const;
-  /// (succeeded, text): a refusal, the report, or a report of failure beginning "فشلت".
+  /// (succeeded, text): a refusal, the report, or a report of failure beginning with kFailedPrefix.
   std::pair<bool, std::string> raid(Army& army, int province, RaidKind kind);
 
  private:

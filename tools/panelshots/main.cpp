@@ -68,6 +68,11 @@
 #include "features/panels/military_sheet.h"
 #include "features/panels/army_sheet.h"
 #include "features/panels/unit_order_card.h"
+#include "features/panels/nuclear_memorial.h"
+#include "features/panels/nuclear_sheet.h"
+#include "features/panels/province_sheet.h"
+#include "features/panels/raid_sheet.h"
+#include "features/panels/strikes_panel.h"
 #include "ui/game_sheet.h"
 #include "ui/page_stack.h"
 #include "ui/widgets.h"
@@ -86,6 +91,7 @@
 #include "engine/military_system.h"
 #include "engine/scenario.h"
 #include "engine/sim.h"
+#include "engine/strike_system.h"
 #include "model/country_state.h"
 #include "model/blocs.h"
 #include "model/forces.h"
@@ -1429,6 +1435,89 @@ struct Shot {
   std::function<bool(Scene&)> take;
 };
 
+// ---- Strikes, raid, nuclear programme and memorial ------------------------------------------------
+
+/// The enemy's first place within cruise range, none without one.
+std::optional<StrikeAim> cruiseAim(Scene& s) {
+  for (int enemy : s.enemies)
+    for (const StrikeAim& aim : strikeAimsOf(s.controller, enemy))
+      if (s.controller.sim().strikes().inRange(s.controller.state().player, static_cast<int>(aim.province), UnitType::cruiseMissile))
+        return aim;
+  return std::nullopt;
+}
+
+/// The war room's strikes tab with a place, a kind and a salvo chosen, then a report.
+bool strikesShot(Scene& s) {
+  const std::optional<StrikeAim> aim = cruiseAim(s);
+  if (!aim) return false;
+  showWarRoom(s.page, s.controller, WarTab::strikes, std::nullopt);
+  settle(200);
+  auto* panel = s.window.findChild<StrikesPanel*>();
+  if (!panel) return false;
+  panel->choosePlace(*aim);
+  panel->setCount(UnitType::cruiseMissile, 10);
+  bool ok = s.shoot(QStringLiteral("strikes-panel"));
+  if (auto* scroll = panel->findChild<QScrollArea*>(QStringLiteral("strikes-scroll"))) {
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ok = s.shoot(QStringLiteral("strikes-panel-salvo")) && ok;
+  }
+  showStrikeReport(panel, aim->name,
+                   {.ok = true, .measured = true, .launched = 10, .intercepted = 3,
+                    .text = QStringLiteral("أُطلق 10 واعتُرض 3: أصيبت منشآت الطاقة في ") + aim->name});
+  ok = s.shoot(QStringLiteral("strikes-report")) && ok;
+  s.closeAll();
+  return ok;
+}
+
+bool raidShot(Scene& s) {
+  const std::optional<StrikeAim> aim = cruiseAim(s);
+  showRaidSheet(s.page, s.controller);
+  settle(200);
+  auto* raid = s.window.findChild<_Raid*>();
+  if (!raid || !aim) return false;
+  raid->choosePlace(*aim);
+  const bool ok = s.shoot(QStringLiteral("raid-sheet"));
+  s.closeAll();
+  return ok;
+}
+
+bool nuclearShot(Scene& s) {
+  CountryState& own = s.controller.state().countries[static_cast<std::size_t>(s.controller.state().player)];
+  const CountryState before = own;
+  showNuclearSheet(s.page, s.controller);
+  bool ok = s.shoot(QStringLiteral("nuclear-sheet"));
+  s.closeAll();
+  own.nuclearProgress = 0.37;
+  own.nuclearIllegal = true;
+  showNuclearSheet(s.page, s.controller);
+  ok = s.shoot(QStringLiteral("nuclear-sheet-building")) && ok;
+  s.closeAll();
+  own = before;
+  return ok;
+}
+
+/// A Mexican province marked as struck, in the province sheet and in the compact card.
+bool memorialShot(Scene& s) {
+  if (s.enemies.empty()) return false;
+  GameState& state = s.controller.state();
+  const int province = state.atlasRef().countries[static_cast<std::size_t>(s.enemies.front())].capitalProvince;
+  ProvinceState& site = state.provinces[static_cast<std::size_t>(province)];
+  const std::optional<NuclearScar> before = site.nuclearScar;
+  site.nuclearScar = NuclearScar{.attacker = state.player, .day = state.day, .killed = 7'200'000, .populationBefore = 9'000'000};
+  showProvinceSheet(s.page, s.controller, province);
+  bool ok = s.shoot(QStringLiteral("nuclear-memorial"));
+  s.closeAll();
+  auto* compact = new NuclearMemorial(state, *site.nuclearScar, true, s.page);
+  compact->setFixedWidth(380);
+  compact->adjustSize();
+  compact->move(20, 20);
+  compact->show();
+  ok = s.shoot(QStringLiteral("nuclear-memorial-compact")) && ok;
+  delete compact;
+  site.nuclearScar = before;
+  return ok;
+}
+
 const std::vector<Shot>& shotTable() {
   static const std::vector<Shot> table = {
       {"strike-countries", strikeCountries},
@@ -1479,6 +1568,10 @@ const std::vector<Shot>& shotTable() {
       {"coalition-join", coalitionJoinShot},
       {"occupied", occupiedShot},
       {"military", militaryShot},
+      {"strikes", strikesShot},
+      {"raid", raidShot},
+      {"nuclear", nuclearShot},
+      {"nuclear-memorial", memorialShot},
       {"army", armyShot},
   };
   return table;

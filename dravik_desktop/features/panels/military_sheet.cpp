@@ -22,6 +22,7 @@
 #include "features/panels/unit_order_card.h"
 #include "features/panels/war_army_rows.h"
 #include "features/panels/war_sheet.h"
+#include "features/panels/strikes_panel.h"
 #include "game/services/audio_service.h"
 #include "ui/chip_wrap.h"
 #include "ui/durations.h"
@@ -246,6 +247,11 @@ void _MilitarySheet::build_(int index) {
     production->rebuild();
     return;
   }
+  // The strikes console keeps its place, kind and salvo across the game's days.
+  if (auto* strikes = qobject_cast<StrikesPanel*>(pages_[at])) {
+    strikes->rebuild();
+    return;
+  }
   QWidget* slot = stack_->widget(index);
   if (pages_[at]) {
     pages_[at]->hide();
@@ -265,9 +271,11 @@ QWidget* _MilitarySheet::make_(int index) {
     case kMilitaryTabFormations:
       // not yet: the formations tab with army forming, the fleet cards and the air wing cards.
       return _laterTab("military-formations-later");
-    case kMilitaryTabStrikes:
-      // not yet: the missile strikes panel.
-      return _laterTab("military-strikes-later");
+    case kMilitaryTabStrikes: {
+      auto* strikes = new StrikesPanel(controller);
+      strikes->setObjectName(QStringLiteral("military-strikes-later"));
+      return strikes;
+    }
     default:
       return new _Development(controller);
   }

@@ -23,6 +23,7 @@
 #include "features/game/game_controller.h"
 #include "features/panels/help_sheet.h"
 #include "features/panels/live_page.h"
+#include "features/panels/nuclear_memorial.h"
 #include "features/panels/province_sheet.h"
 #include "game/services/audio_service.h"
 #include "ui/chip_wrap.h"
@@ -183,9 +184,9 @@ _Info::_Info(GameController& controller, const ProvinceInfoView& view, _Province
   column->setContentsMargins(14, 8, 14, 18);
   column->setSpacing(10);
 
-  if (view.memorial) {
-    // not yet: the nuclear memorial card of the strike (attacker, day, the dead) stands here.
-    auto* memorial = new QWidget(this);
+  const ProvinceState& site = controller.state().provinces.at(static_cast<std::size_t>(province));
+  if (view.memorial && site.nuclearScar) {
+    auto* memorial = new NuclearMemorial(controller.state(), *site.nuclearScar, false, this);
     memorial->setObjectName(QStringLiteral("province-memorial"));
     column->addWidget(memorial);
   }

@@ -18,6 +18,7 @@
 #include "features/panels/war_land_tab.h"
 #include "features/panels/war_live_tab.h"
 #include "features/panels/war_wars_tab.h"
+#include "features/panels/strikes_panel.h"
 #include "game/services/audio_service.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
@@ -250,6 +251,11 @@ void _WarRoom::build_(int index) {
     defense->rebuild();
     return;
   }
+  // The strikes console keeps its place, kind and salvo across the game's days.
+  if (auto* strikes = qobject_cast<StrikesPanel*>(pages_[at])) {
+    strikes->rebuild();
+    return;
+  }
   QWidget* slot = stack_->widget(index);
   if (pages_[at]) {
     pages_[at]->hide();
@@ -275,9 +281,11 @@ QWidget* _WarRoom::make_(int index) {
       return new _AirDefense(controller);
     case 5:
       return new _Wars(controller);
-    case 6:
-      // not yet: the missile strikes panel.
-      return _laterTab("war-strikes-later");
+    case 6: {
+      auto* strikes = new StrikesPanel(controller);
+      strikes->setObjectName(QStringLiteral("war-strikes-later"));
+      return strikes;
+    }
     default:
       return new _ReadyOps(controller);
   }

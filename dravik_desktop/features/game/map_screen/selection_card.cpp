@@ -11,7 +11,7 @@
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "features/game/game_controller.h"
-#include "features/game/placeholder_card.h"
+#include "features/panels/nuclear_memorial.h"
 #include "ui/chip_wrap.h"
 #include "ui/flags.h"
 #include "ui/format.h"
@@ -233,9 +233,13 @@ void _SelectionCard::rebuild() {
   figures->setObjectName(QStringLiteral("card-figures"));
   column->addWidget(figures);
 
-  if (m.memorial) {
-    // not yet: the compact nuclear memorial card of the province's scar, once that panel exists
-    column->addWidget(placeholder(QStringLiteral("card-memorial"), QStringLiteral("نصب تذكاري"), content));
+  if (m.memorial && controller_) {
+    const ProvinceState& site = controller_->state().provinces[static_cast<std::size_t>(m.province)];
+    if (site.nuclearScar) {
+      auto* memorial = new NuclearMemorial(controller_->state(), *site.nuclearScar, true, content);
+      memorial->setObjectName(QStringLiteral("card-memorial"));
+      column->addWidget(memorial);
+    }
   }
 
   auto* actions = new ChipWrap(6, content);
