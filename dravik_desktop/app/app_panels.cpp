@@ -42,6 +42,8 @@
 #include "features/panels/coalition_sheet.h"
 #include "features/panels/occupied_sheet.h"
 #include "features/panels/military_sheet.h"
+#include "features/panels/bazaar_sheet.h"
+#include "features/panels/land_sheet.h"
 #include "features/menu/achievements_screen.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
@@ -133,6 +135,8 @@ void registerPanels(Navigator& navigator) {
   registerCoalitionPlanner(navigator);
   registerOccupiedSheet(navigator);
   registerMilitarySheet(navigator);
+  registerBazaar(navigator);
+  registerLandSheet(navigator);
 }
 
 }  // namespace dravik
