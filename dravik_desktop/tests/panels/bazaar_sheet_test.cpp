@@ -69,8 +69,9 @@ class BazaarTest : public test::GuidanceTest {
   BazaarSystem& bazaar() { return controller->sim().bazaar(); }
   double ref(const std::string& key) { return bazaar().refPrice(key); }
 
-  /// An offer of `seller` at `ratio` of the reference price, listed `ago` days before today.
-  TradeOffer& offer(int seller, const std::string& key, double quantity, double ratio, std::int64_t ago = 1) {
+  /// An offer of `seller` at `ratio` of the reference price, listed `ago` days before today; a copy,
+  /// as the next offer may move the world's list.
+  TradeOffer offer(int seller, const std::string& key, double quantity, double ratio, std::int64_t ago = 1) {
     TradeOffer o;
     o.id = s().newId();
     o.seller = seller;
@@ -80,7 +81,14 @@ class BazaarTest : public test::GuidanceTest {
     o.day = s().day - ago;
     o.until = o.day + 30;
     s().offers.push_back(o);
-    return s().offers.back();
+    return o;
+  }
+
+  /// Gives the player a stock of the good worth `value` at its reference price.
+  double stockWorth(Good good, double value) {
+    const double units = value / ref(goodKey(good));
+    own().stock[enumIndex(good)] = units;
+    return units;
   }
 
   void sanction(int target, std::vector<std::string> measures) {
@@ -215,7 +223,7 @@ TEST_F(BazaarTest, AnOffersPercentOfTheReferenceIsGreenBelowGreyNearAndRedAbove)
   } cases[] = {{0.96, "96%", Kit::green}, {1.00, "100%", Kit::grey}, {1.06, "106%", Kit::red}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.text);
-    const TradeOffer& o = offer(country::baltora, goodKey(Good::steel), 10, k.ratio);
+    const TradeOffer o = offer(country::baltora, goodKey(Good::steel), 10, k.ratio);
     const OfferTileView tile = offerTile(*controller, o, false);
     EXPECT_EQ(tile.ratio, QLatin1String(k.text));
     EXPECT_EQ(tile.ratioColor, k.color);
@@ -233,21 +241,21 @@ TEST_F(BazaarTest, ATileShowsTheEnginesRefusalOnADisabledButton) {
   const std::string steel = goodKey(Good::steel);
   const struct {
     const char* name;
-    std::function<const TradeOffer&()> make;
+    std::function<TradeOffer()> make;
     QString refusal;
   } cases[] = {
-      {"listed today", [&]() -> const TradeOffer& { return offer(country::baltora, steel, 10, 1, 0); },
+      {"listed today", [&]() -> TradeOffer { return offer(country::baltora, steel, 10, 1, 0); },
        QStringLiteral("العرض جديد: يُفتح للشراء غداً ليراه الجميع")},
       {"a weapon one unit dearer than the treasury",
-       [&]() -> const TradeOffer& {
-         const TradeOffer& o = offer(country::baltora, tank, 3, 1);
+       [&]() -> TradeOffer {
+         const TradeOffer o = offer(country::baltora, tank, 3, 1);
          own().treasury = o.price - 1;
          return o;
        },
        QStringLiteral("تحتاج ") + wholeText(ref(tank)) + QStringLiteral(" مليون في الخزينة")},
       {"half a unit of a good, short of its whole price",
-       [&]() -> const TradeOffer& {
-         const TradeOffer& o = offer(country::baltora, steel, 0.5, 1);
+       [&]() -> TradeOffer {
+         const TradeOffer o = offer(country::baltora, steel, 0.5, 1);
          own().treasury = 0.5 * o.price * 0.99;
          return o;
        },
@@ -264,8 +272,8 @@ TEST_F(BazaarTest, ATileShowsTheEnginesRefusalOnADisabledButton) {
 
 TEST_F(BazaarTest, AnOfferUnderACouncilMeasureSaysSoAfterItsSeller) {
   sanction(country::baltora, {"arms"});
-  const TradeOffer& arms = offer(country::baltora, unitKey(UnitType::tankGen3), 2, 1);
-  const TradeOffer& goods = offer(country::baltora, goodKey(Good::steel), 2, 1);
+  const TradeOffer arms = offer(country::baltora, unitKey(UnitType::tankGen3), 2, 1);
+  const TradeOffer goods = offer(country::baltora, goodKey(Good::steel), 2, 1);
   EXPECT_EQ(offerTile(*controller, arms, false).sanction,
             QStringLiteral(" · ⚠ تحت حظر سلاح من مجلس الأمن: الشراء منها يُسجَّل مخالفة"));
   EXPECT_EQ(offerTile(*controller, goods, false).sanction, std::nullopt);
@@ -288,7 +296,7 @@ TEST_F(BazaarTest, TheLargestPurchaseIsWhatTheOfferHoldsOrTheTreasuryPaysWholeFo
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    const TradeOffer& o =
+    const TradeOffer o =
         offer(country::kestria, k.weapon ? unitKey(UnitType::apc) : goodKey(Good::copper), k.quantity, 1);
     own().treasury = k.treasuryUnits * o.price;
     EXPECT_NEAR(largestPurchase(*controller, o), k.largest, 1e-9);
@@ -314,20 +322,16 @@ TEST_F(BazaarTest, AWeaponIsOfferedWholeAndNeverBelowOne) {
 }
 
 TEST_F(BazaarTest, OnlyStocksWorthOfferingAreItemsTheMostValuableFirst) {
-  const std::string steel = goodKey(Good::steel);
   // A reference price of 0.1 for steel: five units are worth half a million.
   s().market.prices[enumIndex(Good::steel)] = 0.1 / categoryShare(goodDef(Good::steel).category);
   own().stock[enumIndex(Good::steel)] = 5;
+  // Oil dear enough that 0.8 of a unit is worth 8 million: still under one whole unit.
+  s().market.prices[enumIndex(Good::oil)] = 10 / categoryShare(goodDef(Good::oil).category);
   own().stock[enumIndex(Good::oil)] = 0.8;
-  own().stock[enumIndex(Good::iron)] = 2;
-  own().stock[enumIndex(Good::copper)] = 200;
-  const double iron = 2 * ref(goodKey(Good::iron));
-  const double copper = 200 * ref(goodKey(Good::copper));
-  ASSERT_GE(iron, 1);
-  const std::vector<std::string> expected =
-      copper > iron ? std::vector<std::string>{goodKey(Good::copper), goodKey(Good::iron)}
-                    : std::vector<std::string>{goodKey(Good::iron), goodKey(Good::copper)};
-  EXPECT_EQ(_items(*controller, false), expected);
+  stockWorth(Good::iron, 200);
+  stockWorth(Good::copper, 500);
+  stockWorth(Good::gold, 0.9);
+  EXPECT_EQ(_items(*controller, false), (std::vector<std::string>{goodKey(Good::copper), goodKey(Good::iron)}));
   EXPECT_TRUE(_items(*controller, true).empty());
 
   own().stock.fill(0);
@@ -351,7 +355,7 @@ TEST_F(BazaarTest, InfantrySpaceUnitsAndUnitsOfTheirOwnBuildingsAreNeverListed) 
 }
 
 TEST_F(BazaarTest, ThePriceSliderRunsFrom85To125PercentWithItsHints) {
-  own().stock[enumIndex(Good::copper)] = 100;
+  const double held = stockWorth(Good::copper, 1000);
   EXPECT_DOUBLE_EQ(priceFactorAt(0), 0.85);
   EXPECT_DOUBLE_EQ(priceFactorAt(kPriceSteps), 1.25);
   EXPECT_EQ(kPriceSteps + 1, 41);
@@ -373,15 +377,15 @@ TEST_F(BazaarTest, ThePriceSliderRunsFrom85To125PercentWithItsHints) {
     EXPECT_NEAR(view.unitPrice, k.percent / 100.0 * ref(copper), 1e-9);
   }
   const SellFormView quarter = sellFormView(*controller, false, {});
-  EXPECT_DOUBLE_EQ(quarter.amount, 25);
-  EXPECT_EQ(quarter.amountLine, qtext(goodAmount(Good::copper, 25)) + QStringLiteral(" من ") +
-                                    qtext(goodAmount(Good::copper, 100)));
-  EXPECT_EQ(quarter.button, QStringLiteral("اعرض للبيع مقابل ") + Fmt::money(25 * ref(copper)));
+  EXPECT_DOUBLE_EQ(quarter.amount, 0.25 * held);
+  EXPECT_EQ(quarter.amountLine, qtext(goodAmount(Good::copper, 0.25 * held)) + QStringLiteral(" من ") +
+                                    qtext(goodAmount(Good::copper, held)));
+  EXPECT_EQ(quarter.button, QStringLiteral("اعرض للبيع مقابل ") + Fmt::money(250));
 }
 
 TEST_F(BazaarTest, SixOffersOfEitherKindBlockTheFormInBothMarkets) {
   const int me = s().player;
-  own().stock[enumIndex(Good::copper)] = 100;
+  stockWorth(Good::copper, 500);
   own().depot.insertOrAssign(UnitType::apc, 4);
   for (int i = 0; i < 3; ++i) offer(me, goodKey(Good::iron), 1, 1);
   for (int i = 0; i < 2; ++i) offer(me, unitKey(UnitType::apc), 1, 1);
@@ -396,8 +400,8 @@ TEST_F(BazaarTest, SixOffersOfEitherKindBlockTheFormInBothMarkets) {
 }
 
 TEST_F(BazaarTest, TheFormKeepsItsChoiceOnlyWhileTheItemIsStillOffered) {
-  own().stock[enumIndex(Good::copper)] = 100;
-  own().stock[enumIndex(Good::iron)] = 100;
+  stockWorth(Good::copper, 500);
+  stockWorth(Good::iron, 200);
   const std::vector<std::string> items = _items(*controller, false);
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(sellFormView(*controller, false, {.key = items[1]}).key, items[1]);
@@ -506,15 +510,15 @@ TEST_F(BazaarTest, TheDialogsSliderAndFieldWriteOneAmount) {
 TEST_F(BazaarTest, TheSheetBuysThroughTheAmountDialogAndListsFromItsSellTab) {
   const std::string copper = goodKey(Good::copper);
   const std::int64_t id = offer(country::baltora, copper, 40, 0.95).id;
-  own().stock[enumIndex(Good::iron)] = 60;
+  stockWorth(Good::iron, 600);
   showBazaar(page, *controller, true, true);
   runFrame();
   auto* arms = findByName<_Bazaar>(&app, QStringLiteral("bazaar-arms"));
   ASSERT_NE(arms, nullptr);
   EXPECT_EQ(arms->state().tab, _Tab::browse);
-  EXPECT_EQ(findByName<QWidget>(arms, QStringLiteral("bazaar-tab-lands")), nullptr);
-  EXPECT_EQ(findByName<QWidget>(arms, QStringLiteral("bazaar-kinds")), nullptr);
-  EXPECT_EQ(findByName<QWidget>(arms, QStringLiteral("offer-buy-") + QString::number(id)), nullptr);
+  EXPECT_TRUE(arms->findChildren<QWidget*>(QStringLiteral("bazaar-tab-lands")).isEmpty());
+  EXPECT_TRUE(arms->findChildren<QWidget*>(QStringLiteral("bazaar-kinds")).isEmpty());
+  EXPECT_TRUE(arms->findChildren<QWidget*>(QStringLiteral("offer-buy-") + QString::number(id)).isEmpty());
   for (SheetRoute* sheet : app.findChildren<SheetRoute*>()) sheet->close();
   runFrame();
   runDeferredDeletes();

@@ -206,7 +206,7 @@ TEST_F(MarketsRealWorldTest, EgyptSellsBidsBuysAndWithdrawsLand) {
   QWidget* market = shown(QStringLiteral("land-market"));
   ASSERT_NE(market, nullptr);
   shoot(QStringLiteral("bazaar-lands"));
-  EXPECT_EQ(findByName<QWidget>(market, QStringLiteral("land-cancel-") + QString::number(ourAuction)), nullptr);
+  EXPECT_TRUE(market->findChildren<QWidget*>(QStringLiteral("land-cancel-") + QString::number(ourAuction)).isEmpty());
   const double before = mine().treasury;
   const double bid = 1.1 * auction.price;
   dialogs.answers = {true};
