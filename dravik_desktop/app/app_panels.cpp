@@ -42,6 +42,8 @@
 #include "features/panels/coalition_sheet.h"
 #include "features/panels/occupied_sheet.h"
 #include "features/panels/military_sheet.h"
+#include "features/panels/bazaar_sheet.h"
+#include "features/panels/land_sheet.h"
 #include "features/panels/nuclear_sheet.h"
 #include "features/panels/raid_sheet.h"
 #include "features/panels/army_sheet.h"
@@ -136,6 +138,8 @@ void registerPanels(Navigator& navigator) {
   registerCoalitionPlanner(navigator);
   registerOccupiedSheet(navigator);
   registerMilitarySheet(navigator);
+  registerBazaar(navigator);
+  registerLandSheet(navigator);
   registerRaidSheet(navigator);
   registerNuclearSheet(navigator);
   registerArmySheet(navigator);

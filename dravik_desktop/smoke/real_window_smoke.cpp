@@ -1508,6 +1508,30 @@ TEST_F(RealWindowSmoke, TheArmedForcesSheetTrainsAndSwitchesTabs) {
   d().park();
 }
 
+// The materials bazaar from the side menu with its four tabs clicked by the X server, the land
+// market among them; then the arms bazaar from the side menu.
+TEST_F(RealWindowSmoke, TheBazaarsOpenTheirTabsAndTheLandMarket) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  ASSERT_TRUE(openFromSideMenu("side-bazaar", QStringLiteral("bazaar-tab-sell"))) << d().failure().toStdString();
+  ProgramDriver::run(400);  // the sheet slides in
+  shoot(QStringLiteral("bazaar-browse-played"));
+  for (const char* tab : {"sell", "mine", "lands"}) {
+    ASSERT_TRUE(d().clickNamed(QStringLiteral("bazaar-tab-") + QLatin1String(tab))) << d().failure().toStdString();
+    ProgramDriver::run(250);
+    shoot(QStringLiteral("bazaar-") + QLatin1String(tab) + QStringLiteral("-played"));
+  }
+  EXPECT_NE(d().find(QStringLiteral("land-market")), nullptr);
+  ASSERT_TRUE(closeSheets());
+  ASSERT_TRUE(openFromSideMenu("side-arms", QStringLiteral("bazaar-arms"))) << d().failure().toStdString();
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("bazaar-arms-played"));
+  EXPECT_EQ(d().find(QStringLiteral("bazaar-tab-lands")), nullptr);
+  ASSERT_TRUE(closeSheets());
+  d().park();
+}
+
 // The war room's strikes tab at war with Libya: a Libyan capital picked through the picker, the
 // nuclear programme sheet and the raid sheet opened from the tab, each closed again.
 TEST_F(RealWindowSmoke, TheStrikesTabAimsAndOpensTheNuclearAndRaidSheets) {

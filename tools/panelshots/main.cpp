@@ -63,6 +63,8 @@
 #include "features/panels/war_wars_tab.h"
 #include "features/panels/coalition_sheet.h"
 #include "features/panels/occupied_sheet.h"
+#include "features/panels/bazaar_sheet.h"
+#include "features/panels/land_sheet.h"
 #include "game/services/profile_service.h"
 #include "ui/dialog_route.h"
 #include "features/panels/military_sheet.h"
@@ -83,6 +85,7 @@
 #include "data/world_atlas.h"
 #include "engine/commands.h"
 #include "engine/futures_system.h"
+#include "engine/land_system.h"
 #include "engine/council_system.h"
 #include "engine/message_system.h"
 #include "engine/bloc_week.h"
@@ -822,6 +825,32 @@ bool goodsShot(Scene& s) {
   if (auto* tab = s.find(QStringLiteral("market-tab-arms"))) tab->click();
   ok = s.shoot(QStringLiteral("market-arms")) && ok;
   s.closeAll();
+  return ok;
+}
+
+/// Both bazaars on each tab, the land sale of an own province and the land market.
+bool marketsShot(Scene& s) {
+  GameController& c = s.controller;
+  bool ok = true;
+  for (const bool arms : {false, true}) {
+    showBazaar(s.page, c, arms);
+    const QString market = arms ? QStringLiteral("bazaar-arms-") : QStringLiteral("bazaar-goods-");
+    for (const char* tab : {"browse", "sell", "mine", "lands"}) {
+      auto* button = s.find(QStringLiteral("bazaar-tab-") + QLatin1String(tab));
+      if (!button) continue;
+      button->click();
+      ok = s.shoot(market + QLatin1String(tab)) && ok;
+    }
+    s.closeAll();
+  }
+  const int me = c.state().player;
+  for (std::size_t p = 0; p < c.state().provinces.size(); ++p) {
+    if (c.state().provinces[p].owner != me || c.sim().lands().blocker(me, static_cast<int>(p))) continue;
+    showLandSale(s.page, c, static_cast<int>(p));
+    ok = s.shoot(QStringLiteral("land-sale")) && ok;
+    s.closeAll();
+    break;
+  }
   return ok;
 }
 
@@ -1568,6 +1597,7 @@ const std::vector<Shot>& shotTable() {
       {"coalition-join", coalitionJoinShot},
       {"occupied", occupiedShot},
       {"military", militaryShot},
+      {"markets", marketsShot},
       {"strikes", strikesShot},
       {"raid", raidShot},
       {"nuclear", nuclearShot},

@@ -22,6 +22,7 @@
 #include "features/game/act.h"
 #include "features/game/game_controller.h"
 #include "features/panels/help_sheet.h"
+#include "features/panels/land_sheet.h"
 #include "features/panels/live_page.h"
 #include "features/panels/nuclear_memorial.h"
 #include "features/panels/province_sheet.h"
@@ -322,11 +323,7 @@ _Info::_Info(GameController& controller, const ProvinceInfoView& view, _Province
     }
   }
 
-  // not yet: the land box (sale of this province's land, bids and buy-back) stands here.
-  auto* land = new QWidget(this);
-  land->setObjectName(QStringLiteral("province-land"));
-  land->setProperty("province", province);
-  column->addWidget(land);
+  column->addWidget(new LandBox(controller, province, this));
   column->addStretch(1);
 }
 
