@@ -45,8 +45,8 @@ namespace {
 
 constexpr unsigned int kBubbleLightBlue = 0xFF7DD3FC;
 constexpr unsigned int kMineFill = 0xFF2E1F5E;
-constexpr double kRound = 14;
-constexpr double kSharp = 4;
+constexpr double kBubbleRound = 14;
+constexpr double kBubbleSharp = 4;
 
 const CountryDef* _countryDef(const GameState& s, std::int64_t country) {
   const auto& countries = s.atlasRef().countries;
@@ -335,18 +335,18 @@ void _Bubble::paintEvent(QPaintEvent*) {
   const bool startSide = view_.mine && !view_.owner;
   const bool sharpRight = startSide == (layoutDirection() == Qt::RightToLeft);
   const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  const double br = sharpRight ? kSharp : kRound;
-  const double bl = sharpRight ? kRound : kSharp;
+  const double br = sharpRight ? kBubbleSharp : kBubbleRound;
+  const double bl = sharpRight ? kBubbleRound : kBubbleSharp;
   QPainterPath path;
-  path.moveTo(r.left() + kRound, r.top());
-  path.lineTo(r.right() - kRound, r.top());
-  path.arcTo(QRectF(r.right() - 2 * kRound, r.top(), 2 * kRound, 2 * kRound), 90, -90);
+  path.moveTo(r.left() + kBubbleRound, r.top());
+  path.lineTo(r.right() - kBubbleRound, r.top());
+  path.arcTo(QRectF(r.right() - 2 * kBubbleRound, r.top(), 2 * kBubbleRound, 2 * kBubbleRound), 90, -90);
   path.lineTo(r.right(), r.bottom() - br);
   path.arcTo(QRectF(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
   path.lineTo(r.left() + bl, r.bottom());
   path.arcTo(QRectF(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
-  path.lineTo(r.left(), r.top() + kRound);
-  path.arcTo(QRectF(r.left(), r.top(), 2 * kRound, 2 * kRound), 180, -90);
+  path.lineTo(r.left(), r.top() + kBubbleRound);
+  path.arcTo(QRectF(r.left(), r.top(), 2 * kBubbleRound, 2 * kBubbleRound), 180, -90);
   path.closeSubpath();
   p.setPen(QPen(edge, 1));
   p.setBrush(fill);
