@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QScrollArea>
@@ -1505,6 +1506,33 @@ TEST_F(RealWindowSmoke, TheArmedForcesSheetTrainsAndSwitchesTabs) {
   ProgramDriver::run(400);
   shoot(QStringLiteral("military-warroom-played"));
   ASSERT_TRUE(closeSheets());
+  d().park();
+}
+
+// The world forum from its entry: a post written in the field comes back as the newest bubble.
+TEST_F(RealWindowSmoke, TheWorldForumTakesAPost) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  navigate(screen, c, ShowWorldChat{});
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("letter-text")) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  auto* field = qobject_cast<QPlainTextEdit*>(d().find(QStringLiteral("letter-text")));
+  ASSERT_TRUE(field);
+  field->setPlainText(QStringLiteral("مصر ترحب بكل الوفود في القاهرة"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("letter-send"))) << d().failure().toStdString();
+  std::int64_t posted = 0;
+  ASSERT_TRUE(ProgramDriver::waitFor([&] {
+    for (const LeaderMessage& m : c->state().messages)
+      if (m.from == c->state().player && m.to == kWorldChannel && m.text == "مصر ترحب بكل الوفود في القاهرة") posted = m.id;
+    return posted != 0 && d().find(QStringLiteral("bubble-") + QString::number(posted)) != nullptr;
+  }));
+  EXPECT_TRUE(field->toPlainText().isEmpty());
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("thread-forum-played"));
+  EXPECT_TRUE(closeSheets());
   d().park();
 }
 

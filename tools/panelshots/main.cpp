@@ -48,6 +48,7 @@
 #include "features/panels/province_sheet.h"
 #include "features/panels/ranking_sheet.h"
 #include "features/panels/letters_sheet.h"
+#include "features/panels/letters_thread.h"
 #include "features/panels/proposal_card.h"
 #include "features/panels/strike_target_sheet.h"
 #include "features/panels/treaty_builder.h"
@@ -254,6 +255,21 @@ bool lettersPicker(Scene& s) {
   ok = s.shoot(QStringLiteral("letters-picker-narrow")) && ok;
   s.window.resize(1280, 800);
   s.closeAll();
+  return ok;
+}
+
+/// The world forum, then the conversation with the latest correspondent.
+bool lettersThreads(Scene& s) {
+  writeLetters(s);
+  showLetters(s.page, s.controller, kForumConversation);
+  bool ok = s.shoot(QStringLiteral("letters-forum"));
+  s.closeAll();
+  const std::vector<int> others = s.controller.sim().messages().correspondents(s.controller.state().player);
+  if (!others.empty()) {
+    showLetters(s.page, s.controller, others.front());
+    ok = s.shoot(QStringLiteral("letters-thread")) && ok;
+    s.closeAll();
+  }
   return ok;
 }
 
@@ -1597,6 +1613,7 @@ const std::vector<Shot>& shotTable() {
       {"coalition-join", coalitionJoinShot},
       {"occupied", occupiedShot},
       {"military", militaryShot},
+      {"letters-threads", lettersThreads},
       {"markets", marketsShot},
       {"strikes", strikesShot},
       {"raid", raidShot},

@@ -40,6 +40,8 @@ struct BoardRow {
   QString name;       // the player
   QString countryAr;  // "ca"
   double score = 0;
+  QString country;          // "c": the atlas id of the player's country
+  bool supporter = false;   // "g": a gold supporter
 };
 
 class OnlineSession : public QObject {

@@ -13,6 +13,7 @@
 #include "core/theme/accent_colors.h"
 #include "features/game/game_controller.h"
 #include "features/panels/letters_markers.h"
+#include "features/panels/letters_thread.h"
 #include "features/panels/letters_views.h"
 #include "ui/dialog_service.h"
 #include "ui/flags.h"
@@ -385,16 +386,6 @@ ThreadHead threadHead(const GameController& controller, std::int64_t conversatio
   return {qtext(s.nameOf(static_cast<int>(conversation))), "forum", Kit::violet};
 }
 
-_Thread::_Thread(GameController& controller, std::int64_t conversation, std::optional<std::string> bloc,
-                 QWidget* parent)
-    : QWidget(parent) {
-  // not yet: the conversation's messages as bubbles, its seen marker, its actions and the input row.
-  (void)controller;
-  (void)conversation;
-  (void)bloc;
-  setObjectName(QStringLiteral("letters-thread"));
-}
-
 // ---- Opening -------------------------------------------------------------------------------------
 
 void showLetters(QWidget* context, GameController& controller, std::optional<std::int64_t> country,
@@ -407,10 +398,12 @@ void showLetters(QWidget* context, GameController& controller, std::optional<std
         if (bloc || country) {
           const std::int64_t id = bloc ? kBlocConversation : *country;
           const ThreadHead head = threadHead(*target, id, bloc);
+          auto* thread = new _Thread(*target, id, bloc);
           return new GameSheet({.title = head.title,
                                 .icon = iconNamed(head.icon),
                                 .iconColor = QColor::fromRgba(head.color),
-                                .child = new _Thread(*target, id, bloc)});
+                                .child = thread,
+                                .actions = {thread->clearButton()}});
         }
         return new GameSheet({.title = QStringLiteral("الرسائل"),
                               .icon = iconNamed("forum"),

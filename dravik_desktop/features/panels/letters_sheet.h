@@ -129,15 +129,6 @@ class _Inbox : public QWidget {
   QScrollArea* scroll_ = nullptr;
 };
 
-/// One conversation in its sheet. Not yet written: the list, the input and the actions.
-class _Thread : public QWidget {
-  Q_OBJECT
-
- public:
-  _Thread(GameController& controller, std::int64_t conversation, std::optional<std::string> bloc,
-          QWidget* parent = nullptr);
-};
-
 /// The title and icon a conversation's sheet carries.
 struct ThreadHead {
   QString title;
