@@ -173,6 +173,9 @@ class _Thread : public QWidget {
           QWidget* parent = nullptr);
 
   const _ThreadState& state() const { return state_; }
+  /// A conversation takes all the height its sheet allows.
+  QSize sizeHint() const override { return {QWidget::sizeHint().width(), 4000}; }
+  bool hasHeightForWidth() const override { return false; }
   /// The header's clearing button; shown only while the conversation with a country has letters.
   QWidget* clearButton() const { return clear_; }
 

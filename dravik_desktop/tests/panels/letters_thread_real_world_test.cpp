@@ -142,7 +142,7 @@ TEST_F(LettersThreadRealWorldTest, EgyptWritesInEveryKindOfConversation) {
     click(top(), QStringLiteral("bubble-menu-mute"));
   }
   EXPECT_TRUE(isMuted(c, libya));
-  EXPECT_EQ(findByName(forum, loudName), nullptr);
+  EXPECT_TRUE(forum->findChildren<QWidget*>(loudName).isEmpty());
 
   // Letters to Saudi Arabia until the day's limit: the ninth is refused and kept in the field.
   _Thread* letters = open(c, saudi);
