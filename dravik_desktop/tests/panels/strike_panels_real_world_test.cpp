@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "features/game/map_screen/selection_card.h"
+#include "features/panels/nuclear_memorial.h"
 #include "features/panels/nuclear_sheet.h"
 #include "features/panels/raid_sheet.h"
 #include "features/panels/strikes_panel.h"
