@@ -90,6 +90,7 @@ TEST_F(OperationSheetTest, WhatTheSheetListsAndInWhichOrder) {
     EXPECT_EQ(child(sheet, QStringLiteral("ops-empty")), nullptr);
     for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
     runFrame();
+    test::runDeferredDeletes();
   }
   // At war with nothing launched: the button opens the planner, the hint stands under the title.
   {
