@@ -81,8 +81,10 @@ TEST_F(OperationRealWorldTest, IndiaAtWarWithPakistan) {
   // A blitz with the proposed forces.
   op_planner::_Planner* planner = openPlanner();
   ASSERT_NE(planner, nullptr);
+  shoot(QStringLiteral("operation-real-planner"));
   target(planner, border[0]);
   click(planner, QStringLiteral("doctrine-blitz"));
+  shoot(QStringLiteral("operation-real-planner-target"));
   const std::vector<std::int64_t> proposed = planner->plan()._pickedArmies;
   ASSERT_FALSE(proposed.empty());
   click(planner, QStringLiteral("planner-launch"));
@@ -118,7 +120,7 @@ TEST_F(OperationRealWorldTest, IndiaAtWarWithPakistan) {
   EXPECT_EQ(toast(), QStringLiteral("أُلغيت العملية"));
   EXPECT_EQ(find().status, OpStatus::cancelled);
   EXPECT_EQ(findByName<LineText>(sheet, key + QStringLiteral("-status"))->text(), QStringLiteral("أُلغيت"));
-  EXPECT_EQ(findByName<QWidget>(sheet, key + QStringLiteral("-cancel")), nullptr);
+  EXPECT_EQ(sheet->findChild<QWidget*>(key + QStringLiteral("-cancel")), nullptr);
   closeSheets();
 
   // The dialog check's report of the cancelled operation.
@@ -128,6 +130,7 @@ TEST_F(OperationRealWorldTest, IndiaAtWarWithPakistan) {
   auto* report = findByName<QLabel>(&app, QStringLiteral("op-report-title"));
   ASSERT_NE(report, nullptr);
   EXPECT_EQ(report->text(), QString::fromStdString(find().name) + QStringLiteral(": أُلغيت"));
+  shoot(QStringLiteral("operation-real-report"));
   click(&app, QStringLiteral("op-report-ok"));
   EXPECT_EQ(reported, 1);
 
