@@ -128,34 +128,38 @@ class _RingGauge : public QWidget {
   QString label_;
 };
 
-/// The section's number in a small red circle, then its title.
-class _SectionMarker : public QWidget {
+/// The section's number in a small red circle.
+class _SectionNumber : public QWidget {
  public:
-  _SectionMarker(const QString& number, const QString& title, QWidget* parent) : QWidget(parent), number_(number) {
-    setAccessibleName(title);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(30, 6, 0, 2);
-    row->setSpacing(8);
-    row->addWidget(new LineText(title, kitFont(16, 900), Qt::white, this), 1);
-  }
+  _SectionNumber(QString number, QWidget* parent) : QWidget(parent), number_(std::move(number)) { setFixedSize(22, 22); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const int y = (height() - 22) / 2 + 2;
-    const QRectF circle(layoutDirection() == Qt::RightToLeft ? width() - 22 : 0, y, 22, 22);
     p.setPen(Qt::NoPen);
     p.setBrush(argb(Kit::red));
-    p.drawEllipse(circle);
+    p.drawEllipse(QRectF(rect()));
     p.setPen(Qt::white);
     p.setFont(kitFont(12, 900));
-    p.drawText(circle, Qt::AlignCenter, number_);
+    p.drawText(QRectF(rect()), Qt::AlignCenter, number_);
   }
 
  private:
   QString number_;
 };
+
+/// The section's number, then its title.
+QWidget* _sectionMarker(const QString& number, const QString& title, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  row->setAccessibleName(title);
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 6, 0, 2);
+  line->setSpacing(8);
+  line->addWidget(new _SectionNumber(number, row));
+  line->addWidget(new LineText(title, kitFont(16, 900), Qt::white, row), 1);
+  return row;
+}
 
 QWidget* _subHeading(const QString& text, const char* icon, const QString& name, QWidget* parent) {
   auto* row = new QWidget(parent);
@@ -535,7 +539,7 @@ void _Planner::rebuild() {
   QWidget* body = column->parentWidget();
   const QPointer<_Planner> self(this);
 
-  column->addWidget(new _SectionMarker(QStringLiteral("1"), QStringLiteral("الهدف"), body));
+  column->addWidget(_sectionMarker(QStringLiteral("1"), QStringLiteral("الهدف"), body));
   if (!view.hasTarget) {
     auto* pick = new PrimaryButton({.label = QStringLiteral("اختر الدولة ثم المدينة"),
                                     .action = [self] {
@@ -575,7 +579,7 @@ void _Planner::rebuild() {
     column->addWidget(card);
   }
 
-  column->addWidget(new _SectionMarker(QStringLiteral("2"), QStringLiteral("الخطة"), body));
+  column->addWidget(_sectionMarker(QStringLiteral("2"), QStringLiteral("الخطة"), body));
   for (const DoctrineCardView& card : view.doctrines) {
     const Doctrine doctrine = card.doctrine;
     column->addWidget(new _DoctrineCard(
@@ -594,7 +598,7 @@ void _Planner::rebuild() {
 
 void _Planner::addForces_(QVBoxLayout* column, QWidget* body, const OpPlannerView& view) {
   const QPointer<_Planner> self(this);
-  column->addWidget(new _SectionMarker(QStringLiteral("3"), QStringLiteral("القوات"), body));
+  column->addWidget(_sectionMarker(QStringLiteral("3"), QStringLiteral("القوات"), body));
   auto empty = [&](const QString& text, const char* name) {
     column->addWidget(wrappedLabel(text, 12.5, 500, Kit::grey, QString::fromUtf8(name), body));
   };
