@@ -32,6 +32,7 @@ namespace province = fixture::province;
 using op_planner::_Planner;
 using op_planner::_PlannerState;
 using test::findByName;
+using test::runDeferredDeletes;
 using test::runFrame;
 
 constexpr int kTarget = province::balNorth;  // coastal

@@ -4,6 +4,7 @@
 // cancelled operation, a landing kept on an inland target and refused, and
 // the fourth running operation refused.
 #include <QAbstractButton>
+#include <QLabel>
 
 #include "features/panels/operation_sheet.h"
 #include "features/panels/strike_target_sheet.h"
@@ -19,6 +20,8 @@
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
+
+using test::findByName;
 
 class OperationRealWorldTest : public test::RealWorldPanelTest {
  protected:
