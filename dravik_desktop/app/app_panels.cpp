@@ -42,6 +42,7 @@
 #include "features/panels/coalition_sheet.h"
 #include "features/panels/occupied_sheet.h"
 #include "features/panels/military_sheet.h"
+#include "features/panels/operation_sheet.h"
 #include "features/panels/bazaar_sheet.h"
 #include "features/panels/land_sheet.h"
 #include "features/panels/nuclear_sheet.h"
@@ -138,6 +139,7 @@ void registerPanels(Navigator& navigator) {
   registerCoalitionPlanner(navigator);
   registerOccupiedSheet(navigator);
   registerMilitarySheet(navigator);
+  registerOperationSheet(navigator);
   registerBazaar(navigator);
   registerLandSheet(navigator);
   registerRaidSheet(navigator);

@@ -1509,6 +1509,30 @@ TEST_F(RealWindowSmoke, TheArmedForcesSheetTrainsAndSwitchesTabs) {
   d().park();
 }
 
+// The operations sheet over the game screen: Egypt at war, its new-plan button opens the planner,
+// whose target button opens the strike target picker.
+TEST_F(RealWindowSmoke, TheOperationsSheetOpensThePlannerAndItsTargetPicker) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  navigate(screen, c, ShowOperations{});
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("operations")) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  shoot(QStringLiteral("operations-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("ops-new-plan"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("operation-planner")) != nullptr; }));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("operation-planner-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("planner-pick"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("strike-target-sheet")) != nullptr; }));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("operation-target-played"));
+  ASSERT_TRUE(closeSheets());
+  d().park();
+}
+
 // The world forum from its entry: a post written in the field comes back as the newest bubble.
 TEST_F(RealWindowSmoke, TheWorldForumTakesAPost) {
   ASSERT_TRUE(gRun->started);

@@ -71,6 +71,7 @@
 #include "features/panels/military_sheet.h"
 #include "features/panels/army_sheet.h"
 #include "features/panels/unit_order_card.h"
+#include "features/panels/operation_sheet.h"
 #include "features/panels/nuclear_memorial.h"
 #include "features/panels/nuclear_sheet.h"
 #include "features/panels/province_sheet.h"
@@ -1480,6 +1481,87 @@ struct Shot {
   std::function<bool(Scene&)> take;
 };
 
+/// Two operations of the player on Mexico (one running a few days, one called off) and one of
+/// Mexico's against the player; staged once.
+void stageOperations(Scene& s) {
+  GameState& st = s.controller.state();
+  if (s.enemies.empty()) return;
+  if (std::any_of(st.militaryOps.begin(), st.militaryOps.end(), [&st](const MilitaryOperation& op) { return op.owner == st.player; }))
+    return;
+  const int enemy = s.enemies.front();
+  std::vector<int> targets;
+  for (const ProvinceState& p : st.provinces)
+    if (p.controller() == enemy) targets.push_back(p.index);
+  for (std::size_t i = 0; i < 2 && i < targets.size(); ++i) {
+    op_planner::_PlannerState plan;
+    plan._target = StrikeAim{.province = targets[i], .name = QStringLiteral("هدف")};
+    op_planner::_Planner::_suggest(s.controller, plan);
+    const CommandResult r = s.controller.sim().commands().apply(
+        st.player, GameCommand::launchOp(targets[i], plan._doctrine, plan._pickedArmies, plan._pickedFleets,
+                                         plan._pickedMissiles, plan._pickedWings));
+    if (!r.ok) std::fprintf(stderr, "%s: no operation: %s\n", kTool, r.msg.value_or("").c_str());
+  }
+  for (int day = 0; day < 3; ++day) s.controller.sim().tick();
+  for (const MilitaryOperation& op : st.militaryOps)
+    if (op.owner == st.player && op.status == OpStatus::active && op.target != targets.front()) {
+      s.controller.sim().commands().apply(st.player, GameCommand::opCancel(op.id));
+      break;
+    }
+  const int home = st.atlasRef().countries[static_cast<std::size_t>(st.player)].capitalProvince;
+  st.militaryOps.emplace_back(st.newId(), enemy, st.player, home, Doctrine::blitz, "عملية العاصفة", static_cast<int>(st.day) - 1,
+                              std::vector<std::int64_t>{}, std::vector<std::int64_t>{}, std::vector<std::int64_t>{},
+                              UnitMap{});
+  st.militaryOps.back().note(static_cast<int>(st.day), "بدأت مرحلة الضربات الجوية");
+  st.setKnows(st.player, enemy, 60);
+  s.controller.refresh(true);
+}
+
+bool operationsShot(Scene& s) {
+  stageOperations(s);
+  showOperations(s.page, s.controller);
+  bool ok = s.shoot(QStringLiteral("operations"));
+  if (auto* scroll = s.window.findChild<QScrollArea*>(QStringLiteral("operations-scroll"))) {
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ok = s.shoot(QStringLiteral("operations-end")) && ok;
+  }
+  s.closeAll();
+  return ok;
+}
+
+bool operationReportShot(Scene& s) {
+  stageOperations(s);
+  const GameState& st = s.controller.state();
+  const auto ended = std::find_if(st.militaryOps.begin(), st.militaryOps.end(), [&st](const MilitaryOperation& op) {
+    return op.owner == st.player && op.status != OpStatus::active;
+  });
+  if (ended == st.militaryOps.end()) return false;
+  showOperationReport(s.page, s.controller, *ended);
+  const bool ok = s.shoot(QStringLiteral("operation-report"));
+  s.closeAll();
+  return ok;
+}
+
+bool operationPlannerShot(Scene& s) {
+  showOperationPlanner(s.page, s.controller);
+  bool ok = s.shoot(QStringLiteral("operation-planner"));
+  auto* planner = s.window.findChild<op_planner::_Planner*>(QStringLiteral("operation-planner"));
+  if (!planner || s.enemies.empty()) return false;
+  planner->_pickTarget();
+  settle(200);
+  auto* picker = s.window.findChild<_StrikeTargetSheet*>();
+  const GameState& st = s.controller.state();
+  const int capital = st.atlasRef().countries[static_cast<std::size_t>(s.enemies.front())].capitalProvince;
+  if (!picker) return false;
+  picker->finish(strikeAimAt(s.controller, capital));
+  ok = s.shoot(QStringLiteral("operation-planner-target")) && ok;
+  if (auto* scroll = s.window.findChild<QScrollArea*>(QStringLiteral("planner-scroll"))) {
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ok = s.shoot(QStringLiteral("operation-planner-forces")) && ok;
+  }
+  s.closeAll();
+  return ok;
+}
+
 // ---- Strikes, raid, nuclear programme and memorial ------------------------------------------------
 
 /// The enemy's first place within cruise range, none without one.
@@ -1613,6 +1695,9 @@ const std::vector<Shot>& shotTable() {
       {"coalition-join", coalitionJoinShot},
       {"occupied", occupiedShot},
       {"military", militaryShot},
+      {"operations", operationsShot},
+      {"operation-report", operationReportShot},
+      {"operation-planner", operationPlannerShot},
       {"letters-threads", lettersThreads},
       {"markets", marketsShot},
       {"strikes", strikesShot},

@@ -10,6 +10,7 @@
 #include "features/game/game_controller.h"
 #include "features/game/tap_card.h"
 #include "features/panels/letters_markers.h"
+#include "features/panels/operation_sheet.h"
 #include "ui/format.h"
 #include "ui/widgets.h"
 
@@ -150,16 +151,10 @@ QWidget* _OpsCard(GameController& controller, QWidget* parent) {
     if (visibleOp(s, op)) ops.push_back(&op);
   QVBoxLayout* list = nullptr;
   QWidget* body = column(list);
-  // not yet: each operation drawn as the operations screen's compact card
   for (std::size_t i = 0; i < ops.size() && i < 3; ++i) {
-    const MilitaryOperation& op = *ops[i];
-    const bool hostile = op.owner != s.player;
-    const QString line = QString::fromStdString(op.name) + QStringLiteral(" · ") +
-                         QString::fromStdString(s.nameOf(hostile ? op.owner : op.defender)) + QStringLiteral(" · ") +
-                         provinceAr(s, op.target);
-    auto* row = new LineText(line, kitFont(12, 700), QColor::fromRgba(hostile ? Kit::red : Kit::amber), body);
-    row->setObjectName(QStringLiteral("op-") + QString::number(static_cast<int>(i)));
-    list->addWidget(row);
+    auto* card = new OperationCard(controller, *ops[i], ops[i]->owner != s.player, false, true, body);
+    card->setObjectName(QStringLiteral("op-") + QString::number(static_cast<int>(i)));
+    list->addWidget(card);
   }
   return named(_Card({.title = QStringLiteral("العمليات العسكرية (") + QString::number(ops.size()) + QStringLiteral(")"),
                       .icon = iconNamed("military_tech"),

@@ -17,6 +17,7 @@
 #include "features/game/rush.h"
 #include "features/panels/battle_report_sheet.h"
 #include "features/panels/live_page.h"
+#include "features/panels/operation_sheet.h"
 #include "features/panels/war_army_rows.h"
 #include "ui/chip_wrap.h"
 #include "ui/format.h"
@@ -76,20 +77,6 @@ QString _fleetMissionLabel(FleetMission mission) {
       return QStringLiteral("في الميناء");
     case FleetMission::breakBlockade:
       return QStringLiteral("كسر الحصار");
-  }
-  return {};
-}
-
-QString _opStatusLabel(OpStatus status) {
-  switch (status) {
-    case OpStatus::active:
-      return QStringLiteral("جارية");
-    case OpStatus::success:
-      return QStringLiteral("نجحت");
-    case OpStatus::failed:
-      return QStringLiteral("فشلت");
-    case OpStatus::cancelled:
-      return QStringLiteral("أُلغيت");
   }
   return {};
 }
@@ -237,21 +224,12 @@ class _LiveRow : public QWidget {
   LiveRowView view_;
 };
 
-/// One operation on a line: its name, target and status.
-QWidget* _operationLine(const GameState& state, const MilitaryOperation& op, unsigned int color, QWidget* parent) {
-  // not yet: the shared operation card, hostile and compact for enemy operations, detailed for ours,
-  // compact for finished ones.
-  auto* line = new QWidget(parent);
-  line->setObjectName(QStringLiteral("live-op-") + QString::number(op.id));
-  auto* row = new QHBoxLayout(line);
-  row->setContentsMargins(12, 6, 12, 6);
-  row->setSpacing(8);
-  row->addWidget(new IconView(iconNamed("flag"), 18, argb(color), line));
-  row->addWidget(new LineText(qtext(op.name) + QStringLiteral(" · ") + _livePlace(state, op.target) +
-                                  QStringLiteral(" · ") + _opStatusLabel(op.status),
-                              kitFont(13, 700), Qt::white, line),
-                 1);
-  return line;
+/// One operation as the shared card, under the name the tab has always given it.
+QWidget* _operationCard(GameController& controller, const MilitaryOperation& op, bool hostile, bool detailed,
+                        bool compact, QWidget* parent) {
+  auto* card = new OperationCard(controller, op, hostile, detailed, compact, parent);
+  card->setObjectName(QStringLiteral("live-op-") + QString::number(op.id));
+  return card;
 }
 
 }  // namespace
@@ -403,7 +381,6 @@ void _Live::rebuild() {
 
 QWidget* _Live::build_() {
   GameController& controller = *controller_;
-  const GameState& state = controller.state();
   const LiveTabView view = liveTabView(controller);
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("war-live-page"));
@@ -433,11 +410,13 @@ QWidget* _Live::build_() {
   }
   if (!view.enemyOps.empty()) {
     section("live-enemy-ops", QStringLiteral("عمليات معادية ضدنا"), "warning", Kit::red);
-    for (const MilitaryOperation* op : view.enemyOps) column->addWidget(_operationLine(state, *op, Kit::red, page));
+    for (const MilitaryOperation* op : view.enemyOps)
+      column->addWidget(_operationCard(controller, *op, true, false, true, page));
   }
   if (!view.ourOps.empty()) {
     section("live-our-ops", count("عملياتنا العسكرية", view.ourOps.size()), "military_tech", Kit::amber);
-    for (const MilitaryOperation* op : view.ourOps) column->addWidget(_operationLine(state, *op, Kit::amber, page));
+    for (const MilitaryOperation* op : view.ourOps)
+      column->addWidget(_operationCard(controller, *op, false, true, false, page));
   }
   if (!view.armies.empty()) {
     section("live-armies", count("جيوش في الطريق", view.armies.size()), "directions_walk", Kit::sky);
@@ -465,7 +444,8 @@ QWidget* _Live::build_() {
   }
   if (!view.finishedOps.empty()) {
     section("live-finished", QStringLiteral("عمليات انتهت"), "history", Kit::grey);
-    for (const MilitaryOperation* op : view.finishedOps) column->addWidget(_operationLine(state, *op, Kit::grey, page));
+    for (const MilitaryOperation* op : view.finishedOps)
+      column->addWidget(_operationCard(controller, *op, false, false, true, page));
   }
   column->addStretch(1);
   return page;
