@@ -42,6 +42,9 @@
 #include "features/panels/coalition_sheet.h"
 #include "features/panels/occupied_sheet.h"
 #include "features/panels/military_sheet.h"
+#include "features/panels/event_dialog.h"
+#include "features/panels/outcome_dialog.h"
+#include "features/panels/more_menu.h"
 #include "features/menu/achievements_screen.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
@@ -133,6 +136,9 @@ void registerPanels(Navigator& navigator) {
   registerCoalitionPlanner(navigator);
   registerOccupiedSheet(navigator);
   registerMilitarySheet(navigator);
+  registerEventDialog(navigator);
+  registerOutcomeDialog(navigator);
+  registerMoreMenu(navigator);
 }
 
 }  // namespace dravik
