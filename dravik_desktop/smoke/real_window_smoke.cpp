@@ -1091,7 +1091,9 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
   ASSERT_TRUE(gRun->started);
   GameController* c = d().controller();
   ASSERT_TRUE(c);
-  auto closeDialogs = [this] {
+  auto closeDialogs = [this, c] {
+    // A decision card of the days just played would open again at once: this test is about the clock.
+    c->state().pendingEvents.clear();
     for (DialogRoute* dialog : root().findChildren<DialogRoute*>()) dialog->close();
   };
   closeDialogs();
