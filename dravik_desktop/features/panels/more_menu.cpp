@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 
 #include <utility>
 
@@ -67,6 +68,13 @@ class _MoreTile : public QAbstractButton {
   }
 };
 
+/// As tall as the grid, so the sheet grows to its cap before the grid scrolls.
+class _GridScroll : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+};
+
 /// The grid in three columns; a tap closes the menu, then runs the tile with the menu's opener.
 QWidget* moreGrid(GameController& controller, const QPointer<QWidget>& opener, SheetRoute& sheet) {
   auto* body = new QWidget;
@@ -89,7 +97,11 @@ QWidget* moreGrid(GameController& controller, const QPointer<QWidget>& opener, S
     ++i;
   }
   for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 1);
-  return body;
+  auto* scroll = new _GridScroll;
+  scroll->setObjectName(QStringLiteral("more-scroll"));
+  makeClearScroll(scroll);
+  scroll->setWidget(body);
+  return scroll;
 }
 
 }  // namespace
