@@ -20,7 +20,7 @@ TEST(ContinuePlaying, AfterAVictoryTheGameGoesOnAndNoFurtherVictoryIsDeclared) {
   EXPECT_EQ(w.sim.state.outcome.status, "playing");
   EXPECT_EQ(w.sim.state.outcome.title, "النصر: القوة العظمى");  // the record keeps how it was won
   // Saved as a real, so the yearly check reads it back the same.
-  EXPECT_NE(w.saved().find(R"("victoryAck":1E0)"), std::string::npos) << w.saved();
+  EXPECT_NE(w.saved().find(R"("victoryAck":1.0)"), std::string::npos) << w.saved();
   const std::int64_t day = w.sim.state.day;
   w.sim.tick();
   EXPECT_EQ(w.sim.state.day, day + 1);

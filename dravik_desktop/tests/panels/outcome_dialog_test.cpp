@@ -155,7 +155,7 @@ TEST_F(OutcomeDialogTest, ContinuingAfterAVictoryKeepsTheAcknowledgementInTheSav
   EXPECT_EQ(dialog(), nullptr);
   EXPECT_FALSE(c.outcomeShown);
   EXPECT_EQ(c.state().outcome.status, "playing");
-  EXPECT_NE(writeJson(c.state().toJson()).find(R"("victoryAck":1E0)"), std::string::npos);
+  EXPECT_NE(writeJson(c.state().toJson()).find(R"("victoryAck":1.0)"), std::string::npos);
 }
 
 TEST_F(OutcomeDialogTest, ANewGovernmentTakesOverAfterALostElectionAndTheClockRunsAgain) {
