@@ -152,6 +152,8 @@ CommandResult event(CommandExecutor& x, int country, const CommandArgs& a) {
 CommandResult buyGood(CommandExecutor& x, int country, const CommandArgs& a) {
   Good good = goodAt(a["g"]);
   double quantity = a.real("q");
+  // A stock beyond what a save can hold would leave a game that no longer loads.
+  if (quantity > static_cast<double>(CommandExecutor::kMaxCount)) throw InvalidCommand("كمية غير صالحة");
   return CommandResult::of(x.sim().economy().buyGood(country, good, quantity),
                            "وصل " + goodDef(good).name + " إلى المخازن");
 }
