@@ -42,6 +42,9 @@
 #include "features/panels/coalition_sheet.h"
 #include "features/panels/occupied_sheet.h"
 #include "features/panels/military_sheet.h"
+#include "features/panels/event_dialog.h"
+#include "features/panels/outcome_dialog.h"
+#include "features/panels/more_menu.h"
 #include "features/panels/operation_sheet.h"
 #include "features/panels/bazaar_sheet.h"
 #include "features/panels/land_sheet.h"
@@ -139,6 +142,9 @@ void registerPanels(Navigator& navigator) {
   registerCoalitionPlanner(navigator);
   registerOccupiedSheet(navigator);
   registerMilitarySheet(navigator);
+  registerEventDialog(navigator);
+  registerOutcomeDialog(navigator);
+  registerMoreMenu(navigator);
   registerOperationSheet(navigator);
   registerBazaar(navigator);
   registerLandSheet(navigator);

@@ -72,6 +72,7 @@
 #undef slots
 #include "data/world_atlas.h"
 #include "engine/commands.h"
+#include "engine/event_system.h"
 #include "engine/facility_system.h"
 #include "engine/game_command.h"
 #include "engine/message_system.h"
@@ -83,6 +84,9 @@
 #include "model/forces.h"
 #include "model/game_state.h"
 #include "rules/laws.h"
+#include "rules/events.h"
+#include "model/events_state.h"
+#include "model/json_util.h"
 
 namespace dravik {
 namespace {
@@ -1088,7 +1092,9 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
   ASSERT_TRUE(gRun->started);
   GameController* c = d().controller();
   ASSERT_TRUE(c);
-  auto closeDialogs = [this] {
+  auto closeDialogs = [this, c] {
+    // A decision card of the days just played would open again at once: this test is about the clock.
+    c->state().pendingEvents.clear();
     for (DialogRoute* dialog : root().findChildren<DialogRoute*>()) dialog->close();
   };
   closeDialogs();
@@ -1506,6 +1512,141 @@ TEST_F(RealWindowSmoke, TheArmedForcesSheetTrainsAndSwitchesTabs) {
   ProgramDriver::run(400);
   shoot(QStringLiteral("military-warroom-played"));
   ASSERT_TRUE(closeSheets());
+  d().park();
+}
+
+// A decision card answered, the game saved to slot 2 from the finder's "حفظ وإعدادات", left for the main
+// menu and loaded again from there, the same world on both sides of the save, then an election lost
+// through the clock and the game continued under a new leader.
+TEST_F(RealWindowSmoke, ADecisionCardASaveAReloadAndANewGovernment) {
+  ASSERT_TRUE(gRun->started);
+  ASSERT_TRUE(d().gameScreen());
+  ASSERT_TRUE(closeSheets());
+  GameController* c = d().controller();
+  ASSERT_NE(c, nullptr);
+  const int me = c->state().player;
+  auto country = [&]() -> CountryState& { return d().controller()->state().countries[static_cast<std::size_t>(me)]; };
+  auto shown = [this](const char* name, int ms = 5000) {
+    return ProgramDriver::waitFor([this, name] { return d().find(QString::fromLatin1(name)) != nullptr; }, ms);
+  };
+
+  // The card fires for Egypt and opens at the screen's next check.
+  const EventDef* def = c->sim().catalog->find("cabinet_reshuffle");
+  ASSERT_NE(def, nullptr);
+  ASSERT_GE(def->choices.size(), 2u);
+  c->state().pendingEvents.clear();
+  const double approval = country().approval;
+  const double stability = country().stability;
+  c->sim().events()._fire(*def, me, {});
+  ASSERT_EQ(c->state().pendingEvents.size(), 1u);
+  c->refresh();
+  ASSERT_TRUE(shown("event-choice-1"));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("event-card"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("event-choice-1"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return !d().find(QStringLiteral("event-dialog")); }));
+  EXPECT_TRUE(c->state().pendingEvents.empty());
+  for (const json::object& effect : def->choices[1].effects) {
+    const json::value* value = effect.if_contains("value");
+    const double by = value ? value->to_number<double>() : 0;
+    const json::value* type = effect.if_contains("type");
+    if (type && *type == "approval") {
+      EXPECT_DOUBLE_EQ(country().approval, std::clamp(approval + by, 0.0, 100.0));
+    }
+    if (type && *type == "stability") {
+      EXPECT_DOUBLE_EQ(country().stability, std::clamp(stability + by, 0.0, 100.0));
+    }
+  }
+
+  // The finder leads to the more menu, its save tile to the slots.
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("dashboard-finder"))) << d().failure().toStdString();
+  ASSERT_TRUE(shown("finder-search"));
+  ASSERT_TRUE(shown("feature-137"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("feature-137"))) << d().failure().toStdString();
+  ASSERT_TRUE(shown("more-tile-26"));
+  ProgramDriver::run(500);
+  shoot(QStringLiteral("more-menu"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("more-tile-26"))) << d().failure().toStdString();
+  ASSERT_TRUE(shown("setting-haptics"));
+  ProgramDriver::run(500);
+  shoot(QStringLiteral("settings-sheet"));
+  ASSERT_TRUE(closeSheets());
+
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("dashboard-finder"))) << d().failure().toStdString();
+  ASSERT_TRUE(shown("feature-137"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("feature-137"))) << d().failure().toStdString();
+  ASSERT_TRUE(shown("more-tile-25"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("more-tile-25"))) << d().failure().toStdString();
+  ASSERT_TRUE(shown("save-slot2"));
+  EXPECT_EQ(c->speed(), 0);
+  ProgramDriver::run(500);
+  shoot(QStringLiteral("save-sheet"));
+  const std::string atSaving = writeJson(c->state().toJson());
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("save-slot2"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return currentToast() && currentToast()->text() == QStringLiteral("تم الحفظ"); }, 20000));
+  EXPECT_TRUE(_Open::of(root()).sheets.empty());
+  EXPECT_EQ(c->speed(), 0);
+  currentToast()->remove();
+
+  // The menu's last tile saves to "auto" and returns to the main menu.
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("dashboard-finder"))) << d().failure().toStdString();
+  ASSERT_TRUE(shown("feature-137"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("feature-137"))) << d().failure().toStdString();
+  ASSERT_TRUE(shown("more-tile-27"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("more-tile-27"))) << d().failure().toStdString();
+  ASSERT_TRUE(shown("menu-load", 20000));
+  EXPECT_EQ(d().controller(), nullptr);
+
+  // Slot 2 is listed and opens the game with the world as saved.
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("menu-load"))) << d().failure().toStdString();
+  ASSERT_TRUE(shown("save-row-slot2"));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("saves-list"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("save-row-slot2"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().gameScreen() && d().controller(); }, 60000));
+  c = d().controller();
+  EXPECT_EQ(writeJson(c->state().toJson()), atSaving);
+
+  // Thirty days of the loaded world are thirty days of a copy made from the save, byte for byte.
+  Sim copy(GameState::fromJson(parseJson(atSaving), c->sharedAssets()->atlas), c->sim().catalog);
+  for (int day = 0; day < 30; ++day) {
+    c->sim().tick();
+    copy.tick();
+  }
+  EXPECT_EQ(writeJson(c->state().toJson()), writeJson(copy.state.toJson()));
+  c->sim().notices.clear();
+  c->state().pendingEvents.clear();
+  c->refresh(true);
+
+  // An election lost at the next month's count stops the clock and opens the outcome.
+  country().election = c->state().day;
+  country().approval = 0;
+  country().legitimacy = 0;
+  const std::string oldLeader = country().leader;
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("speed-4"))) << d().failure().toStdString();
+  const bool over = ProgramDriver::waitFor(
+      [&] {
+        // A card or a notice on the way may stop the clock or take the screen; answered, it goes on.
+        if (QWidget* card = d().find(QStringLiteral("event-choice-0"))) d().click(card);
+        if (!c->state().outcome.over() && c->speed() == 0) c->setSpeed(4);
+        return d().find(QStringLiteral("outcome-dialog")) != nullptr;
+      },
+      90000);
+  ASSERT_TRUE(over) << "status " << c->state().outcome.status;
+  EXPECT_EQ(c->state().outcome.status, "electionLost");
+  EXPECT_EQ(c->speed(), 0);
+  ProgramDriver::run(500);
+  shoot(QStringLiteral("outcome-election-lost"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("outcome-action-0"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return !d().find(QStringLiteral("outcome-dialog")); }));
+  EXPECT_EQ(c->state().outcome.status, "playing");
+  EXPECT_NE(country().leader, oldLeader);
+  EXPECT_EQ(country().approval, 55);
+  EXPECT_EQ(country().legitimacy, 70);
+  const std::int64_t day = c->state().day;
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("speed-4"))) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([&] { return c->state().day > day; }, 10000));
+  ASSERT_TRUE(d().pause()) << d().failure().toStdString();
   d().park();
 }
 

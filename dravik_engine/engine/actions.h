@@ -213,6 +213,11 @@ CommandResult vote(CommandExecutor& x, int country, const CommandArgs& a);
 CommandResult resolution(CommandExecutor& x, int country, const CommandArgs& a);
 CommandResult violationDismiss(CommandExecutor& x, int country, const CommandArgs& a);
 
+// ---- the single-player game's own commands (actions_game.cpp) ----
+CommandResult continuePlaying(CommandExecutor& x, int country, const CommandArgs& a);
+CommandResult newGovernment(CommandExecutor& x, int country, const CommandArgs& a);
+CommandResult settings(CommandExecutor& x, int country, const CommandArgs& a);
+
 /// The partner and the draft of a "treaty" command, read in the row's order:
 /// years clamped to 0..50 (0 is permanent) and only the terms a player may set
 /// for that type, each checked; terms the engine sets itself never pass.

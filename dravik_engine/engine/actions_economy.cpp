@@ -136,9 +136,11 @@ CommandResult event(CommandExecutor& x, int country, const CommandArgs& a) {
     if (pending.day != *day) continue;
     int choice = CommandExecutor::_int32(a["c"]);
     // Refused before anything changes, so the decision stays open; an event that has
-    // left the catalogue has no choices to check and is simply answered.
+    // left the catalogue has no choices to check and is simply answered. A card without
+    // choices is acknowledged with choice 0.
     const EventDef* def = x.sim().catalog->find(pending.eventId);
-    if (def && (choice < 0 || choice >= static_cast<int>(def->choices.size()))) {
+    const int offered = def ? std::max(static_cast<int>(def->choices.size()), 1) : 0;
+    if (def && (choice < 0 || choice >= offered)) {
       throw InvalidCommand("خيار غير صالح");
     }
     x.sim().events().choose(pending, choice);
@@ -150,6 +152,8 @@ CommandResult event(CommandExecutor& x, int country, const CommandArgs& a) {
 CommandResult buyGood(CommandExecutor& x, int country, const CommandArgs& a) {
   Good good = goodAt(a["g"]);
   double quantity = a.real("q");
+  // A stock beyond what a save can hold would leave a game that no longer loads.
+  if (quantity > static_cast<double>(CommandExecutor::kMaxCount)) throw InvalidCommand("كمية غير صالحة");
   return CommandResult::of(x.sim().economy().buyGood(country, good, quantity),
                            "وصل " + goodDef(good).name + " إلى المخازن");
 }

@@ -165,6 +165,9 @@ constexpr CommandRow kRows[] = {
     {154, "vote", actions::vote},
     {155, "resolution", actions::resolution},
     {156, "violationDismiss", actions::violationDismiss},
+    {157, "continuePlaying", actions::continuePlaying},
+    {158, "newGovernment", actions::newGovernment},
+    {159, "settings", actions::settings},
 };
 
 }  // namespace

@@ -16,7 +16,7 @@ struct CommandResult;
 using CommandHandler = CommandResult (*)(CommandExecutor& executor, int country, const CommandArgs& args);
 
 struct CommandRow {
-  int position;           // place in the dispatch chain, 1 to 156
+  int position;           // place in the dispatch chain, 1 to 159
   std::string_view type;  // exact and case-sensitive
   CommandHandler run;
 };

@@ -42,7 +42,7 @@ json::value parsed(std::string_view text) {
 
 TEST(CommandTable, HoldsEveryTypeOnceInChainOrder) {
   auto rows = commandTable();
-  ASSERT_EQ(rows.size(), 156u);
+  ASSERT_EQ(rows.size(), 159u);
   std::set<std::string_view> types;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(rows[i].position, static_cast<int>(i) + 1);

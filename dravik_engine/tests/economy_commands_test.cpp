@@ -236,5 +236,11 @@ TEST(EconomyCommands, DelegationHandsAnAreaOverAndBack) {
   EXPECT_TRUE(delegated.empty());
 }
 
+TEST(BuyGoodCommand, RefusesAQuantityNoSaveCouldHold) {
+  test::CommandWorld w;
+  w.country(w.sim.state.player).treasury = 1e300;
+  w.expectRefused(w.sim.state.player, GameCommand::buyGood(0, 1.8e19), "كمية غير صالحة");
+}
+
 }  // namespace
 }  // namespace dravik

@@ -312,5 +312,18 @@ TEST(EventAnswer, AnEventThatLeftTheCatalogueIsStillAnsweredAndCounted) {
   EXPECT_EQ(w.s().statOf("eventsAnswered"), 1);
 }
 
+TEST(EventAnswer, ACardWithoutChoicesIsAcknowledgedWithTheFirstIndexOnly) {
+  EventWorld w(R"([{"id": "notice", "titleAr": "ت", "bodyAr": "ب", "choices": []}])");
+  const PendingEvent pending{.eventId = "notice", .country = kMe, .day = 3};
+  w.s().pendingEvents.push_back(pending);
+  for (int choice : {-1, 1}) {
+    const CommandResult r = w.sim.commands().apply(kMe, GameCommand::chooseEvent(pending, choice));
+    EXPECT_EQ(r.msg, "خيار غير صالح") << choice;
+    EXPECT_EQ(w.s().pendingEvents.size(), 1u) << choice;
+  }
+  EXPECT_TRUE(w.sim.commands().apply(kMe, GameCommand::chooseEvent(pending, 0)).ok);
+  EXPECT_TRUE(w.s().pendingEvents.empty());
+}
+
 }  // namespace
 }  // namespace dravik

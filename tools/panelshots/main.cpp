@@ -59,6 +59,9 @@
 #include "features/panels/finance_sheet.h"
 #include "features/panels/battle_report_sheet.h"
 #include "features/panels/war_air_defense_tab.h"
+#include "features/panels/event_dialog.h"
+#include "features/panels/more_menu.h"
+#include "features/panels/outcome_dialog.h"
 #include "features/panels/war_live_tab.h"
 #include "features/panels/economy_sheet.h"
 #include "features/panels/war_wars_tab.h"
@@ -110,6 +113,7 @@
 #include "model/province_state.h"
 #include "model/wars.h"
 #include "rules/events.h"
+#include "model/events_state.h"
 #include "rules/goods.h"
 
 namespace {
@@ -1424,6 +1428,50 @@ bool militaryShot(Scene& s) {
   return ok;
 }
 
+/// The first decision card of the catalogue that offers two choices, in front of the player.
+bool eventCardShot(Scene& s) {
+  const EventCatalog& catalog = *s.controller.sim().catalog;
+  const EventDef* card = nullptr;
+  for (const EventDef& def : catalog.events)
+    if (def.choices.size() >= 2) {
+      card = &def;
+      break;
+    }
+  if (!card) return false;
+  const PendingEvent pending{.eventId = card->id, .country = s.controller.state().player, .day = s.controller.state().day};
+  showEventDialog(s.page, s.controller, pending);
+  const bool ok = s.shoot(QStringLiteral("event-card"));
+  s.closeAll();
+  return ok;
+}
+
+bool outcomeShot(Scene& s) {
+  GameState& state = s.controller.state();
+  const Outcome before = state.outcome;
+  state.outcome = Outcome{.status = "electionLost",
+                          .title = "خسرتم الانتخابات",
+                          .body = "صوّت الشعب لحكومة جديدة بنسبة رضا 31%. يمكنكم المتابعة بقيادة جديدة أو إنهاء الحملة.",
+                          .day = state.day};
+  showOutcomeDialog(s.page, s.controller);
+  const bool ok = s.shoot(QStringLiteral("outcome"));
+  s.closeAll();
+  state.outcome = before;
+  return ok;
+}
+
+bool moreMenuShot(Scene& s) {
+  showMoreMenu(s.page, s.controller);
+  bool ok = s.shoot(QStringLiteral("more-menu"));
+  s.closeAll();
+  showSettingsSheet(s.page, s.controller);
+  ok = s.shoot(QStringLiteral("settings")) && ok;
+  s.closeAll();
+  showSaveSheet(s.page, s.controller);
+  ok = s.shoot(QStringLiteral("save-slots")) && ok;
+  s.closeAll();
+  return ok;
+}
+
 /// The first army's sheet at home; then, in an online round, the same army across the border short of provisions.
 bool armyShot(Scene& s) {
   GameState& state = s.controller.state();
@@ -1695,6 +1743,9 @@ const std::vector<Shot>& shotTable() {
       {"coalition-join", coalitionJoinShot},
       {"occupied", occupiedShot},
       {"military", militaryShot},
+      {"event-card", eventCardShot},
+      {"outcome", outcomeShot},
+      {"more-menu", moreMenuShot},
       {"operations", operationsShot},
       {"operation-report", operationReportShot},
       {"operation-planner", operationPlannerShot},

@@ -8,6 +8,7 @@
 
 #include "features/online/online_session.h"
 #include "game/services/profile_service.h"
+#include "ui/haptics.h"
 #include "ui/map/map_camera.h"
 #include "ui/map/map_geometry.h"
 #include "ui/ui_clock.h"
@@ -42,10 +43,13 @@ GameController::GameController(GameAssetsPtr assets, ProfileService& profile, st
       lastControlHash_(_controlHash(sim_->state)),
       lastTickMs_(clock_.nowMs()) {
   timer_->onTimeout = [this] { _onTimer(); };
+  // The game's profile is the one whose switch its pulses follow.
+  HapticSink::follow(&profile_);
 }
 
 GameController::~GameController() {
   if (!disposed_) dispose();
+  if (HapticSink::followed() == &profile_) HapticSink::follow(nullptr);
 }
 
 GameState& GameController::state() const { return sim_->state; }

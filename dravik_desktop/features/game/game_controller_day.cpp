@@ -134,8 +134,10 @@ void GameController::_advance() {
     auto notice = std::make_shared<const SimNotice>(std::move(queued));
     _record(notice);
     _pushToast(notice);
-    if (notice->pause) pauseRequested = true;
-    if (notice->kind == NoticeKind::war && notice->pause) haptic(Haptic::heavy);
+    // With the military switch off, a war notice still shows but no longer stops the clock.
+    const bool war = notice->kind == NoticeKind::war;
+    if (notice->pause && !(war && !state.settings.pauseMilitary)) pauseRequested = true;
+    if (war && notice->pause) haptic(Haptic::heavy);
     alarm = alarm || notice->kind == NoticeKind::war || notice->kind == NoticeKind::danger;
     good = good || notice->kind == NoticeKind::success || notice->kind == NoticeKind::construction;
   }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "features/game/game_controller.h"
+#include "features/game/pending_mirror.h"
 #include "features/online/online_session.h"
 #include "game/services/profile_service.h"
 
@@ -14,6 +15,7 @@
 #include <boost/json.hpp>
 
 #include "engine/sim.h"
+#include "model/events_state.h"
 #include "model/game_state.h"
 
 namespace dravik {
@@ -106,6 +108,12 @@ void GameController::restoreOwnStats() {
     sim_->state.stats.insertOrAssign(std::string(entry.key()), entry.value().to_number<double>());
   }
   ownStatsJson_ = *text;
+}
+
+void dropAnsweredEvent(GameController& controller, const PendingEvent& pending) {
+  if (!controller.session() || controller.disposed()) return;
+  if (std::erase(controller.state().pendingEvents, pending) == 0) return;
+  controller.refresh();
 }
 
 }  // namespace dravik

@@ -94,23 +94,6 @@ Badges badgesOf(GameController& controller) {
   return b;
 }
 
-/// Closes every sheet and dialog of the window, and every page above the main menu.
-void returnToMainMenu(QWidget* window) {
-  if (!window) return;
-  if (PageStack* stack = window->findChild<PageStack*>())
-    while (stack->pop()) {
-    }
-  // A closing sheet or dialog may run code that closes another: each is looked at again before it closes.
-  QList<QPointer<SheetRoute>> sheets;
-  for (SheetRoute* sheet : window->findChildren<SheetRoute*>()) sheets << sheet;
-  for (const QPointer<SheetRoute>& sheet : sheets)
-    if (sheet) sheet->close();
-  QList<QPointer<DialogRoute>> dialogs;
-  for (DialogRoute* dialog : window->findChildren<DialogRoute*>()) dialogs << dialog;
-  for (const QPointer<DialogRoute>& dialog : dialogs)
-    if (dialog && !dialog->closed()) dialog->close();
-}
-
 /// A red pill with the badge text, at the end of its entry.
 QLabel* badgePill(const QString& text, QWidget* parent) {
   QLabel* pill = plainLabel(text, 10.5, 800, Qt::white, parent);
@@ -286,6 +269,22 @@ std::vector<SideMenuRow> sideMenuRows(GameController& controller, SideMenuInputs
         });
   rows.back().enabled = !inputs.leaving;
   return rows;
+}
+
+void returnToMainMenu(QWidget* window) {
+  if (!window) return;
+  if (PageStack* stack = window->findChild<PageStack*>())
+    while (stack->pop()) {
+    }
+  // A closing sheet or dialog may run code that closes another: each is looked at again before it closes.
+  QList<QPointer<SheetRoute>> sheets;
+  for (SheetRoute* sheet : window->findChildren<SheetRoute*>()) sheets << sheet;
+  for (const QPointer<SheetRoute>& sheet : sheets)
+    if (sheet) sheet->close();
+  QList<QPointer<DialogRoute>> dialogs;
+  for (DialogRoute* dialog : window->findChildren<DialogRoute*>()) dialogs << dialog;
+  for (const QPointer<DialogRoute>& dialog : dialogs)
+    if (dialog && !dialog->closed()) dialog->close();
 }
 
 void toggleMusic(QWidget* context, GameController& controller) {

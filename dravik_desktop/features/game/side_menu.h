@@ -51,6 +51,8 @@ SideMenuHeader sideMenuHeader(const GameController& controller);
 /// The list in its fixed order, with only the rows whose conditions hold.
 std::vector<SideMenuRow> sideMenuRows(GameController& controller, SideMenuInputs inputs = {});
 
+/// Closes every sheet and dialog of `window` and every page above the main menu; saves nothing.
+void returnToMainMenu(QWidget* window);
 /// Flips the "music" preference, follows it with the music and toasts the new state on the window.
 void toggleMusic(QWidget* context, GameController& controller);
 /// Flips the "sound" preference and toasts the new state on the window.
