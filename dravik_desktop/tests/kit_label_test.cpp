@@ -1,6 +1,7 @@
 // The kit's labels: a size such as 12.5 pixels kept, wrapped lines the body
 // text's line height apart, and the text painted right to left in its colour
 // without a mark above or a tail below cut off.
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include "core/theme/color_mix.h"
 #include "support/ui_harness.h"
 #include "ui/kit_label.h"
+#include "ui/kit_text.h"
 #include "ui/widgets.h"
 
 namespace dravik {
@@ -57,6 +59,62 @@ TEST(KitLabelTest, AFractionalSizeStaysBetweenItsWholeNeighbours) {
   label->setFont(kitFont(20, 500));
   EXPECT_DOUBLE_EQ(label->pixelSize(), 20);
   EXPECT_GT(label->sizeHint().width(), wide(13));
+}
+
+// Text painted straight onto a widget (a single line, a chip, a tab) keeps a half pixel too, while a
+// whole size stays exactly the toolkit's font.
+TEST(KitTextTest, PaintedTextKeepsAFractionalSize) {
+  const QString text = QStringLiteral("الناتج المحلي 30.7 مليار دينار");
+  auto advance = [&](double size) { return KitText(size, 700).advance(text); };
+  EXPECT_GT(advance(12.5), advance(12) + 2);
+  EXPECT_LT(advance(12.5), advance(13) - 2);
+  const KitText whole(13, 700);
+  EXPECT_EQ(whole.scale(), 1);
+  EXPECT_EQ(whole.wholeAdvance(text), QFontMetrics(kitFont(13, 700)).horizontalAdvance(text));
+  EXPECT_EQ(whole.elided(text, 60), QFontMetrics(kitFont(13, 700)).elidedText(text, Qt::ElideRight, 60));
+  EXPECT_LE(KitText(12.5, 700).advance(KitText(12.5, 700).elided(text, 60)), 60);
+
+  // A line of text is as wide as its size asks, and draws its ink inside that width.
+  for (const double size : {12.0, 12.5, 13.0}) {
+    SCOPED_TRACE(size);
+    LineText line(text, size, 700, Qt::white);
+    line.setLayoutDirection(Qt::RightToLeft);
+    EXPECT_NEAR(line.sizeHint().width(), advance(size), 2.0);
+    line.resize(line.sizeHint().width() + 40, line.sizeHint().height());
+    QImage image(line.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    line.render(&image, {}, {}, QWidget::DrawChildren);
+    int firstInk = image.width();
+    for (int x = 0; x < image.width() && firstInk == image.width(); ++x)
+      for (int y = 0; y < image.height(); ++y)
+        if (image.pixelColor(x, y).alpha() > 40) {
+          firstInk = x;
+          break;
+        }
+    // Right to left: the text sits against the right edge, its ink starting one advance from it.
+    EXPECT_NEAR(image.width() - firstInk, advance(size), 3.0);
+  }
+}
+
+// A label keeps its last layouts; each change that moves the text must still reach the screen.
+TEST(KitLabelTest, ALaidOutLabelFollowsItsTextFontAndWrapping) {
+  const QString shortText = QStringLiteral("مصر");
+  const QString longText = QStringLiteral("الناتج المحلي 30.7 مليار دينار والدين العام يرتفع كل شهر");
+  auto label = kitLabel(shortText, 12.5);
+  const QSize first = label->sizeHint();
+  label->setText(longText);
+  EXPECT_GT(label->sizeHint().width(), first.width() * 3);
+  const int oneLine = label->heightForWidth(120);
+  label->setWordWrap(true);
+  EXPECT_GT(label->heightForWidth(120), oneLine * 2);
+  EXPECT_GT(label->lineCount(120), 2);
+  const int wrapped = label->heightForWidth(120);
+  label->setFont(kitFont(20, 500));
+  EXPECT_GT(label->heightForWidth(120), wrapped);
+  label->setText(shortText);
+  label->setFont(kitFont(12.5, 500));
+  label->setWordWrap(false);
+  EXPECT_EQ(label->sizeHint(), first);
 }
 
 TEST(KitLabelTest, WrappedLinesStandTheBodyLineHeightApart) {

@@ -245,6 +245,36 @@ TEST(ThemeTest, DialogBoxesWearTheirErasFrame) {
   applyTheme(AppTheme::dark());
 }
 
+// A card that names no colours of its own is the theme's: a 1-pixel border in the outline variant
+// round a wide corner, and in 1200 a smaller corner in bronze round the era's wood.
+TEST(ThemeTest, PlainCardsWearTheThemesCard) {
+  struct Case {
+    bool medieval;
+    int radius;
+    unsigned int border, fill;
+  };
+  const Case cases[] = {{false, 12, 0xFF263244, 0xFF111827}, {true, 10, 0xFF8C6A33, 0xFF4A3320}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.medieval ? "1200" : "modern");
+    applyTheme(c.medieval ? MedievalLook::theme(AppTheme::dark()) : AppTheme::dark());
+    EXPECT_EQ(appliedTheme().cardRadius, c.radius);
+    struct Card : QWidget {
+      void paintEvent(QPaintEvent*) override { paintThemeCard(this); }
+    } card;
+    card.setAttribute(Qt::WA_TranslucentBackground);
+    card.resize(200, 80);
+    QImage image(card.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    card.render(&image, {}, {}, QWidget::DrawChildren);
+    EXPECT_LE(distance(image.pixelColor(100, 0), argb(c.border)), 60);
+    EXPECT_LE(distance(image.pixelColor(100, 40), argb(c.fill)), 3);
+    EXPECT_LT(image.pixelColor(0, 0).alpha(), 20);
+    // The corner's curve: inside the smaller radius the diagonal is already filled.
+    EXPECT_GT(image.pixelColor(c.radius / 2 + 2, c.radius / 2 + 2).alpha(), 200);
+  }
+  applyTheme(AppTheme::dark());
+}
+
 
 }  // namespace
 }  // namespace dravik

@@ -71,12 +71,30 @@ double KitLabel::layOut_(QTextLayout& layout, double width, int* lines) const {
   return widest / kScale;
 }
 
-int KitLabel::lineCount(int width) const {
-  QTextLayout layout;
-  int lines = 0;
-  layOut_(layout, wordWrap() ? width : -1, &lines);
-  return lines;
+const KitLabel::Laid& KitLabel::laidOut_(double width) const {
+  const QString shown = text();
+  const QFont f = font();
+  const int align = static_cast<int>(alignment());
+  const Qt::LayoutDirection direction = layoutDirection();
+  const bool wrap = wordWrap();
+  for (const Laid& kept : laid_)
+    if (kept.layout && kept.width == width && kept.wrap == wrap && kept.align == align &&
+        kept.direction == direction && kept.text == shown && kept.font == f)
+      return kept;
+  Laid& laid = laid_[nextLaid_];
+  nextLaid_ = (nextLaid_ + 1) % laid_.size();
+  laid = Laid{shown, f, align, direction, wrap, width, 0, 0, 0, std::make_shared<QTextLayout>()};
+  laid.widest = layOut_(*laid.layout, width, &laid.lines);
+  // The layout's own lines tell the height: a line in a fallback font may stand taller.
+  laid.height = blockHeight_(laid.lines);
+  if (laid.lines > 0) {
+    const QTextLine last = laid.layout->lineAt(laid.lines - 1);
+    laid.height = std::max(laid.height, (last.position().y() + last.height()) / kScale);
+  }
+  return laid;
 }
+
+int KitLabel::lineCount(int width) const { return laidOut_(wordWrap() ? width : -1).lines; }
 
 double KitLabel::blockHeight_(int lines) const {
   const QFontMetricsF fm(scaledFont_());
@@ -87,17 +105,8 @@ QSize KitLabel::sizeFor_(double width) const {
   const QMargins m = contentsMargins();
   const int extraW = m.left() + m.right() + 2 * margin();
   const int extraH = m.top() + m.bottom() + 2 * margin();
-  QTextLayout layout;
-  int lines = 0;
-  const double inner = width < 0 ? -1 : std::max(0.0, width - extraW);
-  const double widest = layOut_(layout, inner, &lines);
-  // The layout's own lines tell the height: a line in a fallback font may stand taller.
-  double height = blockHeight_(lines);
-  if (lines > 0) {
-    const QTextLine last = layout.lineAt(lines - 1);
-    height = std::max(height, (last.position().y() + last.height()) / kScale);
-  }
-  return {static_cast<int>(std::ceil(widest)) + extraW, static_cast<int>(std::ceil(height)) + extraH};
+  const Laid& laid = laidOut_(width < 0 ? -1 : std::max(0.0, width - extraW));
+  return {static_cast<int>(std::ceil(laid.widest)) + extraW, static_cast<int>(std::ceil(laid.height)) + extraH};
 }
 
 QSize KitLabel::sizeHint() const {
@@ -137,14 +146,8 @@ void KitLabel::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::TextAntialiasing);
   const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-  QTextLayout layout;
-  int lines = 0;
-  layOut_(layout, box.width(), &lines);
-  double height = blockHeight_(lines);
-  if (lines > 0) {
-    const QTextLine last = layout.lineAt(lines - 1);
-    height = std::max(height, (last.position().y() + last.height()) / kScale);
-  }
+  const Laid& laid = laidOut_(box.width());
+  const double height = laid.height;
   double top = box.top();
   const Qt::Alignment vertical = alignment() & Qt::AlignVertical_Mask;
   if (vertical & Qt::AlignBottom)
@@ -154,7 +157,7 @@ void KitLabel::paintEvent(QPaintEvent* event) {
   painter.translate(box.left(), top);
   painter.scale(1.0 / kScale, 1.0 / kScale);
   painter.setPen(palette().color(foregroundRole()));
-  layout.draw(&painter, QPointF(0, 0));
+  laid.layout->draw(&painter, QPointF(0, 0));
 }
 
 }  // namespace dravik

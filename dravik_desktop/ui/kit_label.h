@@ -8,10 +8,13 @@
 // The first line keeps the font's full ascent above it and the last its full
 // descent below, so marks above the letters and tails below them are never cut.
 
+#include <QFont>
 #include <QLabel>
 #include <QString>
+#include <QTextLayout>
 
-class QTextLayout;
+#include <array>
+#include <memory>
 
 namespace dravik {
 
@@ -41,6 +44,24 @@ class KitLabel : public QLabel {
  private:
   static constexpr int kScale = 4;
 
+  /// One laying out of the text: what it was laid out for, and what came of it. A layout asks
+  /// for a size hint, a height for a width and a paint one after the other, mostly at the same
+  /// one or two widths, so the last few are kept.
+  struct Laid {
+    QString text;
+    QFont font;
+    int align = 0;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    bool wrap = false;
+    double width = 0;
+    int lines = 0;
+    double widest = 0;
+    double height = 0;
+    std::shared_ptr<QTextLayout> layout;
+  };
+  /// The text laid out `width` pixels wide (negative: unbounded), from the kept ones when it matches.
+  const Laid& laidOut_(double width) const;
+
   /// Whether the label is one the toolkit draws better: rich text, selectable text, a picture.
   bool drawnByToolkit_() const;
   QFont scaledFont_() const;
@@ -52,6 +73,8 @@ class KitLabel : public QLabel {
 
   double pixelSize_;
   double lineHeight_;
+  mutable std::array<Laid, 3> laid_;
+  mutable std::size_t nextLaid_ = 0;
 };
 
 }  // namespace dravik

@@ -20,7 +20,7 @@ UnderlinedTab::UnderlinedTab(const char* icon, unsigned int accent, QWidget* par
 }
 
 QSize UnderlinedTab::sizeHint() const {
-  return {static_cast<int>(QFontMetricsF(kitFont(13.5, 800)).horizontalAdvance(text())) + 20 + 6 + 28, 44};
+  return {static_cast<int>(KitText(13.5, 800).advance(text())) + 20 + 6 + 28, 44};
 }
 
 void UnderlinedTab::setLabel(const QString& label) {
@@ -40,9 +40,8 @@ void UnderlinedTab::paintEvent(QPaintEvent*) {
   QTextOption option(Qt::AlignLeading | Qt::AlignVCenter);
   option.setTextDirection(dir);
   option.setWrapMode(QTextOption::NoWrap);
-  p.setFont(kitFont(13.5, 800));
   p.setPen(isChecked() ? QColor(Qt::white) : color);
-  p.drawText(visual(QRectF(36, 0, whole.width() - 42, whole.height() - 2)), text(), option);
+  KitText(13.5, 800).draw(p, visual(QRectF(36, 0, whole.width() - 42, whole.height() - 2)), text(), option);
   if (isChecked()) {
     p.setPen(Qt::NoPen);
     p.setBrush(color);

@@ -63,6 +63,18 @@ void paintEraCard(QWidget* widget) {
   p.drawRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }
 
+void paintThemeCard(QWidget* widget) {
+  const ThemeData& theme = appliedTheme();
+  const double border = theme.cardBorder.isValid() ? theme.cardBorderWidth : 0.0;
+  QPainter p(widget);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(border > 0 ? QPen(theme.cardBorder, border) : QPen(Qt::NoPen));
+  p.setBrush(theme.cardColor);
+  const double inset = std::max(0.5, border / 2);
+  p.drawRoundedRect(QRectF(widget->rect()).adjusted(inset, inset, -inset, -inset), theme.cardRadius,
+                    theme.cardRadius);
+}
+
 EraCardButton::EraCardButton(std::function<void()> choose, QWidget* parent) : QAbstractButton(parent) {
   connect(this, &QAbstractButton::clicked, this, [choose = std::move(choose)] {
     sfx(Sfx::tap);
@@ -104,7 +116,12 @@ QLabel* centredLabel(QLabel* label) {
 // ---- LineText
 
 LineText::LineText(QString text, QFont font, QColor color, QWidget* parent)
-    : QWidget(parent), text_(std::move(text)), font_(std::move(font)), color_(std::move(color)) {
+    : QWidget(parent), text_(std::move(text)), style_(font), color_(std::move(color)) {
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+LineText::LineText(QString text, double pixelSize, int weight, QColor color, QWidget* parent)
+    : QWidget(parent), text_(std::move(text)), style_(pixelSize, weight), color_(std::move(color)) {
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -114,24 +131,21 @@ void LineText::setAlignEnd(bool end) {
 }
 
 QSize LineText::sizeHint() const {
-  const QFontMetrics fm(font_);
-  return {fm.horizontalAdvance(text_) + 1, fm.height()};
+  return {style_.wholeAdvance(text_) + 1, style_.wholeHeight()};
 }
 
-QSize LineText::minimumSizeHint() const { return {0, QFontMetrics(font_).height()}; }
+QSize LineText::minimumSizeHint() const { return {0, style_.wholeHeight()}; }
 
 void LineText::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.setFont(font_);
   painter.setPen(color_);
-  const QFontMetrics fm(font_);
-  const QString shown = fm.elidedText(text_, Qt::ElideRight, width());
+  const QString shown = style_.elided(text_, width());
   QTextOption option(QStyle::visualAlignment(layoutDirection(), alignEnd_ ? Qt::AlignTrailing : Qt::AlignLeading) |
                      Qt::AlignVCenter);
   option.setTextDirection(layoutDirection());
   option.setWrapMode(QTextOption::NoWrap);
-  painter.drawText(QRectF(rect()), shown, option);
+  style_.draw(painter, QRectF(rect()), shown, option);
 }
 
 // ---- buttons

@@ -15,6 +15,7 @@
 
 #include "core/theme/accent_colors.h"
 #include "ui/icons.h"
+#include "ui/kit_text.h"
 
 class QLabel;
 class QPainter;
@@ -31,6 +32,9 @@ QColor eraCardColor();
 void makeClearScroll(QScrollArea* scroll);
 /// Fills the widget with the era's rounded card, from its paintEvent.
 void paintEraCard(QWidget* widget);
+/// Paints the theme's own card over the widget (its colour, corner and border: bronze in 1200), from
+/// its paintEvent; for cards that name no colours of their own.
+void paintThemeCard(QWidget* widget);
 
 /// A row drawn as the era's card, as tall as its layout, that answers a press
 /// with the tap sound and choose: the base of the result and pick rows.
@@ -56,6 +60,8 @@ class LineText : public QWidget {
 
  public:
   LineText(QString text, QFont font, QColor color, QWidget* parent = nullptr);
+  /// In the kit font at `pixelSize`, which may be fractional.
+  LineText(QString text, double pixelSize, int weight, QColor color, QWidget* parent = nullptr);
 
   const QString& text() const { return text_; }
   /// Text aligned to the end edge instead of the start.
@@ -68,7 +74,7 @@ class LineText : public QWidget {
 
  private:
   QString text_;
-  QFont font_;
+  KitText style_;
   QColor color_;
   bool alignEnd_ = false;
 };

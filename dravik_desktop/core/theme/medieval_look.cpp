@@ -78,6 +78,8 @@ ThemeData MedievalLook::theme(const ThemeData& base) {
     style->color = parchment;
   for (TextStyle* style : {&t.headlineMedium, &t.headlineSmall, &t.titleLarge, &t.titleMedium}) style->family = script;
 
+  // The card keeps no navy of the modern look on the parchment: it takes the era's wood.
+  t.cardColor = wood;
   t.cardRadius = 10;
   t.cardBorder = bronze;
   t.cardBorderWidth = 1.0;

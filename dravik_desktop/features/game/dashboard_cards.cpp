@@ -337,7 +337,7 @@ QWidget* _RoundCard(GameController& controller, QWidget* parent) {
   const QString where = position ? QStringLiteral("مركزك ") + QString::number(*position + 1) + QStringLiteral(" من ") +
                                        QString::number(board.size())
                                  : QString::number(board.size()) + QStringLiteral(" لاعب");
-  auto* line1 = new LineText(title + QStringLiteral(" · ") + where, kitFont(13.5, 900), Qt::white, panel);
+  auto* line1 = new LineText(title + QStringLiteral(" · ") + where, 13.5, 900, Qt::white, panel);
   line1->setObjectName(QStringLiteral("round-line1"));
   lines->addWidget(line1);
   auto* line2 = new LineText(QStringLiteral("تنتهي بعد ") + remainingText(session->remaining()) +

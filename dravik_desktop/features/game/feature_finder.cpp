@@ -145,7 +145,7 @@ class FeatureTile : public EraCardButton {
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
     text->addWidget(new LineText(feature.title, kitFont(14, 700), Qt::white, this));
-    text->addWidget(new LineText(feature.subtitle, kitFont(11.5, 500), QColor::fromRgba(Kit::grey), this));
+    text->addWidget(new LineText(feature.subtitle, 11.5, 500, QColor::fromRgba(Kit::grey), this));
     row->addLayout(text, 1);
     row->addWidget(new IconView(iconNamed("chevron_left"), 20, QColor::fromRgba(Kit::grey), this));
   }

@@ -193,10 +193,10 @@ void MissionCard::rebuild() {
   head->addWidget(new IconView(step->icon, 20, QColor::fromRgba(Kit::amber), header));
   auto* number = new LineText(QStringLiteral("خطوة ") + QString::number(index + 1) + QStringLiteral("/") +
                                   QString::number(total) + QStringLiteral(": "),
-                              kitFont(13.5, 800), QColor::fromRgba(Kit::amber), header);
+                              13.5, 800, QColor::fromRgba(Kit::amber), header);
   number->setObjectName(QStringLiteral("mission-step"));
   head->addWidget(number);
-  auto* title = new LineText(step->title, kitFont(13.5, 900), Qt::white, header);
+  auto* title = new LineText(step->title, 13.5, 900, Qt::white, header);
   title->setObjectName(QStringLiteral("mission-title"));
   head->addWidget(title, 1);
   head->addWidget(new IconView(iconNamed(expanded_ ? "expand_less" : "expand_more"), 20, QColor::fromRgba(Kit::grey),

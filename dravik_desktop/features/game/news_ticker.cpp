@@ -67,7 +67,7 @@ void NewsTicker::build_() {
   badge->setStyleSheet(QStringLiteral("background: #EF4444; border-radius: 4px; padding: 1px 6px;"));
   row->addWidget(badge);
   const NewsItem& item = shown_[static_cast<std::size_t>(std::clamp(index_, 0, static_cast<int>(shown_.size()) - 1))];
-  auto* title = new LineText(QString::fromStdString(item.titleAr), kitFont(12.5, 700), Qt::white, this);
+  auto* title = new LineText(QString::fromStdString(item.titleAr), 12.5, 700, Qt::white, this);
   title->setObjectName(QStringLiteral("news-title"));
   row->addWidget(title);
   static_cast<QHBoxLayout*>(row)->addStretch(1);

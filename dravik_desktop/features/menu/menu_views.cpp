@@ -29,55 +29,53 @@ namespace {
 constexpr unsigned int kLightAmber = 0xFFFDE68A;
 
 // The wrapped lines of `text` in `width`, at most `maxLines`, the last cut with an ellipsis.
-QStringList _lines(const QString& text, const QFont& font, double width, int maxLines, Qt::LayoutDirection direction) {
+QStringList _lines(const QString& text, const KitText& style, double width, int maxLines,
+                   Qt::LayoutDirection direction) {
   QStringList out;
   if (text.isEmpty() || width <= 0) return out;
   QTextOption option;
   option.setTextDirection(direction);
   option.setWrapMode(QTextOption::WordWrap);
-  QTextLayout layout(text, font);
+  QTextLayout layout(text, style.layoutFont());
   layout.setTextOption(option);
   layout.beginLayout();
   std::vector<std::pair<int, int>> spans;
   while (true) {
     QTextLine line = layout.createLine();
     if (!line.isValid()) break;
-    line.setLineWidth(width);
+    line.setLineWidth(width * style.scale());
     spans.emplace_back(line.textStart(), line.textLength());
   }
   layout.endLayout();
-  const QFontMetricsF fm(font);
   const int shown = std::min<int>(maxLines, static_cast<int>(spans.size()));
   for (int i = 0; i < shown; ++i) {
     const auto [start, length] = spans[static_cast<std::size_t>(i)];
     const QString part = i == shown - 1 ? text.mid(start) : text.mid(start, length);
-    out << fm.elidedText(part.trimmed(), Qt::ElideRight, width);
+    out << style.elided(part.trimmed(), width);
   }
   return out;
 }
 
 // A title line and up to two subtitle lines, centred as a block in `box`, from its start edge.
-void _paintTexts(QPainter& painter, const QRect& box, const QString& title, const QFont& titleFont,
-                 const QString& subtitle, const QFont& subFont, Qt::LayoutDirection direction) {
-  const QStringList titleLines = _lines(title, titleFont, box.width(), 1, direction);
-  const QStringList subLines = _lines(subtitle, subFont, box.width(), 2, direction);
-  const double titleH = QFontMetricsF(titleFont).height();
-  const double subH = QFontMetricsF(subFont).height();
+void _paintTexts(QPainter& painter, const QRect& box, const QString& title, const KitText& titleText,
+                 const QString& subtitle, const KitText& subText, Qt::LayoutDirection direction) {
+  const QStringList titleLines = _lines(title, titleText, box.width(), 1, direction);
+  const QStringList subLines = _lines(subtitle, subText, box.width(), 2, direction);
+  const double titleH = titleText.height();
+  const double subH = subText.height();
   const double gap = subLines.isEmpty() ? 0 : 3;
   double y = box.center().y() + 0.5 - (titleH * titleLines.size() + gap + subH * subLines.size()) / 2;
   const Qt::Alignment align =
       Qt::AlignAbsolute | Qt::AlignVCenter | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
-  painter.setFont(titleFont);
   painter.setPen(Qt::white);
   for (const QString& line : titleLines) {
-    painter.drawText(QRectF(box.left(), y, box.width(), titleH), align, line);
+    titleText.draw(painter, QRectF(box.left(), y, box.width(), titleH), static_cast<int>(align), line);
     y += titleH;
   }
   y += gap;
-  painter.setFont(subFont);
   painter.setPen(argb(Kit::grey));
   for (const QString& line : subLines) {
-    painter.drawText(QRectF(box.left(), y, box.width(), subH), align, line);
+    subText.draw(painter, QRectF(box.left(), y, box.width(), subH), static_cast<int>(align), line);
     y += subH;
   }
 }
@@ -294,7 +292,7 @@ void _MenuControl::paintModeButton_(QPainter& painter) {
   const QRect text = QStyle::visualRect(layoutDirection(), inner,
                                         QRect(inner.left() + 56 + 14, inner.top(), inner.width() - 56 - 14 - 28 - 10,
                                               inner.height()));
-  _paintTexts(painter, text, entry_.title, kitFont(21, 900), entry_.subtitle, kitFont(12, 500), layoutDirection());
+  _paintTexts(painter, text, entry_.title, {21, 900}, entry_.subtitle, {12, 500}, layoutDirection());
 }
 
 void _MenuControl::paintTile_(QPainter& painter) {
@@ -308,8 +306,7 @@ void _MenuControl::paintTile_(QPainter& painter) {
   _paintBadge(painter, badge, entry_.accent, 0.15, entry_.icon, 22);
   const QRect text = QStyle::visualRect(layoutDirection(), inner,
                                         QRect(inner.left() + 40 + 10, inner.top(), inner.width() - 50, inner.height()));
-  _paintTexts(painter, text, entry_.title, kitFont(14, 900), entry_.subtitle, kitFont(10.5, 500),
-              layoutDirection());
+  _paintTexts(painter, text, entry_.title, {14, 900}, entry_.subtitle, {10.5, 500}, layoutDirection());
 }
 
 // ---- _TileGrid -------------------------------------------------------------------------------

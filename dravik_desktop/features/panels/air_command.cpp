@@ -238,7 +238,7 @@ void _pickDestination(QWidget* context, std::vector<AirDestinationRow> rows, std
                                        argb(row.carriers ? Kit::teal : Kit::sky), button));
           auto* texts = new QVBoxLayout;
           texts->setSpacing(2);
-          texts->addWidget(new LineText(row.label, kitFont(14.5, 800), Qt::white, button));
+          texts->addWidget(new LineText(row.label, 14.5, 800, Qt::white, button));
           auto* sub = new LineText(row.line, kitFont(12, 500), argb(Kit::grey), button);
           sub->setObjectName(button->objectName() + QStringLiteral("-line"));
           texts->addWidget(sub);

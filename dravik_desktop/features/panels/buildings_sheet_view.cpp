@@ -69,7 +69,7 @@ class _BuildingsChip : public QAbstractButton {
     setCursor(Qt::PointingHandCursor);
   }
   QSize sizeHint() const override {
-    return {static_cast<int>(QFontMetricsF(kitFont(12.5, 700)).horizontalAdvance(text())) + 12 + 18 + 6 + 14, 34};
+    return {static_cast<int>(KitText(12.5, 700).advance(text())) + 12 + 18 + 6 + 14, 34};
   }
   QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -89,9 +89,8 @@ class _BuildingsChip : public QAbstractButton {
     QTextOption option(Qt::AlignLeading | Qt::AlignVCenter);
     option.setTextDirection(dir);
     option.setWrapMode(QTextOption::NoWrap);
-    p.setFont(kitFont(12.5, 700));
     p.setPen(selected_ ? QColor(Qt::black) : QColor(Qt::white));
-    p.drawText(visual(QRectF(36, 0, whole.width() - 46, whole.height())), text(), option);
+    KitText(12.5, 700).draw(p, visual(QRectF(36, 0, whole.width() - 46, whole.height())), text(), option);
   }
 
  private:
@@ -599,7 +598,7 @@ QWidget* _bvNewCard(_Buildings* sheet, GameController& controller, const NewCard
   top->addWidget(new IconView(buildingIcon(card.type), 26, argb(can ? Kit::teal : Kit::grey), frame), 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  texts->addWidget(new LineText(card.name, kitFont(14.5, 800), Qt::white, frame));
+  texts->addWidget(new LineText(card.name, 14.5, 800, Qt::white, frame));
   texts->addWidget(_bvLabel(card.summary, 12, 500, argb(Kit::grey), frame));
   QLabel* owned = plainLabel(card.owned, 12, 700, argb(card.ownsAny ? Kit::amber : Kit::grey), frame);
   owned->setObjectName(QStringLiteral("new-owned-") + key);
@@ -717,7 +716,7 @@ QWidget* _Buildings::newPage_() {
     across->setContentsMargins(4, 4, 4, 4);
     across->setSpacing(8);
     across->addWidget(new IconView(iconNamed("block"), 18, argb(Kit::grey), title));
-    across->addWidget(new LineText(section.unavailableTitle, kitFont(13.5, 800), argb(Kit::grey), title), 1);
+    across->addWidget(new LineText(section.unavailableTitle, 13.5, 800, argb(Kit::grey), title), 1);
     const BuildingCategory category = section.category;
     const auto chosen = closedOpen_.find(category);
     auto* fold = new _BuildingsFold(title, cards, chosen != closedOpen_.end() && chosen->second,

@@ -415,7 +415,7 @@ CapacityResearch::CapacityResearch(GameController& controller, QWidget* parent)
     across->addWidget(new IconView(capacityCategoryIcon(row.category), 18, argb(Kit::teal), line));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(new LineText(row.name, kitFont(13.5, 800), Qt::white, line));
+    texts->addWidget(new LineText(row.name, 13.5, 800, Qt::white, line));
     texts->addWidget(
         _capLabel(row.line, 12, 500, argb(Kit::grey), QStringLiteral("capacity-row-line-") + name, line));
     across->addLayout(texts, 1);

@@ -491,7 +491,7 @@ QWidget* _councilTargetRow(const CouncilTargetRow& r, std::function<void()> choo
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   texts->addWidget(new LineText(r.name, kitFont(14, 800), Qt::white, row));
-  if (r.atWar) texts->addWidget(new LineText(QStringLiteral("في حرب الآن"), kitFont(11.5, 600), argb(Kit::red), row));
+  if (r.atWar) texts->addWidget(new LineText(QStringLiteral("في حرب الآن"), 11.5, 600, argb(Kit::red), row));
   line->addLayout(texts, 1);
   return row;
 }

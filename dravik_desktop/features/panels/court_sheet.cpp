@@ -488,8 +488,8 @@ void _CourtSheet::_pickBride() {
     line->addWidget(flag);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(new LineText(r.name, kitFont(13.5, 800), Qt::white, row));
-    texts->addWidget(new LineText(r.line, kitFont(11.5, 500), argb(Kit::grey), row));
+    texts->addWidget(new LineText(r.name, 13.5, 800, Qt::white, row));
+    texts->addWidget(new LineText(r.line, 11.5, 500, argb(Kit::grey), row));
     line->addLayout(texts, 1);
     column->addWidget(row);
   }

@@ -121,11 +121,9 @@ class _RelationRow : public QStyledItemDelegate {
     QTextOption line(Qt::AlignLeading | Qt::AlignVCenter);
     line.setTextDirection(dir);
     line.setWrapMode(QTextOption::NoWrap);
-    const QFont nameFont = kitFont(14.5, 800);
-    painter->setFont(nameFont);
+    const KitText nameText(14.5, 800);
     painter->setPen(Qt::white);
-    painter->drawText(visual(QRectF(textLeft, top + 7, textWidth, 24)),
-                      QFontMetricsF(nameFont).elidedText(r.name, Qt::ElideRight, textWidth), line);
+    nameText.draw(*painter, visual(QRectF(textLeft, top + 7, textWidth, 24)), nameText.elided(r.name, textWidth), line);
     const QFont subFont = kitFont(12, 600);
     painter->setFont(subFont);
     painter->setPen(argb(r.subtitleColor));

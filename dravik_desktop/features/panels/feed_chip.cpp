@@ -17,9 +17,7 @@ constexpr int kFeedChipPad = 12;
 constexpr int kFeedChipIcon = 16;
 constexpr int kFeedChipGap = 6;
 
-QFont feedChipFont() {
-  return kitFont(12.5, 800);
-}
+KitText feedChipText() { return {12.5, 800}; }
 
 }  // namespace
 
@@ -36,7 +34,7 @@ FeedChip::FeedChip(const QString& label, Icon icon, bool selected, std::function
 }
 
 QSize FeedChip::sizeHint() const {
-  const int textWidth = QFontMetrics(feedChipFont()).horizontalAdvance(text());
+  const int textWidth = feedChipText().wholeAdvance(text());
   const int iconWidth = icon_.isNull() ? 0 : kFeedChipIcon + kFeedChipGap;
   return {2 * kFeedChipPad + iconWidth + textWidth, 34};
 }
@@ -62,9 +60,8 @@ void FeedChip::paintEvent(QPaintEvent*) {
                                QRect(inner.left() + kFeedChipIcon + kFeedChipGap, inner.top(),
                                      inner.width() - kFeedChipIcon - kFeedChipGap, inner.height()));
   }
-  p.setFont(feedChipFont());
   p.setPen(content);
-  p.drawText(inner, Qt::AlignVCenter | Qt::AlignHCenter, text());
+  feedChipText().draw(p, inner, Qt::AlignVCenter | Qt::AlignHCenter, text());
 }
 
 }  // namespace dravik

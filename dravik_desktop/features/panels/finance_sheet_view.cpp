@@ -415,8 +415,8 @@ QWidget* _FinanceSheet::transfersPage_() {
                                      argb(row.incoming ? Kit::green : Kit::red), line));
       auto* texts = new QVBoxLayout;
       texts->setSpacing(1);
-      texts->addWidget(new LineText(row.title, kitFont(13.5, 700), Qt::white, line));
-      texts->addWidget(new LineText(row.line, kitFont(11.5, 500), argb(Kit::grey), line));
+      texts->addWidget(new LineText(row.title, 13.5, 700, Qt::white, line));
+      texts->addWidget(new LineText(row.line, 11.5, 500, argb(Kit::grey), line));
       across->addLayout(texts, 1);
       column->addWidget(line);
     }

@@ -230,7 +230,7 @@ _Forces::_Forces(GameController& controller, QWidget* parent) : QWidget(parent),
       line->setContentsMargins(12, 7, 12, 7);
       line->setSpacing(10);
       line->addWidget(new IconView(unitIcon(r.type), 20, argb(Kit::red), row));
-      line->addWidget(new LineText(r.name, kitFont(13.5, 700), Qt::white, row), 1);
+      line->addWidget(new LineText(r.name, 13.5, 700, Qt::white, row), 1);
       QLabel* count = plainLabel(r.count, 14, 900, Qt::white, row);
       count->setObjectName(row->objectName() + QStringLiteral("-count"));
       line->addWidget(count);

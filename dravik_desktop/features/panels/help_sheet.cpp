@@ -95,7 +95,7 @@ void _HelpCard::setUnfolded(bool unfolded) {
 }
 
 void _HelpCard::paintEvent(QPaintEvent*) {
-  paintEraCard(this);
+  paintThemeCard(this);
 }
 
 // ---- The sheet ----------------------------------------------------------------------------------

@@ -51,7 +51,7 @@ class _IntelRow : public EraCardButton {
     auto* flag = new CountryFlag(row.flag, 20, argb(Kit::grey), std::nullopt, this);
     flag->setObjectName(QStringLiteral("intel-flag-") + QString::number(row.country));  // one per row
     line->addWidget(flag);
-    line->addWidget(new LineText(row.name, kitFont(13.5, 700), Qt::white, this), 1);
+    line->addWidget(new LineText(row.name, 13.5, 700, Qt::white, this), 1);
     auto* block = new QWidget(this);
     block->setFixedWidth(110);
     auto* inside = new QHBoxLayout(block);
@@ -166,7 +166,7 @@ _Intel::_Intel(GameController& controller, QWidget* parent) : QWidget(parent), v
       line->addWidget(new IconView(iconNamed("visibility"), 20, argb(Kit::teal), row));
       auto* texts = new QVBoxLayout;
       texts->setSpacing(1);
-      auto* name = new LineText(op.title, kitFont(13.5, 700), Qt::white, row);
+      auto* name = new LineText(op.title, 13.5, 700, Qt::white, row);
       name->setObjectName(row->objectName() + QStringLiteral("-title"));
       texts->addWidget(name);
       auto* sub = new LineText(op.line, kitFont(11, 500), argb(Kit::grey), row);

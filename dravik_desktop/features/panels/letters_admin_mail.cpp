@@ -82,7 +82,7 @@ _AdminMailRow::_AdminMailRow(GameController& controller, const AdminRowView& vie
   line->addWidget(new IconView(iconNamed("verified"), 22, QColor::fromRgba(Kit::amber), card), 0, Qt::AlignTop);
   auto* middle = new QVBoxLayout;
   middle->setSpacing(3);
-  middle->addWidget(new LineText(qtext(kAdminTitle), kitFont(14.5, 800), Qt::white, card));
+  middle->addWidget(new LineText(qtext(kAdminTitle), 14.5, 800, Qt::white, card));
   auto* subtitle = new ClampedText(view.subtitle, kitFont(12.5, 500), QColor::fromRgba(Kit::grey), 2, card);
   subtitle->setObjectName(QStringLiteral("admin-row-text"));
   middle->addWidget(subtitle);

@@ -92,7 +92,7 @@ QWidget* _pickerRow(const PickerRowView& r, std::function<void()> choose, QWidge
   }
   head->addStretch(1);
   middle->addLayout(head);
-  auto* subtitle = new LineText(r.subtitle, kitFont(11.5, 500), QColor::fromRgba(Kit::grey), row);
+  auto* subtitle = new LineText(r.subtitle, 11.5, 500, QColor::fromRgba(Kit::grey), row);
   subtitle->setObjectName(row->objectName() + QStringLiteral("-subtitle"));
   middle->addWidget(subtitle);
   line->addLayout(middle, 1);

@@ -181,7 +181,7 @@ QWidget* _lettersTitled(const QString& title, QWidget* below, QWidget* parent, i
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(3);
-  column->addWidget(new LineText(title, kitFont(14.5, weight), Qt::white, box));
+  column->addWidget(new LineText(title, 14.5, weight, Qt::white, box));
   if (below) {
     below->setParent(box);
     column->addWidget(below);
@@ -205,7 +205,7 @@ _WorldRow::_WorldRow(GameController& controller, const InboxView& view, QWidget*
   line->setContentsMargins(12, 10, 12, 10);
   line->setSpacing(10);
   line->addWidget(_lettersIcon("campaign", kLettersLightBlue, this));
-  auto* preview = new LineText(view.forumPreview, kitFont(12.5, 500), QColor::fromRgba(Kit::grey));
+  auto* preview = new LineText(view.forumPreview, 12.5, 500, QColor::fromRgba(Kit::grey));
   preview->setObjectName(QStringLiteral("letters-world-preview"));
   line->addWidget(_lettersTitled(QStringLiteral("المنبر الدولي"), preview, this), 1);
   if (view.forumBadge > 0) {
@@ -237,7 +237,7 @@ _InboxRow::_InboxRow(GameController& controller, const InboxRowView& r, QWidget*
   middle->setSpacing(3);
   auto* head = new QHBoxLayout;
   head->setSpacing(6);
-  auto* title = new LineText(r.name, kitFont(14.5, r.unread >= 1 ? 900 : 700), Qt::white, this);
+  auto* title = new LineText(r.name, 14.5, r.unread >= 1 ? 900 : 700, Qt::white, this);
   title->setObjectName(name + QStringLiteral("-name"));
   head->addWidget(title, 0);
   if (r.playerTag) {

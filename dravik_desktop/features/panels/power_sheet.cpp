@@ -162,7 +162,7 @@ QWidget* _row(const PowerRowView& row, const QString& name, std::function<void()
   across->setSpacing(10);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  texts->addWidget(new LineText(row.title, kitFont(13.5, 800), Qt::white, card));
+  texts->addWidget(new LineText(row.title, 13.5, 800, Qt::white, card));
   texts->addWidget(new LineText(row.sub, kitFont(12, 500), argb(Kit::grey), card));
   across->addLayout(texts, 1);
   QLabel* value = plainLabel(row.value, 13.5, 800, argb(row.color), card);

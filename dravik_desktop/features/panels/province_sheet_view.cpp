@@ -96,7 +96,7 @@ class _DepositChip : public QWidget {
     setToolTip(chip.label);
   }
   QSize sizeHint() const override {
-    return {static_cast<int>(QFontMetricsF(kitFont(12.5, 600)).horizontalAdvance(text_)) + 10 + 16 + 6 + 12, 28};
+    return {static_cast<int>(KitText(12.5, 600).advance(text_)) + 10 + 16 + 6 + 12, 28};
   }
   QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -116,9 +116,8 @@ class _DepositChip : public QWidget {
     QTextOption option(Qt::AlignLeading | Qt::AlignVCenter);
     option.setTextDirection(dir);
     option.setWrapMode(QTextOption::NoWrap);
-    p.setFont(kitFont(12.5, 600));
     p.setPen(Qt::white);
-    p.drawText(visual(QRectF(30, 0, whole.width() - 36, whole.height())), text_, option);
+    KitText(12.5, 600).draw(p, visual(QRectF(30, 0, whole.width() - 36, whole.height())), text_, option);
   }
 
  private:
@@ -135,8 +134,8 @@ class _UpgradeButton : public QAbstractButton {
     setCursor(Qt::PointingHandCursor);
   }
   QSize sizeHint() const override {
-    const double wide = std::max(QFontMetricsF(kitFont(12.5, 800)).horizontalAdvance(text()),
-                                 QFontMetricsF(kitFont(11.5, 600)).horizontalAdvance(cost_));
+    const double wide = std::max(KitText(12.5, 800).advance(text()),
+                                 KitText(11.5, 600).advance(cost_));
     return {static_cast<int>(wide) + 22, 42};
   }
   QSize minimumSizeHint() const override { return sizeHint(); }
@@ -152,12 +151,10 @@ class _UpgradeButton : public QAbstractButton {
     p.drawRoundedRect(box, 9, 9);
     const QRectF top(0, 3, width(), height() / 2.0 - 1);
     const QRectF bottom(0, height() / 2.0, width(), height() / 2.0 - 4);
-    p.setFont(kitFont(12.5, 800));
     p.setPen(argb(accent));
-    p.drawText(top, Qt::AlignCenter, text());
-    p.setFont(kitFont(11.5, 600));
+    KitText(12.5, 800).draw(p, top, Qt::AlignCenter, text());
     p.setPen(Qt::white);
-    p.drawText(bottom, Qt::AlignCenter, cost_);
+    KitText(11.5, 600).draw(p, bottom, Qt::AlignCenter, cost_);
   }
 
  private:
@@ -253,7 +250,7 @@ _Info::_Info(GameController& controller, const ProvinceInfoView& view, _Province
     auto* texts = new QVBoxLayout(lines);
     texts->setContentsMargins(6, 4, 6, 4);
     texts->setSpacing(2);
-    texts->addWidget(new LineText(row.title, kitFont(13.5, 800), Qt::white, lines));
+    texts->addWidget(new LineText(row.title, 13.5, 800, Qt::white, lines));
     if (row.damage) texts->addWidget(wrappedLabel(*row.damage, 12, 700, Kit::red, key + QStringLiteral("-damage"), lines));
     texts->addWidget(wrappedLabel(row.output, 12, 500, Kit::grey, key + QStringLiteral("-output"), lines));
     texts->addWidget(plainLabel(QStringLiteral("اضغط لمعرفة ما ينتجه وفوائده"), 11, 500, withAlpha(Kit::sky, 0.85), lines));
@@ -313,7 +310,7 @@ _Info::_Info(GameController& controller, const ProvinceInfoView& view, _Province
       across->addWidget(new CountryFlag(army.flag, 18, argb(Kit::grey), std::nullopt, card), 0, Qt::AlignVCenter);
       auto* texts = new QVBoxLayout;
       texts->setSpacing(2);
-      texts->addWidget(new LineText(army.title, kitFont(13.5, 800), Qt::white, card));
+      texts->addWidget(new LineText(army.title, 13.5, 800, Qt::white, card));
       QLabel* sub = plainLabel(army.sub, 12, 500, argb(Kit::grey), card);
       sub->setObjectName(QStringLiteral("province-army-") + QString::number(id) + QStringLiteral("-sub"));
       texts->addWidget(sub);
@@ -396,7 +393,7 @@ _BuildOption::_BuildOption(GameController& controller, const BuildOptionView& op
   auto* top = new QHBoxLayout;
   top->setSpacing(10);
   top->addWidget(new IconView(buildingIcon(option.type), 24, argb(option.allowed ? _pvAccent() : Kit::grey), card));
-  top->addWidget(new LineText(option.name, kitFont(14.5, 800), Qt::white, card), 1);
+  top->addWidget(new LineText(option.name, 14.5, 800, Qt::white, card), 1);
   const QPointer<GameController> target(&controller);
   const QPointer<QWidget> place(answers);
   const GameCommand command = option.command;

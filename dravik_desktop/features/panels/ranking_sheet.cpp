@@ -49,7 +49,7 @@ class _RankingRow : public EraCardButton {
     auto* flag = new CountryFlag(row.flag, 18, argb(Kit::grey), std::nullopt, this);
     flag->setObjectName(objectName() + QStringLiteral("-flag"));
     line->addWidget(flag);
-    line->addWidget(new LineText(row.name, kitFont(13.5, own_ ? 800 : 600), Qt::white, this), 1);
+    line->addWidget(new LineText(row.name, 13.5, own_ ? 800 : 600, Qt::white, this), 1);
     line->addWidget(plainLabel(row.score, 13, 800, argb(Kit::sky), this));
   }
 

@@ -444,7 +444,7 @@ QWidget* _AirDefense::build_() {
       line->addWidget(new IconView(iconNamed("crisis_alert"), 20, argb(Kit::red), row));
       auto* texts = new QVBoxLayout;
       texts->setSpacing(2);
-      texts->addWidget(new LineText(view_.strikes[i].title, kitFont(13.5, 800), Qt::white, row));
+      texts->addWidget(new LineText(view_.strikes[i].title, 13.5, 800, Qt::white, row));
       texts->addWidget(wrappedLabel(view_.strikes[i].sub, 12, 500, Kit::grey, row->objectName() + QStringLiteral("-sub"), row));
       line->addLayout(texts, 1);
       column->addWidget(row);

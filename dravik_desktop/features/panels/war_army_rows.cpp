@@ -385,8 +385,8 @@ void _pickTarget(QWidget* context, GameController& controller, std::int64_t army
       line->addWidget(mark);
       auto* texts = new QVBoxLayout;
       texts->setSpacing(1);
-      texts->addWidget(new LineText(row.title, kitFont(13.5, 800), Qt::white, button));
-      auto* sub = new LineText(row.subtitle, kitFont(11.5, 500), argb(Kit::grey), button);
+      texts->addWidget(new LineText(row.title, 13.5, 800, Qt::white, button));
+      auto* sub = new LineText(row.subtitle, 11.5, 500, argb(Kit::grey), button);
       sub->setObjectName(QStringLiteral("target-line-") + QString::number(province));
       texts->addWidget(sub);
       line->addLayout(texts, 1);

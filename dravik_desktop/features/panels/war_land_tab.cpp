@@ -105,11 +105,10 @@ class _BigOrder : public QAbstractButton {
     QTextOption option(Qt::AlignLeading | Qt::AlignVCenter);
     option.setTextDirection(dir);
     option.setWrapMode(QTextOption::NoWrap);
-    const QFont titleFont = kitFont(14.5, 800);
-    p.setFont(titleFont);
+    const KitText titleText(14.5, 800);
     p.setPen(Qt::white);
-    p.drawText(visual(QRectF(textLeft, midY - 22, textWidth, 22)),
-               QFontMetricsF(titleFont).elidedText(view_.title, Qt::ElideRight, textWidth), option);
+    titleText.draw(p, visual(QRectF(textLeft, midY - 22, textWidth, 22)), titleText.elided(view_.title, textWidth),
+                   option);
     const QFont subFont = kitFont(12, 500);
     p.setFont(subFont);
     p.setPen(argb(Kit::grey));
@@ -328,7 +327,7 @@ void pickCommandable(QWidget* context, GameController& controller, const QString
             line->addWidget(new IconView(iconNamed("shield"), 22, argb(Kit::sky), row));
             auto* texts = new QVBoxLayout;
             texts->setSpacing(2);
-            texts->addWidget(new LineText(qtext(army->name), kitFont(14.5, 800), Qt::white, row));
+            texts->addWidget(new LineText(qtext(army->name), 14.5, 800, Qt::white, row));
             const QString place = _landValid(state, army->province)
                                       ? qtext(state.atlasRef().provinces[static_cast<std::size_t>(army->province)].nameAr)
                                       : qtext(state.nameOf(-1));

@@ -1,0 +1,77 @@
+#include "ui/kit_text.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/widgets.h"
+
+namespace dravik {
+namespace {
+
+constexpr int kFractionScale = 4;
+
+bool _whole(double size) { return std::abs(size - std::round(size)) < 1e-6; }
+
+QFont _atSize(QFont font, double size, int scale) {
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(size * scale))));
+  if (scale != 1 && font.letterSpacingType() == QFont::AbsoluteSpacing && font.letterSpacing() != 0)
+    font.setLetterSpacing(QFont::AbsoluteSpacing, font.letterSpacing() * scale);
+  return font;
+}
+
+double _sizeOf(const QFont& font) {
+  return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+}
+
+}  // namespace
+
+KitText::KitText(double pixelSize, int weight) : KitText(kitFont(pixelSize, weight), pixelSize) {}
+
+KitText::KitText(const QFont& font, double pixelSize)
+    : pixelSize_(pixelSize > 0 ? pixelSize : _sizeOf(font)),
+      scale_(_whole(pixelSize_) ? 1 : kFractionScale),
+      font_(_atSize(font, pixelSize_, scale_)),
+      metrics_(font_) {}
+
+int KitText::wholeAdvance(const QString& text) const {
+  if (scale_ == 1) return QFontMetrics(font_).horizontalAdvance(text);
+  return static_cast<int>(std::ceil(advance(text)));
+}
+
+int KitText::wholeHeight() const {
+  if (scale_ == 1) return QFontMetrics(font_).height();
+  return static_cast<int>(std::ceil(height()));
+}
+
+QString KitText::elided(const QString& text, double width, Qt::TextElideMode mode) const {
+  if (scale_ == 1) return QFontMetrics(font_).elidedText(text, mode, static_cast<int>(width));
+  return metrics_.elidedText(text, mode, width * scale_);
+}
+
+template <class Draw>
+void KitText::drawScaled_(QPainter& painter, const QRectF& box, Draw&& draw) const {
+  painter.save();
+  painter.setFont(font_);
+  if (scale_ == 1) {
+    draw(box);
+  } else {
+    painter.translate(box.topLeft());
+    painter.scale(1.0 / scale_, 1.0 / scale_);
+    draw(QRectF(0, 0, box.width() * scale_, box.height() * scale_));
+  }
+  painter.restore();
+}
+
+void KitText::draw(QPainter& painter, const QRectF& box, const QString& text, const QTextOption& option) const {
+  drawScaled_(painter, box, [&](const QRectF& r) { painter.drawText(r, text, option); });
+}
+
+void KitText::draw(QPainter& painter, const QRectF& box, int flags, const QString& text) const {
+  drawScaled_(painter, box, [&](const QRectF& r) { painter.drawText(r, flags, text); });
+}
+
+}  // namespace dravik
