@@ -47,6 +47,11 @@ int KitText::wholeHeight() const {
   return static_cast<int>(std::ceil(height()));
 }
 
+int KitText::wholeLineSpacing() const {
+  if (scale_ == 1) return QFontMetrics(font_).lineSpacing();
+  return static_cast<int>(std::ceil(metrics_.lineSpacing() / scale_));
+}
+
 QString KitText::elided(const QString& text, double width, Qt::TextElideMode mode) const {
   if (scale_ == 1) return QFontMetrics(font_).elidedText(text, mode, static_cast<int>(width));
   return metrics_.elidedText(text, mode, width * scale_);

@@ -30,6 +30,8 @@ class KitText {
   double ascent() const { return metrics_.ascent() / scale_; }
   /// The height of one line.
   double height() const { return metrics_.height() / scale_; }
+  /// Pixels from one line's top to the next, whole (at a whole size the toolkit's own).
+  int wholeLineSpacing() const;
   /// The advance and line height in whole pixels, as a layout asks for them (at a whole size the
   /// toolkit's own rounding).
   int wholeAdvance(const QString& text) const;

@@ -83,7 +83,7 @@ _AdminMailRow::_AdminMailRow(GameController& controller, const AdminRowView& vie
   auto* middle = new QVBoxLayout;
   middle->setSpacing(3);
   middle->addWidget(new LineText(qtext(kAdminTitle), 14.5, 800, Qt::white, card));
-  auto* subtitle = new ClampedText(view.subtitle, kitFont(12.5, 500), QColor::fromRgba(Kit::grey), 2, card);
+  auto* subtitle = new ClampedText(view.subtitle, 12.5, 500, QColor::fromRgba(Kit::grey), 2, card);
   subtitle->setObjectName(QStringLiteral("admin-row-text"));
   middle->addWidget(subtitle);
   line->addLayout(middle, 1);

@@ -247,7 +247,7 @@ _InboxRow::_InboxRow(GameController& controller, const InboxRowView& r, QWidget*
   }
   head->addStretch(1);
   middle->addLayout(head);
-  auto* text = new ClampedText(r.text, kitFont(12.5, 500), r.unread >= 1 ? QColor(Qt::white) : QColor::fromRgba(Kit::grey),
+  auto* text = new ClampedText(r.text, 12.5, 500, r.unread >= 1 ? QColor(Qt::white) : QColor::fromRgba(Kit::grey),
                                2, this);
   text->setObjectName(name + QStringLiteral("-text"));
   middle->addWidget(text);

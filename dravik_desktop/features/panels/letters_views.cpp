@@ -44,7 +44,13 @@ void LettersBadge::paintEvent(QPaintEvent*) {
 // ---- ClampedText -----------------------------------------------------------------------------------
 
 ClampedText::ClampedText(QString text, QFont font, QColor color, int lines, QWidget* parent)
-    : QWidget(parent), text_(std::move(text)), font_(std::move(font)), color_(std::move(color)), lines_(lines) {
+    : ClampedText(std::move(text), KitText(font), std::move(color), lines, parent) {}
+
+ClampedText::ClampedText(QString text, double pixelSize, int weight, QColor color, int lines, QWidget* parent)
+    : ClampedText(std::move(text), KitText(pixelSize, weight), std::move(color), lines, parent) {}
+
+ClampedText::ClampedText(QString text, KitText style, QColor color, int lines, QWidget* parent)
+    : QWidget(parent), text_(std::move(text)), style_(std::move(style)), color_(std::move(color)), lines_(lines) {
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
@@ -56,7 +62,7 @@ QStringList ClampedText::shownLines(int width) const {
   // Line breaks of the text count as spaces: the preview is a flow of words.
   QString flat = text_;
   flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  QTextLayout layout(flat, font_);
+  QTextLayout layout(flat, style_.layoutFont());
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   option.setTextDirection(layoutDirection());
@@ -66,7 +72,7 @@ QStringList ClampedText::shownLines(int width) const {
   while (out.size() < lines_) {
     QTextLine line = layout.createLine();
     if (!line.isValid()) break;
-    line.setLineWidth(width);
+    line.setLineWidth(width * style_.scale());
     start = line.textStart();
     out << flat.mid(start, line.textLength());
   }
@@ -74,7 +80,7 @@ QStringList ClampedText::shownLines(int width) const {
   layout.endLayout();
   if (more && !out.isEmpty()) {
     // The last line takes the rest of the text and loses its end to the ellipsis.
-    out.back() = QFontMetrics(font_).elidedText(flat.mid(start), Qt::ElideRight, width);
+    out.back() = style_.elided(flat.mid(start), width);
   }
   for (QString& l : out) l = l.trimmed();
   return out;
@@ -82,29 +88,27 @@ QStringList ClampedText::shownLines(int width) const {
 
 int ClampedText::heightForWidth(int width) const {
   const int n = std::max<int>(1, static_cast<int>(shownLines(width).size()));
-  return n * QFontMetrics(font_).lineSpacing();
+  return n * style_.wholeLineSpacing();
 }
 
 QSize ClampedText::sizeHint() const {
-  const QFontMetrics fm(font_);
-  return {std::min(fm.horizontalAdvance(text_) + 1, 360), fm.lineSpacing()};
+  return {std::min(style_.wholeAdvance(text_) + 1, 360), style_.wholeLineSpacing()};
 }
 
-QSize ClampedText::minimumSizeHint() const { return {0, QFontMetrics(font_).lineSpacing()}; }
+QSize ClampedText::minimumSizeHint() const { return {0, style_.wholeLineSpacing()}; }
 
 void ClampedText::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::TextAntialiasing);
-  p.setFont(font_);
   p.setPen(color_);
-  const QFontMetrics fm(font_);
+  const int pitch = style_.wholeLineSpacing();
   QTextOption option(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading) | Qt::AlignVCenter);
   option.setTextDirection(layoutDirection());
   option.setWrapMode(QTextOption::NoWrap);
   int y = 0;
   for (const QString& line : shownLines(width())) {
-    p.drawText(QRectF(0, y, width(), fm.lineSpacing()), line, option);
-    y += fm.lineSpacing();
+    style_.draw(p, QRectF(0, y, width(), pitch), line, option);
+    y += pitch;
   }
 }
 

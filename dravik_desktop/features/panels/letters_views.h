@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+#include "ui/kit_text.h"
+
 namespace dravik {
 
 class UiTimer;
@@ -39,6 +41,8 @@ class ClampedText : public QWidget {
 
  public:
   ClampedText(QString text, QFont font, QColor color, int lines, QWidget* parent = nullptr);
+  /// In the kit font at `pixelSize`, which may be fractional.
+  ClampedText(QString text, double pixelSize, int weight, QColor color, int lines, QWidget* parent = nullptr);
   const QString& text() const { return text_; }
   /// The lines as shown at `width`, the last one cut when the text runs on.
   QStringList shownLines(int width) const;
@@ -51,8 +55,10 @@ class ClampedText : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  ClampedText(QString text, KitText style, QColor color, int lines, QWidget* parent);
+
   QString text_;
-  QFont font_;
+  KitText style_;
   QColor color_;
   int lines_;
 };
