@@ -7,6 +7,7 @@
 // Pictures of both bazaars, the land sale and a land box go to DRAVIK_SHOT_DIR.
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 #include <boost/json/serialize.hpp>
@@ -149,6 +150,8 @@ TEST_F(MarketsRealWorldTest, EgyptSellsBidsBuysAndWithdrawsLand) {
   navigate(page, &c, ShowProvinceSheet{.province = *banked});
   settle();
   ASSERT_NE(shown(QStringLiteral("land-sell")), nullptr);
+  if (auto* scroll = app.findChild<QScrollArea*>(QStringLiteral("province-info-scroll")))
+    scroll->ensureWidgetVisible(shown(QStringLiteral("province-land")), 0, 0);
   shoot(QStringLiteral("land-box"));
   click(shown(QStringLiteral("province-land")), QStringLiteral("land-sell"));
   ASSERT_NE(shown(QStringLiteral("land-sale")), nullptr);
