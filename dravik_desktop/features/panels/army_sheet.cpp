@@ -431,7 +431,7 @@ QWidget* _ArmySheet::body_(QWidget* parent) {
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
     line->addWidget(new IconView(unitIcon(unit.type), 20, argb(Kit::sky), row));
-    line->addWidget(new LineText(unit.name, kitFont(13.5, 600), Qt::white, row), 1);
+    line->addWidget(new LineText(unit.name, 13.5, 600, Qt::white, row), 1);
     line->addWidget(plainLabel(unit.count, 13.5, 800, Qt::white, row));
     column->addWidget(row);
   }
@@ -445,7 +445,7 @@ QWidget* _ArmySheet::body_(QWidget* parent) {
   auto* head = new QHBoxLayout;
   head->setSpacing(8);
   head->addWidget(new IconView(iconNamed("balance"), 20, tint, card));
-  head->addWidget(new LineText(QStringLiteral("توازن الأسلحة المشتركة"), kitFont(13.5, 800), Qt::white, card), 1);
+  head->addWidget(new LineText(QStringLiteral("توازن الأسلحة المشتركة"), 13.5, 800, Qt::white, card), 1);
   QLabel* effect = plainLabel(view_.balance.effect, 13.5, 900, tint, card);
   effect->setObjectName(QStringLiteral("army-sheet-balance-effect"));
   head->addWidget(effect);
@@ -596,7 +596,7 @@ void pickReinforcements(QWidget* context, const QString& armyName, const UnitCou
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
     line->addWidget(new IconView(unitIcon(type), 20, argb(Kit::green), rows));
-    line->addWidget(new LineText(name, kitFont(13.5, 700), Qt::white, rows), 1);
+    line->addWidget(new LineText(name, 13.5, 700, Qt::white, rows), 1);
     std::weak_ptr<_ReinforceChoice> weak = choice;
     auto* count = new CountSlider({.value = available,
                                    .maximum = available,

@@ -91,8 +91,7 @@ class _PhaseChip : public QWidget {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   }
   QSize sizeHint() const override {
-    const QFontMetrics metrics(kitFont(11.5, 700));
-    return {10 + 14 + 5 + metrics.horizontalAdvance(chip_.text) + 10, 26};
+    return {10 + 14 + 5 + KitText(11.5, 700).wholeAdvance(chip_.text) + 10, 26};
   }
 
  protected:
@@ -107,11 +106,10 @@ class _PhaseChip : public QWidget {
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRect iconBox(rtl ? width() - 10 - 14 : 10, (height() - 14) / 2, 14, 14);
     paintIcon(p, iconBox, iconNamed(chip_.done ? "check" : chip_.icon), 14, color);
-    p.setFont(kitFont(11.5, 700));
     p.setPen(color);
     const QRect text = rtl ? QRect(10, 0, width() - 10 - 14 - 5 - 10, height())
                            : QRect(10 + 14 + 5, 0, width() - 10 - 14 - 5 - 10, height());
-    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, chip_.text);
+    KitText(11.5, 700).draw(p, text, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, chip_.text);
   }
 
  private:
@@ -237,7 +235,7 @@ OperationCard::OperationCard(GameController& controller, const MilitaryOperation
   sub->setObjectName(key + QStringLiteral("-sub"));
   names->addWidget(sub);
   head->addLayout(names, 1);
-  auto* status = new LineText(view_.status, kitFont(12.5, 800), color, this);
+  auto* status = new LineText(view_.status, 12.5, 800, color, this);
   status->setObjectName(key + QStringLiteral("-status"));
   head->addWidget(status, 0, Qt::AlignTop);
   column->addLayout(head);
@@ -252,11 +250,11 @@ OperationCard::OperationCard(GameController& controller, const MilitaryOperation
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    auto* label = new LineText(m.label, kitFont(11.5, 600), argb(Kit::grey), row);
+    auto* label = new LineText(m.label, 11.5, 600, argb(Kit::grey), row);
     label->setFixedWidth(128);
     line->addWidget(label);
     line->addWidget(new MeterBar(m.value, argb(m.color), 6, row), 1);
-    auto* percent = new LineText(m.percent, kitFont(11.5, 700), Qt::white, row);
+    auto* percent = new LineText(m.percent, 11.5, 700, Qt::white, row);
     percent->setAlignEnd(true);
     percent->setFixedWidth(38);
     line->addWidget(percent);

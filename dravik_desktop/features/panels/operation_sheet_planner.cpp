@@ -115,8 +115,7 @@ class _RingGauge : public QWidget {
       p.drawArc(ring, 90 * 16, -static_cast<int>(std::lround(share * 360 * 16)));
     }
     p.setPen(argb(color_));
-    p.setFont(kitFont(11.5, 800));
-    p.drawText(QRectF(0, 0, width(), 46), Qt::AlignCenter, accessibleName());
+    KitText(11.5, 800).draw(p, QRectF(0, 0, width(), 46), Qt::AlignCenter, accessibleName());
     p.setPen(argb(Kit::grey));
     p.setFont(kitFont(10, 600));
     p.drawText(QRectF(0, 46, width(), 18), Qt::AlignCenter, label_);
