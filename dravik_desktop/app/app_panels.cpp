@@ -42,6 +42,7 @@
 #include "features/panels/coalition_sheet.h"
 #include "features/panels/occupied_sheet.h"
 #include "features/panels/military_sheet.h"
+#include "features/panels/deploy_sheet.h"
 #include "features/menu/achievements_screen.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
@@ -133,6 +134,7 @@ void registerPanels(Navigator& navigator) {
   registerCoalitionPlanner(navigator);
   registerOccupiedSheet(navigator);
   registerMilitarySheet(navigator);
+  registerDeploySheet(navigator);
 }
 
 }  // namespace dravik

@@ -1,10 +1,10 @@
 #pragma once
-// Haptic feedback: a light selection click and a heavy impact. The desktop has
+// Haptic feedback: a light selection click, a medium tap and a heavy impact. The desktop has
 // no actuator, so the run's feedback goes nowhere; tests install a recorder.
 
 namespace dravik {
 
-enum class Haptic { selection, heavy };
+enum class Haptic { selection, medium, heavy };
 
 class HapticSink {
  public:

@@ -33,7 +33,7 @@
 namespace dravik {
 namespace {
 
-constexpr double kTrainingDays = 60;
+constexpr double kTrainingDaysAtFullSpeed = 60;
 constexpr std::int64_t kStartCount = 200'000;
 constexpr int kMaxDivisions = 200;
 
@@ -111,7 +111,7 @@ QString _TrainDialogState::line() const {
   return QStringLiteral("المتاح للتجنيد ") + Fmt::people(static_cast<double>(manpower)) + QStringLiteral(" · ") + money;
 }
 
-int _TrainDialogState::days() const { return static_cast<int>(std::lround(speed * kTrainingDays)); }
+int _TrainDialogState::days() const { return static_cast<int>(std::lround(speed * kTrainingDaysAtFullSpeed)); }
 
 QString _TrainDialogState::summary() const {
   return Fmt::count(static_cast<double>(count)) + QStringLiteral(" جندي · التكلفة ") +
