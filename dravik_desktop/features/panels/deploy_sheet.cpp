@@ -4,10 +4,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTextOption>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 #include "core/qt_text.h"
@@ -22,7 +25,6 @@
 #include "ui/haptics.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
-#include "ui/still_shown.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -492,7 +494,7 @@ void _DeployState::_go(const Army& army, int destination, DeployMode mode) {
   // No success text of ours: the engine's "… تتحرك …" or its refusal is the toast.
   runAct(this, *deploy_.controller, GameCommand::deploy(army.id, destination, mode))
       .then(this, [self, route](bool ok) {
-        if (ok && route && stillShown(self)) route->close();
+        if (ok && route && self && self->isVisible()) route->close();
       });
 }
 
@@ -500,7 +502,7 @@ void _DeployState::_ask(int country) {
   if (!deploy_.controller) return;
   QPointer<_DeployState> self(this);
   requestAccess(this, *deploy_.controller, country).then(this, [self](bool) {
-    if (stillShown(self)) self->rebuild();
+    if (self && self->isVisible()) self->rebuild();
   });
 }
 
@@ -529,7 +531,7 @@ void _DeployState::_pickOnMap(int country) {
              if (!route || !self) return;
              route->show();
              route->raise();
-             if (province && stillShown(self)) self->chooseDestination(static_cast<int>(*province));
+             if (province && self->isVisible()) self->chooseDestination(static_cast<int>(*province));
            });
 }
 

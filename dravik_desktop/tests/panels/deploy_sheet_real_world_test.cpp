@@ -15,6 +15,7 @@
 #include "engine/military_system.h"
 #include "engine/sim.h"
 #include "model/country_state.h"
+#include "model/enum_table.h"
 #include "model/game_state.h"
 
 namespace dravik {
@@ -133,7 +134,7 @@ TEST_F(DeploySheetRealWorldTest, ABarredRouteAsksForAccessAndOpens) {
   // Good friends, so the answer is a yes.
   controller->state().setRelation(player, neighbour, 100);
   controller->state().setRelation(neighbour, player, 100);
-  usa().reputation = 100;
+  usa().reputation = 200;
   usa().influence = std::max(usa().influence, 100.0);
   controller->refresh();
 

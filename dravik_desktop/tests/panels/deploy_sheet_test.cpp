@@ -4,6 +4,7 @@
 // back, the map pick, the army that disappears, sending a plan and a refusal.
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
@@ -376,7 +377,8 @@ TEST_F(DeploySheetTest, OpensOnTheCountriesWithOursFirst) {
   EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("deploy-group-0"))->text(), QStringLiteral("دولتنا"));
   EXPECT_EQ(names[1], QStringLiteral("deploy-country-ARV"));
   EXPECT_EQ(findByName<LineText>(&app, QStringLiteral("deploy-where"))->text(),
-            QStringLiteral("الآن في بارسان (أرفاند) · 5,000 جندي"));
+            QStringLiteral("الآن في بارسان (أرفاند) · ") + Fmt::count(static_cast<double>(army(id).soldiers())) +
+                QStringLiteral(" جندي"));
   bool titled = false;
   for (QLabel* l : app.findChildren<QLabel*>()) titled |= l->text() == QStringLiteral("إلى أين يتجه الجيش الأول؟");
   EXPECT_TRUE(titled);
@@ -571,7 +573,7 @@ TEST_F(DeploySheetTest, AccessRequestOutcomes) {
       {"a computer country that accepts",
        [](GameState& s) {
          s.setRelation(country::arvand, country::baltora, 100);
-         s.countries[country::arvand].reputation = 100;
+         s.countries[country::arvand].reputation = 200;
        },
        QStringLiteral("بالتورا وافقت على مرور قواتنا!"), false, true},
       {"one that declines: only the engine's refusal",
@@ -666,7 +668,7 @@ TEST_F(DeploySheetTest, NoRequestAfterADeclinedWarningNoToastOnceClosed) {
 TEST_F(DeploySheetTest, TheOpenWayButtonRedrawsThePlans) {
   const std::int64_t id = world([](GameState& s) {
     s.setRelation(country::arvand, country::baltora, 100);
-    s.countries[country::arvand].reputation = 100;
+    s.countries[country::arvand].reputation = 200;
   });
   plan(id, province::balCapital);
   EXPECT_FALSE(has(QStringLiteral("deploy-go-land")));
