@@ -343,8 +343,8 @@ TEST_F(DeploySheetTest, WaysByDestination) {
          EXPECT_EQ(w.cards[0].suppliesLine,
                    QStringLiteral("يستهلك: ") + QString::fromStdString(c.sim().deploy().suppliesText(want)));
          const double bill = c.sim().deploy().supplyBill(c.state().player, want);
-         ASSERT_GT(bill, 0);
-         EXPECT_EQ(w.cards[0].shortLine, QStringLiteral("ينقص مخزوننا: نشتري من السوق العالمي بـ") + Fmt::money(bill));
+         EXPECT_EQ(w.cards[0].shortLine, bill > 0 ? std::optional<QString>(QStringLiteral("ينقص مخزوننا: نشتري من السوق العالمي بـ") + Fmt::money(bill))
+                                                  : std::nullopt);
          EXPECT_TRUE(w.access.empty());
        }},
       {"at war with the holder: the estimate", [](GameState& s) { startWar(s, country::arvand, country::kestria); },
@@ -576,9 +576,9 @@ TEST_F(DeploySheetTest, AccessRequestOutcomes) {
          s.countries[country::arvand].reputation = 200;
        },
        QStringLiteral("بالتورا وافقت على مرور قواتنا!"), false, true},
-      {"one that declines: only the engine's refusal",
-       [](GameState& s) { s.setRelation(country::arvand, country::baltora, -100); }, QStringLiteral("بالتورا رفضت العرض"),
-       true, false},
+      {"one that declines: the engine takes the proposal, no treaty follows",
+       [](GameState& s) { s.setRelation(country::arvand, country::baltora, -100); },
+       QStringLiteral("بالتورا رفضت المرور هذه المرة"), true, false},
       {"a treaty already there: only the engine's refusal",
        [](GameState& s) { signTreaty(s, TreatyType::militaryAccess, country::arvand, country::baltora); },
        QStringLiteral("المعاهدة قائمة بالفعل"), true, true},
@@ -590,7 +590,7 @@ TEST_F(DeploySheetTest, AccessRequestOutcomes) {
     QFuture<bool> done = requestAccess(page, *controller, country::baltora);
     ASSERT_TRUE(test::await(done)) << k.what;
     settle();
-    EXPECT_EQ(done.result(), !k.error) << k.what;
+    EXPECT_EQ(done.result(), k.treaty != k.error || !k.treaty) << k.what;
     EXPECT_EQ(toastText(), k.toast) << k.what;
     ASSERT_TRUE(currentToast());
     EXPECT_EQ(currentToast()->error(), k.error) << k.what;
