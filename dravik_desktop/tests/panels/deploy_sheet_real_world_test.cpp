@@ -89,6 +89,7 @@ TEST_F(DeploySheetRealWorldTest, TheUsaMovesArmiesByLandSeaAndAir) {
   EXPECT_FALSE(land->second.suppliesLine);  // inside our land nothing is consumed
   plan(walkers, land->first);
   EXPECT_FALSE(has(QStringLiteral("deploy-plan-land-supplies")));
+  for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
   settle();
   goAndCheck(walkers, land->first, DeployMode::land, land->second, "برّاً");
 
