@@ -42,6 +42,7 @@
 #include "features/panels/coalition_sheet.h"
 #include "features/panels/occupied_sheet.h"
 #include "features/panels/military_sheet.h"
+#include "features/panels/deploy_sheet.h"
 #include "features/panels/event_dialog.h"
 #include "features/panels/outcome_dialog.h"
 #include "features/panels/more_menu.h"
@@ -142,6 +143,7 @@ void registerPanels(Navigator& navigator) {
   registerCoalitionPlanner(navigator);
   registerOccupiedSheet(navigator);
   registerMilitarySheet(navigator);
+  registerDeploySheet(navigator);
   registerEventDialog(navigator);
   registerOutcomeDialog(navigator);
   registerMoreMenu(navigator);

@@ -1515,6 +1515,47 @@ TEST_F(RealWindowSmoke, TheArmedForcesSheetTrainsAndSwitchesTabs) {
   d().park();
 }
 
+// The deployment planner for our first army: the countries, our own places, and the ways to the
+// first of them, each step clicked open.
+TEST_F(RealWindowSmoke, TheDeploymentPlannerStepsToTheWays) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  const GameState& state = c->state();
+  std::int64_t army = -1;
+  for (const Army& a : state.armies)
+    if (a.owner == state.player && a.seaTarget < 0) {
+      army = a.id;
+      break;
+    }
+  ASSERT_GE(army, 0) << "our country has an army";
+  navigate(screen, c, ShowDeploySheet{.army = army});
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("deploy-countries")) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  shoot(QStringLiteral("deploy-countries-played"));
+  const QString own = QStringLiteral("deploy-country-") +
+                      QString::fromStdString(state.atlasRef().countries[static_cast<std::size_t>(state.player)].id);
+  ASSERT_TRUE(d().clickNamed(own)) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("deploy-places")) != nullptr; }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("deploy-places-played"));
+  QString place;
+  for (QWidget* w : d().find(QStringLiteral("deploy-places"))->findChildren<QWidget*>())
+    if (w->objectName().startsWith(QLatin1String("deploy-place-"))) {
+      place = w->objectName();
+      break;
+    }
+  ASSERT_FALSE(place.isEmpty());
+  ASSERT_TRUE(d().clickNamed(place)) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("deploy-ways")) != nullptr; }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("deploy-ways-played"));
+  ASSERT_TRUE(closeSheets());
+  d().park();
+}
+
 // A decision card answered, the game saved to slot 2 from the finder's "حفظ وإعدادات", left for the main
 // menu and loaded again from there, the same world on both sides of the save, then an election lost
 // through the clock and the game continued under a new leader.

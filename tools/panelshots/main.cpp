@@ -74,6 +74,7 @@
 #include "features/panels/military_sheet.h"
 #include "features/panels/army_sheet.h"
 #include "features/panels/unit_order_card.h"
+#include "features/panels/deploy_sheet.h"
 #include "features/panels/operation_sheet.h"
 #include "features/panels/nuclear_memorial.h"
 #include "features/panels/nuclear_sheet.h"
@@ -1360,6 +1361,50 @@ bool occupiedShot(Scene& s) {
   return ok;
 }
 
+/// The planner for the first army: the countries, Germany's places, the ways to the farthest province
+/// of ours with every way open, and the barred ways to Berlin.
+bool deployShot(Scene& s, int step) {
+  const Army* army = firstArmy(s.controller.state());
+  if (!army) return false;
+  const std::int64_t id = army->id;
+  const GameState& state = s.controller.state();
+  const WorldAtlas& atlas = state.atlasRef();
+  const std::optional<int> germany = atlas.indexOf(std::string_view("DEU"));
+  if (!germany) return false;
+  bool ok = true;
+  if (step <= 1) {
+    showDeploySheet(s.page, s.controller, id);
+    settle(200);
+    if (step == 1) {
+      if (auto* row = s.find(QStringLiteral("deploy-country-DEU"))) row->click();
+      settle(200);
+    }
+    ok = s.shoot(step == 0 ? QStringLiteral("deploy-countries") : QStringLiteral("deploy-places"));
+  } else {
+    std::optional<int> dest;
+    if (step == 2) {
+      double farthest = -1;
+      for (int p : s.controller.sim().index.controlled(state.player)) {
+        const DeployWays ways = deployWays(s.controller, *army, p);
+        const bool open = std::all_of(ways.cards.begin(), ways.cards.end(), [](const _PlanCard& c) { return c.feasible(); });
+        const double km = atlas.distanceKm(army->province, p);
+        if (open && km > farthest) farthest = km, dest = p;
+      }
+    } else {
+      dest = atlas.countries[static_cast<std::size_t>(*germany)].capitalProvince;
+    }
+    if (!dest) return false;
+    showDeploySheet(s.page, s.controller, id, *dest);
+    ok = s.shoot(step == 2 ? QStringLiteral("deploy-ways") : QStringLiteral("deploy-blocked"));
+  }
+  s.closeAll();
+  return ok;
+}
+bool deployCountriesShot(Scene& s) { return deployShot(s, 0); }
+bool deployPlacesShot(Scene& s) { return deployShot(s, 1); }
+bool deployWaysShot(Scene& s) { return deployShot(s, 2); }
+bool deployBlockedShot(Scene& s) { return deployShot(s, 3); }
+
 /// Queues to show: soldiers in training, an order of the first type the player makes, a deal on its way.
 void fillMilitaryQueues(Scene& s) {
   static bool filled = false;
@@ -1743,6 +1788,10 @@ const std::vector<Shot>& shotTable() {
       {"coalition-join", coalitionJoinShot},
       {"occupied", occupiedShot},
       {"military", militaryShot},
+      {"deploy-countries", deployCountriesShot},
+      {"deploy-places", deployPlacesShot},
+      {"deploy-ways", deployWaysShot},
+      {"deploy-blocked", deployBlockedShot},
       {"event-card", eventCardShot},
       {"outcome", outcomeShot},
       {"more-menu", moreMenuShot},
