@@ -50,7 +50,7 @@ class _MoreTile : public QAbstractButton {
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(icon, 0, Qt::AlignHCenter);
     QLabel* label = centredLabel(plainLabel(tile.label, 12, 700, Qt::white, this));
-    label->setObjectName(QStringLiteral("more-tile-label"));
+    label->setObjectName(QStringLiteral("more-tile-%1-label").arg(tile.number));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(label);
     column->addStretch(1);

@@ -135,7 +135,7 @@ QWidget* saveSlots(GameController& controller, SheetRoute& sheet, const QPointer
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(icon);
     QLabel* label = plainLabel(QStringLiteral("الخانة ") + slot.mid(4), 14, 800, Qt::white, row);
-    label->setObjectName(QStringLiteral("save-slot-label"));
+    label->setObjectName(QStringLiteral("save-") + slot + QStringLiteral("-label"));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(label, 1);
     column->addWidget(row);

@@ -113,7 +113,7 @@ void showOutcomeDialog(QWidget* context, GameController& controller, std::functi
   std::vector<QWidget*> tiles;
   for (const OutcomeTile& t : view.tiles) {
     auto* tile = new StatTile({.label = t.label, .value = t.value, .color = argb(t.color)});
-    tile->setObjectName(QStringLiteral("outcome-tile"));
+    tile->setObjectName(QStringLiteral("outcome-tile-%1").arg(tiles.size()));
     tiles.push_back(tile);
   }
   auto* grid = new StatGrid(tiles, 150, box);

@@ -188,7 +188,8 @@ TEST_F(GameScreenDialogs, APanelThatOpensNothingWaitsForTheNextChange) {
   GameState state = fixtureState();
   state.pendingEvents = {pending("e1")};
   open(std::move(state));
-  Navigator::install(nullptr);  // the application's one: the event dialog is not built
+  Navigator unbuilt;  // no panel registered: the event dialog is not built
+  Navigator::install(&unbuilt);
   QSignalSpy notBuilt(&Navigator::current(), &Navigator::notBuilt);
   change();
   EXPECT_EQ(notBuilt.size(), 1);

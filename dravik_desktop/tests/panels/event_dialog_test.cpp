@@ -169,7 +169,7 @@ TEST_F(EventDialogTest, ACardWithoutChoicesIsAcknowledged) {
   runFrame();
   auto* ok = findByName<QAbstractButton>(dialog(), QStringLiteral("event-choice-0"));
   ASSERT_NE(ok, nullptr);
-  EXPECT_EQ(findByName<QWidget>(dialog(), QStringLiteral("event-choice-1")), nullptr);
+  EXPECT_EQ(dialog()->findChild<QWidget*>(QStringLiteral("event-choice-1")), nullptr);
   QTest::mouseClick(ok, Qt::LeftButton);
   runFrame();
   EXPECT_EQ(closed, 1);
@@ -247,6 +247,8 @@ TEST_F(EventDialogTest, TheGameScreenSkipsALostCardAndOpensTheNextOneAfterEachAn
   wait("quake", 2);
   wait("odd", 3);
   app.pages().push(new GameScreen(c));
+  runFrame();
+  c.refresh();  // the screen checks its dialogs after a change
   runFrame();
   runFrame();
   ASSERT_NE(dialog(), nullptr);

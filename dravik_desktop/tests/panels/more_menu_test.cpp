@@ -167,8 +167,7 @@ TEST_F(MoreMenuTest, MusicAndSoundShowTheStateAtOpeningAndToastTheNewOne) {
   showMoreMenu(page, g);
   runFrame();
   auto labelOf = [&](const char* name) {
-    return findByName<QLabel>(findByName<QWidget>(sheet(), QString::fromLatin1(name)), QStringLiteral("more-tile-label"))
-        ->text();
+    return findByName<QLabel>(sheet(), QString::fromLatin1(name) + QStringLiteral("-label"))->text();
   };
   EXPECT_EQ(labelOf("more-tile-19"), QStringLiteral("الموسيقى: تعمل"));
   EXPECT_EQ(labelOf("more-tile-20"), QStringLiteral("المؤثرات الصوتية: متوقفة"));
@@ -248,9 +247,7 @@ TEST_F(MoreMenuTest, OpeningTheSaveSheetPausesEvenWhenClosedUnsaved) {
   EXPECT_DOUBLE_EQ(sheet()->heightFraction(), 0.6);
   std::vector<QString> labels;
   for (const char* slot : {"save-slot1", "save-slot2", "save-slot3"})
-    labels.push_back(findByName<QLabel>(findByName<QWidget>(sheet(), QString::fromLatin1(slot)),
-                                        QStringLiteral("save-slot-label"))
-                         ->text());
+    labels.push_back(findByName<QLabel>(sheet(), QString::fromLatin1(slot) + QStringLiteral("-label"))->text());
   EXPECT_EQ(labels, (std::vector<QString>{"الخانة 1", "الخانة 2", "الخانة 3"}));
   sheet()->close();
   runFrame();

@@ -133,7 +133,7 @@ TEST_F(OutcomeDialogTest, ADefeatRecordsNoFlagAndNoDailyScore) {
   EXPECT_FALSE(profile.flags().contains(code()));
   EXPECT_EQ(profile.dailyStreak(), 0);
   EXPECT_NE(findByName<QWidget>(dialog(), QStringLiteral("outcome-action-0")), nullptr);
-  EXPECT_EQ(findByName<QWidget>(dialog(), QStringLiteral("outcome-action-1")), nullptr);
+  EXPECT_EQ(dialog()->findChild<QWidget*>(QStringLiteral("outcome-action-1")), nullptr);
 }
 
 TEST_F(OutcomeDialogTest, WithTheScreenGoneTheProfileIsStillUpdatedAndNoDialogShows) {
@@ -209,6 +209,8 @@ TEST_F(OutcomeDialogTest, TheGameScreenOpensItAgainForALaterOutcome) {
   GameController& c = open(finished("victory"));
   app.pages().push(new GameScreen(c));
   runFrame();
+  c.refresh();  // the screen checks its dialogs after a change
+  runFrame();
   runFrame();
   ASSERT_NE(dialog(), nullptr);
   EXPECT_TRUE(c.outcomeShown);
@@ -222,7 +224,7 @@ TEST_F(OutcomeDialogTest, TheGameScreenOpensItAgainForALaterOutcome) {
   runFrame();
   ASSERT_NE(dialog(), nullptr);
   EXPECT_EQ(findByName<QLabel>(dialog(), QStringLiteral("outcome-title"))->text(), QStringLiteral("الهزيمة"));
-  EXPECT_EQ(findByName<QWidget>(dialog(), QStringLiteral("outcome-action-1")), nullptr);
+  EXPECT_EQ(dialog()->findChild<QWidget*>(QStringLiteral("outcome-action-1")), nullptr);
 }
 
 }  // namespace
