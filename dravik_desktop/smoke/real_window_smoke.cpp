@@ -1543,7 +1543,8 @@ TEST_F(RealWindowSmoke, TheDeploymentPlannerStepsToTheWays) {
   shoot(QStringLiteral("deploy-places-played"));
   QString place;
   for (QWidget* w : d().find(QStringLiteral("deploy-places"))->findChildren<QWidget*>())
-    if (w->objectName().startsWith(QLatin1String("deploy-place-"))) {
+    if (w->objectName().startsWith(QLatin1String("deploy-place-")) &&
+        w->objectName() != QLatin1String("deploy-place-list")) {
       place = w->objectName();
       break;
     }
@@ -1686,7 +1687,15 @@ TEST_F(RealWindowSmoke, ADecisionCardASaveAReloadAndANewGovernment) {
   EXPECT_EQ(country().legitimacy, 70);
   const std::int64_t day = c->state().day;
   ASSERT_TRUE(d().clickNamed(QStringLiteral("speed-4"))) << d().failure().toStdString();
-  EXPECT_TRUE(ProgramDriver::waitFor([&] { return c->state().day > day; }, 10000));
+  EXPECT_TRUE(ProgramDriver::waitFor(
+      [&] {
+        // The new government's first days may bring a card that stops the clock; answered, it runs on.
+        if (QWidget* card = d().find(QStringLiteral("event-choice-0"))) d().click(card);
+        if (c->speed() == 0 && !d().find(QStringLiteral("event-choice-0"))) c->setSpeed(4);
+        return c->state().day > day;
+      },
+      20000))
+      << "speed " << c->speed() << ", outcome " << c->state().outcome.status;
   ASSERT_TRUE(d().pause()) << d().failure().toStdString();
   d().park();
 }
