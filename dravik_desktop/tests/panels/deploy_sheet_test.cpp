@@ -42,10 +42,6 @@ Army& deployArmy(GameState& s, int at = province::arvCapital) {
   return s.armies.back();
 }
 
-QString arName(const GameState& s, int p) {
-  return QString::fromStdString(s.atlasRef().provinces[static_cast<std::size_t>(p)].nameAr);
-}
-
 class DeploySheetTest : public test::GuidanceTest {
  protected:
   /// The fixture world with our army in the capital; `setup` runs before the controller is made.
