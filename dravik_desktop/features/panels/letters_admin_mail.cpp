@@ -119,31 +119,10 @@ _AdminThread::_AdminThread(GameController& controller, QWidget* parent)
     auto* row = new QHBoxLayout(inputRow_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    field_ = new QPlainTextEdit(inputRow_);
+    // One line at rest, growing to four as the player writes; Enter starts a new line.
+    field_ = messageField(inputRow_, kAdminTextLimit, [this](const QString& text) { state_.input = text; });
     field_->setObjectName(QStringLiteral("admin-text"));
     field_->setPlaceholderText(QStringLiteral("اكتب لإدارة اللعبة"));
-    field_->setFont(kitFont(14, 500));
-    field_->setTabChangesFocus(true);
-    field_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    // One line at rest, growing to four as the player writes; Enter starts a new line.
-    const int line = QFontMetrics(field_->font()).lineSpacing();
-    const int frame = 2 * static_cast<int>(field_->document()->documentMargin()) + 2 * field_->frameWidth();
-    auto fit = [this, line, frame] {
-      const int lines = std::clamp(static_cast<int>(field_->document()->size().height()), 1, 4);
-      field_->setFixedHeight(lines * line + frame);
-    };
-    connect(field_, &QPlainTextEdit::textChanged, this, [this, fit] {
-      const QString text = field_->toPlainText();
-      if (text.size() > kAdminTextLimit) {
-        // Held at the limit; the cursor stays at the end of what remains.
-        const QSignalBlocker block(field_);
-        field_->setPlainText(text.left(kAdminTextLimit));
-        field_->moveCursor(QTextCursor::End);
-      }
-      state_.input = field_->toPlainText();
-      fit();
-    });
-    fit();
     row->addWidget(field_, 1);
     auto* send = new PrimaryButton({.label = QString(),
                                     .action = [this] { _send(); },

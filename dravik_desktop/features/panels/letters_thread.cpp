@@ -21,6 +21,7 @@
 #include "features/game/game_controller.h"
 #include "features/panels/letters_markers.h"
 #include "features/panels/letters_sheet.h"
+#include "features/panels/letters_views.h"
 #include "ui/game_sheet.h"
 #include "ui/haptics.h"
 #include "ui/navigator.h"
@@ -203,30 +204,10 @@ _Thread::_Thread(GameController& controller, std::int64_t conversation, std::opt
   auto* row = new QHBoxLayout(inputRow_);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
-  field_ = new QPlainTextEdit(inputRow_);
+  field_ = messageField(inputRow_, kLetterLimit, [this](const QString& text) { state_.input = text; });
   field_->setObjectName(QStringLiteral("letter-text"));
   field_->setPlaceholderText(group ? QStringLiteral("اكتب للعالم…") : QStringLiteral("اكتب رسالتك…"));
-  field_->setFont(kitFont(14, 500));
-  field_->setTabChangesFocus(true);
-  field_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   field_->installEventFilter(this);
-  const int lineHeight = QFontMetrics(field_->font()).lineSpacing();
-  const int frame = 2 * static_cast<int>(field_->document()->documentMargin()) + 2 * field_->frameWidth();
-  auto fit = [this, lineHeight, frame] {
-    const int lines = std::clamp(static_cast<int>(field_->document()->size().height()), 1, 4);
-    field_->setFixedHeight(lines * lineHeight + frame);
-  };
-  connect(field_, &QPlainTextEdit::textChanged, this, [this, fit] {
-    const QString text = field_->toPlainText();
-    if (text.size() > kLetterLimit) {
-      const QSignalBlocker block(field_);
-      field_->setPlainText(text.left(kLetterLimit));
-      field_->moveCursor(QTextCursor::End);
-    }
-    state_.input = field_->toPlainText();
-    fit();
-  });
-  fit();
   row->addWidget(field_, 1);
   auto* send = new PrimaryButton({.label = QString(),
                                   .action = [this] { _send(); },

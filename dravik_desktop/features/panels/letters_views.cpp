@@ -5,6 +5,8 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
+#include <QTextDocument>
 #include <QStyle>
 #include <QTextLayout>
 
@@ -42,6 +44,31 @@ void LettersBadge::paintEvent(QPaintEvent*) {
 }
 
 // ---- ClampedText -----------------------------------------------------------------------------------
+
+QPlainTextEdit* messageField(QWidget* parent, int limit, std::function<void(const QString&)> changed) {
+  auto* field = new QPlainTextEdit(parent);
+  field->setFont(kitFont(14, 500));
+  field->setTabChangesFocus(true);
+  field->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  const int line = QFontMetrics(field->font()).lineSpacing();
+  const int frame = 2 * static_cast<int>(field->document()->documentMargin()) + 2 * field->frameWidth();
+  auto fit = [field, line, frame] {
+    const int lines = std::clamp(static_cast<int>(field->document()->size().height()), 1, 4);
+    field->setFixedHeight(lines * line + frame);
+  };
+  QObject::connect(field, &QPlainTextEdit::textChanged, field, [field, limit, fit, changed = std::move(changed)] {
+    const QString text = field->toPlainText();
+    if (text.size() > limit) {
+      const QSignalBlocker block(field);
+      field->setPlainText(text.left(limit));
+      field->moveCursor(QTextCursor::End);
+    }
+    if (changed) changed(field->toPlainText());
+    fit();
+  });
+  fit();
+  return field;
+}
 
 ClampedText::ClampedText(QString text, QFont font, QColor color, int lines, QWidget* parent)
     : ClampedText(std::move(text), KitText(font), std::move(color), lines, parent) {}

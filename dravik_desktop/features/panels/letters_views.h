@@ -4,6 +4,7 @@
 // a card row that also answers a long press.
 
 #include <QAbstractButton>
+#include <QPlainTextEdit>
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -34,6 +35,11 @@ class LettersBadge : public QWidget {
   int count_;
   QColor color_;
 };
+
+/// The field a message is written in: the kit font, one line at rest growing to four as the player
+/// writes, held at `limit` characters with the cursor at the end of what remains; `changed` gets the
+/// text after each edit.
+QPlainTextEdit* messageField(QWidget* parent, int limit, std::function<void(const QString&)> changed);
 
 /// Text wrapped to at most `lines` lines; what does not fit is cut with "…" at its end.
 class ClampedText : public QWidget {
