@@ -13,6 +13,7 @@
 #include "features/game/act.h"
 #include "features/game/game_controller.h"
 #include "features/panels/live_page.h"
+#include "features/panels/strikes_panel.h"
 #include "features/panels/war_army_rows.h"
 #include "game/services/audio_service.h"
 #include "ui/dialog_route.h"
@@ -80,24 +81,14 @@ bool _permitPending(const GameState& state) {
 
 /// A one-action dialog over a dark red box: the strike refusal.
 void _refusal(QWidget* context, const QString& text) {
-  auto* route = new DialogRoute(true, {});
-  route->setObjectName(QStringLiteral("nuclear-refusal"));
-  QBoxLayout* content = route->content();
-  QWidget* box = route->box();
-  content->addWidget(new IconView(iconNamed("block"), 36, argb(Kit::amber), box), 0, Qt::AlignHCenter);
-  QLabel* title = centredLabel(plainLabel(QStringLiteral("لا يمكن استهداف هذا الهدف بالنووي"), 16, 900, Qt::white, box));
-  title->setObjectName(QStringLiteral("dialog-title"));
-  content->addWidget(title);
-  content->addSpacing(8);
-  QLabel* body = centredLabel(plainLabel(text, 13, 500, Qt::white, box));
-  body->setObjectName(QStringLiteral("dialog-text"));
-  body->setTextFormat(Qt::PlainText);
-  content->addWidget(body);
-  content->addSpacing(14);
-  auto* ok = new PrimaryButton({.label = QStringLiteral("حسناً"), .action = [route] { route->close(); }}, box);
-  ok->setObjectName(QStringLiteral("dialog-ok"));
-  content->addWidget(ok, 0, Qt::AlignHCenter);
-  showDialogRoute(context, route);
+  showStrikeNotice(context,
+                   {.name = QStringLiteral("nuclear-refusal"),
+                    .icon = "block",
+                    .iconSize = 36,
+                    .iconColor = Kit::amber,
+                    .title = QStringLiteral("لا يمكن استهداف هذا الهدف بالنووي"),
+                    .titleSize = 16},
+                   text);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/theme/color_mix.h"
 #include "features/game/game_controller.h"
 #include "features/panels/live_page.h"
+#include "features/panels/strikes_panel.h"
 #include "game/services/audio_service.h"
 #include "ui/dialog_route.h"
 #include "ui/format.h"
@@ -125,29 +126,16 @@ RaidOutcome raidOutcome(const CommandResult& result) {
 }
 
 QWidget* showRaidOutcome(QWidget* context, RaidOutcome outcome, const QString& text) {
-  auto* route = new DialogRoute(true, {});
-  route->setObjectName(QStringLiteral("raid-outcome"));
-  QBoxLayout* content = route->content();
-  QWidget* box = route->box();
   const bool won = outcome == RaidOutcome::succeeded;
-  content->addWidget(new IconView(iconNamed(won ? "military_tech" : "report"), 40, argb(won ? Kit::green : Kit::red), box),
-                     0, Qt::AlignHCenter);
   const QString title = won                                 ? QStringLiteral("نجحت الغارة")
                         : outcome == RaidOutcome::failed ? QStringLiteral("فشلت الغارة")
                                                             : QStringLiteral("لم تنطلق الغارة");
-  QLabel* heading = centredLabel(plainLabel(title, 17, 900, Qt::white, box));
-  heading->setObjectName(QStringLiteral("dialog-title"));
-  content->addWidget(heading);
-  content->addSpacing(8);
-  QLabel* body = centredLabel(plainLabel(text, 13, 500, Qt::white, box));
-  body->setObjectName(QStringLiteral("dialog-text"));
-  body->setTextFormat(Qt::PlainText);
-  content->addWidget(body);
-  content->addSpacing(14);
-  auto* ok = new PrimaryButton({.label = QStringLiteral("حسناً"), .action = [route] { route->close(); }}, box);
-  ok->setObjectName(QStringLiteral("dialog-ok"));
-  content->addWidget(ok, 0, Qt::AlignHCenter);
-  return showDialogRoute(context, route) ? route : nullptr;
+  return showStrikeNotice(context,
+                          {.name = QStringLiteral("raid-outcome"),
+                           .icon = won ? "military_tech" : "report",
+                           .iconColor = won ? Kit::green : Kit::red,
+                           .title = title},
+                          text);
 }
 
 // ---- The sheet ----------------------------------------------------------------------------------

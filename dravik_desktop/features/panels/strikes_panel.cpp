@@ -271,53 +271,67 @@ void _report(QWidget* guard, GameController& controller, const CommandResult& re
   _look(poll);
 }
 
-QWidget* showStrikeReport(QWidget* context, const QString& place, const StrikeFigures& figures) {
+DialogRoute* showStrikeNotice(QWidget* context, const StrikeNotice& notice, const QString& text,
+                              const std::function<void(QBoxLayout* content, QWidget* box)>& middle) {
   auto* route = new DialogRoute(true, {});
-  route->setObjectName(QStringLiteral("strike-report"));
+  route->setObjectName(notice.name);
   QBoxLayout* content = route->content();
   QWidget* box = route->box();
-  content->addWidget(new IconView(iconNamed(figures.ok ? "local_fire_department" : "block"), 40,
-                                  argb(figures.ok ? Kit::amber : Kit::red), box),
-                     0, Qt::AlignHCenter);
-  content->addSpacing(6);
-  const QString title = figures.ok ? QStringLiteral("تقرير الضربة: ") + place : QStringLiteral("لم تنطلق الضربة");
-  QLabel* heading = centredLabel(plainLabel(title, 17, 900, Qt::white, box));
+  content->addWidget(new IconView(iconNamed(notice.icon), notice.iconSize, argb(notice.iconColor), box), 0,
+                     Qt::AlignHCenter);
+  if (notice.afterIcon > 0) content->addSpacing(notice.afterIcon);
+  QLabel* heading = centredLabel(plainLabel(notice.title, notice.titleSize, 900, Qt::white, box));
   heading->setObjectName(QStringLiteral("dialog-title"));
   content->addWidget(heading);
-  content->addSpacing(10);
-  // Figures nobody measured are not drawn: only the engine's sentence stands then.
-  if (figures.ok && figures.measured && figures.launched > 0) {
-    auto* scene = new StrikeAnimation(static_cast<int>(figures.launched), static_cast<int>(figures.intercepted), 150, box);
-    scene->setObjectName(QStringLiteral("strike-animation"));
-    scene->setMinimumWidth(320);
-    content->addWidget(scene);
-    content->addSpacing(10);
-    auto tile = [box](const QString& name, const QString& label, std::int64_t value, const char* icon, unsigned int color) {
-      auto* t = new StatTile({.label = label, .value = Fmt::count(static_cast<double>(value)), .icon = iconNamed(icon),
-                              .color = argb(color)},
-                             box);
-      t->setObjectName(name);
-      t->setAccessibleName(Fmt::count(static_cast<double>(value)));
-      return t;
-    };
-    auto* tiles = new QHBoxLayout;
-    tiles->setSpacing(8);
-    tiles->addWidget(tile(QStringLiteral("strike-launched"), QStringLiteral("أُطلق"), figures.launched, "rocket_launch", Kit::amber));
-    tiles->addWidget(tile(QStringLiteral("strike-intercepted"), QStringLiteral("اعتُرض"), figures.intercepted, "shield", 0xFF7DD3FC));
-    tiles->addWidget(tile(QStringLiteral("strike-hit"), QStringLiteral("أصاب"), figures.launched - figures.intercepted,
-                          "gps_fixed", Kit::red));
-    content->addLayout(tiles);
-    content->addSpacing(10);
-  }
-  QLabel* text = centredLabel(plainLabel(figures.text, 13, 500, Qt::white, box));
-  text->setObjectName(QStringLiteral("dialog-text"));
-  text->setTextFormat(Qt::PlainText);
-  content->addWidget(text);
-  content->addSpacing(16);
+  content->addSpacing(notice.afterTitle);
+  if (middle) middle(content, box);
+  QLabel* body = centredLabel(plainLabel(text, 13, 500, Qt::white, box));
+  body->setObjectName(QStringLiteral("dialog-text"));
+  body->setTextFormat(Qt::PlainText);
+  content->addWidget(body);
+  content->addSpacing(notice.afterText);
   auto* ok = new PrimaryButton({.label = QStringLiteral("حسناً"), .action = [route] { route->close(); }}, box);
   ok->setObjectName(QStringLiteral("dialog-ok"));
   content->addWidget(ok, 0, Qt::AlignHCenter);
   return showDialogRoute(context, route) ? route : nullptr;
+}
+
+QWidget* showStrikeReport(QWidget* context, const QString& place, const StrikeFigures& figures) {
+  const StrikeNotice notice{
+      .name = QStringLiteral("strike-report"),
+      .icon = figures.ok ? "local_fire_department" : "block",
+      .iconColor = figures.ok ? Kit::amber : Kit::red,
+      .title = figures.ok ? QStringLiteral("تقرير الضربة: ") + place : QStringLiteral("لم تنطلق الضربة"),
+      .afterIcon = 6,
+      .afterTitle = 10,
+      .afterText = 16,
+  };
+  return showStrikeNotice(context, notice, figures.text, [&figures](QBoxLayout* content, QWidget* box) {
+    // Figures nobody measured are not drawn: only the engine's sentence stands then.
+    if (figures.ok && figures.measured && figures.launched > 0) {
+      auto* scene = new StrikeAnimation(static_cast<int>(figures.launched), static_cast<int>(figures.intercepted), 150, box);
+      scene->setObjectName(QStringLiteral("strike-animation"));
+      scene->setMinimumWidth(320);
+      content->addWidget(scene);
+      content->addSpacing(10);
+      auto tile = [box](const QString& name, const QString& label, std::int64_t value, const char* icon, unsigned int color) {
+        auto* t = new StatTile({.label = label, .value = Fmt::count(static_cast<double>(value)), .icon = iconNamed(icon),
+                                .color = argb(color)},
+                               box);
+        t->setObjectName(name);
+        t->setAccessibleName(Fmt::count(static_cast<double>(value)));
+        return t;
+      };
+      auto* tiles = new QHBoxLayout;
+      tiles->setSpacing(8);
+      tiles->addWidget(tile(QStringLiteral("strike-launched"), QStringLiteral("أُطلق"), figures.launched, "rocket_launch", Kit::amber));
+      tiles->addWidget(tile(QStringLiteral("strike-intercepted"), QStringLiteral("اعتُرض"), figures.intercepted, "shield", 0xFF7DD3FC));
+      tiles->addWidget(tile(QStringLiteral("strike-hit"), QStringLiteral("أصاب"), figures.launched - figures.intercepted,
+                            "gps_fixed", Kit::red));
+      content->addLayout(tiles);
+      content->addSpacing(10);
+    }
+  });
 }
 
 // ---- The panel ----------------------------------------------------------------------------------

@@ -20,10 +20,12 @@
 #include "engine/strike_system.h"
 #include "model/enums.h"
 
+class QBoxLayout;
 class QVBoxLayout;
 
 namespace dravik {
 
+class DialogRoute;
 class GameController;
 class GameState;
 class LivePage;
@@ -102,6 +104,24 @@ StrikeSalvoRow _salvoRow(const GameController& controller, const StrikeAim& plac
 std::int64_t salvoStepped(std::int64_t count, std::int64_t step, std::int64_t stock, bool plus);
 /// The weapons of the salvo that reach the place now, from their launch points.
 UnitMap strikeWeapons(const GameController& controller, const StrikeAim& place, const UnitMap& salvo);
+
+/// The one-notice dialog the strike, raid and nuclear panels answer with: the icon over the title,
+/// the engine's text and "حسناً", which closes it. The gaps are the dialog's own.
+struct StrikeNotice {
+  QString name;  // the dialog's object name
+  const char* icon = "";
+  int iconSize = 40;
+  unsigned int iconColor = 0;
+  QString title;
+  int titleSize = 17;
+  int afterIcon = 0;
+  int afterTitle = 8;
+  int afterText = 14;
+};
+/// Returns the dialog, or nullptr when `context` has no overlay. `middle`, when given, adds what
+/// stands between the title and the text.
+DialogRoute* showStrikeNotice(QWidget* context, const StrikeNotice& notice, const QString& text,
+                              const std::function<void(QBoxLayout* content, QWidget* box)>& middle = {});
 
 /// What the report dialog shows of a strike's answer.
 struct StrikeFigures {
