@@ -177,8 +177,10 @@ std::vector<QWidget*> openedWidgets(QWidget& window) {
   return out;
 }
 
-// Controls whose own text is read left to right (codes, links); none yet.
-const std::set<QString> kLeftToRight = {};
+// Controls whose own text is read left to right (codes, links, typed amounts).
+const std::set<QString> kLeftToRight = {
+    QStringLiteral("war-fund-amount"),
+};
 
 TEST_F(NavigatorTest, EveryBuiltPanelOpensRightToLeftWithUniqueNamesAndPlainTexts) {
   auto c = make();

@@ -48,8 +48,6 @@ QLineEdit* _wfNumberField(const QString& name, QWidget* parent) {
   auto* field = new QLineEdit(parent);
   field->setObjectName(name);
   field->setPlaceholderText(QStringLiteral("0"));
-  field->setLayoutDirection(Qt::LeftToRight);
-  field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   return field;
 }
@@ -124,6 +122,7 @@ _WarFund::_WarFund(GameController& controller, QWidget* parent) : QWidget(parent
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
   state_.amount = _wfNumberField(QStringLiteral("war-fund-amount"), this);
+  state_.amount->setLayoutDirection(Qt::LeftToRight);  // an amount is written left to right
   state_.amount->hide();
   connect(&controller, &GameController::changed, this, [this] {
     if (controller_ && !controller_->disposed()) rebuild();
