@@ -1870,6 +1870,37 @@ TEST_F(RealWindowSmoke, TheArmySheetOpensFromTheWarRoomAndGivesOrders) {
   d().park();
 }
 
+// The three sheets of online rounds over the offline game: the war fund shows its lock, the
+// protection its disabled purchase, the refuge its explanation.
+TEST_F(RealWindowSmoke, TheOnlineRoundSheetsOpenOverAnOfflineGame) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  navigate(screen, c, ShowWarFundSheet{});
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("war-fund-lock")) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  shoot(QStringLiteral("war-fund-played"));
+  ASSERT_TRUE(closeSheets());
+
+  navigate(screen, c, ShowProtectionSheet{});
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("protection-blocked")) != nullptr; }));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("protection-played"));
+  auto* buy = qobject_cast<QAbstractButton*>(d().find(QStringLiteral("protection-buy")));
+  ASSERT_TRUE(buy);
+  EXPECT_FALSE(buy->isEnabled());
+  ASSERT_TRUE(closeSheets());
+
+  navigate(screen, c, ShowRefuge{});
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("refuge-explain")) != nullptr; }));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("refuge-played"));
+  ASSERT_TRUE(closeSheets());
+  d().park();
+}
+
 }  // namespace
 }  // namespace dravik
 

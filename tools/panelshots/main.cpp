@@ -67,6 +67,9 @@
 #include "features/panels/war_wars_tab.h"
 #include "features/panels/coalition_sheet.h"
 #include "features/panels/occupied_sheet.h"
+#include "features/panels/protection_sheet.h"
+#include "features/panels/refuge_sheet.h"
+#include "features/panels/war_fund_sheet.h"
 #include "features/panels/bazaar_sheet.h"
 #include "features/panels/land_sheet.h"
 #include "game/services/profile_service.h"
@@ -101,6 +104,7 @@
 #include "engine/scenario.h"
 #include "engine/sim.h"
 #include "engine/strike_system.h"
+#include "engine/war_system.h"
 #include "model/country_state.h"
 #include "model/blocs.h"
 #include "model/forces.h"
@@ -1353,6 +1357,55 @@ bool coalitionJoinShot(Scene& s) {
   return ok;
 }
 
+/// The war fund, bought protection and the refuge of an online round: the world is made a round
+/// for the shots (a bloc with Canada, a shield, Cuba fallen with a province held) and put back after.
+bool onlineSheetsShot(Scene& s) {
+  GameState& state = s.controller.state();
+  const GameState saved = state;
+  const WorldAtlas& atlas = state.atlasRef();
+  const int player = state.player;
+  const std::optional<int> canada = atlas.indexOf(std::string_view("CAN"));
+  const std::optional<int> cuba = atlas.indexOf(std::string_view("CUB"));
+  state.settings.online = true;
+  state.settings.minutesPerDay = 60;
+  if (canada) {
+    Bloc pact;
+    pact.id = "shots-pact";
+    pact.name = "حلف الشمال";
+    pact.kind = "military";
+    pact.members = {player, *canada};
+    pact.leader = player;
+    state.blocs.insert(state.blocs.begin(), pact);
+  }
+  CountryState& own = state.countries[static_cast<std::size_t>(player)];
+  own.depot.insertOrAssign(UnitType::tankGen3, 40);
+  own.depot.insertOrAssign(UnitType::fighterGen4, 12);
+  s.controller.refresh();
+  showWarFundSheet(s.page, s.controller);
+  bool ok = s.shoot(QStringLiteral("war-fund"));
+  s.closeAll();
+
+  state.shields.insertOrAssign(player, state.day + 4);
+  s.controller.refresh();
+  showProtectionSheet(s.page, s.controller);
+  ok = s.shoot(QStringLiteral("protection")) && ok;
+  s.closeAll();
+
+  if (cuba) {
+    const std::vector<int> home = s.controller.sim().war().homeland(*cuba);
+    state.countries[static_cast<std::size_t>(*cuba)].refugee = true;
+    if (!home.empty()) state.provinces[static_cast<std::size_t>(home.front())].occupier = player;
+  }
+  s.controller.refresh();
+  showRefuge(s.page, s.controller);
+  ok = s.shoot(QStringLiteral("refuge")) && ok;
+  s.closeAll();
+
+  state = saved;
+  s.controller.refresh(true);
+  return ok;
+}
+
 bool occupiedShot(Scene& s) {
   if (stageWarsAndPeace(s) < 0) return false;
   showOccupiedSheet(s.page, s.controller);
@@ -1805,6 +1858,7 @@ const std::vector<Shot>& shotTable() {
       {"nuclear", nuclearShot},
       {"nuclear-memorial", memorialShot},
       {"army", armyShot},
+      {"online-sheets", onlineSheetsShot},
   };
   return table;
 }
