@@ -52,6 +52,8 @@
 #include "features/panels/nuclear_sheet.h"
 #include "features/panels/raid_sheet.h"
 #include "features/panels/army_sheet.h"
+#include "features/panels/unions_sheet.h"
+#include "features/panels/world_affairs.h"
 #include "features/menu/achievements_screen.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
@@ -153,6 +155,8 @@ void registerPanels(Navigator& navigator) {
   registerRaidSheet(navigator);
   registerNuclearSheet(navigator);
   registerArmySheet(navigator);
+  registerUnionsSheet(navigator);
+  registerWorldAffairs(navigator);
 }
 
 }  // namespace dravik
