@@ -49,13 +49,14 @@ QString _unName(Good good) { return qtext(toName(good)); }
 /// A member's chip: its flag and name, then its share and vote; amber for the player's own.
 class _UnionChip : public QWidget {
  public:
-  _UnionChip(const UnionChipView& chip, QWidget* parent) : QWidget(parent), own_(chip.own) {
+  _UnionChip(const UnionChipView& chip, const QString& name, QWidget* parent) : QWidget(parent), own_(chip.own) {
+    setObjectName(name);
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(8, 4, 8, 4);
     line->setSpacing(0);
     line->addWidget(flagged(chip.flag, chip.name, 11, this));
     QLabel* figures = plainLabel(chip.figures, 11, 700, own_ ? argb(Kit::amber) : QColor(0xE2, 0xE8, 0xF0), this);
-    figures->setObjectName(QStringLiteral("figures"));
+    figures->setObjectName(name + QStringLiteral("-figures"));
     line->addWidget(figures);
   }
 
@@ -212,8 +213,7 @@ QWidget* _Unions::_card(const UnionCardView& card, QWidget* parent) {
   auto* chips = new ChipWrap(6, frame);
   chips->setObjectName(name + QStringLiteral("-chips"));
   for (const UnionChipView& chip : card.chips) {
-    auto* c = new _UnionChip(chip, chips);
-    c->setObjectName(name + QStringLiteral("-chip-") + QString::number(chip.country));
+    new _UnionChip(chip, name + QStringLiteral("-chip-") + QString::number(chip.country), chips);
   }
   column->addWidget(chips);
 

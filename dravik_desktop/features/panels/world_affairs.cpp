@@ -271,7 +271,7 @@ void showPressSheet(QWidget* context, GameController& controller, std::function<
 
 // ---- The world court ----------------------------------------------------------------------------
 
-QString courtStatus(const GameController& controller, const CourtCase& c) {
+QString worldCourtStatus(const GameController& controller, const CourtCase& c) {
   if (c.status == "guilty") return QStringLiteral("أُدينت");
   if (c.status == "innocent") return QStringLiteral("بُرّئت");
   if (c.status == "cancelled") return QStringLiteral("ألغتها الإدارة");
@@ -281,12 +281,12 @@ QString courtStatus(const GameController& controller, const CourtCase& c) {
 
 namespace {
 
-CourtCaseView _waCaseView(const GameController& controller, const CourtCase& c, bool vote) {
+WorldCourtCaseView _waCaseView(const GameController& controller, const CourtCase& c, bool vote) {
   const int player = controller.state().player;
-  CourtCaseView v;
+  WorldCourtCaseView v;
   v.id = c.id;
   v.open = c.status == "open";
-  v.status = courtStatus(controller, c);
+  v.status = worldCourtStatus(controller, c);
   v.parties = worldAffairsName(controller, c.plaintiff) + QStringLiteral(" ضد ") + worldAffairsName(controller, c.defendant);
   v.line = qtext(c.evidence) + QStringLiteral(" · مذنبة ") + QString::number(c.guilty()) + QStringLiteral(" · بريئة ") +
            QString::number(c.innocent()) + QStringLiteral(" · ") + v.status;
@@ -305,11 +305,11 @@ CourtCaseView _waCaseView(const GameController& controller, const CourtCase& c, 
 
 }  // namespace
 
-CourtView courtView(const GameController& controller) {
+WorldCourtView worldCourtView(const GameController& controller) {
   const GameState& s = controller.state();
   CourtSystem& court = controller.sim().court();
   const int player = s.player;
-  CourtView v;
+  WorldCourtView v;
   const std::vector<int> defendants = court.defendants(player);
   v.filingTitle = QStringLiteral("ارفع قضية (") + QString::number(defendants.size()) + QStringLiteral(")");
   for (int d : defendants) {
@@ -347,7 +347,7 @@ _Court::_Court(GameController& controller, QWidget* parent) : QWidget(parent), c
 
 void _Court::rebuild() {
   if (!controller_) return;
-  view_ = courtView(*controller_);
+  view_ = worldCourtView(*controller_);
   scroll_->setPage(build_());
 }
 
@@ -369,7 +369,7 @@ QWidget* _Court::build_() {
   column->addWidget(filing);
   if (view_.filings.empty())
     column->addWidget(_waGrey(QStringLiteral("لا مظلمة مسجلة لك الآن."), QStringLiteral("court-no-grievance"), page));
-  for (const CourtFilingView& f : view_.filings) {
+  for (const WorldCourtFilingView& f : view_.filings) {
     const QString name = QStringLiteral("court-file-") + QString::number(f.defendant) + QLatin1Char('-') + f.kind;
     const std::int64_t defendant = f.defendant;
     const std::string kind = f.kind.toStdString();
@@ -400,18 +400,18 @@ QWidget* _Court::build_() {
   open->setObjectName(QStringLiteral("court-open-title"));
   column->addWidget(open);
   if (view_.open.empty()) column->addWidget(_waGrey(QStringLiteral("لا قضايا الآن."), QStringLiteral("court-no-case"), page));
-  for (const CourtCaseView& c : view_.open) column->addWidget(_case(c, page));
+  for (const WorldCourtCaseView& c : view_.open) column->addWidget(_case(c, page));
   if (!view_.past.empty()) {
     auto* past = new SectionTitle(QStringLiteral("أحكام سابقة"), iconNamed("history"), nullptr, argb(Kit::grey), page);
     past->setObjectName(QStringLiteral("court-past-title"));
     column->addWidget(past);
-    for (const CourtCaseView& c : view_.past) column->addWidget(_case(c, page));
+    for (const WorldCourtCaseView& c : view_.past) column->addWidget(_case(c, page));
   }
   column->addStretch(1);
   return page;
 }
 
-QWidget* _Court::_case(const CourtCaseView& c, QWidget* parent) {
+QWidget* _Court::_case(const WorldCourtCaseView& c, QWidget* parent) {
   const QString name = QStringLiteral("court-case-") + QString::number(c.id);
   QLabel* parties = wrappedLabel(c.parties, 13.5, 800, 0xFFFFFFFF, name + QStringLiteral("-parties"), nullptr);
   QLabel* line = _waGrey(c.line, name + QStringLiteral("-line"), nullptr);

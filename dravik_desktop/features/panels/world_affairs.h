@@ -98,7 +98,7 @@ void showPressSheet(QWidget* context, GameController& controller, std::function<
 
 // ---- The world court ----------------------------------------------------------------------------
 
-struct CourtFilingView {
+struct WorldCourtFilingView {
   std::int64_t defendant = -1;
   QString flag;
   QString name;
@@ -106,7 +106,7 @@ struct CourtFilingView {
   QString evidenceLine;  // "الدليل: … · التعويض المطلوب …"
 };
 
-struct CourtCaseView {
+struct WorldCourtCaseView {
   std::int64_t id = 0;
   bool open = false;
   QString parties;  // "plaintiff ضد defendant"
@@ -119,16 +119,16 @@ struct CourtCaseView {
   bool innocentEnabled = true;
 };
 
-struct CourtView {
+struct WorldCourtView {
   QString filingTitle;  // "ارفع قضية (N)"
-  std::vector<CourtFilingView> filings;  // by defendant, then grievance
+  std::vector<WorldCourtFilingView> filings;  // by defendant, then grievance
   QString openTitle;    // "القضايا المنظورة (N)"
-  std::vector<CourtCaseView> open;  // world order
-  std::vector<CourtCaseView> past;  // newest first, at most kPastCasesShown
+  std::vector<WorldCourtCaseView> open;  // world order
+  std::vector<WorldCourtCaseView> past;  // newest first, at most kPastCasesShown
 };
-CourtView courtView(const GameController& controller);
+WorldCourtView worldCourtView(const GameController& controller);
 /// The status word of a case: its verdict, or the time left to vote.
-QString courtStatus(const GameController& controller, const CourtCase& c);
+QString worldCourtStatus(const GameController& controller, const CourtCase& c);
 
 class _Court : public QWidget {
   Q_OBJECT
@@ -137,14 +137,14 @@ class _Court : public QWidget {
   explicit _Court(GameController& controller, QWidget* parent = nullptr);
 
   void rebuild();
-  const CourtView& view() const { return view_; }
+  const WorldCourtView& view() const { return view_; }
 
  private:
   QWidget* build_();
-  QWidget* _case(const CourtCaseView& c, QWidget* parent);
+  QWidget* _case(const WorldCourtCaseView& c, QWidget* parent);
 
   QPointer<GameController> controller_;
-  CourtView view_;
+  WorldCourtView view_;
   LivePage* scroll_ = nullptr;
 };
 
@@ -202,7 +202,8 @@ class _Bonds : public QWidget {
 
  private:
   QWidget* build_();
-  QWidget* _bond(const BondCardView& bond, QWidget* parent);
+  /// `held`: the card of the holdings section, named apart from the same issue's card on the market.
+  QWidget* _bond(const BondCardView& bond, QWidget* parent, bool held = false);
 
   QPointer<GameController> controller_;
   BondsView view_;

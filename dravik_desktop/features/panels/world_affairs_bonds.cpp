@@ -215,18 +215,14 @@ QWidget* _Bonds::build_() {
     auto* held = new SectionTitle(QStringLiteral("سندات اشتريناها"), iconNamed("savings"), nullptr, argb(Kit::sky), page);
     held->setObjectName(QStringLiteral("bonds-held-title"));
     column->addWidget(held);
-    for (const BondCardView& b : view_.held) {
-      QWidget* card = _bond(b, page);
-      card->setObjectName(card->objectName() + QStringLiteral("-held"));
-      column->addWidget(card);
-    }
+    for (const BondCardView& b : view_.held) column->addWidget(_bond(b, page, true));
   }
   column->addStretch(1);
   return page;
 }
 
-QWidget* _Bonds::_bond(const BondCardView& bond, QWidget* parent) {
-  const QString name = QStringLiteral("bond-") + QString::number(bond.id);
+QWidget* _Bonds::_bond(const BondCardView& bond, QWidget* parent, bool held) {
+  const QString name = (held ? QStringLiteral("bond-held-") : QStringLiteral("bond-")) + QString::number(bond.id);
   QWidget* head = worldAffairsFlaggedLine({}, bond.flag, bond.name, bond.head, name + QStringLiteral("-head"));
   QLabel* line = wrappedLabel(bond.line, 12.5, 500, Kit::grey, name + QStringLiteral("-line"), nullptr);
   std::vector<QWidget*> lines{head, line};
