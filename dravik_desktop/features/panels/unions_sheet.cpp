@@ -254,11 +254,14 @@ void _Unions::_slide(Good good, int position) {
   drafts_[good] = unionVoteAt(position);
   cards_ = unionsView(*controller_, drafts_);
   // The card's vote is redrawn in place, so the slider keeps the pointer that moves it.
+  // The page on show, not one a rebuild has left for deletion.
+  QWidget* shown = scroll_->widget();
+  if (!shown) return;
   const QString name = QStringLiteral("union-") + _unName(good);
   for (const UnionCardView& card : cards_) {
     if (card.good != good) continue;
-    if (auto* line = findChild<QLabel*>(name + QStringLiteral("-vote-line"))) line->setText(card.voteLine);
-    if (auto* vote = findChild<PrimaryButton*>(name + QStringLiteral("-vote"))) {
+    if (auto* line = shown->findChild<QLabel*>(name + QStringLiteral("-vote-line"))) line->setText(card.voteLine);
+    if (auto* vote = shown->findChild<PrimaryButton*>(name + QStringLiteral("-vote"))) {
       vote->setText(card.voteLabel);
       vote->updateGeometry();
       vote->update();
