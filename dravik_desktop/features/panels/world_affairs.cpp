@@ -1,4 +1,4 @@
-// The world press and the world court, the pieces their sheets and the bonds
+// The world press and the world court, the views their sheets and the bonds
 // sheet share, and the entries of the three sheets.
 #include "features/panels/world_affairs.h"
 
@@ -51,7 +51,7 @@ QLabel* _waGrey(const QString& text, const QString& name, QWidget* parent) {
 
 }  // namespace
 
-// ---- Shared pieces ------------------------------------------------------------------------------
+// ---- Shared views ---------------------------------------------------------------------------------
 
 QWidget* worldAffairsFlaggedLine(const QString& before, const QString& flag, const QString& name, const QString& after,
                         const QString& objectName, QWidget* parent) {

@@ -37,7 +37,7 @@ inline constexpr int kBondTermStart = 7;
 inline constexpr int kBondTerms[] = {3, 7, 14};
 inline constexpr double kBondGdpShare = 0.2;
 
-// ---- Shared pieces of the three sheets -----------------------------------------------------------
+// ---- What the three sheets share ---------------------------------------------------------------------
 
 /// A grey explanatory paragraph with a gap below it.
 QWidget* _note(const QString& text, QWidget* parent = nullptr);

@@ -141,7 +141,7 @@ TEST_F(WorldAffairsRealWorldTest, BondsAreIssuedBoughtByAnotherPlayerAndThenNoLo
 
   const CommandResult bought = by(gbr, GameCommand::bondBuy(bond.id, 500));
   ASSERT_TRUE(bought.ok) << bought.msg.value_or("");
-  EXPECT_FALSE(has(own + QStringLiteral("-withdraw"))) << "somebody holds part of it now";
+  EXPECT_FALSE(has(own + QStringLiteral("-withdraw"))) << "somebody holds some of it now";
   const CommandResult cancelled = by(usa, GameCommand::bondCancel(bond.id));
   EXPECT_FALSE(cancelled.ok);
   EXPECT_EQ(cancelled.msg.value_or(""), "اشترى أحد منها: تُسدد في موعدها");

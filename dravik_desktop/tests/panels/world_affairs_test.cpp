@@ -321,7 +321,7 @@ struct BondIds {
   std::int64_t onSale = 1, ownFree = 2, ownBought = 3, almostSold = 4, matured = 5, repaid = 6;
 };
 
-/// Issues of every kind the sheet tells apart; Arvand, the player, holds parts of three.
+/// Issues of every kind the sheet tells apart; Arvand, the player, holds shares of three.
 GameState bondsWorld() {
   GameState w = affairsWorld();
   w.countries[country::arvand].gdp = 250'000;
@@ -358,7 +358,7 @@ TEST_F(WorldAffairsTest, TheMarketHoldsOthersIssuesOnSaleAndOwnIssuesStandApart)
       << "holdings of open issues, even off the market";
   EXPECT_TRUE(v.market[0].buy);
   EXPECT_TRUE(v.own[0].withdraw);
-  EXPECT_FALSE(v.own[1].withdraw) << "somebody holds part of it";
+  EXPECT_FALSE(v.own[1].withdraw) << "somebody holds some of it";
   EXPECT_EQ(v.market[0].head, QStringLiteral(" · ") + Fmt::money(5000) + QStringLiteral(" بفائدة 10%"));
   EXPECT_EQ(v.market[0].line, QStringLiteral("بيع منها ") + Fmt::money(0) + QStringLiteral(" · تُسدد بعد 3 يوم"));
   EXPECT_EQ(v.held[0].line, QStringLiteral("بيع منها ") + Fmt::money(1999.5) + QStringLiteral(" · تُسدد بعد 20 ساعة · لنا فيها ") +
