@@ -55,6 +55,8 @@
 #include "features/panels/war_fund_sheet.h"
 #include "features/panels/protection_sheet.h"
 #include "features/panels/refuge_sheet.h"
+#include "features/panels/unions_sheet.h"
+#include "features/panels/world_affairs.h"
 #include "features/menu/achievements_screen.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
@@ -159,6 +161,8 @@ void registerPanels(Navigator& navigator) {
   registerWarFundSheet(navigator);
   registerProtectionSheet(navigator);
   registerRefuge(navigator);
+  registerUnionsSheet(navigator);
+  registerWorldAffairs(navigator);
 }
 
 }  // namespace dravik

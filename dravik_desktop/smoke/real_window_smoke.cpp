@@ -60,6 +60,8 @@
 #include "features/panels/treaty_builder.h"
 #include "features/panels/war_sheet.h"
 #include "features/panels/war_wars_tab.h"
+#include "features/panels/unions_sheet.h"
+#include "features/panels/world_affairs.h"
 #include "smoke/program_driver.h"
 #include "ui/animation.h"
 #include "ui/dialog_route.h"
@@ -1873,6 +1875,10 @@ TEST_F(RealWindowSmoke, TheArmySheetOpensFromTheWarRoomAndGivesOrders) {
 // The three sheets of online rounds over the offline game: the war fund shows its lock, the
 // protection its disabled purchase, the refuge its explanation.
 TEST_F(RealWindowSmoke, TheOnlineRoundSheetsOpenOverAnOfflineGame) {
+// The four world institutions opened in Egypt's single-player game, where they stand empty: the
+// unions' hint, the press's field, the court's empty sections, and the bonds form whose amount
+// dialog is cancelled by the X server's click.
+TEST_F(RealWindowSmoke, TheWorldInstitutionsOpenEmptyOutsideAnOnlineRound) {
   ASSERT_TRUE(gRun->started);
   GameController* c = d().controller();
   ASSERT_TRUE(c);
@@ -1897,6 +1903,38 @@ TEST_F(RealWindowSmoke, TheOnlineRoundSheetsOpenOverAnOfflineGame) {
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("refuge-explain")) != nullptr; }));
   ProgramDriver::run(400);
   shoot(QStringLiteral("refuge-played"));
+  navigate(screen, c, ShowUnionsSheet{});
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("unions-empty")) != nullptr; }));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("unions-empty"));
+  ASSERT_TRUE(closeSheets());
+
+  navigate(screen, c, ShowPressSheet{});
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("press-field")) != nullptr; }));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("press-sheet"));
+  ASSERT_TRUE(closeSheets());
+
+  navigate(screen, c, ShowWorldCourt{});
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("court-no-case")) != nullptr; }));
+  ProgramDriver::run(400);
+  EXPECT_NE(d().find(QStringLiteral("court-no-grievance")), nullptr);
+  shoot(QStringLiteral("court-world"));
+  ASSERT_TRUE(closeSheets());
+
+  navigate(screen, c, ShowBondsSheet{});
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("bonds-issue")) != nullptr; }));
+  ProgramDriver::run(400);
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("bonds-issue"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("bonds-money-cancel")) != nullptr; }));
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("bonds-amount"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("bonds-money-cancel"))) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([this] {
+    for (DialogRoute* dialog : root().findChildren<DialogRoute*>())
+      if (!dialog->closed()) return false;
+    return true;
+  }));
   ASSERT_TRUE(closeSheets());
   d().park();
 }

@@ -58,6 +58,8 @@
 #include "features/panels/war_sheet.h"
 #include "features/panels/finance_sheet.h"
 #include "features/panels/battle_report_sheet.h"
+#include "features/panels/unions_sheet.h"
+#include "features/panels/world_affairs.h"
 #include "features/panels/war_air_defense_tab.h"
 #include "features/panels/event_dialog.h"
 #include "features/panels/more_menu.h"
@@ -120,6 +122,9 @@
 #include "rules/events.h"
 #include "model/events_state.h"
 #include "rules/goods.h"
+#include "engine/bonds_court.h"
+#include "engine/union_system.h"
+#include "model/press_post.h"
 
 namespace {
 
@@ -1791,6 +1796,77 @@ bool memorialShot(Scene& s) {
   return ok;
 }
 
+/// The world institutions of an online round with two other players: statements, a grievance and
+/// cases, bonds on sale, held and issued, and the producer unions.
+bool worldInstitutionsShot(Scene& s) {
+  GameState& state = s.controller.state();
+  const GameSettings settingsBefore = state.settings;
+  const auto humansBefore = state.humans;
+  const auto playersBefore = state.players;
+  const auto statsBefore = state.stats;
+  const MarketState marketBefore = state.market;
+  const auto postsBefore = state.pressPosts;
+  const auto casesBefore = state.courtCases;
+  const auto bondsBefore = state.bonds;
+  const WorldAtlas& atlas = state.atlasRef();
+  const int player = state.player;
+  const int gbr = atlas.indexOf(std::string_view("GBR")).value_or(0);
+  const int fra = atlas.indexOf(std::string_view("FRA")).value_or(0);
+  _ShotSession session;
+  state.settings.online = true;
+  state.settings.minutesPerDay = 10;
+  state.humans = {player, gbr, fra};
+  state.players = state.humans;
+  s.controller.setSession(&session);
+  const int today = static_cast<int>(state.day);
+  state.pressPosts.push_back({.id = state.newId(), .d = today - 400, .c = fra, .x = "فرنسا تدعو إلى هدنة شاملة في كل الحروب القائمة."});
+  state.pressPosts.push_back({.id = state.newId(), .d = today - 30, .c = gbr, .x = "المملكة المتحدة ترحب بكل اللاعبين في سوق السندات."});
+  state.pressPosts.push_back({.id = state.newId(), .d = today, .c = player, .x = "حكومتنا ملتزمة بحرية الملاحة في كل البحار."});
+  s.controller.sim().court().grievance(player, fra, "breach", "نقضت فرنسا معاهدة عدم اعتداء معنا من طرف واحد");
+  CourtCase open{.id = state.newId(), .plaintiff = gbr, .defendant = fra, .evidence = "هاجمتنا بعد انتهاء معاهدة بيننا بقليل",
+                 .day = state.day, .deadline = state.day + 100, .claim = 40'000};
+  open.votes.insertOrAssign(player, true);
+  state.courtCases.push_back(open);
+  state.courtCases.push_back(CourtCase{.id = state.newId(), .plaintiff = fra, .defendant = gbr, .evidence = "نقضت معاهدة معنا من طرف واحد",
+                                       .day = state.day - 300, .deadline = state.day - 150, .claim = 30'000, .status = "guilty"});
+  Bond sale{.id = state.newId(), .issuer = gbr, .total = 20'000, .rate = 0.06, .day = state.day, .maturity = state.day + 700};
+  sale.holders.insertOrAssign(fra, 5'000);
+  sale.holders.insertOrAssign(player, 2'000);
+  state.bonds.push_back(sale);
+  state.bonds.push_back(Bond{.id = state.newId(), .issuer = player, .total = 50'000, .rate = 0.08, .day = state.day,
+                             .maturity = state.day + 1000});
+  s.controller.sim().unions().daily();
+  s.controller.refresh();
+
+  bool ok = true;
+  showPressSheet(s.page, s.controller);
+  ok = s.shoot(QStringLiteral("world-press")) && ok;
+  s.closeAll();
+  showWorldCourt(s.page, s.controller);
+  ok = s.shoot(QStringLiteral("world-court")) && ok;
+  s.closeAll();
+  showBondsSheet(s.page, s.controller);
+  ok = s.shoot(QStringLiteral("world-bonds")) && ok;
+  if (auto* issue = s.find(QStringLiteral("bonds-issue"))) issue->click();
+  ok = s.shoot(QStringLiteral("world-bonds-amount")) && ok;
+  s.closeAll();
+  showUnionsSheet(s.page, s.controller);
+  ok = s.shoot(QStringLiteral("world-unions")) && ok;
+  s.closeAll();
+
+  s.controller.setSession(nullptr);
+  state.settings = settingsBefore;
+  state.humans = humansBefore;
+  state.players = playersBefore;
+  state.stats = statsBefore;
+  state.market = marketBefore;
+  state.pressPosts = postsBefore;
+  state.courtCases = casesBefore;
+  state.bonds = bondsBefore;
+  s.controller.refresh(true);
+  return ok;
+}
+
 const std::vector<Shot>& shotTable() {
   static const std::vector<Shot> table = {
       {"strike-countries", strikeCountries},
@@ -1859,6 +1935,7 @@ const std::vector<Shot>& shotTable() {
       {"nuclear-memorial", memorialShot},
       {"army", armyShot},
       {"online-sheets", onlineSheetsShot},
+      {"world-institutions", worldInstitutionsShot},
   };
   return table;
 }
