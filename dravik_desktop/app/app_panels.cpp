@@ -52,6 +52,9 @@
 #include "features/panels/nuclear_sheet.h"
 #include "features/panels/raid_sheet.h"
 #include "features/panels/army_sheet.h"
+#include "features/panels/inflation_sheet.h"
+#include "features/panels/market_sheet.h"
+#include "features/panels/world_economy_sheet.h"
 #include "features/menu/achievements_screen.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
@@ -153,6 +156,9 @@ void registerPanels(Navigator& navigator) {
   registerRaidSheet(navigator);
   registerNuclearSheet(navigator);
   registerArmySheet(navigator);
+  registerInflationSheet(navigator);
+  registerWorldEconomy(navigator);
+  registerMarket(navigator);
 }
 
 }  // namespace dravik
