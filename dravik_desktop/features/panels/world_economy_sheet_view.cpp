@@ -103,7 +103,15 @@ _OptionTile::_OptionTile(GameController& controller, const Crisis& crisis, const
   std::function<void()> send;
   if (view.enabled)
     send = [self, target, id, optionId] {
-      if (self && target && !target->disposed()) runAct(self, *target, GameCommand::crisisResponse(id, optionId));
+      if (!self || !target || target->disposed()) return;
+      // The answer rebuilds the page that holds this tile: the toast stands on the sheet around it.
+      QWidget* context = self->window();
+      for (QWidget* w = self; w; w = w->parentWidget())
+        if (qobject_cast<_WorldEconomy*>(w)) {
+          context = w;
+          break;
+        }
+      runAct(context, *target, GameCommand::crisisResponse(id, optionId));
     };
   auto* button = new PrimaryButton(
       {.label = view.button, .action = std::move(send), .icon = iconNamed("check"), .color = argb(Kit::red), .compact = true},
