@@ -57,6 +57,9 @@
 #include "features/panels/refuge_sheet.h"
 #include "features/panels/unions_sheet.h"
 #include "features/panels/world_affairs.h"
+#include "features/panels/inflation_sheet.h"
+#include "features/panels/market_sheet.h"
+#include "features/panels/world_economy_sheet.h"
 #include "features/menu/achievements_screen.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
@@ -163,6 +166,9 @@ void registerPanels(Navigator& navigator) {
   registerRefuge(navigator);
   registerUnionsSheet(navigator);
   registerWorldAffairs(navigator);
+  registerInflationSheet(navigator);
+  registerWorldEconomy(navigator);
+  registerMarket(navigator);
 }
 
 }  // namespace dravik

@@ -89,6 +89,9 @@
 #include "rules/events.h"
 #include "model/events_state.h"
 #include "model/json_util.h"
+#include "engine/crisis_system.h"
+#include "engine/inflation_system.h"
+#include "rules/crises.h"
 
 namespace dravik {
 namespace {
@@ -1935,6 +1938,54 @@ TEST_F(RealWindowSmoke, TheWorldInstitutionsOpenEmptyOutsideAnOnlineRound) {
       if (!dialog->closed()) return false;
     return true;
   }));
+// The world economy sheet from the side menu during an oil shock, an answer sent by the X server's
+// click; the dashboard's world economy card; the inflation sheet from the side menu with its price
+// freeze clicked; then the game market from the side menu on its goods tab.
+TEST_F(RealWindowSmoke, TheWorldEconomyAnswersACrisisAndTheInflationSheetFreezesPrices) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  const int player = c->state().player;
+  CountryState& own = c->state().countries[static_cast<std::size_t>(player)];
+  own.treasury = std::max(own.treasury, 1e6);
+  own.inflation = std::max(own.inflation, 0.06);
+  const Crisis crisis = c->sim().crisis().start(CrisisKind::oilShock);
+  c->refresh();
+  const std::vector<const CrisisOption*> options = c->sim().crisis().optionsFor(player, crisis);
+  ASSERT_FALSE(options.empty());
+  const QString send = QStringLiteral("crisis-option-") + QString::fromStdString(options.front()->id) +
+                       QStringLiteral("-send");
+  ASSERT_TRUE(openFromSideMenu("side-world-economy", send)) << d().failure().toStdString();
+  ProgramDriver::run(400);  // the sheet slides in
+  shoot(QStringLiteral("world-economy-played"));
+  ASSERT_TRUE(d().clickNamed(send)) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([&] {
+    for (const Crisis& x : c->state().crises)
+      if (x.id == crisis.id) return x.responses.contains(player);
+    return false;
+  }));
+  if (auto* toast = currentToast()) toast->remove();
+  ASSERT_TRUE(closeSheets());
+  if (QWidget* card = d().find(QStringLiteral("dashboard-world-economy"))) {
+    d().reveal(card);
+    ProgramDriver::run(200);
+    shoot(QStringLiteral("world-economy-card-played"));
+  }
+
+  ASSERT_TRUE(openFromSideMenu("side-inflation", QStringLiteral("inflation-freeze"))) << d().failure().toStdString();
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("inflation-played"));
+  if (!c->sim().inflation().controlsOn(player)) {
+    ASSERT_TRUE(d().clickNamed(QStringLiteral("inflation-freeze"))) << d().failure().toStdString();
+    EXPECT_TRUE(ProgramDriver::waitFor([&] { return c->sim().inflation().controlsOn(player); }));
+  }
+  if (auto* toast = currentToast()) toast->remove();
+  ASSERT_TRUE(closeSheets());
+
+  ASSERT_TRUE(openFromSideMenu("side-market", QStringLiteral("market-good-oil"))) << d().failure().toStdString();
+  ProgramDriver::run(400);
+  EXPECT_TRUE(c->visited().contains(QStringLiteral("market")));
+  shoot(QStringLiteral("market-side-played"));
   ASSERT_TRUE(closeSheets());
   d().park();
 }

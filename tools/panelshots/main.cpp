@@ -83,6 +83,8 @@
 #include "features/panels/operation_sheet.h"
 #include "features/panels/nuclear_memorial.h"
 #include "features/panels/nuclear_sheet.h"
+#include "features/panels/inflation_sheet.h"
+#include "features/panels/world_economy_sheet.h"
 #include "features/panels/province_sheet.h"
 #include "features/panels/raid_sheet.h"
 #include "features/panels/strikes_panel.h"
@@ -107,6 +109,7 @@
 #include "engine/sim.h"
 #include "engine/strike_system.h"
 #include "engine/war_system.h"
+#include "engine/crisis_system.h"
 #include "model/country_state.h"
 #include "model/blocs.h"
 #include "model/forces.h"
@@ -1864,6 +1867,39 @@ bool worldInstitutionsShot(Scene& s) {
   state.courtCases = casesBefore;
   state.bonds = bondsBefore;
   s.controller.refresh(true);
+/// The world economy sheet in an oil shock (modern) or calm (1200), the dashboard's card, and the
+/// inflation sheet.
+bool worldEconomyShot(Scene& s) {
+  GameController& c = s.controller;
+  if (!c.state().medieval()) c.sim().crisis().start(CrisisKind::oilShock);
+  c.refresh();
+  showWorldEconomy(s.page, c);
+  bool ok = s.shoot(QStringLiteral("world-economy"));
+  if (auto* scroll = s.find<QScrollArea>(QStringLiteral("world-economy-scroll"))) {
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ok = s.shoot(QStringLiteral("world-economy-end")) && ok;
+  }
+  s.closeAll();
+  const QPointer<GameController> target(&c);
+  showGameSheet(
+      s.page,
+      [target](SheetRoute&) -> QWidget* {
+        QVBoxLayout* column = nullptr;
+        QWidget* body = scrollingColumn(column, 12);
+        if (target) column->addWidget(new WorldEconomyCard(*target));
+        column->addStretch(1);
+        return new GameSheet({.title = QStringLiteral("الاقتصاد العالمي"), .child = body});
+      },
+      0.6);
+  ok = s.shoot(QStringLiteral("world-economy-card")) && ok;
+  s.closeAll();
+  showInflationSheet(s.page, c);
+  ok = s.shoot(QStringLiteral("inflation")) && ok;
+  if (auto* scroll = s.find<QScrollArea>(QStringLiteral("inflation-scroll"))) {
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ok = s.shoot(QStringLiteral("inflation-end")) && ok;
+  }
+  s.closeAll();
   return ok;
 }
 
@@ -1936,6 +1972,7 @@ const std::vector<Shot>& shotTable() {
       {"army", armyShot},
       {"online-sheets", onlineSheetsShot},
       {"world-institutions", worldInstitutionsShot},
+      {"world-economy", worldEconomyShot},
   };
   return table;
 }

@@ -16,10 +16,10 @@
 #include "features/game/game_controller.h"
 #include "features/game/layout_reset.h"
 #include "features/game/news_ticker.h"
-#include "features/game/placeholder_card.h"
 #include "features/game/sheet_body.h"
 #include "features/panels/harm_card.h"
 #include "features/panels/letters_markers.h"
+#include "features/panels/world_economy_sheet.h"
 #include "features/tutorial/tutorial_targets.h"
 #include "ui/game_sheet.h"
 #include "ui/navigator.h"
@@ -221,9 +221,6 @@ void Dashboard::rebuild() {
   ticker_->show();
   auto gap = [cards](int h) { cards->addSpacing(h); };
   auto card = [cards](QWidget* w) { cards->addWidget(w); };
-  auto shell = [&](const char* name, const char* text, const TutorialKey* key = nullptr) {
-    card(placeholder(QString::fromLatin1(name), QString::fromUtf8(text), column, key));
-  };
 
   card(_NationCard(c, column));
   card(ticker_);
@@ -272,8 +269,7 @@ void Dashboard::rebuild() {
     card(_MonthCard(c, column));
   }
   gap(10);
-  // not yet: the world economy card with its prices and trends
-  shell("dashboard-world-economy", "الاقتصاد العالمي");
+  card(new WorldEconomyCard(c, column));
   gap(10);
   card(_WorldChatCard(c, column));
   gap(10);

@@ -359,4 +359,20 @@ GameSheet* _marketFrame(GameController& controller) {
   return sheet;
 }
 
+void showMarket(QWidget* context, GameController& controller, std::function<void()> done) {
+  controller.visit(QStringLiteral("market"));
+  const QPointer<GameController> target(&controller);
+  // A new body each time: the market opens on its goods tab whichever tab was open before.
+  showGameSheetThen(
+      context, [target](SheetRoute&) -> QWidget* { return target ? _marketFrame(*target) : new QWidget; }, 0.9,
+      std::move(done));
+}
+
+void registerMarket(Navigator& navigator) {
+  navigator.add<ShowMarket>([](const NavCall& call, const ShowMarket&, NavDone<ShowMarket> done) {
+    if (!call.controller) return done();
+    showMarket(call.window, *call.controller, done);
+  });
+}
+
 }  // namespace dravik

@@ -11,11 +11,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "engine/game_command.h"
 #include "model/enums.h"
+#include "ui/navigator.h"
 
 class QAbstractButton;
 class QStackedWidget;
@@ -113,5 +115,11 @@ class _Market : public QWidget {
 
 /// The market in its sheet frame, "سوق اللعبة" with the shop icon in amber.
 GameSheet* _marketFrame(GameController& controller);
+
+/// Records the visit "market" and opens the market at 0.9 of the window, always on its goods tab;
+/// `done` when it closes.
+void showMarket(QWidget* context, GameController& controller, std::function<void()> done = {});
+
+void registerMarket(Navigator& navigator);
 
 }  // namespace dravik
