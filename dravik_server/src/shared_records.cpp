@@ -76,24 +76,15 @@ void DravikServer::_adminChatWho(const json::object& body, std::function<void(st
     const json::object& o = entry.get_object();
     candidates->emplace_back(_srField(o, "name"), _srField(o, "key"));
   }
-  auto step = std::make_shared<std::function<void(std::size_t)>>();
-  *step = [this, presented, candidates, step, done = std::move(done)](std::size_t i) {
-    if (i >= candidates->size()) {
-      *step = nullptr;
-      done(std::nullopt);
-      return;
-    }
-    _sameKey(*presented, (*candidates)[i].second, [presented, candidates, step, i, done](bool ok) {
-      if (ok) {
-        const std::string who = (*candidates)[i].first;
-        *step = nullptr;
-        done(who);
-        return;
-      }
-      (*step)(i + 1);
+  // Each answer carries its own copy of the step, so nothing refers to itself.
+  auto step = [this, presented, candidates, done = std::move(done)](const auto& self, std::size_t i) -> void {
+    if (i >= candidates->size()) return done(std::nullopt);
+    _sameKey(*presented, (*candidates)[i].second, [candidates, self, i, done](bool ok) {
+      if (ok) return done((*candidates)[i].first);
+      self(self, i + 1);
     });
   };
-  (*step)(0);
+  step(step, 0);
 }
 
 json::object DravikServer::_adminChat() const {
@@ -197,20 +188,15 @@ void DravikServer::_shareRecord(const std::string& path, const std::string& body
   auto targets = std::make_shared<std::vector<NodeRecord>>();
   for (const NodeRecord& r : nodes->records())
     if (r.status == "ready" && !r.domain.empty() && (!node || r.id == *node)) targets->push_back(r);
-  auto step = std::make_shared<std::function<void(std::size_t)>>();
-  *step = [this, targets, step, path, body, what, done = std::move(done)](std::size_t i) {
-    if (i >= targets->size()) {
-      post([done] { done(); });
-      *step = nullptr;
-      return;
-    }
+  auto step = [this, targets, path, body, what, done = std::move(done)](const auto& self, std::size_t i) -> void {
+    if (i >= targets->size()) return post([done] { done(); });
     const NodeRecord& target = (*targets)[i];
-    nodes->forward(target, "POST", path, body, [this, step, i, what, name = target.name](int status, std::string) {
+    nodes->forward(target, "POST", path, body, [this, self, i, what, name = target.name](int status, std::string) {
       if (status != 200) _log("could not copy the " + what + " to " + name);
-      (*step)(i + 1);
+      self(self, i + 1);
     });
   };
-  (*step)(0);
+  step(step, 0);
 }
 
 void DravikServer::_shareBans(const std::optional<std::string>& node, std::function<void()> done) {
@@ -371,16 +357,11 @@ void DravikServer::_findRegistration(const std::string& phone, const std::string
     targets->push_back(r);
   }
   const std::string body = writeJson(json::object{{"phone", phone}, {"device", device}});
-  auto step = std::make_shared<std::function<void(std::size_t)>>();
-  *step = [this, targets, step, body, mode, done = std::move(done)](std::size_t i) {
-    if (i >= targets->size()) {
-      post([done] { done(std::nullopt); });
-      *step = nullptr;
-      return;
-    }
+  auto step = [this, targets, body, mode, done = std::move(done)](const auto& self, std::size_t i) -> void {
+    if (i >= targets->size()) return post([done] { done(std::nullopt); });
     const NodeRecord& target = (*targets)[i];
     nodes->forward(target, "POST", "/admin/registry/state", body,
-                   [this, step, i, mode, done, name = target.name](int status, std::string answer) {
+                   [this, self, i, mode, done, name = target.name](int status, std::string answer) {
                      if (status == 200) {
                        try {
                          const json::value v = parseJson(answer);
@@ -395,10 +376,10 @@ void DravikServer::_findRegistration(const std::string& phone, const std::string
                        } catch (const std::exception&) {
                        }
                      }
-                     (*step)(i + 1);
+                     self(self, i + 1);
                    });
   };
-  (*step)(0);
+  step(step, 0);
 }
 
 void DravikServer::_registeredElsewhere(const json::object& body,
@@ -601,6 +582,10 @@ void DravikServer::_addRecordRoutes() {
                 hashers_->run([this, clear, give, name, keysView] {
                   auto stored = std::make_shared<std::string>(hashSecret(*clear));
                   post([this, clear, stored, give, name, keysView] {
+                    // Another call may have taken the name while this code was hashed.
+                    for (const json::value& entry : adminCodes)
+                      if (_srField(entry.get_object(), "name") == name)
+                        return give(json::object{{"error", "هذا الاسم موجود: احذفه أولاً لتصنع له رمزاً جديداً"}}, 409);
                     adminCodes.push_back(json::object{
                         {"name", name}, {"key", *stored}, {"tail", _srTail(*clear)}, {"at", writeUtcTime(now())}});
                     _saveAdminChat();

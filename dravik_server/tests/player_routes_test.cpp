@@ -277,8 +277,9 @@ TEST(PlayerRoutes, AdministratorsPostSignedTheOwnerUnsignedAndOnlyAfterTheForced
   EXPECT_TRUE(p.logged("admin posted in the world channel"));
   EXPECT_TRUE(p.logged("admin سامي posted in the world channel"));
 
+  const Reply view = p.post("/api/admin-chat", {{"key", kModeratorCode}});
   json::array posts;
-  for (const json::value& post : p.post("/api/admin-chat", {{"key", kModeratorCode}}).body.at("posts").as_array())
+  for (const json::value& post : view.body.at("posts").as_array())
     if (post.as_object().contains("admin")) posts.push_back(post);
   ASSERT_EQ(posts.size(), 2u);
   EXPECT_EQ(posts[0].at("name"), "Owner");

@@ -264,9 +264,13 @@ TEST(SharedRecords, ChatKeysAreStoredHashedShownByTheirEndAndCopiedHashed) {
     SCOPED_TRACE(c.name);
     const Reply r = f.post("/admin/adminchat/add", {{"name", c.name}});
     EXPECT_EQ(r.status, c.status) << r.body;
-    if (c.status == 400) EXPECT_EQ(r.body, error("اكتب اسم الأدمن (حتى 24 حرفاً)"));
-    if (c.status == 409) EXPECT_EQ(r.body, error("هذا الاسم موجود: احذفه أولاً لتصنع له رمزاً جديداً"));
-    if (c.status == 200) EXPECT_EQ(r.body.at("admins").at(1).at("name"), json::value(c.stored));
+    if (c.status == 400) {
+      EXPECT_EQ(r.body, error("اكتب اسم الأدمن (حتى 24 حرفاً)"));
+    } else if (c.status == 409) {
+      EXPECT_EQ(r.body, error("هذا الاسم موجود: احذفه أولاً لتصنع له رمزاً جديداً"));
+    } else {
+      EXPECT_EQ(r.body.at("admins").at(1).at("name"), json::value(c.stored));
+    }
   }
 
   // Removing a code nobody holds still saves and copies; the shown form removes, as the clear code does.
