@@ -68,7 +68,7 @@ void DravikServer::_changeRecoveries(const std::function<bool(json::array&)>& ch
 }
 
 void DravikServer::_addRecoveryRoutes() {
-  routes_.add("POST", "/api/recover", Access::Public, [this](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  routes_.add("POST", "/api/recover", Access::Player, [this](const HttpRequest& request, HttpReply reply, ReplyTo done) {
     auto give = [this, &reply, &done](const json::value& v, int status) {
       _json(reply, v, status);
       done(std::move(reply));

@@ -90,7 +90,7 @@ void DravikServer::_addPlayerRoutes() {
                                     {"round", _info().toJson()}});
               });
 
-  routes_.add("POST", "/api/register", Access::Public,
+  routes_.add("POST", "/api/register", Access::Player,
               [this, later](const HttpRequest& request, HttpReply reply, ReplyTo done) {
                 const json::object body = _body(request);
                 auto give = later(std::move(reply), done);
@@ -254,7 +254,7 @@ void DravikServer::_addPlayerRoutes() {
                 answer(reply, done, _missionsFor(*a));
               });
 
-  routes_.add("GET", "/api/store", Access::Public, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+  routes_.add("GET", "/api/store", Access::Player, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
     storeSettings = readJsonMap(dataFile("store.json"));
     json::object out;
     json::array items;
@@ -298,11 +298,11 @@ void DravikServer::_addPlayerRoutes() {
       _guard(done, [&] { work(give, *who); });
     });
   };
-  routes_.add("POST", "/api/admin-chat", Access::Public,
+  routes_.add("POST", "/api/admin-chat", Access::Player,
               [this, withKey](const HttpRequest& request, HttpReply reply, ReplyTo done) {
                 withKey(request, reply, done, [this](auto give, const std::string&) { give(_adminChat(), 200); });
               });
-  routes_.add("POST", "/api/admin-chat/send", Access::Public,
+  routes_.add("POST", "/api/admin-chat/send", Access::Player,
               [this, withKey](const HttpRequest& request, HttpReply reply, ReplyTo done) {
                 const std::string text = _prTrim(bodyText(_body(request), "text"));
                 withKey(request, reply, done, [this, text](auto give, const std::string& who) {
