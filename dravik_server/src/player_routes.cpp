@@ -44,10 +44,16 @@ std::size_t _prChars(std::string_view s) {
       std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-// Drops the times older than the window; the ones left.
-std::size_t _prRecent(std::deque<UtcTime>& times, UtcTime now) {
-  while (!times.empty() && times.front() < now - kPrTryWindow) times.pop_front();
-  return times.size();
+// Drops the times older than the window, then the addresses left without any; the address's times.
+std::size_t _prRecent(std::unordered_map<std::string, std::deque<UtcTime>>& tries, const std::string& address,
+                      UtcTime now) {
+  for (auto it = tries.begin(); it != tries.end();) {
+    std::deque<UtcTime>& times = it->second;
+    while (!times.empty() && times.front() < now - kPrTryWindow) times.pop_front();
+    it = times.empty() ? tries.erase(it) : std::next(it);
+  }
+  const auto found = tries.find(address);
+  return found == tries.end() ? 0 : found->second.size();
 }
 
 }  // namespace
@@ -109,7 +115,7 @@ void DravikServer::_addPlayerRoutes() {
                 const json::object body = _body(request);
                 // Invite codes are short: an address that keeps guessing is held off.
                 const std::string address = _clientIp(request);
-                if (_prRecent(assistTries[address], now()) >= kPrAssistTries)
+                if (_prRecent(assistTries, address, now()) >= kPrAssistTries)
                   return error(reply, done, kPrTooManyTries, 429);
                 const auto [found, refusal] = _askToAssist(body);
                 if (!found) {
