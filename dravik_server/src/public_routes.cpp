@@ -176,8 +176,7 @@ void DravikServer::_addPublicRoutes() {
                 const std::string device = bodyText(body, "device");
                 const std::string from = bodyText(body, "from");
                 const std::string mode = bodyText(body, "mode", "sim");
-                const json::value* stored = registry.if_contains("key");
-                const std::string storedKey = stored && stored->is_string() ? std::string(stored->get_string()) : "";
+                const std::string storedKey = _storedRegistryKey();
                 if (!_isHub() || storedKey.empty() || !sameText(key, storedKey))
                   return answer(reply, done, json::object{{"error", "forbidden"}}, 403);
                 _findRegistration(phone, device, from, mode,

@@ -88,6 +88,7 @@ bool DravikServer::_isOwnerPath(std::string_view path) {
 
 void DravikServer::_setOwnerKeyHash(const std::string& keyOrHash) {
   adminChatKey = keyOrHash.empty() ? std::string() : storedSecret(keyOrHash);
+  if (!keyOrHash.empty() && !isSecretHash(keyOrHash)) adminChatTail = keyOrHash.substr(keyOrHash.size() - std::min<std::size_t>(4, keyOrHash.size()));
 }
 
 void DravikServer::_sameKey(const std::string& presented, const std::string& stored, std::function<void(bool)> done) {
@@ -229,7 +230,9 @@ bool DravikServer::_serveSite(const HttpRequest& request, std::string_view path,
 void DravikServer::_addRoutes() {
   _addPublicRoutes();
   _addOwnerRoutes();
-  // not yet: the player, account recovery and administration routes
+  _addPlayerRoutes();
+  _addRecoveryRoutes();
+  _addRecordRoutes();
 }
 
 }  // namespace dravik

@@ -22,7 +22,7 @@ using std::chrono::milliseconds;
 using std::chrono::minutes;
 
 constexpr int kDaysPerStep = 120;
-constexpr std::size_t kNoticesKept = 40;
+constexpr std::size_t kQueuedNoticesKept = 40;
 constexpr std::int64_t kInviteGold = 100;
 
 std::string _devicePrefix(const std::string& device) { return device.substr(0, device.find('#')); }
@@ -159,7 +159,7 @@ std::set<std::string> DravikServer::_routeNotices() {
     for (PlayerRecord* a : it->second) {
       auto& queue = noticeQueues[a->token];
       queue.push_back(item);
-      while (queue.size() > kNoticesKept) queue.pop_front();
+      while (queue.size() > kQueuedNoticesKept) queue.pop_front();
       told.insert(a->token);
       if (notice.alert)
         _addAlert(a->token, notice.text,

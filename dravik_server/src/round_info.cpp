@@ -205,10 +205,4 @@ bool DravikServer::_isHub() const {
   return nodes->cloudflare().has_value() || !nodes->records().empty() || registry.contains("key");
 }
 
-void DravikServer::_findRegistration(const std::string&, const std::string&, const std::string&, const std::string&,
-                                     std::function<void(std::optional<std::string>)> done) {
-  // not yet: this server's own round when its mode is asked, then each ready node over the relay
-  done(std::nullopt);
-}
-
 }  // namespace dravik

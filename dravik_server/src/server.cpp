@@ -194,6 +194,11 @@ void DravikServer::_readServiceFiles() {
       const std::string text(key->get_string());
       clear = !text.empty() && !isSecretHash(text);
       adminChatKey = text.empty() ? std::string() : storedSecret(text);
+      if (clear) {
+        adminChatTail = text.size() > 4 ? text.substr(text.size() - 4) : text;
+      } else if (const json::value* tail = file.if_contains("tail"); tail && tail->is_string()) {
+        adminChatTail = std::string(tail->get_string()).substr(0, 4);
+      }
     }
     if (const json::value* admins = file.if_contains("admins"); admins && admins->is_array()) {
       for (const auto& entry : admins->get_array()) {
@@ -207,35 +212,26 @@ void DravikServer::_readServiceFiles() {
         trimmed.erase(trimmed.find_last_not_of(" \t\r\n") + 1);
         const std::string keyText = _asText(*key);
         if (trimmed.empty() || keyText.size() < 16) continue;
-        clear = clear || !isSecretHash(keyText);
+        const bool clearKey = !isSecretHash(keyText);
+        clear = clear || clearKey;
         const json::value* at = o.if_contains("at");
-        adminCodes.push_back(
-            json::object{{"name", trimmed}, {"key", storedSecret(keyText)}, {"at", at ? _asText(*at) : ""}});
+        const json::value* tail = o.if_contains("tail");
+        std::string tailText = clearKey ? keyText.substr(keyText.size() - 4)
+                                        : (tail && tail->is_string() ? std::string(tail->get_string()).substr(0, 4) : "");
+        adminCodes.push_back(json::object{{"name", trimmed},
+                                          {"key", storedSecret(keyText)},
+                                          {"tail", std::move(tailText)},
+                                          {"at", at ? _asText(*at) : ""}});
       }
     }
     // A file with clear keys is rewritten with their stored forms at once.
-    if (clear)
-      writeAtomic(dataFile("adminchat.json"), writeJson(json::object{{"key", adminChatKey}, {"admins", adminCodes}}));
+    if (clear) _saveAdminChat();
   }
   // 18. The owner's read marks.
   ownerRead = readJsonMap(dataFile("owner-read.json"));
   // 19. Foul words added and allowed by the owner.
   {
-    const json::object file = readJsonMap(dataFile("badwords.json"));
-    auto words = [&](std::string_view key) {
-      ChatFilter::WordSet out;
-      const json::value* list = file.if_contains(key);
-      if (!list || !list->is_array()) return out;
-      for (const auto& w : list->get_array()) {
-        std::string text = _asText(w);
-        text.erase(0, text.find_first_not_of(" \t\r\n"));
-        text.erase(text.find_last_not_of(" \t\r\n") + 1);
-        if (!text.empty() && text.size() <= 40) out.insert(std::move(text));
-      }
-      return out;
-    };
-    chatFilter->added = words("added");
-    chatFilter->allowed = words("allowed");
+    _applyBadWords(readJsonMap(dataFile("badwords.json")));
   }
 }
 

@@ -388,6 +388,50 @@ class DravikServer {
   std::shared_ptr<_Session> _openSession(std::shared_ptr<class SessionLink> socket, std::string address);
   bool online(const std::string& token) const;
 
+  // ---- administrators' forum, shared records and the registry -------------------------------
+  /// "" for the owner key, the administrator's name for one of the codes,
+  /// none otherwise; answered on the strand (hashing on a worker).
+  void _adminChatWho(const json::object& body, std::function<void(std::optional<std::string>)> done);
+  /// The administrators' view of the world forum.
+  json::object _adminChat() const;
+  /// Writes "adminchat.json" with the stored forms.
+  void _saveAdminChat();
+  /// The owner key and the codes of a received or read record in stored form
+  /// (clear keys hashed on a worker, codes under 16 characters dropped); done on the strand.
+  struct AdminKeys {
+    std::string key;   // stored form, empty when none
+    std::string tail;  // its clear key's last 4 characters
+    json::array admins;
+  };
+  void _adminList(const json::object& record, std::function<void(std::optional<AdminKeys>)> done);
+  /// Copies a record to every ready node, or to the node alone, one after the
+  /// other; a node that does not answer 200 is logged. done runs on the strand.
+  void _shareRecord(const std::string& path, const std::string& body, const std::string& what,
+                    const std::optional<std::string>& node, std::function<void()> done);
+  void _shareBans(const std::optional<std::string>& node, std::function<void()> done);
+  void _shareBadWords(const std::optional<std::string>& node, std::function<void()> done);
+  void _shareAdminChat(const std::optional<std::string>& node, std::function<void()> done);
+  /// Bans the device and phone of an account of this server ("main") or of a node; the refusal or none.
+  void _banDevice(const std::string& node, const std::string& token, const std::string& reason,
+                  std::function<void(std::optional<std::string>)> done);
+  /// Replaces the ban list, writes it and takes every banned account out of the round.
+  void _setBans(json::array list);
+  /// The trimmed words of 1 to 40 characters of a list; anything else gives none.
+  static std::set<std::string, std::less<>> _wordList(const json::value* value);
+  void _applyBadWords(const json::object& map);
+  void _setBadWords(const json::object& map);
+  json::object _badWordsJson() const;
+  /// The registry key, drawn and written when none of 24 characters or more is stored.
+  std::string _registryKey();
+  /// The stored registry key, empty when missing or shorter than 24 characters.
+  std::string _storedRegistryKey() const;
+  json::object _registryState(const std::string& phone, const std::string& device) const;
+  /// Another server's round where the player of a sign-up or recovery body plays, or none.
+  void _registeredElsewhere(const json::object& body, std::function<void(std::optional<std::string>)> done);
+  /// One read-change-write of "recoveries.json" on the strand, written when the change answers true;
+  /// throws when the file is unreadable.
+  void _changeRecoveries(const std::function<bool(json::array&)>& change);
+
   // ---- state other parts of the server read and change ---------------------------------------
   std::unordered_map<std::string, std::vector<_Session*>> sessions;
   std::unordered_map<std::string, std::deque<json::object>> noticeQueues;
@@ -417,7 +461,12 @@ class DravikServer {
   std::set<std::string> guardians;
   json::array finishes;
   std::string adminChatKey;  // the owner key's stored form, empty when none
-  json::array adminCodes;    // their "key" in stored form
+  json::array adminCodes;    // their "key" in stored form, "tail" the clear key's last 4 characters
+  std::string adminChatTail;  // the owner key's last 4 characters
+  // Failed recoveries by address and by phone key, failed invite codes by address (last 15 minutes).
+  std::unordered_map<std::string, std::deque<UtcTime>> recoveryTries;
+  std::unordered_map<std::string, std::deque<UtcTime>> recoveryPhoneTries;
+  std::unordered_map<std::string, std::deque<UtcTime>> assistTries;
   json::object ownerRead;
   std::shared_ptr<ChatFilter> chatFilter;
   std::int64_t worldSeq = 0;
@@ -450,6 +499,9 @@ class DravikServer {
   void _addRoutes();
   void _addPublicRoutes();
   void _addOwnerRoutes();
+  void _addPlayerRoutes();
+  void _addRecoveryRoutes();
+  void _addRecordRoutes();
   /// The body's "country", an atlas id in any case, as a country of the world.
   std::optional<int> _bodyCountry(const json::object& body) const;
   void _relay(const HttpRequest& request, HttpReply reply, ReplyTo done);

@@ -1,0 +1,332 @@
+// The game client's HTTP calls beside its WebSocket: joining and asking for a
+// team place, the account and team views, push devices, alerts, missions,
+// the store, the refused pre-registration and the administrators' forum.
+
+#include <algorithm>
+
+#include "data/world_atlas.h"
+#include "data_files.h"
+#include "engine/message_system.h"
+#include "engine/mission_system.h"
+#include "engine/sim.h"
+#include "engine/store_items.h"
+#include "model/json_util.h"
+#include "net/body_fields.h"
+#include "online/protocol.h"
+#include "player_registry.h"
+#include "security/credentials.h"
+#include "server.h"
+
+namespace dravik {
+
+namespace {
+
+const char* const kPrUnknown = "غير معروف";
+const char* const kPrTooManyTries = "محاولات كثيرة، حاول بعد ربع ساعة";
+const char* const kPrBadAdminKey = "رمز الإدارة غير صحيح";
+const char* const kPrWrongInvite = "رمز الدعوة غير صحيح. اطلبه من صاحب الدولة (شاشة فريق الحكم)";
+constexpr std::size_t kPrShortestDevice = 8;
+constexpr std::size_t kPrLongestDevice = 80;
+constexpr std::size_t kPrPushDevices = 4;
+constexpr std::size_t kPrAssistTries = 10;
+constexpr std::int64_t kPrAdminBuild = 22;
+constexpr auto kPrTryWindow = std::chrono::minutes(15);
+
+std::string _prTrim(std::string s) {
+  const char* blanks = " \t\r\n\v\f";
+  const auto a = s.find_first_not_of(blanks);
+  if (a == std::string::npos) return {};
+  return s.substr(a, s.find_last_not_of(blanks) - a + 1);
+}
+
+std::size_t _prChars(std::string_view s) {
+  return static_cast<std::size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Drops the times older than the window, then the addresses left without any; the address's times.
+std::size_t _prRecent(std::unordered_map<std::string, std::deque<UtcTime>>& tries, const std::string& address,
+                      UtcTime now) {
+  for (auto it = tries.begin(); it != tries.end();) {
+    std::deque<UtcTime>& times = it->second;
+    while (!times.empty() && times.front() < now - kPrTryWindow) times.pop_front();
+    it = times.empty() ? tries.erase(it) : std::next(it);
+  }
+  const auto found = tries.find(address);
+  return found == tries.end() ? 0 : found->second.size();
+}
+
+}  // namespace
+
+void DravikServer::_addPlayerRoutes() {
+  auto answer = [this](HttpReply& reply, const ReplyTo& done, const json::value& v, int status = 200) {
+    _json(reply, v, status);
+    done(std::move(reply));
+  };
+  auto error = [answer](HttpReply& reply, const ReplyTo& done, const std::string& text, int status) {
+    answer(reply, done, json::object{{"error", text}}, status);
+  };
+  auto later = [this](HttpReply reply, ReplyTo done) {
+    auto shared = std::make_shared<HttpReply>(std::move(reply));
+    return [this, shared, done](const json::value& v, int status) {
+      _guard(done, [&] {
+        _json(*shared, v, status);
+        done(std::move(*shared));
+      });
+    };
+  };
+  auto account = [this](const json::object& body) { return players_->byToken(bodyText(body, "token")); };
+  auto countryId = [this](int c) { return atlas_->countries[static_cast<std::size_t>(c)].id; };
+
+  routes_.add("POST", "/api/join", Access::Player,
+              [this, answer, error, countryId](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                const std::string device = _prTrim(bodyText(body, "device"));
+                const std::size_t length = _prChars(device);
+                if (length < kPrShortestDevice || length > kPrLongestDevice)
+                  return error(reply, done, "معرّف الجهاز غير صالح", 400);
+                const auto [found, refusal] = join(device, bodyText(body, "name"), bodyText(body, "country"));
+                if (!found) return error(reply, done, refusal, 409);
+                const std::optional<int> country = _countryOf(*found);
+                answer(reply, done,
+                       json::object{{"token", found->token},
+                                    {"country", country ? json::value(countryId(*country)) : json::value(nullptr)},
+                                    {"countryAr", country ? json::value(round_->state().nameOf(*country)) : json::value(nullptr)},
+                                    {"profile", found->profileJson()},
+                                    {"round", _info().toJson()}});
+              });
+
+  routes_.add("POST", "/api/register", Access::Player,
+              [this, later](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                auto give = later(std::move(reply), done);
+                _registeredElsewhere(body, [give](std::optional<std::string> where) {
+                  if (where)
+                    return give(json::object{{"error", "أنت مسجل في «" + *where +
+                                                           "». يمكن لكل لاعب التسجيل في جولة واحدة فقط في الوقت نفسه: "
+                                                           "العب جولتك حتى نهايتها، أو حتى تسقط دولتك، ثم سجّل في غيرها"}},
+                                409);
+                  give(json::object{{"error", "هذا الخادم لا يستخدم التسجيل المسبق"}}, 409);
+                });
+              });
+
+  routes_.add("POST", "/api/assist", Access::Player,
+              [this, answer, error](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                // Invite codes are short: an address that keeps guessing is held off.
+                const std::string address = _clientIp(request);
+                if (_prRecent(assistTries, address, now()) >= kPrAssistTries)
+                  return error(reply, done, kPrTooManyTries, 429);
+                const auto [found, refusal] = _askToAssist(body);
+                if (!found) {
+                  if (refusal == kPrWrongInvite) assistTries[address].push_back(now());
+                  return error(reply, done, refusal, 409);
+                }
+                if (found->rec.empty()) {
+                  found->rec = players_->newRecoveryCode();
+                  markChanged();
+                  players_->save();
+                }
+                const bool leads = _leads(*found);
+                std::optional<std::int64_t> country = leads ? found->country : found->aPen;
+                if (!country && found->aOf) country = found->aOf;
+                const GameState& world = round_->state();
+                const bool known = country && *country >= 0 && *country < world.n();
+                answer(reply, done,
+                       json::object{{"token", found->token},
+                                    {"status", leads ? "leader" : "pending"},
+                                    {"countryAr", known ? json::value(world.nameOf(static_cast<int>(*country)))
+                                                        : json::value(nullptr)},
+                                    {"recovery", found->rec}});
+              });
+
+  routes_.add("POST", "/api/me", Access::Player,
+              [this, answer, error, account, countryId](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                PlayerRecord* a = account(_body(request));
+                if (!a) return error(reply, done, kPrUnknown, 404);
+                const GameState& world = round_->state();
+                json::object view;
+                view["registered"] = a->round == round_->id && a->reg;
+                const std::optional<int> country = _countryOf(*a);
+                view["playing"] = country.has_value();
+                if (country) {
+                  view["country"] = countryId(*country);
+                  view["countryAr"] = world.nameOf(*country);
+                }
+                if (_isAssistant(*a)) view["assistant"] = true;
+                if (a->aPen && a->aRnd == round_->id && *a->aPen >= 0 && *a->aPen < world.n())
+                  view["pendingAr"] = world.nameOf(static_cast<int>(*a->aPen));
+                view["name"] = a->name;
+                if (!a->rec.empty() && !a->ph.empty()) view["recovery"] = a->rec;
+                if (a->reg && !_noGold()) {
+                  std::int64_t invited = 0;
+                  std::int64_t paid = 0;
+                  for (const auto& other : players_->all()) {
+                    if (other->rb != a->token) continue;
+                    ++invited;
+                    if (other->rp) ++paid;
+                  }
+                  view["invite"] = json::object{
+                      {"code", _refCodeOf(*a)}, {"invited", invited}, {"paid", paid}, {"gold", 100}, {"days", 3}};
+                }
+                answer(reply, done, view);
+              });
+
+  routes_.add("POST", "/api/team", Access::Player,
+              [this, answer, error, account](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                PlayerRecord* a = account(_body(request));
+                if (!a) return error(reply, done, kPrUnknown, 404);
+                std::optional<json::object> team = _teamJson(*a);
+                if (!team) return error(reply, done, "لست في فريق حكم في هذه الجولة", 404);
+                answer(reply, done, *team);
+              });
+
+  routes_.add("POST", "/api/team/act", Access::Player,
+              [this, answer, error, account](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                PlayerRecord* a = account(body);
+                if (!a) return error(reply, done, kPrUnknown, 404);
+                if (std::optional<std::string> refusal = _teamAct(*a, body)) return error(reply, done, *refusal, 409);
+                std::optional<json::object> team = _teamJson(*a);
+                if (!team) return answer(reply, done, json::object{{"left", true}});
+                answer(reply, done, *team);
+              });
+
+  routes_.add("POST", "/api/push", Access::Player,
+              [this, answer, error, account](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                PlayerRecord* a = account(body);
+                if (!a) return error(reply, done, kPrUnknown, 404);
+                const std::string fcm = _prTrim(bodyText(body, "fcm"));
+                const std::string old = _prTrim(bodyText(body, "old"));
+                std::vector<std::string>& devices = pushDevices[a->token];
+                if (!old.empty()) std::erase(devices, old);
+                const std::size_t length = _prChars(fcm);
+                if (length > 20 && length < 4096) {
+                  if (std::find(devices.begin(), devices.end(), fcm) == devices.end()) devices.push_back(fcm);
+                  if (devices.size() > kPrPushDevices)
+                    devices.erase(devices.begin(), devices.end() - static_cast<std::ptrdiff_t>(kPrPushDevices));
+                }
+                pushDirty = true;
+                answer(reply, done, json::object{{"ok", true}, {"push", push != nullptr}});
+              });
+
+  routes_.add("POST", "/api/alerts", Access::Player,
+              [this, answer, error, account](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                PlayerRecord* a = account(body);
+                if (!a) return error(reply, done, kPrUnknown, 404);
+                const std::int64_t after = bodyInt(body, "after");
+                json::array list;
+                std::int64_t last = 0;
+                if (const json::array* alerts = alertsBy.get(a->token)) {
+                  for (const json::value& alert : *alerts) {
+                    const json::value* id = alert.is_object() ? alert.get_object().if_contains("id") : nullptr;
+                    const std::int64_t n = id && id->is_int64() ? id->get_int64() : 0;
+                    if (n > after) list.push_back(alert);
+                  }
+                  if (!alerts->empty() && alerts->back().is_object())
+                    if (const json::value* id = alerts->back().get_object().if_contains("id"); id && id->is_int64())
+                      last = id->get_int64();
+                }
+                answer(reply, done, json::object{{"list", std::move(list)}, {"last", last}});
+              });
+
+  routes_.add("POST", "/api/missions", Access::Player,
+              [this, answer, error, account](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                PlayerRecord* a = account(body);
+                if (!a || a->round != round_->id || !a->country || round_->registration)
+                  return error(reply, done, "المهام لمن يلعب في الجولة الجارية", 403);
+                if (_noGold()) return error(reply, done, _noGoldAr(), 403);
+                const json::value* claim = body.if_contains("claim");
+                if (claim && claim->is_string()) {
+                  const std::string id(claim->get_string());
+                  const bool daily = bodyBool(body, "daily");
+                  MissionSystem& missions = round_->sim->missions();
+                  const std::vector<MissionDef> defs = daily ? missions.currentDaily() : missions.current();
+                  const bool current =
+                      std::any_of(defs.begin(), defs.end(), [&](const MissionDef& d) { return d.id == id; });
+                  if (!current)
+                    return error(reply, done,
+                                 daily ? "هذه المهمة ليست من مهام اليوم" : "هذه المهمة ليست من مهام هذا الأسبوع", 400);
+                  const std::string key = daily ? _dailyKey(a->token, id) : _missionKey(a->token, id);
+                  if (missionsPaid.contains(key)) return error(reply, done, "استلمت جائزة هذه المهمة", 409);
+                  if (std::optional<std::string> refusal = _claimMission(*a, id, daily))
+                    return error(reply, done, *refusal, 409);
+                  // The answer follows the claim's save.
+                  waitForSaves();
+                }
+                answer(reply, done, _missionsFor(*a));
+              });
+
+  routes_.add("GET", "/api/store", Access::Player, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    storeSettings = readJsonMap(dataFile("store.json"));
+    json::object out;
+    json::array items;
+    if (!_noGold()) {
+      for (const StoreItem& row : storeItems())
+        items.push_back(json::object{{"id", row.id},
+                                     {"name", row.name},
+                                     {"desc", row.desc},
+                                     {"icon", row.icon},
+                                     {"price", row.price},
+                                     {"perDay", _storeLimit(row.id).value_or(row.perDay)},
+                                     {"target", row.target},
+                                     {"cosmetic", row.cosmetic}});
+    }
+    out["items"] = std::move(items);
+    if (_noGold()) out["noGold"] = true;
+    answer(reply, done, out);
+  });
+
+  routes_.add("POST", "/api/store/me", Access::Player,
+              [this, answer, error, account](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const PlayerRecord* a = account(_body(request));
+                if (!a) return error(reply, done, "انضم إلى جولة أولاً", 403);
+                json::object uses;
+                for (const StoreItem& row : storeItems()) uses[row.id] = a->usedToday(row.id, now());
+                answer(reply, done, json::object{{"gold", a->gold}, {"supporter", a->sup}, {"uses", std::move(uses)}});
+              });
+
+  // The forum for the owner and his administrators. Wrong keys count against the address.
+  auto withKey = [this, error, later](const HttpRequest& request, HttpReply& reply, const ReplyTo& done,
+                                      std::function<void(std::function<void(const json::value&, int)>, std::string)> work) {
+    const std::string address = _clientIp(request);
+    if (credentials_->blocked(address, now())) return error(reply, done, kPrTooManyTries, 429);
+    const json::object body = _body(request);
+    auto give = later(std::move(reply), done);
+    _adminChatWho(body, [this, address, give, work = std::move(work), done](std::optional<std::string> who) {
+      if (!who) {
+        credentials_->failed(address, now());
+        return give(json::object{{"error", kPrBadAdminKey}}, 403);
+      }
+      _guard(done, [&] { work(give, *who); });
+    });
+  };
+  routes_.add("POST", "/api/admin-chat", Access::Player,
+              [this, withKey](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                withKey(request, reply, done, [this](auto give, const std::string&) { give(_adminChat(), 200); });
+              });
+  routes_.add("POST", "/api/admin-chat/send", Access::Player,
+              [this, withKey](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const std::string text = _prTrim(bodyText(_body(request), "text"));
+                withKey(request, reply, done, [this, text](auto give, const std::string& who) {
+                  if (round_->registration || round_->finished)
+                    return give(json::object{{"error", "الجولة لم تبدأ أو انتهت"}}, 409);
+                  if (minBuild < kPrAdminBuild || pcMinBuild < kPrAdminBuild)
+                    return give(json::object{{"error", "الكتابة باسم Admin تحتاج أولاً تحديثاً إجبارياً لكل اللاعبين "
+                                                       "(جوال وكمبيوتر) إلى الإصدار 22 أو أحدث"}},
+                                409);
+                  const std::string posted = !who.empty() && !text.empty() ? "Admin " + who + ": " + text : text;
+                  if (std::optional<std::string> refusal = round_->sim->messages().adminPost(posted))
+                    return give(json::object{{"error", *refusal}}, 400);
+                  markChanged();
+                  _broadcast();
+                  _log("admin" + (who.empty() ? std::string() : " " + who) + " posted in the world channel");
+                  give(_adminChat(), 200);
+                });
+              });
+}
+
+}  // namespace dravik
