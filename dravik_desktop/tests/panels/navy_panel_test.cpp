@@ -387,12 +387,17 @@ TEST_F(NavyPanelTest, TransferPartnersLieInTheSamePlaceAtRest) {
   navyFleet(s, country::baltora, province::arvCape, {{UnitType::corvette, 2}});  // not ours
   sailing(navyFleet(s, country::arvand, province::arvCape, {{UnitType::corvette, 2}}), province::arvCape,
           province::balNorth, 4, 2);
-  navyFleet(s, country::arvand, province::balSouth, {{UnitType::corvette, 2}});  // far
+  navyFleet(s, country::arvand, province::arvCapital, {{UnitType::corvette, 2}});  // beyond the same place
+  const std::int64_t near = navyFleet(s, country::arvand, province::arvNorth, {{UnitType::corvette, 2}}).id;
   open(std::move(s));
-  ASSERT_GT(controller->state().atlasRef().distanceKm(province::arvCape, province::balSouth), kNavySameSpotKm);
+  const WorldAtlas& atlas = controller->state().atlasRef();
+  ASSERT_GT(atlas.distanceKm(province::arvCape, province::arvCapital), kNavySameSpotKm);
+  ASSERT_LE(atlas.distanceKm(province::arvCape, province::arvNorth), kNavySameSpotKm);
+  ASSERT_GT(atlas.distanceKm(province::arvCape, province::arvNorth), kNavySameSpotKm - 2) << "just inside the edge";
   const std::vector<const Fleet*> partners = transferPartners(controller->state(), a);
-  ASSERT_EQ(partners.size(), 1u);
+  ASSERT_EQ(partners.size(), 2u);
   EXPECT_EQ(partners[0]->id, here);
+  EXPECT_EQ(partners[1]->id, near);
 
   // A sailing fleet has no partner.
   Fleet away = a;
@@ -649,16 +654,17 @@ TEST_F(NavyPanelTest, AStrikeOutOfAircraftRangeListsOnlyCruiseMissiles) {
   const FleetArsenal arsenal = fleetArsenal(*controller, f);
   ASSERT_EQ(arsenal.weapons.size(), 2u);
   // Each weapon's range set just short of or at the distance.
-  const double d = controller->state().atlasRef().distanceKm(province::arvCape, province::balNorth);
-  FleetArsenal placed = arsenal;
-  const FleetStrikeView all = fleetStrikeView(*controller, f, placed, province::balNorth);
-  std::vector<UnitType> inRange;
-  for (const FleetSalvoRow& r : all.rows) inRange.push_back(r.type);
-  std::vector<UnitType> expected;
-  for (const FleetWeapon& w : arsenal.weapons)
-    if (unitDef(w.type).range >= d) expected.push_back(w.type);
-  EXPECT_EQ(inRange, expected);
-  EXPECT_EQ(all.title, QStringLiteral("ضربة من الأسطول على ") + navyProvince(controller->state(), province::balNorth));
+  // East Baltora lies beyond the ground attack aircraft's range and within the missiles'.
+  const double d = controller->state().atlasRef().distanceKm(province::arvCape, province::balEast);
+  ASSERT_GT(d, unitDef(UnitType::groundAttack).range);
+  ASSERT_LE(d, unitDef(UnitType::cruiseMissile).range);
+  EXPECT_EQ(fleetStrikeBlocker(*controller, f, arsenal, province::balEast), std::nullopt);
+  const FleetStrikeView all = fleetStrikeView(*controller, f, arsenal, province::balEast);
+  ASSERT_EQ(all.rows.size(), 1u);
+  EXPECT_EQ(all.rows[0].type, UnitType::cruiseMissile);
+  EXPECT_EQ(all.line, QStringLiteral("على بعد ") + QString::number(std::llround(d)) +
+                          QStringLiteral(" كم. المسيرات والصواريخ تُستهلك، والطائرات تعود إلى الحاملات إلا ما يُسقط."));
+  EXPECT_EQ(all.title, QStringLiteral("ضربة من الأسطول على ") + navyProvince(controller->state(), province::balEast));
   EXPECT_EQ(all.kind, StrikeTarget::military);
   for (const FleetSalvoRow& r : all.rows) EXPECT_EQ(r.first, 10);
 }
