@@ -192,10 +192,9 @@ TEST_F(NavyPanelTest, ShipsMissionAndCarrierLine) {
   Fleet& plain = navyFleet(s, country::arvand, province::arvCape, {{UnitType::destroyer, 1200}, {UnitType::frigate, 3}});
   plain.mission = FleetMission::blockade;
   plain.targetCountry = country::kestria;
-  Fleet& decks = navyFleet(s, country::arvand, province::arvCape, {{UnitType::carrier, 2}},
-                           {{UnitType::fighterGen4, 1500}, {UnitType::loiteringMunition, 30}});
   const Fleet a = plain;
-  const Fleet b = decks;
+  const Fleet b = navyFleet(s, country::arvand, province::arvCape, {{UnitType::carrier, 2}},
+                            {{UnitType::fighterGen4, 1500}, {UnitType::loiteringMunition, 30}});
   open(std::move(s));
 
   const FleetCardView first = fleetCardView(*controller, a);
