@@ -60,6 +60,7 @@
 #include "features/panels/inflation_sheet.h"
 #include "features/panels/market_sheet.h"
 #include "features/panels/world_economy_sheet.h"
+#include "features/panels/strait_rules_sheet.h"
 #include "features/menu/achievements_screen.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
@@ -169,6 +170,7 @@ void registerPanels(Navigator& navigator) {
   registerInflationSheet(navigator);
   registerWorldEconomy(navigator);
   registerMarket(navigator);
+  registerStraitSheets(navigator);
 }
 
 }  // namespace dravik

@@ -1297,6 +1297,49 @@ TEST_F(RealWindowSmoke, TheAirTabAndTheIntelligenceSheetAnswer) {
 }
 
 
+// The war room's navy tab: a fleet's split order opens the ship picker, which closes sending nothing;
+// the straits list opens from its entry.
+TEST_F(RealWindowSmoke, TheNavyTabAndTheStraitsListAnswer) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  navigate(screen, c, ShowWarRoom{});
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("war-room")) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("tab-sea"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("war-sea")) != nullptr; }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("war-sea-played"));
+
+  const GameState& state = c->state();
+  std::int64_t id = -1;
+  for (const Fleet& f : state.fleets)
+    if (f.owner == state.player && f.sailTo < 0 && f.total() >= 2) {
+      id = f.id;
+      break;
+    }
+  if (id >= 0) {
+    const QString split = QStringLiteral("fleet-") + QString::number(id) + QStringLiteral("-split");
+    ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(split) != nullptr; }));
+    const std::size_t fleets = state.fleets.size();
+    ASSERT_TRUE(d().clickNamed(split)) << d().failure().toStdString();
+    ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("units-confirm")) != nullptr; }));
+    ProgramDriver::run(300);
+    shoot(QStringLiteral("navy-split-played"));
+    ASSERT_TRUE(closeSheets());
+    EXPECT_EQ(state.fleets.size(), fleets) << "closing the picker splits nothing";
+  }
+
+  navigate(screen, c, ShowStraits{});
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("straits")) != nullptr; }));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("straits-played"));
+  ASSERT_TRUE(closeSheets());
+  d().park();
+}
+
 // The food figure of the top bar opens the good sheet, whose week preset and buy button are clicked by
 // the X server; then the game market's two tabs, and a goods row that opens the oil sheet over it.
 TEST_F(RealWindowSmoke, TheGoodSheetBuysFoodAndTheMarketOpensItsTabsAndGoods) {

@@ -78,6 +78,9 @@
 #include "ui/dialog_route.h"
 #include "features/panels/military_sheet.h"
 #include "features/panels/army_sheet.h"
+#include "features/panels/navy_panel.h"
+#include "features/panels/strait_rules_sheet.h"
+#include "ui/dialog_service.h"
 #include "features/panels/unit_order_card.h"
 #include "features/panels/deploy_sheet.h"
 #include "features/panels/operation_sheet.h"
@@ -97,6 +100,7 @@
 #undef slots
 #include "data/world_atlas.h"
 #include "engine/commands.h"
+#include "engine/fleet_command.h"
 #include "engine/futures_system.h"
 #include "engine/land_system.h"
 #include "engine/council_system.h"
@@ -1900,6 +1904,81 @@ bool worldEconomyShot(Scene& s) {
     ok = s.shoot(QStringLiteral("inflation-end")) && ok;
   }
   s.closeAll();
+/// The navy tab played as India (Venice in 1200), its sail confirmation and strike dialog, and the
+/// straits list and the rules sheet of a strait it is given; the world is put back afterwards.
+bool navyShot(Scene& s) {
+  GameState& state = s.controller.state();
+  const WorldAtlas& atlas = state.atlasRef();
+  const bool medieval = state.era == Era::medieval;
+  const std::optional<int> who = atlas.indexOf(std::string_view(medieval ? "VEN" : "IND"));
+  if (!who) return false;
+  const int player = state.player;
+  const auto straits = state.straits;
+  const auto wars = state.wars;
+  state.player = *who;
+  s.controller.refresh();
+  const QString prefix = medieval ? QStringLiteral("navy-1200") : QStringLiteral("navy");
+  showWarRoom(s.page, s.controller, WarTab::sea, std::nullopt);
+  settle(300);
+  bool ok = s.shoot(prefix);
+
+  const Fleet* fleet = nullptr;
+  for (const Fleet& f : state.fleets)
+    if (f.owner == state.player && f.sailTo < 0 && !f.units.empty() && (!fleet || f.count(UnitType::carrier) > 0)) fleet = &f;
+  if (fleet && !medieval) {
+    int coast = -1;
+    for (const ProvinceDef& p : atlas.provinces)
+      if (p.coastal && atlas.distanceKm(fleet->base, p.index) > 400 && !s.controller.sim().navy().sailBlocker(*fleet, p.index)) {
+        coast = p.index;
+        break;
+      }
+    if (coast >= 0) {
+      const ConfirmAsk ask = sailConfirmAsk(s.controller, *fleet, coast);
+      FleetCommandCard::_confirm(s.page, ask.title, ask.text, [](bool) {});
+      ok = s.shoot(QStringLiteral("navy-sail-confirm")) && ok;
+      for (DialogRoute* d : s.window.findChildren<DialogRoute*>()) d->close();
+      settle(200);
+    }
+    const std::optional<int> pakistan = atlas.indexOf(std::string_view("PAK"));
+    if (pakistan) {
+      s.controller.sim().commands().apply(state.player, GameCommand::declare(*pakistan, WarGoalType::annexProvinces));
+      s.controller.refresh();
+      const std::int64_t id = fleet->id;
+      const Fleet* f = nullptr;
+      for (const Fleet& g : state.fleets)
+        if (g.id == id) f = &g;
+      if (f) {
+        const FleetArsenal arsenal = fleetArsenal(s.controller, *f);
+        for (const ProvinceDef& p : atlas.provinces)
+          if (state.provinces[static_cast<std::size_t>(p.index)].controller() == *pakistan &&
+              !fleetStrikeBlocker(s.controller, *f, arsenal, p.index)) {
+            if (showFleetStrike(s.page, s.controller, id, p.index)) ok = s.shoot(QStringLiteral("navy-strike")) && ok;
+            break;
+          }
+      }
+    }
+  }
+  s.closeAll();
+
+  if (!medieval) {
+    state.straits["hormuz"] = state.player;
+    if (const std::optional<int> iran = atlas.indexOf(std::string_view("IRN"))) state.straits["malacca"] = *iran;
+    s.controller.refresh();
+    showStraits(s.page, s.controller);
+    settle(300);
+    ok = s.shoot(QStringLiteral("straits")) && ok;
+    s.closeAll();
+    for (const StraitDef& d : atlas.straits)
+      if (d.id == "hormuz") showStraitRules(s.page, s.controller, d);
+    settle(300);
+    ok = s.shoot(QStringLiteral("strait-rules")) && ok;
+    s.closeAll();
+  }
+
+  state.straits = straits;
+  state.wars = wars;
+  state.player = player;
+  s.controller.refresh();
   return ok;
 }
 
@@ -1973,6 +2052,7 @@ const std::vector<Shot>& shotTable() {
       {"online-sheets", onlineSheetsShot},
       {"world-institutions", worldInstitutionsShot},
       {"world-economy", worldEconomyShot},
+      {"navy", navyShot},
   };
   return table;
 }

@@ -14,6 +14,7 @@
 #include "features/game/sheet_body.h"
 #include "features/panels/air_command.h"
 #include "features/panels/help_sheet.h"
+#include "features/panels/navy_panel.h"
 #include "features/panels/war_air_defense_tab.h"
 #include "features/panels/war_land_tab.h"
 #include "features/panels/war_live_tab.h"
@@ -45,13 +46,6 @@ class _WarStack : public QStackedWidget {
   QSize sizeHint() const override { return {QStackedWidget::sizeHint().width(), 4000}; }
   QSize minimumSizeHint() const override { return {80, 120}; }
 };
-
-/// A tab whose panel is not in the game yet.
-QWidget* _laterTab(const char* name) {
-  auto* hint = new EmptyHint(QString::fromUtf8(kNotBuiltText), iconNamed("construction"));
-  hint->setObjectName(QString::fromUtf8(name));
-  return hint;
-}
 
 /// One ready operation: icon, bold title, small subtitle and a chevron.
 class _ReadyOpRow : public EraCardButton {
@@ -243,6 +237,10 @@ void _WarRoom::build_(int index) {
     air->rebuild();
     return;
   }
+  if (auto* navy = qobject_cast<NavyCommand*>(pages_[at])) {
+    navy->rebuild();
+    return;
+  }
   if (auto* live = qobject_cast<_Live*>(pages_[at])) {
     live->rebuild();
     return;
@@ -273,8 +271,7 @@ QWidget* _WarRoom::make_(int index) {
     case 1:
       return new AirCommand(controller);
     case 2:
-      // not yet: the naval command panel in a scrolling list.
-      return _laterTab("war-sea-later");
+      return new NavyCommand(controller);
     case 3:
       return new _Live(controller);
     case 4:

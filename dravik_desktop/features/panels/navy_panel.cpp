@@ -1,0 +1,872 @@
+#include "features/panels/navy_panel.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSlider>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "core/qt_text.h"
+#include "core/theme/accent_colors.h"
+#include "core/theme/color_mix.h"
+#include "features/game/act.h"
+#include "features/game/sheet_body.h"
+#include "features/panels/live_page.h"
+#include "features/panels/strikes_panel.h"
+#include "features/panels/war_army_rows.h"
+#include "ui/chip_wrap.h"
+#include "ui/count_slider.h"
+#include "ui/count_tap.h"
+#include "ui/dialog_route.h"
+#include "ui/dialog_service.h"
+#include "ui/format.h"
+#include "ui/game_sheet.h"
+#include "ui/still_shown.h"
+#include "ui/toast.h"
+#include "ui/toggle_rows.h"
+#include "ui/widgets.h"
+
+#undef slots
+#include "data/world_atlas.h"
+#include "engine/deploy_system.h"
+#include "engine/fleet_command.h"
+#include "engine/geography_system.h"
+#include "engine/intel_system.h"
+#include "engine/naval_system.h"
+#include "engine/sim.h"
+#include "model/enum_table.h"
+#include "model/forces.h"
+#include "model/game_state.h"
+#include "model/province_state.h"
+#include "rules/units.h"
+
+namespace dravik {
+namespace {
+
+// Deck room and counts are sums of twentieths: a hair of rounding must not cost a whole aircraft.
+constexpr double kNavyEpsilon = 1e-9;
+
+QString _navyProvince(const GameState& state, int province) {
+  if (province < 0 || static_cast<std::size_t>(province) >= state.atlasRef().provinces.size())
+    return qtext(state.nameOf(-1));
+  return qtext(state.atlasRef().provinces[static_cast<std::size_t>(province)].nameAr);
+}
+
+int _navyController(const GameState& state, int province) {
+  if (province < 0 || static_cast<std::size_t>(province) >= state.provinces.size()) return -1;
+  return state.provinces[static_cast<std::size_t>(province)].controller();
+}
+
+double _navyKm(const GameState& state, int a, int b) {
+  const std::size_t n = state.atlasRef().provinces.size();
+  if (a < 0 || b < 0 || static_cast<std::size_t>(a) >= n || static_cast<std::size_t>(b) >= n) return 1e18;
+  return state.atlasRef().distanceKm(a, b);
+}
+
+QString _navyWhole(double x) { return QString::number(static_cast<long long>(std::llround(x))); }
+
+QString _navyUnitName(UnitType type) {
+  try {
+    return qtext(unitDef(type).name);
+  } catch (const std::out_of_range&) {
+    return qtext(toName(type));
+  }
+}
+
+double _navyRange(UnitType type) {
+  try {
+    return unitDef(type).range;
+  } catch (const std::out_of_range&) {
+    return 0;
+  }
+}
+
+const Fleet* _navyFleet(const GameState& state, std::int64_t id) {
+  for (const Fleet& f : state.fleets)
+    if (f.id == id) return &f;
+  return nullptr;
+}
+
+bool _navySails(const Fleet& fleet) { return fleet.sailTo >= 0; }
+
+std::int64_t _navyAboard(const Fleet& fleet) {
+  std::int64_t n = 0;
+  for (const auto& [type, count] : fleet.aircraft) n += std::max<std::int64_t>(count, 0);
+  return n;
+}
+
+UnitMap _navyPositive(const UnitMap& counts) {
+  UnitMap out;
+  for (const auto& [type, count] : counts)
+    if (count > 0) out.insertOrAssign(type, count);
+  return out;
+}
+
+/// One order of the card: a tap row with its title and explanation, faded and deaf when not available.
+class _NavyOrderRow : public QAbstractButton {
+ public:
+  _NavyOrderRow(const FleetOrderView& order, std::function<void()> tap, QWidget* parent)
+      : QAbstractButton(parent), color_(argb(order.color)) {
+    setText(order.title);
+    setCursor(Qt::PointingHandCursor);
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(10, 8, 10, 8);
+    line->setSpacing(2);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    texts->addWidget(new LineText(order.title, 13.5, 800, color_, this));
+    texts->addWidget(new LineText(order.line, 11.5, 500, argb(Kit::grey), this));
+    line->addLayout(texts, 1);
+    setEnabled(order.available);
+    if (!order.available) {
+      auto* fade = new QGraphicsOpacityEffect(this);
+      fade->setOpacity(0.45);
+      setGraphicsEffect(fade);
+    }
+    if (tap) connect(this, &QAbstractButton::clicked, this, [tap] { tap(); });
+  }
+
+  QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(200, 44); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(withOpacity(color_, 0.3), 1));
+    p.setBrush(withOpacity(color_, isDown() ? 0.16 : 0.08));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+  }
+
+ private:
+  QColor color_;
+};
+
+}  // namespace
+
+// ---- Texts --------------------------------------------------------------------------------------
+
+QString navyMissionText(FleetMission mission) {
+  switch (mission) {
+    case FleetMission::patrol:
+      return QStringLiteral("دورية وحماية السواحل");
+    case FleetMission::blockade:
+      return QStringLiteral("حصار بحري");
+    case FleetMission::escort:
+      return QStringLiteral("فتح المضيق وحماية الملاحة");
+    case FleetMission::closeStrait:
+      return QStringLiteral("السيطرة على مضيق");
+    case FleetMission::port:
+      return QStringLiteral("في الميناء");
+    case FleetMission::breakBlockade:
+      break;
+  }
+  return QStringLiteral("كسر الحصار");
+}
+
+double navyDeckWeight(UnitType type) { return type == UnitType::loiteringMunition ? 0.05 : 1.0; }
+
+// ---- View models --------------------------------------------------------------------------------
+
+FleetCardView fleetCardView(const GameController& controller, const Fleet& fleet) {
+  const GameState& state = controller.state();
+  Sim& sim = controller.sim();
+  FleetCommand& navy = sim.navy();
+  FleetCardView card;
+  card.fleet = fleet.id;
+  card.sailing = _navySails(fleet);
+  card.title = QStringLiteral("أسطول ") + _navyProvince(state, fleet.base);
+  card.power = QStringLiteral("قوة ") + _navyWhole(sim.naval().fleetPower(fleet));
+  if (card.sailing) {
+    card.place = QStringLiteral("يبحر من ") + _navyProvince(state, fleet.sailFrom) + QStringLiteral(" إلى ") +
+                 _navyProvince(state, fleet.sailTo) + QStringLiteral(" — يصل خلال ") + qtext(navy.daysText(fleet.sailLeft));
+    card.progress = fleet.sailDays <= 0 ? 1.0 : std::clamp(1.0 - fleet.sailLeft / fleet.sailDays, 0.0, 1.0);
+    card.accent = kNavySailColor;
+  } else {
+    card.place = (_navyController(state, fleet.base) == state.player ? QStringLiteral("في ميناء")
+                                                                      : QStringLiteral("في البحر قبالة")) +
+                 QStringLiteral(" ") + _navyProvince(state, fleet.base);
+  }
+  for (const auto& [type, count] : fleet.units)
+    if (count > 0) card.ships.push_back(Fmt::count(static_cast<double>(count)) + QStringLiteral(" ") + _navyUnitName(type));
+  card.mission = QStringLiteral("المهمة: ") + navyMissionText(fleet.mission);
+  if (fleet.targetCountry) card.mission += QStringLiteral(" ضد ") + qtext(state.nameOf(*fleet.targetCountry));
+
+  const bool carriers = fleet.count(UnitType::carrier) >= 1;
+  const std::int64_t aboard = _navyAboard(fleet);
+  if (carriers) {
+    const std::int64_t munitions = std::max<std::int64_t>(fleet.aircraft.valueOr(UnitType::loiteringMunition, 0), 0);
+    card.carriers = QStringLiteral("على الحاملات: ") + Fmt::count(static_cast<double>(aboard - munitions)) +
+                    QStringLiteral(" طائرة و") + Fmt::count(static_cast<double>(munitions)) +
+                    QStringLiteral(" مسيرة انتحارية · المكان المستخدم ") +
+                    _navyWhole(std::ceil(FleetCommand::deckUsed(fleet) - kNavyEpsilon)) + QStringLiteral(" من ") +
+                    _navyWhole(FleetCommand::deckRoom(fleet));
+  }
+
+  const bool rest = !card.sailing;
+  const std::size_t near = rest ? navy.targets(fleet).size() : 0;
+  card.orders.push_back({QStringLiteral("sail"), QStringLiteral("إبحار"),
+                         QStringLiteral("إلى قبالة أي ساحل في العالم: اختره على الخريطة"), Kit::sky, true});
+  card.orders.push_back({QStringLiteral("split"), QStringLiteral("تشكيل أسطول جديد"),
+                         QStringLiteral("افصل سفناً تختارها بعددها في أسطول مستقل"), Kit::teal,
+                         rest && fleet.total() >= 2});
+  card.orders.push_back({QStringLiteral("transfer"), QStringLiteral("نقل سفن ودمج"),
+                         QStringLiteral("بين أسطولين لنا في المكان نفسه"), Kit::violet, rest});
+  if (carriers)
+    card.orders.push_back({QStringLiteral("embark"), QStringLiteral("تحميل طائرات ومسيرات"),
+                           QStringLiteral("من الوطن إلى الحاملات (60 طائرة لكل حاملة)"), Kit::green, rest});
+  if (carriers && aboard > 0)
+    card.orders.push_back({QStringLiteral("land"), QStringLiteral("إعادة الطائرات إلى الوطن"),
+                           QStringLiteral("تعود كل طائرات الحاملات إلى أسرابنا"), Kit::gold, true});
+  card.orders.push_back({QStringLiteral("strike"), QStringLiteral("ضربة من الأسطول"),
+                         QStringLiteral("بطائرات الحاملات ومسيراتها، وصواريخ الكروز من المدمرات والغواصات"), Kit::amber,
+                         rest});
+  card.orders.push_back({QStringLiteral("attack"),
+                         near >= 1 ? QStringLiteral("هجوم على أسطول معادٍ (") + QString::number(near) + QStringLiteral(" قريب)")
+                                   : QStringLiteral("هجوم على أسطول معادٍ"),
+                         QStringLiteral("الغواصات تضرب أولاً وتخسر أقل"), Kit::red, rest});
+  return card;
+}
+
+NavyView navyView(const GameController& controller) {
+  const GameState& state = controller.state();
+  NavyView view;
+  for (const Fleet& fleet : state.fleets)
+    if (fleet.owner == state.player && !fleet.units.empty()) view.cards.push_back(fleetCardView(controller, fleet));
+  view.title = QStringLiteral("القوات البحرية (") + QString::number(view.cards.size()) + QStringLiteral(" أسطول)");
+  if (const std::optional<std::string> blocker = controller.sim().geo().navyBlocker(state.player))
+    view.hint = qtext(*blocker);
+  else if (view.cards.empty())
+    view.hint = QStringLiteral("لا أساطيل لدينا: اصنع سفناً من «تشكيل وإنتاج» فتتشكل في موانئنا.");
+  return view;
+}
+
+ConfirmAsk sailConfirmAsk(const GameController& controller, const Fleet& fleet, int province) {
+  const GameState& state = controller.state();
+  FleetCommand& navy = controller.sim().navy();
+  const double days = navy.sailDaysTo(fleet, province);
+  const QString km = _navyWhole(_navyKm(state, fleet.base, province));
+  const QString fuel = Fmt::count(std::round(FleetCommand::voyageFuel(fleet, days)));
+  const int holder = _navyController(state, province);
+  const bool enemy = holder >= 0 && state.atWar(state.player, holder);
+  QString body = QStringLiteral("المسافة ") + km + QStringLiteral(" كم، ويصل خلال ") + qtext(navy.daysText(days)) +
+                 QStringLiteral(".\nالوقود: ") + fuel + QStringLiteral(" (يُشترى من السوق ما ينقص المخزون).\n") +
+                 QStringLiteral("يترك الأسطول مهمته الحالية ويقف في البحر هناك.");
+  if (enemy) body += QStringLiteral("\n\nتحذير: هذا ساحل عدو. أساطيله القريبة ستشتبك معنا.");
+  return {.title = QStringLiteral("إبحار إلى قبالة ") + _navyProvince(state, province),
+          .text = body,
+          .accept = QStringLiteral("أبحر"),
+          .cancel = QStringLiteral("إلغاء")};
+}
+
+std::vector<const Fleet*> transferPartners(const GameState& state, const Fleet& fleet) {
+  std::vector<const Fleet*> out;
+  if (_navySails(fleet)) return out;
+  for (const Fleet& other : state.fleets) {
+    if (other.owner != state.player || other.id == fleet.id || _navySails(other)) continue;
+    if (_navyKm(state, fleet.base, other.base) <= kNavySameSpotKm) out.push_back(&other);
+  }
+  return out;
+}
+
+EmbarkOffer embarkOffer(const GameController& controller, const Fleet& fleet) {
+  const GameState& state = controller.state();
+  Sim& sim = controller.sim();
+  EmbarkOffer offer;
+  offer.freeRoom = FleetCommand::deckRoom(fleet) - FleetCommand::deckUsed(fleet);
+  offer.km = sim.navy().ferryKm(fleet);
+  for (UnitType type : kNavyCarrierAircraft) {
+    const std::int64_t available = sim.deploy().availableForBase(state.player, type);
+    if (available <= 0 || _navyRange(type) < offer.km) continue;
+    const double fits = std::floor(std::max(offer.freeRoom, 0.0) / navyDeckWeight(type) + kNavyEpsilon);
+    const std::int64_t n = std::min<std::int64_t>(available, static_cast<std::int64_t>(fits));
+    if (n >= 1) offer.offers.insertOrAssign(type, n);
+  }
+  if (offer.offers.empty()) {
+    offer.refusal = offer.freeRoom < 1 - kNavyEpsilon
+                        ? QStringLiteral("الحاملات ممتلئة")
+                        : QStringLiteral("لا طائرات أو مسيرات في الوطن تصل إلى الأسطول (") + _navyWhole(offer.km) +
+                              QStringLiteral(" كم من أرضنا): اصنعها أو قرّب الأسطول");
+  }
+  offer.hint = QStringLiteral("المكان المتاح: ") +
+               _navyWhole(std::floor(std::max(offer.freeRoom, 0.0) + kNavyEpsilon)) +
+               QStringLiteral(" طائرة (المسيرة الانتحارية تأخذ 1/20 من مكان الطائرة). تطير من الوطن إلى الحاملات فوراً.");
+  return offer;
+}
+
+FleetArsenal fleetArsenal(const GameController& controller, const Fleet& fleet) {
+  const GameState& state = controller.state();
+  FleetArsenal arsenal;
+  std::int64_t cruise = 0;
+  if (fleet.count(UnitType::destroyer) + fleet.count(UnitType::submarine) + fleet.count(UnitType::nuclearSubmarine) >= 1 &&
+      state.player >= 0 && static_cast<std::size_t>(state.player) < state.countries.size())
+    cruise = state.countries[static_cast<std::size_t>(state.player)].depotCount(UnitType::cruiseMissile);
+  for (const auto& [type, count] : fleet.aircraft) {
+    if (count <= 0) continue;
+    try {
+      if (unitDef(type).strike <= 0) continue;
+    } catch (const std::out_of_range&) {
+      continue;
+    }
+    arsenal.weapons.push_back({type, count});
+  }
+  if (cruise > 0) arsenal.weapons.push_back({UnitType::cruiseMissile, cruise});
+  for (const FleetWeapon& w : arsenal.weapons) arsenal.reach = std::max(arsenal.reach, _navyRange(w.type));
+  if (arsenal.weapons.empty())
+    arsenal.refusal = QStringLiteral(
+        "لا شيء يضرب من هذا الأسطول: حمّل طائرات أو مسيرات على الحاملات، أو صواريخ كروز في المستودع مع مدمرات أو غواصات");
+  return arsenal;
+}
+
+std::optional<QString> fleetStrikeBlocker(const GameController& controller, const Fleet& fleet,
+                                          const FleetArsenal& arsenal, int province) {
+  const GameState& state = controller.state();
+  const int holder = _navyController(state, province);
+  if (holder < 0 || !state.atWar(state.player, holder)) return QStringLiteral("الهدف يجب أن يكون لدولة في حرب معنا");
+  if (_navyKm(state, fleet.base, province) > arsenal.reach)
+    return QStringLiteral("الهدف أبعد من مدى أسلحة الأسطول (") + _navyWhole(arsenal.reach) + QStringLiteral(" كم)");
+  return std::nullopt;
+}
+
+FleetStrikeView fleetStrikeView(const GameController& controller, const Fleet& fleet, const FleetArsenal& arsenal,
+                                int province) {
+  const GameState& state = controller.state();
+  const double d = _navyKm(state, fleet.base, province);
+  FleetStrikeView view;
+  view.title = QStringLiteral("ضربة من الأسطول على ") + _navyProvince(state, province);
+  view.line = QStringLiteral("على بعد ") + _navyWhole(d) +
+              QStringLiteral(" كم. المسيرات والصواريخ تُستهلك، والطائرات تعود إلى الحاملات إلا ما يُسقط.");
+  for (const FleetWeapon& w : arsenal.weapons)
+    if (_navyRange(w.type) >= d)
+      view.rows.push_back({w.type, _navyUnitName(w.type), w.count, std::min(w.count, kNavyFirstSalvo)});
+  return view;
+}
+
+GameCommand fleetStrikeCommand(const GameController& controller, const Fleet& fleet, int province,
+                               const UnitMap& chosen, StrikeTarget kind) {
+  const std::string place = _navyProvince(controller.state(), province).toStdString();
+  return GameCommand::strike(province, _navyPositive(chosen), kind, place, std::nullopt, fleet.id);
+}
+
+AttackView attackView(const GameController& controller, const Fleet& fleet) {
+  const GameState& state = controller.state();
+  Sim& sim = controller.sim();
+  AttackView view;
+  view.intro = QStringLiteral("ثلاث جولات من النيران. نسبة الغواصات في أسطولنا ") +
+               _navyWhole(FleetCommand::subShare(fleet) * 100) +
+               QStringLiteral("%: كلما زادت ضربنا أولاً وخسرنا أقل.");
+  const QString ours = _navyWhole(sim.naval().fleetPower(fleet));
+  for (const Fleet* enemy : sim.navy().targets(fleet)) {
+    const QString strength = sim.intel().statsSecret(state.player, enemy->owner)
+                                 ? QStringLiteral("قوته سرية")
+                                 : QStringLiteral("قوة ") + _navyWhole(sim.naval().fleetPower(*enemy));
+    view.rows.push_back({enemy->id,
+                         QStringLiteral("أسطول ") + qtext(state.nameOf(enemy->owner)) + QStringLiteral(" قبالة ") +
+                             _navyProvince(state, enemy->base),
+                         QString::number(enemy->total()) + QStringLiteral(" قطعة · ") + strength +
+                             QStringLiteral(" مقابل قوتنا ") + ours + QStringLiteral(" · ") +
+                             _navyWhole(_navyKm(state, fleet.base, enemy->base)) + QStringLiteral(" كم")});
+  }
+  return view;
+}
+
+// ---- Flows --------------------------------------------------------------------------------------
+
+namespace {
+
+struct _NavyFlow {
+  QPointer<QWidget> guard;
+  QPointer<GameController> controller;
+  std::int64_t fleet = 0;
+
+  bool live() const { return stillShown(guard) && controller; }
+  const Fleet* find() const { return controller ? _navyFleet(controller->state(), fleet) : nullptr; }
+  void send(const GameCommand& command, std::optional<QString> success = std::nullopt) const {
+    if (!live()) return;
+    runAct(answerContext(guard), *controller, command, {.success = std::move(success)});
+  }
+  void refuse(const QString& text) const {
+    if (stillShown(guard)) showToast(answerContext(guard), text, true);
+  }
+};
+
+/// A sheet of tap rows at `height` of the window; `done` gets the id of the row chosen, none when it
+/// closes without one.
+struct _NavyPickRow {
+  std::int64_t id = 0;
+  QString title;
+  QString line;
+};
+void _navyPickSheet(QWidget* context, const QString& name, const QString& title, const QString& intro,
+                    std::vector<_NavyPickRow> rows, double height, const char* icon, unsigned int color,
+                    std::function<void(std::optional<std::int64_t>)> done) {
+  auto shared = std::make_shared<std::vector<_NavyPickRow>>(std::move(rows));
+  SheetRoute* route = showGameSheet(
+      context,
+      [shared, name, title, intro, icon, color](SheetRoute& sheet) -> QWidget* {
+        QVBoxLayout* column = nullptr;
+        QScrollArea* scroll = scrollingColumn(column, 14);
+        scroll->setObjectName(name);
+        column->setSpacing(8);
+        QWidget* body = column->parentWidget();
+        if (!intro.isEmpty()) column->addWidget(wrappedLabel(intro, 12.5, 500, Kit::grey, name + QStringLiteral("-intro"), body));
+        QPointer<SheetRoute> close(&sheet);
+        for (const _NavyPickRow& row : *shared) {
+          const std::int64_t id = row.id;
+          auto* button = new EraCardButton(
+              [close, id] {
+                if (close) close->close(QVariant::fromValue(static_cast<qlonglong>(id)));
+              },
+              body);
+          button->setObjectName(name + QStringLiteral("-") + QString::number(id));
+          button->setText(row.title);
+          button->setCursor(Qt::PointingHandCursor);
+          auto* texts = new QVBoxLayout(button);
+          texts->setContentsMargins(12, 10, 12, 10);
+          texts->setSpacing(2);
+          texts->addWidget(new LineText(row.title, 14.5, 800, Qt::white, button));
+          auto* sub = new LineText(row.line, kitFont(12, 500), argb(Kit::grey), button);
+          sub->setObjectName(button->objectName() + QStringLiteral("-line"));
+          texts->addWidget(sub);
+          column->addWidget(button);
+        }
+        column->addStretch(1);
+        return new GameSheet({.title = title, .icon = iconNamed(icon), .iconColor = argb(color), .child = scroll});
+      },
+      height, [done](std::optional<QVariant> value) {
+        if (!done) return;
+        if (value && value->canConvert<qlonglong>())
+          done(value->toLongLong());
+        else
+          done(std::nullopt);
+      });
+  if (!route && done) done(std::nullopt);
+}
+
+/// The map pick on the fleet's position: the sheet around `context` steps aside while the map is open.
+void _navyPickOnMap(QWidget* context, GameController& controller, int province, double zoom, MapPick pick,
+                    std::function<void(std::optional<std::int64_t>)> done) {
+  QPointer<SheetRoute> route(SheetRoute::of(context));
+  if (route) route->hide();
+  navigate(context, &controller, OpenMap{.province = province, .zoom = zoom, .pick = std::move(pick)},
+           [route, done](std::optional<std::int64_t> picked) {
+             if (route) {
+               route->show();
+               route->raise();
+             }
+             if (done) done(picked);
+           });
+}
+
+void _navyMoveShips(const _NavyFlow& flow, const Fleet& partner) {
+  const Fleet* fleet = flow.find();
+  if (!fleet) return;
+  const std::int64_t to = partner.id;
+  navigate(flow.guard, flow.controller.data(),
+           PickUnits{.available = fleet->units,
+                     .confirmLabel = QStringLiteral("انقل السفن"),
+                     .explanation = QStringLiteral("اختر ما ينتقل من هذا الأسطول."),
+                     .title = QStringLiteral("سفن تنتقل إلى أسطول ") + _navyProvince(flow.controller->state(), partner.base)},
+           [flow, to](std::optional<UnitCounts> picked) {
+             if (!picked || !flow.live()) return;
+             const UnitMap chosen = _navyPositive(*picked);
+             if (chosen.empty()) return;
+             flow.send(GameCommand::fleetTransfer(flow.fleet, to, chosen));
+           });
+}
+
+/// The strike dialog over the weapons in range; nullptr without an overlay.
+DialogRoute* _navyStrikeDialog(const _NavyFlow& flow, int province, const FleetStrikeView& view) {
+  struct Choice {
+    StrikeTarget kind = StrikeTarget::military;
+    UnitMap counts;
+  };
+  auto choice = std::make_shared<Choice>();
+  choice->kind = view.kind;
+  for (const FleetSalvoRow& row : view.rows) choice->counts.insertOrAssign(row.type, row.first);
+
+  auto* route = new DialogRoute(true, [flow, province, choice](const QVariant& value) {
+    if (!value.isValid() || !value.toBool() || !flow.live()) return;
+    const Fleet* fleet = flow.find();
+    if (!fleet) return;
+    const UnitMap chosen = _navyPositive(choice->counts);
+    if (chosen.empty()) return;
+    flow.send(fleetStrikeCommand(*flow.controller, *fleet, province, chosen, choice->kind));
+  });
+  route->setObjectName(QStringLiteral("navy-strike-dialog"));
+  QBoxLayout* content = route->content();
+  QWidget* box = route->box();
+  QLabel* heading = centredLabel(plainLabel(view.title, 16, 900, Qt::white, box));
+  heading->setObjectName(QStringLiteral("dialog-title"));
+  content->addWidget(heading);
+  content->addSpacing(6);
+  content->addWidget(dialogText(view.line, QStringLiteral("navy-strike-line"), box));
+  content->addSpacing(8);
+
+  auto* chips = new ChipWrap(6, box);
+  auto kindChips = std::make_shared<std::vector<std::pair<StrikeTarget, QPointer<ChoiceChip>>>>();
+  for (StrikeTarget kind : {StrikeTarget::infrastructure, StrikeTarget::military, StrikeTarget::airBase,
+                            StrikeTarget::energy, StrikeTarget::industry, StrikeTarget::army,
+                            StrikeTarget::airDefense}) {
+    auto* chip = new ChoiceChip({.label = strikeTargetLabel(kind),
+                                 .selected = kind == choice->kind,
+                                 .onTap =
+                                     [choice, kindChips, kind] {
+                                       choice->kind = kind;
+                                       for (auto& [k, c] : *kindChips)
+                                         if (c) c->setSelected(k == kind);
+                                     },
+                                 .color = argb(Kit::amber)},
+                                chips);
+    chip->setObjectName(QStringLiteral("navy-kind-") + qtext(toName(kind)));
+    kindChips->emplace_back(kind, chip);
+  }
+  content->addWidget(chips);
+  content->addSpacing(8);
+
+  auto* buttons = new QHBoxLayout;
+  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(false); },
+                                  .compact = true},
+                                 box);
+  cancel->setObjectName(QStringLiteral("navy-strike-cancel"));
+  auto* launch = new PrimaryButton({.label = QStringLiteral("أطلق"), .action = [route] { route->close(true); },
+                                    .color = argb(Kit::red), .compact = true},
+                                   box);
+  launch->setObjectName(QStringLiteral("navy-strike-launch"));
+  QPointer<PrimaryButton> launchGuard(launch);
+  auto refresh = [choice, launchGuard] {
+    bool any = false;
+    for (const auto& [type, count] : choice->counts)
+      if (count > 0) any = true;
+    if (launchGuard) launchGuard->setEnabled(any);
+  };
+
+  for (const FleetSalvoRow& row : view.rows) {
+    const UnitType type = row.type;
+    const QString key = QStringLiteral("navy-salvo-") + qtext(toName(type));
+    auto* slider = new CountSlider({.value = row.first,
+                                    .maximum = row.count,
+                                    .dialogTitle = QStringLiteral("كم ") + row.name + QStringLiteral("؟"),
+                                    .onChanged =
+                                        [choice, type, refresh](qint64 n) {
+                                          choice->counts.insertOrAssign(type, n);
+                                          refresh();
+                                        },
+                                    .color = argb(Kit::amber),
+                                    .detached = true},
+                                   box);
+    slider->setObjectName(key);
+    slider->hide();
+    auto* line = new QHBoxLayout;
+    line->setSpacing(6);
+    line->addWidget(new LineText(row.name, 13.5, 800, Qt::white, box), 1);
+    slider->tap()->setObjectName(key + QStringLiteral("-tap"));
+    line->addWidget(slider->tap());
+    line->addWidget(plainLabel(QStringLiteral(" / ") + Fmt::count(static_cast<double>(row.count)), 13, 700,
+                               argb(Kit::grey), box));
+    content->addLayout(line);
+    if (QSlider* bar = slider->slider()) {
+      bar->setObjectName(key + QStringLiteral("-slider"));
+      content->addWidget(bar);
+    }
+  }
+  content->addSpacing(10);
+  buttons->addWidget(cancel);
+  buttons->addWidget(launch, 1);
+  content->addLayout(buttons);
+  refresh();
+  return showDialogRoute(flow.guard, route) ? route : nullptr;
+}
+
+}  // namespace
+
+// ---- The card -----------------------------------------------------------------------------------
+
+FleetCommandCard::FleetCommandCard(GameController& controller, const Fleet& fleet, QWidget* parent)
+    : QWidget(parent), controller_(&controller), id_(fleet.id), view_(fleetCardView(controller, fleet)) {
+  const QString key = QStringLiteral("fleet-") + QString::number(id_);
+  setObjectName(key);
+  const QColor accent = argb(view_.accent);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(12, 10, 12, 12);
+  column->setSpacing(7);
+
+  auto* head = new QHBoxLayout;
+  head->setSpacing(10);
+  head->addWidget(new IconView(iconNamed(view_.sailing ? "directions_boat" : "anchor"), 22, accent, this));
+  head->addWidget(wrappedLabel(view_.title, 14.5, 800, 0xFFFFFFFF, key + QStringLiteral("-title"), this), 1);
+  QLabel* power = plainLabel(view_.power, 13, 800, accent, this);
+  power->setObjectName(key + QStringLiteral("-power"));
+  head->addWidget(power);
+  column->addLayout(head);
+  column->addWidget(wrappedLabel(view_.place, 12.5, 600, view_.sailing ? kNavySailColor : Kit::grey,
+                                 key + QStringLiteral("-place"), this));
+  if (view_.sailing) {
+    auto* bar = new MeterBar(view_.progress, argb(kNavySailColor), 6, this);
+    bar->setObjectName(key + QStringLiteral("-progress"));
+    column->addWidget(bar);
+  }
+  auto* ships = new ChipWrap(6, this);
+  ships->setObjectName(key + QStringLiteral("-ships"));
+  for (const QString& chip : view_.ships) new EffectChip(chip, true, true, ships);
+  column->addWidget(ships);
+  column->addWidget(wrappedLabel(view_.mission, 12.5, 600, Kit::grey, key + QStringLiteral("-mission"), this));
+  if (!view_.carriers.isEmpty())
+    column->addWidget(wrappedLabel(view_.carriers, 12.5, 600, Kit::teal, key + QStringLiteral("-carriers"), this));
+
+  QPointer<FleetCommandCard> self(this);
+  for (const FleetOrderView& order : view_.orders) {
+    const QString which = order.key;
+    auto* row = new _NavyOrderRow(
+        order,
+        [self, which] {
+          if (!self) return;
+          if (which == QLatin1String("sail")) self->_sail();
+          if (which == QLatin1String("split")) self->_split();
+          if (which == QLatin1String("transfer")) self->_transfer();
+          if (which == QLatin1String("embark")) self->_embark();
+          if (which == QLatin1String("land")) self->_land();
+          if (which == QLatin1String("strike")) self->_strike();
+          if (which == QLatin1String("attack")) self->_attack();
+        },
+        this);
+    row->setObjectName(key + QStringLiteral("-") + order.key);
+    column->addWidget(row);
+  }
+}
+
+void FleetCommandCard::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(withOpacity(argb(view_.accent), 0.4), 1));
+  p.setBrush(withOpacity(eraCardColor(), 0.6));
+  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+}
+
+FleetCommand& FleetCommandCard::navy() const { return controller_->sim().navy(); }
+
+QString FleetCommandCard::_place(int province) const {
+  return controller_ ? _navyProvince(controller_->state(), province) : QString();
+}
+
+QString FleetCommandCard::_ships(const Fleet& fleet) {
+  QStringList parts;
+  for (const auto& [type, count] : fleet.units)
+    if (count > 0) parts << Fmt::count(static_cast<double>(count)) + QStringLiteral(" ") + _navyUnitName(type);
+  return parts.join(QStringLiteral("، "));
+}
+
+void FleetCommandCard::_confirm(QWidget* context, const QString& title, const QString& body,
+                                std::function<void(bool)> done) {
+  DialogService::current().confirm(
+      context, {.title = title, .text = body, .accept = QStringLiteral("أبحر"), .cancel = QStringLiteral("إلغاء")},
+      std::move(done));
+}
+
+const Fleet* FleetCommandCard::fleet_() const {
+  return controller_ ? _navyFleet(controller_->state(), id_) : nullptr;
+}
+
+QWidget* FleetCommandCard::guard_() {
+  for (QWidget* w = this; w; w = w->parentWidget())
+    if (qobject_cast<NavyCommand*>(w)) return w;
+  return this;
+}
+
+void FleetCommandCard::send_(const GameCommand& command, std::optional<QString> success) {
+  _NavyFlow{guard_(), controller_, id_}.send(command, std::move(success));
+}
+
+void FleetCommandCard::_sail() {
+  const Fleet* fleet = fleet_();
+  if (!fleet) return;
+  const _NavyFlow flow{guard_(), controller_, id_};
+  QPointer<GameController> target(controller_);
+  const std::int64_t id = id_;
+  MapPick pick{.prompt = QStringLiteral("إلى أين يبحر الأسطول؟ اختر ساحلاً"),
+               .validator = [target, id](std::int64_t p) -> std::optional<QString> {
+                 const Fleet* f = target ? _navyFleet(target->state(), id) : nullptr;
+                 if (!f) return QStringLiteral("الأسطول لم يعد موجوداً");
+                 if (std::optional<std::string> no = target->sim().navy().sailBlocker(*f, static_cast<int>(p)))
+                   return qtext(*no);
+                 return std::nullopt;
+               },
+               .confirmLabel = QStringLiteral("أبحر إلى هنا")};
+  _navyPickOnMap(flow.guard, *controller_, fleet->base, 2, std::move(pick), [flow](std::optional<std::int64_t> picked) {
+    if (!picked || !flow.live()) return;
+    const Fleet* f = flow.find();
+    if (!f) return;
+    const int province = static_cast<int>(*picked);
+    const ConfirmAsk ask = sailConfirmAsk(*flow.controller, *f, province);
+    _confirm(flow.guard, ask.title, ask.text, [flow, province](bool yes) {
+      if (yes) flow.send(GameCommand::fleetSail(flow.fleet, province));
+    });
+  });
+}
+
+void FleetCommandCard::_split() {
+  const Fleet* fleet = fleet_();
+  if (!fleet) return;
+  const _NavyFlow flow{guard_(), controller_, id_};
+  navigate(flow.guard, controller_.data(),
+           PickUnits{.available = fleet->units,
+                     .confirmLabel = QStringLiteral("شكّل الأسطول"),
+                     .explanation = QStringLiteral("اختر السفن التي تنفصل في أسطول جديد في المكان نفسه. كرر ذلك لتصنع "
+                                                   "عدة أساطيل بالعدد الذي تريده من كل نوع."),
+                     .title = QStringLiteral("تشكيل أسطول جديد")},
+           [flow](std::optional<UnitCounts> picked) {
+             if (!picked || !flow.live()) return;
+             const UnitMap chosen = _navyPositive(*picked);
+             if (!chosen.empty()) flow.send(GameCommand::fleetSplit(flow.fleet, chosen));
+           });
+}
+
+void FleetCommandCard::_transfer() {
+  const Fleet* fleet = fleet_();
+  if (!fleet) return;
+  const _NavyFlow flow{guard_(), controller_, id_};
+  const GameState& state = controller_->state();
+  std::vector<_NavyPickRow> rows;
+  for (const Fleet* partner : transferPartners(state, *fleet))
+    rows.push_back({partner->id,
+                    QStringLiteral("أسطول ") + _navyProvince(state, partner->base) + QStringLiteral(" (") +
+                        QString::number(partner->total()) + QStringLiteral(" قطعة)"),
+                    _ships(*partner)});
+  if (rows.empty())
+    return flow.refuse(QStringLiteral("لا يوجد أسطول آخر لنا في المكان نفسه: أبحر بأحدهما إلى الآخر أولاً"));
+  _navyPickSheet(flow.guard, QStringLiteral("navy-partner"), QStringLiteral("مع أي أسطول؟"), QString(), std::move(rows),
+                 0.55, "directions_boat", Kit::violet, [flow](std::optional<std::int64_t> chosen) {
+                   if (!chosen || !flow.live()) return;
+                   const std::int64_t to = *chosen;
+                   DialogService::current().choose(
+                       flow.guard, QStringLiteral("نقل سفن أم دمج؟"),
+                       {QStringLiteral("نقل سفن مختارة"), QStringLiteral("ادمجهما")}, [flow, to](std::optional<int> at) {
+                         if (!at || !flow.live()) return;
+                         if (*at == 1) return flow.send(GameCommand::fleetMerge(flow.fleet, to));
+                         const Fleet* partner = _navyFleet(flow.controller->state(), to);
+                         if (*at == 0 && partner) _navyMoveShips(flow, *partner);
+                       });
+                 });
+}
+
+void FleetCommandCard::_embark() {
+  const Fleet* fleet = fleet_();
+  if (!fleet) return;
+  const _NavyFlow flow{guard_(), controller_, id_};
+  const EmbarkOffer offer = embarkOffer(*controller_, *fleet);
+  if (offer.offers.empty()) return flow.refuse(offer.refusal);
+  navigate(flow.guard, controller_.data(),
+           PickUnits{.available = offer.offers,
+                     .confirmLabel = QStringLiteral("حمّل"),
+                     .explanation = offer.hint,
+                     .title = QStringLiteral("تحميل الطائرات على الحاملات")},
+           [flow](std::optional<UnitCounts> picked) {
+             if (!picked || !flow.live()) return;
+             const UnitMap chosen = _navyPositive(*picked);
+             if (!chosen.empty()) flow.send(GameCommand::fleetEmbark(flow.fleet, chosen));
+           });
+}
+
+void FleetCommandCard::_land() {
+  if (fleet_()) send_(GameCommand::fleetLand(id_));
+}
+
+void FleetCommandCard::_strike() {
+  const Fleet* fleet = fleet_();
+  if (!fleet) return;
+  const _NavyFlow flow{guard_(), controller_, id_};
+  const FleetArsenal arsenal = fleetArsenal(*controller_, *fleet);
+  if (arsenal.weapons.empty()) return flow.refuse(arsenal.refusal);
+  QPointer<GameController> target(controller_);
+  const std::int64_t id = id_;
+  MapPick pick{.prompt = QStringLiteral("اختر هدفاً للضربة من الأسطول"),
+               .validator = [target, id, arsenal](std::int64_t p) -> std::optional<QString> {
+                 const Fleet* f = target ? _navyFleet(target->state(), id) : nullptr;
+                 if (!f) return QStringLiteral("الأسطول لم يعد موجوداً");
+                 return fleetStrikeBlocker(*target, *f, arsenal, static_cast<int>(p));
+               },
+               .confirmLabel = QStringLiteral("اضرب هنا")};
+  _navyPickOnMap(flow.guard, *controller_, fleet->base, 3, std::move(pick),
+                 [flow, arsenal](std::optional<std::int64_t> picked) {
+                   if (!picked || !flow.live()) return;
+                   const Fleet* f = flow.find();
+                   if (!f) return;
+                   const int province = static_cast<int>(*picked);
+                   _navyStrikeDialog(flow, province, fleetStrikeView(*flow.controller, *f, arsenal, province));
+                 });
+}
+
+DialogRoute* showFleetStrike(QWidget* context, GameController& controller, std::int64_t fleet, int province) {
+  const Fleet* f = _navyFleet(controller.state(), fleet);
+  if (!f) return nullptr;
+  const FleetArsenal arsenal = fleetArsenal(controller, *f);
+  if (arsenal.weapons.empty()) return nullptr;
+  return _navyStrikeDialog(_NavyFlow{context, &controller, fleet}, province,
+                           fleetStrikeView(controller, *f, arsenal, province));
+}
+
+void FleetCommandCard::_attack() {
+  const Fleet* fleet = fleet_();
+  if (!fleet) return;
+  const _NavyFlow flow{guard_(), controller_, id_};
+  AttackView view = attackView(*controller_, *fleet);
+  if (view.rows.empty())
+    return flow.refuse(QStringLiteral("لا يوجد أسطول معادٍ على بعد أقل من ") + _navyWhole(kNavyAttackKm) +
+                       QStringLiteral(" كم: أبحر نحوه أولاً"));
+  std::vector<_NavyPickRow> rows;
+  for (AttackRowView& r : view.rows) rows.push_back({r.enemy, std::move(r.title), std::move(r.line)});
+  _navyPickSheet(flow.guard, QStringLiteral("navy-enemy"), QStringLiteral("أي أسطول معادٍ نهاجم؟"), view.intro,
+                 std::move(rows), 0.6, "sailing", Kit::red, [flow](std::optional<std::int64_t> enemy) {
+                   if (enemy && flow.live()) flow.send(GameCommand::fleetAttack(flow.fleet, *enemy));
+                 });
+}
+
+// ---- The tab ------------------------------------------------------------------------------------
+
+NavyCommand::NavyCommand(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
+  setObjectName(QStringLiteral("war-sea"));
+  auto* frame = new QVBoxLayout(this);
+  frame->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new LivePage(this);
+  scroll_->setObjectName(QStringLiteral("war-sea-scroll"));
+  frame->addWidget(scroll_);
+  rebuild();
+}
+
+void NavyCommand::rebuild() {
+  if (!controller_) return;
+  scroll_->setPage(build_());
+}
+
+QWidget* NavyCommand::build_() {
+  GameController& controller = *controller_;
+  view_ = navyView(controller);
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("war-sea-page"));
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(14, 10, 14, 18);
+  column->setSpacing(12);
+  auto* title = new SectionTitle(view_.title, iconNamed("directions_boat"), nullptr, argb(kNavyRestColor), page);
+  title->setObjectName(QStringLiteral("navy-title"));
+  title->setAccessibleName(view_.title);
+  column->addWidget(title);
+  if (!view_.hint.isEmpty()) {
+    auto* hint = new EmptyHint(view_.hint, iconNamed("directions_boat"), page);
+    hint->setObjectName(QStringLiteral("navy-hint"));
+    hint->setAccessibleName(view_.hint);
+    column->addWidget(hint);
+  }
+  const GameState& state = controller.state();
+  for (const FleetCardView& card : view_.cards)
+    if (const Fleet* fleet = _navyFleet(state, card.fleet)) column->addWidget(new FleetCommandCard(controller, *fleet, page));
+  column->addStretch(1);
+  return page;
+}
+
+}  // namespace dravik
