@@ -9,6 +9,7 @@
 #include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
 #include "ui/page_stack.h"
+#include "core/theme/app_theme.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
@@ -65,6 +66,22 @@ TEST_F(DialogServiceTest, AConfirmationIsYesOnlyForItsAcceptButton) {
     }
     EXPECT_EQ(answers, std::vector<bool>{yes});
     EXPECT_EQ(openDialog(), nullptr);
+    test::runDeferredDeletes();
+  }
+}
+
+TEST_F(DialogServiceTest, AConfirmationsBoxIsTheThemesUnlessItBringsItsOwnFill) {
+  const QColor themes = appliedTheme().dialogColor;
+  const QColor warning(0x4A, 0x14, 0x14);
+  for (const QColor& fill : {QColor(), warning}) {
+    SCOPED_TRACE(fill.name().toStdString());
+    DialogService::current().confirm(page, {.title = QStringLiteral("بيع الإقليم؟"), .fill = fill}, [](bool) {});
+    DialogRoute* route = openDialog();
+    ASSERT_TRUE(route);
+    // Inside the box's margin, clear of its corners and of any text.
+    const QImage box = route->box()->grab().toImage();
+    EXPECT_EQ(box.pixelColor(6, box.height() / 2).rgb(), (fill.isValid() ? fill : themes).rgb());
+    route->close();
     test::runDeferredDeletes();
   }
 }

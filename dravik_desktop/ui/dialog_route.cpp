@@ -1,7 +1,9 @@
 #include "ui/dialog_route.h"
 
 #include <QBoxLayout>
+#include <QEasingCurve>
 #include <QEvent>
+#include <QGraphicsEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -12,6 +14,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/color_mix.h"
+#include "ui/animation.h"
 #include "ui/filled_button.h"
 #include "ui/overlay.h"
 #include "ui/widgets.h"
@@ -32,8 +35,11 @@ class _DialogBox : public QWidget {
     column->setSpacing(0);
   }
 
+  QColor fill;  // invalid: the theme's
+
  protected:
-  // The box of the theme in force: the card colour, and in 1200 a smaller corner with a gold border.
+  // The box of the theme in force: the card colour (or the dialog's own), and in 1200 a smaller
+  // corner with a gold border.
   void paintEvent(QPaintEvent*) override {
     const ThemeData& theme = appliedTheme();
     QPainter painter(this);
@@ -41,10 +47,47 @@ class _DialogBox : public QWidget {
     const bool framed = theme.dialogBorder.isValid() && theme.dialogBorderWidth > 0;
     const double inset = framed ? theme.dialogBorderWidth / 2 : 0;
     painter.setPen(framed ? QPen(theme.dialogBorder, theme.dialogBorderWidth) : QPen(Qt::NoPen));
-    painter.setBrush(theme.dialogColor);
+    painter.setBrush(fill.isValid() ? fill : theme.dialogColor);
     painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), theme.dialogRadius,
                             theme.dialogRadius);
   }
+};
+
+// Draws the box scaled about its centre and faded; the widgets under it keep their real
+// geometry, so clicks land where they will be once the entrance ends.
+class _EntranceEffect : public QGraphicsEffect {
+ public:
+  void set(double scale, double opacity) {
+    scale_ = scale;
+    opacity_ = opacity;
+    updateBoundingRect();
+    update();
+  }
+
+ protected:
+  QRectF boundingRectFor(const QRectF& rect) const override {
+    const double grow = std::max(0.0, scale_ - 1) / 2;  // room for the overshoot
+    return rect.adjusted(-rect.width() * grow, -rect.height() * grow, rect.width() * grow, rect.height() * grow);
+  }
+
+  void draw(QPainter* painter) override {
+    QPoint offset;
+    const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+    if (pixmap.isNull()) return;
+    const QRectF area(offset, pixmap.deviceIndependentSize());
+    painter->save();
+    painter->setOpacity(painter->opacity() * opacity_);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->translate(area.center());
+    painter->scale(scale_, scale_);
+    painter->translate(-area.center());
+    painter->drawPixmap(area.topLeft(), pixmap);
+    painter->restore();
+  }
+
+ private:
+  double scale_ = 1;
+  double opacity_ = 1;
 };
 
 }  // namespace
@@ -56,6 +99,28 @@ DialogRoute::DialogRoute(bool dismissible, Done done, QWidget* parent)
 }
 
 QBoxLayout* DialogRoute::content() const { return static_cast<QBoxLayout*>(box_->layout()); }
+
+void DialogRoute::growIn() {
+  auto* effect = new _EntranceEffect;
+  box_->setGraphicsEffect(effect);
+  auto* run = new AnimationController(kEntranceMs, this);
+  const auto step = [effect](double t) {
+    static const QEasingCurve overshoot(QEasingCurve::OutBack);
+    effect->set(0.85 + 0.15 * overshoot.valueForProgress(t), t);
+  };
+  step(0);
+  connect(run, &AnimationController::valueChanged, this, step);
+  connect(run, &AnimationController::finished, this, [this, run] {
+    box_->setGraphicsEffect(nullptr);
+    run->deleteLater();
+  });
+  run->forward();
+}
+
+void DialogRoute::setFill(const QColor& fill) {
+  static_cast<_DialogBox*>(box_)->fill = fill;
+  box_->update();
+}
 
 void DialogRoute::close(const QVariant& value) {
   if (closed_) return;

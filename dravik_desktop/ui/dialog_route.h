@@ -29,6 +29,14 @@ class DialogRoute : public QWidget {
   /// The dialog's box; its layout holds the content, top to bottom.
   QWidget* box() const { return box_; }
   QBoxLayout* content() const;
+  /// How long `growIn` takes: the standard dialog transition.
+  static constexpr int kEntranceMs = 150;
+
+  /// Shows the box growing from 85% of its size with a slight overshoot while it fades in.
+  /// Its controls take input from the start.
+  void growIn();
+  /// Paints the box in `fill` instead of the theme's dialog colour; an invalid colour goes back to it.
+  void setFill(const QColor& fill);
   /// Closes the dialog with `value`; later calls do nothing.
   void close(const QVariant& value = {});
   bool closed() const { return closed_; }

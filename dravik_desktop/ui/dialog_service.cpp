@@ -53,6 +53,7 @@ void DialogService::confirm(QWidget* context, const ConfirmAsk& ask, std::functi
   answerOnce<bool>(std::move(done), false, [&](std::function<void(bool)> answer) {
     auto* route =
         new DialogRoute(true, [answer](const QVariant& value) { answer(value.isValid() && value.toBool()); });
+    route->setFill(ask.fill);
     QBoxLayout* content = route->content();
     QWidget* box = route->box();
     if (ask.icon.isNull()) {

@@ -230,7 +230,11 @@ void showEventDialog(QWidget* context, GameController& controller, const Pending
   }
   scroll->setWidget(card);
   route->content()->addWidget(scroll);
-  if (!showDialogRoute(context, route) && done) done();
+  if (!showDialogRoute(context, route)) {
+    if (done) done();
+    return;
+  }
+  route->growIn();
 }
 
 void registerEventDialog(Navigator& navigator) {

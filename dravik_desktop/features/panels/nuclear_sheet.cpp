@@ -87,7 +87,8 @@ void _refusal(QWidget* context, const QString& text) {
                     .iconSize = 36,
                     .iconColor = Kit::amber,
                     .title = QStringLiteral("لا يمكن استهداف هذا الهدف بالنووي"),
-                    .titleSize = 16},
+                    .titleSize = 16,
+                    .fill = _Nuclear::kWarningFill},
                    text);
 }
 
@@ -250,7 +251,8 @@ void _Nuclear::_start() {
        .cancel = QStringLiteral("تراجع"),
        .acceptColor = argb(Kit::red),
        .icon = iconNamed("warning"),
-       .iconColor = argb(Kit::red)},
+       .iconColor = argb(Kit::red),
+       .fill = argb(kWarningFill)},
       whenShown(this, [send](bool yes) {
         if (yes) send();
       }));
@@ -277,7 +279,8 @@ void _Nuclear::_strike() {
                   .cancel = QStringLiteral("تراجع"),
                   .acceptColor = argb(Kit::red),
                   .icon = iconNamed("dangerous"),
-                  .iconColor = argb(Kit::red)},
+                  .iconColor = argb(Kit::red),
+                  .fill = argb(kWarningFill)},
                  whenShown(self, [self, province](bool yes) {
                    if (!yes || !self || !self->controller_) return;
                    sfx(Sfx::launch);

@@ -41,6 +41,8 @@ class _Nuclear : public QWidget {
 
  public:
   static constexpr int kExplosionMs = 1200;
+  /// The dark red behind the start without a permit, a refused target and the strike question.
+  static constexpr unsigned int kWarningFill = 0xFF4A1414;
 
   /// `context`: where the sheet was opened from; the strike's picker opens over it.
   _Nuclear(GameController& controller, QWidget* context, QWidget* parent = nullptr);

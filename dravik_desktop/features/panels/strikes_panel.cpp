@@ -275,6 +275,7 @@ DialogRoute* showStrikeNotice(QWidget* context, const StrikeNotice& notice, cons
                               const std::function<void(QBoxLayout* content, QWidget* box)>& middle) {
   auto* route = new DialogRoute(true, {});
   route->setObjectName(notice.name);
+  if (notice.fill != 0) route->setFill(argb(notice.fill));
   QBoxLayout* content = route->content();
   QWidget* box = route->box();
   content->addWidget(new IconView(iconNamed(notice.icon), notice.iconSize, argb(notice.iconColor), box), 0,

@@ -117,6 +117,7 @@ struct StrikeNotice {
   int afterIcon = 0;
   int afterTitle = 8;
   int afterText = 14;
+  unsigned int fill = 0;  // 0: the theme's dialog colour
 };
 /// Returns the dialog, or nullptr when `context` has no overlay. `middle`, when given, adds what
 /// stands between the title and the text.

@@ -1,7 +1,7 @@
 // The decision card: the category table, the texts filled for the answering
 // country, the choice buttons with their effect chips, the answer sent as
 // "event", the card that cannot close any other way, the card whose event the
-// catalogue lost, online answers and the haptic pulses.
+// catalogue lost, online answers and the haptic pulses; its entrance.
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
@@ -9,6 +9,8 @@
 #include "features/game/game_screen.h"
 #include "features/panels/event_dialog.h"
 #include "game/guidance_fixture.h"
+#include "core/theme/app_theme.h"
+#include "ui/animation.h"
 #include "ui/dialog_route.h"
 #include "ui/page_stack.h"
 #include "ui/widgets.h"
@@ -174,6 +176,27 @@ TEST_F(EventDialogTest, ACardWithoutChoicesIsAcknowledged) {
   runFrame();
   EXPECT_EQ(closed, 1);
   EXPECT_TRUE(c.state().pendingEvents.empty());
+}
+
+TEST_F(EventDialogTest, TheCardGrowsFromMostOfItsSizeWhileItFadesIn) {
+  GameController& c = openCards();
+  showEventDialog(page, c, wait("quake"), onClose);
+  runFrame();
+  DialogRoute* route = dialog();
+  ASSERT_NE(route, nullptr);
+  const QRect box = route->box()->geometry();
+  const auto pixel = [route](QPoint at) { return route->grab().toImage().pixelColor(at).rgb(); };
+  const QPoint outside(box.left() / 2, box.center().y());
+  const QPoint edge(box.left() + 6, box.center().y());  // in the box's margin, clear of its text
+  const QPoint middle = box.center();
+
+  EXPECT_EQ(pixel(middle), pixel(outside)) << "not yet visible";
+  clock.advance(AnimationController::kFrameMs);
+  EXPECT_NE(pixel(middle), pixel(outside)) << "fading in";
+  EXPECT_EQ(pixel(edge), pixel(outside)) << "still smaller than its place";
+  clock.advance(DialogRoute::kEntranceMs);
+  EXPECT_EQ(route->box()->graphicsEffect(), nullptr);
+  EXPECT_EQ(QColor::fromRgb(pixel(edge)), appliedTheme().dialogColor) << "full size, opaque";
 }
 
 TEST_F(EventDialogTest, AnEventTheCatalogueLacksShowsNothingAndLeavesTheList) {

@@ -10,6 +10,7 @@
 
 #include "features/panels/nuclear_memorial.h"
 #include "features/panels/nuclear_sheet.h"
+#include "core/theme/color_mix.h"
 #include "game/guidance_fixture.h"
 #include "support/fake_online_session.h"
 #include "support/scripted_dialogs.h"
@@ -199,6 +200,7 @@ TEST_F(NuclearSheetTest, TheStartAsksFirstWithoutAPermitAndTheRequestGoesAsIs) {
   EXPECT_EQ(dialogs.confirms[0].accept, QStringLiteral("نعم، ابدأ"));
   EXPECT_EQ(dialogs.confirms[0].cancel, QStringLiteral("تراجع"));
   EXPECT_TRUE(dialogs.confirms[0].text.contains(QStringLiteral("15 يوماً حقيقياً"))) << "the online warning";
+  EXPECT_EQ(dialogs.confirms[0].fill, argb(_Nuclear::kWarningFill));
   ASSERT_EQ(session.sent.size(), 1u);
   EXPECT_EQ(session.sent[0], GameCommand::nukeProgram);
 
@@ -269,6 +271,8 @@ TEST_F(NuclearSheetTest, TheStrikeRefusedAskedSentAndSilentOnceTheSheetIsGone) {
   EXPECT_EQ(findByName<QLabel>(refusal, QStringLiteral("dialog-title"))->text(), QStringLiteral("لا يمكن استهداف هذا الهدف بالنووي"));
   EXPECT_EQ(findByName<QLabel>(refusal, QStringLiteral("dialog-text"))->text(),
             QString::fromStdString(*controller->sim().nuclear().canStrike(country::arvand, province::balCapital)));
+  const QImage box = refusal->box()->grab().toImage();
+  EXPECT_EQ(box.pixelColor(6, box.height() / 2).rgb(), argb(_Nuclear::kWarningFill).rgb()) << "the dark red box";
   EXPECT_TRUE(dialogs.confirms.empty());
   EXPECT_TRUE(session.sent.empty());
   refusal->close();
@@ -283,6 +287,7 @@ TEST_F(NuclearSheetTest, TheStrikeRefusedAskedSentAndSilentOnceTheSheetIsGone) {
     navigator.complete<PickStrikeTarget>(navigator.requests.size() - 1, target);
     EXPECT_EQ(dialogs.confirms.back().title, QStringLiteral("ضربة نووية على تاليس؟"));
     EXPECT_EQ(dialogs.confirms.back().accept, QStringLiteral("أطلق"));
+    EXPECT_EQ(dialogs.confirms.back().fill, argb(_Nuclear::kWarningFill));
     ASSERT_EQ(session.sent.size(), 1u);
     EXPECT_EQ(session.sent[0], GameCommand::nuclearStrike(province::balCapital));
     EXPECT_EQ(effects(), std::vector<std::string>{"launch"});
