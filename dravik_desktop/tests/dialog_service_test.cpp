@@ -94,12 +94,19 @@ TEST_F(DialogServiceTest, AChoiceGivesThePositionOrNone) {
                                     [&](std::optional<int> i) { answers.push_back(i); });
   };
   ask();
+  EXPECT_FALSE(openDialog()->findChild<QLabel*>(QStringLiteral("choose-text"))) << "no explanation asked for";
   QTest::mouseClick(findByName<QAbstractButton>(openDialog(), QStringLiteral("choose-option-1")),
                     Qt::LeftButton);
   test::runDeferredDeletes();
+  DialogService::current().choose(
+      page, QStringLiteral("أي سوق؟"), {QStringLiteral("السلع")}, [&](std::optional<int> i) { answers.push_back(i); },
+      QStringLiteral("السلع تُباع بالطن."));
+  EXPECT_EQ(findByName<QLabel>(openDialog(), QStringLiteral("choose-text"))->text(), QStringLiteral("السلع تُباع بالطن."));
+  QTest::mouseClick(findByName<QAbstractButton>(openDialog(), QStringLiteral("choose-option-0")), Qt::LeftButton);
+  test::runDeferredDeletes();
   ask();
   QTest::keyClick(openDialog(), Qt::Key_Escape);
-  EXPECT_EQ(answers, (std::vector<std::optional<int>>{1, std::nullopt}));
+  EXPECT_EQ(answers, (std::vector<std::optional<int>>{1, 0, std::nullopt}));
 }
 
 TEST_F(DialogServiceTest, ACountIsReadByTheSharedReader) {

@@ -98,7 +98,7 @@ void DialogService::askCount(QWidget* context, const QString& title, qint64 curr
 }
 
 void DialogService::choose(QWidget* context, const QString& title, const QStringList& options,
-                           std::function<void(std::optional<int>)> done) {
+                           std::function<void(std::optional<int>)> done, const QString& text) {
   answerOnce<std::optional<int>>(
       std::move(done), std::nullopt, [&](std::function<void(std::optional<int>)> answer) {
         auto* route = new DialogRoute(true, [answer](const QVariant& value) {
@@ -107,6 +107,10 @@ void DialogService::choose(QWidget* context, const QString& title, const QString
         QBoxLayout* content = route->content();
         QWidget* box = route->box();
         content->addWidget(dialogTitle(title, QStringLiteral("choose-title"), box));
+        if (!text.isEmpty()) {
+          content->addSpacing(8);
+          content->addWidget(dialogText(text, QStringLiteral("choose-text"), box));
+        }
         content->addSpacing(12);
         for (int i = 0; i < options.size(); ++i) {
           auto* option = new GhostButton(

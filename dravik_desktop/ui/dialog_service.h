@@ -50,9 +50,10 @@ class DialogService {
   /// The count dialog of `dravik::askCount`: a count from 0 to `maximum`, or none.
   virtual void askCount(QWidget* context, const QString& title, qint64 current, qint64 maximum,
                         std::function<void(std::optional<qint64>)> done);
-  /// One of `options` by its position, or none when dismissed.
+  /// One of `options` by its position, or none when dismissed; `text`, when given, explains
+  /// them under the title.
   virtual void choose(QWidget* context, const QString& title, const QStringList& options,
-                      std::function<void(std::optional<int>)> done);
+                      std::function<void(std::optional<int>)> done, const QString& text = {});
 };
 
 }  // namespace dravik

@@ -751,7 +751,8 @@ void FleetCommandCard::_transfer() {
                          if (*at == 1) return flow.send(GameCommand::fleetMerge(flow.fleet, to));
                          const Fleet* partner = _navyFleet(flow.controller->state(), to);
                          if (*at == 0 && partner) _navyMoveShips(flow, *partner);
-                       });
+                       },
+                       QStringLiteral("الدمج يضم الأسطول كله إلى الآخر بطائراته. والنقل يأخذ ما تختاره من السفن فقط."));
                  });
 }
 

@@ -422,6 +422,8 @@ TEST_F(NavyPanelTest, TransferMergesOrMovesChosenShips) {
   findByName<QAbstractButton>(&app, row)->click();
   runFrame();
   EXPECT_EQ(dialogs.asked, QStringList{QStringLiteral("نقل سفن أم دمج؟")});
+  EXPECT_EQ(dialogs.choiceTexts,
+            QStringList{QStringLiteral("الدمج يضم الأسطول كله إلى الآخر بطائراته. والنقل يأخذ ما تختاره من السفن فقط.")});
   ASSERT_EQ(session.sent.size(), 1u);
   EXPECT_EQ(session.sent[0], GameCommand::fleetMerge(a, b));
 

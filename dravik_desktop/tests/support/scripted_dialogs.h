@@ -26,6 +26,7 @@ class ScriptedDialogs final : public DialogService {
   std::deque<QVariant> answers;
   QStringList asked;  // the titles, in order
   std::vector<ConfirmAsk> confirms;  // each confirmation as asked
+  QStringList choiceTexts;           // each choice's explanation, in order
 
   void confirm(QWidget*, const ConfirmAsk& ask, std::function<void(bool)> done) override {
     confirms.push_back(ask);
@@ -42,8 +43,9 @@ class ScriptedDialogs final : public DialogService {
     const QVariant a = next(title);
     if (done) done(a.isValid() ? std::optional<qint64>(a.toLongLong()) : std::nullopt);
   }
-  void choose(QWidget*, const QString& title, const QStringList&,
-              std::function<void(std::optional<int>)> done) override {
+  void choose(QWidget*, const QString& title, const QStringList&, std::function<void(std::optional<int>)> done,
+              const QString& text) override {
+    choiceTexts << text;
     const QVariant a = next(title);
     if (done) done(a.isValid() ? std::optional<int>(a.toInt()) : std::nullopt);
   }
