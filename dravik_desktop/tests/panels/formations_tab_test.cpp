@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
+
 #include "features/panels/formations_tab.h"
 #include "features/panels/military_sheet.h"
 #include "features/panels/strike_target_sheet.h"
@@ -592,7 +594,10 @@ TEST_F(FormationsRealWorldTest, TheUsaFormsAnArmyAndCommandsItsFleetsAndWings) {
   EXPECT_TRUE(moved.startsWith(QStringLiteral("أقلع السرب إلى ") + fields.front().name + QStringLiteral(": يصل بعد ")))
       << moved.toStdString();
   EXPECT_FALSE(error);
-  EXPECT_EQ(wing(mover)->base, fields.front().province);
+  // The aircraft fly as a wing bound for that airfield.
+  EXPECT_TRUE(std::any_of(state.airWings.begin(), state.airWings.end(), [&](const AirWing& w) {
+    return w.owner == usa && w.flying() && w.base == fields.front().province;
+  }));
 }
 
 }  // namespace DRAVIK_UNITY_ID
