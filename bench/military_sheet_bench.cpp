@@ -2,7 +2,8 @@
 // in. The tab on screen is rebuilt on every change of the game (each game day,
 // 280 ms apart at the top speed), so the production and forces models should
 // stay under 2 ms; then the whole tab with its widgets, the production tab on
-// the armour branch with its order cards.
+// the armour branch with its order cards. The formations tab, built whole with
+// a card for every wing and fleet, should stay under 3 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "features/panels/forces_tabs.h"
+#include "features/panels/formations_tab.h"
 #include "features/panels/military_sheet.h"
 
 #undef slots
@@ -75,6 +77,31 @@ void BM_ForcesBuild(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_ForcesBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_FormationsView(benchmark::State& st) {
+  GameController& c = *world().controller;
+  std::size_t cards = 0;
+  for (auto _ : st) {
+    FormationsView view = formationsView(c);
+    benchmark::DoNotOptimize(view.armies.data());
+    cards = view.armies.size() + view.wings.size() + view.fleets.size();
+  }
+  st.counters["cards"] = static_cast<double>(cards);
+}
+BENCHMARK(BM_FormationsView)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+/// The formations tab with every army, wing and fleet card, widgets and all.
+void BM_FormationsBuild(benchmark::State& st) {
+  GameController& c = *world().controller;
+  for (auto _ : st) {
+    auto tab = std::make_unique<_Formations>(c);
+    tab->resize(480, 860);
+    benchmark::DoNotOptimize(tab.get());
+    tab.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+BENCHMARK(BM_FormationsBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -1563,6 +1563,38 @@ TEST_F(RealWindowSmoke, TheArmedForcesSheetTrainsAndSwitchesTabs) {
   d().park();
 }
 
+// The formations tab of the armed forces sheet: the tab clicked open from the dock, then the
+// straits sheet of our first fleet from its card.
+TEST_F(RealWindowSmoke, TheFormationsTabOpensAFleetsStraits) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("dock-military"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("military-forces")) != nullptr; }));
+  ProgramDriver::run(400);
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("tab-formations"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("military-formations")) != nullptr; }));
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("military-formations-played"));
+  const GameState& state = c->state();
+  std::int64_t fleet = -1;
+  for (const Fleet& f : state.fleets)
+    if (f.owner == state.player) {
+      fleet = f.id;
+      break;
+    }
+  if (fleet >= 0) {
+    const QString straits = QStringLiteral("formation-fleet-") + QString::number(fleet) + QStringLiteral("-straits");
+    ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(straits) != nullptr; }));
+    ASSERT_TRUE(d().clickNamed(straits)) << d().failure().toStdString();
+    ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("straits-sheet")) != nullptr; }));
+    ProgramDriver::run(300);
+    shoot(QStringLiteral("formations-straits-played"));
+  }
+  ASSERT_TRUE(closeSheets());
+  d().park();
+}
+
 // The deployment planner for our first army: the countries, our own places, and the ways to the
 // first of them, each step clicked open.
 TEST_F(RealWindowSmoke, TheDeploymentPlannerStepsToTheWays) {

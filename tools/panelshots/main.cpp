@@ -1538,6 +1538,36 @@ bool militaryShot(Scene& s) {
   return ok;
 }
 
+/// The formations tab with its wing and fleet cards, a fleet's straits sheet and a wing's airfield list.
+bool formationsShot(Scene& s) {
+  auto clickFirst = [&s](const QString& prefix, const QString& suffix) {
+    for (auto* b : s.window.findChildren<QAbstractButton*>())
+      if (b->objectName().startsWith(prefix) && b->objectName().endsWith(suffix)) {
+        b->click();
+        settle(200);
+        return true;
+      }
+    return false;
+  };
+  bool ok = true;
+  showMilitarySheet(s.page, s.controller, kMilitaryTabFormations);
+  settle(200);
+  ok = s.shoot(QStringLiteral("formations-tab")) && ok;
+  if (auto* scroll = s.window.findChild<QScrollArea*>(QStringLiteral("military-formations-scroll"))) {
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ok = s.shoot(QStringLiteral("formations-cards")) && ok;
+  }
+  if (clickFirst(QStringLiteral("formation-fleet-"), QStringLiteral("-straits")))
+    ok = s.shoot(QStringLiteral("formations-straits")) && ok;
+  s.closeAll();
+  showMilitarySheet(s.page, s.controller, kMilitaryTabFormations);
+  settle(200);
+  if (clickFirst(QStringLiteral("formation-wing-"), QStringLiteral("-rebase")))
+    ok = s.shoot(QStringLiteral("formations-airfields")) && ok;
+  s.closeAll();
+  return ok;
+}
+
 /// The first decision card of the catalogue that offers two choices, in front of the player.
 bool eventCardShot(Scene& s) {
   const EventCatalog& catalog = *s.controller.sim().catalog;
@@ -2053,6 +2083,7 @@ const std::vector<Shot>& shotTable() {
       {"world-institutions", worldInstitutionsShot},
       {"world-economy", worldEconomyShot},
       {"navy", navyShot},
+      {"formations", formationsShot},
   };
   return table;
 }

@@ -12,6 +12,7 @@
 #include "core/theme/color_mix.h"
 #include "features/game/game_controller.h"
 #include "features/game/rush.h"
+#include "features/panels/formations_tab.h"
 #include "features/panels/live_page.h"
 #include "ui/format.h"
 #include "ui/navigator.h"
@@ -42,12 +43,7 @@ struct _Group {
 
 const std::vector<_Group>& _groups() {
   static const std::vector<_Group> groups = {
-      {"land", "القوات البرية", "الجيوش البرية", "shield",
-       {U::infantry, U::specialForces, U::apc, U::ifv, U::tankGen3, U::tankGen4, U::selfPropelledGun, U::rocketLauncher,
-        U::shortRangeAirDefense, U::longRangeAirDefense, U::missileDefense, U::electronicWarfare, U::engineers, U::logistics,
-        U::manpadsInfantry, U::aaVehicle},
-       {U::infantry, U::ifv, U::apc, U::specialForces, U::tankGen3, U::tankGen4, U::selfPropelledGun, U::engineers,
-        U::rocketLauncher, U::logistics}},
+      {"land", "القوات البرية", "الجيوش البرية", "shield", formationLandTypes(false), formationLandTypes(true)},
       {"air", "القوات الجوية", nullptr, "flight",
        {U::fighterGen4, U::fighterGen45, U::fighterGen5, U::groundAttack, U::bomber, U::awacs, U::tanker,
         U::transportAircraft, U::attackHelicopter, U::transportHelicopter, U::reconDrone, U::combatDrone,

@@ -16,6 +16,7 @@
 #include "features/game/game_controller.h"
 #include "features/game/rush.h"
 #include "features/panels/forces_tabs.h"
+#include "features/panels/formations_tab.h"
 #include "features/panels/help_sheet.h"
 #include "features/panels/live_page.h"
 #include "features/panels/train_dialog.h"
@@ -59,13 +60,6 @@ class _MilitaryStack : public QStackedWidget {
   QSize sizeHint() const override { return {QStackedWidget::sizeHint().width(), 4000}; }
   QSize minimumSizeHint() const override { return {80, 120}; }
 };
-
-/// A tab whose panel is not in the game yet.
-QWidget* _laterTab(const char* name) {
-  auto* hint = new EmptyHint(QString::fromUtf8(kNotBuiltText), iconNamed("construction"));
-  hint->setObjectName(QString::fromUtf8(name));
-  return hint;
-}
 
 /// A rounded box in the era's tile colour, or tinted with a colour.
 class _ProdBox : public QWidget {
@@ -247,6 +241,11 @@ void _MilitarySheet::build_(int index) {
     production->rebuild();
     return;
   }
+  // The formations tab keeps its scroll position across the game's days.
+  if (auto* formations = qobject_cast<_Formations*>(pages_[at])) {
+    formations->rebuild();
+    return;
+  }
   // The strikes console keeps its place, kind and salvo across the game's days.
   if (auto* strikes = qobject_cast<StrikesPanel*>(pages_[at])) {
     strikes->rebuild();
@@ -269,8 +268,7 @@ QWidget* _MilitarySheet::make_(int index) {
     case kMilitaryTabProduction:
       return new _Production(controller);
     case kMilitaryTabFormations:
-      // not yet: the formations tab with army forming, the fleet cards and the air wing cards.
-      return _laterTab("military-formations-later");
+      return new _Formations(controller);
     case kMilitaryTabStrikes: {
       auto* strikes = new StrikesPanel(controller);
       strikes->setObjectName(QStringLiteral("military-strikes-later"));

@@ -65,7 +65,7 @@ TEST_F(MilitarySheetTest, FiveTabsInOrderStartingOnTheGivenOne) {
     int tab;
     const char* page;
   };
-  for (const Case& k : {Case{0, "military-forces"}, Case{1, "military-production"}, Case{2, "military-formations-later"},
+  for (const Case& k : {Case{0, "military-forces"}, Case{1, "military-production"}, Case{2, "military-formations"},
                         Case{3, "military-strikes-later"}, Case{4, "military-develop"}}) {
     _MilitarySheet* sheet = openSheet(fixtureState(), k.tab);
     ASSERT_TRUE(sheet) << k.tab;
