@@ -49,6 +49,8 @@
 #include "features/panels/operation_sheet.h"
 #include "features/panels/bazaar_sheet.h"
 #include "features/panels/land_sheet.h"
+#include "features/panels/research_sheet.h"
+#include "features/panels/wonders_sheet.h"
 #include "features/panels/nuclear_sheet.h"
 #include "features/panels/raid_sheet.h"
 #include "features/panels/army_sheet.h"
@@ -153,6 +155,9 @@ void registerPanels(Navigator& navigator) {
   registerRaidSheet(navigator);
   registerNuclearSheet(navigator);
   registerArmySheet(navigator);
+  // The research and wonders sheets.
+  registerResearchSheet(navigator);
+  registerWondersSheet(navigator);
 }
 
 }  // namespace dravik
