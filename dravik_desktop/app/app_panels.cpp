@@ -49,6 +49,8 @@
 #include "features/panels/operation_sheet.h"
 #include "features/panels/bazaar_sheet.h"
 #include "features/panels/land_sheet.h"
+#include "features/panels/research_sheet.h"
+#include "features/panels/wonders_sheet.h"
 #include "features/panels/nuclear_sheet.h"
 #include "features/panels/raid_sheet.h"
 #include "features/panels/army_sheet.h"
@@ -171,6 +173,9 @@ void registerPanels(Navigator& navigator) {
   registerWorldEconomy(navigator);
   registerMarket(navigator);
   registerStraitSheets(navigator);
+  // The research and wonders sheets.
+  registerResearchSheet(navigator);
+  registerWondersSheet(navigator);
 }
 
 }  // namespace dravik

@@ -2061,6 +2061,34 @@ TEST_F(RealWindowSmoke, TheWorldEconomyAnswersACrisisAndTheInflationSheetFreezes
   ProgramDriver::run(400);
   EXPECT_TRUE(c->visited().contains(QStringLiteral("market")));
   shoot(QStringLiteral("market-side-played"));
+// The research sheet from the side menu starts a branch and stops it again; the wonders sheet
+// opens with every wonder's card.
+TEST_F(RealWindowSmoke, TheResearchSheetStartsAndStopsABranchAndTheWondersSheetOpens) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  CountryState& own = c->state().countries[static_cast<std::size_t>(c->state().player)];
+  own.research.clear();
+  own.capWork.reset();
+  own.capWork2.reset();
+  c->refresh();
+  ASSERT_TRUE(openFromSideMenu("side-research", QStringLiteral("research-start-economy")))
+      << d().failure().toStdString();
+  ProgramDriver::run(400);  // the sheet slides in
+  shoot(QStringLiteral("research-played"));
+  EXPECT_TRUE(c->visited().contains(QStringLiteral("research")));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("research-start-economy"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("research-stop-economy")) != nullptr; }));
+  if (auto* toast = currentToast()) toast->remove();
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("research-running-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("research-stop-economy"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&own] { return own.research.empty(); }));
+  ASSERT_TRUE(closeSheets());
+  ASSERT_TRUE(openFromSideMenu("side-wonders", QStringLiteral("wonder-deepMining"))) << d().failure().toStdString();
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("wonders-played"));
+  EXPECT_NE(d().find(QStringLiteral("wonder-start-space")), nullptr);
   ASSERT_TRUE(closeSheets());
   d().park();
 }

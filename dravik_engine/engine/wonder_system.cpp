@@ -82,6 +82,9 @@ double WonderSystem::daysLeft(const WonderProject& project) const {
 
 std::optional<std::string> WonderSystem::blocker(int country, WonderType wonder) const {
   const GameState& s = sim_.state;
+  // The race advances only in the daily step of the modern world: a project started in 1200 would
+  // take its whole cost and never move.
+  if (s.medieval()) return "المشاريع العظمى لا تُبنى في هذا العصر";
   if (auto owner = ownerOf(wonder)) {
     if (*owner == country) return "هذا المشروع ملكك بالفعل";
     return "سبقتك " + s.nameOf(*owner) + " إلى هذا المشروع";

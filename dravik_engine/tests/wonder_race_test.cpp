@@ -102,6 +102,21 @@ TEST(WonderRace, RefusalsLeaveTheWorldAsItWas) {
   w.expectRefused(kMe, GameCommand::wonderCancel, "لا يوجد مشروع عظيم قيد الإنشاء");
 }
 
+TEST(WonderRace, AWorldOf1200RefusesEveryWonderBeforeAnyOtherReason) {
+  // Its daily step never runs there, so a started wonder would swallow its cost for nothing.
+  RaceWorld w;
+  w.s().era = Era::medieval;
+  w.s().wonders.owners.insertOrAssign(W::canal, kMe);
+  const std::string text = "المشاريع العظمى لا تُبنى في هذا العصر";
+  for (W wonder : {W::space, W::canal}) {
+    SCOPED_TRACE(toName(wonder));
+    EXPECT_EQ(w.race().blocker(kMe, wonder), text);
+    w.expectRefused(kMe, GameCommand::startWonder(wonder), text);
+  }
+  w.s().era = Era::modern;
+  EXPECT_EQ(w.race().blocker(kMe, W::space), std::nullopt);
+}
+
 TEST(WonderRace, StartPaysInFullAndCancelGivesHalfBack) {
   RaceWorld w;
   w.country(kMe).ledger.clear();

@@ -74,6 +74,8 @@
 #include "features/panels/war_fund_sheet.h"
 #include "features/panels/bazaar_sheet.h"
 #include "features/panels/land_sheet.h"
+#include "features/panels/research_sheet.h"
+#include "features/panels/wonders_sheet.h"
 #include "game/services/profile_service.h"
 #include "ui/dialog_route.h"
 #include "features/panels/military_sheet.h"
@@ -114,6 +116,7 @@
 #include "engine/strike_system.h"
 #include "engine/war_system.h"
 #include "engine/crisis_system.h"
+#include "engine/wonder_system.h"
 #include "model/country_state.h"
 #include "model/blocs.h"
 #include "model/forces.h"
@@ -1811,6 +1814,38 @@ bool nuclearShot(Scene& s) {
   return ok;
 }
 
+/// The research sheet with one branch running; the wonders sheet in a race of three with one owned wonder.
+bool researchWondersShot(Scene& s) {
+  GameState& state = s.controller.state();
+  const int me = state.player;
+  CountryState& own = state.countries[static_cast<std::size_t>(me)];
+  const CountryState before = own;
+  const WonderState race = state.wonders;
+  own.research.clear();
+  own.research.push_back({.branch = TechBranch::economy, .points = 120});
+  showResearchSheet(s.page, s.controller);
+  bool ok = s.shoot(QStringLiteral("research-sheet"));
+  s.closeAll();
+  if (!state.medieval()) {
+    state.wonders = {};
+    own.treasury = 1e7;
+    const std::vector<int> rivals = s.enemies;
+    for (std::size_t i = 0; i < rivals.size() && i < 2; ++i) {
+      state.countries[static_cast<std::size_t>(rivals[i])].treasury = 1e7;
+      s.controller.sim().wonders().start(rivals[i], WonderType::space);
+    }
+    s.controller.sim().wonders().start(me, WonderType::space);
+    for (WonderProject& p : state.wonders.projects) p.p = p.n * (p.c == me ? 0.3 : 0.55);
+    if (!rivals.empty()) state.wonders.owners.insertOrAssign(WonderType::canal, rivals.front());
+  }
+  showWondersSheet(s.page, s.controller);
+  ok = s.shoot(QStringLiteral("wonders-sheet")) && ok;
+  s.closeAll();
+  state.wonders = race;
+  own = before;
+  return ok;
+}
+
 /// A Mexican province marked as struck, in the province sheet and in the compact card.
 bool memorialShot(Scene& s) {
   if (s.enemies.empty()) return false;
@@ -2084,6 +2119,7 @@ const std::vector<Shot>& shotTable() {
       {"world-economy", worldEconomyShot},
       {"navy", navyShot},
       {"formations", formationsShot},
+      {"research-wonders", researchWondersShot},
   };
   return table;
 }
