@@ -52,6 +52,7 @@
 #include "features/panels/nuclear_sheet.h"
 #include "features/panels/raid_sheet.h"
 #include "features/panels/army_sheet.h"
+#include "features/panels/bases_sheet.h"
 #include "features/menu/achievements_screen.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
@@ -153,6 +154,7 @@ void registerPanels(Navigator& navigator) {
   registerRaidSheet(navigator);
   registerNuclearSheet(navigator);
   registerArmySheet(navigator);
+  registerBasesSheet(navigator);
 }
 
 }  // namespace dravik
