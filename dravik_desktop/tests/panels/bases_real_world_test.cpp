@@ -110,6 +110,7 @@ TEST_F(BasesRealWorldTest, AnAirBaseInPolandIsBuiltFilledAndStrikesAndAGuestBase
   // At war with Belarus, a missile strike from the base is recorded; under Poland's ban it is a breach.
   const int belarus = atlas.indexOf("BLR").value();
   startWar(s, usa, belarus);
+  sim.index.rebuild();
   const int target = atlas.countries[belarus].capitalProvince;
   ASSERT_EQ(baseTargetRefusal(c, *base(id), *baseMissileReach(*base(id)), false, target), std::nullopt);
   const std::string place = atlas.provinces[target].nameAr;
