@@ -1780,6 +1780,7 @@ bool basesShot(Scene& s) {
   ForeignBase& air = st.bases.emplace_back(st.newId(), player, host, site, BaseKind::air, static_cast<int>(st.day) - 5);
   air.missiles.insertOrAssign(UnitType::cruiseMissile, 12);
   air.missiles.insertOrAssign(UnitType::interceptor, 4);
+  const std::int64_t airId = air.id;
   for (const ProvinceState& p : st.provinces)
     if (p.controller() == host && p.index != site) {
       st.bases.emplace_back(st.newId(), player, host, p.index, BaseKind::army, static_cast<int>(st.day) + 30);
@@ -1801,7 +1802,7 @@ bool basesShot(Scene& s) {
     ok = s.shoot(QStringLiteral("bases-sheet-end")) && ok;
     scroll->verticalScrollBar()->setValue(0);
   }
-  auto* card = s.window.findChild<_AbroadBase*>(QStringLiteral("bases-abroad-") + QString::number(air.id));
+  auto* card = s.window.findChild<_AbroadBase*>(QStringLiteral("bases-abroad-") + QString::number(airId));
   auto* sheet = s.window.findChild<_Bases*>(QStringLiteral("bases"));
   if (!card || !sheet) return false;
   card->_reinforce(sheet);
