@@ -63,6 +63,7 @@
 #include "features/panels/market_sheet.h"
 #include "features/panels/world_economy_sheet.h"
 #include "features/panels/strait_rules_sheet.h"
+#include "features/panels/bases_sheet.h"
 #include "features/menu/achievements_screen.h"
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
@@ -176,6 +177,7 @@ void registerPanels(Navigator& navigator) {
   // The research and wonders sheets.
   registerResearchSheet(navigator);
   registerWondersSheet(navigator);
+  registerBasesSheet(navigator);
 }
 
 }  // namespace dravik

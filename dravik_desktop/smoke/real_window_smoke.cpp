@@ -2089,6 +2089,24 @@ TEST_F(RealWindowSmoke, TheResearchSheetStartsAndStopsABranchAndTheWondersSheetO
   ProgramDriver::run(400);
   shoot(QStringLiteral("wonders-played"));
   EXPECT_NE(d().find(QStringLiteral("wonder-start-space")), nullptr);
+// The bases sheet from the side menu, then the new-base flow toward Sudan: its treaty question
+// (or, for a host without coast, its fee dialog) cancelled, and the sheet closed.
+TEST_F(RealWindowSmoke, TheBasesSheetOpensAndAsksForABaseTreaty) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  ASSERT_TRUE(openFromSideMenu("side-bases", QStringLiteral("bases-sheet"))) << d().failure().toStdString();
+  ProgramDriver::run(400);  // the sheet slides in
+  shoot(QStringLiteral("bases-played"));
+  const int sudan = c->state().atlasRef().indexById.at("SDN");
+  navigate(d().find(QStringLiteral("bases")), c, StartBaseAbroad{.country = sudan});
+  ASSERT_TRUE(ProgramDriver::waitFor([&] {
+    return d().find(QStringLiteral("bases-treaty")) != nullptr || d().find(QStringLiteral("bases-fee")) != nullptr ||
+           d().find(QStringLiteral("new-base-sheet")) != nullptr;
+  }));
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("bases-new-played"));
+  for (DialogRoute* dialog : root().findChildren<DialogRoute*>()) dialog->close();
   ASSERT_TRUE(closeSheets());
   d().park();
 }

@@ -241,6 +241,12 @@ struct ShowBasesSheet {
   static constexpr std::string_view name = "showBasesSheet";
   using Result = Closed;
 };
+/// Founding a base in the host country: the treaty first when there is none, then the kind and the place.
+struct StartBaseAbroad {
+  static constexpr std::string_view name = "startBaseAbroad";
+  using Result = Closed;
+  std::int64_t country = 0;
+};
 struct ShowIntelSheet {
   static constexpr std::string_view name = "showIntelSheet";
   using Result = Closed;

@@ -51,6 +51,10 @@ std::string_view DeploySystem::baseLabel(BaseKind kind) {
   return row(kind).label;
 }
 
+double DeploySystem::baseCost(BaseKind kind) {
+  return row(kind).cost;
+}
+
 int DeploySystem::baseReadyDays(BaseKind kind) {
   return row(kind).readyDays;
 }
@@ -102,7 +106,7 @@ std::optional<std::string> DeploySystem::buildBase(int country, int province, Ba
                     [&](const ForeignBase& b) { return mine(b) && b.host == host; }) >= kBasesPerHost)
     return "الحد الأقصى " + std::to_string(kBasesPerHost) + " قواعد في " + hostName;
   CountryState& c = s.countries.at(static_cast<std::size_t>(country));
-  const double cost = row(kind).cost;
+  const double cost = baseCost(kind);
   if (c.treasury < cost) return "الخزينة لا تكفي (" + wholeNumber(cost) + " مليون)";
 
   c.treasury -= cost;

@@ -58,6 +58,8 @@ class DeploySystem {
   /// The kinds the owner may build in the host, in kind order.
   std::vector<BaseKind> baseKinds(int owner, int host) const;
   static std::string_view baseLabel(BaseKind kind);
+  /// What building a base of the kind abroad costs, in millions.
+  static double baseCost(BaseKind kind);
   /// Days from the start of building to a ready base.
   static int baseReadyDays(BaseKind kind);
   std::optional<std::string> consume(int country, const GoodMap& goods, std::string_view label, double money = 0);

@@ -154,6 +154,7 @@ TEST(ForeignBases, ABaseIsPaidAndReadyAfterItsKindsDelay) {
     EXPECT_FALSE(b.banned);
     EXPECT_EQ(b.lastAttack, -1);
     EXPECT_EQ(w.country(kMe).treasury, 10'000 - c.cost);
+    EXPECT_EQ(DeploySystem::baseCost(c.kind), c.cost) << "the figure shown before building is the one charged";
     // Building, it is not there yet.
     EXPECT_EQ(w.deploy().baseAtProvince(kMe, c.p), nullptr);
   }

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <any>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -92,6 +93,7 @@
 #include "features/panels/world_economy_sheet.h"
 #include "features/panels/province_sheet.h"
 #include "features/panels/raid_sheet.h"
+#include "features/panels/bases_sheet.h"
 #include "features/panels/strikes_panel.h"
 #include "ui/game_sheet.h"
 #include "ui/page_stack.h"
@@ -117,6 +119,8 @@
 #include "engine/war_system.h"
 #include "engine/crisis_system.h"
 #include "engine/wonder_system.h"
+#include "engine/diplomacy_system.h"
+#include "engine/treaty_draft.h"
 #include "model/country_state.h"
 #include "model/blocs.h"
 #include "model/forces.h"
@@ -2043,9 +2047,110 @@ bool navyShot(Scene& s) {
   state.straits = straits;
   state.wars = wars;
   state.player = player;
+// ---- Bases -----------------------------------------------------------------------------------------
+
+/// A Navigator that answers every map pick with one province and opens the rest as the program does.
+class _BasesPickAnswer final : public Navigator {
+ public:
+  explicit _BasesPickAnswer(std::int64_t province) : province_(province) { registerPanels(*this); }
+
+ protected:
+  void dispatch(Request request) override {
+    if (request.name == OpenMap::name) {
+      if (auto done = std::any_cast<NavDone<OpenMap>>(request.done)) done(province_);
+      return;
+    }
+    Navigator::dispatch(std::move(request));
+  }
+
+ private:
+  std::int64_t province_;
+};
+
+/// The bases sheet with all three groups, the reinforcement and strike dialogs, the treaty
+/// question and fee dialog for a new host, and the new-base sheet.
+bool basesShot(Scene& s) {
+  GameState& st = s.controller.state();
+  const WorldAtlas& atlas = st.atlasRef();
+  const int player = st.player;
+  std::vector<int> hosts;
+  for (const char* id : {"COL", "BRA", "ITA", "CAS", "ARA", "POR"})
+    if (const std::optional<int> c = atlas.indexOf(std::string_view(id)); c && *c != player) hosts.push_back(*c);
+  if (hosts.size() < 2 || s.enemies.empty()) return false;
+  const std::vector<ForeignBase> bases = st.bases;
+  const std::vector<Treaty> treaties = st.treaties;
+  const int host = hosts[0];
+  s.controller.sim().diplomacy().sign(player, host, TreatyDraft{TreatyType::baseRights, 30, {}});
+  const int site = atlas.countries[static_cast<std::size_t>(host)].capitalProvince;
+  ForeignBase& air = st.bases.emplace_back(st.newId(), player, host, site, BaseKind::air, static_cast<int>(st.day) - 5);
+  air.missiles.insertOrAssign(UnitType::cruiseMissile, 12);
+  air.missiles.insertOrAssign(UnitType::interceptor, 4);
+  const std::int64_t airId = air.id;
+  for (const ProvinceState& p : st.provinces)
+    if (p.controller() == host && p.index != site) {
+      st.bases.emplace_back(st.newId(), player, host, p.index, BaseKind::army, static_cast<int>(st.day) + 30);
+      break;
+    }
+  const int guestSite = atlas.countries[static_cast<std::size_t>(player)].capitalProvince;
+  ForeignBase& guest = st.bases.emplace_back(st.newId(), hosts[1], player, guestSite, BaseKind::army, 0);
+  guest.banned = true;
+  guest.violations = 1;
+  guest.lastAttack = static_cast<int>(st.day) - 2;
+  s.controller.sim().index.rebuild();
+  s.controller.refresh();
+
+  showBasesSheet(s.page, s.controller);
+  settle(200);
+  bool ok = s.shoot(QStringLiteral("bases-sheet"));
+  if (auto* scroll = s.window.findChild<QScrollArea*>(QStringLiteral("bases-scroll"))) {
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ok = s.shoot(QStringLiteral("bases-sheet-end")) && ok;
+    scroll->verticalScrollBar()->setValue(0);
+  }
+  auto* card = s.window.findChild<_AbroadBase*>(QStringLiteral("bases-abroad-") + QString::number(airId));
+  auto* sheet = s.window.findChild<_Bases*>(QStringLiteral("bases"));
+  if (!card || !sheet) return false;
+  card->_reinforce(sheet);
+  settle(200);
+  ok = s.shoot(QStringLiteral("bases-reinforce")) && ok;
+  for (DialogRoute* d : s.window.findChildren<DialogRoute*>()) d->close();
+  settle(200);
+
+  {
+    const int target = atlas.countries[static_cast<std::size_t>(s.enemies.back())].capitalProvince;
+    _BasesPickAnswer answer(target);
+    Navigator::install(&answer);
+    card->_missileStrike(sheet);
+    settle(200);
+    ok = s.shoot(QStringLiteral("bases-strike")) && ok;
+    Navigator::install(nullptr);
+  }
+  for (DialogRoute* d : s.window.findChildren<DialogRoute*>()) d->close();
+  settle(200);
+
+  startBaseAbroad(sheet, s.controller, hosts[1]);
+  settle(200);
+  ok = s.shoot(QStringLiteral("bases-treaty")) && ok;
+  for (DialogRoute* d : s.window.findChildren<DialogRoute*>()) d->close();
+  settle(200);
+  _askRights(sheet, s.controller, hosts[1], TreatyType::baseRights);
+  settle(200);
+  ok = s.shoot(QStringLiteral("bases-fee")) && ok;
+  for (DialogRoute* d : s.window.findChildren<DialogRoute*>()) d->close();
+  settle(200);
+  startBaseAbroad(sheet, s.controller, host);
+  settle(200);
+  ok = s.shoot(QStringLiteral("bases-new")) && ok;
+  s.closeAll();
+
+  st.bases = bases;
+  st.treaties = treaties;
+  st.invalidateTreaties();
+  s.controller.sim().index.rebuild();
   s.controller.refresh();
   return ok;
 }
+
 
 const std::vector<Shot>& shotTable() {
   static const std::vector<Shot> table = {
@@ -2120,6 +2225,7 @@ const std::vector<Shot>& shotTable() {
       {"navy", navyShot},
       {"formations", formationsShot},
       {"research-wonders", researchWondersShot},
+      {"bases", basesShot},
   };
   return table;
 }
