@@ -1953,10 +1953,6 @@ TEST_F(RealWindowSmoke, TheArmySheetOpensFromTheWarRoomAndGivesOrders) {
 // The three sheets of online rounds over the offline game: the war fund shows its lock, the
 // protection its disabled purchase, the refuge its explanation.
 TEST_F(RealWindowSmoke, TheOnlineRoundSheetsOpenOverAnOfflineGame) {
-// The four world institutions opened in Egypt's single-player game, where they stand empty: the
-// unions' hint, the press's field, the court's empty sections, and the bonds form whose amount
-// dialog is cancelled by the X server's click.
-TEST_F(RealWindowSmoke, TheWorldInstitutionsOpenEmptyOutsideAnOnlineRound) {
   ASSERT_TRUE(gRun->started);
   GameController* c = d().controller();
   ASSERT_TRUE(c);
@@ -1981,6 +1977,19 @@ TEST_F(RealWindowSmoke, TheWorldInstitutionsOpenEmptyOutsideAnOnlineRound) {
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("refuge-explain")) != nullptr; }));
   ProgramDriver::run(400);
   shoot(QStringLiteral("refuge-played"));
+  ASSERT_TRUE(closeSheets());
+  d().park();
+}
+
+// The four world institutions opened in Egypt's single-player game, where they stand empty: the
+// unions' hint, the press's field, the court's empty sections, and the bonds form whose amount
+// dialog is cancelled by the X server's click.
+TEST_F(RealWindowSmoke, TheWorldInstitutionsOpenEmptyOutsideAnOnlineRound) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
   navigate(screen, c, ShowUnionsSheet{});
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("unions-empty")) != nullptr; }));
   ProgramDriver::run(400);
@@ -2013,6 +2022,10 @@ TEST_F(RealWindowSmoke, TheWorldInstitutionsOpenEmptyOutsideAnOnlineRound) {
       if (!dialog->closed()) return false;
     return true;
   }));
+  ASSERT_TRUE(closeSheets());
+  d().park();
+}
+
 // The world economy sheet from the side menu during an oil shock, an answer sent by the X server's
 // click; the dashboard's world economy card; the inflation sheet from the side menu with its price
 // freeze clicked; then the game market from the side menu on its goods tab.
@@ -2061,6 +2074,10 @@ TEST_F(RealWindowSmoke, TheWorldEconomyAnswersACrisisAndTheInflationSheetFreezes
   ProgramDriver::run(400);
   EXPECT_TRUE(c->visited().contains(QStringLiteral("market")));
   shoot(QStringLiteral("market-side-played"));
+  ASSERT_TRUE(closeSheets());
+  d().park();
+}
+
 // The research sheet from the side menu starts a branch and stops it again; the wonders sheet
 // opens with every wonder's card.
 TEST_F(RealWindowSmoke, TheResearchSheetStartsAndStopsABranchAndTheWondersSheetOpens) {
@@ -2089,6 +2106,10 @@ TEST_F(RealWindowSmoke, TheResearchSheetStartsAndStopsABranchAndTheWondersSheetO
   ProgramDriver::run(400);
   shoot(QStringLiteral("wonders-played"));
   EXPECT_NE(d().find(QStringLiteral("wonder-start-space")), nullptr);
+  ASSERT_TRUE(closeSheets());
+  d().park();
+}
+
 // The bases sheet from the side menu, then the new-base flow toward Sudan: its treaty question
 // (or, for a host without coast, its fee dialog) cancelled, and the sheet closed.
 TEST_F(RealWindowSmoke, TheBasesSheetOpensAndAsksForABaseTreaty) {

@@ -1940,6 +1940,9 @@ bool worldInstitutionsShot(Scene& s) {
   state.courtCases = casesBefore;
   state.bonds = bondsBefore;
   s.controller.refresh(true);
+  return ok;
+}
+
 /// The world economy sheet in an oil shock (modern) or calm (1200), the dashboard's card, and the
 /// inflation sheet.
 bool worldEconomyShot(Scene& s) {
@@ -1973,6 +1976,9 @@ bool worldEconomyShot(Scene& s) {
     ok = s.shoot(QStringLiteral("inflation-end")) && ok;
   }
   s.closeAll();
+  return ok;
+}
+
 /// The navy tab played as India (Venice in 1200), its sail confirmation and strike dialog, and the
 /// straits list and the rules sheet of a strait it is given; the world is put back afterwards.
 bool navyShot(Scene& s) {
@@ -2047,6 +2053,10 @@ bool navyShot(Scene& s) {
   state.straits = straits;
   state.wars = wars;
   state.player = player;
+  s.controller.refresh();
+  return ok;
+}
+
 // ---- Bases -----------------------------------------------------------------------------------------
 
 /// A Navigator that answers every map pick with one province and opens the rest as the program does.
