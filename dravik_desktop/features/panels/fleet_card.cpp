@@ -102,11 +102,11 @@ QString straitFeeText(double percent) {
   return QString::number(percent, 'f', 1);
 }
 
-FleetCardView fleetCardView(const GameController& controller, const Fleet& fleet) {
+ForcesFleetView forcesFleetView(const GameController& controller, const Fleet& fleet) {
   const GameState& state = controller.state();
   Sim& sim = controller.sim();
   const int player = state.player;
-  FleetCardView view;
+  ForcesFleetView view;
   view.fleet = fleet.id;
   const QString id = QString::number(fleet.id);
   view.title = QStringLiteral("أسطول ") + _fleetProvince(state, fleet.base);
@@ -187,7 +187,7 @@ std::vector<StraitRowView> straitRows(const GameController& controller) {
 // ---- The card -----------------------------------------------------------------------------------
 
 _FleetCard::_FleetCard(GameController& controller, const Fleet& fleet, QWidget* parent)
-    : QWidget(parent), controller_(&controller), view_(fleetCardView(controller, fleet)) {
+    : QWidget(parent), controller_(&controller), view_(forcesFleetView(controller, fleet)) {
   const QString id = QString::number(view_.fleet);
   const QString key = QStringLiteral("formation-fleet-") + id;
   setObjectName(key);

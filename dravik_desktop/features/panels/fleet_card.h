@@ -33,7 +33,7 @@ struct FleetChipView {
   bool sailing = false;  // drawn with the small sailing icon
 };
 
-struct FleetCardView {
+struct ForcesFleetView {
   std::int64_t fleet = 0;
   QString title;    // "أسطول " + the base
   QString power;    // "قوة N"
@@ -41,7 +41,7 @@ struct FleetCardView {
   QString mission;  // "المهمة: …"
   std::vector<FleetChipView> chips;  // blockade and break-blockade chips, between patrol and the straits
 };
-FleetCardView fleetCardView(const GameController& controller, const Fleet& fleet);
+ForcesFleetView forcesFleetView(const GameController& controller, const Fleet& fleet);
 
 /// The player's enemies over all active wars, in order of first appearance.
 std::vector<int> fleetEnemies(const GameController& controller);
@@ -63,7 +63,7 @@ class _FleetCard : public QWidget {
  public:
   _FleetCard(GameController& controller, const Fleet& fleet, QWidget* parent = nullptr);
 
-  const FleetCardView& view() const { return view_; }
+  const ForcesFleetView& view() const { return view_; }
   /// Opens the strategic straits sheet for this fleet.
   void _strait(QWidget* context);
 
@@ -72,7 +72,7 @@ class _FleetCard : public QWidget {
 
  private:
   QPointer<GameController> controller_;
-  FleetCardView view_;
+  ForcesFleetView view_;
 };
 
 }  // namespace dravik

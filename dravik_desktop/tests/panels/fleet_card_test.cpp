@@ -99,7 +99,7 @@ TEST_F(FleetCardTest, BlockadeChipsFollowWarsAndBlockades) {
     k.setup(s);
     open(std::move(s));
     controller->sim().naval().daily();
-    const FleetCardView view = fleetCardView(*controller, ours());
+    const ForcesFleetView view = forcesFleetView(*controller, ours());
     std::vector<QString> labels;
     for (const FleetChipView& chip : view.chips) labels.push_back(chip.label);
     std::vector<QString> expected;
@@ -130,7 +130,7 @@ TEST_F(FleetCardTest, HeaderShipsAndMissionLine) {
     f.targetCountry = k.country;
     f.targetStrait = k.strait;
     open(std::move(s));
-    const FleetCardView view = fleetCardView(*controller, ours());
+    const ForcesFleetView view = forcesFleetView(*controller, ours());
     EXPECT_EQ(view.mission, QString::fromUtf8(k.line));
     EXPECT_EQ(view.title, QStringLiteral("أسطول الساحل الغربي"));
     EXPECT_EQ(view.ships, QStringLiteral("2 ") + qtext(unitDef(UnitType::frigate).plural));
