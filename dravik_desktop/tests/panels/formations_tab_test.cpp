@@ -31,6 +31,7 @@
 #include "engine/commands.h"
 #include "engine/defense_command.h"
 #include "engine/game_command.h"
+#include "engine/geography_system.h"
 #include "engine/sim.h"
 #include "model/battles.h"
 #include "model/country_state.h"
