@@ -12,6 +12,7 @@
 // run on several workers at once.
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -20,11 +21,41 @@
 
 namespace dravik {
 
+/// What one broadcast's mines keep for the next: the text of each country's
+/// history entries with the entry each was written from. A history grows at
+/// its end and drops its oldest entry at its cap, so from one day to the next
+/// nearly every entry comes back unchanged; an entry is reused only when it
+/// equals the one its text came from, field by field, so any change is
+/// written anew. Kept by the round server (and its benchmark) across days.
+class MineMemo {
+ public:
+  MineMemo() = default;
+  MineMemo(const MineMemo&) = delete;
+  MineMemo& operator=(const MineMemo&) = delete;
+
+ private:
+  friend class PrivateParts;
+  struct Entry {
+    json::value record;  // on the heap, outliving the snapshot it came from
+    std::string text;
+  };
+  struct Country {
+    std::mutex lock;  // assistants of one country may be written on two workers
+    std::vector<Entry> history;
+  };
+  Country& country(std::size_t c);
+
+  std::mutex sizing_;
+  std::vector<std::unique_ptr<Country>> countries_;
+};
+
 class PrivateParts {
  public:
   /// Fails as privatePart does when "proposals", "pending" or "intel" is
   /// not a list, a bloc lacks its member list or "countries" is not a list.
-  explicit PrivateParts(const json::object& full);
+  /// With a memo, mineText takes the history entries written for an earlier
+  /// day where they are unchanged (the memo must outlive the index).
+  explicit PrivateParts(const json::object& full, MineMemo* memo = nullptr);
 
   /// One player's private part. Fails with std::out_of_range for a player
   /// outside the countries and std::invalid_argument when its record is not a map.
@@ -51,8 +82,11 @@ class PrivateParts {
   /// goes to two countries or to a bloc's members, and is written once for
   /// all of their mines. Written on the first use.
   const std::vector<std::string>& letterTexts() const;
+  /// Appends the entries of the player's history, joined by commas, from the memo where they are unchanged.
+  void historyText(std::string& out, int player, const json::array& history) const;
 
   const json::object& full_;
+  MineMemo* memo_;
   std::vector<Own> own_;  // by country index
   mutable std::once_flag lettersWritten_;
   mutable std::vector<std::string> letterTexts_;
