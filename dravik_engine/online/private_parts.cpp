@@ -246,21 +246,43 @@ json::object PrivateParts::part(int player) const {
   return part;
 }
 
-const std::vector<std::string>& PrivateParts::letterTexts() const {
+const std::vector<const std::string*>& PrivateParts::letterTexts() const {
   std::call_once(lettersWritten_, [this] {
     const json::array& letters = pwList(full_, "messages");
     std::vector<bool> isPrivate(letters.size(), false);
     for (const Own& own : own_)
       for (const json::value* m : own.letters) isPrivate[static_cast<std::size_t>(m - letters.data())] = true;
+    letterText_.assign(letters.size(), nullptr);
     letterTexts_.resize(letters.size());
+    std::unordered_map<std::int64_t, MineMemo::Entry> kept;  // the memo's letters for the next day
+    std::string scratch;
     for (std::size_t i = 0; i < letters.size(); ++i) {
       if (!isPrivate[i]) continue;
-      JsonText t(letterTexts_[i], 512);
-      t.value(letters[i]);
-      t.finish();
+      const json::value& letter = letters[i];
+      const json::value* id = letter.get_object().if_contains("id");
+      // A letter without a whole-number id, or whose id came before today, is written here alone.
+      if (!memo_ || !id || !id->is_int64() || kept.contains(id->get_int64())) {
+        JsonText t(letterTexts_[i], 512);
+        t.value(letter);
+        t.finish();
+        letterText_[i] = &letterTexts_[i];
+        continue;
+      }
+      const std::int64_t key = id->get_int64();
+      auto last = memo_->letters_.find(key);
+      if (last == memo_->letters_.end() || !ppSameRecord(last->second.record, letter)) {
+        JsonText t(scratch, 512);
+        t.value(letter);
+        t.finish();
+        letterText_[i] = &kept.emplace(key, MineMemo::Entry{json::value(letter, json::storage_ptr()), scratch})
+                              .first->second.text;
+      } else {
+        letterText_[i] = &kept.emplace(key, std::move(last->second)).first->second.text;
+      }
     }
+    if (memo_) memo_->letters_ = std::move(kept);
   });
-  return letterTexts_;
+  return letterText_;
 }
 
 void PrivateParts::historyText(std::string& out, int player, const json::array& history) const {
@@ -368,14 +390,14 @@ std::string PrivateParts::mineText(int player, const json::array& notices, std::
       t.finish();
     }
   }
-  const std::vector<std::string>& written = letterTexts();
+  const std::vector<const std::string*>& written = letterTexts();
   const json::value* letters = pwList(full_, "messages").data();
   std::size_t size = out.size() + 4096;
-  for (const json::value* m : own.letters) size += written[static_cast<std::size_t>(m - letters)].size() + 1;
+  for (const json::value* m : own.letters) size += written[static_cast<std::size_t>(m - letters)]->size() + 1;
   out.reserve(size);
   for (std::size_t i = 0; i < own.letters.size(); ++i) {
     if (i) out += ',';
-    out += written[static_cast<std::size_t>(own.letters[i] - letters)];
+    out += *written[static_cast<std::size_t>(own.letters[i] - letters)];
   }
   std::string rest;
   {

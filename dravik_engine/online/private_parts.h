@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/json_util.h"
@@ -22,11 +23,13 @@
 namespace dravik {
 
 /// What one broadcast's mines keep for the next: the text of each country's
-/// history entries with the entry each was written from. A history grows at
-/// its end and drops its oldest entry at its cap, so from one day to the next
-/// nearly every entry comes back unchanged; an entry is reused only when it
-/// equals the one its text came from, field by field, so any change is
-/// written anew. Kept by the round server (and its benchmark) across days.
+/// history entries and of each private letter, with the record each was
+/// written from. A history grows at its end and drops its oldest entry at its
+/// cap, and a letter once sent stays as it is, so from one day to the next
+/// nearly every record comes back unchanged; a text is reused only when its
+/// record equals the one it came from, field by field, so any change is
+/// written anew. Kept by the round server (and its benchmark) across days; it
+/// serves one index at a time (the last one's letters point into it).
 class MineMemo {
  public:
   MineMemo() = default;
@@ -47,6 +50,7 @@ class MineMemo {
 
   std::mutex sizing_;
   std::vector<std::unique_ptr<Country>> countries_;
+  std::unordered_map<std::int64_t, Entry> letters_;  // by the letter's id
 };
 
 class PrivateParts {
@@ -80,8 +84,8 @@ class PrivateParts {
   json::object forces(const Own& own) const;
   /// The text of each private letter, by its place in "messages": a letter
   /// goes to two countries or to a bloc's members, and is written once for
-  /// all of their mines. Written on the first use.
-  const std::vector<std::string>& letterTexts() const;
+  /// all of their mines (or taken from the memo). Written on the first use.
+  const std::vector<const std::string*>& letterTexts() const;
   /// Appends the entries of the player's history, joined by commas, from the memo where they are unchanged.
   void historyText(std::string& out, int player, const json::array& history) const;
 
@@ -89,7 +93,8 @@ class PrivateParts {
   MineMemo* memo_;
   std::vector<Own> own_;  // by country index
   mutable std::once_flag lettersWritten_;
-  mutable std::vector<std::string> letterTexts_;
+  mutable std::vector<std::string> letterTexts_;       // written here, without a memo
+  mutable std::vector<const std::string*> letterText_;  // each private letter's, here or in the memo
 };
 
 }  // namespace dravik

@@ -372,16 +372,30 @@ TEST(PrivateParts, EachCountrysMineIsItsPrivatePartWrittenOut) {
   EXPECT_THROW((void)parts.mineText(-1, notices, 41), std::out_of_range);
 }
 
-// A memo hands back yesterday's history texts only for entries that still
-// write the same: each step changes the history and the mine must stay the
-// plain encoding of the private part.
-TEST(PrivateParts, AMinesHistoryFromTheMemoFollowsEveryChange) {
+// A memo hands back yesterday's history and letter texts only for records
+// that still write the same: each step changes the history or the letters,
+// and every mine must stay the plain encoding of its private part.
+TEST(PrivateParts, AMinesTextsFromTheMemoFollowEveryChange) {
   GameState s = onlineFixture();
+  LeaderMessage letter;
+  letter.id = 900;
+  letter.from = 0;
+  letter.to = 1;
+  letter.text = "أولى";
+  s.messages.push_back(letter);
   CountryState& c = s.countries[1];
   c.history.clear();
   for (std::int64_t m = 0; m < 5; ++m) c.history.push_back({m * 30, 100.0 + m, 5.5, 60, 10, 3, m + 1});
   json::object full = s.toJson();
   json::array& history = full.at("countries").as_array()[1].as_object().at("history").as_array();
+  json::array& letters = full.at("messages").as_array();
+  const json::value first = letters.back();
+  const auto withText = [&](std::int64_t id, const char* text) {
+    json::value l = first;
+    l.as_object()["id"] = id;
+    l.as_object()["x"] = text;
+    return l;
+  };
   const json::value month = history[4];
   const auto withGdp = [&](double gdp) {
     json::value e = month;
@@ -413,6 +427,11 @@ TEST(PrivateParts, AMinesHistoryFromTheMemoFollowsEveryChange) {
        }},
       {"emptied", [&] { history.clear(); }},
       {"filled again", [&] { history.push_back(month); }},
+      {"a letter's text edited", [&] { letters.back().as_object()["x"] = "معدّلة"; }},
+      {"a new letter", [&] { letters.push_back(withText(901, "ثانية")); }},
+      {"two letters under one id", [&] { letters.push_back(withText(901, "ثالثة")); }},
+      {"a letter without its id", [&] { letters.back().as_object().erase("id"); }},
+      {"the first letter gone", [&] { letters.erase(letters.end() - 3); }},
   };
   MineMemo memo;
   const json::array notices;
