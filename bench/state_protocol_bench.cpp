@@ -57,6 +57,7 @@ struct Round {
   RoundInfo info;
   std::int64_t seq = 0;
   StateSnapshot snap;  // the full state, its public world and the delta from the one before
+  MineMemo memo;       // the mines' history texts, kept from day to day as the server keeps them
   const json::object& full() const { return snap.full(); }
   const json::object& world() const { return snap.world(); }
   const json::value& delta() { return snap.delta(); }
@@ -151,7 +152,7 @@ void BM_MinePartsHundredPlayers(benchmark::State& st) {
     nextDay(st);
     Round& r = round();
     bytes = 0;
-    const PrivateParts parts(r.full());
+    const PrivateParts parts(r.full(), &r.memo);
     for (const int p : r.players) bytes += parts.mineText(p, json::array(), r.seq).size();
   }
   st.counters["bytesPerPlayer"] = static_cast<double>(bytes) / static_cast<double>(round().players.size());
@@ -167,7 +168,7 @@ void BM_MinePartsThousandRecipients(benchmark::State& st) {
     const int seated = std::min(194, r.sim->state.n());
     std::vector<std::string> texts;
     texts.reserve(static_cast<std::size_t>(seated));
-    const PrivateParts parts(r.full());
+    const PrivateParts parts(r.full(), &r.memo);
     for (int c = 0; c < seated; ++c) texts.push_back(parts.mineText(c, json::array(), r.seq));
     std::size_t sent = 0;
     for (int recipient = 0; recipient < 1000; ++recipient) sent += texts[static_cast<std::size_t>(recipient % seated)].size();
@@ -186,7 +187,7 @@ void BM_SnapshotAndThousandRecipientMines(benchmark::State& st) {
     const int seated = std::min(194, r.sim->state.n());
     std::vector<std::string> texts;
     texts.reserve(static_cast<std::size_t>(seated));
-    const PrivateParts parts(r.full());
+    const PrivateParts parts(r.full(), &r.memo);
     for (int c = 0; c < seated; ++c) texts.push_back(parts.mineText(c, json::array(), r.seq));
     std::size_t sent = 0;
     for (int recipient = 0; recipient < 1000; ++recipient) sent += texts[static_cast<std::size_t>(recipient % seated)].size();

@@ -1,6 +1,7 @@
 #include "online/private_parts.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -61,6 +62,44 @@ void ppList(JsonText& t, std::string_view key, const std::vector<const json::val
   t.put(']');
 }
 
+// Whether two values write the same text: the same kinds throughout, reals
+// alike to the bit (0.0 and -0.0 are written apart) and the keys of maps in
+// the same order.
+bool ppSameRecord(const json::value& a, const json::value& b) {
+  if (a.kind() != b.kind()) return false;
+  switch (a.kind()) {
+    case json::kind::null:
+      return true;
+    case json::kind::bool_:
+      return a.get_bool() == b.get_bool();
+    case json::kind::int64:
+      return a.get_int64() == b.get_int64();
+    case json::kind::uint64:
+      return a.get_uint64() == b.get_uint64();
+    case json::kind::double_:
+      return std::bit_cast<std::uint64_t>(a.get_double()) == std::bit_cast<std::uint64_t>(b.get_double());
+    case json::kind::string:
+      return a.get_string() == b.get_string();
+    case json::kind::array: {
+      const json::array& x = a.get_array();
+      const json::array& y = b.get_array();
+      if (x.size() != y.size()) return false;
+      for (std::size_t i = 0; i < x.size(); ++i)
+        if (!ppSameRecord(x[i], y[i])) return false;
+      return true;
+    }
+    case json::kind::object: {
+      const json::object& x = a.get_object();
+      const json::object& y = b.get_object();
+      if (x.size() != y.size()) return false;
+      for (auto i = x.begin(), j = y.begin(); i != x.end(); ++i, ++j)
+        if (i->key() != j->key() || !ppSameRecord(i->value(), j->value())) return false;
+      return true;
+    }
+  }
+  return false;
+}
+
 json::array ppArray(const std::vector<const json::value*>& records) {
   json::array out(jsonStorage());
   out.reserve(records.size());
@@ -70,7 +109,13 @@ json::array ppArray(const std::vector<const json::value*>& records) {
 
 }  // namespace
 
-PrivateParts::PrivateParts(const json::object& full) : full_(full) {
+MineMemo::Country& MineMemo::country(std::size_t c) {
+  const std::lock_guard<std::mutex> hold(sizing_);
+  while (countries_.size() <= c) countries_.push_back(std::make_unique<Country>());
+  return *countries_[c];
+}
+
+PrivateParts::PrivateParts(const json::object& full, MineMemo* memo) : full_(full), memo_(memo) {
   const json::array& proposals = pwNeedList(full, "proposals");
   const json::array& pending = pwNeedList(full, "pending");
   const json::array& intel = pwNeedList(full, "intel");
@@ -201,21 +246,72 @@ json::object PrivateParts::part(int player) const {
   return part;
 }
 
-const std::vector<std::string>& PrivateParts::letterTexts() const {
+const std::vector<const std::string*>& PrivateParts::letterTexts() const {
   std::call_once(lettersWritten_, [this] {
     const json::array& letters = pwList(full_, "messages");
     std::vector<bool> isPrivate(letters.size(), false);
     for (const Own& own : own_)
       for (const json::value* m : own.letters) isPrivate[static_cast<std::size_t>(m - letters.data())] = true;
+    letterText_.assign(letters.size(), nullptr);
     letterTexts_.resize(letters.size());
+    std::unordered_map<std::int64_t, MineMemo::Entry> kept;  // the memo's letters for the next day
+    std::string scratch;
     for (std::size_t i = 0; i < letters.size(); ++i) {
       if (!isPrivate[i]) continue;
-      JsonText t(letterTexts_[i], 512);
-      t.value(letters[i]);
-      t.finish();
+      const json::value& letter = letters[i];
+      const json::value* id = letter.get_object().if_contains("id");
+      // A letter without a whole-number id, or whose id came before today, is written here alone.
+      if (!memo_ || !id || !id->is_int64() || kept.contains(id->get_int64())) {
+        JsonText t(letterTexts_[i], 512);
+        t.value(letter);
+        t.finish();
+        letterText_[i] = &letterTexts_[i];
+        continue;
+      }
+      const std::int64_t key = id->get_int64();
+      auto last = memo_->letters_.find(key);
+      if (last == memo_->letters_.end() || !ppSameRecord(last->second.record, letter)) {
+        JsonText t(scratch, 512);
+        t.value(letter);
+        t.finish();
+        letterText_[i] = &kept.emplace(key, MineMemo::Entry{json::value(letter, json::storage_ptr()), scratch})
+                              .first->second.text;
+      } else {
+        letterText_[i] = &kept.emplace(key, std::move(last->second)).first->second.text;
+      }
     }
+    if (memo_) memo_->letters_ = std::move(kept);
   });
-  return letterTexts_;
+  return letterText_;
+}
+
+void PrivateParts::historyText(std::string& out, int player, const json::array& history) const {
+  MineMemo::Country& memo = memo_->country(static_cast<std::size_t>(player));
+  const std::lock_guard<std::mutex> hold(memo.lock);
+  std::vector<MineMemo::Entry>& last = memo.history;
+  // Where today's first entry stood yesterday: a history at its cap has lost its oldest.
+  std::size_t shift = 0;
+  if (!history.empty()) {
+    while (shift < last.size() && !ppSameRecord(last[shift].record, history[0])) ++shift;
+    if (shift == last.size()) shift = 0;
+  }
+  std::vector<MineMemo::Entry> now;
+  now.reserve(history.size());
+  std::string scratch;
+  for (std::size_t i = 0; i < history.size(); ++i) {
+    const std::size_t from = shift + i;
+    if (from < last.size() && ppSameRecord(last[from].record, history[i])) {
+      now.push_back(std::move(last[from]));
+    } else {
+      JsonText t(scratch, 256);
+      t.value(history[i]);
+      t.finish();
+      now.push_back({json::value(history[i], json::storage_ptr()), scratch});
+    }
+    if (i) out += ',';
+    out += now.back().text;
+  }
+  last = std::move(now);
 }
 
 std::string PrivateParts::mineText(int player, const json::array& notices, std::int64_t seq) const {
@@ -241,37 +337,67 @@ std::string PrivateParts::mineText(int player, const json::array& notices, std::
     t.key("ledger");
     t.put('{');
     bool first = true;
-    const auto take = [&](std::string_view key) {
+    const auto take = [&](JsonText& to, std::string_view key) {
       const json::value* v = c.if_contains(key);
       if (!v || v->is_null()) return;
+      if (!first) to.put(',');
+      first = false;
+      to.key(key);
+      to.value(*v);
+    };
+    // The ledger's keys in order; with a memo the history is written apart, from it.
+    const json::value* history = memo_ ? c.if_contains("history") : nullptr;
+    if (history && !history->is_array()) history = nullptr;
+    bool afterHistory = !history;
+    const auto ledgerAndLists = [&](JsonText& to) {
+      const auto each = [&](std::string_view key) {
+        if (afterHistory) take(to, key);
+        if (key == "history") afterHistory = true;
+      };
+      for (std::string_view key : kPwGroupA) each(key);
+      for (std::string_view key : kPwGroupB) each(key);
+      for (std::string_view key : kPwGroupC) each(key);
+      to.put('}');
+      to.put(',');
+      to.key("forces");
+      to.value(forces(own));
+      ppList(to, "proposals", own.proposals);
+      ppList(to, "pending", own.pending);
+      ppList(to, "intel", own.intel);
+      to.put(',');
+      to.key("messages");
+      to.put('[');
+    };
+    if (history) {
+      for (std::string_view key : kPwGroupA) {
+        if (key == "history") break;
+        take(t, key);
+      }
       if (!first) t.put(',');
       first = false;
-      t.key(key);
-      t.value(*v);
-    };
-    for (std::string_view key : kPwGroupA) take(key);
-    for (std::string_view key : kPwGroupB) take(key);
-    for (std::string_view key : kPwGroupC) take(key);
-    t.put('}');
-    t.put(',');
-    t.key("forces");
-    t.value(forces(own));
-    ppList(t, "proposals", own.proposals);
-    ppList(t, "pending", own.pending);
-    ppList(t, "intel", own.intel);
-    t.put(',');
-    t.key("messages");
-    t.put('[');
-    t.finish();
+      t.key("history");
+      t.put('[');
+      t.finish();
+      historyText(out, player, history->get_array());
+      std::string piece;
+      JsonText rest(piece, 4096);
+      rest.put(']');
+      ledgerAndLists(rest);
+      rest.finish();
+      out += piece;
+    } else {
+      ledgerAndLists(t);
+      t.finish();
+    }
   }
-  const std::vector<std::string>& written = letterTexts();
+  const std::vector<const std::string*>& written = letterTexts();
   const json::value* letters = pwList(full_, "messages").data();
   std::size_t size = out.size() + 4096;
-  for (const json::value* m : own.letters) size += written[static_cast<std::size_t>(m - letters)].size() + 1;
+  for (const json::value* m : own.letters) size += written[static_cast<std::size_t>(m - letters)]->size() + 1;
   out.reserve(size);
   for (std::size_t i = 0; i < own.letters.size(); ++i) {
     if (i) out += ',';
-    out += written[static_cast<std::size_t>(own.letters[i] - letters)];
+    out += *written[static_cast<std::size_t>(own.letters[i] - letters)];
   }
   std::string rest;
   {

@@ -12,19 +12,54 @@
 // run on several workers at once.
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/json_util.h"
 
 namespace dravik {
 
+/// What one broadcast's mines keep for the next: the text of each country's
+/// history entries and of each private letter, with the record each was
+/// written from. A history grows at its end and drops its oldest entry at its
+/// cap, and a letter once sent stays as it is, so from one day to the next
+/// nearly every record comes back unchanged; a text is reused only when its
+/// record equals the one it came from, field by field, so any change is
+/// written anew. Kept by the round server (and its benchmark) across days; it
+/// serves one index at a time (the last one's letters point into it).
+class MineMemo {
+ public:
+  MineMemo() = default;
+  MineMemo(const MineMemo&) = delete;
+  MineMemo& operator=(const MineMemo&) = delete;
+
+ private:
+  friend class PrivateParts;
+  struct Entry {
+    json::value record;  // on the heap, outliving the snapshot it came from
+    std::string text;
+  };
+  struct Country {
+    std::mutex lock;  // assistants of one country may be written on two workers
+    std::vector<Entry> history;
+  };
+  Country& country(std::size_t c);
+
+  std::mutex sizing_;
+  std::vector<std::unique_ptr<Country>> countries_;
+  std::unordered_map<std::int64_t, Entry> letters_;  // by the letter's id
+};
+
 class PrivateParts {
  public:
   /// Fails as privatePart does when "proposals", "pending" or "intel" is
   /// not a list, a bloc lacks its member list or "countries" is not a list.
-  explicit PrivateParts(const json::object& full);
+  /// With a memo, mineText takes the history entries written for an earlier
+  /// day where they are unchanged (the memo must outlive the index).
+  explicit PrivateParts(const json::object& full, MineMemo* memo = nullptr);
 
   /// One player's private part. Fails with std::out_of_range for a player
   /// outside the countries and std::invalid_argument when its record is not a map.
@@ -49,13 +84,17 @@ class PrivateParts {
   json::object forces(const Own& own) const;
   /// The text of each private letter, by its place in "messages": a letter
   /// goes to two countries or to a bloc's members, and is written once for
-  /// all of their mines. Written on the first use.
-  const std::vector<std::string>& letterTexts() const;
+  /// all of their mines (or taken from the memo). Written on the first use.
+  const std::vector<const std::string*>& letterTexts() const;
+  /// Appends the entries of the player's history, joined by commas, from the memo where they are unchanged.
+  void historyText(std::string& out, int player, const json::array& history) const;
 
   const json::object& full_;
+  MineMemo* memo_;
   std::vector<Own> own_;  // by country index
   mutable std::once_flag lettersWritten_;
-  mutable std::vector<std::string> letterTexts_;
+  mutable std::vector<std::string> letterTexts_;       // written here, without a memo
+  mutable std::vector<const std::string*> letterText_;  // each private letter's, here or in the memo
 };
 
 }  // namespace dravik

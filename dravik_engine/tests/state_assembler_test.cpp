@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -371,6 +372,81 @@ TEST(PrivateParts, EachCountrysMineIsItsPrivatePartWrittenOut) {
   EXPECT_THROW((void)parts.mineText(-1, notices, 41), std::out_of_range);
 }
 
+// A memo hands back yesterday's history and letter texts only for records
+// that still write the same: each step changes the history or the letters,
+// and every mine must stay the plain encoding of its private part.
+TEST(PrivateParts, AMinesTextsFromTheMemoFollowEveryChange) {
+  GameState s = onlineFixture();
+  LeaderMessage letter;
+  letter.id = 900;
+  letter.from = 0;
+  letter.to = 1;
+  letter.text = "أولى";
+  s.messages.push_back(letter);
+  CountryState& c = s.countries[1];
+  c.history.clear();
+  for (std::int64_t m = 0; m < 5; ++m) c.history.push_back({m * 30, 100.0 + m, 5.5, 60, 10, 3, m + 1});
+  json::object full = s.toJson();
+  json::array& history = full.at("countries").as_array()[1].as_object().at("history").as_array();
+  json::array& letters = full.at("messages").as_array();
+  const json::value first = letters.back();
+  const auto withText = [&](std::int64_t id, const char* text) {
+    json::value l = first;
+    l.as_object()["id"] = id;
+    l.as_object()["x"] = text;
+    return l;
+  };
+  const json::value month = history[4];
+  const auto withGdp = [&](double gdp) {
+    json::value e = month;
+    e.as_object()["gdp"] = gdp;
+    return e;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"first write", [] {}},
+      {"unchanged", [] {}},
+      {"a new month at the end", [&] { history.push_back(withGdp(200)); }},
+      {"the oldest dropped at the cap", [&] {
+         history.erase(history.begin());
+         history.push_back(withGdp(201));
+       }},
+      {"an entry changed in the middle", [&] { history[2].as_object()["treasury"] = 7.25; }},
+      {"zero turned to minus zero", [&] { history[1].as_object()["approval"] = -0.0; }},
+      {"an integer turned real", [&] { history[3].as_object()["rank"] = 4.0; }},
+      {"the same fields in another order", [&] {
+         json::object reordered;
+         const json::object& e = history[0].as_object();
+         for (auto it = e.end(); it != e.begin();) {
+           --it;
+           reordered.emplace(it->key(), it->value());
+         }
+         history[0] = std::move(reordered);
+       }},
+      {"emptied", [&] { history.clear(); }},
+      {"filled again", [&] { history.push_back(month); }},
+      {"a letter's text edited", [&] { letters.back().as_object()["x"] = "معدّلة"; }},
+      {"a new letter", [&] { letters.push_back(withText(901, "ثانية")); }},
+      {"two letters under one id", [&] { letters.push_back(withText(901, "ثالثة")); }},
+      {"a letter without its id", [&] { letters.back().as_object().erase("id"); }},
+      {"the first letter gone", [&] { letters.erase(letters.end() - 3); }},
+  };
+  MineMemo memo;
+  const json::array notices;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    for (int player = 0; player < s.n(); ++player)
+      EXPECT_EQ(PrivateParts(full, &memo).mineText(player, notices, 9), encodeMineMessage(privatePart(full, player), notices, 9))
+          << player;
+  }
+  // A history that is no list is written as it is.
+  full.at("countries").as_array()[1].as_object()["history"] = "x";
+  EXPECT_EQ(PrivateParts(full, &memo).mineText(1, notices, 9), encodeMineMessage(privatePart(full, 1), notices, 9));
+}
+
 TEST(StateMessages, AnAssembledStateReadsBackWithThePlayersOwnRecordsWhole) {
   const GameState world = onlineFixture();
   const json::object full = world.toJson();
@@ -559,6 +635,7 @@ void playOnlineRound(bool check, int days, std::vector<std::uint64_t>& frames) {
   std::int64_t seqB = 0;
 
   StateSnapshot snap;
+  MineMemo memo;  // kept across days as the server keeps it
   for (std::int64_t seq = 0; seq <= days; ++seq) {
     if (seq == 1) {
       ASSERT_TRUE(sim->commands().apply(arm, GameCommand::declare(aze, WarGoalType::annexProvinces)).ok);
@@ -591,7 +668,7 @@ void playOnlineRound(bool check, int days, std::vector<std::uint64_t>& frames) {
     if (seq > 0 && !snap.delta().is_null()) patches.push_back(snap.delta());
     const std::string dayBytes = wdFrame(seq - 1, seq, patches, round);
     // Armenia's part every day, the others' on the check days.
-    const PrivateParts parts(full);
+    const PrivateParts parts(full, &memo);
     std::vector<std::string> mines;
     for (const int p : players) {
       if (p != arm && !today) break;

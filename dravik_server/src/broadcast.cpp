@@ -221,7 +221,7 @@ void DravikServer::_flush() {
 void DravikServer::_flushSend(const FlushJob& job, const std::vector<std::shared_ptr<const std::string>>& frames) {
   const std::int64_t seq = job.snap.seq;
   if (job.worldSlot >= 0) worldCache = WorldCache{clock_(), seq, frames[static_cast<std::size_t>(job.worldSlot)], job.snap.full};
-  const PrivateParts parts(*job.snap.full);
+  const PrivateParts parts(*job.snap.full, &mineMemo);
   for (const std::string& token : job.tokens) {
     auto it = sessions.find(token);
     PlayerRecord* account = players_->byToken(token);

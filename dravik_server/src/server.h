@@ -28,6 +28,7 @@
 #include "net/route_table.h"
 #include "model/json_fwd.h"
 #include "model/ordered_map.h"
+#include "online/private_parts.h"
 #include "online/utc_time.h"
 #include "round_settings.h"
 #include "save_queue.h"
@@ -473,6 +474,7 @@ class DravikServer {
   std::optional<std::pair<std::shared_ptr<const json::object>, std::int64_t>> lastWorld;
   std::map<std::int64_t, std::pair<std::int64_t, json::value>> deltas;  // seq to (from, patch or null)
   std::optional<WorldCache> worldCache;
+  MineMemo mineMemo;  // the mines' texts from the last flush, for the next
   std::optional<std::set<std::string>> broadcastTargets = std::set<std::string>{};  // none: everyone
   bool broadcastScheduled = false;
   std::int64_t flushes = 0;  // flushes that sent a snapshot
