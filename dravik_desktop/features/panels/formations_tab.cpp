@@ -10,6 +10,7 @@
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
+#include "core/theme/color_mix.h"
 #include "features/game/act.h"
 #include "features/game/game_controller.h"
 #include "features/panels/fleet_card.h"
