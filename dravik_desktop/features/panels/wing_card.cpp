@@ -286,26 +286,11 @@ void _WingCard::_rebase(QWidget* context) {
         QPointer<SheetRoute> route(&sheet);
         for (const AirfieldRowView& row : *rows) {
           const int province = row.province;
-          auto* button = new EraCardButton(
-              [route, province] {
+          QWidget* button = airPlaceButton(
+              body, QStringLiteral("airfield-") + QString::number(province), row.name, row.line,
+              row.own ? "flight_land" : "handshake", row.own ? Kit::sky : Kit::amber, [route, province] {
                 if (route) route->close(QVariant(province));
-              },
-              body);
-          button->setObjectName(QStringLiteral("airfield-") + QString::number(province));
-          button->setText(row.name);
-          button->setCursor(Qt::PointingHandCursor);
-          auto* line = new QHBoxLayout(button);
-          line->setContentsMargins(12, 10, 12, 10);
-          line->setSpacing(10);
-          line->addWidget(new IconView(iconNamed(row.own ? "flight_land" : "handshake"), 22,
-                                       argb(row.own ? Kit::sky : Kit::amber), button));
-          auto* texts = new QVBoxLayout;
-          texts->setSpacing(2);
-          texts->addWidget(new LineText(row.name, 14.5, 800, Qt::white, button));
-          auto* sub = new LineText(row.line, kitFont(12, 500), argb(Kit::grey), button);
-          sub->setObjectName(button->objectName() + QStringLiteral("-line"));
-          texts->addWidget(sub);
-          line->addLayout(texts, 1);
+              });
           column->addWidget(button);
         }
         column->addStretch(1);
