@@ -50,13 +50,7 @@ class _AirCard : public QWidget {
   using QWidget::QWidget;
 
  protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(withOpacity(argb(Kit::grey), 0.18), 1));
-    p.setBrush(withOpacity(eraCardColor(), 0.6));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-  }
+  void paintEvent(QPaintEvent*) override { paintForcesCard(this); }
 };
 
 QWidget* _airLine(const QString& text, double size, int weight, unsigned int color, const QString& name,

@@ -246,13 +246,7 @@ _FleetCard::_FleetCard(GameController& controller, const Fleet& fleet, QWidget* 
   column->addWidget(chips);
 }
 
-void _FleetCard::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(withOpacity(argb(Kit::grey), 0.18), 1));
-  p.setBrush(withOpacity(eraCardColor(), 0.6));
-  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-}
+void _FleetCard::paintEvent(QPaintEvent*) { paintForcesCard(this); }
 
 void _FleetCard::_strait(QWidget* context) {
   if (!controller_) return;

@@ -624,13 +624,7 @@ FleetCommandCard::FleetCommandCard(GameController& controller, const Fleet& flee
   }
 }
 
-void FleetCommandCard::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(withOpacity(argb(view_.accent), 0.4), 1));
-  p.setBrush(withOpacity(eraCardColor(), 0.6));
-  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-}
+void FleetCommandCard::paintEvent(QPaintEvent*) { paintForcesCard(this, withOpacity(argb(view_.accent), 0.4)); }
 
 FleetCommand& FleetCommandCard::navy() const { return controller_->sim().navy(); }
 

@@ -212,13 +212,7 @@ _WingCard::_WingCard(GameController& controller, const AirWing& wing, QWidget* p
   column->addLayout(actions);
 }
 
-void _WingCard::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(withOpacity(argb(Kit::grey), 0.18), 1));
-  p.setBrush(withOpacity(eraCardColor(), 0.6));
-  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-}
+void _WingCard::paintEvent(QPaintEvent*) { paintForcesCard(this); }
 
 void _WingCard::_pickTarget(QWidget* context) {
   if (!controller_) return;
