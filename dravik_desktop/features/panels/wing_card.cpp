@@ -16,6 +16,7 @@
 #include "features/game/game_controller.h"
 #include "features/game/sheet_body.h"
 #include "features/panels/air_command.h"
+#include "features/panels/formations_tab.h"
 #include "features/panels/war_army_rows.h"
 #include "ui/chip_wrap.h"
 #include "ui/dialog_service.h"
@@ -145,21 +146,14 @@ std::vector<AirfieldRowView> airfieldRows(const GameController& controller, cons
 _WingCard::_WingCard(GameController& controller, const AirWing& wing, QWidget* parent)
     : QWidget(parent), controller_(&controller), view_(formationWingView(controller, wing)) {
   const QString key = QStringLiteral("formation-wing-") + QString::number(view_.wing);
-  setObjectName(key);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(12, 10, 12, 12);
-  column->setSpacing(8);
-
-  auto* head = new QHBoxLayout;
-  head->setSpacing(10);
-  head->addWidget(new IconView(iconNamed("local_airport"), 22, argb(Kit::sky), this));
-  head->addWidget(wrappedLabel(view_.title, 14.5, 800, 0xFFFFFFFF, key + QStringLiteral("-title"), this), 1);
-  QLabel* total = plainLabel(view_.total, 13, 800, argb(Kit::sky), this);
-  total->setObjectName(key + QStringLiteral("-total"));
-  head->addWidget(total);
-  column->addLayout(head);
-  if (!view_.aircraft.isEmpty())
-    column->addWidget(wrappedLabel(view_.aircraft, 12, 500, Kit::grey, key + QStringLiteral("-aircraft"), this));
+  QVBoxLayout* column = formationCardTop(this, {.key = key,
+                                                .icon = "local_airport",
+                                                .color = Kit::sky,
+                                                .title = view_.title,
+                                                .figure = view_.total,
+                                                .figureSuffix = QStringLiteral("-total"),
+                                                .detail = view_.aircraft,
+                                                .detailSuffix = QStringLiteral("-aircraft")});
 
   QPointer<_WingCard> self(this);
   const QPointer<GameController> target(&controller);
