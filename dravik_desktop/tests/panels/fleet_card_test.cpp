@@ -174,14 +174,7 @@ TEST_F(FleetCardTest, PatrolIsSilentEitherWay) {
   open(std::move(s));
   goOnline();
   card();
-  for (const bool accepted : {true, false}) {
-    button(key("-patrol"))->click();
-    settle();
-    ASSERT_FALSE(session.sent.empty());
-    EXPECT_EQ(session.sent.back(), GameCommand::fleetMission(fleet, FleetMission::patrol));
-    session.answer(accepted ? CommandResult::done("ok") : CommandResult::fail("الأسطول غير موجود"));
-    EXPECT_EQ(toast(), QString()) << accepted;
-  }
+  expectSilentChip(key("-patrol"), GameCommand::fleetMission(fleet, FleetMission::patrol), "الأسطول غير موجود");
 }
 
 TEST_F(FleetCardTest, BlockadeAndBreakChipsSendTheirMissions) {

@@ -160,14 +160,7 @@ TEST_F(WingCardTest, AMissionChipGoesStraightToTheController) {
   start(world());
   goOnline();
   card();
-  for (const bool accepted : {true, false}) {
-    button(key("-defend"))->click();
-    settle();
-    ASSERT_FALSE(session.sent.empty());
-    EXPECT_EQ(session.sent.back(), GameCommand::wingMission(wing, AirMission::defend));
-    session.answer(accepted ? CommandResult::done("ok") : CommandResult::fail("السرب في الجو"));
-    EXPECT_EQ(toast(), QString()) << accepted;
-  }
+  expectSilentChip(key("-defend"), GameCommand::wingMission(wing, AirMission::defend), "السرب في الجو");
 }
 
 TEST_F(WingCardTest, PickingARaidTarget) {
