@@ -50,13 +50,7 @@ class _AirCard : public QWidget {
   using QWidget::QWidget;
 
  protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(withOpacity(argb(Kit::grey), 0.18), 1));
-    p.setBrush(withOpacity(eraCardColor(), 0.6));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-  }
+  void paintEvent(QPaintEvent*) override { paintForcesCard(this); }
 };
 
 QWidget* _airLine(const QString& text, double size, int weight, unsigned int color, const QString& name,
@@ -201,6 +195,26 @@ QString airMoveSuccess(const GameSettings& settings, const AirDestination& to) {
 
 // ---- The ferry flow -----------------------------------------------------------------------------
 
+QWidget* airPlaceButton(QWidget* parent, const QString& objectName, const QString& title, const QString& line,
+                        std::string_view icon, unsigned int color, std::function<void()> onClick) {
+  auto* button = new EraCardButton(std::move(onClick), parent);
+  button->setObjectName(objectName);
+  button->setText(title);
+  button->setCursor(Qt::PointingHandCursor);
+  auto* row = new QHBoxLayout(button);
+  row->setContentsMargins(12, 10, 12, 10);
+  row->setSpacing(10);
+  row->addWidget(new IconView(iconNamed(icon), 22, argb(color), button));
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(new LineText(title, 14.5, 800, Qt::white, button));
+  auto* sub = new LineText(line, kitFont(12, 500), argb(Kit::grey), button);
+  sub->setObjectName(objectName + QStringLiteral("-line"));
+  texts->addWidget(sub);
+  row->addLayout(texts, 1);
+  return button;
+}
+
 namespace {
 
 /// The destination sheet at 0.7 of the window; `done` gets the row chosen, none when it closes without one.
@@ -223,26 +237,11 @@ void _pickDestination(QWidget* context, std::vector<AirDestinationRow> rows, std
         QPointer<SheetRoute> close(&sheet);
         for (std::size_t i = 0; i < shared->size(); ++i) {
           const AirDestinationRow& row = (*shared)[i];
-          auto* button = new EraCardButton(
-              [close, i] {
+          QWidget* button = airPlaceButton(
+              body, QStringLiteral("air-dest-") + QString::number(i), row.label, row.line,
+              row.carriers ? "directions_boat" : "flight_land", row.carriers ? Kit::teal : Kit::sky, [close, i] {
                 if (close) close->close(QVariant::fromValue(static_cast<qulonglong>(i)));
-              },
-              body);
-          button->setObjectName(QStringLiteral("air-dest-") + QString::number(i));
-          button->setText(row.label);
-          button->setCursor(Qt::PointingHandCursor);
-          auto* line = new QHBoxLayout(button);
-          line->setContentsMargins(12, 10, 12, 10);
-          line->setSpacing(10);
-          line->addWidget(new IconView(iconNamed(row.carriers ? "directions_boat" : "flight_land"), 22,
-                                       argb(row.carriers ? Kit::teal : Kit::sky), button));
-          auto* texts = new QVBoxLayout;
-          texts->setSpacing(2);
-          texts->addWidget(new LineText(row.label, 14.5, 800, Qt::white, button));
-          auto* sub = new LineText(row.line, kitFont(12, 500), argb(Kit::grey), button);
-          sub->setObjectName(button->objectName() + QStringLiteral("-line"));
-          texts->addWidget(sub);
-          line->addLayout(texts, 1);
+              });
           column->addWidget(button);
         }
         column->addStretch(1);

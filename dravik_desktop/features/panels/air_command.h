@@ -9,7 +9,9 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "features/game/game_controller.h"
@@ -94,6 +96,10 @@ GameCommand airMoveCommand(const UnitCounts& chosen, std::optional<std::int64_t>
                            std::optional<std::int64_t> fromFleet, const AirDestination& to);
 /// "أقلعت الطائرات إلى L: تصل بعد T".
 QString airMoveSuccess(const GameSettings& settings, const AirDestination& to);
+/// One row of a where-to sheet: a card button named objectName with a coloured icon, the title in bold and a
+/// grey line beneath it (named objectName + "-line"); a click runs onClick.
+QWidget* airPlaceButton(QWidget* parent, const QString& objectName, const QString& title, const QString& line,
+                        std::string_view icon, unsigned int color, std::function<void()> onClick);
 
 /// The air force tab. It keeps nothing of the world: `rebuild` reads it again, so a flow it started
 /// goes on across the game's days while the tab stays shown.

@@ -518,6 +518,19 @@ QLabel* _basesDialogTitle(const QString& text, const QString& name, QWidget* box
   return title;
 }
 
+/// Names a dialog's count after its row `key` and puts its tap at the end of `line` and its slider,
+/// when it has one, under the line.
+void _basesPlaceCount(CountSlider* count, const QString& key, QHBoxLayout* line, QVBoxLayout* col) {
+  count->setObjectName(key + QStringLiteral("-count"));
+  count->tap()->setObjectName(key + QStringLiteral("-tap"));
+  line->addWidget(count->tap());
+  col->addLayout(line);
+  if (QSlider* slider = count->slider()) {
+    slider->setObjectName(key + QStringLiteral("-slider"));
+    col->addWidget(slider);
+  }
+}
+
 }  // namespace
 
 _Bases::_Bases(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
@@ -861,14 +874,7 @@ void _AbroadBase::_reinforce(QWidget* context) {
                                    .color = argb(Kit::teal),
                                    .detached = true},
                                   block);
-    count->setObjectName(key + QStringLiteral("-count"));
-    count->tap()->setObjectName(key + QStringLiteral("-tap"));
-    line->addWidget(count->tap());
-    col->addLayout(line);
-    if (QSlider* slider = count->slider()) {
-      slider->setObjectName(key + QStringLiteral("-slider"));
-      col->addWidget(slider);
-    }
+    _basesPlaceCount(count, key, line, col);
     content->addWidget(block);
   }
   QLabel* cost = plainLabel(QString(), 13, 800, argb(Kit::amber), box);
@@ -981,14 +987,7 @@ void _AbroadBase::_missileStrike(QWidget* context) {
                                      .color = argb(Kit::red),
                                      .detached = true},
                                     block);
-      count->setObjectName(key + QStringLiteral("-count"));
-      count->tap()->setObjectName(key + QStringLiteral("-tap"));
-      line->addWidget(count->tap());
-      col->addLayout(line);
-      if (QSlider* slider = count->slider()) {
-        slider->setObjectName(key + QStringLiteral("-slider"));
-        col->addWidget(slider);
-      }
+      _basesPlaceCount(count, key, line, col);
       content->addWidget(block);
     }
     content->addSpacing(8);

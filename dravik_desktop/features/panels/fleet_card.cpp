@@ -190,21 +190,14 @@ _FleetCard::_FleetCard(GameController& controller, const Fleet& fleet, QWidget* 
     : QWidget(parent), controller_(&controller), view_(forcesFleetView(controller, fleet)) {
   const QString id = QString::number(view_.fleet);
   const QString key = QStringLiteral("formation-fleet-") + id;
-  setObjectName(key);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(12, 10, 12, 12);
-  column->setSpacing(8);
-
-  auto* head = new QHBoxLayout;
-  head->setSpacing(10);
-  head->addWidget(new IconView(iconNamed("anchor"), 22, argb(Kit::teal), this));
-  head->addWidget(wrappedLabel(view_.title, 14.5, 800, 0xFFFFFFFF, key + QStringLiteral("-title"), this), 1);
-  QLabel* power = plainLabel(view_.power, 13, 800, argb(Kit::teal), this);
-  power->setObjectName(key + QStringLiteral("-power"));
-  head->addWidget(power);
-  column->addLayout(head);
-  if (!view_.ships.isEmpty())
-    column->addWidget(wrappedLabel(view_.ships, 12, 500, Kit::grey, key + QStringLiteral("-ships"), this));
+  QVBoxLayout* column = formationCardTop(this, {.key = key,
+                                                .icon = "anchor",
+                                                .color = Kit::teal,
+                                                .title = view_.title,
+                                                .figure = view_.power,
+                                                .figureSuffix = QStringLiteral("-power"),
+                                                .detail = view_.ships,
+                                                .detailSuffix = QStringLiteral("-ships")});
   column->addWidget(wrappedLabel(view_.mission, 12.5, 700, Kit::amber, key + QStringLiteral("-mission"), this));
 
   QPointer<_FleetCard> self(this);
@@ -246,13 +239,7 @@ _FleetCard::_FleetCard(GameController& controller, const Fleet& fleet, QWidget* 
   column->addWidget(chips);
 }
 
-void _FleetCard::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(withOpacity(argb(Kit::grey), 0.18), 1));
-  p.setBrush(withOpacity(eraCardColor(), 0.6));
-  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-}
+void _FleetCard::paintEvent(QPaintEvent*) { paintForcesCard(this); }
 
 void _FleetCard::_strait(QWidget* context) {
   if (!controller_) return;

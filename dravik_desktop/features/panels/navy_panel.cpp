@@ -18,6 +18,7 @@
 #include "core/theme/color_mix.h"
 #include "features/game/act.h"
 #include "features/game/sheet_body.h"
+#include "features/panels/fleet_card.h"
 #include "features/panels/live_page.h"
 #include "features/panels/strikes_panel.h"
 #include "features/panels/war_army_rows.h"
@@ -152,24 +153,6 @@ class _NavyOrderRow : public QAbstractButton {
 
 // ---- Texts --------------------------------------------------------------------------------------
 
-QString navyMissionText(FleetMission mission) {
-  switch (mission) {
-    case FleetMission::patrol:
-      return QStringLiteral("دورية وحماية السواحل");
-    case FleetMission::blockade:
-      return QStringLiteral("حصار بحري");
-    case FleetMission::escort:
-      return QStringLiteral("فتح المضيق وحماية الملاحة");
-    case FleetMission::closeStrait:
-      return QStringLiteral("السيطرة على مضيق");
-    case FleetMission::port:
-      return QStringLiteral("في الميناء");
-    case FleetMission::breakBlockade:
-      break;
-  }
-  return QStringLiteral("كسر الحصار");
-}
-
 double navyDeckWeight(UnitType type) { return type == UnitType::loiteringMunition ? 0.05 : 1.0; }
 
 // ---- View models --------------------------------------------------------------------------------
@@ -195,7 +178,7 @@ FleetCardView fleetCardView(const GameController& controller, const Fleet& fleet
   }
   for (const auto& [type, count] : fleet.units)
     if (count > 0) card.ships.push_back(Fmt::count(static_cast<double>(count)) + QStringLiteral(" ") + _navyUnitName(type));
-  card.mission = QStringLiteral("المهمة: ") + navyMissionText(fleet.mission);
+  card.mission = QStringLiteral("المهمة: ") + fleetMissionLabel(fleet.mission);
   if (fleet.targetCountry) card.mission += QStringLiteral(" ضد ") + qtext(state.nameOf(*fleet.targetCountry));
 
   const bool carriers = fleet.count(UnitType::carrier) >= 1;
@@ -641,13 +624,7 @@ FleetCommandCard::FleetCommandCard(GameController& controller, const Fleet& flee
   }
 }
 
-void FleetCommandCard::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(withOpacity(argb(view_.accent), 0.4), 1));
-  p.setBrush(withOpacity(eraCardColor(), 0.6));
-  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-}
+void FleetCommandCard::paintEvent(QPaintEvent*) { paintForcesCard(this, withOpacity(argb(view_.accent), 0.4)); }
 
 FleetCommand& FleetCommandCard::navy() const { return controller_->sim().navy(); }
 

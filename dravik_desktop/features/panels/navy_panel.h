@@ -42,8 +42,6 @@ inline constexpr std::int64_t kNavyFirstSalvo = 10;
 inline constexpr unsigned int kNavyRestColor = 0xFF38BDF8;
 inline constexpr unsigned int kNavySailColor = 0xFFF59E0B;
 
-/// "دورية وحماية السواحل", "حصار بحري", …: a fleet mission as the player reads it.
-QString navyMissionText(FleetMission mission);
 /// Room one aircraft takes on a deck: a twentieth of a place for a loitering munition, else one.
 double navyDeckWeight(UnitType type);
 

@@ -70,14 +70,10 @@ class _StraitCard : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     QColor frame = withOpacity(argb(Kit::grey), 0.18);
     if (hold_ == StraitHold::us) frame = argb(Kit::amber);
     if (hold_ == StraitHold::other) frame = withOpacity(argb(Kit::red), 0.5);
-    p.setPen(QPen(frame, 1.2));
-    p.setBrush(withOpacity(eraCardColor(), 0.6));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    paintForcesCard(this, frame, 1.2);
   }
 
  private:

@@ -52,6 +52,16 @@ bool _rowsStarving(const Army& army) {
 
 }  // namespace
 
+void paintForcesCard(QWidget* card, const QColor& frame, double frameWidth) {
+  QPainter p(card);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(frame, frameWidth));
+  p.setBrush(withOpacity(eraCardColor(), 0.6));
+  p.drawRoundedRect(QRectF(card->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+}
+
+void paintForcesCard(QWidget* card) { paintForcesCard(card, withOpacity(argb(Kit::grey), 0.18)); }
+
 QWidget* answerContext(QWidget* view) {
   if (SheetRoute* sheet = SheetRoute::of(view)) return sheet;
   return view ? view->window() : nullptr;
@@ -283,13 +293,7 @@ _ArmyRow::_ArmyRow(GameController& controller, const Army& army, std::optional<i
   column->addWidget(chips);
 }
 
-void _ArmyRow::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(withOpacity(argb(Kit::grey), 0.18), 1));
-  p.setBrush(withOpacity(eraCardColor(), 0.6));
-  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-}
+void _ArmyRow::paintEvent(QPaintEvent*) { paintForcesCard(this); }
 
 void _ArmyRow::run_(const ArmyChip& chip) {
   const std::int64_t army = view_.army;

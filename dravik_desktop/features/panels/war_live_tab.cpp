@@ -16,6 +16,7 @@
 #include "features/game/game_controller.h"
 #include "features/game/rush.h"
 #include "features/panels/battle_report_sheet.h"
+#include "features/panels/fleet_card.h"
 #include "features/panels/live_page.h"
 #include "features/panels/operation_sheet.h"
 #include "features/panels/war_army_rows.h"
@@ -61,24 +62,6 @@ QString _livePlural(UnitType type) {
   } catch (const std::out_of_range&) {
     return qtext(toName(type));
   }
-}
-
-QString _fleetMissionLabel(FleetMission mission) {
-  switch (mission) {
-    case FleetMission::patrol:
-      return QStringLiteral("دورية وحماية السواحل");
-    case FleetMission::blockade:
-      return QStringLiteral("حصار بحري");
-    case FleetMission::escort:
-      return QStringLiteral("فتح المضيق وحماية الملاحة");
-    case FleetMission::closeStrait:
-      return QStringLiteral("السيطرة على مضيق");
-    case FleetMission::port:
-      return QStringLiteral("في الميناء");
-    case FleetMission::breakBlockade:
-      return QStringLiteral("كسر الحصار");
-  }
-  return {};
 }
 
 QString _percent(double share) { return QString::number(std::lround(100 * share)) + QStringLiteral("%"); }
@@ -279,7 +262,7 @@ LiveTabView liveTabView(const GameController& controller) {
     row.key = QStringLiteral("live-fleet-") + QString::number(f.id);
     row.icon = iconNamed("directions_boat");
     row.color = Kit::violet;
-    row.title = _fleetMissionLabel(f.mission);
+    row.title = fleetMissionLabel(f.mission);
     if (f.targetCountry) row.title += QStringLiteral(" على ") + qtext(state.nameOf(*f.targetCountry));
     row.sub = QStringLiteral("أسطول من ") + _livePlace(state, f.base);
     row.actions.push_back({.key = QStringLiteral("live-fleet-patrol-") + QString::number(f.id),

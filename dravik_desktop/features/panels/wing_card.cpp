@@ -16,6 +16,7 @@
 #include "features/game/game_controller.h"
 #include "features/game/sheet_body.h"
 #include "features/panels/air_command.h"
+#include "features/panels/formations_tab.h"
 #include "features/panels/war_army_rows.h"
 #include "ui/chip_wrap.h"
 #include "ui/dialog_service.h"
@@ -145,21 +146,14 @@ std::vector<AirfieldRowView> airfieldRows(const GameController& controller, cons
 _WingCard::_WingCard(GameController& controller, const AirWing& wing, QWidget* parent)
     : QWidget(parent), controller_(&controller), view_(formationWingView(controller, wing)) {
   const QString key = QStringLiteral("formation-wing-") + QString::number(view_.wing);
-  setObjectName(key);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(12, 10, 12, 12);
-  column->setSpacing(8);
-
-  auto* head = new QHBoxLayout;
-  head->setSpacing(10);
-  head->addWidget(new IconView(iconNamed("local_airport"), 22, argb(Kit::sky), this));
-  head->addWidget(wrappedLabel(view_.title, 14.5, 800, 0xFFFFFFFF, key + QStringLiteral("-title"), this), 1);
-  QLabel* total = plainLabel(view_.total, 13, 800, argb(Kit::sky), this);
-  total->setObjectName(key + QStringLiteral("-total"));
-  head->addWidget(total);
-  column->addLayout(head);
-  if (!view_.aircraft.isEmpty())
-    column->addWidget(wrappedLabel(view_.aircraft, 12, 500, Kit::grey, key + QStringLiteral("-aircraft"), this));
+  QVBoxLayout* column = formationCardTop(this, {.key = key,
+                                                .icon = "local_airport",
+                                                .color = Kit::sky,
+                                                .title = view_.title,
+                                                .figure = view_.total,
+                                                .figureSuffix = QStringLiteral("-total"),
+                                                .detail = view_.aircraft,
+                                                .detailSuffix = QStringLiteral("-aircraft")});
 
   QPointer<_WingCard> self(this);
   const QPointer<GameController> target(&controller);
@@ -212,13 +206,7 @@ _WingCard::_WingCard(GameController& controller, const AirWing& wing, QWidget* p
   column->addLayout(actions);
 }
 
-void _WingCard::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(withOpacity(argb(Kit::grey), 0.18), 1));
-  p.setBrush(withOpacity(eraCardColor(), 0.6));
-  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-}
+void _WingCard::paintEvent(QPaintEvent*) { paintForcesCard(this); }
 
 void _WingCard::_pickTarget(QWidget* context) {
   if (!controller_) return;
@@ -286,26 +274,11 @@ void _WingCard::_rebase(QWidget* context) {
         QPointer<SheetRoute> route(&sheet);
         for (const AirfieldRowView& row : *rows) {
           const int province = row.province;
-          auto* button = new EraCardButton(
-              [route, province] {
+          QWidget* button = airPlaceButton(
+              body, QStringLiteral("airfield-") + QString::number(province), row.name, row.line,
+              row.own ? "flight_land" : "handshake", row.own ? Kit::sky : Kit::amber, [route, province] {
                 if (route) route->close(QVariant(province));
-              },
-              body);
-          button->setObjectName(QStringLiteral("airfield-") + QString::number(province));
-          button->setText(row.name);
-          button->setCursor(Qt::PointingHandCursor);
-          auto* line = new QHBoxLayout(button);
-          line->setContentsMargins(12, 10, 12, 10);
-          line->setSpacing(10);
-          line->addWidget(new IconView(iconNamed(row.own ? "flight_land" : "handshake"), 22,
-                                       argb(row.own ? Kit::sky : Kit::amber), button));
-          auto* texts = new QVBoxLayout;
-          texts->setSpacing(2);
-          texts->addWidget(new LineText(row.name, 14.5, 800, Qt::white, button));
-          auto* sub = new LineText(row.line, kitFont(12, 500), argb(Kit::grey), button);
-          sub->setObjectName(button->objectName() + QStringLiteral("-line"));
-          texts->addWidget(sub);
-          line->addLayout(texts, 1);
+              });
           column->addWidget(button);
         }
         column->addStretch(1);

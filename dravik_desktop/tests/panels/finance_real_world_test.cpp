@@ -13,6 +13,7 @@
 
 #include "core/qt_text.h"
 #include "features/panels/finance_sheet.h"
+#include "panels/real_world_command_test.h"
 #include "panels/real_world_panel_test.h"
 #include "support/scripted_dialogs.h"
 #include "ui/format.h"
@@ -29,25 +30,13 @@ using test::findByName;
 using test::runDeferredDeletes;
 using test::runFrame;
 
-class FinanceRealWorldTest : public test::RealWorldPanelTest {
+class FinanceRealWorldTest : public test::RealWorldCommandTest {
  protected:
-  GameState& s() { return controller->state(); }
-  CountryState& mine() { return s().countries[static_cast<std::size_t>(s().player)]; }
   int index(const char* id) { return *s().atlasRef().indexOf(std::string_view(id)); }
-  std::string saved() { return boost::json::serialize(s().toJson()); }
   _FinanceSheet* sheet() {
     for (_FinanceSheet* f : app.findChildren<_FinanceSheet*>())
       if (f->isVisible()) return f;
     return nullptr;
-  }
-  /// Refused by the executor with `text`, the world byte for byte as it was.
-  void expectRefused(const GameCommand& command, const QString& text) {
-    SCOPED_TRACE(command.t);
-    const std::string before = saved();
-    const CommandResult result = controller->sim().commands().apply(s().player, command);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(qtext(result.msg.value_or("")), text);
-    EXPECT_EQ(saved(), before);
   }
 };
 

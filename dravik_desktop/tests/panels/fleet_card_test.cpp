@@ -6,6 +6,7 @@
 
 #include "features/panels/fleet_card.h"
 #include "game/guidance_fixture.h"
+#include "panels/forces_card_fixture.h"
 #include "ui/game_sheet.h"
 
 #include "core/qt_text.h"
@@ -23,7 +24,7 @@ namespace country = fixture::country;
 using test::findByName;
 using test::runFrame;
 
-class FleetCardTest : public test::GuidanceTest {
+class FleetCardTest : public test::ForcesCardTest {
  protected:
   /// A world with one frigate fleet of ours at the west coast; `fleet` is its id.
   GameState world() {
@@ -42,27 +43,11 @@ class FleetCardTest : public test::GuidanceTest {
     c->show();
     return c;
   }
-  void goOnline() {
-    GameState& state = controller->state();
-    state.settings.online = true;
-    state.players = {state.player};
-    controller->setSession(&session);
-  }
   QString key(const char* suffix) {
     return QStringLiteral("formation-fleet-") + QString::number(fleet) + QString::fromUtf8(suffix);
   }
-  QAbstractButton* button(const QString& name) { return findByName<QAbstractButton>(&app, name); }
-  QString toast() {
-    runFrame();
-    return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString();
-  }
-  void settle() {
-    runFrame();
-    test::runDeferredDeletes();
-  }
 
   std::int64_t fleet = 0;
-  test::FakeOnlineSession session;
 };
 
 TEST_F(FleetCardTest, BlockadeChipsFollowWarsAndBlockades) {
@@ -189,14 +174,7 @@ TEST_F(FleetCardTest, PatrolIsSilentEitherWay) {
   open(std::move(s));
   goOnline();
   card();
-  for (const bool accepted : {true, false}) {
-    button(key("-patrol"))->click();
-    settle();
-    ASSERT_FALSE(session.sent.empty());
-    EXPECT_EQ(session.sent.back(), GameCommand::fleetMission(fleet, FleetMission::patrol));
-    session.answer(accepted ? CommandResult::done("ok") : CommandResult::fail("الأسطول غير موجود"));
-    EXPECT_EQ(toast(), QString()) << accepted;
-  }
+  expectSilentChip(key("-patrol"), GameCommand::fleetMission(fleet, FleetMission::patrol), "الأسطول غير موجود");
 }
 
 TEST_F(FleetCardTest, BlockadeAndBreakChipsSendTheirMissions) {

@@ -14,6 +14,7 @@
 #include "core/qt_text.h"
 #include "features/panels/good_sheet.h"
 #include "features/panels/market_sheet.h"
+#include "panels/real_world_command_test.h"
 #include "panels/real_world_panel_test.h"
 #include "ui/toggle_rows.h"
 
@@ -36,30 +37,8 @@ using test::findByName;
 using test::runDeferredDeletes;
 using test::runFrame;
 
-class MarketRealWorldTest : public test::RealWorldPanelTest {
+class MarketRealWorldTest : public test::RealWorldCommandTest {
  protected:
-  GameState& s() { return controller->state(); }
-  CountryState& mine() { return s().countries[static_cast<std::size_t>(s().player)]; }
-  std::string saved() { return boost::json::serialize(s().toJson()); }
-  template <class T>
-  T* shown() {
-    for (T* f : app.findChildren<T*>())
-      if (f->isVisible()) return f;
-    return nullptr;
-  }
-  void closeSheets() {
-    for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
-    settle();
-  }
-  /// Refused by the executor with `text`, the world byte for byte as it was.
-  void expectRefused(const GameCommand& command, const QString& text) {
-    SCOPED_TRACE(command.t);
-    const std::string before = saved();
-    const CommandResult result = controller->sim().commands().apply(s().player, command);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(qtext(result.msg.value_or("")), text);
-    EXPECT_EQ(saved(), before);
-  }
   void openMarket() {
     GameController& c = *controller;
     showGameSheet(page, [&c](SheetRoute&) -> QWidget* { return _marketFrame(c); }, 0.9);

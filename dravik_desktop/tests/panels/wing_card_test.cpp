@@ -6,6 +6,7 @@
 
 #include "features/panels/wing_card.h"
 #include "game/guidance_fixture.h"
+#include "panels/forces_card_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "ui/game_sheet.h"
 #include "ui/widgets.h"
@@ -30,7 +31,7 @@ void wingAirfield(GameState& s, int at, std::int64_t level = 3) {
   s.provinces[static_cast<std::size_t>(at)].buildings.push_back({.type = BuildingType::airBase, .level = level, .condition = 1});
 }
 
-class WingCardTest : public test::GuidanceTest {
+class WingCardTest : public test::ForcesCardTest {
  protected:
   /// A world with one wing of ours on the capital's airfield; `wing` is its id.
   GameState world(UnitMap aircraft = UnitMap{{UnitType::fighterGen4, 4}, {UnitType::bomber, 2}}) {
@@ -54,23 +55,8 @@ class WingCardTest : public test::GuidanceTest {
     c->show();
     return c;
   }
-  void goOnline() {
-    GameState& state = controller->state();
-    state.settings.online = true;
-    state.players = {state.player};
-    controller->setSession(&session);
-  }
   QString key(const char* suffix) {
     return QStringLiteral("formation-wing-") + QString::number(wing) + QString::fromUtf8(suffix);
-  }
-  QAbstractButton* button(const QString& name) { return findByName<QAbstractButton>(&app, name); }
-  QString toast() {
-    runFrame();
-    return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString();
-  }
-  void settle() {
-    runFrame();
-    test::runDeferredDeletes();
   }
   /// Picks `province` in the target picker the raid chip opened last.
   void pick(int province, const QString& name) {
@@ -80,7 +66,6 @@ class WingCardTest : public test::GuidanceTest {
   }
 
   std::int64_t wing = 0;
-  test::FakeOnlineSession session;
 };
 
 TEST_F(WingCardTest, TheRouteLine) {
@@ -175,14 +160,7 @@ TEST_F(WingCardTest, AMissionChipGoesStraightToTheController) {
   start(world());
   goOnline();
   card();
-  for (const bool accepted : {true, false}) {
-    button(key("-defend"))->click();
-    settle();
-    ASSERT_FALSE(session.sent.empty());
-    EXPECT_EQ(session.sent.back(), GameCommand::wingMission(wing, AirMission::defend));
-    session.answer(accepted ? CommandResult::done("ok") : CommandResult::fail("السرب في الجو"));
-    EXPECT_EQ(toast(), QString()) << accepted;
-  }
+  expectSilentChip(key("-defend"), GameCommand::wingMission(wing, AirMission::defend), "السرب في الجو");
 }
 
 TEST_F(WingCardTest, PickingARaidTarget) {

@@ -17,6 +17,7 @@
 #include "features/panels/inflation_sheet.h"
 #include "features/panels/market_sheet.h"
 #include "features/panels/world_economy_sheet.h"
+#include "panels/real_world_command_test.h"
 #include "panels/real_world_panel_test.h"
 
 #include "engine/commands.h"
@@ -33,29 +34,8 @@ inline namespace DRAVIK_UNITY_ID {
 
 using test::findByName;
 
-class WorldEconomyRealWorldTest : public test::RealWorldPanelTest {
+class WorldEconomyRealWorldTest : public test::RealWorldCommandTest {
  protected:
-  GameState& s() { return controller->state(); }
-  CountryState& mine() { return s().countries[static_cast<std::size_t>(s().player)]; }
-  std::string saved() { return boost::json::serialize(s().toJson()); }
-  template <class T>
-  T* shown() {
-    for (T* f : app.findChildren<T*>())
-      if (f->isVisible()) return f;
-    return nullptr;
-  }
-  void closeSheets() {
-    for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
-    settle();
-  }
-  void expectRefused(const GameCommand& command, const QString& text) {
-    SCOPED_TRACE(command.t);
-    const std::string before = saved();
-    const CommandResult result = controller->sim().commands().apply(s().player, command);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(qtext(result.msg.value_or("")), text);
-    EXPECT_EQ(saved(), before);
-  }
   int temps(const char* label) {
     return static_cast<int>(std::count_if(mine().tempModifiers.begin(), mine().tempModifiers.end(),
                                           [&](const TempModifier& t) { return t.label == label; }));
