@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 
+#include "core/theme/accent_colors.h"
 #include "features/panels/refuge_sheet.h"
 #include "game/guidance_fixture.h"
 
