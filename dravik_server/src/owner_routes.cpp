@@ -32,11 +32,10 @@ std::optional<int> DravikServer::_bodyCountry(const json::object& body) const {
 
 void DravikServer::_addOwnerRoutes() {
   auto answer = [this](HttpReply& reply, const ReplyTo& done, const json::value& v, int status = 200) {
-    _json(reply, v, status);
-    done(std::move(reply));
+    _reply(reply, done, v, status);
   };
-  auto error = [answer](HttpReply& reply, const ReplyTo& done, const std::string& text, int status) {
-    answer(reply, done, json::object{{"error", text}}, status);
+  auto error = [this](HttpReply& reply, const ReplyTo& done, const std::string& text, int status) {
+    _replyError(reply, done, text, status);
   };
 
   routes_.add("GET", "/admin/owner-summary", Access::OwnerPath,

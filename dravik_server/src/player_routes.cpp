@@ -60,21 +60,12 @@ std::size_t _prRecent(std::unordered_map<std::string, std::deque<UtcTime>>& trie
 
 void DravikServer::_addPlayerRoutes() {
   auto answer = [this](HttpReply& reply, const ReplyTo& done, const json::value& v, int status = 200) {
-    _json(reply, v, status);
-    done(std::move(reply));
+    _reply(reply, done, v, status);
   };
-  auto error = [answer](HttpReply& reply, const ReplyTo& done, const std::string& text, int status) {
-    answer(reply, done, json::object{{"error", text}}, status);
+  auto error = [this](HttpReply& reply, const ReplyTo& done, const std::string& text, int status) {
+    _replyError(reply, done, text, status);
   };
-  auto later = [this](HttpReply reply, ReplyTo done) {
-    auto shared = std::make_shared<HttpReply>(std::move(reply));
-    return [this, shared, done](const json::value& v, int status) {
-      _guard(done, [&] {
-        _json(*shared, v, status);
-        done(std::move(*shared));
-      });
-    };
-  };
+  auto later = [this](HttpReply reply, ReplyTo done) { return _replyLater(std::move(reply), std::move(done)); };
   auto account = [this](const json::object& body) { return players_->byToken(bodyText(body, "token")); };
   auto countryId = [this](int c) { return atlas_->countries[static_cast<std::size_t>(c)].id; };
 

@@ -94,8 +94,7 @@ json::object DravikServer::_appInfo(const HttpRequest& request) {
 
 void DravikServer::_addPublicRoutes() {
   auto answer = [this](HttpReply& reply, const ReplyTo& done, const json::value& v, int status = 200) {
-    _json(reply, v, status);
-    done(std::move(reply));
+    _reply(reply, done, v, status);
   };
   routes_.add("GET", "/health", Access::Public, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
     answer(reply, done, json::object{{"ok", true}, {"round", round_->id}, {"day", round_->state().day}});

@@ -60,6 +60,25 @@ void DravikServer::_json(HttpReply& reply, const json::value& value, int status)
   reply.file.clear();
 }
 
+void DravikServer::_reply(HttpReply& reply, const ReplyTo& done, const json::value& value, int status) const {
+  _json(reply, value, status);
+  done(std::move(reply));
+}
+
+void DravikServer::_replyError(HttpReply& reply, const ReplyTo& done, const std::string& text, int status) const {
+  _reply(reply, done, json::object{{"error", text}}, status);
+}
+
+std::function<void(const json::value&, int)> DravikServer::_replyLater(HttpReply reply, ReplyTo done) {
+  auto shared = std::make_shared<HttpReply>(std::move(reply));
+  return [this, shared, done](const json::value& v, int status) {
+    _guard(done, [&] {
+      _json(*shared, v, status);
+      done(std::move(*shared));
+    });
+  };
+}
+
 json::object DravikServer::_body(const HttpRequest& request) { return readBodyMap(request.body); }
 
 std::string DravikServer::_clientIp(const HttpRequest& request) {

@@ -340,6 +340,12 @@ class DravikServer {
   /// The same, waiting for the reply: for callers off the network (tests).
   HttpReply _handle(const HttpRequest& request);
   void _json(HttpReply& reply, const json::value& value, int status = 200) const;
+  /// Writes `value` into the reply and sends it.
+  void _reply(HttpReply& reply, const ReplyTo& done, const json::value& value, int status = 200) const;
+  /// Sends {"error": text} with `status`.
+  void _replyError(HttpReply& reply, const ReplyTo& done, const std::string& text, int status) const;
+  /// A reply given later, through the guard, so a failure still answers.
+  std::function<void(const json::value&, int)> _replyLater(HttpReply reply, ReplyTo done);
   /// The body as a map; a list or other value reads as {}. Throws on a body
   /// over 16,384 bytes, malformed UTF-8 or invalid JSON.
   static json::object _body(const HttpRequest& request);

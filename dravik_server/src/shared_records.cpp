@@ -423,22 +423,12 @@ void DravikServer::_registeredElsewhere(const json::object& body,
 
 void DravikServer::_addRecordRoutes() {
   auto answer = [this](HttpReply& reply, const ReplyTo& done, const json::value& v, int status = 200) {
-    _json(reply, v, status);
-    done(std::move(reply));
+    _reply(reply, done, v, status);
   };
-  auto error = [answer](HttpReply& reply, const ReplyTo& done, const std::string& text, int status) {
-    answer(reply, done, json::object{{"error", text}}, status);
+  auto error = [this](HttpReply& reply, const ReplyTo& done, const std::string& text, int status) {
+    _replyError(reply, done, text, status);
   };
-  // Replies given later run through the guard, so a failure still answers.
-  auto later = [this](HttpReply reply, ReplyTo done) {
-    auto shared = std::make_shared<HttpReply>(std::move(reply));
-    return [this, shared, done](const json::value& v, int status) {
-      _guard(done, [&] {
-        _json(*shared, v, status);
-        done(std::move(*shared));
-      });
-    };
-  };
+  auto later = [this](HttpReply reply, ReplyTo done) { return _replyLater(std::move(reply), std::move(done)); };
   auto count = [this] { return json::object{{"ok", true}, {"count", static_cast<std::int64_t>(bans.size())}}; };
 
   routes_.add("POST", "/admin/players/identity", Access::Admin,
