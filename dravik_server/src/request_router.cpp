@@ -252,6 +252,8 @@ void DravikServer::_addRoutes() {
   _addPlayerRoutes();
   _addRecoveryRoutes();
   _addRecordRoutes();
+  _addAdminRoundRoutes();
+  _addAdminSettingsRoutes();
 }
 
 }  // namespace dravik
