@@ -254,6 +254,8 @@ void DravikServer::_addRoutes() {
   _addRecordRoutes();
   _addAffairsRoutes();
   _addInterventionRoutes();
+  _addAdminRoundRoutes();
+  _addAdminSettingsRoutes();
 }
 
 }  // namespace dravik

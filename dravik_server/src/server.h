@@ -333,6 +333,26 @@ class DravikServer {
   bool closed() const;
   std::string maintenanceText() const;
 
+  // ---- player list, duplicates, builds, maintenance switch and the round's admin routes ------
+  /// Every account in the running round or banned, highest season points first.
+  json::array _adminPlayers() const;
+  /// {"list", "spare", "awayLimit", "free"}.
+  json::object _playersJson() const;
+  /// Groups of leaders that look like one person, highest score first, with the seats.
+  json::object _dupes() const;
+  /// The running work of the country the token's account leads, or the refusal.
+  std::pair<std::optional<json::object>, std::string> _builds(const std::string& token);
+  /// Moves the player's running work on by a share; the refusal, or none when done.
+  std::optional<std::string> _rushBuilds(const json::object& body);
+  /// Switches maintenance on (telling and closing every session) or off (shifting
+  /// the round and the last-seen times by the pause); waits for its saves.
+  void setMaintenance(bool on, bool closed, const std::string& message, std::int64_t minutes);
+  std::filesystem::path _maintFile() const { return dataFile("maintenance.json"); }
+  /// {"on": false}, or {"on": true, "until", "message"} with "closed": true for a closed round.
+  json::object _maintenanceJson() const;
+  void _addAdminRoundRoutes();
+  void _addAdminSettingsRoutes();
+
   // ---- requests and sessions ------------------------------------------------------------------
   /// Serves one request on the round's strand; done gets the reply exactly
   /// once, on the strand, at once or after the request's waits.

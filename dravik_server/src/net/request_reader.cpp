@@ -9,7 +9,10 @@ namespace dravik {
 namespace http = boost::beast::http;
 
 std::size_t bodyLimitFor(std::string_view target) {
-  return target.rfind("/admin/node/", 0) == 0 ? kRelayBodyLimit : std::size_t{16384};
+  if (target.rfind("/admin/node/", 0) == 0) return kRelayBodyLimit;
+  // A push service account is a whole key file.
+  if (target == "/admin/push-config") return kServiceAccountBodyLimit;
+  return std::size_t{16384};
 }
 
 ReadResult readRequestBytes(std::string_view bytes, std::string peer) {

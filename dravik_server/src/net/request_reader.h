@@ -13,8 +13,10 @@ inline constexpr std::size_t kHeaderLimit = 8192;
 /// A relayed call carries larger bodies (settings copies) than any route reads.
 inline constexpr std::size_t kRelayBodyLimit = std::size_t{1} << 20;
 inline constexpr int kConnectionsPerAddress = 64;
+inline constexpr std::size_t kServiceAccountBodyLimit = std::size_t{1} << 16;
 
-/// The body limit for a request target: 16,384 bytes, 1 MiB for the relay.
+/// The body limit for a request target: 16,384 bytes, 64 KiB for the push
+/// service account, 1 MiB for the relay.
 std::size_t bodyLimitFor(std::string_view target);
 
 enum class ReadOutcome { Complete, Incomplete, TooLarge, Malformed };

@@ -1,0 +1,293 @@
+// The administration routes over the round as a whole and its players: start,
+// change, replace, end and finish the round, its settings, the records (status,
+// winners, history, log, notices, complaints), the player list and duplicates,
+// owner actions, builds and their rush, gold, notices to every player and the
+// account recovery requests. The router has passed the administration check.
+
+#include <algorithm>
+
+#include "data/world_atlas.h"
+#include "data_files.h"
+#include "engine/sim.h"
+#include "model/json_util.h"
+#include "net/body_fields.h"
+#include "player_registry.h"
+#include "server.h"
+
+namespace dravik {
+
+namespace {
+
+constexpr std::int64_t kAdminGoldCeiling = std::int64_t{1} << 30;
+constexpr std::size_t kLongestNotice = 400;
+
+std::string _arTrim(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t\r\n\f\v");
+  if (first == std::string_view::npos) return {};
+  return std::string(s.substr(first, s.find_last_not_of(" \t\r\n\f\v") - first + 1));
+}
+
+// Characters as the owner counts them: code points, not bytes.
+std::size_t _arCharacters(std::string_view utf8) {
+  return static_cast<std::size_t>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Exactly JSON true: any other value, a text "true" among them, is no.
+bool _arIsTrue(const json::object& body, std::string_view key) {
+  const json::value* v = body.if_contains(key);
+  return v && v->is_bool() && v->get_bool();
+}
+
+json::object _arWithout(json::object body, std::initializer_list<std::string_view> keys) {
+  for (std::string_view key : keys) body.erase(key);
+  return body;
+}
+
+}  // namespace
+
+void DravikServer::_addAdminRoundRoutes() {
+  auto answer = [this](HttpReply& reply, const ReplyTo& done, const json::value& v, int status = 200) {
+    _reply(reply, done, v, status);
+  };
+  auto error = [this](HttpReply& reply, const ReplyTo& done, const std::string& text, int status) {
+    _replyError(reply, done, text, status);
+  };
+  // not yet: the owner overview; until it is built the routes that answer with it say only ok.
+  auto overview = []() -> json::value { return json::object{{"ok", true}}; };
+
+  // ---- round control -----------------------------------------------------------------------
+  routes_.add("POST", "/admin/round/start", Access::Admin,
+              [this, answer, error](const HttpRequest&, HttpReply reply, ReplyTo done) {
+                if (!round_->registration) return error(reply, done, "الجولة بدأت بالفعل", 409);
+                if (_registered().empty()) return error(reply, done, "لا يوجد مسجلون", 409);
+                _startRound();
+                _broadcast();
+                answer(reply, done, json::object{{"ok", true}});
+              });
+  routes_.add("POST", "/admin/round/update", Access::Admin,
+              [this, answer, error, overview](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                if (auto refused = _updateRound(_body(request))) return error(reply, done, *refused, 400);
+                _broadcast();
+                answer(reply, done, overview());
+              });
+  routes_.add("POST", "/admin/round/create", Access::Admin,
+              [this, answer, error, overview](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                // 1. The settings are kept even when the check below refuses.
+                settings_.apply(_arWithout(body, {"mode", "pace"}));
+                settings_.save(dataFile("settings.json"));
+                // 2.
+                if (!round_->registration && !_humans().empty() && !_arIsTrue(body, "confirm"))
+                  return error(reply, done, "الجولة الحالية جارية وفيها لاعبون: أكّد إنهاءها أولاً", 409);
+                if (round_->registration) {
+                  // 3. The signed-up accounts stay signed up for the fresh world.
+                  std::vector<std::string> kept;
+                  for (const PlayerRecord* a : _registered()) kept.push_back(a->token);
+                  const std::int64_t id = round_->id;
+                  _newRound(id);
+                  for (const std::string& token : kept)
+                    if (PlayerRecord* a = players_->byToken(token)) a->setRoundId(id);
+                  players_->save().wait();
+                } else {
+                  // 4.
+                  _finishRound();
+                }
+                // 5.
+                const json::value* start = body.if_contains("start");
+                const std::optional<UtcTime> at =
+                    start && start->is_string() ? parseUtcTime(start->get_string()) : std::nullopt;
+                if (at && round_->registration) _updateRound(json::object{{"start", writeUtcTime(*at)}});
+                // 6.
+                _log("owner created round " + std::to_string(round_->id));
+                answer(reply, done, overview());
+              });
+  routes_.add("POST", "/admin/round/end", Access::Admin,
+              [this, answer, error, overview](const HttpRequest&, HttpReply reply, ReplyTo done) {
+                if (round_->registration) return error(reply, done, "الجولة لم تبدأ بعد", 409);
+                _finishRound();
+                answer(reply, done, overview());
+              });
+  routes_.add("POST", "/admin/new-round", Access::Admin,
+              [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+                _finishRound();
+                answer(reply, done, json::object{{"ok", true}, {"round", round_->id}});
+              });
+  routes_.add("GET", "/admin/settings", Access::Admin, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    answer(reply, done, settings_.toJson());
+  });
+  routes_.add("POST", "/admin/settings", Access::Admin,
+              [this, answer](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                // Neither the mode nor the pace changes here: they belong to the next round.
+                settings_.apply(_arWithout(_body(request), {"mode", "pace"}));
+                settings_.save(dataFile("settings.json"));
+                _syncProtection();
+                markChanged();
+                const json::object now = settings_.toJson();
+                _log("settings changed: " + writeJson(now));
+                answer(reply, done, now);
+              });
+
+  // ---- records -----------------------------------------------------------------------------
+  routes_.add("GET", "/admin/status", Access::Admin, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    json::array list;
+    for (const PlayerRecord* a : _humans())
+      list.push_back(json::object{{"name", a->name},
+                                  {"country", atlas_->countries[static_cast<std::size_t>(*a->country)].id},
+                                  {"seen", writeUtcTime(a->seen)}});
+    std::int64_t connections = 0;
+    for (const auto& [token, open] : sessions) connections += static_cast<std::int64_t>(open.size());
+    answer(reply, done,
+           json::object{{"round", round_->metaJson()},
+                        {"day", round_->state().day},
+                        {"players", std::move(list)},
+                        {"connections", connections}});
+  });
+  routes_.add("GET", "/admin/winners", Access::Admin, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    saves_.drain();
+    answer(reply, done, readJsonList(dataFile("winners.json")));
+  });
+  routes_.add("GET", "/admin/history", Access::Admin, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    saves_.drain();
+    answer(reply, done, json::object{{"history", _readHistory()}, {"winners", readJsonList(dataFile("winners.json"))}});
+  });
+  routes_.add("GET", "/admin/log", Access::Admin, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    json::array lines;
+    for (const std::string& line : log_.lines()) lines.emplace_back(line);
+    answer(reply, done, json::object{{"lines", std::move(lines)}});
+  });
+  routes_.add("GET", "/admin/notices", Access::Admin, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    // Behind every notice queued so far, so the list holds them.
+    saves_.drain();
+    answer(reply, done, json::object{{"round", round_->id}, {"notices", readJsonList(dataFile("notices.json"))}});
+  });
+  routes_.add("GET", "/admin/complaints", Access::Admin,
+              [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+                saves_.drain();
+                answer(reply, done, json::object{{"list", readJsonList(dataFile("complaints.json"))}});
+              });
+
+  // ---- players -----------------------------------------------------------------------------
+  routes_.add("GET", "/admin/players", Access::Admin, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    answer(reply, done, _playersJson());
+  });
+  routes_.add("GET", "/admin/dupes", Access::Admin, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    answer(reply, done, _dupes());
+  });
+  routes_.add("POST", "/admin/players/action", Access::Admin,
+              [this, answer, error](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                // The line names the account and its country as they were before the action.
+                const std::optional<std::string> line = _actionAr(body);
+                if (auto refused = _playerAction(body)) return error(reply, done, *refused, 400);
+                if (line) _ownerAct(*line).wait();
+                json::object out{{"ok", true}};
+                for (auto& [key, value] : _playersJson()) out[key] = std::move(value);
+                answer(reply, done, out);
+              });
+  routes_.add("POST", "/admin/builds", Access::Admin,
+              [this, answer, error](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                auto [view, refused] = _builds(bodyText(_body(request), "token"));
+                if (!view) return error(reply, done, refused, 400);
+                answer(reply, done, *view);
+              });
+  routes_.add("POST", "/admin/builds/rush", Access::Admin,
+              [this, answer, error](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                if (auto refused = _rushBuilds(body)) return error(reply, done, *refused, 400);
+                json::object out{{"ok", true}};
+                if (auto [view, refused] = _builds(bodyText(body, "token")); view)
+                  for (auto& [key, value] : *view) out[key] = std::move(value);
+                answer(reply, done, out);
+              });
+  routes_.add("POST", "/admin/gold", Access::Admin,
+              [this, answer, error](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                const std::string name = _arTrim(bodyText(body, "name"));
+                const std::int64_t amount = bodyInt(body, "amount", 0);
+                // A name two accounts share gives the gold to the later one.
+                PlayerRecord* account = nullptr;
+                for (const auto& a : players_->all())
+                  if (a->name == name) account = a.get();
+                if (!account || amount == 0) return error(reply, done, "not found", 404);
+                const std::int64_t step = std::clamp(amount, -kAdminGoldCeiling, kAdminGoldCeiling);
+                account->gold = std::clamp(account->gold + step, std::int64_t{0}, kAdminGoldCeiling);
+                players_->save().wait();
+                _pushWallet(*account, "هدية: " + std::to_string(amount) + " ذهب من إدارة اللعبة");
+                answer(reply, done, json::object{{"ok", true}, {"gold", account->gold}});
+              });
+  routes_.add("POST", "/admin/broadcast", Access::Admin,
+              [this, answer, error](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                const std::string text = _arTrim(bodyText(body, "text"));
+                if (text.empty() || _arCharacters(text) > kLongestNotice)
+                  return error(reply, done, "اكتب الرسالة (حتى 400 حرف)", 400);
+                if (_arIsTrue(body, "everyone")) {
+                  const int inGame = _arIsTrue(body, "inGame") ? _broadcastMessage(text) : 0;
+                  auto later = _replyLater(std::move(reply), done);
+                  _pushEveryone(text, [this, text, inGame, later](int players, int phones) {
+                    _recordNotice(text, inGame < 1 ? "everyone" : "everyone+round", players, phones).wait();
+                    _ownerAct("إشعار للجميع: " + text).wait();
+                    later(json::object{{"ok", true}, {"sent", players}, {"phones", phones}, {"inGame", inGame}}, 200);
+                  });
+                  return;
+                }
+                const bool phone = _arIsTrue(body, "phone");
+                const int sent = _broadcastMessage(text, phone);
+                _recordNotice(text, phone ? "round+phone" : "round", sent).wait();
+                _ownerAct("إشعار للجولة: " + text).wait();
+                answer(reply, done, json::object{{"ok", true}, {"sent", sent}});
+              });
+  routes_.add("GET", "/admin/recoveries", Access::Admin,
+              [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+                json::array list;
+                for (const json::value& entry : readJsonList(dataFile("recoveries.json"))) {
+                  if (!entry.is_object()) continue;
+                  json::object item = entry.get_object();
+                  const json::value* token = item.if_contains("token");
+                  const PlayerRecord* account =
+                      token && token->is_string() ? players_->byToken(token->get_string()) : nullptr;
+                  const json::value* device = item.if_contains("device");
+                  const bool sameDevice =
+                      account && device && device->is_string() && account->device == device->get_string();
+                  // The device id opens the account: the owner sees only whether it matches.
+                  item.erase("token");
+                  item.erase("device");
+                  const std::optional<int> country = account ? _countryOf(*account) : std::nullopt;
+                  item["name"] = account ? account->name : std::string("—");
+                  item["realName"] = account ? account->rn : std::string();
+                  item["accountPhone"] = account ? account->ph : std::string();
+                  item["countryAr"] = country ? json::value(round_->state().nameOf(*country)) : json::value(nullptr);
+                  item["seen"] = account ? json::value(writeUtcTime(account->seen)) : json::value(nullptr);
+                  item["sameDevice"] = sameDevice;
+                  list.push_back(std::move(item));
+                }
+                answer(reply, done, json::object{{"list", std::move(list)}});
+              });
+  routes_.add("POST", "/admin/recoveries/decide", Access::Admin,
+              [this, answer, error](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                const json::value id = body.contains("id") ? body.at("id") : json::value(nullptr);
+                const std::string status = _arIsTrue(body, "approve") ? "approved" : "rejected";
+                bool found = false;
+                // One read-change-write on the strand, as the recovery route does it.
+                _changeRecoveries([&](json::array& list) {
+                  for (json::value& entry : list) {
+                    json::object* r = entry.if_object();
+                    const json::value* rid = r ? r->if_contains("id") : nullptr;
+                    if (!rid || *rid != id) continue;
+                    (*r)["status"] = status;
+                    (*r)["decidedAt"] = writeUtcTime(clock_());
+                    found = true;
+                    return true;
+                  }
+                  return false;
+                });
+                if (!found) return error(reply, done, "الطلب غير موجود", 404);
+                _log("owner " + status + " the account recovery " +
+                     (id.is_string() ? std::string(id.get_string()) : writeJson(id)));
+                answer(reply, done, json::object{{"ok", true}});
+              });
+}
+
+}  // namespace dravik

@@ -1,0 +1,109 @@
+// The maintenance switch: on, the clock stands still and every session is told
+// and closed; off, the round and the players' last-seen times move on by the
+// whole pause, so no game day and no absence counts for the time it stood.
+
+#include <algorithm>
+
+#include "data_files.h"
+#include "model/json_util.h"
+#include "player_registry.h"
+#include "server.h"
+#include "session.h"
+
+namespace dravik {
+
+namespace {
+
+constexpr std::int64_t kShortestMinutes = 1;
+constexpr std::int64_t kLongestMinutes = 1440;
+
+std::string _trimmedMessage(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r\n\f\v");
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t\r\n\f\v") - first + 1);
+}
+
+std::optional<UtcTime> _sinceOf(const json::object& settings) {
+  const json::value* since = settings.if_contains("since");
+  if (!since || !since->is_string()) return std::nullopt;
+  return parseUtcTime(since->get_string());
+}
+
+}  // namespace
+
+json::object DravikServer::_maintenanceJson() const {
+  if (!inMaintenance()) return json::object{{"on", false}};
+  const json::value* until = maintenance.if_contains("until");
+  json::object out{{"on", true}, {"until", until ? *until : json::value(nullptr)}, {"message", maintenanceText()}};
+  if (closed()) out["closed"] = true;
+  return out;
+}
+
+void DravikServer::setMaintenance(bool on, bool closedRound, const std::string& message, std::int64_t minutes) {
+  const UtcTime now = clock_();
+  if (on) {
+    // 1. A maintenance switched on again keeps its first start.
+    const UtcTime since = inMaintenance() ? _sinceOf(maintenance).value_or(now) : now;
+    // 2.
+    json::object next{{"on", true}, {"since", writeUtcTime(since)}};
+    if (!closedRound) {
+      const std::int64_t span = std::clamp(minutes, kShortestMinutes, kLongestMinutes);
+      next["until"] = writeUtcTime(now + std::chrono::minutes(span));
+    }
+    next["message"] = _trimmedMessage(message);
+    if (closedRound) next["closed"] = true;
+    maintenance = std::move(next);
+    // 3.
+    _save().wait();
+    // The file comes before the sessions are closed, so a server stopped
+    // half-way through still starts again in maintenance.
+    writeAtomic(_maintFile(), writeJson(maintenance));
+    // 4. A session that greets meanwhile is turned away by the same settings.
+    const json::value* until = maintenance.if_contains("until");
+    const std::string frame = writeJson(json::object{{"op", "error"},
+                                                     {"code", "maintenance"},
+                                                     {"msg", maintenanceText()},
+                                                     {"until", until ? *until : json::value(nullptr)}});
+    for (auto& [token, list] : sessions) {
+      for (_Session* s : list) {
+        s->add(frame);
+        s->socket->close(4005, "maintenance");
+      }
+    }
+    sessions.clear();
+    // 5.
+    _log("maintenance on until " + (until && until->is_string() ? std::string(until->get_string()) : "null"));
+    return;
+  }
+
+  // 1.
+  if (!inMaintenance()) {
+    writeAtomic(_maintFile(), writeJson(maintenance));
+    return;
+  }
+  // 2. An unreadable start, or one after now, pauses nothing.
+  const std::optional<UtcTime> since = _sinceOf(maintenance);
+  const auto pause = since && *since < now ? now - *since : std::chrono::microseconds(0);
+  // 3. A round waiting for its registration to close keeps its planned start.
+  if (!round_->registration) {
+    round_->start += pause;
+    round_->end += pause;
+  }
+  // 4.
+  for (const auto& a : players_->all()) {
+    if (a->round != round_->id || !(a->seen < now)) continue;
+    a->seen = std::min(a->seen + pause, now);
+  }
+  // 5.
+  players_->save();
+  maintenance = json::object{{"on", false}};
+  markChanged();
+  _save().wait();
+  // 6.
+  _log("maintenance off after " + std::to_string(std::chrono::duration_cast<std::chrono::minutes>(pause).count()) +
+       " min; round shifted");
+  // 7.
+  writeAtomic(_maintFile(), writeJson(maintenance));
+}
+
+}  // namespace dravik
