@@ -256,6 +256,7 @@ void DravikServer::_addRoutes() {
   _addInterventionRoutes();
   _addAdminRoundRoutes();
   _addAdminSettingsRoutes();
+  _addFinishRoutes();
 }
 
 }  // namespace dravik

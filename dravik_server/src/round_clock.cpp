@@ -63,8 +63,8 @@ void DravikServer::_advanceClock() {
     while (r.state().day - r.startDay < due && ran < kDaysPerStep) {
       _linkPlayers();
       r.sim->tick();
-      // not yet: the automatic defenders' day
-      // not yet: the day of every running finishing campaign of this round
+      _guardDay();
+      _finishDay();
       _routeNotices();
       _missionTick();
       _inviteTick();

@@ -183,7 +183,13 @@ void DravikServer::_readServiceFiles() {
     const json::object file = readJsonMap(dataFile("finish.json"));
     if (const json::value* list = _typed(file, "list", json::kind::array, "finish.json")) {
       for (const auto& campaign : list->get_array())
-        if (campaign.is_object()) finishes.push_back(campaign);
+        if (campaign.is_object()) {
+          try {
+            finishes.push_back(FinishCampaign::fromJson(campaign));
+          } catch (const std::exception& e) {
+            _log(std::string("finish.json: a campaign was skipped: ") + e.what());
+          }
+        }
     }
   }
   // 17. The owner key and the administrators' codes.

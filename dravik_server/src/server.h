@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "finisher.h"
 #include "fleet/node_manager.h"
 #include "game_round.h"
 #include "http_types.h"
@@ -43,7 +44,9 @@
 namespace dravik {
 
 class ChatFilter;
+struct CommandResult;
 class Credentials;
+struct GameCommand;
 class HttpClient;
 class PlayerRegistry;
 class PushSender;
@@ -480,6 +483,26 @@ class DravikServer {
   static std::string _daysAr(double days);
   void _addAffairsRoutes();
   void _addInterventionRoutes();
+  // ---- guardian countries and finishing campaigns --------------------------------------------
+  /// One game day of every guardian: the planners, its weapons and its borders. Never fails.
+  void _guardDay();
+  /// One weapons round of a guardian: orders and purchases up to the targets, within 4 % of its treasury.
+  void _guardArm(int country);
+  /// One guardian's day; throws what a planner or command throws.
+  void _guardOne(int country, std::int64_t day);
+  /// Called after every command a guardian's day runs (tests watch the commands).
+  std::function<void(int country, const GameCommand&, const CommandResult&)> onGuardCommand;
+  /// One game day of every running campaign of the current round; saves the list when one changed.
+  void _finishDay();
+  /// Drops the campaigns of other rounds and writes "finish.json"; the future completes after the write.
+  std::shared_future<void> _saveFinishes();
+  /// A campaign as the administration page shows it.
+  json::object _finishJson(const FinishCampaign& campaign) const;
+  void _addFinishRoutes();
+  /// The campaigns in the order of their start, other rounds' ones included until the next save.
+  std::vector<FinishCampaign> finishes;
+  /// By guardian id, the game day its last failure was logged.
+  std::map<std::string, std::int64_t> guardFailureLogged_;
 
   // ---- state other parts of the server read and change ---------------------------------------
   std::unordered_map<std::string, std::vector<_Session*>> sessions;
@@ -508,7 +531,6 @@ class DravikServer {
   json::object registry;
   json::array bans;
   std::set<std::string> guardians;
-  json::array finishes;
   std::string adminChatKey;  // the owner key's stored form, empty when none
   json::array adminCodes;    // their "key" in stored form, "tail" the clear key's last 4 characters
   std::string adminChatTail;  // the owner key's last 4 characters

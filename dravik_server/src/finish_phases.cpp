@@ -1,0 +1,491 @@
+// What a finishing campaign does to the world: the war step that keeps the two
+// at war, the bombardment from the sea, the missile salvos and the land
+// invasion. Everything runs through the engine's own strikes, armies and the
+// "deploy" command; the campaign's log says what happened.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "data/world_atlas.h"
+#include "engine/combat_system.h"
+#include "engine/commands.h"
+#include "engine/deploy_system.h"
+#include "engine/game_command.h"
+#include "engine/military_system.h"
+#include "engine/naval_system.h"
+#include "engine/sim.h"
+#include "engine/strike_system.h"
+#include "finisher.h"
+#include "rules/buildings.h"
+
+namespace dravik {
+
+namespace {
+
+using U = UnitType;
+
+constexpr std::int64_t kSeaStrike = 6'000;
+constexpr int kMostNewFleets = 40;
+constexpr std::int64_t kLandingCapacity = 600'000;
+constexpr int kMostWaves = 12;
+constexpr std::int64_t kLargestSalvoFactor = 65'536;
+constexpr std::int64_t kFewestSoldiers = 1'000;
+constexpr std::pair<Good, double> kGoodsFloor[] = {
+    {Good::fuel, 500'000'000}, {Good::food, 2'000'000'000}, {Good::munitions, 100'000'000}};
+// A force past this many of a type would be no finer; it also keeps the sums in range.
+constexpr double kLargestForceCount = 1e15;
+
+const std::array<std::pair<UnitType, std::int64_t>, 8> kWarships{{{U::destroyer, 300},
+                                                                   {U::frigate, 300},
+                                                                   {U::corvette, 200},
+                                                                   {U::submarine, 150},
+                                                                   {U::nuclearSubmarine, 50},
+                                                                   {U::carrier, 6},
+                                                                   {U::minesweeper, 60},
+                                                                   {U::supplyShip, 100}}};
+const std::array<std::pair<UnitType, std::int64_t>, 4> kSalvo{{{U::cruiseMissile, 3'000},
+                                                                {U::mediumRangeBallistic, 1'000},
+                                                                {U::hypersonicMissile, 500},
+                                                                {U::shortRangeBallistic, 1'000}}};
+const std::array<std::pair<UnitType, std::int64_t>, 10> kForceTemplate{{{U::infantry, 2'000'000},
+                                                                         {U::specialForces, 5'000},
+                                                                         {U::tankGen4, 5'000},
+                                                                         {U::ifv, 5'000},
+                                                                         {U::apc, 3'000},
+                                                                         {U::selfPropelledGun, 1'500},
+                                                                         {U::rocketLauncher, 1'000},
+                                                                         {U::shortRangeAirDefense, 500},
+                                                                         {U::engineers, 300},
+                                                                         {U::logistics, 500}}};
+
+// Adds to the depot without passing the largest count.
+void _supplyDepot(CountryState& c, UnitType type, std::int64_t n) {
+  const std::int64_t have = c.depotCount(type);
+  const std::int64_t room = std::numeric_limits<std::int64_t>::max() - std::max<std::int64_t>(have, 0);
+  c.addDepot(type, std::min(n, room));
+}
+
+std::int64_t _timesSaturated(std::int64_t a, std::int64_t b) {
+  std::int64_t out = 0;
+  if (__builtin_mul_overflow(a, b, &out)) return std::numeric_limits<std::int64_t>::max();
+  return out;
+}
+
+bool _standing(const BuildingInstance& b) { return b.condition > 0.2; }
+
+}  // namespace
+
+War* Finisher::_theWar(const FinishCampaign& c) const {
+  for (War& w : sim_.state.wars) {
+    if (!w.active) continue;
+    const auto& enemies = w.enemiesOf(c.by);
+    if (std::find(enemies.begin(), enemies.end(), c.at) != enemies.end()) return &w;
+  }
+  return nullptr;
+}
+
+std::vector<int> Finisher::_left(const FinishCampaign& c) const {
+  std::vector<int> out;
+  for (int p : c.targets) {
+    const ProvinceState& province = sim_.state.provinces.at(static_cast<std::size_t>(p));
+    if (!province.nuclearScar && province.controller() == c.at) out.push_back(p);
+  }
+  return out;
+}
+
+std::int64_t Finisher::_enemySoldiersAt(const FinishCampaign& c, int province) const {
+  std::int64_t n = 0;
+  for (const Army& a : sim_.state.armies)
+    if (a.province == province && a.seaTarget == -1 && sim_.state.atWar(a.owner, c.by)) n += a.soldiers();
+  return n;
+}
+
+bool Finisher::_hasDefense(int province) const {
+  for (const BuildingInstance& b : sim_.state.provinces.at(static_cast<std::size_t>(province)).buildings) {
+    if (!_standing(b)) continue;
+    const BuildingEffects& effects = buildingDef(b.type).effects;
+    if (effects.contains("airDefense") || effects.contains("radar")) return true;
+  }
+  return false;
+}
+
+void Finisher::_war(FinishCampaign& c) {
+  GameState& s = sim_.state;
+  for (int k : {c.by, c.at}) {
+    if (SeasonRecord* r = s.seasonRecords.get(k)) r->waived = true;
+    s.shields.erase(k);
+  }
+  War* war = _theWar(c);
+  if (!war) {
+    War fresh;
+    fresh.id = s.newId();
+    fresh.name = "حرب " + _name(c.by) + " و" + _name(c.at);
+    fresh.attackers = {c.by};
+    fresh.defenders = {c.at};
+    fresh.goal = WarGoalType::annexProvinces;
+    fresh.startDay = _today();
+    s.wars.push_back(std::move(fresh));
+    war = &s.wars.back();
+    for (Treaty& t : s.treaties) {
+      if (!t.active) continue;
+      if ((t.a == c.by && t.b == c.at) || (t.a == c.at && t.b == c.by)) {
+        t.active = false;
+        t.endDay = _today();
+      }
+    }
+    s.invalidateTreaties();
+    s.setRelation(c.by, c.at, std::min(s.relation(c.by, c.at), -80.0));
+    sim_.notify(c.at, SimNotice(NoticeKind::war, _name(c.by) + " أعلنت الحرب علينا!", {.pause = true, .alert = true}));
+    s.addNews(NewsItem(_today(), NewsKind::war, "عاجل: " + _name(c.by) + " تعلن الحرب على " + _name(c.at),
+                       NewsOptions{.bodyAr = "", .countries = {c.by, c.at}, .importance = 3}));
+    c.note(_today(), "أُعلنت الحرب");
+  }
+  war->ceasefireUntil = -1;
+  // The shield of absent players never engages while the campaign runs.
+  s.stats.insertOrAssign("awayLossDay_" + std::to_string(c.at), static_cast<double>(_today()));
+  s.stats.insertOrAssign("awayLoss_" + std::to_string(c.at), -1'000'000'000.0);
+}
+
+StrikeResult Finisher::_fromSea(const FinishCampaign& c, int province, StrikeTarget kind, std::int64_t count) {
+  GameState& s = sim_.state;
+  CountryState& attacker = s.countries.at(static_cast<std::size_t>(c.by));
+  if (c.supplied && attacker.depotCount(U::cruiseMissile) < count) _supplyDepot(attacker, U::cruiseMissile, _timesSaturated(4, count));
+  count = std::min(count, attacker.depotCount(U::cruiseMissile));
+  if (count <= 0) return StrikeResult{0, 0, "لا صواريخ كروز في المخزن"};
+  const std::int64_t id = s.newId();
+  s.fleets.emplace_back(id, c.by, province, FleetMission::patrol,
+                        UnitMap{{U::destroyer, 60}, {U::nuclearSubmarine, 20}, {U::frigate, 40}});
+  auto drop = [&] {
+    std::erase_if(s.fleets, [id](const Fleet& f) { return f.id == id; });
+    sim_.military().invalidatePower();
+  };
+  try {
+    StrikeResult r = sim_.strikes().launch(c.by, province, UnitMap{{U::cruiseMissile, count}}, kind, {}, std::nullopt, id);
+    drop();
+    return r;
+  } catch (...) {
+    drop();
+    throw;
+  }
+}
+
+void Finisher::_naval(FinishCampaign& c) {
+  GameState& s = sim_.state;
+  std::int64_t fired = 0;
+  std::int64_t hit = 0;
+  int bombed = 0;
+  for (int p : _left(c)) {
+    const ProvinceState& province = s.provinces[static_cast<std::size_t>(p)];
+    std::vector<StrikeTarget> kinds;
+    if (_hasDefense(p) || _enemySoldiersAt(c, p) > 0) kinds.push_back(StrikeTarget::airDefense);
+    bool airBase = false;
+    bool military = false;
+    for (const BuildingInstance& b : province.buildings) {
+      if (!_standing(b)) continue;
+      airBase = airBase || b.type == BuildingType::airBase;
+      military = military || buildingDef(b.type).category == BuildingCategory::military;
+    }
+    if (airBase) kinds.push_back(StrikeTarget::airBase);
+    if (military) kinds.push_back(StrikeTarget::military);
+    if (kinds.empty()) continue;
+    for (StrikeTarget kind : kinds) {
+      for (int i = 0; i < (kind == StrikeTarget::airDefense ? 2 : 1); ++i) {
+        const StrikeResult r = _fromSea(c, p, kind, kSeaStrike);
+        fired += r.launched;
+        hit += r.launched - r.intercepted;
+      }
+    }
+    ++bombed;
+  }
+  if (bombed > 0) {
+    c.note(_today(), "القصف البحري على قواعد الدفاع في " + std::to_string(bombed) + " إقليماً: أُطلق " +
+                         fmt(static_cast<double>(fired)) + " صاروخ وأصاب " + fmt(static_cast<double>(hit)));
+  } else {
+    c.note(_today(), "القصف البحري: لا قواعد دفاع في الأقاليم المستهدفة");
+  }
+  int blockading = 0;
+  for (Fleet& f : s.fleets) {
+    if (f.owner != c.by || f.units.empty()) continue;
+    f.mission = FleetMission::blockade;
+    f.targetCountry = c.at;
+    ++blockading;
+  }
+  int made = 0;
+  std::vector<int> coast;
+  for (int p : _ownProvinces(c.by))
+    if (sim_.atlas().provinces[static_cast<std::size_t>(p)].coastal) coast.push_back(p);
+  if (c.supplied && !coast.empty()) {
+    std::int64_t multiplier = 1;
+    while (made < kMostNewFleets && !sim_.naval().hasNavalSuperiority(c.by, c.at)) {
+      UnitMap ships;
+      for (const auto& [type, n] : kWarships) ships.insertOrAssign(type, n * multiplier);
+      s.fleets.emplace_back(s.newId(), c.by, coast[static_cast<std::size_t>(made) % coast.size()],
+                            FleetMission::blockade, std::move(ships));
+      s.fleets.back().targetCountry = c.at;
+      sim_.military().invalidatePower();
+      ++made;
+      if (made % 5 == 0) multiplier *= 4;
+    }
+    if (sim_.military().seaLift(c.by, true) < kLandingCapacity) {
+      s.fleets.emplace_back(s.newId(), c.by, coast[0], FleetMission::patrol,
+                            UnitMap{{U::amphibiousShip, 100'000}, {U::supplyShip, 10'000}, {U::destroyer, 200}});
+      sim_.military().invalidatePower();
+    }
+    CountryState& attacker = s.countries[static_cast<std::size_t>(c.by)];
+    attacker.readiness = std::max(attacker.readiness, 100.0);
+  }
+  sim_.index.rebuild();
+  std::string line = "الأساطيل: " + std::to_string(blockading) + " أسطولاً يحاصر " + _name(c.at);
+  if (made > 0) line += " و" + std::to_string(made) + " أسطولاً حربياً جديداً";
+  line += std::string("؛ التفوق البحري ") + (sim_.naval().hasNavalSuperiority(c.by, c.at) ? "لنا" : "ليس لنا بعد");
+  c.note(_today(), line);
+}
+
+void Finisher::_missiles(FinishCampaign& c, const std::vector<int>& left, bool quiet) {
+  GameState& s = sim_.state;
+  CountryState& attacker = s.countries.at(static_cast<std::size_t>(c.by));
+  std::int64_t fired = 0;
+  std::int64_t hit = 0;
+  bool launched = false;
+  auto soldiers = [&] {
+    std::int64_t n = 0;
+    for (int p : left) n += _enemySoldiersAt(c, p);
+    return n;
+  };
+  auto salvo = [&](int p, StrikeTarget kind, std::int64_t m) {
+    UnitMap weapons;
+    for (const auto& [type, base] : kSalvo) {
+      if (!sim_.strikes().inRange(c.by, p, type)) continue;
+      const std::int64_t wanted = _timesSaturated(base, m);
+      if (c.supplied && attacker.depotCount(type) < wanted) _supplyDepot(attacker, type, _timesSaturated(4, wanted));
+      const std::int64_t take = std::min(wanted, attacker.depotCount(type));
+      if (take > 0) weapons.insertOrAssign(type, take);
+    }
+    const StrikeResult r = weapons.empty() ? _fromSea(c, p, kind, _timesSaturated(kSeaStrike, m))
+                                           : sim_.strikes().launch(c.by, p, weapons, kind);
+    fired += r.launched;
+    hit += r.launched - r.intercepted;
+    launched = launched || r.launched > 0;
+    return r.launched > 0;
+  };
+  const std::int64_t before = soldiers();
+  for (int p : left) {
+    if (_hasDefense(p)) salvo(p, StrikeTarget::airDefense, 1);
+    std::int64_t m = 1;
+    for (int wave = 0; wave < kMostWaves; ++wave) {
+      const std::int64_t there = _enemySoldiersAt(c, p);
+      if (there < kFewestSoldiers) break;
+      if (!salvo(p, StrikeTarget::army, m)) break;
+      if (static_cast<double>(_enemySoldiersAt(c, p)) > 0.85 * static_cast<double>(there) && m < kLargestSalvoFactor)
+        m *= 4;
+    }
+  }
+  if (quiet && !launched) return;
+  c.note(_today(), "القصف الصاروخي على الجيوش والدفاعات: أُطلق " + fmt(static_cast<double>(fired)) + " صاروخ وأصاب " +
+                       fmt(static_cast<double>(hit)) + "؛ جنود العدو في الأهداف " + fmt(static_cast<double>(before)) +
+                       " ← " + fmt(static_cast<double>(soldiers())));
+}
+
+std::vector<UnitType> Finisher::_landTypes() const {
+  if (_medieval())
+    return {U::infantry, U::ifv, U::apc, U::specialForces, U::tankGen3, U::tankGen4, U::selfPropelledGun,
+            U::engineers, U::rocketLauncher, U::logistics};
+  return {U::infantry, U::specialForces, U::apc, U::ifv, U::tankGen3, U::tankGen4, U::selfPropelledGun,
+          U::rocketLauncher, U::shortRangeAirDefense, U::longRangeAirDefense, U::missileDefense,
+          U::electronicWarfare, U::engineers, U::logistics, U::manpadsInfantry, U::aaVehicle};
+}
+
+void Finisher::_invade(FinishCampaign& c, bool quiet) {
+  GameState& s = sim_.state;
+  const WorldAtlas& atlas = sim_.atlas();
+  MilitarySystem& military = sim_.military();
+  {
+    CountryState& attacker = s.countries.at(static_cast<std::size_t>(c.by));
+    if (c.supplied) {
+      for (const auto& [good, least] : kGoodsFloor) {
+        double& stock = attacker.stock[enumIndex(good)];
+        stock = std::max(stock, least);
+      }
+      attacker.readiness = std::max(attacker.readiness, 100.0);
+    }
+  }
+  auto coming = [&](int p) {
+    for (const Army& a : s.armies) {
+      if (a.owner != c.by || a.retreating) continue;
+      if (a.landingGoal == p || a.seaTarget == p || (!a.path.empty() && a.path.back() == p) ||
+          (a.province == p && a.path.empty() && a.seaTarget == -1))
+        return true;
+    }
+    return false;
+  };
+  std::vector<std::pair<std::int64_t, int>> ranked;
+  for (int p : _left(c))
+    if (!coming(p)) ranked.emplace_back(_enemySoldiersAt(c, p), p);
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+
+  const std::vector<UnitType> landTypes = _landTypes();
+  auto isLand = [&](UnitType t) { return std::find(landTypes.begin(), landTypes.end(), t) != landTypes.end(); };
+  UnitMap templ;
+  for (const auto& [type, n] : kForceTemplate)
+    if (isLand(type)) templ.insertOrAssign(type, n);
+  const double templatePower = std::max(1.0, MilitarySystem::powerOf(templ));
+
+  std::vector<std::int64_t> idle;
+  if (!c.supplied) {
+    for (const Army& a : s.armies) {
+      if (a.owner != c.by || !a.path.empty() || a.seaTarget != -1 || a.retreating) continue;
+      if (a.soldiers() < kFewestSoldiers || sim_.combat().inBattle(a)) continue;
+      if (s.provinces[static_cast<std::size_t>(a.province)].controller() != c.by) continue;
+      idle.push_back(a.id);
+    }
+  }
+  // The quickest feasible plan of the army, ties to the earlier mode; the first blocker met goes to reason.
+  auto bestPlan = [&](const Army& army, int target, std::optional<std::string>* reason) -> std::optional<DeployPlan> {
+    std::optional<DeployPlan> best;
+    for (DeployMode mode : {DeployMode::land, DeployMode::sea, DeployMode::air}) {
+      DeployPlan plan = sim_.deploy().plan(army, target, mode);
+      if (plan.blocker) {
+        if (reason && !*reason) *reason = plan.blocker;
+        continue;
+      }
+      if (!best || plan.days < best->days) best = std::move(plan);
+    }
+    return best;
+  };
+  auto deploy = [&](std::int64_t armyId, int target, DeployMode mode) {
+    return sim_.commands().apply(c.by, GameCommand::deploy(armyId, target, mode));
+  };
+  auto armyOf = [&](std::int64_t id) -> Army* {
+    for (Army& a : s.armies)
+      if (a.id == id) return &a;
+    return nullptr;
+  };
+
+  int sent = 0;
+  std::vector<std::string> failures;
+  for (std::size_t i = 0; i < ranked.size(); ++i) {
+    const int target = ranked[i].second;
+    const std::int64_t r = static_cast<std::int64_t>(ranked.size() - i);
+    const std::string targetName = atlas.provinces[static_cast<std::size_t>(target)].nameAr;
+
+    if (!c.supplied) {
+      std::stable_sort(idle.begin(), idle.end(), [&](std::int64_t a, std::int64_t b) {
+        return atlas.distanceKm(armyOf(a)->province, target) < atlas.distanceKm(armyOf(b)->province, target);
+      });
+      bool went = false;
+      for (auto it = idle.begin(); it != idle.end(); ++it) {
+        Army* army = armyOf(*it);
+        const std::optional<DeployPlan> plan = bestPlan(*army, target, nullptr);
+        if (!plan) continue;
+        if (!deploy(*it, target, plan->mode).ok) continue;
+        if (Army* moved = armyOf(*it)) moved->stance = ArmyStance::attack;
+        idle.erase(it);
+        went = true;
+        break;
+      }
+      if (went) {
+        ++sent;
+        continue;
+      }
+    }
+
+    std::vector<int> starts;
+    auto addStart = [&](int p) {
+      if (std::find(starts.begin(), starts.end(), p) == starts.end()) starts.push_back(p);
+    };
+    std::vector<int> own = _ownProvinces(c.by);
+    std::stable_sort(own.begin(), own.end(),
+                     [&](int a, int b) { return atlas.distanceKm(a, target) < atlas.distanceKm(b, target); });
+    for (std::size_t k = 0; k < own.size() && k < 4; ++k) addStart(own[k]);
+    const int capital = atlas.countries.at(static_cast<std::size_t>(c.by)).capitalProvince;
+    if (capital >= 0 && capital < static_cast<int>(s.provinces.size()) &&
+        s.provinces[static_cast<std::size_t>(capital)].controller() == c.by)
+      addStart(capital);
+    int coasts = 0;
+    for (int p : _ownProvinces(c.by)) {
+      if (coasts == 2) break;
+      if (!atlas.provinces[static_cast<std::size_t>(p)].coastal) continue;
+      addStart(p);
+      ++coasts;
+    }
+
+    CountryState& attacker = s.countries[static_cast<std::size_t>(c.by)];
+    UnitMap force;
+    if (!c.supplied) {
+      for (UnitType type : landTypes) {
+        const std::int64_t have = attacker.depotCount(type);
+        if (have >= 1) force.insertOrAssign(type, std::max<std::int64_t>(1, have / r));
+      }
+      if (force.valueOr(U::infantry, 0) < kFewestSoldiers) {
+        failures.push_back(targetName + ": لا جيوش ولا جنود متاحون");
+        continue;
+      }
+    } else {
+      double enemy = 0;
+      auto addEnemies = [&](int p) {
+        for (const Army& a : s.armies)
+          if (a.province == p && a.seaTarget == -1 && s.atWar(a.owner, c.by)) enemy += MilitarySystem::powerOf(a.units);
+      };
+      addEnemies(target);
+      for (int n : atlas.provinces[static_cast<std::size_t>(target)].neighbors) addEnemies(n);
+      const double factor = std::max(0.25, enemy * 5 / templatePower);
+      for (const auto& [type, n] : templ) {
+        const double wanted = std::min(kLargestForceCount, std::round(static_cast<double>(n) * factor));
+        force.insertOrAssign(type, std::max<std::int64_t>(1, static_cast<std::int64_t>(wanted)));
+      }
+      for (const auto& [type, n] : force) _supplyDepot(attacker, type, n);
+      military.invalidatePower();
+    }
+
+    std::optional<std::string> reason;
+    bool went = false;
+    for (int start : starts) {
+      Army& made = military.createArmy(c.by, start, force, "قوة الإنهاء · " + targetName);
+      const std::int64_t id = made.id;
+      const std::optional<DeployPlan> plan = bestPlan(made, target, &reason);
+      if (plan) {
+        const CommandResult result = deploy(id, target, plan->mode);
+        if (result.ok) {
+          if (Army* army = armyOf(id)) {
+            army->organization = 1;
+            army->morale = 1;
+            army->stance = ArmyStance::attack;
+          }
+          went = true;
+          break;
+        }
+        reason = result.msg.value_or("");
+      }
+      if (Army* army = armyOf(id)) {
+        CountryState& owner = s.countries[static_cast<std::size_t>(c.by)];
+        for (const auto& [type, n] : army->units) _supplyDepot(owner, type, n);
+        std::erase_if(s.armies, [id](const Army& a) { return a.id == id; });
+        military.invalidatePower();
+        sim_.index.rebuild();
+      }
+    }
+    if (went) {
+      ++sent;
+      continue;
+    }
+    failures.push_back(targetName + ": " + (reason && !reason->empty() ? *reason : std::string("لا طريق")));
+    if (c.supplied) {
+      CountryState& owner = s.countries[static_cast<std::size_t>(c.by)];
+      for (const auto& [type, n] : force) owner.addDepot(type, -std::min(n, owner.depotCount(type)));
+      military.invalidatePower();
+    }
+  }
+  if (quiet && sent == 0 && failures.empty()) return;
+  std::string line = "الاقتحام البري: أُرسلت قوات إلى " + std::to_string(sent) + " إقليماً";
+  if (!failures.empty()) {
+    line += "؛ تعذر " + std::to_string(failures.size()) + ": ";
+    for (std::size_t k = 0; k < failures.size() && k < 5; ++k) line += (k ? "، " : "") + failures[k];
+    if (failures.size() > 5) line += "…";
+  }
+  c.note(_today(), line);
+}
+
+}  // namespace dravik

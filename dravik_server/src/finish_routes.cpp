@@ -1,0 +1,254 @@
+// The finishing tool's administration routes, the campaigns' daily step, their
+// file and their view for the administration page. The router has passed the
+// administration check; each request gets a fresh Finisher over the round.
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <ranges>
+
+#include "data/world_atlas.h"
+#include "data_files.h"
+#include "engine/sim.h"
+#include "model/enum_table.h"
+#include "model/json_util.h"
+#include "net/body_fields.h"
+#include "player_record.h"
+#include "server.h"
+
+namespace dravik {
+
+namespace {
+
+const char* const kFinishNoCountry = "الدولة غير موجودة";
+const char* const kFinishPickBoth = "اختر الدولتين";
+const char* const kFinishNotStarted = "الجولة لم تبدأ بعد";
+const char* const kFinishRunning = "هذا الهجوم جارٍ بالفعل: أوقفه أولاً لتبدأ غيره";
+const char* const kFinishNoCampaign = "الهجوم غير موجود";
+const char* const kFinishStoppedNote = "أوقفه المالك (الحرب تبقى قائمة والقوات في أماكنها)";
+constexpr double kFinishLargestGift = 1e15;
+constexpr std::size_t kFinishLinesShown = 40;
+
+std::string _finishUpper(std::string id) {
+  std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return id;
+}
+
+std::optional<int> _finishCountry(const Sim& sim, const std::string& id) {
+  const std::optional<int> found = sim.atlas().indexOf(std::string_view(_finishUpper(id)));
+  if (!found || *found >= sim.state.n()) return std::nullopt;
+  return found;
+}
+
+std::string _finishQuery(std::string_view query, std::string_view key) {
+  for (auto part : std::views::split(query, '&')) {
+    const std::string_view item(part.begin(), part.end());
+    if (item.size() > key.size() && item.substr(0, key.size()) == key && item[key.size()] == '=')
+      return std::string(item.substr(key.size() + 1));
+  }
+  return {};
+}
+
+std::string _finishCode(const Sim& sim, int country) {
+  const auto& countries = sim.atlas().countries;
+  return country >= 0 && country < static_cast<int>(countries.size()) ? countries[static_cast<std::size_t>(country)].id
+                                                                       : std::string();
+}
+
+}  // namespace
+
+json::object DravikServer::_finishJson(const FinishCampaign& c) const {
+  const Sim& sim = *round_->sim;
+  const GameState& s = sim.state;
+  std::int64_t taken = 0;
+  for (int p : c.targets)
+    if (p >= 0 && p < static_cast<int>(s.provinces.size()) && s.provinces[static_cast<std::size_t>(p)].controller() == c.by)
+      ++taken;
+  json::array lines;
+  for (auto it = c.log.rbegin(); it != c.log.rend() && lines.size() < kFinishLinesShown; ++it) lines.push_back(json::string(*it));
+  return json::object{{"id", c.id},
+                      {"by", _finishCode(sim, c.by)},
+                      {"byAr", s.nameOf(c.by)},
+                      {"at", _finishCode(sim, c.at)},
+                      {"atAr", s.nameOf(c.at)},
+                      {"targets", static_cast<std::int64_t>(c.targets.size())},
+                      {"taken", taken},
+                      {"status", c.status},
+                      {"phase", c.phase},
+                      {"supply", c.supplied},
+                      {"start", writeUtcTime(c.start)},
+                      {"log", std::move(lines)}};
+}
+
+std::shared_future<void> DravikServer::_saveFinishes() {
+  const std::int64_t current = round_->id;
+  std::erase_if(finishes, [current](const FinishCampaign& c) { return c.round != current; });
+  json::array list;
+  for (const FinishCampaign& c : finishes) list.push_back(c.toJson());
+  return saves_.push([this, file = dataFile("finish.json"), text = writeJson(json::object{{"list", std::move(list)}})] {
+    try {
+      writeAtomic(file, text);
+    } catch (const std::exception& e) {
+      _log(std::string("finish.json not written: ") + e.what());
+      throw;
+    }
+  });
+}
+
+void DravikServer::_finishDay() {
+  bool changed = false;
+  const UtcTime at = now();
+  for (FinishCampaign& c : finishes) {
+    if (c.round != round_->id || !c.running()) continue;
+    try {
+      Finisher finisher(*round_->sim);
+      changed = finisher.day(c, at) || changed;
+    } catch (const std::exception& e) {
+      // The campaign stays running and tries again the next day.
+      c.note(round_->state().day, std::string("خطأ: ") + e.what());
+      changed = true;
+    }
+  }
+  if (changed) _saveFinishes();
+}
+
+void DravikServer::_addFinishRoutes() {
+  auto answer = [this](HttpReply& reply, const ReplyTo& done, const json::value& v, int status = 200) {
+    _reply(reply, done, v, status);
+  };
+  auto error = [this](HttpReply& reply, const ReplyTo& done, const std::string& text, int status) {
+    _replyError(reply, done, text, status);
+  };
+
+  routes_.add("GET", "/admin/finish", Access::Admin, [this, answer, error](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    if (round_->registration) return error(reply, done, kFinishNotStarted, 409);
+    // A later account of the same country wins.
+    std::map<int, std::string> leaders;
+    for (const PlayerRecord* a : _humans())
+      if (a->country) leaders[static_cast<int>(*a->country)] = a->name;
+    Finisher finisher(*round_->sim);
+    json::array campaigns;
+    for (auto it = finishes.rbegin(); it != finishes.rend(); ++it)
+      if (it->round == round_->id) campaigns.push_back(_finishJson(*it));
+    const GameState& s = round_->state();
+    answer(reply, done,
+           json::object{{"round", round_->id},
+                        {"day", s.day},
+                        {"medieval", s.medieval()},
+                        {"countries", finisher.countries([&](int c) -> std::optional<std::string> {
+                           auto it = leaders.find(c);
+                           return it == leaders.end() ? std::nullopt : std::optional<std::string>(it->second);
+                         })},
+                        {"catalog", finisher.catalog()},
+                        {"campaigns", std::move(campaigns)}});
+  });
+
+  routes_.add("GET", "/admin/finish/country", Access::Admin,
+              [this, answer, error](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const std::optional<int> c = _finishCountry(*round_->sim, _finishQuery(request.query, "c"));
+                if (!c || round_->registration) return error(reply, done, kFinishNoCountry, 404);
+                answer(reply, done, Finisher(*round_->sim).country(*c));
+              });
+
+  routes_.add("POST", "/admin/finish/give", Access::Admin,
+              [this, answer, error](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                const std::optional<int> c = _finishCountry(*round_->sim, bodyText(body, "country"));
+                if (!c || round_->registration) return error(reply, done, kFinishNoCountry, 404);
+                UnitMap units;
+                if (const json::value* given = body.if_contains("units"); given && !given->is_null()) {
+                  if (!given->is_object()) throw std::runtime_error("field \"units\" is not an object");
+                  for (const auto& [key, value] : given->get_object()) {
+                    const std::optional<UnitType> type = fromName<UnitType>(std::string_view(key));
+                    if (!type || !isJsonNumber(value)) continue;
+                    const double n = jsonReal(value);
+                    if (!(n >= 1)) continue;
+                    units.insertOrAssign(*type, std::llround(std::min(n, kFinishLargestGift)));
+                  }
+                }
+                std::optional<int> province;
+                if (const json::value* p = body.if_contains("province"); p && !p->is_null()) {
+                  const std::int64_t n = bodyInt(body, "province");
+                  if (n >= 0 && n < static_cast<std::int64_t>(round_->state().provinces.size())) province = static_cast<int>(n);
+                }
+                const json::value* spreadValue = body.if_contains("spread");
+                const bool spread = spreadValue && spreadValue->is_bool() && spreadValue->get_bool();
+                Finisher finisher(*round_->sim);
+                std::string text;
+                try {
+                  text = finisher.give(*c, units, province, spread);
+                } catch (const FinishRefusal& refusal) {
+                  return error(reply, done, refusal.what(), 400);
+                }
+                markChanged();
+                _broadcast();
+                _save().wait();
+                std::string entries;
+                for (const auto& [type, n] : units)
+                  entries += (entries.empty() ? "" : " ") + std::string(toName(type)) + "=" + std::to_string(n);
+                _log("owner (finish) armed " + _finishCode(*round_->sim, *c) + ": " + entries);
+                answer(reply, done, json::object{{"ok", true}, {"msg", text}, {"country", finisher.country(*c)}});
+              });
+
+  routes_.add("POST", "/admin/finish/attack", Access::Admin,
+              [this, answer, error](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                Sim& sim = *round_->sim;
+                const std::optional<int> by = _finishCountry(sim, bodyText(body, "by"));
+                const std::optional<int> at = _finishCountry(sim, bodyText(body, "at"));
+                if (!by || !at || round_->registration) return error(reply, done, kFinishPickBoth, 404);
+                for (const FinishCampaign& c : finishes)
+                  if (c.round == round_->id && c.running() && c.by == *by && c.at == *at)
+                    return error(reply, done, kFinishRunning, 409);
+                std::int64_t id = 1;
+                for (const FinishCampaign& c : finishes) id = std::max(id, c.id + 1);
+                std::vector<int> provinces;
+                if (const json::value* list = body.if_contains("provinces"); list && !list->is_null()) {
+                  if (!list->is_array()) throw std::runtime_error("field \"provinces\" is not a list");
+                  for (const json::value& p : list->get_array()) provinces.push_back(jsonInt32(p));
+                }
+                const json::value* supplyValue = body.if_contains("supply");
+                const bool supply = !(supplyValue && supplyValue->is_bool() && !supplyValue->get_bool());
+                FinishCampaign campaign;
+                try {
+                  campaign = Finisher(sim).start(*at, *by, id, round_->id, supply, provinces, now());
+                } catch (const FinishRefusal& refusal) {
+                  return error(reply, done, refusal.what(), 400);
+                }
+                finishes.push_back(std::move(campaign));
+                const FinishCampaign& made = finishes.back();
+                const std::size_t targets = made.targets.size();
+                const json::object view = _finishJson(made);
+                _routeNotices();
+                markChanged();
+                _broadcast();
+                _save().wait();
+                _saveFinishes().wait();
+                _log("owner (finish) attack " + _finishCode(sim, *by) + " → " + _finishCode(sim, *at) + ": " +
+                     std::to_string(targets) + " provinces, supply " + (supply ? "true" : "false"));
+                answer(reply, done, json::object{{"ok", true}, {"campaign", view}});
+              });
+
+  routes_.add("POST", "/admin/finish/stop", Access::Admin,
+              [this, answer, error](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                const json::value* idValue = body.if_contains("id");
+                const bool given = idValue && !idValue->is_null();
+                const std::int64_t id = bodyInt(body, "id");
+                auto it = std::find_if(finishes.begin(), finishes.end(), [&](const FinishCampaign& c) {
+                  return given && c.id == id && c.round == round_->id;
+                });
+                if (it == finishes.end()) return error(reply, done, kFinishNoCampaign, 404);
+                if (it->running()) {
+                  it->setStatus("stopped");
+                  it->note(round_->state().day, kFinishStoppedNote);
+                  const json::object view = _finishJson(*it);
+                  _saveFinishes().wait();
+                  _log("owner (finish) stopped attack " + std::to_string(id));
+                  return answer(reply, done, json::object{{"ok", true}, {"campaign", view}});
+                }
+                answer(reply, done, json::object{{"ok", true}, {"campaign", _finishJson(*it)}});
+              });
+}
+
+}  // namespace dravik

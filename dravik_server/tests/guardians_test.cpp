@@ -1,0 +1,221 @@
+// Guardian countries on the game's own world: the commands their day runs and
+// on which days, what their planning day leaves in the budget and the
+// capacity works, the weapons round with its budget and targets, and the
+// failure log. The test's thread is the round's strand.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "data/world_atlas.h"
+#include "engine/commands.h"
+#include "engine/game_command.h"
+#include "engine/military_system.h"
+#include "engine/sim.h"
+#include "rules/units.h"
+#include "server_fixture.h"
+
+namespace dravik::testing {
+inline namespace DRAVIK_UNITY_ID {
+
+struct Guarded {
+  Guarded() : f(true) {
+    f.open();
+    server().onGuardCommand = [this](int, const GameCommand& command, const CommandResult& result) {
+      std::string text = command.t;
+      if (const json::value* c = command.a.if_contains("c")) text += ":" + std::string(c->as_string());
+      if (const json::value* s = command.a.if_contains("s")) text += ":" + std::string(s->as_string());
+      ran.push_back(text + (result.ok ? "" : " refused"));
+    };
+  }
+  DravikServer& server() { return *f.server; }
+  Sim& sim() { return *server().round().sim; }
+  GameState& s() { return sim().state; }
+  int idx(const char* id) { return *sim().atlas().indexOf(std::string_view(id)); }
+  CountryState& country(const char* id) { return s().countries[static_cast<std::size_t>(idx(id))]; }
+  void war(const char* a, const char* b) {
+    War w;
+    w.id = s().newId();
+    w.attackers = {idx(a)};
+    w.defenders = {idx(b)};
+    s().wars.push_back(w);
+  }
+  void day(std::int64_t d) {
+    ran.clear();
+    s().day = d;
+    server()._guardDay();
+  }
+  ServerFixture f;
+  std::vector<std::string> ran;
+};
+
+TEST(Guardians, BordersAndStancesAreOrderedOnTheirDays) {
+  Guarded g;
+  g.server().guardians = {"SYR", "XXX"};
+  ASSERT_EQ(g.idx("SYR") % 3, 1);  // days 11, 12, 16 and 17 are no planning days
+  struct Case {
+    std::int64_t day;
+    bool atWar;
+    std::vector<std::string> ran;
+  };
+  const std::vector<Case> cases{
+      {11, false, {"guardBorders"}},  // 11 mod 5 = 1
+      {12, false, {}},
+      {16, false, {"guardBorders"}},
+      {11, true, {}},
+      {17, true, {"guardBorders"}},            // 17 mod 8 = 1
+      {12, true, {"allStance:defend"}},        // every fourth day at war
+  };
+  for (const Case& k : cases) {
+    g.s().wars.clear();
+    if (k.atWar) g.war("TUR", "SYR");
+    g.day(k.day);
+    std::vector<std::string> got;
+    for (const std::string& r : g.ran) got.push_back(r.substr(0, r.find(' ')));
+    EXPECT_EQ(got, k.ran) << "day " << k.day << (k.atWar ? " at war" : " at peace");
+  }
+  // A fallen guardian is skipped, and so is an id no country has.
+  g.country("SYR").alive = false;
+  g.day(11);
+  EXPECT_TRUE(g.ran.empty());
+  EXPECT_FALSE(g.f.logged("defender of"));
+}
+
+TEST(Guardians, APlanningDayRaisesTheDefenceShareToItsFloor) {
+  struct Case {
+    const char* id;
+    double before;
+  };
+  for (const Case& k : {Case{"CHE", 0.05}, Case{"ISR", 0.12}}) {
+    Guarded g;
+    g.server().guardians = {k.id};
+    const int c = g.idx(k.id);
+    g.country(k.id).budget.insertOrAssign(BudgetLine::defense, k.before);
+    g.day(c % 3 + 45);
+    const double after = g.country(k.id).budget.valueOr(BudgetLine::defense, 0);
+    if (std::string(k.id) == "CHE") {
+      // The planner's share of a small peaceful army stays under the floor.
+      EXPECT_DOUBLE_EQ(after, 0.08);
+    } else {
+      // A share the planner set above the floor is left alone.
+      EXPECT_GT(after, 0.08);
+    }
+  }
+}
+
+TEST(Guardians, TheCapacityExpansionFallsBackAndWaitsForAFreeSlot) {
+  struct Case {
+    const char* what;
+    bool busy;
+    double treasury;
+    std::vector<std::string> ran;
+  };
+  const std::vector<Case> cases{
+      {"busy slot", true, 1e9, {}},
+      {"no money", false, 0, {"capExpand:militaryIndustry refused", "capExpand:military refused"}},
+      {"money", false, 1e9, {"capExpand:militaryIndustry"}},
+  };
+  for (const Case& k : cases) {
+    Guarded g;
+    g.server().guardians = {"CHE"};
+    CountryState& che = g.country("CHE");
+    che.capWork.reset();
+    che.capWork2.reset();
+    if (k.busy) che.capWork = CapWork{.category = BuildingCategory::energy, .progress = 0};
+    che.treasury = k.treasury;
+    const int c = g.idx("CHE");
+    std::int64_t day = 45 + c % 3;
+    while (day % 5 == 1) day += 3;  // no border day
+    g.ran.clear();
+    g.s().day = day;
+    // Only the expansion is watched here: the treasury stays what the case says.
+    g.server()._guardOne(c, day);
+    EXPECT_EQ(g.ran, k.ran) << k.what;
+  }
+}
+
+struct Arms : Guarded {
+  // The types on order or on their way, with their counts.
+  std::map<UnitType, std::int64_t> pipeline(const char* id) {
+    std::map<UnitType, std::int64_t> out;
+    for (const ProductionOrder& o : country(id).production) out[o.unit] += o.remaining;
+    for (const ArmsDelivery& d : country(id).deliveries) out[d.unit] += d.count;
+    return out;
+  }
+  void clear(const char* id) {
+    country(id).production.clear();
+    country(id).deliveries.clear();
+  }
+};
+
+TEST(Guardians, TheWeaponsBudgetIsFourPercentOfTheTreasury) {
+  Arms g;
+  const int usa = g.idx("USA");
+  g.clear("USA");
+  g.country("USA").treasury = 1e12;
+  g.server()._guardArm(usa);
+  const std::size_t rich = g.pipeline("USA").size();
+  g.clear("USA");
+  g.country("USA").treasury = 1000;
+  g.server()._guardArm(usa);
+  const auto ordered = g.pipeline("USA");
+  ASSERT_GE(ordered.size(), 1u);
+  EXPECT_LT(ordered.size(), rich);
+  // Every order but the last was paid within the 40 of the day; the last used it up.
+  double spent = 0;
+  std::size_t i = 0;
+  for (const ProductionOrder& o : g.country("USA").production) {
+    if (++i == g.country("USA").production.size()) break;
+    spent += g.sim().military().unitCost(usa, o.unit) * static_cast<double>(o.remaining);
+  }
+  EXPECT_LT(spent, 40);
+}
+
+TEST(Guardians, WeaponsCountWhatIsOnOrderAndOnTheWayAndShipsNeedACoast) {
+  Arms g;
+  const int usa = g.idx("USA");
+  struct Case {
+    std::int64_t ordered, coming, after;
+  };
+  for (const Case& k : {Case{40, 10, 50}, Case{30, 5, 40}}) {
+    g.clear("USA");
+    g.country("USA").production.push_back(
+        ProductionOrder{.unit = UnitType::shortRangeAirDefense, .remaining = k.ordered, .total = k.ordered});
+    g.country("USA").deliveries.push_back(ArmsDelivery{.unit = UnitType::shortRangeAirDefense, .count = k.coming, .arrivalDay = 999, .seller = 0});
+    g.country("USA").treasury = 1e12;
+    g.server()._guardArm(usa);
+    EXPECT_EQ(g.pipeline("USA")[UnitType::shortRangeAirDefense], k.after) << k.ordered << " + " << k.coming;
+  }
+  auto ships = [&](const char* id) {
+    std::int64_t n = 0;
+    for (const auto& [type, count] : g.pipeline(id))
+      if (unitDef(type).domain == UnitDomain::sea) n += count;
+    return n;
+  };
+  EXPECT_GT(ships("USA"), 0);
+  for (const char* landlocked : {"CHE", "AFG"}) {
+    g.clear(landlocked);
+    g.country(landlocked).treasury = 1e12;
+    g.server()._guardArm(g.idx(landlocked));
+    EXPECT_EQ(ships(landlocked), 0) << landlocked;
+  }
+}
+
+TEST(Guardians, AFailingGuardianIsLoggedOnceInThirtyDays) {
+  Guarded g;
+  g.server().guardians = {"CHE"};
+  g.server().onGuardCommand = [](int, const GameCommand&, const CommandResult&) { throw std::runtime_error("boom"); };
+  std::vector<std::int64_t> failedOn;
+  for (std::int64_t d = 60; d <= 100; ++d) {
+    const std::size_t before = g.server().log().lines().size();
+    g.day(d);
+    if (g.server().log().lines().size() > before) failedOn.push_back(d);
+  }
+  ASSERT_EQ(failedOn.size(), 2u);
+  EXPECT_GE(failedOn[1] - failedOn[0], 30);
+  EXPECT_LT(failedOn[0], 64);
+  EXPECT_TRUE(g.f.logged("defender of CHE: boom"));
+}
+
+}  // namespace DRAVIK_UNITY_ID
+}  // namespace dravik::testing
