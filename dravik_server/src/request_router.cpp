@@ -252,6 +252,7 @@ void DravikServer::_addRoutes() {
   _addPlayerRoutes();
   _addRecoveryRoutes();
   _addRecordRoutes();
+  _addFleetRoutes();
 }
 
 }  // namespace dravik
