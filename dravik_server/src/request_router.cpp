@@ -257,6 +257,7 @@ void DravikServer::_addRoutes() {
   _addAdminRoundRoutes();
   _addAdminSettingsRoutes();
   _addFinishRoutes();
+  _addFleetRoutes();
 }
 
 }  // namespace dravik

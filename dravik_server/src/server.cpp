@@ -59,6 +59,8 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
 
 DravikServer::~DravikServer() {
   if (net_) stop();
+  // The fleet's work calls out and posts back: it ends before what it uses.
+  if (nodes) nodes->shutDown();
   // Compression jobs post back into the server: their threads end first.
   zippers_.reset();
   // Outbound calls and hashing call back into the server and the credentials:
@@ -159,6 +161,11 @@ void DravikServer::_readServiceFiles() {
   }
   // 12. The fleet's files.
   nodes = std::make_unique<NodeManager>(config_.dataDir, [this](std::string_view line) { _log(line); }, clock_, *http_);
+  nodes->useDnsApi(config_.dnsApiUrl);
+  nodes->useLoop([this](std::function<void()> work) { post(std::move(work)); });
+  nodes->useSyncStore([this](const std::string& id, std::function<void()> done) {
+    _syncStoreTo(id, [done](const std::optional<std::string>&) { done(); });
+  });
   nodes->load();
   // 13. The player registry link.
   registry = readJsonMap(dataFile("registry.json"));

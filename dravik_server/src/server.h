@@ -503,6 +503,15 @@ class DravikServer {
   std::vector<FinishCampaign> finishes;
   /// By guardian id, the game day its last failure was logged.
   std::map<std::string, std::int64_t> guardFailureLogged_;
+  // ---- the fleet: settings copies, automatic rounds and the fleet routes ----------------------
+  /// Copies the shared settings to the node: bans, the administrators' keys,
+  /// foul words, the registry link and the push key. done gets none, or the
+  /// error of the registry or push copy that failed, on the strand.
+  void _syncStoreTo(const std::string& id, std::function<void(std::optional<std::string>)> done);
+  /// One pass of the automatic rounds; done (for tests) runs at its end, on the strand.
+  void _autoRound(std::function<void()> done = {});
+  bool autoRoundBusy = false;
+  void _addFleetRoutes();
 
   // ---- state other parts of the server read and change ---------------------------------------
   std::unordered_map<std::string, std::vector<_Session*>> sessions;

@@ -85,6 +85,7 @@ std::string serverUsage() {
          "  --loopback-host NAME    reach the host NAME on 127.0.0.1 (repeatable)\n"
          "  --push-token-url URL    the push service's token endpoint (default Google's)\n"
          "  --push-send-host URL    the push service's send host (default Firebase's)\n"
+         "  --dns-api URL           the fleet's DNS API (default Cloudflare's)\n"
          "  --env-file FILE         file with DRAVIK_ADMIN_TOKEN=... (default /opt/dravik/dravik.env)\n"
          "  --save-every-ms N       save a changed round at most every N ms (default 30000)\n"
          "  --help                  this text\n";
@@ -134,6 +135,8 @@ ServerOptions parseServerOptions(const std::vector<std::string>& args) {
       c.pushTokenUrl = v;
     } else if (option == "--push-send-host") {
       c.pushSendHost = v;
+    } else if (option == "--dns-api") {
+      c.dnsApiUrl = v;
     } else if (option == "--env-file") {
       envFile = v;
     } else if (option == "--save-every-ms") {

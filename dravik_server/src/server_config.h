@@ -30,6 +30,8 @@ struct ServerConfig {
   // The push service's token endpoint and the host of its send endpoint.
   std::string pushTokenUrl = "https://oauth2.googleapis.com/token";
   std::string pushSendHost = "https://fcm.googleapis.com";
+  // The DNS provider's API (Cloudflare v4) of the fleet's names.
+  std::string dnsApiUrl = "https://api.cloudflare.com";
   // Defaults of the round settings of the same names.
   int roundDays = 30;
   int maxPlayers = 8;

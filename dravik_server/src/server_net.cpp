@@ -394,7 +394,7 @@ asio::awaitable<void> DravikServer::Net::runFleet() {
     boost::system::error_code ec;
     co_await fleet.async_wait(asio::redirect_error(asio::use_awaitable, ec));
     if (ec) co_return;
-    // not yet: the main server opens a new round when every open round of its mode is full
+    server._autoRound();
   }
 }
 

@@ -208,10 +208,11 @@ std::vector<std::string> serverArgs(const std::filesystem::path& dataDir, const 
 }
 
 TestServer::TestServer(const std::filesystem::path& dataDir, std::vector<std::string> extraArgs,
-                       std::chrono::milliseconds startLimit) {
+                       std::chrono::milliseconds startLimit, std::vector<std::string> launcher) {
   int out[2];
   if (::pipe(out) != 0) return;
-  std::vector<std::string> args{DRAVIK_SERVER_BINARY};
+  std::vector<std::string> args = std::move(launcher);
+  args.push_back(DRAVIK_SERVER_BINARY);
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   (void)dataDir;
   // Built before the fork: the child may only make async-signal-safe calls.

@@ -83,8 +83,10 @@ class TestServer {
  public:
   /// Starts the program on the data folder with these extra arguments and
   /// waits (up to 90 s) for its start line.
+  /// A launcher (an absolute program path and its arguments) runs the program
+  /// and its arguments in its place.
   TestServer(const std::filesystem::path& dataDir, std::vector<std::string> extraArgs,
-             std::chrono::milliseconds startLimit = std::chrono::seconds(90));
+             std::chrono::milliseconds startLimit = std::chrono::seconds(90), std::vector<std::string> launcher = {});
   /// Kills a child that is still running.
   ~TestServer();
   TestServer(const TestServer&) = delete;

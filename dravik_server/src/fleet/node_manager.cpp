@@ -5,6 +5,7 @@
 #include "data_files.h"
 #include "model/json_util.h"
 #include "net/http_client.h"
+#include "net/worker_pool.h"
 
 namespace dravik {
 
@@ -34,7 +35,13 @@ json::value _readIfThere(const std::filesystem::path& file) {
 }  // namespace
 
 NodeManager::NodeManager(std::filesystem::path dataDir, Log log, ServerClock clock, HttpClient& http)
-    : dataDir_(std::move(dataDir)), log_(std::move(log)), clock_(std::move(clock)), http_(http) {}
+    : dataDir_(std::move(dataDir)),
+      log_(std::move(log)),
+      clock_(std::move(clock)),
+      http_(http),
+      runner_(std::make_shared<SystemProcessRunner>()) {}
+
+NodeManager::~NodeManager() { shutDown(); }
 
 void NodeManager::load() {
   const json::value nodes = _readIfThere(dataDir_ / "nodes.json");
@@ -58,7 +65,9 @@ void NodeManager::load() {
       if (!v || !v->is_string()) throw JsonFormatError("cloudflare.json." + std::string(key), "expected a text");
       return std::string(v->get_string());
     };
-    cloudflare_ = Cloudflare{text("token"), text("zone"), text("domain")};
+    Cloudflare link{text("token"), text("zone"), text("domain")};
+    std::lock_guard lock(mutex_);
+    cloudflare_ = std::move(link);
   }
 }
 
@@ -76,16 +85,43 @@ NodeRecord* NodeManager::byId(std::string_view id) {
 
 std::filesystem::path NodeManager::bundle() const { return dataDir_ / "releases" / "dravik-server.tar.gz"; }
 
-std::optional<std::string> NodeManager::mainIp() {
-  // not yet: asks the DNS provider for the main server's address once
+std::optional<std::string> NodeManager::knownMainIp() const {
+  std::lock_guard lock(mutex_);
   return mainIp_;
 }
 
+std::optional<std::string> NodeManager::mainIp() {
+  if (std::optional<std::string> known = knownMainIp()) return known;
+  const std::optional<Cloudflare> dns = _dns();
+  if (!dns) return std::nullopt;
+  try {
+    std::optional<std::string> ip = dns->ipOf(dns->domain);
+    if (ip) {
+      std::lock_guard lock(mutex_);
+      if (!mainIp_) mainIp_ = ip;
+      return mainIp_;
+    }
+  } catch (const std::exception& e) {
+    log_(std::string("could not find this machine's address: ") + e.what());
+  }
+  return std::nullopt;
+}
+
+std::optional<Cloudflare> NodeManager::_dns() const {
+  std::lock_guard lock(mutex_);
+  if (!cloudflare_) return std::nullopt;
+  Cloudflare copy = *cloudflare_;
+  copy.http = &http_;
+  copy.api = dnsApi_;
+  return copy;
+}
+
 std::string NodeManager::machineName(const std::string& ip) const {
-  if (mainIp_ && ip == *mainIp_) return "السيرفر الرئيسي";
+  const std::optional<std::string> mainIp = knownMainIp();
+  if (mainIp && ip == *mainIp) return "السيرفر الرئيسي";
   std::vector<std::string> machines;
   for (const NodeRecord& r : records_) {
-    if (r.extra() || (mainIp_ && r.ip == *mainIp_)) continue;
+    if (r.extra() || (mainIp && r.ip == *mainIp)) continue;
     if (std::find(machines.begin(), machines.end(), r.ip) == machines.end()) machines.push_back(r.ip);
   }
   const auto at = std::find(machines.begin(), machines.end(), ip);
@@ -95,7 +131,7 @@ std::string NodeManager::machineName(const std::string& ip) const {
 }
 
 json::array NodeManager::machines() {
-  const std::optional<std::string> main = mainIp();
+  const std::optional<std::string> main = knownMainIp();
   const auto onMain =
       main ? std::count_if(records_.begin(), records_.end(), [&](const NodeRecord& r) { return r.ip == *main; }) : 0;
   json::array out;

@@ -4,24 +4,32 @@
 // "main.json" and "cloudflare.json" of the data folder. Every change is
 // written before the operation returns.
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "fleet/dns_records.h"
 #include "fleet/node_record.h"
+#include "fleet/process_runner.h"
 #include "model/json_fwd.h"
 #include "server_clock.h"
 
 namespace dravik {
 
 class HttpClient;
+class WorkerPool;
 
-struct Cloudflare {
-  std::string token;
-  std::string zone;
-  std::string domain;
+/// The waits of going live; tests shorten them.
+struct FleetTimes {
+  std::chrono::milliseconds probeWait{6000};
+  int probes = 20;
 };
 
 class NodeManager {
@@ -30,7 +38,13 @@ class NodeManager {
   /// The relay's answer: the node's status and body bytes.
   using Answer = std::function<void(int status, std::string body)>;
 
+  /// Runs work on the owner's strand; the default runs it at once.
+  using Post = std::function<void(std::function<void()>)>;
+  /// Copies the shared settings to the node (by id); done runs on the strand.
+  using SyncStore = std::function<void(const std::string& id, std::function<void()> done)>;
+
   NodeManager(std::filesystem::path dataDir, Log log, ServerClock clock, HttpClient& http);
+  ~NodeManager();
 
   /// Reads the three files; one that exists but cannot be read or decoded throws.
   void load();
@@ -48,19 +62,89 @@ class NodeManager {
   /// order machines were added, "سيرفر" when the address is no node machine.
   std::string machineName(const std::string& ip) const;
   std::string hostOf(const NodeRecord& record) const { return machineName(record.ip); }
-  /// The machines a round can be opened on: the main one, then every ready full server.
+  /// The machines a round can be opened on: the main one, then every ready
+  /// full server. Counts with the known main address: callers run whenMainIp first.
   json::array machines();
   /// None when done, else the Arabic refusal.
   std::optional<std::string> rename(const std::string& id, const std::string& name);
 
-  /// The main server's own address, looked up once.
+  /// The main server's own address: asked of the DNS link until found, then
+  /// kept. Blocks on the call: off the strand only.
   std::optional<std::string> mainIp();
+  /// The address as far as it is known, without asking.
+  std::optional<std::string> knownMainIp() const;
+  /// mainIp() on a fleet worker, then done on the strand.
+  void whenMainIp(std::function<void()> done);
 
   /// Calls the node's administration route with its token: 15 s to connect,
   /// 60 s for the answer's head. A failure answers 502 with the Arabic error.
   /// The answer comes on a worker.
   void forward(const NodeRecord& node, const std::string& method, const std::string& path, std::string body,
                Answer done);
+
+  // ---- the fleet's background work (fleet/node_install.cpp) ----------------------------------
+  void useRunner(std::shared_ptr<ProcessRunner> runner) { runner_ = std::move(runner); }
+  void useLoop(Post post) { post_ = std::move(post); }
+  void useDnsApi(std::string api) { dnsApi_ = std::move(api); }
+  void useSyncStore(SyncStore sync) { syncStore_ = std::move(sync); }
+  FleetTimes times;
+
+  /// Checks the pair with the provider on a worker; on the strand writes
+  /// "cloudflare.json" and replaces the link, then done(none or the Arabic refusal).
+  void saveCloudflare(const std::string& token, const std::string& domain,
+                      std::function<void(std::optional<std::string>)> done);
+  /// Records a new machine and starts its installation; the record or the refusal.
+  std::pair<NodeRecord*, std::optional<std::string>> add(const std::string& ip, const std::string& name,
+                                                         const std::string& password, int sshPort);
+  void retry(NodeRecord& record, const std::string& password);
+  /// Records an extra round on the machine ("main" or a ready full server's id)
+  /// and starts it. Uses the known main address: callers run whenMainIp first.
+  std::pair<NodeRecord*, std::optional<std::string>> addRound(const std::string& machine, const std::string& name,
+                                                              const std::string& mode = "sim");
+  /// Brings every node to this server's version, one machine after the other.
+  void updateAll();
+  /// Drops the record at once; stops an extra round and deletes the DNS name
+  /// in the background, then done on the strand. Failures are logged only.
+  void remove(NodeRecord& record, std::function<void()> done);
+  std::string _nextDomain() const;
+  /// GET https://domain/health: the JSON object of a 200 answer, else none.
+  std::optional<json::object> _get(const NodeRecord& record) const;
+  /// Kills running tools and ends the background work; nothing starts after it.
+  void shutDown();
+  /// Waits until no background work runs (tests).
+  void waitForJobs();
+
+  // The steps, run on a fleet worker.
+  ProcessResult _run(const std::string& tool, const std::vector<std::string>& args, const ProcessEnv& env = {});
+  std::vector<std::string> _sshOpts(bool batch = true) const;
+  ProcessResult _ssh(const NodeRecord& record, const std::string& command);
+  ProcessResult _scp(const NodeRecord& record, const std::vector<std::filesystem::path>& files,
+                     const std::string& remoteFolder);
+  void _ensureKey();
+  std::filesystem::path _keyFile() const { return dataDir_ / "ssh" / "id_ed25519"; }
+  std::vector<std::filesystem::path> _seedFilesFor(const NodeRecord& record) const;
+
+ private:
+  struct Gone {};     // the record was removed: its work stops
+  struct Stopped {};  // the server is stopping
+  void _job(std::function<void()> work);
+  void _onLoop(const std::function<void()>& work);
+  /// The record's copy; throws Gone once it is no longer listed.
+  NodeRecord _copy(const std::string& id);
+  /// Changes the listed record on the strand and saves; throws Gone once it is not listed.
+  void _change(const std::string& id, const std::function<void(NodeRecord&)>& change);
+  void _note(const std::string& id, const std::string& text);
+  void _fail(const std::string& id, const std::string& text);
+  std::optional<Cloudflare> _dns() const;
+  void _pause(std::chrono::milliseconds wait);
+  bool _step(const std::string& id, const std::string& title, const std::function<ProcessResult()>& action,
+             const std::string& secret = {});
+  void _install(const std::string& id, const std::string& password);
+  void _installRound(const std::string& id);
+  void _goLive(const std::string& id);
+  void _updateAll();
+  std::string _newId();
+  void _saveAdded();
 
  private:
   std::filesystem::path dataDir_;
@@ -71,7 +155,22 @@ class NodeManager {
   std::optional<Cloudflare> cloudflare_;
   std::string mainName_ = "جولة 1";
   std::optional<std::string> mainIp_;
+  mutable std::mutex mutex_;  // the link and the main address, read by the workers
+  std::shared_ptr<ProcessRunner> runner_;
+  Post post_;
+  SyncStore syncStore_;
+  std::string dnsApi_ = kDefaultDnsApi;
+  std::atomic<bool> stopping_{false};
+  std::mutex jobsMutex_;
+  std::condition_variable jobsDone_;
+  int jobsRunning_ = 0;
+  std::unique_ptr<WorkerPool> jobs_;
 };
+
+/// The text with "TOKEN=..." values and the secret (when given) blanked out.
+std::string redactedOutput(const std::string& text, const std::string& secret = {});
+/// The last n characters (UTF-8 code points) of the text.
+std::string lastChars(const std::string& text, std::size_t n);
 
 /// The error text of a relayed answer: none for 200, else its JSON "error"
 /// when that is a text, else "HTTP " + status.

@@ -116,7 +116,12 @@ HttpResult HttpClient::perform(const HttpCall& call) const {
   curl_slist* headers = nullptr;
   for (const auto& [name, value] : call.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
   curl_slist* connectTo = nullptr;
-  for (const std::string& h : settings_.loopbackHosts) connectTo = curl_slist_append(connectTo, (h + "::127.0.0.1:").c_str());
+  for (const std::string& h : settings_.loopbackHosts) {
+    const auto colon = h.find(':');
+    const std::string to = colon == std::string::npos ? h + "::127.0.0.1:"
+                                                      : h.substr(0, colon) + "::127.0.0.1:" + h.substr(colon + 1);
+    connectTo = curl_slist_append(connectTo, to.c_str());
+  }
 
   curl_easy_setopt(curl, CURLOPT_URL, call.url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");

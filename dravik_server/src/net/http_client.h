@@ -17,8 +17,9 @@ class WorkerPool;
 struct HttpClientSettings {
   /// A CA bundle that replaces the system's; empty: the system's.
   std::string caFile;
-  /// Host names to reach on 127.0.0.1 (same port), so that local stand-ins
-  /// with their own certificate can play further servers in tests.
+  /// Host names to reach on 127.0.0.1 (same port, or the port after a ":"),
+  /// so that local stand-ins with their own certificate can play further
+  /// servers in tests.
   std::vector<std::string> loopbackHosts;
 };
 
