@@ -16,6 +16,7 @@
 #include "features/game/game_controller.h"
 #include "features/game/game_screen.h"
 #include "features/menu/main_menu_model.h"
+#include "features/online/online_exception.h"
 #include "features/online/online_session.h"
 #include "ui/dialog_route.h"
 #include "ui/page_stack.h"
@@ -60,21 +61,23 @@ DialogRoute* _connectingDialog(QWidget* context) {
   return showDialogRoute(context, route) ? route : nullptr;
 }
 
+// Only the link's own failures carry a text to show.
 QString _reason(QFuture<GameState>& future) {
   try {
-    future.waitForFinished();
     (void)future.result();
+  } catch (const OnlineException& e) {
+    return e.message;
   } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
+    qWarning().noquote() << "online: entering failed:" << e.what();
   }
   return QString::fromUtf8("تعذر الاتصال بالخادم");
 }
 
 }  // namespace
 
-void enterOnlineGame(QWidget* context, QUrl link, GameAssetsPtr assets, ProfileService& profile, QString token,
-                     QString label, std::function<void()> done) {
+void enterOnlineGame(QWidget* context, const OnlineApi& api, GameAssetsPtr assets, ProfileService& profile,
+                     QString token, QString label, std::function<void()> done) {
+  QUrl link = api.wsUri();
   QPointer<DialogRoute> dialog = _connectingDialog(context);
   QPointer<QWidget> caller = context;
   ProfileService* player = &profile;

@@ -4,10 +4,10 @@
 // screen; leaving that page disposes the controller, which closes the session.
 
 #include <QString>
-#include <QUrl>
 
 #include <functional>
 
+#include "features/online/online_api.h"
 #include "game/services/game_assets.h"
 
 class QWidget;
@@ -18,9 +18,9 @@ class ProfileService;
 
 inline constexpr const char* kConnectingWorldText = "يتصل بالعالم المشترك…";
 
-/// Enters the round behind `link` with `token`. `done` runs once, when the game page has closed
+/// Enters the round of `api`'s server with `token`. `done` runs once, when the game page has closed
 /// or entering failed (after the error toast); never inside this call.
-void enterOnlineGame(QWidget* context, QUrl link, GameAssetsPtr assets, ProfileService& profile, QString token,
-                     QString label = {}, std::function<void()> done = {});
+void enterOnlineGame(QWidget* context, const OnlineApi& api, GameAssetsPtr assets, ProfileService& profile,
+                     QString token, QString label = {}, std::function<void()> done = {});
 
 }  // namespace dravik

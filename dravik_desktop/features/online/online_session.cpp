@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "features/game/game_controller.h"
+#include "features/online/online_exception.h"
 #include "game/services/audio_service.h"
 #include "ui/ui_clock.h"
 
@@ -49,7 +50,7 @@ struct BadMessage : std::runtime_error {
 
 void _log(const std::string& line) { qWarning().noquote() << QString::fromStdString("link: " + line); }
 
-std::exception_ptr _failure(const QString& text) { return std::make_exception_ptr(std::runtime_error(text.toStdString())); }
+std::exception_ptr _failure(const QString& text) { return std::make_exception_ptr(OnlineException(text)); }
 
 CommandResult _failed(const char* text) { return CommandResult::fail(text); }
 

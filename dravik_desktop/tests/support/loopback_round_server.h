@@ -4,7 +4,6 @@
 // and the test answers by hand. Waits run the event loop, bounded.
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -18,19 +17,9 @@
 #include <boost/json.hpp>
 
 #include "model/json_util.h"
+#include "online/online_test_support.h"
 
 namespace dravik::test {
-
-/// Runs the event loop until `done` holds, at most `ms` of real time; whether it holds.
-inline bool waitUntil(const std::function<bool()>& done, int ms = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
 
 class LoopbackRoundServer {
  public:
