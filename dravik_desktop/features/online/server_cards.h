@@ -1,0 +1,123 @@
+#pragma once
+// The cards the hub and the lobby build from a server's version reply and its
+// announcement: the gate that hides the rounds during maintenance or for an
+// outdated client, the update banner, the announcement and the rules card.
+// Each is rebuilt from the map it is given (empty when the fetch failed) and
+// keeps nothing of its own.
+
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <boost/json/object.hpp>
+
+#include <functional>
+#include <vector>
+
+#include "model/json_fwd.h"
+#include "online/utc_time.h"
+
+namespace dravik {
+
+/// The build this client reports; the version reply is compared with it.
+inline constexpr int kClientBuild = 31;
+
+/// What blocks the rounds, in this order: maintenance that is on, then a build the server no longer accepts.
+enum class GateKind { none, maintenance, update };
+GateKind gateKind(const json::object& version);
+/// The blocking card for a version reply (an empty block for an outdated client), or nullptr.
+QWidget* gateOf(const json::object& version, QWidget* parent = nullptr);
+/// The update banner is shown when the server has a newer build.
+bool showsUpdate(const json::object& version);
+/// The announcement card is shown when it has a title or prizes.
+bool showsAnnouncement(const json::object& announcement);
+
+struct MaintenanceModel {
+  QString message;  // the server's, centred; empty when it gave none
+  QString back;     // when the game is expected back
+};
+MaintenanceModel maintenanceModel(const json::object& maintenance, UtcTime now);
+
+struct UpdateModel {
+  bool required = false;  // the server no longer accepts this build
+  unsigned int color = 0;
+  QString title;
+  QString notes;
+  QUrl url;  // empty: no download button (none given, or not a web address)
+};
+UpdateModel updateModel(const json::object& version);
+
+struct PrizeLine {
+  QString text;
+  unsigned int trophy = 0;  // the trophy's colour by place
+};
+struct AnnouncementModel {
+  QString title;
+  QString body;
+  std::vector<PrizeLine> prizes;
+};
+AnnouncementModel announcementModel(const json::object& announcement);
+
+struct RuleLine {
+  const char* icon;
+  QString text;
+};
+/// The rules card's nine lines, in order.
+const std::vector<RuleLine>& howRoundsWorkLines();
+
+/// The current UTC moment, as the cards count from it.
+UtcTime utcNow();
+
+class MaintenanceCard : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit MaintenanceCard(const json::object& maintenance, UtcTime now = utcNow(), QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+class UpdateBanner : public QWidget {
+  Q_OBJECT
+
+ public:
+  /// Opens an address outside the program; false when nothing was opened.
+  using Opener = std::function<bool(const QUrl&)>;
+  /// The system's browser.
+  static bool openExternally(const QUrl& url);
+
+  explicit UpdateBanner(const json::object& version, QWidget* parent = nullptr, Opener opener = openExternally);
+
+  /// The download button's press: the address opened, else copied with a toast while the banner is shown.
+  void _download();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  UpdateModel model_;
+  Opener opener_;
+};
+
+class AnnouncementCard : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit AnnouncementCard(const json::object& announcement, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+class HowRoundsWork : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit HowRoundsWork(QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace dravik

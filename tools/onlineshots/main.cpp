@@ -1,0 +1,199 @@
+// onlineshots <folder>: run under xvfb-run on the xcb platform. Starts two real
+// round servers on loopback (one in maintenance), reads their version replies
+// and announcements through the client's own HTTP calls, and saves the online
+// screens of the real window as PNG images to look at by eye: the maintenance
+// card, the required and the available update banners, the announcement card,
+// the rules card and the play modes' notices.
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <boost/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+#include "app/app_setup.h"
+#include "app/kelvora_app.h"
+#include "core/qt_text.h"
+#include "features/online/online_api.h"
+#include "features/online/online_config.h"
+#include "features/online/online_mode.h"
+#include "features/online/server_cards.h"
+#include "online/utc_time.h"
+#include "support/await_future.h"
+#include "support/round_server_process.h"
+#include "ui/page_stack.h"
+#include "ui/widgets.h"
+
+#include "shots/real_assets.h"
+
+namespace {
+
+namespace json = boost::json;
+using dravik::test::RoundServerProcess;
+
+void settle() {
+  for (int i = 0; i < 6; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A page on the online background holding the cards top to bottom, as the hub stacks them.
+class CardsPage : public QWidget {
+ public:
+  CardsPage() {
+    setObjectName(QStringLiteral("online-cards-page"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    scroll_ = new QScrollArea(this);
+    dravik::makeClearScroll(scroll_);
+    auto* body = new QWidget;
+    column_ = new QVBoxLayout(body);
+    column_->setContentsMargins(16, 16, 16, 16);
+    column_->setSpacing(12);
+    scroll_->setWidget(body);
+    scroll_->setWidgetResizable(true);
+    outer->addWidget(scroll_);
+  }
+  void add(QWidget* card) {
+    if (card) column_->addWidget(card);
+  }
+  void end() { column_->addStretch(1); }
+  void toBottom() { scroll_->verticalScrollBar()->setValue(scroll_->verticalScrollBar()->maximum()); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), dravik::onlineBackground());
+  }
+
+ private:
+  QScrollArea* scroll_;
+  QVBoxLayout* column_;
+};
+
+template <class T>
+bool fetch(QFuture<T> future, T& out, const char* what) {
+  if (!dravik::test::await(future, 30000)) {
+    std::fprintf(stderr, "onlineshots: no answer for %s\n", what);
+    return false;
+  }
+  try {
+    out = future.result();
+    return true;
+  } catch (const dravik::OnlineException& e) {
+    std::fprintf(stderr, "onlineshots: %s failed: %s\n", what, e.what());
+    return false;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: onlineshots <folder>\n");
+    return 2;
+  }
+  const QString out = QString::fromLocal8Bit(argv[1]);
+  QDir().mkpath(out);
+  dravik::setupApplication();
+  QTemporaryDir prefs;
+  dravik::OnlineConfig config;
+  config.prefsFolder = prefs.path();
+
+  const std::string until = dravik::writeUtcTime(dravik::utcNow() + std::chrono::seconds(5 * 60 + 10));
+  RoundServerProcess closed({.files = {{QStringLiteral("maintenance.json"),
+                                        QByteArray::fromStdString(
+                                            R"({"on":true,"message":"نحدّث الخادم لإضافة المواسم الجديدة","until":")" +
+                                            until + R"("})")}}});
+  RoundServerProcess open({.files = {
+                               {QStringLiteral("app.json"),
+                                R"({"pc":{"build":33,"minBuild":32,"version":"1.9.0","notes":"خرائط أوضح وأداء أسرع في الجولات الكبيرة.","url":"https://dravik.example/download/dravik-pc.exe"}})"},
+                               {QStringLiteral("announce.json"),
+                                R"({"title":"بطولة الربيع","body":"تبدأ الجولة القادمة يوم الجمعة، وللأوائل جوائز ذهبية.","prizes":["المركز الأول: 5000 ذهبة","المركز الثاني: 3000 ذهبة","المركز الثالث: 1000 ذهبة","المراكز 4 إلى 10: وسام النخبة"]})"},
+                           }});
+  if (!closed.started() || !open.started()) {
+    std::fprintf(stderr, "onlineshots: the round servers did not start\n");
+    return 1;
+  }
+  config.officialAddress = open.address();
+  dravik::OnlineConfig::install(&config);
+  const dravik::OnlineApi closedApi = dravik::OnlineApi::at(closed.address());
+  const dravik::OnlineApi openApi = dravik::OnlineApi::at(open.address());
+
+  dravik::KelvoraApp window;
+  window.resize(480, 860);
+  window.show();
+  settle();
+  dravik::PageStack& pages = window.pages();
+  int failures = 0;
+  auto shoot = [&](const char* name) {
+    settle();
+    if (!dravik::shots::saveImage(window.grab().toImage(), out + QLatin1Char('/') + QLatin1String(name), "onlineshots"))
+      ++failures;
+  };
+  auto page = [&](const std::function<void(CardsPage&)>& fill) {
+    auto* p = new CardsPage;
+    fill(*p);
+    p->end();
+    pages.push(p);
+    return p;
+  };
+
+  json::object version;
+  json::object announcement;
+  if (!fetch(closedApi.version(), version, "the maintenance server's version")) return 1;
+  page([&](CardsPage& p) { p.add(dravik::gateOf(version)); });
+  shoot("maintenance.png");
+  pages.pop();
+
+  if (!fetch(openApi.version(), version, "the version") || !fetch(openApi.announce(), announcement, "the announcement"))
+    return 1;
+  // The required update: the banner says why, the empty gate hides the rounds.
+  page([&](CardsPage& p) {
+    if (dravik::showsUpdate(version)) p.add(new dravik::UpdateBanner(version));
+    p.add(dravik::gateOf(version));
+  });
+  shoot("update-required.png");
+  pages.pop();
+
+  open.writeFile(QStringLiteral("app.json"),
+                 R"({"pc":{"build":32,"minBuild":31,"version":"1.8.5","notes":"إصلاحات في المتجر والرسائل.","url":"https://dravik.example/download/dravik-pc.exe"}})");
+  if (!fetch(openApi.version(), version, "the version")) return 1;
+  CardsPage* hub = page([&](CardsPage& p) {
+    if (dravik::showsUpdate(version)) p.add(new dravik::UpdateBanner(version));
+    p.add(dravik::gateOf(version));
+    if (dravik::showsAnnouncement(announcement)) p.add(new dravik::AnnouncementCard(announcement));
+    p.add(new dravik::HowRoundsWork);
+  });
+  shoot("update-available-announcement.png");
+  hub->toBottom();
+  shoot("rules.png");
+  pages.pop();
+
+  page([](CardsPage& p) {
+    for (const dravik::OnlineMode& mode : dravik::onlineModes())
+      if (mode.hasNotice() && mode.id != "grand") p.add(new dravik::ModeNotice(mode));
+  });
+  shoot("mode-notices.png");
+  pages.pop();
+  page([](CardsPage& p) { p.add(new dravik::ModeNotice(dravik::modeById("grand"))); });
+  shoot("mode-notice-grand.png");
+  pages.pop();
+
+  dravik::OnlineConfig::install(nullptr);
+  closed.stop();
+  open.stop();
+  return failures == 0 ? 0 : 1;
+}
