@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -63,6 +65,49 @@ void putTextKeyed(Slot&& s, const Map& map) {
   });
 }
 
+// The double a float's shortest text reads back as. Its digits (at most nine)
+// and a power of ten up to 10^22 are exact doubles, so one product or quotient
+// rounds as a parse of the text does; the parse was most of a matrix's cost.
+double shortestFloatText(float x) {
+  static constexpr double kTens[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  char text[32];
+  const char* end = std::to_chars(text, text + sizeof text, x).ptr;
+  double shortest = x;
+  if (!std::isfinite(x)) {
+    std::from_chars(text, end, shortest);
+    return shortest;
+  }
+  const char* p = text;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  std::uint64_t digits = 0;
+  int count = 0;
+  int exponent = 0;
+  bool fraction = false;
+  for (; p < end && *p != 'e'; ++p) {
+    if (*p == '.') {
+      fraction = true;
+      continue;
+    }
+    digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (digits) ++count;
+    if (fraction) --exponent;
+  }
+  if (p < end) {
+    int e = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), end, e);
+    exponent += e;
+  }
+  if (count <= 15 && exponent >= -22 && exponent <= 22) {
+    const double whole = static_cast<double>(digits);
+    const double v = exponent < 0 ? whole / kTens[-exponent] : whole * kTens[exponent];
+    return negative ? -v : v;
+  }
+  std::from_chars(text, end, shortest);
+  return shortest;
+}
+
 template <class Slot>
 void putMatrix(Slot&& s, const CountryMatrix& m, bool wholeAsIntegers) {
   s.list([&](auto& out) {
@@ -78,11 +123,7 @@ void putMatrix(Slot&& s, const CountryMatrix& m, bool wholeAsIntegers) {
       } else {
         // The shortest text that reads back as the same float: relations and
         // knowledge drift by small steps, and a reloaded world must drift alike.
-        char text[32];
-        const char* end = std::to_chars(text, text + sizeof text, x).ptr;
-        double shortest = x;
-        std::from_chars(text, end, shortest);
-        out.add(shortest);
+        out.add(shortestFloatText(x));
       }
     }
   });

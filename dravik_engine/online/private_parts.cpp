@@ -135,11 +135,22 @@ PrivateParts::PrivateParts(const json::object& full, MineMemo* memo) : full_(ful
   for (const json::value& p : proposals) give(&Own::proposals, p, ppField(p, "to", n), ppField(p, "f", n));
   for (const json::value& p : pending) give(&Own::pending, p, ppField(p, "c", n));
   for (const json::value& i : intel) give(&Own::intel, i, ppField(i, "o", n));
-  for (std::size_t l = 0; l < 4; ++l)
+  for (std::size_t l = 0; l < 4; ++l) {
+    bool rising = true;
+    std::int64_t last = 0;
+    bool any = false;
     for (const json::value& r : pwList(full, kPpForceLists[l])) {
       const int owner = ppField(r, "o", n);
-      if (owner >= 0) own_[static_cast<std::size_t>(owner)].forces[l].push_back(&r);
+      if (owner < 0) continue;
+      own_[static_cast<std::size_t>(owner)].forces[l].push_back(&r);
+      const json::value* id = r.get_object().if_contains("id");
+      if (!id) continue;  // left out of "forces"
+      if (!id->is_int64() || (any && id->get_int64() <= last)) rising = false;
+      if (id->is_int64()) last = id->get_int64();
+      any = true;
     }
+    risingIds_[l] = rising;
+  }
   for (const json::value& b : pwList(full, "battles")) give(&Own::battles, b, ppField(b, "a", n), ppField(b, "d", n));
   for (const json::value& m : pwList(full, "mops")) give(&Own::mops, m, ppField(m, "o", n));
   for (const json::value& b : pwList(full, "blog")) give(&Own::blog, b, ppField(b, "a", n), ppField(b, "f", n));
@@ -214,6 +225,45 @@ json::object PrivateParts::forces(const Own& own) const {
   out.emplace("battles", ppArray(own.battles));
   out.emplace("mops", ppArray(own.mops));
   return out;
+}
+
+void PrivateParts::forcesText(JsonText& t, const Own& own) const {
+  for (const bool rising : risingIds_)
+    if (!rising) return t.value(forces(own));  // a key given twice keeps its first place
+  static constexpr std::string_view kHidden[4][3] = {{"u", "xp", "pv"}, {"u"}, {"u", "air"}, {"mi"}};
+  static constexpr std::size_t kHiddenCount[4] = {3, 1, 2, 1};
+  t.put('{');
+  for (std::size_t l = 0; l < 4; ++l) {
+    if (l) t.put(',');
+    t.key(kPpForceLists[l]);
+    t.put('{');
+    bool firstRecord = true;
+    for (const json::value* r : own.forces[l]) {
+      const json::object& record = r->get_object();
+      const json::value* id = record.if_contains("id");
+      if (!id) continue;
+      if (!firstRecord) t.put(',');
+      firstRecord = false;
+      char digits[24];
+      const char* end = std::to_chars(digits, digits + sizeof digits, id->get_int64()).ptr;
+      t.key(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+      t.put('{');
+      bool firstField = true;
+      for (std::size_t f = 0; f < kHiddenCount[l]; ++f) {
+        const json::value* v = record.if_contains(kHidden[l][f]);
+        if (!v || v->is_null()) continue;
+        if (!firstField) t.put(',');
+        firstField = false;
+        t.key(kHidden[l][f]);
+        t.value(*v);
+      }
+      t.put('}');
+    }
+    t.put('}');
+  }
+  ppList(t, "battles", own.battles);
+  ppList(t, "mops", own.mops);
+  t.put('}');
 }
 
 json::object PrivateParts::part(int player) const {
@@ -360,7 +410,7 @@ std::string PrivateParts::mineText(int player, const json::array& notices, std::
       to.put('}');
       to.put(',');
       to.key("forces");
-      to.value(forces(own));
+      forcesText(to, own);
       ppList(to, "proposals", own.proposals);
       ppList(to, "pending", own.pending);
       ppList(to, "intel", own.intel);

@@ -22,6 +22,8 @@
 
 namespace dravik {
 
+class JsonText;
+
 /// What one broadcast's mines keep for the next: the text of each country's
 /// history entries and of each private letter, with the record each was
 /// written from. A history grows at its end and drops its oldest entry at its
@@ -82,6 +84,8 @@ class PrivateParts {
 
   const json::object& country(int player) const;
   json::object forces(const Own& own) const;
+  /// Writes forces(own) as writeJson would, straight from the records.
+  void forcesText(JsonText& t, const Own& own) const;
   /// The text of each private letter, by its place in "messages": a letter
   /// goes to two countries or to a bloc's members, and is written once for
   /// all of their mines (or taken from the memo). Written on the first use.
@@ -92,6 +96,9 @@ class PrivateParts {
   const json::object& full_;
   MineMemo* memo_;
   std::vector<Own> own_;  // by country index
+  // Whether each force list's ids are whole numbers rising through the list:
+  // then no two records share a key of "forces" and they are written in turn.
+  bool risingIds_[4] = {};
   mutable std::once_flag lettersWritten_;
   mutable std::vector<std::string> letterTexts_;       // written here, without a memo
   mutable std::vector<const std::string*> letterText_;  // each private letter's, here or in the memo

@@ -1,6 +1,7 @@
 #include "online/public_world.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -66,6 +67,18 @@ json::value pwPublicBattle(const json::value& r) {
 }
 json::value pwPublicOperation(const json::value& r) {
   return r.is_object() ? json::value(_opOutline(r.get_object())) : pwCopy(r);
+}
+
+// The entry of a per-id map for a record's id; a whole-number id (nearly all
+// of them) is looked up without a text of its own.
+const json::value* pwById(const json::object& byId, const json::value* id) {
+  if (id && id->is_int64()) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, id->get_int64()).ptr;
+    return byId.if_contains(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  }
+  const std::optional<std::string> text = pwIdText(id);
+  return text ? byId.if_contains(*text) : nullptr;
 }
 
 void pwCheckCountries(const json::object& full) {
@@ -209,8 +222,7 @@ void _restoreForces(json::object& state, const json::object& forces, StateEdits*
     for (std::size_t i = 0; i < records->get_array().size(); ++i) {
       const json::value& r = state.at(list).get_array()[i];
       if (!r.is_object()) continue;
-      const std::optional<std::string> id = pwIdText(r.get_object().if_contains("id"));
-      const json::value* mine = id ? extras->get_object().if_contains(*id) : nullptr;
+      const json::value* mine = pwById(extras->get_object(), r.get_object().if_contains("id"));
       if (!mine || !mine->is_object()) continue;
       replace(list, i, [&](const json::value& old) {
         json::object rec(old.get_object(), sp);

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 #include "model/game_state.h"
 #include "model/json_util.h"
@@ -99,6 +106,41 @@ TEST(GameState, Calendar) {
   m.day = 366;
   EXPECT_EQ(m.date(), year{1201} / January / 1);
   setCurrentEra(Era::modern);
+}
+
+// A drifted cell is the double its float's shortest text reads as, for
+// floats of every size and kind: tiny, huge, negative and not finite.
+TEST(GameState, DriftedMatrixCellsAreTheirFloatsShortestText) {
+  std::vector<float> floats = {0.1f,     -0.3f,         1e-5f,      0.00012345f, 1.5e-7f,  1e-30f,
+                               1e-45f,   -2.5e-38f,     99.99f,     12345.678f,  1234567.9f, 8388607.5f,
+                               0.33333334f, 17.000002f, 4.2e-23f,   -1.1754944e-38f,
+                               std::numeric_limits<float>::quiet_NaN()};
+  // Bit patterns spread over every exponent, both signs.
+  for (std::uint32_t i = 1; i < 5000; ++i) {
+    const float x = std::bit_cast<float>(i * 2654435761u);
+    if (std::isfinite(x) && x != std::trunc(x)) floats.push_back(x);
+  }
+  GameState s = fixtureState();
+  const std::size_t cells = s.relations.size();
+  for (std::size_t from = 0; from < floats.size(); from += cells) {
+    for (std::size_t i = 0; i < cells; ++i) {
+      s.relations[i] = floats[std::min(from + i, floats.size() - 1)];
+      s.knowledge[i] = floats[std::min(from + i, floats.size() - 1)];
+    }
+    const json::object o = s.toJson();
+    for (std::string_view matrix : {"relations", "knowledge"})
+      for (std::size_t i = 0; i < cells; ++i) {
+        const float x = floats[std::min(from + i, floats.size() - 1)];
+        char text[32];
+        const char* end = std::to_chars(text, text + sizeof text, x).ptr;
+        double expected = 0;
+        std::from_chars(text, end, expected);
+        const json::value& cell = o.at(matrix).as_array()[i];
+        ASSERT_TRUE(cell.is_double()) << std::string_view(text, static_cast<std::size_t>(end - text));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(cell.get_double()), std::bit_cast<std::uint64_t>(expected))
+            << matrix << " " << std::string_view(text, static_cast<std::size_t>(end - text));
+      }
+  }
 }
 
 TEST(GameState, RelationsAndKnowledgeAreKeptExactly) {

@@ -447,6 +447,38 @@ TEST(PrivateParts, AMinesTextsFromTheMemoFollowEveryChange) {
   EXPECT_EQ(PrivateParts(full, &memo).mineText(1, notices, 9), encodeMineMessage(privatePart(full, 1), notices, 9));
 }
 
+// A mine writes its forces straight from the records while their ids are
+// whole numbers rising through each list; any other ids write as the tree does.
+TEST(PrivateParts, AMinesForcesWriteAsThePrivatePartWhateverTheIds) {
+  const struct {
+    const char* what;
+    const char* records;
+  } cases[] = {
+      {"rising ids", R"([{"id":1,"o":0,"u":{"a":1},"xp":2.5,"pv":3,"air":[1],"mi":{"m":2}},{"id":2,"o":1,"u":{}},
+                         {"id":7,"o":0,"xp":null,"u":null,"air":null,"mi":null}])"},
+      {"an id given twice", R"([{"id":3,"o":0,"u":{"a":1},"air":[2]},{"id":3,"o":0,"u":{"b":2},"mi":1}])"},
+      {"falling ids", R"([{"id":9,"o":0,"u":1},{"id":4,"o":0,"u":2}])"},
+      {"a text id beside a whole one", R"([{"id":"4","o":0,"u":1},{"id":4,"o":0,"xp":1,"u":2}])"},
+      {"a real id", R"([{"id":4.0,"o":0,"u":1,"mi":3}])"},
+      {"records without ids", R"([{"o":0,"u":1},{"id":2,"o":0,"u":{"x":1}},{"id":null,"o":1,"u":5}])"},
+      {"negative and huge ids", R"([{"id":-3,"o":0,"u":1},{"id":9223372036854775807,"o":0,"u":2}])"},
+      {"no own records", R"([{"id":1,"o":2,"u":1}])"},
+  };
+  const json::object base = onlineFixture().toJson();
+  json::array notices;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    json::object full = base;
+    const json::value records = parseJson(c.records);
+    for (std::string_view list : {"armies", "air", "fleets", "bases"}) full[list] = records;
+    const PrivateParts parts(full);
+    for (int player : {0, 1, 2}) {
+      EXPECT_EQ(parts.mineText(player, notices, 3), encodeMineMessage(privatePart(full, player), notices, 3)) << player;
+      EXPECT_EQ(parts.part(player), privatePart(full, player)) << player;
+    }
+  }
+}
+
 TEST(StateMessages, AnAssembledStateReadsBackWithThePlayersOwnRecordsWhole) {
   const GameState world = onlineFixture();
   const json::object full = world.toJson();
