@@ -259,7 +259,8 @@ TEST(OnlineApiRequest, FaultyAnswersBecomeReadableFailures) {
       {"declared over the cap", "HTTP/1.1 200 OK\r\nContent-Length: 9000000\r\n\r\n{}", announce, unclear,
        std::nullopt},
       {"streamed over the cap", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big, announce, unclear, std::nullopt},
-      {"not HTTP", "SSH-2.0-OpenSSH\r\n\r\n", announce, unclear, std::nullopt},
+      // No HTTP answer at all reads as a broken link.
+      {"not HTTP", "SSH-2.0-OpenSSH\r\n\r\n", announce, "تعذر الاتصال. تأكد من الإنترنت وحاول مجدداً.", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
