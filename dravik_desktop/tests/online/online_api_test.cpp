@@ -301,8 +301,8 @@ TEST(OnlineApiRequest, SilentServerTimesOut) {
     FakeHttpServer fake(QByteArray{});
     const QFuture<json::object> call = OnlineApi::at(fake.address()).announce();
     // The client's network runs on its own thread: wait until it has reached the limit under test.
-    ASSERT_TRUE(test::waitUntil([&] { return clock.nextDueIn() == OnlineApi::kHeadMs; }));
-    ASSERT_EQ(fake.requests().size(), 1u);
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return clock.nextDueIn() == OnlineApi::kHeadMs && fake.requests().size() == 1; }));
     if (!c.answer.isEmpty()) {
       fake.write(c.answer);
       ASSERT_TRUE(test::waitUntil([&] { return clock.nextDueIn() == OnlineApi::kBodyMs; }));
