@@ -2,6 +2,8 @@
 
 #include <QPromise>
 
+#include <algorithm>
+
 #include <boost/json.hpp>
 
 #include "core/qt_text.h"

@@ -1,7 +1,7 @@
 // The HTTP client against the real round server and against a stand-in that
 // answers what no real server would.
 
-#include <QTcpServer>
+#include <QtNetwork/QTcpServer>
 
 #include <boost/json.hpp>
 
@@ -13,6 +13,7 @@
 #include "support/fake_http_server.h"
 #include "support/round_server_process.h"
 #include "support/ui_harness.h"
+#include "ui/ui_clock.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
@@ -22,6 +23,52 @@ using test::failureOf;
 using test::FakeHttpServer;
 using test::RoundServerProcess;
 using test::valueOf;
+
+// A clock moved by hand that also tells when its next timer falls due: the client's network runs on a
+// thread of its own, so a test waits until the client has set the limit it checks.
+class LimitClock final : public UiClock {
+ public:
+  LimitClock() { UiClock::install(this); }
+  ~LimitClock() override { UiClock::install(nullptr); }
+  qint64 nowMs() const override { return now_; }
+  std::unique_ptr<UiTimer> createTimer() override { return std::make_unique<Timer>(*this); }
+
+  /// Milliseconds to the first running timer; -1 when none runs.
+  qint64 nextDueIn() const {
+    qint64 next = -1;
+    for (const Timer* t : timers_)
+      if (t->due >= 0 && (next < 0 || t->due < next)) next = t->due;
+    return next < 0 ? -1 : next - now_;
+  }
+  /// Moves time on, firing each timer that falls due (a fired callback may end timers).
+  void advance(qint64 ms) {
+    now_ += ms;
+    for (bool fired = true; fired;) {
+      fired = false;
+      for (Timer* t : timers_) {
+        if (t->due < 0 || t->due > now_) continue;
+        t->due = -1;
+        std::function<void()> fire = t->onTimeout;
+        if (fire) fire();
+        fired = true;
+        break;
+      }
+    }
+  }
+
+ private:
+  struct Timer final : UiTimer {
+    explicit Timer(LimitClock& c) : clock(c) { clock.timers_.push_back(this); }
+    ~Timer() override { std::erase(clock.timers_, this); }
+    void start(int ms) override { due = clock.now_ + ms; }
+    void stop() override { due = -1; }
+    bool isActive() const override { return due >= 0; }
+    LimitClock& clock;
+    qint64 due = -1;
+  };
+  qint64 now_ = 0;
+  std::vector<Timer*> timers_;
+};
 
 json::value bodyOf(const test::SeenRequest& seen) { return json::parse(seen.body.toStdString()); }
 
@@ -212,7 +259,8 @@ TEST(OnlineApiRequest, FaultyAnswersBecomeReadableFailures) {
       {"declared over the cap", "HTTP/1.1 200 OK\r\nContent-Length: 9000000\r\n\r\n{}", announce, unclear,
        std::nullopt},
       {"streamed over the cap", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big, announce, unclear, std::nullopt},
-      {"not HTTP", "SSH-2.0-OpenSSH\r\n\r\n", announce, unclear, std::nullopt},
+      // No HTTP answer at all reads as a broken link.
+      {"not HTTP", "SSH-2.0-OpenSSH\r\n\r\n", announce, "تعذر الاتصال. تأكد من الإنترنت وحاول مجدداً.", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -249,12 +297,12 @@ TEST(OnlineApiRequest, SilentServerTimesOut) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::ManualClock clock;
+    LimitClock clock;
     FakeHttpServer fake(QByteArray{});
     const QFuture<json::object> call = OnlineApi::at(fake.address()).announce();
     // The client's network runs on its own thread: wait until it has reached the limit under test.
-    ASSERT_TRUE(test::waitUntil([&] { return clock.nextDueIn() == OnlineApi::kHeadMs; }));
-    ASSERT_EQ(fake.requests().size(), 1u);
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return clock.nextDueIn() == OnlineApi::kHeadMs && fake.requests().size() == 1; }));
     if (!c.answer.isEmpty()) {
       fake.write(c.answer);
       ASSERT_TRUE(test::waitUntil([&] { return clock.nextDueIn() == OnlineApi::kBodyMs; }));

@@ -1,7 +1,7 @@
 // The server list and the round listings over real round servers, a dead
 // port and a stand-in that refuses the account view.
 
-#include <QTcpServer>
+#include <QtNetwork/QTcpServer>
 
 #include <boost/json.hpp>
 

@@ -8,8 +8,8 @@
 #include <QList>
 #include <QMap>
 #include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
 
 #include <functional>
 #include <vector>

@@ -48,13 +48,6 @@ int ManualClock::pendingTimers() const {
   return static_cast<int>(std::count_if(timers_.begin(), timers_.end(), [](const Slot* s) { return s->due >= 0; }));
 }
 
-qint64 ManualClock::nextDueIn() const {
-  qint64 next = -1;
-  for (const Slot* s : timers_)
-    if (s->due >= 0 && (next < 0 || s->due < next)) next = s->due;
-  return next < 0 ? -1 : next - now_;
-}
-
 void ManualClock::advance(qint64 ms) {
   const qint64 target = now_ + ms;
   for (;;) {

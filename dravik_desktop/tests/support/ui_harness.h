@@ -37,8 +37,6 @@ class ManualClock final : public UiClock {
   /// Moves time forward by `ms`, firing every timer that falls due on the way, at its own time.
   void advance(qint64 ms);
   int pendingTimers() const;
-  /// Milliseconds until the first running timer falls due; -1 when none runs.
-  qint64 nextDueIn() const;
 
  private:
   friend class ManualTimer;
