@@ -263,7 +263,9 @@ TEST(LivePlay, EveryLinkOfEveryAccountGetsItsOwnMineAfterItsFrame) {
       const json::object m = decoded(*mine);
       EXPECT_EQ(m.at("seq"), seq);
       EXPECT_EQ(writeJson(m.at("mine")), writeJson(privatePart(full, p.country)));
-      if (text) EXPECT_EQ(mine->data, *text);  // one text for all of an account's links
+      if (text) {
+        EXPECT_EQ(mine->data, *text);  // one text for all of an account's links
+      }
       text = mine->data;
     }
   }
