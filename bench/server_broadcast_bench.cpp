@@ -25,6 +25,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "engine/sim.h"
 #include "model/json_util.h"
@@ -123,7 +124,7 @@ int runClients(int fromServer, int toServer) {
   asio::io_context ioc;
   std::mutex tally;                                  // what the client threads share below
   std::map<std::int64_t, int> received;              // seq to sessions holding its mine
-  std::vector<std::pair<std::int64_t, std::int64_t>> times;  // (seq, ns) of every mine
+  std::vector<std::tuple<std::int64_t, std::int64_t, std::size_t>> times;  // (seq, ns, bytes) of every mine
   times.reserve(kSessions * (kDays + 4));
   int greeted = 0;
   std::vector<std::shared_ptr<Client>> clients;
@@ -138,7 +139,7 @@ int runClients(int fromServer, int toServer) {
           const std::int64_t seq = std::strtoll(data.data() + at + 6, nullptr, 10);
           const std::int64_t now = monoNs();
           std::lock_guard lock(tally);
-          times.emplace_back(seq, now);
+          times.emplace_back(seq, now, data.size());
           if (++received[seq] == kSessions) sendLine(toServer, "got " + std::to_string(seq));
           if (!c->greeted) {
             c->greeted = true;
@@ -186,7 +187,8 @@ int runClients(int fromServer, int toServer) {
   ioc.run();
   for (std::thread& t : readers) t.join();
   watcher.join();
-  for (const auto& [seq, ns] : times) sendLine(toServer, "t " + std::to_string(seq) + " " + std::to_string(ns));
+  for (const auto& [seq, ns, bytes] : times)
+    sendLine(toServer, "t " + std::to_string(seq) + " " + std::to_string(ns) + " " + std::to_string(bytes));
   sendLine(toServer, "end");
   return 0;
 }
@@ -289,14 +291,17 @@ void BM_BroadcastToThousandSessions(benchmark::State& st) {
   }
   sendLine(toChild[1], "stop");
   std::vector<double> latencies;
+  double mineBytes = 0;
   std::set<std::int64_t> measured;
   for (const auto& [seq, cpu] : daySeqCpu) measured.insert(seq);
   while (auto line = fromChild.next()) {
     if (*line == "end") break;
     std::istringstream in(line->substr(2));
     std::int64_t seq = 0, ns = 0;
-    in >> seq >> ns;
+    std::size_t bytes = 0;
+    in >> seq >> ns >> bytes;
     if (!measured.contains(seq)) continue;
+    mineBytes += static_cast<double>(bytes);
     std::lock_guard lock(flushMutex);
     latencies.push_back(static_cast<double>(ns - flushes.at(seq).ns) / 1e6);
   }
@@ -317,6 +322,7 @@ void BM_BroadcastToThousandSessions(benchmark::State& st) {
   st.counters["cpu_ms_median"] = cpus[cpus.size() / 2];
   st.counters["cpu_ms_max"] = cpus.back();
   st.counters["frames"] = static_cast<double>(latencies.size());
+  st.counters["mine_kb"] = mineBytes / static_cast<double>(latencies.size()) / 1024;
 }
 
 BENCHMARK(BM_BroadcastToThousandSessions)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

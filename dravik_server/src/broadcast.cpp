@@ -1,9 +1,13 @@
 // The world broadcast: every connected player's sessions get the public world
 // (whole, or as deltas from what each last held) and the player's private
-// part under one sequence number. Requests are debounced, flushes run one
-// after the other, and compression runs off the round's strand.
+// part under one sequence number. Requests are debounced and flushes run one
+// after the other; the public world's cut, the mines and the compression run
+// off the round's strand, on the workers.
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <mutex>
 
 #include "data/gzip.h"
 #include "engine/sim.h"
@@ -73,26 +77,44 @@ json::array _takeNotices(std::unordered_map<std::string, std::deque<json::object
   return out;
 }
 
+// A full state's public world and its delta from the last one, off the strand
+// or on it. Each tree is built in an arena of its own and kept by moves only,
+// so it outlives the scope with its memory and is never copied node by node.
+struct WorldCut {
+  std::shared_ptr<const json::object> pub;
+  json::value patch;  // null when unchanged, or when there was nothing to diff
+};
+
+WorldCut _cutWorld(const json::object& full, const json::object* last) {
+  std::shared_ptr<const json::object> pub;
+  {
+    JsonArena arena(kWorldArenaBlock);
+    pub = std::make_shared<const json::object>(publicWorld(full));
+  }
+  if (!last) return {std::move(pub), json::value()};
+  JsonArena arena(kPatchArenaBlock);
+  return {pub, jsonDiff(*last, *pub)};
+}
+
 }  // namespace
 
 DravikServer::Snapshot DravikServer::_snapshot() {
   auto full = std::make_shared<const json::object>(round_->state().toJson());
-  std::shared_ptr<const json::object> pub;
-  {
-    // The public world's nodes in one arena, dropped whole with its last holder.
-    JsonArena arena(kWorldArenaBlock);
-    pub = std::make_shared<const json::object>(publicWorld(*full));
-  }
   const std::int64_t seq = ++worldSeq;
-  if (lastWorld) {
-    // The patch outlives both worlds: memory of its own, kept by moves only.
-    JsonArena arena(kPatchArenaBlock);
-    json::value patch = jsonDiff(*lastWorld->first, *pub);
-    deltas.emplace(seq, std::make_pair(lastWorld->second, std::move(patch)));
+  const std::optional<std::pair<std::shared_ptr<const json::object>, std::int64_t>> base = lastWorld;
+  WorldCut cut = _cutWorld(*full, base ? base->first.get() : nullptr);
+  _keepWorld(seq, base ? std::optional<std::int64_t>(base->second) : std::nullopt, cut.pub, std::move(cut.patch));
+  return {std::move(cut.pub), seq, std::move(full)};
+}
+
+void DravikServer::_keepWorld(std::int64_t seq, std::optional<std::int64_t> from, std::shared_ptr<const json::object> pub,
+                              json::value patch) {
+  // A flush's world is cut on a worker: a greeting may have taken a newer snapshot meanwhile.
+  if (from && seq > worldSeq - kDeltasKept) {
+    deltas.emplace(seq, std::make_pair(*from, std::move(patch)));
     deltas.erase(seq - kDeltasKept);
   }
-  lastWorld = std::make_pair(pub, seq);
-  return {std::move(pub), seq, std::move(full)};
+  if (!lastWorld || lastWorld->second < seq) lastWorld = std::make_pair(std::move(pub), seq);
 }
 
 namespace {
@@ -140,6 +162,34 @@ void DravikServer::_broadcast(std::optional<std::set<std::string>> only) {
   });
 }
 
+// One flush on its way. The strand takes the full state; the workers cut its
+// public world and write every account's mine, and compress the frames once
+// the strand has planned them from the world's delta. Each account is served
+// on the strand as soon as its mine and the frames are both done.
+struct DravikServer::FlushJob {
+  struct Mine {
+    std::string token;
+    int country = 0;
+    json::array notices;  // taken from the account's queue; put back when no session takes them
+    std::shared_ptr<const std::string> text;
+    bool ready = false;
+  };
+  Snapshot snap;
+  std::optional<std::pair<std::shared_ptr<const json::object>, std::int64_t>> base;  // the world the delta starts from
+  RoundInfo info;
+  std::map<std::int64_t, int> deltaSlot;  // starting seq to its frame's place, -1 for none
+  int worldSlot = -1;
+  std::vector<std::string> texts;  // the delta frames' texts; the world's is written on its worker
+  std::vector<std::shared_ptr<const std::string>> frames;
+  std::vector<Mine> mines;
+  std::unique_ptr<PrivateParts> parts;  // built once on a worker, read by every mine
+  std::atomic<std::size_t> nextMine{0};
+  // On the strand only:
+  bool framesReady = false;
+  bool failed = false;
+  std::size_t waiting = 0;  // strand steps still to come: one per mine, one for the frames
+};
+
 void DravikServer::_flushDone() {
   flushing_ = false;
   if (flushQueued_) {
@@ -161,32 +211,148 @@ void DravikServer::_flush() {
       if (a && _countryOf(*a)) kept.insert(token);
     }
     // The map's order is not the accounts': the registry's order keeps flushes repeatable.
-    std::vector<std::string> ordered;
+    auto job = std::make_shared<FlushJob>();
     for (const auto& a : players_->all())
-      if (kept.contains(a->token)) ordered.push_back(a->token);
-    if (ordered.empty()) return _flushDone();
+      if (kept.contains(a->token)) job->mines.push_back({a->token, *_countryOf(*a), {}, nullptr, false});
+    if (job->mines.empty()) return _flushDone();
     if (onFlushStart) onFlushStart(worldSeq + 1);  // the snapshot below takes this number
     // The summary first: reading the standings fills cached figures the snapshot then holds.
-    const RoundInfo info = _info();
-    const json::value infoJson = info.toJson();
-    Snapshot snap = _snapshot();
+    job->info = _info();
+    job->snap.full = std::make_shared<const json::object>(round_->state().toJson());
+    job->snap.seq = ++worldSeq;
+    job->base = lastWorld;
     ++flushes;
+    for (FlushJob::Mine& m : job->mines) m.notices = _takeNotices(noticeQueues, m.token);
+    job->waiting = job->mines.size() + 1;
+    _flushWork(job);
+  } catch (const std::exception& e) {
+    _log(std::string("broadcast failed: ") + e.what());
+    _flushDone();
+  }
+}
 
+namespace {
+
+// A frame's compressed bytes; the world's text is written here, off the strand.
+std::shared_ptr<const std::string> _frameOf(const DravikServer::Snapshot& snap, const RoundInfo& info, std::string& text,
+                                            bool world) {
+  if (world) text = worldMessageBytes(*snap.pub, info, snap.seq);
+  auto bytes = std::make_shared<const std::string>(gzipCompress(text, 6));
+  std::string().swap(text);
+  return bytes;
+}
+
+}  // namespace
+
+void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
+  auto mineOf = [job](std::size_t i) {
+    const FlushJob::Mine& m = job->mines[i];
+    return std::make_shared<const std::string>(job->parts->mineText(m.country, m.notices, job->snap.seq));
+  };
+  const json::object* base = job->base ? job->base->first.get() : nullptr;
+  if (!zippers_) {
+    // No network, no workers: the caller's thread is the strand and does it all in turn.
+    std::optional<WorldCut> cut;
+    std::optional<std::string> failure;
+    try {
+      cut = _cutWorld(*job->snap.full, base);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    if (cut)
+      _flushWorld(job, std::move(cut->pub), std::move(cut->patch));
+    else
+      _flushFrames(job, std::move(failure));
+    std::optional<std::string> indexFailure;
+    try {
+      job->parts = std::make_unique<PrivateParts>(*job->snap.full, &mineMemo);
+    } catch (const std::exception& e) {
+      indexFailure = e.what();
+    }
+    for (std::size_t i = 0; i < job->mines.size(); ++i) {
+      std::shared_ptr<const std::string> text;
+      std::optional<std::string> why = indexFailure;
+      if (!why) {
+        try {
+          text = mineOf(i);
+        } catch (const std::exception& e) {
+          why = e.what();
+        }
+      }
+      _flushMine(job, i, std::move(text), std::move(why));
+    }
+    return;
+  }
+
+  // The public world and its delta, handed to the strand to keep and plan the frames from.
+  zippers_->run([this, job, base] {
+    try {
+      WorldCut cut = _cutWorld(*job->snap.full, base);
+      post([this, job, pub = std::move(cut.pub), patch = std::move(cut.patch)]() mutable {
+        _flushWorld(job, std::move(pub), std::move(patch));
+      });
+    } catch (const std::exception& e) {
+      post([this, job, failure = std::string(e.what())] { _flushFrames(job, failure); });
+    }
+  });
+
+  // The mines: the index once, then one mine per job until none is left. A
+  // job takes one mine and queues the next, so the frames' compression,
+  // queued meanwhile, does not wait for every mine.
+  zippers_->run([this, job, mineOf] {
+    std::optional<std::string> failure;
+    try {
+      job->parts = std::make_unique<PrivateParts>(*job->snap.full, &mineMemo);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    if (failure) {
+      post([this, job, failure] {
+        for (std::size_t i = 0; i < job->mines.size(); ++i) _flushMine(job, i, nullptr, failure);
+      });
+      return;
+    }
+    auto writeMine = std::make_shared<std::function<void()>>();
+    *writeMine = [this, job, mineOf, weak = std::weak_ptr<std::function<void()>>(writeMine)] {
+      const std::size_t i = job->nextMine.fetch_add(1);
+      if (i >= job->mines.size()) return;
+      std::shared_ptr<const std::string> text;
+      std::optional<std::string> why;
+      try {
+        text = mineOf(i);
+      } catch (const std::exception& e) {
+        why = e.what();
+      }
+      post([this, job, i, text = std::move(text), why = std::move(why)]() mutable {
+        _flushMine(job, i, std::move(text), std::move(why));
+      });
+      if (auto next = weak.lock()) zippers_->run([next] { (*next)(); });
+    };
+    for (std::size_t w = 0; w < zippers_->size(); ++w) zippers_->run([writeMine] { (*writeMine)(); });
+  });
+}
+
+void DravikServer::_flushWorld(const std::shared_ptr<FlushJob>& job, std::shared_ptr<const json::object> pub,
+                               json::value patch) {
+  try {
+    job->snap.pub = pub;
+    _keepWorld(job->snap.seq, job->base ? std::optional<std::int64_t>(job->base->second) : std::nullopt, std::move(pub),
+               std::move(patch));
     // What to compress: one delta frame per starting point, the whole world at most once.
-    auto job = std::make_shared<FlushJob>();
-    job->snap = std::move(snap);
-    job->tokens = std::move(ordered);
-    std::vector<std::string> texts;
-    for (const std::string& token : job->tokens) {
-      for (const _Session* s : sessions[token]) {
+    const json::value infoJson = job->info.toJson();
+    for (const FlushJob::Mine& m : job->mines) {
+      auto it = sessions.find(m.token);
+      if (it == sessions.end()) continue;
+      for (const _Session* s : it->second) {
+        if (s->lastSeq && *s->lastSeq >= job->snap.seq) continue;  // served a newer snapshot meanwhile
         bool usesDelta = false;
         if (s->wantsDeltas && s->lastSeq) {
           const std::int64_t from = *s->lastSeq;
           if (!job->deltaSlot.contains(from)) {
             const auto chain = from < job->snap.seq ? _chainOf(deltas, from, job->snap.seq) : std::nullopt;
             if (chain) {
-              job->deltaSlot[from] = static_cast<int>(texts.size());
-              texts.push_back(_wdText(from, job->snap.seq, *chain, infoJson));
+              job->deltaSlot[from] = static_cast<int>(job->texts.size());
+              job->texts.push_back(_wdText(from, job->snap.seq, *chain, infoJson));
             } else {
               job->deltaSlot[from] = -1;
             }
@@ -194,60 +360,121 @@ void DravikServer::_flush() {
           usesDelta = job->deltaSlot[from] >= 0;
         }
         if (!usesDelta && job->worldSlot < 0) {
-          job->worldSlot = static_cast<int>(texts.size());
-          texts.push_back(worldMessageBytes(*job->snap.pub, info, job->snap.seq));
+          job->worldSlot = static_cast<int>(job->texts.size());
+          job->texts.emplace_back();  // written with the world's compression
         }
       }
     }
-    _compress(std::move(texts), [this, job](std::vector<std::shared_ptr<const std::string>> frames,
-                                            std::optional<std::string> failure) {
-      if (failure) {
-        _log("broadcast failed: " + *failure);
-        return _flushDone();
-      }
-      try {
-        _flushSend(*job, frames);
-      } catch (const std::exception& e) {
-        _log(std::string("broadcast failed: ") + e.what());
-      }
-      _flushDone();
-    });
   } catch (const std::exception& e) {
-    _log(std::string("broadcast failed: ") + e.what());
-    _flushDone();
+    return _flushFrames(job, std::string(e.what()));
+  }
+  const std::size_t frameCount = job->texts.size();
+  job->frames.resize(frameCount);
+  if (!zippers_) {
+    std::optional<std::string> failure;
+    try {
+      for (std::size_t i = 0; i < frameCount; ++i)
+        job->frames[i] = _frameOf(job->snap, job->info, job->texts[i], static_cast<int>(i) == job->worldSlot);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    return _flushFrames(job, std::move(failure));
+  }
+  // One job per frame, handed back together once the last is done.
+  struct Frames {
+    std::mutex lock;
+    std::size_t left = 0;
+    std::optional<std::string> failure;
+  };
+  auto frames = std::make_shared<Frames>();
+  frames->left = frameCount;
+  if (frameCount == 0) return _flushFrames(job, std::nullopt);
+  for (std::size_t i = 0; i < frameCount; ++i) {
+    zippers_->run([this, job, frames, i] {
+      std::optional<std::string> failure;
+      try {
+        job->frames[i] = _frameOf(job->snap, job->info, job->texts[i], static_cast<int>(i) == job->worldSlot);
+      } catch (const std::exception& e) {
+        failure = e.what();
+      }
+      bool last = false;
+      {
+        std::lock_guard hold(frames->lock);
+        if (failure && !frames->failure) frames->failure = std::move(failure);
+        last = --frames->left == 0;
+      }
+      if (last) post([this, job, frames] { _flushFrames(job, frames->failure); });
+    });
   }
 }
 
-void DravikServer::_flushSend(const FlushJob& job, const std::vector<std::shared_ptr<const std::string>>& frames) {
-  const std::int64_t seq = job.snap.seq;
-  if (job.worldSlot >= 0) worldCache = WorldCache{clock_(), seq, frames[static_cast<std::size_t>(job.worldSlot)], job.snap.full};
-  const PrivateParts parts(*job.snap.full, &mineMemo);
-  for (const std::string& token : job.tokens) {
-    auto it = sessions.find(token);
-    PlayerRecord* account = players_->byToken(token);
-    if (it == sessions.end() || it->second.empty() || !account) continue;
-    const std::optional<int> country = _countryOf(*account);
-    if (!country) continue;
-    // Sessions opened or served since the snapshot may already hold this state or a newer one.
-    std::vector<std::pair<_Session*, std::shared_ptr<const std::string>>> sends;
-    for (_Session* s : it->second) {
-      if (s->lastSeq && *s->lastSeq >= seq) continue;
-      std::shared_ptr<const std::string> frame;
-      if (s->wantsDeltas && s->lastSeq) {
-        auto slot = job.deltaSlot.find(*s->lastSeq);
-        if (slot != job.deltaSlot.end() && slot->second >= 0) frame = frames[static_cast<std::size_t>(slot->second)];
-      }
-      if (!frame && job.worldSlot >= 0) frame = frames[static_cast<std::size_t>(job.worldSlot)];
-      if (frame) sends.emplace_back(s, std::move(frame));
-    }
-    if (sends.empty()) continue;  // the notices wait for a session that takes them
-    auto shared = std::make_shared<const std::string>(parts.mineText(*country, _takeNotices(noticeQueues, token), seq));
-    for (auto& [s, frame] : sends) {
-      s->addShared(frame, true);
-      s->addShared(shared, false);
-      s->lastSeq = seq;
-    }
+void DravikServer::_flushFrames(const std::shared_ptr<FlushJob>& job, std::optional<std::string> failure) {
+  if (failure) {
+    _log("broadcast failed: " + *failure);
+    job->failed = true;
+  } else {
+    job->framesReady = true;
+    if (job->worldSlot >= 0)
+      worldCache = WorldCache{clock_(), job->snap.seq, job->frames[static_cast<std::size_t>(job->worldSlot)], job->snap.full};
   }
+  for (std::size_t i = 0; i < job->mines.size(); ++i)
+    if (job->mines[i].ready) _flushSendTo(*job, i);
+  _flushStep(*job);
+}
+
+void DravikServer::_flushMine(const std::shared_ptr<FlushJob>& job, std::size_t i, std::shared_ptr<const std::string> text,
+                              std::optional<std::string> failure) {
+  FlushJob::Mine& m = job->mines[i];
+  if (failure) _log("broadcast failed: " + *failure);
+  m.text = std::move(text);
+  m.ready = true;
+  if (job->framesReady || job->failed) _flushSendTo(*job, i);
+  _flushStep(*job);
+}
+
+void DravikServer::_flushStep(FlushJob& job) {
+  if (--job.waiting == 0) _flushDone();
+}
+
+void DravikServer::_flushSendTo(FlushJob& job, std::size_t i) {
+  FlushJob::Mine& m = job.mines[i];
+  const std::int64_t seq = job.snap.seq;
+  try {
+    std::vector<std::pair<_Session*, std::shared_ptr<const std::string>>> sends;
+    auto it = sessions.find(m.token);
+    PlayerRecord* account = players_->byToken(m.token);
+    const std::optional<int> country = account ? _countryOf(*account) : std::nullopt;
+    if (!job.failed && m.text && it != sessions.end() && country == m.country) {
+      // Sessions opened or served since the snapshot may already hold this state or a newer one.
+      for (_Session* s : it->second) {
+        if (s->lastSeq && *s->lastSeq >= seq) continue;
+        std::shared_ptr<const std::string> frame;
+        if (s->wantsDeltas && s->lastSeq) {
+          auto slot = job.deltaSlot.find(*s->lastSeq);
+          if (slot != job.deltaSlot.end() && slot->second >= 0) frame = job.frames[static_cast<std::size_t>(slot->second)];
+        }
+        if (!frame && job.worldSlot >= 0) frame = job.frames[static_cast<std::size_t>(job.worldSlot)];
+        if (frame) sends.emplace_back(s, std::move(frame));
+      }
+    }
+    if (sends.empty()) {
+      // The notices wait for a session that takes them, ahead of any queued since.
+      if (!m.notices.empty()) {
+        auto& queue = noticeQueues[m.token];
+        for (auto n = m.notices.rbegin(); n != m.notices.rend(); ++n) queue.push_front(std::move(n->as_object()));
+      }
+    } else {
+      for (auto& [s, frame] : sends) {
+        s->addShared(frame, true);
+        s->addShared(m.text, false);
+        s->lastSeq = seq;
+      }
+    }
+  } catch (const std::exception& e) {
+    _log(std::string("broadcast failed: ") + e.what());
+  }
+  m.notices.clear();
+  m.text.reset();
 }
 
 void DravikServer::_sendStateTo(_Session& session) {
@@ -266,52 +493,6 @@ void DravikServer::_sendStateTo(_Session& session) {
   session.addShared(worldCache->bytes, true);
   session.add(encodeMineMessage(privatePart(*worldCache->full, *country), notices, worldCache->seq));
   session.lastSeq = worldCache->seq;
-}
-
-void DravikServer::_compress(std::vector<std::string> texts,
-                             std::function<void(std::vector<std::shared_ptr<const std::string>>,
-                                                std::optional<std::string>)> done) {
-  struct Batch {
-    std::mutex mutex;
-    std::vector<std::shared_ptr<const std::string>> out;
-    std::optional<std::string> failure;
-    std::size_t left = 0;
-  };
-  if (texts.empty()) return done({}, std::nullopt);
-  if (!zippers_) {
-    // No network, no workers: the caller's thread is the strand and waits.
-    std::vector<std::shared_ptr<const std::string>> out;
-    try {
-      for (const auto& t : texts) out.push_back(std::make_shared<const std::string>(gzipCompress(t, 6)));
-    } catch (const std::exception& e) {
-      return done({}, std::string(e.what()));
-    }
-    return done(std::move(out), std::nullopt);
-  }
-  auto batch = std::make_shared<Batch>();
-  batch->out.resize(texts.size());
-  batch->left = texts.size();
-  auto shared = std::make_shared<std::vector<std::string>>(std::move(texts));
-  auto finish = std::make_shared<decltype(done)>(std::move(done));
-  for (std::size_t i = 0; i < shared->size(); ++i) {
-    zippers_->run([this, batch, shared, finish, i] {
-      std::shared_ptr<const std::string> bytes;
-      std::optional<std::string> failure;
-      try {
-        bytes = std::make_shared<const std::string>(gzipCompress((*shared)[i], 6));
-      } catch (const std::exception& e) {
-        failure = e.what();
-      }
-      bool last = false;
-      {
-        std::lock_guard lock(batch->mutex);
-        batch->out[i] = std::move(bytes);
-        if (failure && !batch->failure) batch->failure = failure;
-        last = --batch->left == 0;
-      }
-      if (last) post([batch, finish] { (*finish)(std::move(batch->out), batch->failure); });
-    });
-  }
 }
 
 }  // namespace dravik

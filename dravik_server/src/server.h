@@ -561,16 +561,22 @@ class DravikServer {
   std::function<void(std::int64_t seq)> onFlushStart;
 
  private:
-  struct FlushJob {
-    Snapshot snap;
-    std::vector<std::string> tokens;
-    std::map<std::int64_t, int> deltaSlot;  // starting seq to its frame's place, -1 for none
-    int worldSlot = -1;
-  };
-  void _flushSend(const FlushJob& job, const std::vector<std::shared_ptr<const std::string>>& frames);
+  struct FlushJob;  // one flush on its way, shared with the workers that write its frames and mines
+  /// Writes and compresses the job's frames and mines on the workers, or here without them.
+  void _flushWork(const std::shared_ptr<FlushJob>& job);
+  /// On the strand: keeps the flush's world and its delta, then plans and compresses the frames.
+  void _flushWorld(const std::shared_ptr<FlushJob>& job, std::shared_ptr<const json::object> pub, json::value patch);
+  /// Keeps a snapshot's world and its delta from the one before (from), unless newer ones came meanwhile.
+  void _keepWorld(std::int64_t seq, std::optional<std::int64_t> from, std::shared_ptr<const json::object> pub,
+                  json::value patch);
+  /// On the strand: the frames are done (or failed); accounts whose mines are done are served.
+  void _flushFrames(const std::shared_ptr<FlushJob>& job, std::optional<std::string> failure);
+  /// On the strand: one account's mine is done (or failed); served when the frames are too.
+  void _flushMine(const std::shared_ptr<FlushJob>& job, std::size_t i, std::shared_ptr<const std::string> text,
+                  std::optional<std::string> failure);
+  void _flushSendTo(FlushJob& job, std::size_t i);
+  void _flushStep(FlushJob& job);
   void _flushDone();
-  void _compress(std::vector<std::string> texts,
-                 std::function<void(std::vector<std::shared_ptr<const std::string>>, std::optional<std::string>)> done);
   bool flushing_ = false;
   bool flushQueued_ = false;
   std::vector<std::function<void()>> later_;

@@ -8,6 +8,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <map>
@@ -113,6 +114,9 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
     timeout.keep_alive_pings = true;
     ws_.set_option(timeout);
     ws_.read_message_max(kReadLimit);
+    // A message leaves as one frame: cut into 4 KiB frames, a broadcast's mines
+    // cost a write and a wake-up per piece on every link.
+    ws_.auto_fragment(false);
     beast::get_lowest_layer(ws_).expires_never();
     boost::system::error_code ec;
     co_await ws_.async_accept(request, asio::redirect_error(asio::use_awaitable, ec));
@@ -402,7 +406,8 @@ void DravikServer::NetDeleter::operator()(Net* net) const { delete net; }
 
 void DravikServer::start() {
   open();
-  zippers_ = std::make_unique<WorkerPool>(2);
+  // The broadcast's workers: half the machine, the other half for the links and the round.
+  zippers_ = std::make_unique<WorkerPool>(static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 2u, 8u)));
   net_.reset(new Net(*this));
   Net& net = *net_;
   // 20. The fleet timer runs before the bind, as the start's order has it.

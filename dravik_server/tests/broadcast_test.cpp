@@ -215,11 +215,22 @@ TEST(Broadcast, SessionAlreadyAtTheFlushSequenceIsSkipped) {
   DravikServer& s = t.server();
   s.round().state().countries[kArvand].treasury += 1;
   s._broadcast();
+  s.noticeQueues[t.a->token].push_back(json::object{{"k", "info"}, {"t", "المؤجل"}, {"p", nullptr}});
   // As if a greeting served this session a newer snapshot while the flush waited for its workers.
   sa->session->lastSeq = s.worldSeq + 1;
   s.runLater();
   EXPECT_TRUE(sa->link->frames.empty());
   EXPECT_EQ(kinds(*sb->link), kDeltaMine);
+  // The notice taken for the skipped mine waits, ahead of one queued since, for the next mine.
+  s.noticeQueues[t.a->token].push_back(json::object{{"k", "info"}, {"t", "اللاحق"}, {"p", nullptr}});
+  sa->session->lastSeq = s.worldSeq;
+  t.dayAndBroadcast();
+  const auto frames = sa->take();
+  ASSERT_EQ(frames.size(), 2u);
+  const json::array& notices = frames[1].at("notices").as_array();
+  ASSERT_GE(notices.size(), 2u);
+  EXPECT_EQ(notices[0].at("t"), "المؤجل");
+  EXPECT_EQ(notices[1].at("t"), "اللاحق");
 }
 
 TEST(Broadcast, NoticesLeaveWithTheNextMineOldestFirst) {

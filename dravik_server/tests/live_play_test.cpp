@@ -206,6 +206,71 @@ TEST(LivePlay, ALinkTooFarBehindIsClosedAndTheClientComesBackToAWholeState) {
   }
 }
 
+// The broadcast's mines are written on the workers, each account's sent as
+// soon as it and the frames are done: every link of every account still gets
+// its own country's mine, after the frame of the same snapshot.
+TEST(LivePlay, EveryLinkOfEveryAccountGetsItsOwnMineAfterItsFrame) {
+  LiveServer live(false);
+  live.start();
+  struct Player {
+    std::string token;
+    int country = 0;
+    std::vector<std::unique_ptr<WsClient>> links;
+  };
+  std::vector<Player> players(3);
+  for (std::size_t p = 0; p < players.size(); ++p) {
+    players[p].token = live.seat("device-live-" + std::to_string(p));
+    players[p].country = live.onStrand([&] { return static_cast<int>(*live.server().players().byToken(players[p].token)->country); });
+    for (int l = 0; l < 3; ++l) {
+      players[p].links.push_back(std::make_unique<WsClient>(live.port()));
+      ASSERT_TRUE(greet(*players[p].links.back(), players[p].token, l != 0));  // one link of each takes whole worlds
+    }
+  }
+  // Whatever the greetings and seats set off is read first.
+  live.settle();
+  for (Player& p : players)
+    for (auto& link : p.links) untilPong(*link);
+  // The next world, delta or mine; a wallet or a notice in between is passed over.
+  auto stateFrame = [](WsClient& ws) -> std::optional<WsClient::Frame> {
+    for (int i = 0; i < 20; ++i) {
+      auto f = ws.receiveFrame();
+      if (!f || f->binary || decoded(*f).at("op") == "mine") return f;
+    }
+    return std::nullopt;
+  };
+  const std::int64_t seq = live.onStrand([&] {
+    DravikServer& s = live.server();
+    for (const Player& p : players) s.round().state().countries[static_cast<std::size_t>(p.country)].treasury += 7;
+    s._broadcast();
+    return s.worldSeq + 1;
+  });
+  live.settle();
+  const json::object full = live.onStrand([&] { return live.server().round().state().toJson(); });
+  ASSERT_EQ(live.onStrand([&] { return live.server().worldSeq; }), seq);
+  for (const Player& p : players) {
+    SCOPED_TRACE(p.token);
+    std::optional<std::string> text;
+    for (std::size_t l = 0; l < p.links.size(); ++l) {
+      SCOPED_TRACE(l);
+      const auto frame = stateFrame(*p.links[l]);
+      const auto mine = stateFrame(*p.links[l]);
+      ASSERT_TRUE(frame && mine);
+      ASSERT_TRUE(frame->binary);
+      const json::object state = decoded(*frame);
+      EXPECT_EQ(state.at("op"), l == 0 ? "world" : "wd");
+      EXPECT_EQ(state.at("seq"), seq);
+      ASSERT_FALSE(mine->binary);
+      const json::object m = decoded(*mine);
+      EXPECT_EQ(m.at("seq"), seq);
+      EXPECT_EQ(writeJson(m.at("mine")), writeJson(privatePart(full, p.country)));
+      if (text) {
+        EXPECT_EQ(mine->data, *text);  // one text for all of an account's links
+      }
+      text = mine->data;
+    }
+  }
+}
+
 // Two players for 30 game days, one taking deltas: what each assembles is the
 // server's world cut for him, byte for byte.
 TEST(LivePlay, ThirtyDaysOnWorld2026AssembleTheServersWorld) {

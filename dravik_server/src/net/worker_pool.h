@@ -20,6 +20,7 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   void run(std::function<void()> job);
+  std::size_t size() const { return threads_.size(); }
 
  private:
   void _loop();
