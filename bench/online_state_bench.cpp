@@ -28,6 +28,7 @@
 #include "model/json_util.h"
 #include "online/private_parts.h"
 #include "online/protocol.h"
+#include "online/public_world.h"
 #include "online/state_assembler.h"
 #include "online/state_message.h"
 #include "online/state_snapshot.h"

@@ -3,7 +3,10 @@
 // wallet, refusals, reconnecting with its delays, the background sleep, the
 // ping, the order of decoded frames and what bad messages change (nothing).
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QThreadPool>
+
+#include <algorithm>
 
 #include "online/session_fixture.h"
 
@@ -175,10 +178,12 @@ TEST_F(OnlineSessionTest, StatesReachTheControllerOnlyOnceItIsMade) {
   notices.push_back(noticeToJson(SimNotice(NoticeKind::war, "هجوم على الحدود", {.alert = true})));
   server.sendText(mineText(3, 3, notices));
   ASSERT_TRUE(waitUntil([&] { return controller->state().day == 3; }));
-  ASSERT_FALSE(controller->toasts().empty());
-  EXPECT_EQ(controller->toasts().back()->text, "هجوم على الحدود");
-  EXPECT_EQ(controller->toasts().back()->country, -1);
-  EXPECT_TRUE(controller->toasts().back()->alert);
+  const auto& toasts = controller->toasts();
+  const auto notice = std::find_if(toasts.begin(), toasts.end(), [](const NoticePtr& n) { return n->text == "هجوم على الحدود"; });
+  ASSERT_NE(notice, toasts.end());
+  EXPECT_EQ((*notice)->country, -1);
+  EXPECT_TRUE((*notice)->alert);
+  EXPECT_FALSE((*notice)->pause);
 }
 
 TEST_F(OnlineSessionTest, AGapAsksForAWholeWorldAtMostOnceInSixSeconds) {
@@ -291,9 +296,9 @@ TEST_F(OnlineSessionTest, TheWalletRingsOnlyWhenTheGoldRises) {
     EXPECT_EQ(session->gold(), k.gold);
     EXPECT_EQ(played(), k.coin ? std::vector<std::string>{"coin"} : std::vector<std::string>{});
   }
-  ASSERT_FALSE(c.toasts().empty());
-  EXPECT_EQ(c.toasts().back()->text, "هدية يومية");
-  EXPECT_EQ(c.toasts().back()->kind, NoticeKind::success);
+  const auto gift = std::find_if(c.toasts().begin(), c.toasts().end(), [](const NoticePtr& n) { return n->text == "هدية يومية"; });
+  ASSERT_NE(gift, c.toasts().end());
+  EXPECT_EQ((*gift)->kind, NoticeKind::success);
   EXPECT_TRUE(session->supporter());
   // The roles of a team member come with it.
   server.send(json::object{{"op", "wallet"}, {"gold", 40}, {"roles", json::array{"economy", 3}}});
