@@ -130,7 +130,8 @@ TEST(FinishRoutes, AttacksStartOnceStopOnceAndCountEveryRoundsIds) {
   ASSERT_EQ(next.status, 200) << next.body;
   EXPECT_EQ(next.body.at("campaign").at("id").as_int64(), 9);
   EXPECT_FALSE(next.body.at("campaign").at("supply").as_bool());
-  const json::array& listed = t.call("GET", "/admin/finish").body.at("campaigns").as_array();
+  const Reply overview = t.call("GET", "/admin/finish");
+  const json::array& listed = overview.body.at("campaigns").as_array();
   ASSERT_EQ(listed.size(), 2u);
   EXPECT_EQ(listed[0].at("id").as_int64(), 9);
   t.live.onStrand([&] { t.live.server().waitForSaves(); });
