@@ -59,7 +59,12 @@ TEST(FinishRoutes, TheToolNeedsTheTokenAndARunningRound) {
   EXPECT_FALSE(overview.body.at("medieval").as_bool());
   EXPECT_GT(overview.body.at("countries").as_array().size(), 100u);
 
-  t.live.onStrand([&] { t.live.server().round().registration = true; });
+  // Registration until tomorrow, so the clock does not start the round meanwhile.
+  t.live.onStrand([&] {
+    GameRound& round = t.live.server().round();
+    round.registration = true;
+    round.start = t.live.server().now() + std::chrono::hours(24);
+  });
   EXPECT_EQ(t.call("GET", "/admin/finish").status, 409);
   EXPECT_EQ(t.call("GET", "/admin/finish").body, error("الجولة لم تبدأ بعد"));
   EXPECT_EQ(t.call("GET", "/admin/finish/country?c=SYR").body, error("الدولة غير موجودة"));
