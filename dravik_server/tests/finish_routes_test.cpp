@@ -59,7 +59,12 @@ TEST(FinishRoutes, TheToolNeedsTheTokenAndARunningRound) {
   EXPECT_FALSE(overview.body.at("medieval").as_bool());
   EXPECT_GT(overview.body.at("countries").as_array().size(), 100u);
 
-  t.live.onStrand([&] { t.live.server().round().registration = true; });
+  // Registration until tomorrow, so the clock does not start the round meanwhile.
+  t.live.onStrand([&] {
+    GameRound& round = t.live.server().round();
+    round.registration = true;
+    round.start = t.live.server().now() + std::chrono::hours(24);
+  });
   EXPECT_EQ(t.call("GET", "/admin/finish").status, 409);
   EXPECT_EQ(t.call("GET", "/admin/finish").body, error("الجولة لم تبدأ بعد"));
   EXPECT_EQ(t.call("GET", "/admin/finish/country?c=SYR").body, error("الدولة غير موجودة"));
@@ -130,7 +135,8 @@ TEST(FinishRoutes, AttacksStartOnceStopOnceAndCountEveryRoundsIds) {
   ASSERT_EQ(next.status, 200) << next.body;
   EXPECT_EQ(next.body.at("campaign").at("id").as_int64(), 9);
   EXPECT_FALSE(next.body.at("campaign").at("supply").as_bool());
-  const json::array& listed = t.call("GET", "/admin/finish").body.at("campaigns").as_array();
+  const Reply overview = t.call("GET", "/admin/finish");
+  const json::array& listed = overview.body.at("campaigns").as_array();
   ASSERT_EQ(listed.size(), 2u);
   EXPECT_EQ(listed[0].at("id").as_int64(), 9);
   t.live.onStrand([&] { t.live.server().waitForSaves(); });

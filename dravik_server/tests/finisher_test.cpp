@@ -9,6 +9,7 @@
 #include <boost/json.hpp>
 
 #include "data/world_atlas.h"
+#include "engine/military_system.h"
 #include "engine/sim.h"
 #include "finisher.h"
 #include "model/json_util.h"
@@ -334,7 +335,9 @@ TEST(FinishPhases, ASoldiersOnlyProvinceIsStruckTwiceAgainstAirDefenseFromTheSea
   EXPECT_EQ(w.s().strikeReports.size(), reports + 2);
   // The launch platforms went again.
   for (const Fleet& f : w.s().fleets)
-    if (f.owner == c.by) EXPECT_NE(f.base, target);
+    if (f.owner == c.by) {
+      EXPECT_NE(f.base, target);
+    }
 }
 
 TEST(FinishPhases, ALandlockedAttackerGetsNoFleetsAndACoastalOneIsCappedAt40) {
@@ -438,9 +441,14 @@ TEST(FinishPhases, AnUnsuppliedAttackerWithoutSoldiersListsFiveFailures) {
   }
 }
 
-TEST(FinishPhases, ASuppliedInvasionSendsAForceOnceAndKeepsTheDepotWhole) {
+TEST(FinishPhases, ASuppliedInvasionSendsOneForceAndTakesBackWhatFoundNoRoad) {
   Campaigns w;
-  const int target = w.controlled("SYR").front();
+  // A Syrian province on the Jordanian border, so a land road leads there.
+  int target = -1;
+  for (int p : w.controlled("SYR"))
+    for (int n : w.sim().atlas().provinces[static_cast<std::size_t>(p)].neighbors)
+      if (w.s().provinces[static_cast<std::size_t>(n)].controller() == w.idx("JOR")) target = p;
+  ASSERT_GE(target, 0);
   FinishCampaign c;
   c.by = w.idx("JOR");
   c.at = w.idx("SYR");
@@ -457,13 +465,27 @@ TEST(FinishPhases, ASuppliedInvasionSendsAForceOnceAndKeepsTheDepotWhole) {
   };
   EXPECT_EQ(forces(), 1);
   const CountryState& jordan = w.s().countries[static_cast<std::size_t>(c.by)];
-  EXPECT_GE(jordan.stock[enumIndex(Good::fuel)], 500'000'000);
+  // Raised to the floor, less what the march has used so far.
+  EXPECT_GT(jordan.stock[enumIndex(Good::fuel)], 490'000'000);
   EXPECT_GE(jordan.readiness, 100);
   // The force on its way keeps the province out of the next step.
   c.log.clear();
   finisher._invade(c, true);
   EXPECT_TRUE(c.log.empty());
   EXPECT_EQ(forces(), 1);
+
+  // Aleppo has no road from Jordan: its force goes back out of the depot.
+  const int aleppo = w.controlled("SYR").front();
+  c.targets = {aleppo};
+  c.log.clear();
+  const UnitMap depot = jordan.depot;
+  const std::size_t armies = w.s().armies.size();
+  finisher._invade(c);
+  ASSERT_EQ(c.log.size(), 1u);
+  EXPECT_TRUE(c.log[0].find("أُرسلت قوات إلى 0 إقليماً؛ تعذر 1: " + w.provinceName(aleppo) + ": ") != std::string::npos)
+      << c.log[0];
+  EXPECT_EQ(w.s().armies.size(), armies);
+  EXPECT_TRUE(jordan.depot == depot);
 }
 
 // ---- views and gifts

@@ -12,6 +12,7 @@
 #include "engine/game_command.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"
+#include "model/enum_table.h"
 #include "rules/units.h"
 #include "server_fixture.h"
 
@@ -26,6 +27,7 @@ struct Guarded {
       if (const json::value* c = command.a.if_contains("c")) text += ":" + std::string(c->as_string());
       if (const json::value* s = command.a.if_contains("s")) text += ":" + std::string(s->as_string());
       ran.push_back(text + (result.ok ? "" : " refused"));
+      if (!result.ok) refusals.push_back(result.msg.value_or(""));
     };
   }
   DravikServer& server() { return *f.server; }
@@ -47,12 +49,13 @@ struct Guarded {
   }
   ServerFixture f;
   std::vector<std::string> ran;
+  std::vector<std::string> refusals;
 };
 
 TEST(Guardians, BordersAndStancesAreOrderedOnTheirDays) {
   Guarded g;
   g.server().guardians = {"SYR", "XXX"};
-  ASSERT_EQ(g.idx("SYR") % 3, 1);  // days 11, 12, 16 and 17 are no planning days
+  ASSERT_EQ(g.idx("SYR") % 3, 1);  // days 11, 12, 17 and 21 are no planning days
   struct Case {
     std::int64_t day;
     bool atWar;
@@ -61,7 +64,7 @@ TEST(Guardians, BordersAndStancesAreOrderedOnTheirDays) {
   const std::vector<Case> cases{
       {11, false, {"guardBorders"}},  // 11 mod 5 = 1
       {12, false, {}},
-      {16, false, {"guardBorders"}},
+      {21, false, {"guardBorders"}},
       {11, true, {}},
       {17, true, {"guardBorders"}},            // 17 mod 8 = 1
       {12, true, {"allStance:defend"}},        // every fourth day at war
@@ -107,13 +110,16 @@ TEST(Guardians, TheCapacityExpansionFallsBackAndWaitsForAFreeSlot) {
   struct Case {
     const char* what;
     bool busy;
-    double treasury;
+    std::vector<BuildingCategory> full;  // at their last expansion
     std::vector<std::string> ran;
   };
+  using B = BuildingCategory;
   const std::vector<Case> cases{
-      {"busy slot", true, 1e9, {}},
-      {"no money", false, 0, {"capExpand:militaryIndustry refused", "capExpand:military refused"}},
-      {"money", false, 1e9, {"capExpand:militaryIndustry"}},
+      {"busy slot", true, {}, {}},
+      {"military industry first", false, {}, {"capExpand:militaryIndustry"}},
+      {"military industry full", false, {B::militaryIndustry}, {"capExpand:militaryIndustry refused", "capExpand:military"}},
+      {"both full", false, {B::militaryIndustry, B::military},
+       {"capExpand:militaryIndustry refused", "capExpand:military refused"}},
   };
   for (const Case& k : cases) {
     Guarded g;
@@ -122,15 +128,17 @@ TEST(Guardians, TheCapacityExpansionFallsBackAndWaitsForAFreeSlot) {
     che.capWork.reset();
     che.capWork2.reset();
     if (k.busy) che.capWork = CapWork{.category = BuildingCategory::energy, .progress = 0};
-    che.treasury = k.treasury;
+    for (B full : k.full) che.capLevels.insertOrAssign(full, 99);
+    // Every branch learnt to the end: the planners start no research, so a research slot stays free.
+    che.research.clear();
+    for (TechBranch b : allValues<TechBranch>()) che.tech.insertOrAssign(b, 5);
     const int c = g.idx("CHE");
     std::int64_t day = 45 + c % 3;
     while (day % 5 == 1) day += 3;  // no border day
     g.ran.clear();
     g.s().day = day;
-    // Only the expansion is watched here: the treasury stays what the case says.
     g.server()._guardOne(c, day);
-    EXPECT_EQ(g.ran, k.ran) << k.what;
+    EXPECT_EQ(g.ran, k.ran) << k.what << ": " << (g.refusals.empty() ? "" : g.refusals.front());
   }
 }
 
