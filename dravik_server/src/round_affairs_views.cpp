@@ -14,6 +14,7 @@
 #include "player_registry.h"
 #include "rules/era.h"
 #include "rules/goods.h"
+#include "rules/medieval_units.h"
 #include "rules/units.h"
 #include "server.h"
 
@@ -109,7 +110,8 @@ json::object DravikServer::_marketJson() const {
   const UnitDefTable& table = unitDefTable();
   for (const UnitType type : allValues<UnitType>()) {
     const UnitDef* def = table[enumIndex(type)];
-    if (!def) continue;
+    // The medieval world has no form of most modern types: they are not sold there.
+    if (!def || (world.medieval() && medievalBannedUnits().contains(type))) continue;
     const bool standard = std::find(std::begin(kMarketStandard), std::end(kMarketStandard), type) != std::end(kMarketStandard);
     units.push_back(json::object{{"id", "u:" + std::string(toName(type))}, {"name", def->name}, {"std", standard}});
   }
