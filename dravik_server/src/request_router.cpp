@@ -254,6 +254,8 @@ void DravikServer::_addRoutes() {
   _addRecordRoutes();
   _addAdminRoundRoutes();
   _addAdminSettingsRoutes();
+  _addAffairsRoutes();
+  _addInterventionRoutes();
 }
 
 }  // namespace dravik

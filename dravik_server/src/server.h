@@ -348,8 +348,6 @@ class DravikServer {
   /// the round and the last-seen times by the pause); waits for its saves.
   void setMaintenance(bool on, bool closed, const std::string& message, std::int64_t minutes);
   std::filesystem::path _maintFile() const { return dataFile("maintenance.json"); }
-  /// {"on": false}, or {"on": true, "until", "message"} with "closed": true for a closed round.
-  json::object _maintenanceJson() const;
   void _addAdminRoundRoutes();
   void _addAdminSettingsRoutes();
 
@@ -458,6 +456,28 @@ class DravikServer {
   /// One read-change-write of "recoveries.json" on the strand, written when the change answers true;
   /// throws when the file is unreadable.
   void _changeRecoveries(const std::function<bool(json::array&)>& change);
+
+  // ---- owner overview, money transfers, affairs views and their administration routes --------
+  /// The owner's dashboard: the round, the settings, maintenance, versions, push and uptime.
+  json::object _overview();
+  /// {"on": false}, or {"on": true, "until", "message"} with "closed": true for a closed round.
+  json::object _maintenanceJson() const;
+  /// The newest 1500 money transfers with both sides, the flagged recipients and today.
+  json::object _adminTransfers() const;
+  /// Gives transfer number index (read on game day day) back as far as the
+  /// recipient's treasury allows; the Arabic refusal, or none when done.
+  std::optional<std::string> _reverseTransfer(std::int64_t index, std::int64_t day);
+  /// The payments the transfer guard holds and the recent transfers between linked accounts.
+  json::object _heldJson() const;
+  json::object _welcomeJson() const;
+  json::object _affairsJson() const;
+  json::object _marketJson() const;
+  /// {"from", "until", "active"} while the owner's truce has not ended, else null.
+  json::value _ownerTruceJson() const;
+  /// "يوم", "يومين", "3 أيام", "11 يوماً", "2.5 يوم".
+  static std::string _daysAr(double days);
+  void _addAffairsRoutes();
+  void _addInterventionRoutes();
 
   // ---- state other parts of the server read and change ---------------------------------------
   std::unordered_map<std::string, std::vector<_Session*>> sessions;

@@ -1,0 +1,390 @@
+// The owner's hands in the running world: nuclear arms and their sanctions,
+// output boosts, start protection for everyone and a shield for one country,
+// the guardian countries, welcome gifts, press posts and court cases, held
+// payments and reversed transfers. Every route checks all of its inputs
+// before its first change; a refusal changes nothing and logs nothing. The
+// engine's notices to players go out with the route's broadcast.
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "data/world_atlas.h"
+#include "data_files.h"
+#include "engine/bonds_court.h"
+#include "engine/council_system.h"
+#include "engine/nuclear_system.h"
+#include "engine/owner_boost.h"
+#include "engine/press_system.h"
+#include "engine/season_system.h"
+#include "engine/sim.h"
+#include "engine/transfer_guard.h"
+#include "model/json_util.h"
+#include "net/body_fields.h"
+#include "player_registry.h"
+#include "rules/era.h"
+#include "server.h"
+
+namespace dravik {
+
+namespace {
+
+constexpr std::int64_t kMostWarheads = 1000;
+constexpr double kLongestProtection = 720;
+constexpr double kLongestShield = 60;
+
+const char* const kCountryMissing = "الدولة غير موجودة";
+const char* const kWarheads = "عدد الرؤوس بين 1 و1000";
+const char* const kNoBoost = "لا يوجد دعم إنتاج لهذه المادة";
+const char* const kNotStarted = "الجولة لم تبدأ بعد";
+const char* const kPickCountry = "اختر دولة";
+const char* const kWelcomeIds = "اكتب رموز دول صحيحة (مثل POL, DZA)";
+
+// Numbers for the English log: whole ones without decimals.
+std::string _logFigure(double x) {
+  if (std::isfinite(x) && x == std::trunc(x) && std::fabs(x) < 9e15) return std::to_string(static_cast<std::int64_t>(x));
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", x);
+  return text;
+}
+
+std::int64_t _nearestWhole(double x) { return std::isfinite(x) ? static_cast<std::int64_t>(std::llround(x)) : 0; }
+
+bool _bodyIs(const json::object& body, std::string_view key, bool value) {
+  const json::value* v = body.if_contains(key);
+  return v && v->is_bool() && v->get_bool() == value;
+}
+
+bool _isText(const json::object& body, std::string_view key, std::string_view text) {
+  const json::value* v = body.if_contains(key);
+  return v && v->is_string() && v->get_string() == text;
+}
+
+std::string _trimUpper(std::string s) {
+  const auto first = s.find_first_not_of(" \t\r\n\f\v");
+  if (first == std::string::npos) return {};
+  s = s.substr(first, s.find_last_not_of(" \t\r\n\f\v") - first + 1);
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
+}
+
+std::string _joinedTexts(const std::vector<std::string>& parts, std::string_view by) {
+  std::string out;
+  for (const std::string& p : parts) out += (out.empty() ? "" : std::string(by)) + p;
+  return out;
+}
+
+// Game days of real hours, rounded up, at least one; capped at a boost without end.
+std::int64_t _boostDays(double hours, double minutesPerDay) {
+  if (!(hours > 0)) return 0;
+  const double days = minutesPerDay > 0 ? std::ceil(60.0 * hours / minutesPerDay) : 1.0;
+  return static_cast<std::int64_t>(std::clamp(days, 1.0, static_cast<double>(OwnerBoost::kForever)));
+}
+
+}  // namespace
+
+void DravikServer::_addInterventionRoutes() {
+  auto answer = [this](HttpReply& reply, const ReplyTo& done, const json::value& v, int status = 200) {
+    _reply(reply, done, v, status);
+  };
+  auto error = [this](HttpReply& reply, const ReplyTo& done, const std::string& text, int status) {
+    _replyError(reply, done, text, status);
+  };
+  const auto idOf = [this](int c) { return atlas_->countries[static_cast<std::size_t>(c)].id; };
+  // The exact atlas id, as the guardian and shield routes want it.
+  const auto exactCountry = [this](const json::object& body) -> std::optional<int> {
+    const std::optional<int> c = atlas_->indexOf(std::string_view(bodyText(body, "country")));
+    if (!c || *c >= round_->state().n()) return std::nullopt;
+    return c;
+  };
+
+  // ---- nuclear arms --------------------------------------------------------------------------
+  routes_.add("POST", "/admin/nukes", Access::Admin,
+              [this, answer, error, idOf](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                GameState& world = round_->state();
+                ScopedEra era(world.era);
+                const std::optional<int> country = _bodyCountry(body);
+                if (!country || !world.countries[static_cast<std::size_t>(*country)].alive)
+                  return error(reply, done, kCountryMissing, 404);
+                const std::int64_t warheads = bodyInt(body, "warheads", 0);
+                if (warheads < 1 || warheads > kMostWarheads) return error(reply, done, kWarheads, 400);
+                round_->sim->nuclear().arm(*country, warheads);
+                markChanged();
+                _save().wait();
+                _log("owner gave " + idOf(*country) + " " + std::to_string(warheads) + " nuclear warheads and ICBMs");
+                _ownerAct("سلاح نووي لـ" + world.nameOf(*country) + ": " + std::to_string(warheads) + " رأس").wait();
+                answer(reply, done, _overview());
+              });
+
+  routes_.add("POST", "/admin/nukes/lift", Access::Admin,
+              [this, answer, error, idOf](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const std::optional<int> country = _bodyCountry(_body(request));
+                if (!country) return error(reply, done, kCountryMissing, 404);
+                GameState& world = round_->state();
+                ScopedEra era(world.era);
+                if (auto refused = round_->sim->council().liftNuclear(*country)) return error(reply, done, *refused, 409);
+                markChanged();
+                _save().wait();
+                _routeNotices();
+                _broadcast();
+                _log("owner lifted the nuclear sanctions on " + idOf(*country) + " and cancelled its program");
+                _ownerAct("رفع عقوبات النووي عن " + world.nameOf(*country) + " وإلغاء برنامجها").wait();
+                answer(reply, done, _overview());
+              });
+
+  // ---- output boosts -------------------------------------------------------------------------
+  routes_.add("POST", "/admin/boost", Access::Admin,
+              [this, answer, error, idOf](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                const std::optional<int> country = _bodyCountry(body);
+                const std::string key = bodyText(body, "key");
+                const double pct = bodyReal(body, "pct", 0);
+                const double hours = bodyReal(body, "hours", 0);
+                if (!country) return error(reply, done, kCountryMissing, 404);
+                GameState& world = round_->state();
+                ScopedEra era(world.era);
+                const std::int64_t days = _boostDays(hours, round_->realMinutesPerDay());
+                if (auto refused = OwnerBoost::set(*round_->sim, *country, key, days, pct))
+                  return error(reply, done, *refused, 400);
+                markChanged();
+                _save().wait();
+                _log("owner boosted " + idOf(*country) + " " + key + " by " + _logFigure(pct) + "% for " +
+                     (hours > 0 ? _logFigure(hours) + " h" : std::string("the round")));
+                _ownerAct("دعم إنتاج " + world.nameOf(*country) + " من " + OwnerBoost::labelOf(key).value_or(key) + ": " +
+                          (pct > 0 ? "+" : "") + std::to_string(_nearestWhole(pct)) + "% " +
+                          (hours > 0 ? "لمدة " + _hoursAr(hours) : std::string("حتى نهاية الجولة")))
+                    .wait();
+                answer(reply, done, _overview());
+              });
+
+  routes_.add("POST", "/admin/boost/remove", Access::Admin,
+              [this, answer, error, idOf](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                const std::optional<int> country = _bodyCountry(body);
+                const std::string key = bodyText(body, "key");
+                if (!country) return error(reply, done, kCountryMissing, 404);
+                GameState& world = round_->state();
+                ScopedEra era(world.era);
+                if (!OwnerBoost::remove(*round_->sim, *country, key)) return error(reply, done, kNoBoost, 404);
+                markChanged();
+                _save().wait();
+                _log("owner ended the " + idOf(*country) + " " + key + " boost");
+                _ownerAct("إيقاف دعم إنتاج " + world.nameOf(*country) + " من " + OwnerBoost::labelOf(key).value_or(key)).wait();
+                answer(reply, done, _overview());
+              });
+
+  // ---- protection ----------------------------------------------------------------------------
+  routes_.add("POST", "/admin/protection", Access::Admin,
+              [this, answer, error](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                if (round_->registration) return error(reply, done, kNotStarted, 400);
+                const bool on = _bodyIs(body, "on", true);
+                const double asked = bodyReal(body, "hours", settings_.protectHours);
+                const double hours = std::clamp(asked, 0.0, kLongestProtection);
+                const double perDay = round_->realMinutesPerDay();
+                const std::int64_t days = on && perDay > 0 ? _nearestWhole(hours * 60 / perDay) : 0;
+                ScopedEra era(round_->state().era);
+                round_->sim->season().setProtection(days, on);
+                const std::string text =
+                    on ? "أعادت إدارة اللعبة حماية البداية لكل الدول" +
+                             (hours > 0 ? " لمدة " + std::to_string(_nearestWhole(hours)) + " ساعة" : std::string()) +
+                             ": لا حروب جديدة بين اللاعبين حتى تنتهي"
+                       : std::string("رفعت إدارة اللعبة حماية البداية عن كل الدول: صار إعلان الحرب ممكناً");
+                for (PlayerRecord* a : _humans()) _tell(*a, text);
+                markChanged();
+                _save().wait();
+                _log(on ? "owner restored newcomer protection for everyone (" + std::to_string(_nearestWhole(hours)) + " h)"
+                        : std::string("owner lifted newcomer protection from everyone"));
+                answer(reply, done, json::object{{"ok", true}});
+              });
+
+  routes_.add("POST", "/admin/protect-country", Access::Admin,
+              [this, answer, error, exactCountry](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                GameState& world = round_->state();
+                ScopedEra era(world.era);
+                const std::optional<int> country = exactCountry(body);
+                if (!country || !world.countries[static_cast<std::size_t>(*country)].alive)
+                  return error(reply, done, kPickCountry, 400);
+                const double days = std::clamp(bodyReal(body, "days", 0), 0.0, kLongestShield);
+                const std::string name = world.nameOf(*country);
+                if (days > 0) {
+                  const double perDay = round_->realMinutesPerDay();
+                  const double span = perDay > 0 ? std::ceil(24 * days * 60 / perDay) : 0;
+                  world.shields.insertOrAssign(*country, world.day + static_cast<std::int64_t>(span));
+                } else {
+                  world.shields.erase(*country);
+                }
+                const std::string text = days > 0 ? "وضعت إدارة اللعبة " + name + " تحت الحماية لمدة " + _daysAr(days) +
+                                                         " بالوقت الحقيقي: لا حرب عليها ولا منها حتى تنتهي"
+                                                   : "رفعت إدارة اللعبة الحماية الخاصة عن " + name;
+                std::vector<PlayerRecord*> told = _humans();
+                for (PlayerRecord* a : _assistants()) told.push_back(a);
+                for (PlayerRecord* a : told)
+                  if (_countryOf(*a) == *country) _tell(*a, text);
+                markChanged();
+                _routeNotices();
+                _broadcast();
+                _save().wait();
+                if (days > 0) {
+                  _log("owner protected " + name + " for " + _logFigure(days) + " real days");
+                  _ownerAct("حماية " + name + " لمدة " + _daysAr(days)).wait();
+                } else {
+                  _log("owner lifted the protection of " + name);
+                  _ownerAct("رفع الحماية الخاصة عن " + name).wait();
+                }
+                answer(reply, done, json::object{{"ok", true}});
+              });
+
+  // ---- guardians -----------------------------------------------------------------------------
+  routes_.add("GET", "/admin/guardians", Access::Admin, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    const GameState& world = round_->state();
+    ScopedEra era(world.era);
+    json::array list;
+    for (const std::string& id : guardians)
+      list.push_back(json::object{{"id", id}, {"ar", world.nameOf(atlas_->indexOf(std::string_view(id)).value_or(-1))}});
+    answer(reply, done, json::object{{"list", std::move(list)}});
+  });
+
+  routes_.add("POST", "/admin/guardian", Access::Admin,
+              [this, answer, error, exactCountry, idOf](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                const std::optional<int> country = exactCountry(body);
+                if (!country) return error(reply, done, kPickCountry, 400);
+                const bool on = _bodyIs(body, "on", true);
+                const std::string id = idOf(*country);
+                std::set<std::string> next = guardians;
+                if (on)
+                  next.insert(id);
+                else
+                  next.erase(id);
+                json::array list;
+                for (const std::string& g : next) list.emplace_back(g);
+                // Written before the set changes: a failed write leaves both as they were.
+                writeAtomic(dataFile("guardians.json"), writeJson(json::object{{"list", list}}));
+                guardians = std::move(next);
+                _log(std::string(on ? "automatic defender on" : "automatic defender off") + " for " + id);
+                answer(reply, done, json::object{{"ok", true}, {"list", std::move(list)}});
+              });
+
+  // ---- welcome gifts -------------------------------------------------------------------------
+  routes_.add("GET", "/admin/welcome", Access::Admin, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    answer(reply, done, _welcomeJson());
+  });
+
+  routes_.add("POST", "/admin/welcome", Access::Admin,
+              [this, answer, error](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                GameState& world = round_->state();
+                ScopedEra era(world.era);
+                std::vector<int> countries;
+                if (const json::value* list = body.if_contains("countries"); list && !list->is_null()) {
+                  if (!list->is_array()) throw std::runtime_error("field \"countries\" is not a list");
+                  for (const json::value& v : list->get_array()) {
+                    const std::string id = _trimUpper(v.is_string() ? std::string(v.get_string()) : writeJson(v));
+                    const std::optional<int> c = atlas_->indexOf(std::string_view(id));
+                    if (!c || *c >= world.n()) return error(reply, done, kWelcomeIds, 400);
+                    countries.push_back(*c);
+                  }
+                }
+                if (countries.empty()) return error(reply, done, kWelcomeIds, 400);
+                const bool withdraw = _bodyIs(body, "on", false);
+                const bool later = _bodyIs(body, "now", false);
+                SeasonSystem& season = round_->sim->season();
+                std::vector<std::string> given;
+                std::vector<std::string> queued;
+                for (const int c : countries) {
+                  const std::string key = SeasonSystem::welcomeKey(c);
+                  if (withdraw) {
+                    world.stats.erase(key);
+                    continue;
+                  }
+                  const PlayerRecord* leader = _ownerOf(c);
+                  if (leader && !later && world.seasonRecords.contains(c)) {
+                    season.welcome(c);
+                    given.push_back(world.nameOf(c) + " (" + leader->name + ")");
+                  } else {
+                    world.stats.insertOrAssign(key, static_cast<double>(world.day));
+                    queued.push_back(world.nameOf(c));
+                  }
+                }
+                _log("owner welcome: given " + _joinedTexts(given, ", ") + "; waiting " + _joinedTexts(queued, ", "));
+                if (!given.empty() || !queued.empty()) {
+                  std::vector<std::string> all = given;
+                  all.insert(all.end(), queued.begin(), queued.end());
+                  _ownerAct("هدية الترحيب: " + _joinedTexts(all, "، ")).wait();
+                }
+                _routeNotices();
+                _broadcast();
+                json::array givenList;
+                for (const std::string& g : given) givenList.emplace_back(g);
+                json::array queuedList;
+                for (const std::string& q : queued) queuedList.emplace_back(q);
+                json::object out{{"ok", true}, {"given", std::move(givenList)}, {"queued", std::move(queuedList)}};
+                for (auto& [k, v] : _welcomeJson()) out[k] = std::move(v);
+                answer(reply, done, out);
+              });
+
+  // ---- press posts and court cases -----------------------------------------------------------
+  routes_.add("GET", "/admin/affairs", Access::Admin, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    answer(reply, done, _affairsJson());
+  });
+
+  routes_.add("POST", "/admin/affairs", Access::Admin,
+              [this, answer, error](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                const std::int64_t id = bodyInt(body, "id", -1);
+                const bool press = _isText(body, "what", "press");
+                ScopedEra era(round_->state().era);
+                Sim& sim = *round_->sim;
+                if (auto refused = press ? sim.press().remove(id) : sim.court().cancel(id))
+                  return error(reply, done, *refused, 400);
+                _log(std::string("owner removed ") + (press ? "press post" : "court case") + " " + std::to_string(id));
+                markChanged();
+                _routeNotices();
+                _broadcast();
+                answer(reply, done, _affairsJson());
+              });
+
+  // ---- held payments and reversed transfers --------------------------------------------------
+  routes_.add("GET", "/admin/held", Access::Admin, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    answer(reply, done, _heldJson());
+  });
+
+  routes_.add("POST", "/admin/held", Access::Admin,
+              [this, answer, error](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                const std::int64_t id = bodyInt(body, "id", -1);
+                const bool cancel = _isText(body, "action", "cancel");
+                ScopedEra era(round_->state().era);
+                TransferGuard& guard = round_->sim->guard();
+                if (auto refused = cancel ? guard.cancel(id) : guard.release(id)) return error(reply, done, *refused, 400);
+                _log(std::string("owner ") + (cancel ? "cancelled" : "released") + " held payment " + std::to_string(id));
+                markChanged();
+                _routeNotices();
+                _broadcast();
+                answer(reply, done, _heldJson());
+              });
+
+  routes_.add("GET", "/admin/transfers", Access::Admin, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    answer(reply, done, _adminTransfers());
+  });
+
+  routes_.add("POST", "/admin/transfers/reverse", Access::Admin,
+              [this, answer, error](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                const std::int64_t index = bodyInt(body, "i", -1);
+                const std::int64_t day = bodyInt(body, "d", -1);
+                if (auto refused = _reverseTransfer(index, day)) return error(reply, done, *refused, 400);
+                // Money moved between two treasuries: saved at once and shown to both sides.
+                markChanged();
+                _save().wait();
+                _routeNotices();
+                _broadcast();
+                answer(reply, done, _adminTransfers());
+              });
+}
+
+}  // namespace dravik

@@ -1,0 +1,238 @@
+// The owner's dashboard of the server: the running round with its clock,
+// players, protection, council, countries, boosts and leaders, then the
+// server's settings, maintenance, client versions, push service and uptime.
+// Read-only: it changes nothing in the round, the accounts or the files.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "data/world_atlas.h"
+#include "data_files.h"
+#include "engine/council_system.h"
+#include "engine/owner_boost.h"
+#include "engine/season_system.h"
+#include "engine/sim.h"
+#include "model/json_util.h"
+#include "player_registry.h"
+#include "push_sender.h"
+#include "rules/era.h"
+#include "server.h"
+
+namespace dravik {
+
+namespace {
+
+constexpr std::size_t kResolutionsShown = 12;
+constexpr std::size_t kViolationsShown = 30;
+constexpr std::size_t kLeadersShown = 10;
+constexpr int kMaxTruces = 3;
+
+std::int64_t _roundedInt(double x) { return std::isfinite(x) ? static_cast<std::int64_t>(std::llround(x)) : 0; }
+
+// The app file is edited by hand: a field of the wrong type reads as missing.
+std::string _fieldText(const json::object& file, std::string_view key) {
+  const json::value* v = file.if_contains(key);
+  return v && v->is_string() ? std::string(v->get_string()) : std::string();
+}
+
+std::int64_t _fieldInt(const json::object& file, std::string_view key) {
+  const json::value* v = file.if_contains(key);
+  if (!v || !isJsonNumber(*v)) return 0;
+  try {
+    return jsonInt(*v);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+json::object DravikServer::_maintenanceJson() const {
+  if (!inMaintenance()) return json::object{{"on", false}};
+  const json::value* until = maintenance.if_contains("until");
+  json::object out{{"on", true}, {"until", until ? *until : json::value(nullptr)}, {"message", maintenanceText()}};
+  if (closed()) out["closed"] = true;
+  return out;
+}
+
+json::object DravikServer::_overview() {
+  const UtcTime at = clock_();
+  GameState& world = round_->state();
+  ScopedEra era(world.era);
+  Sim& sim = *round_->sim;
+  CouncilSystem& council = sim.council();
+  SeasonSystem& season = sim.season();
+  const std::int64_t today = world.day;
+  const double minutes = round_->realMinutesPerDay();
+  const auto hoursOf = [minutes](std::int64_t days) { return static_cast<double>(days) * minutes / 60.0; };
+  const auto idOf = [this](std::int64_t c) { return atlas_->countries[static_cast<std::size_t>(c)].id; };
+
+  int linked = 0;
+  for (const auto& [token, open] : sessions) linked += open.empty() ? 0 : 1;
+  const json::object app = readJsonMap(dataFile("app.json"));
+  const auto standings = _standings();
+  const std::vector<PlayerRecord*> humans = _humans();
+
+  int wars = 0;
+  int humanWars = 0;
+  for (const War& w : world.wars) {
+    if (!w.active) continue;
+    ++wars;
+    const std::int64_t a = w.leaderA();
+    const std::int64_t d = w.leaderD();
+    if ((a >= 0 && world.isHuman(static_cast<int>(a))) || (d >= 0 && world.isHuman(static_cast<int>(d)))) ++humanWars;
+  }
+
+  // Protection.
+  int shielded = 0;
+  for (const PlayerRecord* a : humans) shielded += season.protectedNow(static_cast<int>(*a->country)) ? 1 : 0;
+  json::array special;
+  for (const auto& [c, last] : world.shields) {
+    if (last < today || c < 0 || c >= world.n()) continue;
+    special.push_back(json::object{{"id", idOf(c)}, {"ar", world.nameOf(static_cast<int>(c))}, {"hours", hoursOf(last - today + 1)}});
+  }
+  json::array guarded;
+  for (const std::string& code : guardians) {
+    const std::optional<int> c = atlas_->indexOf(std::string_view(code));
+    if (!c || *c >= world.n()) continue;
+    guarded.push_back(json::object{{"id", code}, {"ar", world.nameOf(*c)}});
+  }
+  json::object protection;
+  protection["off"] = world.settings.protectionOff;
+  protection["allHours"] = hoursOf(std::max<std::int64_t>(world.settings.protectAllUntil - today, 0));
+  protection["protected"] = shielded;
+  protection["players"] = humans.size();
+  protection["countries"] = std::move(special);
+  protection["guardians"] = std::move(guarded);
+
+  // Council.
+  const CouncilState& cs = world.council;
+  json::array chosen;
+  for (const std::int64_t c : world.settings.councilSeats) chosen.emplace_back(c);
+  json::array resolutions;
+  for (auto it = cs.resolutions.rbegin(); it != cs.resolutions.rend() && resolutions.size() < kResolutionsShown; ++it)
+    resolutions.push_back(json::object{
+        {"what", council.describe(*it)},
+        {"status", it->state},
+        {"by", it->proposer == it->target ? std::string("المجلس تلقائياً") : world.nameOf(static_cast<int>(it->proposer))}});
+  json::array violations;
+  for (auto it = cs.violations.rbegin(); it != cs.violations.rend() && violations.size() < kViolationsShown; ++it) {
+    if (it->state != "open") continue;
+    violations.push_back(json::object{{"who", world.nameOf(static_cast<int>(it->violator))},
+                                      {"target", world.nameOf(static_cast<int>(it->partner))},
+                                      {"what", it->text}});
+  }
+  json::array permanent;
+  for (const std::int64_t c : cs.permanent) permanent.push_back(json::object{{"c", c}, {"ar", world.nameOf(static_cast<int>(c))}});
+  std::vector<std::pair<std::int64_t, json::object>> ranked;
+  for (const PlayerRecord* a : humans) {
+    const int c = static_cast<int>(*a->country);
+    const std::int64_t conduct = _roundedInt(council.conduct(c));
+    ranked.emplace_back(conduct, json::object{{"c", c}, {"ar", world.nameOf(c)}, {"name", a->name}, {"conduct", conduct}});
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+  json::array candidates;
+  for (auto& [conduct, entry] : ranked) candidates.push_back(std::move(entry));
+  const std::optional<int> president = council.president();
+  json::object councilView;
+  councilView["chosen"] = std::move(chosen);
+  councilView["president"] = world.settings.councilPresident;
+  councilView["presidentAr"] = president ? json::value(world.nameOf(*president)) : json::value(nullptr);
+  councilView["truces"] = cs.trucesUsed;
+  councilView["maxTruces"] = kMaxTruces;
+  councilView["truceHours"] = cs.truceUntil >= today ? hoursOf(cs.truceUntil - today) : 0.0;
+  councilView["stopsWars"] = !council.playersOnly();
+  councilView["ownerTruce"] = _ownerTruceJson();
+  councilView["resolutions"] = std::move(resolutions);
+  councilView["violations"] = std::move(violations);
+  councilView["permanent"] = std::move(permanent);
+  councilView["candidates"] = std::move(candidates);
+
+  // Countries, boosts and leaders.
+  json::array countries;
+  for (const CountryState& c : world.countries) {
+    if (!c.alive) continue;
+    json::object entry{{"id", idOf(c.index)},
+                       {"ar", world.nameOf(c.index)},
+                       {"player", world.isHuman(c.index)},
+                       {"warheads", c.warheads}};
+    if (!council.nuclearSanctions(c.index).empty()) entry["nban"] = true;
+    countries.push_back(std::move(entry));
+  }
+  json::array boostKeys;
+  for (const auto& [key, ar] : OwnerBoost::keys()) boostKeys.push_back(json::object{{"key", key}, {"ar", ar}});
+  json::array boosts;
+  for (const auto& [c, m] : OwnerBoost::all(sim)) {
+    boosts.push_back(json::object{
+        {"id", idOf(c)},
+        {"ar", world.nameOf(c)},
+        {"player", world.isHuman(c)},
+        {"key", m.key},
+        {"goodAr", OwnerBoost::labelOf(m.key).value_or(m.key)},
+        {"pct", _roundedInt(m.value * 100)},
+        {"hours", m.until >= OwnerBoost::kForever ? json::value(nullptr) : json::value(hoursOf(m.until - today + 1))}});
+  }
+  json::array leaders;
+  for (std::size_t i = 0; i < standings.size() && i < kLeadersShown; ++i) {
+    const auto& [account, points] = standings[i];
+    leaders.push_back(json::object{{"name", account->name},
+                                   {"countryAr", world.nameOf(static_cast<int>(*account->country))},
+                                   {"points", _roundedInt(points)},
+                                   {"online", online(account->token)}});
+  }
+
+  json::object roundView;
+  roundView["id"] = round_->id;
+  roundView["phase"] = round_->registration ? "registration" : "running";
+  roundView["start"] = writeUtcTime(round_->start);
+  roundView["end"] = writeUtcTime(round_->end);
+  roundView["regEnd"] = nullptr;
+  roundView["day"] = today - round_->startDay;
+  roundView["date"] = writeUtcTime(std::chrono::sys_days(world.date()));
+  roundView["minutesPerDay"] = round_->minutesPerDay;
+  roundView["max"] = round_->maxPlayers;
+  roundView["buildSpeed"] = world.settings.buildSpeed;
+  roundView["researchSpeed"] = world.settings.researchSpeed;
+  roundView["productionSpeed"] = world.settings.productionSpeed;
+  roundView["capacity"] = _capacity();
+  roundView["registered"] = _registered().size();
+  roundView["playing"] = humans.size();
+  roundView["online"] = linked;
+  roundView["wars"] = wars;
+  roundView["humanWars"] = humanWars;
+  roundView["protection"] = std::move(protection);
+  roundView["council"] = std::move(councilView);
+  roundView["countries"] = std::move(countries);
+  roundView["boostKeys"] = std::move(boostKeys);
+  roundView["boosts"] = std::move(boosts);
+  roundView["leaders"] = std::move(leaders);
+
+  json::object pcSection;
+  if (const json::value* pc = app.if_contains("pc"); pc && pc->is_object()) pcSection = pc->get_object();
+  std::error_code ec;
+  const bool hosted = std::filesystem::is_regular_file(dataFile("download/dravik-pc.exe"), ec);
+  int pushPlayers = 0;
+  for (const auto& [token, devices] : pushDevices)
+    pushPlayers += !devices.empty() && players_->byToken(token) ? 1 : 0;
+  const auto uptime = std::chrono::duration_cast<std::chrono::minutes>(at - startedAt_).count();
+
+  json::object out;
+  out["round"] = std::move(roundView);
+  out["settings"] = settings_.toJson();
+  out["maintenance"] = _maintenanceJson();
+  out["heldTx"] = world.heldTransfers.size();
+  out["minBuild"] = minBuild;
+  out["app"] = json::object{{"version", _fieldText(app, "version")},
+                            {"build", _fieldInt(app, "build")},
+                            {"telegram", _fieldText(app, "telegram")}};
+  out["pc"] = json::object{{"version", _fieldText(pcSection, "version")},
+                           {"build", _fieldInt(pcSection, "build")},
+                           {"minBuild", pcMinBuild},
+                           {"hosted", hosted}};
+  out["push"] = json::object{{"on", push != nullptr}, {"project", push ? push->projectId() : std::string()}, {"players", pushPlayers}};
+  out["server"] = json::object{{"uptimeMin", std::max<std::int64_t>(uptime, 0)}, {"players", players_->all().size()}};
+  return out;
+}
+
+}  // namespace dravik
