@@ -179,8 +179,8 @@ void DravikServer::_addAdminSettingsRoutes() {
               [this, answer](const HttpRequest& request, HttpReply reply, ReplyTo done) {
                 const json::object body = _body(request);
                 std::set<std::string> valid;
-                for (Good g : allValues<Good>()) valid.insert("g:" + enumText(g));
-                for (UnitType u : allValues<UnitType>()) valid.insert("u:" + enumText(u));
+                for (Good g : allValues<Good>()) valid.insert("g:" + std::string(toName(g)));
+                for (UnitType u : allValues<UnitType>()) valid.insert("u:" + std::string(toName(u)));
                 // Entries as texts, the valid keys kept once each in their order.
                 auto keys = [&](std::string_view field, bool unitsOnly) {
                   std::vector<std::string> out;
