@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "admin_page.h"
 #include "data/world_atlas.h"
 #include "data_files.h"
 #include "engine/sim.h"
@@ -53,8 +54,7 @@ void DravikServer::_addAdminRoundRoutes() {
   auto error = [this](HttpReply& reply, const ReplyTo& done, const std::string& text, int status) {
     _replyError(reply, done, text, status);
   };
-  // not yet: the owner overview; until it is built the routes that answer with it say only ok.
-  auto overview = []() -> json::value { return json::object{{"ok", true}}; };
+  auto overview = [this]() -> json::value { return _overview(); };
 
   // ---- round control -----------------------------------------------------------------------
   routes_.add("POST", "/admin/round/start", Access::Admin,
@@ -129,6 +129,15 @@ void DravikServer::_addAdminRoundRoutes() {
               });
 
   // ---- records -----------------------------------------------------------------------------
+  routes_.add("GET", "/admin/overview", Access::Admin,
+              [answer, overview](const HttpRequest&, HttpReply reply, ReplyTo done) { answer(reply, done, overview()); });
+  // The page itself asks for the token; it is served to anyone, as "/admin" is.
+  routes_.add("GET", "/admin/store", Access::Page, [](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    reply.status = 200;
+    reply.set("Content-Type", "text/html; charset=utf-8");
+    reply.body = std::string(adminPage());
+    done(std::move(reply));
+  });
   routes_.add("GET", "/admin/status", Access::Admin, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
     json::array list;
     for (const PlayerRecord* a : _humans())

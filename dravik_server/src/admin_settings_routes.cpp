@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <regex>
+#include <set>
 
 #include "data_files.h"
 #include "engine/sim.h"
+#include "model/enum_table.h"
+#include "model/enums.h"
 #include "model/json_util.h"
 #include "net/body_fields.h"
 #include "net/http_client.h"
@@ -48,8 +51,7 @@ void DravikServer::_addAdminSettingsRoutes() {
   auto error = [this](HttpReply& reply, const ReplyTo& done, const std::string& text, int status) {
     _replyError(reply, done, text, status);
   };
-  // not yet: the owner overview; until it is built the reset answers only ok.
-  auto overview = []() -> json::value { return json::object{{"ok", true}}; };
+  auto overview = [this]() -> json::value { return _overview(); };
 
   // ---- the push service --------------------------------------------------------------------
   routes_.add("POST", "/admin/push-config", Access::Admin,
@@ -167,6 +169,45 @@ void DravikServer::_addAdminSettingsRoutes() {
                 const std::string message = bodyText(body, "message");
                 setMaintenance(on, closedRound, message, minutes);
                 answer(reply, done, json::object{{"maintenance", _maintenanceJson()}, {"minBuild", minBuild}});
+              });
+
+  // ---- the round's market lists -------------------------------------------------------------
+  routes_.add("GET", "/admin/market", Access::Admin, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
+    answer(reply, done, _marketJson());
+  });
+  routes_.add("POST", "/admin/market", Access::Admin,
+              [this, answer](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                std::set<std::string> valid;
+                for (Good g : allValues<Good>()) valid.insert("g:" + std::string(toName(g)));
+                for (UnitType u : allValues<UnitType>()) valid.insert("u:" + std::string(toName(u)));
+                // Entries as texts, the valid keys kept once each in their order.
+                auto keys = [&](std::string_view field, bool unitsOnly) {
+                  std::vector<std::string> out;
+                  const json::value* list = body.if_contains(field);
+                  if (!list || list->is_null()) return out;
+                  if (!list->is_array()) throw std::runtime_error("field \"" + std::string(field) + "\" is not a list");
+                  for (const json::value& entry : list->get_array()) {
+                    const std::string key = entry.is_string() ? std::string(entry.get_string()) : writeJson(entry);
+                    if (!valid.contains(key) || (unitsOnly && !key.starts_with("u:"))) continue;
+                    if (std::find(out.begin(), out.end(), key) == out.end()) out.push_back(key);
+                  }
+                  return out;
+                };
+                std::vector<std::string> bans = keys("bans", false);
+                std::vector<std::string> adds = keys("adds", true);
+                auto joined = [](const std::vector<std::string>& list) {
+                  std::string text;
+                  for (const std::string& key : list) text += (text.empty() ? "" : ", ") + key;
+                  return text;
+                };
+                _log("owner set the round market: banned " + joined(bans) + "; added " + joined(adds));
+                GameState& world = round_->state();
+                world.marketBans = std::move(bans);
+                world.marketAdds = std::move(adds);
+                markChanged();
+                _broadcast();
+                answer(reply, done, _marketJson());
               });
 
   // ---- client builds, the channel link and the announcement ---------------------------------

@@ -12,6 +12,7 @@
 #include "engine/research_system.h"
 #include "engine/sim.h"
 #include "engine/wonder_system.h"
+#include "model/enum_table.h"
 #include "model/json_util.h"
 #include "net/body_fields.h"
 #include "player_registry.h"
@@ -26,8 +27,6 @@ namespace {
 
 const char* const kRushNotLeading = "هذا اللاعب لا يقود دولة في الجولة الحالية";
 constexpr int kTopTechLevel = 5;
-// The division of a maxed category's progress by its zero cost.
-constexpr double kLeastCost = 0.000000001;
 
 std::int64_t _percentOf(double share) {
   return std::clamp<std::int64_t>(static_cast<std::int64_t>(std::llround(100 * share)), 0, 100);
@@ -79,7 +78,7 @@ std::pair<std::optional<json::object>, std::string> DravikServer::_builds(const 
     const std::int64_t level = c.techLevel(slot.branch);
     if (level >= kTopTechLevel) continue;
     const int next = static_cast<int>(level) + 1;
-    research.push_back(json::object{{"b", enumText(slot.branch)},
+    research.push_back(json::object{{"b", std::string(toName(slot.branch))},
                                     {"name", techDef(slot.branch, next).name},
                                     {"branch", techBranchNames().at(enumIndex(slot.branch))},
                                     {"level", next},
@@ -89,12 +88,13 @@ std::pair<std::optional<json::object>, std::string> DravikServer::_builds(const 
   json::array expansions;
   FacilitySystem& facilities = sim.facilities();
   for (const CapWork& work : c.capWorks()) {
-    const double cost = std::max(facilities.cost(index, work.category), kLeastCost);
+    const double cost = facilities.cost(index, work.category);
     const auto label = buildingCategoryNames().find(work.category);
-    expansions.push_back(json::object{{"c", enumText(work.category)},
+    expansions.push_back(json::object{{"c", std::string(toName(work.category))},
                                       {"name", label != buildingCategoryNames().end() ? label->second : std::string()},
                                       {"level", facilities.level(index, work.category) + 1},
-                                      {"progress", _percentOf(work.progress / cost)}});
+                                      // A category at its maximum has nothing left to do, progress or none.
+                                      {"progress", cost > 0 ? _percentOf(work.progress / cost) : 100}});
   }
 
   json::object view{{"country", world.nameOf(index)},
@@ -135,7 +135,7 @@ std::optional<std::string> DravikServer::_rushBuilds(const json::object& body) {
   if (kind == "expansion") {
     std::vector<CapWork> works;
     for (const CapWork& w : c.capWorks())
-      if (all || enumText(w.category) == category) works.push_back(w);
+      if (all || std::string(toName(w.category)) == category) works.push_back(w);
     if (works.empty()) return "لا توجد توسعة منشآت جارية بهذا الاسم";
     for (const CapWork& w : works) sim.facilities().rush(c, w, share);
     line = "owner moved " + std::to_string(works.size()) + " facility expansion(s) of " + name + " on by " +
@@ -143,7 +143,7 @@ std::optional<std::string> DravikServer::_rushBuilds(const json::object& body) {
   } else if (kind == "research") {
     std::vector<TechBranch> taken;
     for (const ResearchSlot& slot : c.research)
-      if (all || enumText(slot.branch) == branch) taken.push_back(slot.branch);
+      if (all || std::string(toName(slot.branch)) == branch) taken.push_back(slot.branch);
     if (taken.empty()) return "لا يوجد بحث جارٍ بهذا الاسم";
     for (TechBranch b : taken) {
       const std::int64_t level = c.techLevel(b);

@@ -31,14 +31,6 @@ std::optional<UtcTime> _sinceOf(const json::object& settings) {
 
 }  // namespace
 
-json::object DravikServer::_maintenanceJson() const {
-  if (!inMaintenance()) return json::object{{"on", false}};
-  const json::value* until = maintenance.if_contains("until");
-  json::object out{{"on", true}, {"until", until ? *until : json::value(nullptr)}, {"message", maintenanceText()}};
-  if (closed()) out["closed"] = true;
-  return out;
-}
-
 void DravikServer::setMaintenance(bool on, bool closedRound, const std::string& message, std::int64_t minutes) {
   const UtcTime now = clock_();
   if (on) {

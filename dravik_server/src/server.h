@@ -351,8 +351,6 @@ class DravikServer {
   /// the round and the last-seen times by the pause); waits for its saves.
   void setMaintenance(bool on, bool closed, const std::string& message, std::int64_t minutes);
   std::filesystem::path _maintFile() const { return dataFile("maintenance.json"); }
-  /// {"on": false}, or {"on": true, "until", "message"} with "closed": true for a closed round.
-  json::object _maintenanceJson() const;
   void _addAdminRoundRoutes();
   void _addAdminSettingsRoutes();
 
