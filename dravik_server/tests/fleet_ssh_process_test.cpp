@@ -233,7 +233,12 @@ TEST(FleetSsh, InstallsARoundAndUpdatesThroughTheSystemsOpenSsh) {
 
   admin.call("POST", "/admin/nodes/update");
   for (const std::string& id : {machine, roundId}) {
-    const json::object updated = admin.settled(id);
+    // The update may not have begun when the answer comes: wait for its note.
+    json::object updated = admin.settled(id);
+    for (int i = 0; i < 300 && lastNote(updated) != "تم التحديث"; ++i) {
+      std::this_thread::sleep_for(200ms);
+      updated = admin.settled(id);
+    }
     EXPECT_EQ(updated.at("status"), "ready");
     EXPECT_EQ(lastNote(updated), "تم التحديث") << json::serialize(updated.at("log"));
   }
