@@ -267,7 +267,9 @@ TEST(FleetInstall, GoingLiveWithoutTheTokenTheProbeOrTheDnsFails) {
     ASSERT_GE(notes.size(), c.lastNotes.size());
     EXPECT_EQ(std::vector<std::string>(notes.end() - static_cast<long>(c.lastNotes.size()), notes.end()), c.lastNotes);
     // Two probes, each after its wait, before the local check.
-    if (c.health == 503) EXPECT_EQ(f.health.calls().size(), 2u);
+    if (c.health == 503) {
+      EXPECT_EQ(f.health.calls().size(), 2u);
+    }
   }
 }
 
@@ -293,6 +295,7 @@ TEST(FleetInstall, AddRefusesWhatCannotBeInstalled) {
                        Case{" 10.0.0.9", "عنوان IP غير صحيح"}, Case{"1000.0.0.1", "عنوان IP غير صحيح"},
                        Case{"999.1.1.1", nullptr}}) {
     SCOPED_TRACE(c.ip);
+    f.nodes->waitForJobs();
     const auto [record, refusal] = f.nodes->add(c.ip, "", "", 22);
     if (c.refusal) {
       EXPECT_EQ(record, nullptr);
@@ -329,6 +332,8 @@ TEST(FleetInstall, ExtraRoundsTakeTheFreePortsAndTheirTokenFromTheRoundScript) {
   EXPECT_EQ(one->inst, one->id);
   EXPECT_EQ(one->port, 8081);
   EXPECT_EQ(one->ip, "10.0.0.1");
+  // The records are the strand's: each round's work ends before the next call.
+  f.nodes->waitForJobs();
   EXPECT_EQ(f.nodes->addRound("main", "الثالثة", "sim").first->port, 8082);
   f.nodes->waitForJobs();
 
@@ -405,10 +410,10 @@ TEST(FleetInstall, ARoundOfAnotherModeSeedsItsPresetOverTheMainSettings) {
   EXPECT_EQ(notes.at(3), "مود الجولة: حروب سريعة");
 
   // A plain round takes the files as they are.
-  const NodeRecord& plain = *f.nodes->addRound("main", "", "sim").first;
-  EXPECT_EQ(f.nodes->_seedFilesFor(plain),
-            (std::vector<std::filesystem::path>{f.data / "store.json", f.data / "settings.json"}));
+  const std::string plainId = f.nodes->addRound("main", "", "sim").first->id;
   f.nodes->waitForJobs();
+  EXPECT_EQ(f.nodes->_seedFilesFor(*f.nodes->byId(plainId)),
+            (std::vector<std::filesystem::path>{f.data / "store.json", f.data / "settings.json"}));
 }
 
 TEST(FleetInstall, UpdateCopiesTheVersionMachineByMachine) {
@@ -442,7 +447,8 @@ TEST(FleetInstall, UpdateCopiesTheVersionMachineByMachine) {
   std::vector<std::string> targets;
   for (const RunCall& c : f.runner->calls())
     targets.push_back(c.tool + " " + (c.tool == "scp" ? c.args.back() : c.args.at(c.args.size() - 2)));
-  EXPECT_EQ(targets, (std::vector<std::string>{"scp root@10.0.0.7:/tmp/", "ssh root@10.0.0.7", "scp root@10.0.0.8:/tmp/"}));
+  EXPECT_EQ(targets, (std::vector<std::string>{"scp root@10.0.0.7:/tmp/", "ssh root@10.0.0.7", "scp root@10.0.0.8:/tmp/",
+                                               "ssh root@10.0.0.8"}));
   EXPECT_TRUE(contains(f.runner->sshCommands().at(0), "/opt/dravik/rounds/*/data"));
   EXPECT_TRUE(contains(f.runner->sshCommands().at(0), "sha256sum -c"));
   EXPECT_EQ(nodes.byId("n1")->status, "ready");
@@ -490,8 +496,7 @@ TEST(FleetInstall, RemovalStopsItsInstallationAndTheRound) {
     if (contains(c.command(), "round.sh remove")) return ProcessResult{3, "no such round TOKEN=abc"};
     return ProcessResult{0, ""};
   });
-  NodeRecord& round = *f.nodes->addRound("main", "", "sim").first;
-  const std::string inst = round.inst;
+  const std::string inst = f.nodes->addRound("main", "", "sim").first->inst;
   f.nodes->waitForJobs();
   f.dns.addRecord("AAAA", "s2.fleet.test", "::1");
   f.dns.addRecord("TXT", "s2.fleet.test", "x");
@@ -519,9 +524,11 @@ TEST(FleetInstall, RetryStartsTheRightInstallationAgain) {
   f.runner->setScript(Install::nodeAnswers);
   NodeRecord& node = f.nodes->records().at(0);
   f.nodes->retry(node, kPassword);
-  EXPECT_EQ(node.status, "installing");
-  EXPECT_EQ(Install::notes(node).back(), "إعادة المحاولة");
   f.nodes->waitForJobs();
+  const std::vector<std::string> notes = Install::notes(f.nodes->records().at(0));
+  const auto again = std::find(notes.begin(), notes.end(), "إعادة المحاولة");
+  ASSERT_NE(again, notes.end());
+  EXPECT_EQ(*(again + 1), "إضافة مفتاح الدخول الآمن إلى السيرفر");
   EXPECT_EQ(f.nodes->records().at(0).status, "ready");
   EXPECT_EQ(f.runner->calls().back().tool, "ssh");
   int keyed = 0;

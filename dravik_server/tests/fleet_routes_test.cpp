@@ -328,8 +328,11 @@ TEST(FleetRoutes, AutomaticRoundsOpenOneWhenEveryOpenPlainRoundIsFull) {
     });
     const std::size_t before = f.records();
     f.autoRound();
-    for (std::size_t i = 0; i < f.stubs.size(); ++i)
-      if (!f.stubs[i]->calls().empty()) EXPECT_EQ(f.targets(i).at(0), "/admin/registry/state");
+    for (std::size_t i = 0; i < f.stubs.size(); ++i) {
+      if (!f.stubs[i]->calls().empty()) {
+        EXPECT_EQ(f.targets(i).at(0), "/admin/registry/state");
+      }
+    }
     EXPECT_EQ(f.records(), before + (c.opens ? 1 : 0));
     EXPECT_FALSE(f.live.onStrand([&] { return f.live.server().autoRoundBusy; }));
     if (!c.opens) continue;

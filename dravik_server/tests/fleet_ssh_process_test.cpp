@@ -169,7 +169,8 @@ struct Admin {
   /// The node's panel object once it is neither installing nor updating (bounded).
   json::object settled(const std::string& id) {
     for (int i = 0; i < 600; ++i) {
-      for (const json::value& n : call("GET", "/admin/nodes").at("nodes").as_array())
+      const json::value view = call("GET", "/admin/nodes");
+      for (const json::value& n : view.at("nodes").as_array())
         if (n.at("id") == id.c_str() && n.at("status") != "installing" && n.at("status") != "updating")
           return n.as_object();
       std::this_thread::sleep_for(200ms);
@@ -207,7 +208,8 @@ TEST(FleetSsh, InstallsARoundAndUpdatesThroughTheSystemsOpenSsh) {
   EXPECT_NE(outputOf("cat '" + w.inside("/root/.ssh/authorized_keys").string() + "'").find(key.substr(0, 60)),
             std::string::npos);
   EXPECT_EQ(outputOf("cat '" + w.inside("/etc/dravik/origin.crt").string() + "'"), "origin of s2.fleet.test");
-  EXPECT_EQ(outputOf("stat -c %U '" + w.inside("/opt/dravik/data/app.json").string() + "'"), "dravik");
+  // Owned by the namespace's "dravik" (uid 990), a name the machine outside does not know.
+  EXPECT_EQ(outputOf("stat -c %u '" + w.inside("/opt/dravik/data/app.json").string() + "'"), "990");
   ASSERT_EQ(w.dns.records().size(), 2u);
   EXPECT_EQ(w.dns.records()[1].at("content"), "127.0.0.1");
   admin.call("POST", "/admin/nodes/remove", {{"id", first.at("id")}});
@@ -231,7 +233,12 @@ TEST(FleetSsh, InstallsARoundAndUpdatesThroughTheSystemsOpenSsh) {
 
   admin.call("POST", "/admin/nodes/update");
   for (const std::string& id : {machine, roundId}) {
-    const json::object updated = admin.settled(id);
+    // The update may not have begun when the answer comes: wait for its note.
+    json::object updated = admin.settled(id);
+    for (int i = 0; i < 300 && lastNote(updated) != "تم التحديث"; ++i) {
+      std::this_thread::sleep_for(200ms);
+      updated = admin.settled(id);
+    }
     EXPECT_EQ(updated.at("status"), "ready");
     EXPECT_EQ(lastNote(updated), "تم التحديث") << json::serialize(updated.at("log"));
   }

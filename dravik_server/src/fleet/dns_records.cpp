@@ -87,7 +87,8 @@ std::pair<std::optional<std::string>, std::optional<std::string>> Cloudflare::zo
                                                                                      const std::string& domain) {
   const Cloudflare probe{token, "", domain, &http, api};
   try {
-    const json::array& zones = _dnsResult(probe._call("GET", "/zones?name=" + urlEncoded(domain)));
+    const json::object answer = probe._call("GET", "/zones?name=" + urlEncoded(domain));
+    const json::array& zones = _dnsResult(answer);
     if (zones.empty()) return {std::nullopt, "النطاق " + domain + " غير موجود في حساب Cloudflare هذا"};
     return {_dnsIdOf(zones.front()), std::nullopt};
   } catch (const std::exception& e) {
@@ -96,8 +97,9 @@ std::pair<std::optional<std::string>, std::optional<std::string>> Cloudflare::zo
 }
 
 std::optional<std::string> Cloudflare::ipOf(const std::string& name) const {
-  const json::array& records =
-      _dnsResult(_call("GET", "/zones/" + urlEncoded(zone) + "/dns_records?name=" + urlEncoded(name) + "&type=A"));
+  const json::object answer =
+      _call("GET", "/zones/" + urlEncoded(zone) + "/dns_records?name=" + urlEncoded(name) + "&type=A");
+  const json::array& records = _dnsResult(answer);
   if (records.empty()) return std::nullopt;
   const json::object* first = records.front().if_object();
   const json::value* content = first ? first->if_contains("content") : nullptr;

@@ -463,18 +463,20 @@ void NodeManager::_install(const std::string& id, const std::string& password) {
       if (!keyed) return;
     }
     if (!_step(id, "التحقق من الدخول بالمفتاح",
-               [&] { return _ssh(record, "uname -m && lsb_release -ds 2>/dev/null || head -1 /etc/os-release"); }))
+               [&] { return _ssh(record, "uname -m && lsb_release -ds 2>/dev/null || head -1 /etc/os-release"); },
+               password))
       return;
     std::vector<std::filesystem::path> files{bundle()};
     std::error_code ec;
     if (std::filesystem::exists(dataDir_ / "app.json", ec)) files.push_back(dataDir_ / "app.json");
-    if (!_step(id, "نسخ ملفات اللعبة", [&] { return _scp(record, files, "/tmp/"); })) return;
+    if (!_step(id, "نسخ ملفات اللعبة", [&] { return _scp(record, files, "/tmp/"); }, password)) return;
     const std::string digest = _niSha256Of(bundle());
-    if (!_step(id, "تثبيت خادم اللعبة", [&] { return _ssh(record, _niInstallCommand(digest, false)); })) return;
+    if (!_step(id, "تثبيت خادم اللعبة", [&] { return _ssh(record, _niInstallCommand(digest, false)); }, password))
+      return;
     if (!_step(id, "ربط " + record.domain + " وإخفاء العنوان خلف Cloudflare", [&] {
           return _ssh(record, "set -e; CLOSE_GAME_PORT=1 bash /tmp/dravik-server/setup-node.sh " + _niQ(record.domain) +
                                   " >/tmp/dravik-node.log 2>&1");
-        }))
+        }, password))
       return;
     const ProcessResult token = _ssh(record, "grep '^DRAVIK_ADMIN_TOKEN=' /opt/dravik/dravik.env | cut -d= -f2");
     const std::string value = _niTrim(token.output);
