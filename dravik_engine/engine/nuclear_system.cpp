@@ -259,7 +259,8 @@ void NuclearSystem::cancelProgram(int country) {
 
 void NuclearSystem::arm(int country, std::int64_t warheads) {
   CountryState& c = sim_.state.countries.at(static_cast<std::size_t>(country));
-  const std::int64_t n = std::clamp<std::int64_t>(warheads, 0, kWarheadCap);
+  // The owner may give more than the programme's own production cap.
+  const std::int64_t n = std::max<std::int64_t>(warheads, 0);
   c.warheads = n;
   c.nuclearProgress = 1;
   c.nuclearPermit = true;

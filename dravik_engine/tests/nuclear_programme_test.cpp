@@ -392,14 +392,14 @@ TEST(NuclearDaily, OnlineTheProgrammeAndWarheadsRunOnRealTime) {
   EXPECT_EQ(c.warheads, 2);
 }
 
-TEST(NuclearOwnerTools, ArmClampsTheWarheadsAndAddsOnlyTheMissingIcbms) {
+TEST(NuclearOwnerTools, ArmSetsTheWarheadsAskedAndAddsOnlyTheMissingIcbms) {
   struct Case {
     std::int64_t asked;
     std::int64_t icbms;
     std::int64_t warheads;
     std::int64_t icbmsAfter;
   };
-  for (const Case& c : {Case{5, 2, 5, 5}, Case{5, 7, 5, 7}, Case{45, 0, 30, 30}, Case{-3, 1, 0, 1}}) {
+  for (const Case& c : {Case{5, 2, 5, 5}, Case{5, 7, 5, 7}, Case{45, 0, 45, 45}, Case{1000, 3, 1000, 1000}, Case{-3, 1, 0, 1}}) {
     SCOPED_TRACE(c.asked);
     NuclearWorld w;
     CountryState& me = w.country(kMe);

@@ -54,7 +54,7 @@ TEST(AdminInterventions, WarheadsFromOneToAThousand) {
   ASSERT_EQ(armed.status, 200);
   for (const json::value& c : armed.body.at("round").at("countries").as_array())
     if (c.at("id") == "KES") {
-      EXPECT_GT(c.at("warheads").as_int64(), 0);  // as many as the engine's arming gives
+      EXPECT_EQ(c.at("warheads").as_int64(), 1000);
     }
   EXPECT_TRUE(a.logged("owner gave KES 1000 nuclear warheads and ICBMs"));
   EXPECT_EQ(a.ownerLog().front(), "سلاح نووي لـ" + a.ar("KES") + ": 1000 رأس");
