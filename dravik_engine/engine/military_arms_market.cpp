@@ -46,13 +46,15 @@ std::string spentKey(int country) {
 
 }  // namespace
 
+bool MilitarySystem::marketStandard(UnitType type) {
+  return std::find(std::begin(kStandingList), std::end(kStandingList), type) != std::end(kStandingList);
+}
+
 std::vector<UnitType> MilitarySystem::marketArmsNow() const {
   const GameState& s = sim_.state;
   std::vector<UnitType> out;
   for (UnitType type : allValues<UnitType>()) {
-    const bool standing =
-        std::find(std::begin(kStandingList), std::end(kStandingList), type) != std::end(kStandingList);
-    if ((standing || listed(s.marketAdds, type)) && !listed(s.marketBans, type)) out.push_back(type);
+    if ((marketStandard(type) || listed(s.marketAdds, type)) && !listed(s.marketBans, type)) out.push_back(type);
   }
   return out;
 }

@@ -109,6 +109,8 @@ class MilitarySystem {
   std::optional<std::string> armsDealBlocker(int buyer, int seller, UnitType type, std::int64_t count) const;
   /// The unit types the world market sells now, in enumeration order.
   std::vector<UnitType> marketArmsNow() const;
+  /// Whether the type is on the market's standing list, sold without an owner's addition.
+  static bool marketStandard(UnitType type);
   double marketMarkupFor(int country) const;
   /// The market price; a buyer of -1 pays the plain markup.
   double marketArmsPrice(UnitType type, std::int64_t count, int buyer) const;

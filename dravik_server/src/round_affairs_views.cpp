@@ -8,6 +8,7 @@
 
 #include "data/world_atlas.h"
 #include "engine/council_system.h"
+#include "engine/military_system.h"
 #include "engine/season_system.h"
 #include "engine/sim.h"
 #include "model/enum_table.h"
@@ -23,18 +24,6 @@ namespace dravik {
 namespace {
 
 constexpr std::size_t kPressShown = 40;
-
-// What the world's arms market offers without an owner addition.
-constexpr UnitType kMarketStandard[] = {UnitType::apc,
-                                        UnitType::ifv,
-                                        UnitType::rocketLauncher,
-                                        UnitType::shortRangeAirDefense,
-                                        UnitType::reconDrone,
-                                        UnitType::loiteringMunition,
-                                        UnitType::transportHelicopter,
-                                        UnitType::patrolBoat,
-                                        UnitType::engineers,
-                                        UnitType::logistics};
 
 }  // namespace
 
@@ -112,7 +101,7 @@ json::object DravikServer::_marketJson() const {
     const UnitDef* def = table[enumIndex(type)];
     // The medieval world has no form of most modern types: they are not sold there.
     if (!def || (world.medieval() && medievalBannedUnits().contains(type))) continue;
-    const bool standard = std::find(std::begin(kMarketStandard), std::end(kMarketStandard), type) != std::end(kMarketStandard);
+    const bool standard = MilitarySystem::marketStandard(type);
     units.push_back(json::object{{"id", "u:" + std::string(toName(type))}, {"name", def->name}, {"std", standard}});
   }
   return json::object{{"bans", std::move(bans)}, {"adds", std::move(adds)}, {"goods", std::move(goods)}, {"units", std::move(units)}};

@@ -2,10 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QFontMetrics>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPainter>
 #include <QPointer>
 
 #include <algorithm>
@@ -16,6 +12,7 @@
 #include "features/game/game_controller.h"
 #include "features/game/game_screen.h"
 #include "features/menu/main_menu_model.h"
+#include "features/menu/waiting_dialog.h"
 #include "features/online/online_exception.h"
 #include "features/online/online_session.h"
 #include "ui/dialog_route.h"
@@ -30,36 +27,6 @@
 
 namespace dravik {
 namespace {
-
-class _ConnectSpinner : public QWidget {
- public:
-  explicit _ConnectSpinner(QWidget* parent) : QWidget(parent) { setFixedSize(36, 36); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(argb(MenuColors::amber), 3.5);
-    pen.setCapStyle(Qt::RoundCap);
-    painter.setPen(pen);
-    painter.drawArc(QRectF(rect()).adjusted(3, 3, -3, -3), 90 * 16, 270 * 16);
-  }
-};
-
-DialogRoute* _connectingDialog(QWidget* context) {
-  auto* route = new DialogRoute(false, {});
-  route->setObjectName(QStringLiteral("connecting-world"));
-  auto* row = new QHBoxLayout;
-  row->setSpacing(14);
-  row->addWidget(new _ConnectSpinner(route->box()));
-  QLabel* text =
-      dialogText(QString::fromUtf8(kConnectingWorldText), QStringLiteral("connecting-world-text"), route->box());
-  text->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
-  text->setMinimumWidth(std::min(QFontMetrics(text->font()).horizontalAdvance(text->text()) + 2, 420));
-  row->addWidget(text, 1);
-  route->content()->addLayout(row);
-  return showDialogRoute(context, route) ? route : nullptr;
-}
 
 // Only the link's own failures carry a text to show.
 QString _reason(QFuture<GameState>& future) {
@@ -78,7 +45,7 @@ QString _reason(QFuture<GameState>& future) {
 void enterOnlineGame(QWidget* context, const OnlineApi& api, GameAssetsPtr assets, ProfileService& profile,
                      QString token, QString label, std::function<void()> done) {
   QUrl link = api.wsUri();
-  QPointer<DialogRoute> dialog = _connectingDialog(context);
+  QPointer<DialogRoute> dialog = showWaitingDialog(context, QStringLiteral("connecting-world"), QString::fromUtf8(kConnectingWorldText));
   QPointer<QWidget> caller = context;
   ProfileService* player = &profile;
   auto finish = std::make_shared<std::function<void()>>(std::move(done));
