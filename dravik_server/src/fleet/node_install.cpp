@@ -275,6 +275,18 @@ void NodeManager::saveCloudflare(const std::string& token, const std::string& do
   });
 }
 
+NodeRecord NodeManager::_freshRecord(const std::string& name, const std::string& ip, int ssh) {
+  NodeRecord r;
+  r.id = _newId();
+  r.name = name.empty() ? "جولة " + std::to_string(records_.size() + 2) : name;
+  r.ip = ip;
+  r.ssh = ssh;
+  r.domain = _nextDomain();
+  r.at = clock_();
+  r.status = "installing";
+  return r;
+}
+
 void NodeManager::_saveAdded() {
   try {
     save();
@@ -303,15 +315,7 @@ std::pair<NodeRecord*, std::optional<std::string>> NodeManager::add(const std::s
   if (!_niValidIp(ip)) return {nullptr, "عنوان IP غير صحيح"};
   if (std::any_of(records_.begin(), records_.end(), [&](const NodeRecord& r) { return r.ip == ip; }))
     return {nullptr, "هذا السيرفر مضاف بالفعل"};
-  NodeRecord r;
-  r.id = _newId();
-  r.name = name.empty() ? "جولة " + std::to_string(records_.size() + 2) : name;
-  r.ip = ip;
-  r.ssh = sshPort;
-  r.domain = _nextDomain();
-  r.at = clock_();
-  r.status = "installing";
-  records_.push_back(std::move(r));
+  records_.push_back(_freshRecord(name, ip, sshPort));
   _saveAdded();
   const std::string id = records_.back().id;
   _job([this, id, password] { _install(id, password); });
@@ -349,15 +353,8 @@ std::pair<NodeRecord*, std::optional<std::string>> NodeManager::addRound(const s
   int port = 8081;
   while (std::any_of(records_.begin(), records_.end(), [&](const NodeRecord& r) { return r.ip == ip && r.port == port; }))
     ++port;
-  NodeRecord r;
-  r.id = _newId();
+  NodeRecord r = _freshRecord(name, ip, ssh);
   r.inst = r.id;
-  r.name = name.empty() ? "جولة " + std::to_string(records_.size() + 2) : name;
-  r.ip = ip;
-  r.ssh = ssh;
-  r.domain = _nextDomain();
-  r.at = clock_();
-  r.status = "installing";
   r.port = port;
   r.mode = mode;
   records_.push_back(std::move(r));

@@ -145,6 +145,8 @@ class NodeManager {
   void _updateAll();
   std::string _newId();
   void _saveAdded();
+  /// A new record installing now, with its id, name and domain taken.
+  NodeRecord _freshRecord(const std::string& name, const std::string& ip, int ssh);
 
  private:
   std::filesystem::path dataDir_;
