@@ -305,11 +305,11 @@ asio::awaitable<void> DravikServer::Net::serve(tcp::socket socket) {
   boost::system::error_code ignored;
   stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
   if (refusedLarge) {
-    // A short, bounded drain before the close, so the peer reads the answer
+    // A short, bounded drain (up to one refused body) before the close, so the peer reads the answer
     // instead of a reset for the bytes it still had in flight.
     stream.expires_after(std::chrono::seconds(1));
     std::array<char, 4096> sink{};
-    for (std::size_t drained = 0; drained < (std::size_t{64} << 10);) {
+    for (std::size_t drained = 0; drained < kRelayBodyLimit + (std::size_t{64} << 10);) {
       const std::size_t n =
           co_await stream.async_read_some(asio::buffer(sink), asio::redirect_error(asio::use_awaitable, ignored));
       if (ignored) break;
