@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "features/game/game_controller.h"
 #include "features/game/tap_card.h"
@@ -305,13 +306,13 @@ QWidget* _RoundCard(GameController& controller, QWidget* parent) {
   const GameState& state = controller.state();
   const QPointer<GameController> target(&controller);
   const std::optional<RoundInfo> info = session->round();
-  const std::vector<BoardRow> board = session->board();
+  const std::vector<LeaderEntry> board = session->board();
   // Rows name their country in Arabic; the atlas's names are unique, so each maps to one index.
   const auto& countries = state.atlasRef().countries;
   std::optional<std::size_t> position;
   if (state.player >= 0)
     for (std::size_t i = 0; i < board.size() && !position; ++i) {
-      const std::string ca = board[i].countryAr.toStdString();
+      const std::string& ca = board[i].countryAr;
       const auto def = std::find_if(countries.begin(), countries.end(), [&](const CountryDef& d) { return d.nameAr == ca; });
       if (def != countries.end() && def->index == state.player) position = i;
     }
@@ -363,7 +364,7 @@ QWidget* _RoundCard(GameController& controller, QWidget* parent) {
   end->setSpacing(4);
   if (!board.empty()) {
     end->addWidget(plainLabel(QStringLiteral("المتصدر"), 10, 500, QColor::fromRgba(Kit::grey), panel));
-    auto* leader = new LineText(board.front().name, kitFont(12, 800), QColor::fromRgba(Kit::amber), panel);
+    auto* leader = new LineText(qtext(board.front().name), kitFont(12, 800), QColor::fromRgba(Kit::amber), panel);
     leader->setObjectName(QStringLiteral("round-leader"));
     leader->setMaximumWidth(110);
     end->addWidget(leader);

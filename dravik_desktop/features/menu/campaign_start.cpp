@@ -1,10 +1,7 @@
 #include "features/menu/campaign_start.h"
 
 #include <QCoreApplication>
-#include <QFontMetrics>
 #include <QDebug>
-#include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -14,6 +11,7 @@
 #include "features/game/game_controller.h"
 #include "features/game/game_screen.h"
 #include "features/menu/main_menu_model.h"
+#include "features/menu/waiting_dialog.h"
 #include "game/services/background.h"
 #include "game/services/profile_service.h"
 #include "game/services/talents.h"
@@ -30,37 +28,6 @@
 
 namespace dravik {
 namespace {
-
-// The amber ring of the progress dialog; the build blocks the thread, so it does not turn.
-class _Spinner : public QWidget {
- public:
-  explicit _Spinner(QWidget* parent) : QWidget(parent) { setFixedSize(36, 36); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(argb(MenuColors::amber), 3.5);
-    pen.setCapStyle(Qt::RoundCap);
-    painter.setPen(pen);
-    painter.drawArc(QRectF(rect()).adjusted(3, 3, -3, -3), 90 * 16, 270 * 16);
-  }
-};
-
-DialogRoute* _progressDialog(QWidget* context) {
-  auto* route = new DialogRoute(false, {});
-  route->setObjectName(QStringLiteral("building-world"));
-  auto* row = new QHBoxLayout;
-  row->setSpacing(14);
-  row->addWidget(new _Spinner(route->box()));
-  QLabel* text = dialogText(QString::fromUtf8(kBuildingWorldText), QStringLiteral("building-world-text"), route->box());
-  text->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
-  // On one line where the window allows; the dialog wraps it only when it must.
-  text->setMinimumWidth(std::min(QFontMetrics(text->font()).horizontalAdvance(text->text()) + 2, 420));
-  row->addWidget(text, 1);
-  route->content()->addLayout(row);
-  return showDialogRoute(context, route) ? route : nullptr;
-}
 
 // Owns the delay's timer until the build has run.
 class _PendingBuild : public QObject {
@@ -81,7 +48,7 @@ class _PendingBuild : public QObject {
 }  // namespace
 
 void startCampaign(QWidget* context, CampaignStart start, std::function<void(std::unique_ptr<Sim>)> done) {
-  QPointer<DialogRoute> dialog = _progressDialog(context);
+  QPointer<DialogRoute> dialog = showWaitingDialog(context, QStringLiteral("building-world"), QString::fromUtf8(kBuildingWorldText));
   QPointer<QWidget> caller = context;
   new _PendingBuild([dialog, caller, start = std::move(start), done = std::move(done)] {
     std::unique_ptr<Sim> sim;

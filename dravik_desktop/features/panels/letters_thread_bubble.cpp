@@ -185,10 +185,10 @@ std::optional<QString> playerAlias(const GameController& controller, std::int64_
 bool _supporter(const GameController& controller, std::int64_t country) {
   const OnlineSession* session = controller.session();
   if (!session || !session->round()) return false;
-  const QString id = _atlasId(controller.state(), country);
-  if (id.isEmpty()) return false;
-  const std::vector<BoardRow> board = session->board();
-  return std::any_of(board.begin(), board.end(), [&id](const BoardRow& r) { return r.country == id && r.supporter; });
+  const std::string id = _atlasId(controller.state(), country).toStdString();
+  if (id.empty()) return false;
+  const std::vector<LeaderEntry> board = session->board();
+  return std::any_of(board.begin(), board.end(), [&id](const LeaderEntry& r) { return r.country == id && r.supporter; });
 }
 
 QString forumSender(const GameController& controller, std::int64_t country) {

@@ -165,24 +165,25 @@ TEST_F(DashboardCardsTest, QuickActionsFollowWarAndPeaceAndLeadToTheirPanels) {
 TEST_F(DashboardCardsTest, TheRoundCardPlacesThePlayerByCountryAndOpensSeasonAndStore) {
   struct Case {
     const char* name;
-    std::vector<BoardRow> rows;
+    std::vector<LeaderEntry> rows;
     bool noGold;
     QString line1End;
   };
   GameState probe = world();
-  const QString mine = QString::fromStdString(probe.nameOf(probe.player));
-  const QString other = QString::fromStdString(probe.nameOf(country::baltora));
+  const std::string mine = probe.nameOf(probe.player);
+  const std::string other = probe.nameOf(country::baltora);
   const Case cases[] = {
-      {"second of two", {{QStringLiteral("سالم"), other, 9}, {QStringLiteral("أنا"), mine, 3}}, false,
+      {"second of two",
+       {{.name = "سالم", .countryAr = other, .points = 9}, {.name = "أنا", .countryAr = mine, .points = 3}},
+       false,
        QStringLiteral(" · مركزك 2 من 2")},
-      {"off the board", {{QStringLiteral("سالم"), other, 9}}, true, QStringLiteral(" · 1 لاعب")},
+      {"off the board", {{.name = "سالم", .countryAr = other, .points = 9}}, true, QStringLiteral(" · 1 لاعب")},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     GameController& c = open(world());
     test::FakeOnlineSession link;
-    link.rows = k.rows;
-    link.info = RoundInfo{.id = 7, .ng = k.noGold};
+    link.info = RoundInfo{.id = 7, .board = k.rows, .ng = k.noGold};
     link.up = false;
     c.setSession(&link);
     QWidget* card = show(_RoundCard(c, page));

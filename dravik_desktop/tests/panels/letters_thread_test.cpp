@@ -257,47 +257,45 @@ TEST_F(LettersThreadTest, ForumSenderNamesTheRefugeeThePlayerAndTheSupporter) {
     const char* name;
     bool online;
     bool roundInfo;
-    std::function<void(GameState&, RoundInfo&, std::vector<BoardRow>&)> set;
+    std::function<void(GameState&, RoundInfo&)> set;
     QString after;  // what follows the country's name
     bool refugee;
     bool supporter;
   };
   const Case cases[] = {
-      {"offline: the name alone", false, false, [](GameState& s, RoundInfo&, std::vector<BoardRow>&) {
+      {"offline: the name alone", false, false, [](GameState& s, RoundInfo&) {
          s.players = {s.player, country::baltora};
        }, QString(), false, false},
       {"online, a computer's country: the name alone", true, true, {}, QString(), false, false},
       {"online, a named player", true, true,
-       [](GameState& s, RoundInfo& r, std::vector<BoardRow>&) {
+       [](GameState& s, RoundInfo& r) {
          s.players = {s.player, country::baltora};
          r.nm.insertOrAssign(s.atlasRef().countries[country::baltora].id, " سلمى ");
        },
        QStringLiteral(" ·  سلمى "), false, false},
       {"online, a name of spaces counts as none", true, true,
-       [](GameState& s, RoundInfo& r, std::vector<BoardRow>&) {
+       [](GameState& s, RoundInfo& r) {
          s.players = {s.player, country::baltora};
          r.nm.insertOrAssign(s.atlasRef().countries[country::baltora].id, "   ");
        },
        QStringLiteral(" · لاعب"), false, false},
       {"online without round information: unnamed", true, false,
-       [](GameState& s, RoundInfo&, std::vector<BoardRow>&) { s.players = {s.player, country::baltora}; },
+       [](GameState& s, RoundInfo&) { s.players = {s.player, country::baltora}; },
        QStringLiteral(" · لاعب"), false, false},
       {"a refugee government", false, false,
-       [](GameState& s, RoundInfo&, std::vector<BoardRow>&) { s.countries[country::baltora].refugee = true; }, QString(),
+       [](GameState& s, RoundInfo&) { s.countries[country::baltora].refugee = true; }, QString(),
        true, false},
       {"a supporter on the board", true, true,
-       [](GameState& s, RoundInfo&, std::vector<BoardRow>& rows) {
+       [](GameState& s, RoundInfo& r) {
          s.players = {s.player, country::baltora};
-         rows = {{.name = QStringLiteral("سلمى"), .country = qtext(s.atlasRef().countries[country::baltora].id),
-                  .supporter = true}};
+         r.board = {{.name = "سلمى", .country = s.atlasRef().countries[country::baltora].id, .supporter = true}};
        },
        QStringLiteral(" · لاعب"), false, true},
       {"on the board without the flag", true, true,
-       [](GameState& s, RoundInfo&, std::vector<BoardRow>& rows) {
+       [](GameState& s, RoundInfo& r) {
          s.players = {s.player, country::baltora};
-         rows = {{.name = QStringLiteral("سلمى"), .country = qtext(s.atlasRef().countries[country::baltora].id)},
-                 {.name = QStringLiteral("غيره"), .country = qtext(s.atlasRef().countries[country::kestria].id),
-                  .supporter = true}};
+         r.board = {{.name = "سلمى", .country = s.atlasRef().countries[country::baltora].id},
+                    {.name = "غيره", .country = s.atlasRef().countries[country::kestria].id, .supporter = true}};
        },
        QStringLiteral(" · لاعب"), false, false},
   };
@@ -306,7 +304,7 @@ TEST_F(LettersThreadTest, ForumSenderNamesTheRefugeeThePlayerAndTheSupporter) {
     GameState s = fixtureState();
     RoundInfo round{.id = 5};
     test::FakeOnlineSession session;
-    if (t.set) t.set(s, round, session.rows);
+    if (t.set) t.set(s, round);
     if (t.roundInfo) session.info = round;
     GameController& c = t.online ? online(std::move(s), session) : open(std::move(s));
     const QString name = threadName(c.state(), b);

@@ -56,7 +56,6 @@ class FakeOnlineSession final : public OnlineSession {
   std::optional<ClosingNotice> closingNotice() const override { return notice; }
   std::optional<std::vector<RoundResult>> results() const override { return table; }
   std::optional<QString> playerName() const override { return name; }
-  std::vector<BoardRow> board() const override { return rows; }
   std::optional<QString> label() const override { return roundLabel; }
 
   bool linked = true;
@@ -74,7 +73,6 @@ class FakeOnlineSession final : public OnlineSession {
   std::chrono::milliseconds left{0};
   bool up = true;
   std::optional<std::vector<QString>> roles;
-  std::vector<BoardRow> rows;
   std::optional<QString> roundLabel;
 };
 
