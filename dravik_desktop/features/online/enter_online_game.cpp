@@ -80,7 +80,9 @@ void enterOnlineGame(QWidget* context, const OnlineApi& api, GameAssetsPtr asset
             end();
             return;
           }
-          GameController* controller = session->makeController(first.takeResult(), *player).release();
+          // A copy, not takeResult: taking it resets the future while the session's promise still
+          // holds it, and Qt 6.4 then runs this continuation a second time when that promise goes.
+          GameController* controller = session->makeController(first.result(), *player).release();
           auto* page = new GameScreen(*controller);
           page->setObjectName(QStringLiteral("game-page"));
           QObject::connect(page, &QObject::destroyed, controller, [controller, session, end] {

@@ -318,8 +318,11 @@ void OnlineSession::_onBinary(const QByteArray& bytes) {
       return {std::nullopt, e.what()};
     }
   });
-  decode->future.then(this, [this](QFuture<Decode::Out>) { _drainDecodes(); });
+  // Queued before the continuation is attached: a decode that is already done runs it at once,
+  // and it must find itself in the queue. The copy keeps the future alive if the drain takes it.
+  QFuture<Decode::Out> done = decode->future;
   decodes_.push_back(std::move(decode));
+  done.then(this, [this](QFuture<Decode::Out>) { _drainDecodes(); });
 }
 
 // Decodes run side by side; their messages reach the assembler in the order the frames came.

@@ -126,7 +126,11 @@ class OnlineSession : public QObject {
   /// The player's gold as the server last told it.
   virtual std::int64_t gold() const { return gold_; }
   /// The round's leader board, best first; empty before the first.
-  virtual std::vector<LeaderEntry> board() const { return round_ ? round_->board : std::vector<LeaderEntry>{}; }
+  /// Read through `round`, so a double's round carries its board.
+  std::vector<LeaderEntry> board() const {
+    std::optional<RoundInfo> info = round();
+    return info ? std::move(info->board) : std::vector<LeaderEntry>{};
+  }
   /// The session's own label for the round, when it has one.
   virtual std::optional<QString> label() const {
     return label_.isEmpty() ? std::nullopt : std::optional<QString>(label_);

@@ -72,8 +72,8 @@ TEST_F(EnterOnlineGameTest, ARefusedTokenEndsInAnErrorToastAndNoGamePage) {
   enter();
   ASSERT_TRUE(server.waitForOp("hello", 1, 120'000));
   server.send(json::object{{"op", "error"}, {"code", "rejoin"}, {"msg", "انضم إلى الجولة الحالية من جديد"}});
-  server.cut();
   ASSERT_TRUE(waitUntil([&] { return done == 1; }));
+  server.cut();
   EXPECT_EQ(stack->depth(), depth);
   EXPECT_TRUE(!dialog() || dialog()->closed());
   ASSERT_NE(currentToast(), nullptr);

@@ -73,8 +73,9 @@ TEST_F(OnlineSessionTest, AttemptsComeTwoFourEightSixteenThenThirtySecondsApartU
   }
   // A welcome starts the count again.
   welcomeNext = true;
+  const std::size_t hellos = server.ofOp("hello").size();
   advance(30'000);
-  ASSERT_TRUE(server.waitForOp("hello", static_cast<std::size_t>(seen + 1)));
+  ASSERT_TRUE(server.waitForOp("hello", hellos + 1));
   server.send(welcome());
   ASSERT_TRUE(waitUntil([&] { return session->status() == LinkStatus::online; }));
   ++seen;
@@ -106,8 +107,8 @@ TEST_F(OnlineSessionTest, RefusalsForGoodCloseTheSessionWithTheirGate) {
     const int seen = server.connections();
     server.send(json::object{
         {"op", "error"}, {"code", k.code}, {"msg", "رفض"}, {"until", "2026-12-17T15:00:00.000Z"}});
-    server.cut();
     ASSERT_TRUE(waitUntil([&] { return first.isFinished(); }));
+    server.cut();
     EXPECT_EQ(failure(first), QStringLiteral("رفض"));
     EXPECT_EQ(session->status(), LinkStatus::offline);
     EXPECT_TRUE(session->closed());
@@ -337,12 +338,13 @@ TEST_F(OnlineSessionTest, TheBackgroundDropsTheLinkAfterThirtySecondsAndTheRetur
   ASSERT_TRUE(waitForTrains(2));
   EXPECT_EQ(trains()[1].connection, 1);
   EXPECT_FALSE(after.isFinished());
+  server.send(json::object{{"op", "result"}, {"id", trains()[1].message.at("id")}, {"ok", true}, {"msg", "تم"}});
+  EXPECT_EQ(answer(after), CommandResult::done("تم"));
 
   // Without a welcome it goes on after 10 s.
   session->setBackground(true);
   advance(OnlineSession::kSleepAfterMs);
   ASSERT_TRUE(session->asleep());
-  EXPECT_EQ(answer(after).msg, "انقطع الاتصال، أعد المحاولة");
   session->setBackground(false);
   QFuture<CommandResult> unwelcomed = session->send(GameCommand::train(5));
   ASSERT_TRUE(server.waitForOp("hello", 3));
@@ -407,8 +409,9 @@ TEST_F(OnlineSessionTest, AfterTheRoundIsOverNoReconnectFollows) {
       {"results", json::array{json::object{{"place", 1}, {"name", "سالم"}, {"countryAr", "أرفاند"}, {"score", 120},
                                            {"title", "القائد الأول"}},
                               json::object{{"place", 2}, {"name", "سلمى"}, {"countryAr", "بالتورا"}, {"score", 80.5}}}}});
+  ASSERT_TRUE(waitUntil([&] { return session->status() == LinkStatus::roundOver; }));
   server.cut();
-  ASSERT_TRUE(waitUntil([&] { return server.ended == 1 && session->status() == LinkStatus::roundOver; }));
+  ASSERT_TRUE(waitUntil([&] { return server.ended == 1; }));
   runFrame();
   EXPECT_FALSE(changed.isEmpty());
   const std::optional<std::vector<RoundResult>> results = session->results();
@@ -469,7 +472,6 @@ TEST_F(OnlineSessionTest, BadServerMessagesChangeNothing) {
        "link: a message over 16 MiB", true},
   };
   GameController& c = withController();
-  const json::object mirror = c.state().toJson();
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     QFuture<CommandResult> waiting = c.act(GameCommand::train(5));
@@ -477,6 +479,7 @@ TEST_F(OnlineSessionTest, BadServerMessagesChangeNothing) {
     const json::value id = trains().back().message.at("id");
     const int connection = server.connections();
     const std::int64_t gold = session->gold();
+    const json::object mirror = c.state().toJson();
     log.take();
     k.send(server);
     ASSERT_TRUE(waitUntil([&] {

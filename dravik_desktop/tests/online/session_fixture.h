@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "features/online/online_session.h"
@@ -116,7 +117,8 @@ class SessionTest : public ControllerTest {
     EXPECT_TRUE(server.waitForOp("hello", server.ofOp("hello").size() + 1));
     server.send(welcome());
     sendState(1, 1);
-    EXPECT_TRUE(waitUntil([&] { return first.isFinished(); }));
+    // Reading an unfinished result would wait for ever.
+    if (!waitUntil([&] { return first.isFinished(); })) throw std::runtime_error("no first world came");
     return first;
   }
   /// `online` with the controller made around the first world.

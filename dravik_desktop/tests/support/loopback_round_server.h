@@ -70,8 +70,11 @@ class LoopbackRoundServer {
   void sendBinary(const std::string& bytes) {
     latest()->sendBinaryMessage(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
   }
-  /// Ends the latest connection without a closing handshake.
-  void cut() { latest()->abort(); }
+  /// Ends the latest connection without a closing handshake (what was sent goes out first).
+  void cut() {
+    latest()->flush();
+    latest()->abort();
+  }
 
   /// The messages of one op the client sent, oldest first.
   std::vector<Heard> ofOp(std::string_view op) const {
