@@ -649,6 +649,8 @@ async function runControl(page, c, node) {
     const sent = seen.posts.filter(p => p.url === c.path).map(p => JSON.parse(p.body));
     same(sent, [body], c.name + ': what the page sent');
   }
+  // Some controls read the overview again after their toast: the next one starts on the page they drew.
+  await page.waitForNetworkIdle({ idleTime: 300, timeout: WAIT_MS });
 }
 
 step('every control of the round page on a node: route, body and toast', async ({ page }) => {
