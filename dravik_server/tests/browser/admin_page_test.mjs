@@ -152,6 +152,13 @@ async function newPage(base) {
   });
   page.on('request', r => { if (r.method() === 'POST') seen.posts.push({ url: new URL(r.url()).pathname, body: r.postData() }); });
   await page.evaluateOnNewDocument(() => {
+    // The page's calls in flight, for waiting until what a click started is done.
+    window.__inflight = 0;
+    const fetchOf = window.fetch.bind(window);
+    window.fetch = (...a) => {
+      window.__inflight++;
+      return fetchOf(...a).finally(() => { window.__inflight--; });
+    };
     window.__violations = [];
     document.addEventListener('securitypolicyviolation', e => window.__violations.push(e.violatedDirective + ' ' + e.blockedURI));
   });
@@ -176,6 +183,17 @@ async function signedIn(page) {
 
 async function onView(page, id) {
   await page.waitForSelector('#view-' + id, { timeout: WAIT_MS });
+}
+
+// Waits until the page has had no call in flight for a moment.
+async function settled(page) {
+  let quietSince = 0;
+  await until(async () => {
+    const busy = await page.evaluate(() => window.__inflight);
+    if (busy) quietSince = 0;
+    else if (!quietSince) quietSince = Date.now();
+    return quietSince && Date.now() - quietSince >= 300;
+  }, 'the page\'s calls to finish');
 }
 
 async function text(page, selector) {
@@ -650,7 +668,7 @@ async function runControl(page, c, node) {
     same(sent, [body], c.name + ': what the page sent');
   }
   // Some controls read the overview again after their toast: the next one starts on the page they drew.
-  await page.waitForNetworkIdle({ idleTime: 300, timeout: WAIT_MS });
+  await settled(page);
 }
 
 step('every control of the round page on a node: route, body and toast', async ({ page }) => {
