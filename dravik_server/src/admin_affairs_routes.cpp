@@ -80,9 +80,7 @@ void DravikServer::_addAffairsRoutes() {
   };
 
   routes_.add("GET", "/admin", Access::Page, [](const HttpRequest&, HttpReply reply, ReplyTo done) {
-    reply.status = 200;
-    reply.set("Content-Type", "text/html; charset=utf-8");
-    reply.body = std::string(adminPage());
+    adminPageReply(reply);
     done(std::move(reply));
   });
 

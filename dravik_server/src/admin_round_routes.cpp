@@ -133,9 +133,7 @@ void DravikServer::_addAdminRoundRoutes() {
               [answer, overview](const HttpRequest&, HttpReply reply, ReplyTo done) { answer(reply, done, overview()); });
   // The page itself asks for the token; it is served to anyone, as "/admin" is.
   routes_.add("GET", "/admin/store", Access::Page, [](const HttpRequest&, HttpReply reply, ReplyTo done) {
-    reply.status = 200;
-    reply.set("Content-Type", "text/html; charset=utf-8");
-    reply.body = std::string(adminPage());
+    adminPageReply(reply);
     done(std::move(reply));
   });
   routes_.add("GET", "/admin/status", Access::Admin, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {

@@ -158,6 +158,7 @@ void DravikServer::_guard(const ReplyTo& done, const std::function<void()>& work
 }
 
 void DravikServer::_handle(std::shared_ptr<const HttpRequest> shared, ReplyTo given) {
+  if (requests_) given = requests_->around(*shared, std::move(given));
   const ReplyTo done = _once(std::move(given));
   const HttpRequest& request = *shared;
   HttpReply reply = _fresh();

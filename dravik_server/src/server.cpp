@@ -48,6 +48,7 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
   chatFilter = std::make_shared<ChatFilter>();
   hashers_ = std::make_unique<WorkerPool>(2);
   http_ = std::make_unique<HttpClient>(HttpClientSettings{config_.caFile, config_.loopbackHosts});
+  if (!config_.requestLog.empty()) requests_ = std::make_unique<RequestLog>(config_.requestLog, clock_);
   credentials_ = std::make_unique<Credentials>(*hashers_, [this](std::function<void()> work) { post(std::move(work)); });
   // The clear token is hashed here and dropped; only its stored form is kept.
   adminTokenHash_ = storedSecret(config_.adminToken);

@@ -31,6 +31,7 @@
 #include "model/ordered_map.h"
 #include "online/private_parts.h"
 #include "online/utc_time.h"
+#include "request_log.h"
 #include "round_settings.h"
 #include "save_queue.h"
 #include "secure_random.h"
@@ -617,6 +618,8 @@ class DravikServer {
   std::unique_ptr<Credentials> credentials_;
   std::unique_ptr<WorkerPool> hashers_;
   std::unique_ptr<HttpClient> http_;
+  // The answered requests, when the configuration names a file for them.
+  std::unique_ptr<RequestLog> requests_;
 
   bool opened_ = false;
   bool lostRound_ = false;

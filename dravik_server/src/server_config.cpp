@@ -88,6 +88,7 @@ std::string serverUsage() {
          "  --dns-api URL           the fleet's DNS API (default Cloudflare's)\n"
          "  --env-file FILE         file with DRAVIK_ADMIN_TOKEN=... (default /opt/dravik/dravik.env)\n"
          "  --save-every-ms N       save a changed round at most every N ms (default 30000)\n"
+         "  --request-log FILE      append one line per answered HTTP request (default none)\n"
          "  --help                  this text\n";
 }
 
@@ -143,6 +144,8 @@ ServerOptions parseServerOptions(const std::vector<std::string>& args) {
       c.saveEvery = std::chrono::milliseconds(_integer(option, v, 1, 3600000));
       // The clock checks for due saves once per step.
       if (c.saveEvery < c.tick) c.tick = c.saveEvery;
+    } else if (option == "--request-log") {
+      c.requestLog = v;
     } else {
       throw std::invalid_argument("unknown option " + option);
     }

@@ -42,6 +42,8 @@ struct ServerConfig {
   int autopilotHours = 1;
   // How long a changed round may wait for the clock's save; tests shorten it.
   std::chrono::milliseconds saveEvery{30000};
+  // A file that gets one line per answered HTTP request; empty: none.
+  std::string requestLog;
 
   /// round(roundMinutes x 60,000) milliseconds.
   std::chrono::milliseconds roundLength() const;

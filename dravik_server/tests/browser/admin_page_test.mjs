@@ -1,0 +1,778 @@
+// The administration page in Debian's headless Chromium against the real
+// dravik-server on 127.0.0.1 (port picked by the system), with a seeded data
+// folder and a further server of the fleet stood in for by a loopback HTTPS
+// stub. Every call the page makes is checked in the server's request log.
+//
+//   node admin_page_test.mjs --server <dravik-server> --assets <assets folder> --out <folder for screenshots>
+//
+// Every wait is bounded and a watchdog ends the run; the exit code is 0 only
+// when every check passed.
+
+import puppeteer from 'puppeteer-core';
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { makeCertificate, startStandIn } from './node_stub.mjs';
+
+const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, a, i, all) => {
+  if (a.startsWith('--')) pairs.push([a.slice(2), all[i + 1]]);
+  return pairs;
+}, []));
+const SERVER = args.server;
+const ASSETS = args.assets;
+const OUT = args.out || fs.mkdtempSync(path.join(os.tmpdir(), 'dravik-admin-shots-'));
+const CHROMIUM = process.env.DRAVIK_CHROMIUM || '/usr/bin/chromium';
+const TOKEN = 'browser-test-admin-token-0123456789';
+const RUN_LIMIT_MS = 480000;
+const WAIT_MS = 20000;
+
+// Quotes, angle brackets and script: a name that would run if it ever became markup.
+const NASTY = '"\'<img src=x onerror="window.__pwned=1"><script>window.__pwned=2</script>';
+const SEATED = ['EGY', 'SAU', 'TUR', 'IRN', 'DZA', 'MAR', 'JOR'];
+
+const failures = [];
+let server = null;
+let standIn = null;
+let browser = null;
+const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'dravik-admin-'));
+
+function check(ok, what) {
+  if (!ok) throw new Error(what);
+}
+
+function same(actual, expected, what) {
+  const a = JSON.stringify(sorted(actual));
+  const e = JSON.stringify(sorted(expected));
+  if (a !== e) throw new Error(what + ': got ' + a + ', expected ' + e);
+}
+
+function sorted(v) {
+  if (Array.isArray(v)) return v.map(sorted);
+  if (v && typeof v === 'object') return Object.fromEntries(Object.keys(v).sort().map(k => [k, sorted(v[k])]));
+  return v;
+}
+
+async function until(test, what, limit = WAIT_MS) {
+  const end = Date.now() + limit;
+  for (;;) {
+    const v = await test();
+    if (v) return v;
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    await new Promise(r => setTimeout(r, 50));
+  }
+}
+
+async function cleanUp() {
+  try { if (browser) await Promise.race([browser.close(), new Promise(r => setTimeout(r, 5000))]); } catch (e) { /* gone already */ }
+  if (browser && browser.process()) browser.process().kill('SIGKILL');
+  if (server && server.exitCode === null) {
+    server.kill('SIGTERM');
+    await Promise.race([new Promise(r => server.once('exit', r)), new Promise(r => setTimeout(r, 20000))]);
+    if (server.exitCode === null) server.kill('SIGKILL');
+  }
+  if (standIn) await Promise.race([standIn.close(), new Promise(r => setTimeout(r, 3000))]);
+  fs.rmSync(folder, { recursive: true, force: true });
+}
+
+const watchdog = setTimeout(async () => {
+  console.error('FAIL the run took longer than ' + RUN_LIMIT_MS / 1000 + ' s');
+  await cleanUp();
+  process.exit(1);
+}, RUN_LIMIT_MS);
+
+// ---- the server and its request log -----------------------------------------------------------
+
+const requestLog = path.join(folder, 'requests.log');
+
+function requests() {
+  if (!fs.existsSync(requestLog)) return [];
+  return fs.readFileSync(requestLog, 'utf8').split('\n').filter(Boolean).map(line => {
+    const m = /^\[[^\]]+\] (\S+) (\S+) (\d+)$/.exec(line);
+    return m ? { method: m[1], target: m[2], status: Number(m[3]), line } : { line };
+  });
+}
+
+function mark() { return requests().length; }
+function since(at) { return requests().slice(at); }
+function logged(at, method, target, status) {
+  return since(at).some(r => r.method === method && r.target === target && (status === undefined || r.status === status));
+}
+async function waitLogged(at, method, target, status) {
+  await until(() => logged(at, method, target, status), method + ' ' + target + ' ' + (status || '') + ' in the request log');
+}
+
+function seedFolder(data, atlasIds) {
+  fs.mkdirSync(data, { recursive: true });
+  const now = new Date().toISOString();
+  const players = SEATED.map((id, i) => ({
+    token: 'player-token-' + i + '-abcdefghijklmnop', device: 'device-' + i + '-abcdefgh',
+    name: id === 'SAU' ? NASTY : 'لاعب ' + (i + 1), joined: now, seen: now, country: atlasIds.indexOf(id), round: 1,
+  }));
+  fs.writeFileSync(path.join(data, 'players.json'), JSON.stringify(players));
+  const nodes = [
+    { id: 's2', name: 'السيرفر الثاني', ip: '10.0.0.2', domain: 's2.fleet.test', at: '2026-01-01T00:00:00Z', token: 'node-token-s2', status: 'ready' },
+    { id: 's3', name: 'السيرفر الثالث', ip: '10.0.0.3', domain: 's3.fleet.test', at: '2026-01-01T00:00:00Z', token: 'node-token-s3', status: 'installing' },
+  ];
+  fs.writeFileSync(path.join(data, 'nodes.json'), JSON.stringify(nodes));
+}
+
+async function startServer(certificate) {
+  const data = path.join(folder, 'data');
+  const atlas = JSON.parse(fs.readFileSync(path.join(ASSETS, 'geo', 'world.json'), 'utf8'));
+  seedFolder(data, atlas.countries.map(c => c.id));
+  const env = path.join(folder, 'dravik.env');
+  fs.writeFileSync(env, 'DRAVIK_ADMIN_TOKEN=' + TOKEN + '\n');
+  server = spawn(SERVER, ['--data-dir', data, '--assets-dir', ASSETS, '--host', '127.0.0.1', '--port', '0', '--env-file', env,
+    '--ca-file', certificate.cert, '--loopback-host', 's2.fleet.test:' + standIn.port, '--loopback-host', 's3.fleet.test:1',
+    '--request-log', requestLog], { stdio: ['ignore', 'pipe', 'inherit'] });
+  let out = '';
+  server.stdout.on('data', c => { out += c.toString('utf8'); });
+  const port = await until(() => {
+    if (server.exitCode !== null) throw new Error('dravik-server exited with ' + server.exitCode + ':\n' + out);
+    const m = /listening on 127\.0\.0\.1:(\d+)/.exec(out);
+    return m ? Number(m[1]) : 0;
+  }, 'the server to listen', 180000);
+  return { port, base: 'http://127.0.0.1:' + port };
+}
+
+// ---- the browser --------------------------------------------------------------------------
+
+const seen = { errors: [], dialogs: [], console: [], posts: [] };
+
+async function newPage(base) {
+  const page = await browser.newPage();
+  page.setDefaultTimeout(WAIT_MS);
+  await page.setViewport({ width: 1280, height: 800 });
+  page.on('pageerror', e => seen.errors.push(String(e && e.message || e)));
+  page.on('dialog', d => { seen.dialogs.push(d.message()); d.dismiss().catch(() => {}); });
+  page.on('console', m => {
+    // The browser reports every refused call (the 403s and the 500s this test asks for) as a console error.
+    if (m.type() === 'error' && !/Failed to load resource/.test(m.text())) seen.console.push(m.text());
+  });
+  page.on('request', r => { if (r.method() === 'POST') seen.posts.push({ url: new URL(r.url()).pathname, body: r.postData() }); });
+  await page.evaluateOnNewDocument(() => {
+    // The page's calls in flight, for waiting until what a click started is done.
+    window.__inflight = 0;
+    const fetchOf = window.fetch.bind(window);
+    window.fetch = (...a) => {
+      window.__inflight++;
+      return fetchOf(...a).finally(() => { window.__inflight--; });
+    };
+    window.__violations = [];
+    document.addEventListener('securitypolicyviolation', e => window.__violations.push(e.violatedDirective + ' ' + e.blockedURI));
+  });
+  page.base = base;
+  return page;
+}
+
+// Opens the page with the browser storage given (null removes a key).
+async function open(page, storage, hash = '') {
+  // The storage is set on a reply of the same origin that runs no script of the page.
+  await page.goto(page.base + '/health', { waitUntil: 'domcontentloaded' });
+  await page.evaluate((s) => {
+    for (const [k, v] of Object.entries(s)) { if (v === null) localStorage.removeItem(k); else localStorage.setItem(k, v); }
+  }, storage);
+  await page.goto(page.base + '/admin' + hash, { waitUntil: 'domcontentloaded' });
+  await page.evaluate(() => new Promise(r => setTimeout(r, 0)));
+}
+
+async function signedIn(page) {
+  await page.waitForFunction(() => !document.getElementById('console').hidden, { timeout: WAIT_MS });
+}
+
+async function onView(page, id) {
+  await page.waitForSelector('#view-' + id, { timeout: WAIT_MS });
+}
+
+// Waits until the page has had no call in flight for a moment.
+async function settled(page) {
+  let quietSince = 0;
+  await until(async () => {
+    const busy = await page.evaluate(() => window.__inflight);
+    if (busy) quietSince = 0;
+    else if (!quietSince) quietSince = Date.now();
+    return quietSince && Date.now() - quietSince >= 300;
+  }, 'the page\'s calls to finish');
+}
+
+async function text(page, selector) {
+  return page.$eval(selector, e => e.textContent);
+}
+
+// Waits for a toast reading the text (or any of a list of texts and patterns).
+async function waitToast(page, expected) {
+  const wanted = [].concat(expected).map(x => x instanceof RegExp ? { re: x.source } : { text: x });
+  await page.waitForFunction(w => [...document.querySelectorAll('#toasts .toast')]
+    .some(t => w.some(x => x.re ? new RegExp(x.re).test(t.textContent) : t.textContent === x.text)), { timeout: WAIT_MS }, wanted);
+}
+
+async function clearToasts(page) {
+  await page.evaluate(() => document.getElementById('toasts').replaceChildren());
+}
+
+// Answers the open confirmation; gives its title.
+async function confirmDialog(page, yes = true) {
+  await page.waitForFunction(() => !document.getElementById('dialog').hidden, { timeout: WAIT_MS });
+  const title = await text(page, '#dlgTitle');
+  await page.click(yes ? '#dlgYes' : '#dlgNo');
+  return title;
+}
+
+async function setField(page, selector, value) {
+  await page.$eval(selector, (e, v) => { e.value = v; e.dispatchEvent(new Event('input', { bubbles: true })); }, value);
+}
+
+async function choose(page, selector, value) {
+  await page.select(selector, value);
+}
+
+// Clicks the first button with this label inside the element.
+async function clickLabel(page, within, label) {
+  const done = await page.evaluate((w, l) => {
+    const b = [...document.querySelectorAll(w + ' button')].find(x => x.textContent === l);
+    if (b) b.click();
+    return !!b;
+  }, within, label);
+  check(done, 'no button "' + label + '" in ' + within);
+}
+
+// Moves the page's clock on through the DevTools protocol; timers due meanwhile fire.
+async function advanceClock(page, ms) {
+  const cdp = await page.createCDPSession();
+  const expired = new Promise(resolve => cdp.once('Emulation.virtualTimeBudgetExpired', resolve));
+  await cdp.send('Emulation.setVirtualTimePolicy', { policy: 'pauseIfNetworkFetchesPending', budget: ms });
+  await Promise.race([expired, new Promise((_, reject) => setTimeout(() => reject(new Error('the page clock did not move')), WAIT_MS))]);
+  await cdp.detach();
+}
+
+async function manage(page, node) {
+  await clearToasts(page);
+  await page.select('#nodePick', node);
+}
+
+// ---- the checks ---------------------------------------------------------------------------
+
+const steps = [];
+function step(name, fn) { steps.push([name, fn]); }
+
+step('the document is served the same at both paths, fenced in by its headers', async ({ base }) => {
+  const a = await fetch(base + '/admin');
+  const b = await fetch(base + '/admin/store');
+  check(a.status === 200 && b.status === 200, 'the page did not answer 200');
+  check(await a.text() === await b.text(), 'the two paths serve different documents');
+  const policy = a.headers.get('content-security-policy') || '';
+  for (const part of ["default-src 'none'", "script-src 'sha256-", "style-src 'sha256-", "connect-src 'self'", "frame-ancestors 'none'"])
+    check(policy.includes(part), 'the policy lacks ' + part + ': ' + policy);
+  check(!policy.includes('unsafe-inline'), 'the policy allows any inline code');
+  check(a.headers.get('referrer-policy') === 'no-referrer', 'no Referrer-Policy no-referrer');
+  check(b.headers.get('content-security-policy') === policy, '/admin/store has another policy');
+});
+
+step('a stored token opens the console without typing', async ({ page }) => {
+  const at = mark();
+  await open(page, { dravikAdmin: TOKEN, dravikNode: null });
+  await signedIn(page);
+  await onView(page, 'dash');
+  await waitLogged(at, 'GET', '/admin/nodes', 200);
+  await waitLogged(at, 'GET', '/admin/overview', 200);
+  check(await text(page, '#title') === 'لوحة القيادة', 'the title is not the dashboard\'s');
+  check((await text(page, '#status')).includes('الخادم يعمل'), 'no running pill');
+  await page.screenshot({ path: path.join(OUT, 'dashboard-1280x800.png') });
+  await page.setViewport({ width: 390, height: 844 });
+  await page.screenshot({ path: path.join(OUT, 'dashboard-390x844.png') });
+  check(await page.$eval('.strip', e => getComputedStyle(e).display !== 'none'), 'no strip on a phone');
+  check(await page.$eval('.nav', e => getComputedStyle(e).display === 'none'), 'the side column shows on a phone');
+  await page.setViewport({ width: 1280, height: 800 });
+});
+
+step('a refused stored token leaves the card with the note and is removed', async ({ page }) => {
+  const at = mark();
+  await open(page, { dravikAdmin: 'not-the-token-at-all-0000', dravikNode: null });
+  await waitLogged(at, 'GET', '/admin/overview', 403);
+  await page.waitForFunction(() => !document.getElementById('note').hidden, { timeout: WAIT_MS });
+  check(await text(page, '#note') === 'الرمز غير صحيح', 'wrong note');
+  check(await page.$eval('#console', e => e.hidden), 'the console opened');
+  check(await page.evaluate(() => localStorage.getItem('dravikAdmin')) === null, 'the refused token is still stored');
+  await page.screenshot({ path: path.join(OUT, 'signin-1280x800.png') });
+  await page.setViewport({ width: 390, height: 844 });
+  await page.screenshot({ path: path.join(OUT, 'signin-390x844.png') });
+  await page.setViewport({ width: 1280, height: 800 });
+});
+
+step('a typed token is trimmed, stored and sent; Enter signs in', async ({ page }) => {
+  await open(page, { dravikAdmin: null, dravikNode: null });
+  const at = mark();
+  await page.type('#token', '   ' + TOKEN + '  ');
+  await page.keyboard.press('Enter');
+  await signedIn(page);
+  await waitLogged(at, 'GET', '/admin/overview', 200);
+  check(await page.evaluate(() => localStorage.getItem('dravikAdmin')) === TOKEN, 'the stored token is not trimmed');
+});
+
+step('a 403 on any call signs out with the note', async ({ page }) => {
+  await open(page, { dravikAdmin: TOKEN, dravikNode: null });
+  await signedIn(page);
+  await page.evaluate(() => localStorage.setItem('dravikAdmin', 'a-token-that-stopped-working'));
+  const at = mark();
+  await page.click('#refresh');
+  await waitLogged(at, 'GET', '/admin/overview', 403);
+  await page.waitForFunction(() => !document.getElementById('signin').hidden && !document.getElementById('note').hidden, { timeout: WAIT_MS });
+  check(await page.evaluate(() => localStorage.getItem('dravikAdmin')) === null, 'the token stayed stored');
+});
+
+step('after signing out no request follows and no note shows', async ({ base }) => {
+  // A page of its own: its clock is moved on and stays under the protocol's control.
+  const page = await newPage(base);
+  try {
+    await open(page, { dravikAdmin: TOKEN, dravikNode: null });
+    await signedIn(page);
+    await onView(page, 'dash');
+    await new Promise(r => setTimeout(r, 500));
+    await page.click('#logout');
+    const at = mark();
+    await advanceClock(page, 31000);
+    await new Promise(r => setTimeout(r, 300));
+    check(since(at).length === 0, 'requests after signing out: ' + since(at).map(r => r.line).join(' | '));
+    check(await page.$eval('#note', e => e.hidden), 'the note shows after a plain sign-out');
+    check(!(await page.$eval('#signin', e => e.hidden)), 'the sign-in card is hidden');
+  } finally {
+    await page.close();
+  }
+});
+
+step('the relay rule rewrites node paths and keeps the main server\'s own', async ({ page }) => {
+  await open(page, { dravikAdmin: TOKEN, dravikNode: null });
+  await signedIn(page);
+  const cases = [
+    ['main', '/admin/players', '/admin/players'],
+    ['s2', '/admin/players', '/admin/node/s2/players'],
+    ['s2', '/admin/finish/country?c=12', '/admin/node/s2/finish/country?c=12'],
+    ['s2', '/admin/bans/add', '/admin/bans/add'],
+    ['s2', '/admin/badwords/test', '/admin/badwords/test'],
+    ['s2', '/admin/nodes/add', '/admin/nodes/add'],
+    ['s2', '/api/announce', '/api/announce'],
+  ];
+  for (const [node, from, to] of cases) {
+    const got = await page.evaluate((n, p) => { const was = S.node; S.node = n; const out = nodePath(p); S.node = was; return out; }, node, from);
+    check(got === to, node + ' ' + from + ' became ' + got + ', expected ' + to);
+  }
+});
+
+step('picking a ready node relays the calls, keeps the query and sends empty bodies as POST', async ({ page }) => {
+  await open(page, { dravikAdmin: TOKEN, dravikNode: null });
+  await signedIn(page);
+  const options = await page.$$eval('#nodePick option', os => os.map(o => [o.value, o.textContent]));
+  same(options, [['main', 'السيرفر الرئيسي'], ['s2', 'السيرفر الثاني · s2.fleet.test']], 'the picker offers the ready servers only');
+  let at = mark();
+  await manage(page, 's2');
+  await waitToast(page, 'تدير الآن: السيرفر الثاني');
+  await waitLogged(at, 'GET', '/admin/node/s2/overview', 200);
+  check(await page.evaluate(() => localStorage.getItem('dravikNode')) === 's2', 's2 is not stored');
+  at = mark();
+  const calls = standIn.calls.length;
+  await page.evaluate(async () => {
+    await api('/admin/players');
+    await api('/admin/finish/country?c=12');
+    await api('/admin/echo', {});
+    await api('/admin/badwords');
+  });
+  await waitLogged(at, 'GET', '/admin/node/s2/players', 200);
+  await waitLogged(at, 'GET', '/admin/node/s2/finish/country?c=12', 200);
+  await waitLogged(at, 'POST', '/admin/node/s2/echo', 200);
+  await waitLogged(at, 'GET', '/admin/badwords', 200);
+  const got = standIn.calls.slice(calls).map(c => [c.method, c.target, c.body]);
+  same(got, [['GET', '/admin/players', ''], ['GET', '/admin/finish/country?c=12', ''], ['POST', '/admin/echo', '{}']],
+    'what the node received');
+});
+
+step('failure replies: an error text is the toast, a reply without JSON is the plain one', async ({ page }) => {
+  await open(page, { dravikAdmin: TOKEN, dravikNode: 's2' });
+  await signedIn(page);
+  const at = mark();
+  await page.evaluate(() => { api('/admin/boom').catch(() => {}); api('/admin/gateway').catch(() => {}); });
+  await waitToast(page, 'عطل تجريبي في السيرفر الثاني');
+  await waitToast(page, 'تعذر تنفيذ الطلب');
+  await waitLogged(at, 'GET', '/admin/node/s2/boom', 500);
+  await waitLogged(at, 'GET', '/admin/node/s2/gateway', 502);
+  check(!(await page.$eval('#console', e => e.hidden)), 'a failure signed out');
+});
+
+step('a stored node that is no longer ready becomes main at sign-in', async ({ page }) => {
+  const at = mark();
+  await open(page, { dravikAdmin: TOKEN, dravikNode: 's3' });
+  await signedIn(page);
+  await waitLogged(at, 'GET', '/admin/overview', 200);
+  check(await page.evaluate(() => localStorage.getItem('dravikNode')) === 'main', 'the stale node stayed stored');
+  check(!logged(at, 'GET', '/admin/node/s3/overview'), 'a call went to the stale node');
+});
+
+step('an unknown fragment draws the dashboard; times read as spans', async ({ page }) => {
+  await open(page, { dravikAdmin: TOKEN, dravikNode: 'main' }, '#nowhere');
+  await signedIn(page);
+  await onView(page, 'dash');
+  const spans = await page.evaluate(() => [left(new Date(Date.now() + ((27 * 60 + 20) * 60 + 30) * 1000)),
+    left(new Date(Date.now() - (50 * 60 + 30) * 1000)), logLine('no brackets here')]);
+  same(spans, ['1 يوم و3 ساعة', 'منذ 50 دقيقة', 'no brackets here'], 'spans');
+});
+
+step('names with quotes, brackets and script show literally and never run', async ({ page }) => {
+  await open(page, { dravikAdmin: TOKEN, dravikNode: 'main' }, '#dash');
+  await signedIn(page);
+  await page.waitForFunction(n => document.getElementById('leaders').textContent.includes(n), { timeout: WAIT_MS }, NASTY);
+  await page.evaluate(() => go('round'));
+  await onView(page, 'round');
+  const president = await page.$$eval('#president option', os => os.map(o => o.textContent));
+  check(president.some(t => t.endsWith(' · ' + NASTY)), 'the president picker does not show the name: ' + president.join(' | '));
+  check((await text(page, '#seats')).includes(NASTY), 'the seats do not show the name');
+  check(await page.evaluate(() => window.__pwned === undefined), 'the name ran as script');
+  const attrs = await page.evaluate(() => [...document.querySelectorAll('*')].flatMap(e => [...e.attributes].map(a => a.value))
+    .filter(v => v.includes('pwned') || v.includes('<')));
+  check(attrs.length === 0, 'names reached attributes: ' + attrs.join(' | '));
+  await page.screenshot({ path: path.join(OUT, 'round-1280x800.png'), fullPage: false });
+  await page.setViewport({ width: 390, height: 844 });
+  await page.screenshot({ path: path.join(OUT, 'round-390x844.png') });
+  await page.setViewport({ width: 1280, height: 800 });
+});
+
+step('registration with nobody signed up: both start buttons are disabled, no protection card', async ({ page }) => {
+  const o = standIn.state.overview;
+  o.round.phase = 'registration';
+  o.round.registered = 0;
+  o.round.start = new Date(Date.now() + 5 * 3600e3).toISOString();
+  try {
+    await open(page, { dravikAdmin: TOKEN, dravikNode: 's2' }, '#dash');
+    await signedIn(page);
+    check(await page.$eval('#dashStart', b => b.disabled), 'the dashboard start button is enabled');
+    check((await text(page, '#figures')).includes('مسجّلون بانتظار البدء'), 'no registration figure');
+    check(await page.$eval('#progress', e => parseFloat(e.style.width)) === 0, 'the progress bar is not empty');
+    await page.evaluate(() => go('round'));
+    await onView(page, 'round');
+    check(await page.$eval('#roundStart', b => b.disabled), 'the round page start button is enabled');
+    check(!(await page.$eval('#curStart', e => e.disabled)), 'the start field is locked in registration');
+    check(await page.$('#liftAll') === null, 'the protection card shows in registration');
+    for (const id of ['#giveNukes', '#applyBoost', '#stopWar', '#mute', '#sendLetter', '#pardon'])
+      check(await page.$(id) !== null, id + ' is missing in registration');
+    // With accounts signed up the start goes through.
+    o.round.registered = 3;
+    await page.evaluate(() => refresh());
+    await page.waitForFunction(() => !document.getElementById('roundStart').disabled, { timeout: WAIT_MS });
+    const at = mark();
+    const calls = standIn.calls.length;
+    await page.click('#roundStart');
+    check((await text(page, '#dlgText')).includes('(3)'), 'the confirmation does not count the registered');
+    await confirmDialog(page);
+    await waitToast(page, 'انطلقت الجولة!');
+    await waitLogged(at, 'POST', '/admin/node/s2/round/start', 200);
+    same(standIn.calls.slice(calls).filter(c => c.method === 'POST').map(c => [c.target, c.body]), [['/admin/round/start', '{}']], 'the start call');
+  } finally {
+    Object.assign(o.round, { phase: 'running', registered: 3, start: new Date(Date.now() - 3 * 3600e3).toISOString() });
+  }
+});
+
+step('the 15 s refresh reads and redraws the dashboard only, and stays silent when it fails', async ({ base }) => {
+  const page = await newPage(base);
+  try {
+    await open(page, { dravikAdmin: TOKEN, dravikNode: 'main' }, '#round');
+    await signedIn(page);
+    await onView(page, 'round');
+    await new Promise(r => setTimeout(r, 800));
+    let at = mark();
+    await advanceClock(page, 15500);
+    check(!logged(at, 'GET', '/admin/overview'), 'the timer read the overview on the round page');
+    await page.evaluate(() => go('dash'));
+    await onView(page, 'dash');
+    await new Promise(r => setTimeout(r, 800));
+    await page.evaluate(() => { document.getElementById('view-dash').dataset.old = '1'; window.__nav = document.querySelector('[data-page=dash]'); });
+    at = mark();
+    await advanceClock(page, 15000);
+    await until(() => logged(at, 'GET', '/admin/complaints') && logged(at, 'GET', '/admin/log'), 'the dashboard reads');
+    const reads = since(at).map(r => r.method + ' ' + r.target).sort();
+    same(reads, ['GET /admin/complaints', 'GET /admin/log', 'GET /admin/overview'], 'one refresh');
+    check(await page.evaluate(() => !document.getElementById('view-dash').dataset.old), 'the dashboard was not redrawn');
+    check(await page.evaluate(() => window.__nav === document.querySelector('[data-page=dash]')), 'the frame was rebuilt');
+    // A node whose overview fails: the timer shows nothing.
+    standIn.state.failOverview = true;
+    await page.evaluate(() => { S.node = 's2'; document.getElementById('toasts').replaceChildren(); });
+    at = mark();
+    await advanceClock(page, 15000);
+    await until(() => logged(at, 'GET', '/admin/node/s2/overview', 500), 'the failing read');
+    await new Promise(r => setTimeout(r, 300));
+    check(await page.$$eval('#toasts .toast', t => t.length) === 0, 'the failed refresh showed a toast');
+  } finally {
+    standIn.state.failOverview = false;
+    await page.close();
+  }
+});
+
+step('council seats: six are refused in the page, automatic sends none', async ({ page }) => {
+  await open(page, { dravikAdmin: TOKEN, dravikNode: 'main' }, '#round');
+  await signedIn(page);
+  await onView(page, 'round');
+  check((await text(page, '#councilNow')).includes('من 3'), 'the server\'s war stop limit is not shown');
+  let at = mark();
+  await page.$$eval('#seats input', bs => bs.slice(0, 6).forEach(b => { b.checked = true; }));
+  await page.click('#saveSeats');
+  await waitToast(page, 'خمسة أعضاء على الأكثر');
+  await new Promise(r => setTimeout(r, 300));
+  check(!logged(at, 'POST', '/admin/council'), 'six seats were sent');
+  const president = Number(await page.$eval('#president', s => s.value));
+  const two = await page.$$eval('#seats input', bs => bs.slice(0, 6).map((b, i) => { b.checked = i < 2; return Number(b.value); }).slice(0, 2));
+  seen.posts.length = 0;
+  at = mark();
+  await page.click('#saveSeats');
+  await waitToast(page, 'حُفظ رئيس المجلس والأعضاء الدائمون');
+  await waitLogged(at, 'POST', '/admin/council', 200);
+  same(JSON.parse(seen.posts.find(p => p.url === '/admin/council').body), { countries: two, president }, 'the seats sent');
+  check((await text(page, '#councilNow')).includes('محددون من لوحة التحكم'), 'the chosen seats are not marked');
+  seen.posts.length = 0;
+  at = mark();
+  await page.$$eval('#seats input', bs => bs.slice(0, 3).forEach(b => { b.checked = true; }));
+  await page.click('#autoSeats');
+  await waitToast(page, 'المجلس الآن تلقائي حسب السلوك');
+  await waitLogged(at, 'POST', '/admin/council', 200);
+  same(JSON.parse(seen.posts.find(p => p.url === '/admin/council').body), { countries: [], president }, 'automatic seats');
+  check((await text(page, '#councilNow')).includes('تلقائياً حسب السلوك'), 'not automatic after the reply');
+});
+
+step('the new round\'s length line and saving defaults only', async ({ page }) => {
+  await open(page, { dravikAdmin: TOKEN, dravikNode: 'main' }, '#round');
+  await signedIn(page);
+  await onView(page, 'round');
+  await setField(page, '#set-roundDays', '30');
+  await setField(page, '#set-minutesPerDay', '');
+  const expected = await page.evaluate(() => 'الجولة = ' + (2880).toLocaleString('ar') + ' يوماً في اللعبة (≈ 7.9 سنة) · ');
+  check((await text(page, '#lengthLine')).startsWith(expected), 'length line: ' + await text(page, '#lengthLine'));
+  const roundMax = await page.$eval('#curMax', e => e.value);
+  await page.evaluate(() => { document.getElementById('view-round').dataset.old = '1'; });
+  await setField(page, '#set-minutesPerDay', '20');
+  await setField(page, '#set-maxPlayers', '12');
+  seen.posts.length = 0;
+  const at = mark();
+  await page.click('#saveDefaults');
+  await waitToast(page, 'حُفظت الإعدادات الافتراضية للجولات القادمة');
+  await waitLogged(at, 'POST', '/admin/settings', 200);
+  const sent = JSON.parse(seen.posts.find(p => p.url === '/admin/settings').body);
+  check(sent.maxPlayers === 12 && sent.minutesPerDay === 20 && sent.roundDays === 30 && sent.autoRounds === false && !('confirm' in sent),
+    'the settings sent: ' + JSON.stringify(sent));
+  check(Object.keys(sent).length === 14, 'not fourteen settings: ' + Object.keys(sent).join(','));
+  check(await page.evaluate(() => document.getElementById('view-round').dataset.old === '1'), 'the page was redrawn');
+  check(await page.$eval('#curMax', e => e.value) === roundMax, 'the round\'s own limit changed');
+  check(await page.evaluate(() => S.ov.settings.maxPlayers === 12 && S.ov.round.max !== 12), 'the overview took the wrong figures');
+});
+
+step('a node\'s figures: raw unknown status, war stop limit 5 by default, protection and held times', async ({ page }) => {
+  delete standIn.state.overview.round.council.maxTruces;
+  await open(page, { dravikAdmin: TOKEN, dravikNode: 's2' }, '#round');
+  await signedIn(page);
+  await onView(page, 'round');
+  const res = await text(page, '#resolutions');
+  check(res.includes('قرار تجريبي · mystery-state · قدّمته مصر') && res.includes('قرار ثانٍ · نُقض · قدّمته العراق'), 'resolutions: ' + res);
+  check((await text(page, '#councilNow')).includes('استُخدم 1 من 5'), 'the war stop limit does not fall back to 5');
+  const shielded = await text(page, '#shielded');
+  check(shielded.includes('متبقٍ 30 ساعة') && shielded.includes('متبقٍ 3 يوم'), 'protection times: ' + shielded);
+  await page.waitForFunction(() => document.getElementById('heldList').textContent.includes('يصل بعد'), { timeout: WAIT_MS });
+  const held = await text(page, '#heldList');
+  check(held.includes('مصر · لاعب ← العراق · آخر: 1.50 تريليون (transfer) · يصل بعد 0 دقيقة'), 'held: ' + held);
+  check(held.includes('• مصر ← العراق: 2.5 مليار هدية'), 'linked transfers: ' + held);
+  await page.waitForFunction(() => document.getElementById('muteList').textContent.includes('متبقٍ'), { timeout: WAIT_MS });
+  check((await text(page, '#muteList')).includes('بقرارك، متبقٍ 1 دقيقة'), 'mute: ' + await text(page, '#muteList'));
+  check((await text(page, '#boosts')).includes('+25%') && (await text(page, '#boosts')).includes('1 ساعة'), 'boost row');
+  const nukes = await page.$$eval('#nukeCountry option', os => os.map(o => o.textContent));
+  same(nukes, ['★ العراق · 4 رأس', '★ مصر', 'دولة ثلاثين', 'دولة خمسين', 'فرنسا'], 'nuclear picker order and text');
+  const shields = await page.$$eval('#shieldCountry option', os => os.map(o => o.textContent));
+  same(shields, ['العراق · لاعب', 'مصر · لاعب', 'دولة ثلاثين', 'دولة خمسين', 'فرنسا'], 'protection picker');
+});
+
+step('a boost of 0 % or -95 % is refused in the page', async ({ page }) => {
+  await open(page, { dravikAdmin: TOKEN, dravikNode: 'main' }, '#round');
+  await signedIn(page);
+  await onView(page, 'round');
+  for (const pct of ['0', '-95', '1001', '']) {
+    await clearToasts(page);
+    const at = mark();
+    await setField(page, '#boostPct', pct);
+    await page.click('#applyBoost');
+    await waitToast(page, 'اختر دولة ومادة ونسبة بين -90 و1000 ليست صفراً');
+    check(await page.$eval('#dialog', d => d.hidden), 'a refused boost asked for confirmation');
+    check(!logged(at, 'POST', '/admin/boost'), 'a refused boost was sent');
+  }
+  await setField(page, '#boostPct', '50');
+  await setField(page, '#boostHours', '-1');
+  await page.click('#applyBoost');
+  await waitToast(page, 'المدة صفر أو أكثر');
+});
+
+// Each control of the round page: what it sends and what it says. Run against the
+// node (its stand-in keeps the bodies) and, where the main server has what the
+// control needs, against the main server (its log holds the status).
+const CONTROLS = [
+  { name: 'lift protection', click: '#liftAll', path: '/admin/protection', body: { on: false, hours: 10 }, toast: 'رُفعت الحماية عن كل اللاعبين' },
+  { name: 'restore protection', click: '#restoreAll', path: '/admin/protection', body: { on: true, hours: 10 }, toast: 'أُعيدت الحماية لكل اللاعبين' },
+  { name: 'protect a country', select: [['#shieldCountry', 'FRA']], click: '#shield', path: '/admin/protect-country', body: { country: 'FRA', days: 2 }, toast: n => n.FRA + ' محمية الآن' },
+  { name: 'lift a country\'s protection', label: ['#shielded', 'ارفع الحماية'], path: '/admin/protect-country', body: { country: 'AAA', days: 0 }, toast: 'رُفعت الحماية عن دولة ثلاثين', mainBody: { country: 'FRA', days: 0 }, mainToast: n => 'رُفعت الحماية عن ' + n.FRA },
+  { name: 'release a held payment', label: ['#heldList', 'مرّره الآن'], path: '/admin/held', body: { id: 7, action: 'release' }, toast: 'مُرّر التحويل', nodeOnly: true },
+  { name: 'cancel a held payment', label: ['#heldList', 'ألغِه'], path: '/admin/held', body: { id: 7, action: 'cancel' }, toast: 'أُلغي التحويل', nodeOnly: true },
+  { name: 'cancel a court case', label: ['#affairsList', 'ألغِ القضية'], path: '/admin/affairs', body: { what: 'court', id: 3 }, toast: 'تم', nodeOnly: true },
+  { name: 'delete a statement', label: ['#affairsList', 'احذف'], path: '/admin/affairs', body: { what: 'press', id: 9 }, toast: 'تم', nodeOnly: true },
+  { name: 'give a welcome gift', select: [['#welcomeCountry', 'FRA']], click: '#giveWelcome', path: '/admin/welcome', body: { countries: ['FRA'], on: true }, toast: n => n.FRA + ' تنتظر أول من يسجّل فيها' },
+  { name: 'cancel a waiting gift', label: ['#welcomeList', 'ألغِ'], path: '/admin/welcome', body: { countries: ['FRA'], on: false }, toast: 'أُلغيت الهدية' },
+  { name: 'start the defender', select: [['#guardCountry', 'EGY']], click: '#guardOn', path: '/admin/guardian', body: { country: 'EGY', on: true }, toast: n => 'المدافع الآلي يحمي ' + n.EGY },
+  { name: 'stop the defender', label: ['#guardians', 'أوقف'], path: '/admin/guardian', body: { country: 'IRQ', on: false }, toast: 'توقف المدافع عن العراق', mainBody: { country: 'EGY', on: false }, mainToast: n => 'توقف المدافع عن ' + n.EGY },
+  { name: 'give warheads', select: [['#nukeCountry', 'EGY']], click: '#giveNukes', path: '/admin/nukes', body: { country: 'EGY', warheads: 3 }, toast: 'أُعطي السلاح النووي' },
+  { name: 'lift nuclear sanctions', click: '#liftNuclear', path: '/admin/nukes/lift', body: { country: 'IRQ' }, toast: 'رُفعت العقوبات وأُلغي البرنامج النووي', nodeOnly: true },
+  { name: 'apply a boost', select: [['#boostCountry', 'EGY'], ['#boostKey', 'powerOutput']], click: '#applyBoost', path: '/admin/boost', body: { country: 'EGY', key: 'powerOutput', pct: 50, hours: 0 }, toast: 'طُبّق دعم الإنتاج' },
+  { name: 'stop a boost', label: ['#boosts', 'أوقفه'], path: '/admin/boost/remove', body: { country: 'EGY', key: 'oilOutput' }, toast: 'أُوقف دعم الإنتاج', mainBody: { country: 'EGY', key: 'powerOutput' } },
+  { name: 'force a truce', click: '#stopWar', path: '/admin/owner-truce', body: { hours: 24, at: '' }, toast: 'ضُبط الإيقاف الإجباري', title: 'إيقاف إجباري للحرب' },
+  { name: 'an emptied truce length cancels', fill: [['#truceHours', '']], click: '#stopWar', path: '/admin/owner-truce', body: { hours: 0, at: '' }, toast: 'أُلغي الإيقاف', title: 'إلغاء الإيقاف' },
+  { name: 'ban from the forum', select: [['#muteCountry', 'EGY']], fill: [['#muteReason', '  شتائم متكررة  ']], click: '#mute', path: '/admin/forum-mute', body: { country: 'EGY', hours: 24, reason: 'شتائم متكررة' }, toast: 'مُنعت من المنبر' },
+  { name: 'lift a forum ban', label: ['#muteList', 'ارفع المنع'], path: '/admin/forum-mute', body: { country: 'IRQ', hours: 0 }, toast: 'رُفع المنع', mainBody: { country: 'EGY', hours: 0 } },
+  { name: 'write to a country', select: [['#letterCountry', 'EGY']], fill: [['#letterText', ' أهلاً بك ']], click: '#sendLetter', path: '/admin/country-message', body: { country: 'EGY', text: 'أهلاً بك' }, toast: 'وصلت الرسالة إلى لاعب السيرفر الثاني', mainToast: n => 'وصلت الرسالة إلى ' + n.leaderEGY, noDialog: true },
+  { name: 'pardon', click: '#pardon', path: '/admin/sanctions/pardon', body: {}, toast: 'رُفعت العقوبات عن 2 دولة', mainToast: ['لا يوجد لاعب معاقب خارج عقوبات النووي', /^رُفعت العقوبات عن \d+ دولة$/] },
+];
+
+async function runControl(page, c, node) {
+  const onNode = node !== 'main';
+  await onView(page, 'round');
+  await page.waitForFunction(() => !['heldList', 'affairsList', 'welcomeList', 'muteList']
+    .some(id => document.getElementById(id) && document.getElementById(id).textContent === '…'), { timeout: WAIT_MS });
+  await clearToasts(page);
+  for (const [selector, value] of c.select || []) await choose(page, selector, value);
+  for (const [selector, value] of c.fill || []) await setField(page, selector, value);
+  const at = mark();
+  const calls = standIn.calls.length;
+  seen.posts.length = 0;
+  if (c.click) await page.click(c.click);
+  else await clickLabel(page, c.label[0], c.label[1]);
+  if (!c.noDialog) {
+    const title = await confirmDialog(page);
+    if (c.title) check(title === c.title, c.name + ': the confirmation is "' + title + '"');
+  }
+  const names = await page.evaluate(() => {
+    const r = S.ov.round;
+    const of = id => (r.countries.find(x => x.id === id) || {}).ar;
+    return { FRA: of('FRA'), EGY: of('EGY') };
+  });
+  names.leaderEGY = 'لاعب 1';
+  const pick = (v) => typeof v === 'function' ? v(names) : v;
+  const toastText = pick(onNode ? c.toast : (c.mainToast || c.toast));
+  await waitToast(page, toastText);
+  const relayedPath = onNode ? '/admin/node/' + node + c.path.slice('/admin'.length) : c.path;
+  await waitLogged(at, 'POST', relayedPath, 200);
+  const body = onNode ? c.body : (c.mainBody || c.body);
+  if (onNode) {
+    const got = standIn.calls.slice(calls).filter(x => x.method === 'POST').map(x => [x.target, JSON.parse(x.body)]);
+    same(got, [[c.path, body]], c.name + ': what the node received');
+  } else {
+    const sent = seen.posts.filter(p => p.url === c.path).map(p => JSON.parse(p.body));
+    same(sent, [body], c.name + ': what the page sent');
+  }
+  // Some controls read the overview again after their toast: the next one starts on the page they drew.
+  await settled(page);
+}
+
+step('every control of the round page on a node: route, body and toast', async ({ page }) => {
+  await open(page, { dravikAdmin: TOKEN, dravikNode: 's2' }, '#round');
+  await signedIn(page);
+  for (const c of CONTROLS) {
+    try {
+      await runControl(page, c, 's2');
+    } catch (e) {
+      throw new Error(c.name + ': ' + e.message);
+    }
+  }
+  // The round's own cards.
+  const at = mark();
+  const calls = standIn.calls.length;
+  await page.click('#saveRound');
+  await waitToast(page, 'حُفظت تعديلات الجولة');
+  await waitLogged(at, 'POST', '/admin/node/s2/round/update', 200);
+  const update = JSON.parse(standIn.calls.slice(calls).find(x => x.target === '/admin/round/update').body);
+  same(Object.keys(update).sort(), ['buildSpeed', 'end', 'maxPlayers', 'productionSpeed', 'researchSpeed'], 'a running round\'s update');
+  check(Math.abs(new Date(update.end) - new Date(standIn.state.overview.round.end)) < 60000, 'the end moved');
+  await page.click('#createRound');
+  check(await confirmDialog(page) === 'إنشاء جولة جديدة', 'no confirmation for a new round');
+  await waitToast(page, 'أُنشئت الجولة 7');
+  await onView(page, 'dash');
+  const create = JSON.parse(standIn.calls.slice(calls).find(x => x.target === '/admin/round/create').body);
+  check(create.confirm === true && Object.keys(create).length === 15 && create.noTopups === false, 'create: ' + JSON.stringify(create));
+  // The maintenance banner ends maintenance as the operations page does.
+  standIn.state.overview.maintenance = { on: true, message: 'تحديث الخادم' };
+  await page.evaluate(() => refresh());
+  await page.waitForSelector('#maintenanceBanner', { timeout: WAIT_MS });
+  check((await text(page, '#status')).includes('صيانة'), 'no maintenance pill');
+  const before = standIn.calls.length;
+  await clickLabel(page, '#maintenanceBanner', 'أنهِ الصيانة');
+  await confirmDialog(page);
+  await waitToast(page, 'انتهت الصيانة، الخادم يعمل');
+  same(JSON.parse(standIn.calls.slice(before).find(x => x.target === '/admin/maintenance').body),
+    { on: false, minutes: 10, message: '', closed: false }, 'ending maintenance');
+  standIn.state.overview.maintenance = { on: false };
+});
+
+step('the controls against the main server\'s real routes', async ({ page }) => {
+  await open(page, { dravikAdmin: TOKEN, dravikNode: 'main' }, '#round');
+  await signedIn(page);
+  for (const c of CONTROLS.filter(x => !x.nodeOnly)) {
+    try {
+      await runControl(page, c, 'main');
+    } catch (e) {
+      throw new Error(c.name + ': ' + e.message);
+    }
+  }
+});
+
+step('ending the round from the dashboard replaces the overview at once', async ({ page }) => {
+  await open(page, { dravikAdmin: TOKEN, dravikNode: 'main' }, '#dash');
+  await signedIn(page);
+  await onView(page, 'dash');
+  await page.waitForFunction(() => document.getElementById('leaders').tagName === 'OL', { timeout: WAIT_MS });
+  await new Promise(r => setTimeout(r, 500));
+  const at = mark();
+  await page.click('#dashEnd');
+  check(await confirmDialog(page) === 'إنهاء الجولة', 'no confirmation to end');
+  await waitToast(page, 'انتهت الجولة وأُعلن الفائزون');
+  await waitLogged(at, 'POST', '/admin/round/end', 200);
+  check(!logged(at, 'GET', '/admin/overview'), 'the page read the overview again');
+  check(await text(page, '#leaders') === 'لم يبدأ أحد اللعب بعد', 'the leaders of the ended round still show');
+  check((await text(page, '#figures')).includes(await page.evaluate(() => num(0) + ' / ')), 'the player count is not the new overview\'s');
+});
+
+// ---- the run ------------------------------------------------------------------------------
+
+async function main() {
+  check(SERVER && ASSETS, 'usage: node admin_page_test.mjs --server <dravik-server> --assets <assets folder> --out <folder>');
+  fs.mkdirSync(OUT, { recursive: true });
+  const certificate = makeCertificate(folder, ['s2.fleet.test', 's3.fleet.test']);
+  standIn = await startStandIn(certificate);
+  const { base } = await startServer(certificate);
+  browser = await puppeteer.launch({
+    executablePath: CHROMIUM, headless: true, protocolTimeout: 60000,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--no-first-run', '--lang=ar'],
+  });
+  const page = await newPage(base);
+  for (const [name, fn] of steps) {
+    const started = Date.now();
+    try {
+      await fn({ base, page });
+      console.log('ok   ' + name + ' (' + (Date.now() - started) + ' ms)');
+    } catch (e) {
+      failures.push(name + ': ' + e.message);
+      console.log('FAIL ' + name + ': ' + e.message);
+    }
+  }
+  const violations = await page.evaluate(() => window.__violations || []);
+  if (violations.length) failures.push('content security policy violations: ' + violations.join(' | '));
+  if (seen.errors.length) failures.push('page errors: ' + seen.errors.join(' | '));
+  if (seen.dialogs.length) failures.push('browser dialogs opened: ' + seen.dialogs.join(' | '));
+  if (seen.console.length) failures.push('console errors: ' + seen.console.join(' | '));
+  console.log('screenshots in ' + OUT);
+}
+
+main().catch(e => failures.push('the run: ' + (e && e.stack || e))).finally(async () => {
+  clearTimeout(watchdog);
+  await cleanUp();
+  for (const f of failures) console.error('FAIL ' + f);
+  console.log(failures.length ? failures.length + ' failed' : 'all passed');
+  process.exit(failures.length ? 1 : 0);
+});
