@@ -1,5 +1,7 @@
 #include "model/country_records.h"
 
+#include <string_view>
+
 #include "model/json_util.h"
 
 namespace dravik {
@@ -7,15 +9,24 @@ namespace dravik {
 // ---- CountrySnapshot ---------------------------------------------------------------------
 
 json::object CountrySnapshot::toJson() const {
-  json::object o(jsonStorage());
-  o.reserve(7);
-  o["d"] = day;
-  o["g"] = finiteOr0(gdp);
-  o["t"] = finiteOr0(treasury);
-  o["a"] = finiteOr0(approval);
-  o["m"] = finiteOr0(militaryPower);
-  o["s"] = finiteOr0(score);
-  o["r"] = rank;
+  // A world holds tens of thousands of these (every country's monthly history):
+  // each starts as a copy of one map of the seven keys, its values then set in
+  // place, which spares looking every key up as it goes in.
+  static const json::object shape = [] {
+    json::object o;
+    o.reserve(7);
+    for (std::string_view key : {"d", "g", "t", "a", "m", "s", "r"}) o.emplace(key, nullptr);
+    return o;
+  }();
+  json::object o(shape, jsonStorage());
+  json::key_value_pair* field = o.begin();
+  field[0].value() = day;
+  field[1].value() = finiteOr0(gdp);
+  field[2].value() = finiteOr0(treasury);
+  field[3].value() = finiteOr0(approval);
+  field[4].value() = finiteOr0(militaryPower);
+  field[5].value() = finiteOr0(score);
+  field[6].value() = rank;
   return o;
 }
 

@@ -1,6 +1,7 @@
 #include "model/province_state.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "model/json_out.h"
@@ -20,7 +21,22 @@ double ProvinceState::effect(std::string_view name) const {
 
 // ---- BuildingInstance --------------------------------------------------------------------
 
-json::object BuildingInstance::toJson() const { return treeOf(*this); }
+json::object BuildingInstance::toJson() const {
+  // A world holds some ten thousand buildings: as a history entry's, each map
+  // is a copy of one shape with its values set in place, without key lookups.
+  static const json::object shape = [] {
+    json::object o;
+    o.reserve(3);
+    for (std::string_view key : {"t", "l", "c"}) o.emplace(key, nullptr);
+    return o;
+  }();
+  json::object o(shape, jsonStorage());
+  json::key_value_pair* field = o.begin();
+  field[0].value() = toName(type);
+  field[1].value() = level;
+  field[2].value() = finiteOr0(condition);
+  return o;
+}
 
 template <class Obj>
 void BuildingInstance::writeFields(Obj& o) const {

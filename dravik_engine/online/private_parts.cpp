@@ -163,16 +163,18 @@ PrivateParts::PrivateParts(const json::object& full, MineMemo* memo) : full_(ful
   // forum and the hall are public.
   std::vector<int> readers;
   for (const json::value& m : pwList(full, "messages")) {
-    if (!m.is_object() || pwPublicLetter(m)) continue;
+    if (!m.is_object()) continue;
+    const json::object& letter = m.get_object();
+    const json::value* to = letter.if_contains("to");
+    if (pwPublicTo(to)) continue;
     readers.clear();
     const auto read = [&](int c) {
       if (c >= 0 && std::find(readers.begin(), readers.end(), c) == readers.end()) readers.push_back(c);
     };
-    const json::object& letter = m.get_object();
-    read(ppField(m, "to", n));
+    read(ppCountryAt(to, n));
     read(ppField(m, "f", n));
     const json::value* bl = letter.if_contains("bl");
-    if (bl && pwIs(letter.if_contains("to"), -3))
+    if (bl && pwIs(to, -3))
       for (const json::value& bloc : blocs) {
         const json::value* id = bloc.get_object().if_contains("id");
         if (!id || !pwSameId(*id, *bl)) continue;

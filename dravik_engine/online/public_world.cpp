@@ -23,19 +23,48 @@ using namespace state_cut;  // the cut's field readers, shared with the private 
 
 json::value pwCopy(const json::value& v) { return json::value(v, jsonStorage()); }
 
+// What the public world does with a country key: kPwKeep, kPwDrop, or the
+// key's place in group B (its neutral value is written instead).
+constexpr int kPwKeep = -1;
+constexpr int kPwDrop = -2;
+
+// Country records hold some 150 keys each, nearly all public: the private
+// ones are told by their length first, so most keys meet no comparison.
+int pwCountryKeyKind(std::string_view key) {
+  struct Private {
+    std::string_view key;
+    int kind;
+  };
+  static const std::array<std::vector<Private>, 16> bySize = [] {
+    std::array<std::vector<Private>, 16> out;
+    for (std::string_view k : kPwGroupA) out.at(k.size()).push_back({k, kPwDrop});
+    for (std::string_view k : kPwGroupC) out.at(k.size()).push_back({k, kPwDrop});
+    for (std::size_t i = 0; i < kPwGroupB.size(); ++i)
+      out.at(kPwGroupB[i].size()).push_back({kPwGroupB[i], static_cast<int>(i)});
+    return out;
+  }();
+  if (key.size() >= bySize.size()) return kPwKeep;
+  for (const Private& p : bySize[key.size()])
+    if (p.key == key) return p.kind;
+  return kPwKeep;
+}
+
 json::object pwPublicCountry(const json::object& country) {
   json::object out(jsonStorage());
   out.reserve(country.size());
+  std::uint32_t neutral = 0;  // the group B keys written, by place
   for (const auto& kv : country) {
-    if (pwRemovedCountryKey(kv.key())) continue;
-    if (pwIn(kPwGroupB, kv.key())) {
+    const int kind = pwCountryKeyKind(kv.key());
+    if (kind == kPwDrop) continue;
+    if (kind >= 0) {
       out.emplace(kv.key(), pwNeutral(kv.key()));
+      neutral |= 1u << kind;
     } else {
       out.emplace(kv.key(), kv.value());
     }
   }
-  for (std::string_view key : kPwGroupB)
-    if (!out.contains(key)) out.emplace(key, pwNeutral(key));
+  for (std::size_t i = 0; i < kPwGroupB.size(); ++i)
+    if (!(neutral & (1u << i))) out.emplace(kPwGroupB[i], pwNeutral(kPwGroupB[i]));
   out.emplace("history", json::array(jsonStorage()));
   return out;
 }

@@ -26,17 +26,6 @@ inline constexpr std::array<std::string_view, 10> kPwGroupB = {"depot",     "pro
                                                         "aiPrep"};
 inline constexpr std::array<std::string_view, 2> kPwGroupC = {"nw", "aiTarget"};
 
-template <std::size_t N>
-inline bool pwIn(const std::array<std::string_view, N>& keys, std::string_view key) {
-  for (std::string_view k : keys)
-    if (k == key) return true;
-  return false;
-}
-
-inline bool pwRemovedCountryKey(std::string_view key) {
-  return pwIn(kPwGroupA, key) || pwIn(kPwGroupC, key);
-}
-
 // The neutral public value of a group B key.
 inline json::value pwNeutral(std::string_view key) {
   const json::storage_ptr& sp = jsonStorage();
@@ -52,10 +41,6 @@ inline bool pwIs(const json::value* v, std::int64_t n) {
   if (v->is_uint64()) return n >= 0 && v->get_uint64() == static_cast<std::uint64_t>(n);
   if (v->is_double()) return v->get_double() == static_cast<double>(n);
   return false;
-}
-
-inline bool pwField(const json::value& record, std::string_view key, std::int64_t n) {
-  return record.is_object() && pwIs(record.get_object().if_contains(key), n);
 }
 
 // An id as the per-id maps key it: a whole number in decimal, a text as it is.
@@ -98,8 +83,11 @@ inline bool pwSecretTreaty(const json::value& treaty) {
   return secret && secret->is_bool() && secret->get_bool();
 }
 
+// A letter's "to" of the forum (-1) or the hall (-4): public.
+inline bool pwPublicTo(const json::value* to) { return pwIs(to, -1) || pwIs(to, -4); }
+
 inline bool pwPublicLetter(const json::value& letter) {
-  return pwField(letter, "to", -1) || pwField(letter, "to", -4);
+  return letter.is_object() && pwPublicTo(letter.get_object().if_contains("to"));
 }
 
 // The player's counters: "t:" + what + ":" + the player's index.

@@ -37,6 +37,36 @@ TEST(CountryRecords, FullyPopulatedRecordsRoundTripToTheSameText) {
   EXPECT_EQ(TempModifier::fromJson(sampleModifier().toJson()), sampleModifier());
 }
 
+// A history entry's map is built from a copy of one shape: it must be, to the
+// last bit of every real and kind of every number, the map built key by key,
+// and live in the memory the caller builds in.
+TEST(CountryRecords, AHistoryEntryIsTheMapBuiltKeyByKey) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const CountrySnapshot cases[] = {
+      sampleSnapshot(),
+      {},
+      {-1, -0.0, std::nan(""), inf, -inf, 1e300, std::numeric_limits<std::int64_t>::min()},
+      {std::numeric_limits<std::int64_t>::max(), 5e-324, 1.0 / 3, 100000.0, -99999.0, 0.1, 194},
+  };
+  for (const CountrySnapshot& c : cases) {
+    json::object byKey;
+    byKey["d"] = c.day;
+    byKey["g"] = finiteOr0(c.gdp);
+    byKey["t"] = finiteOr0(c.treasury);
+    byKey["a"] = finiteOr0(c.approval);
+    byKey["m"] = finiteOr0(c.militaryPower);
+    byKey["s"] = finiteOr0(c.score);
+    byKey["r"] = c.rank;
+    const json::object made = c.toJson();
+    EXPECT_EQ(writeJson(made), writeJson(byKey));
+    EXPECT_EQ(made, byKey) << writeJson(made);
+  }
+  JsonArena arena;
+  const json::object inArena = sampleSnapshot().toJson();
+  EXPECT_EQ(inArena.storage().get(), jsonStorage().get());
+  EXPECT_EQ(inArena.begin()->value().storage().get(), jsonStorage().get());
+}
+
 TEST(CountryRecords, KeysInSavedOrder) {
   using Keys = std::vector<std::string>;
   EXPECT_EQ(keysOf(sampleSnapshot().toJson()), (Keys{"d", "g", "t", "a", "m", "s", "r"}));

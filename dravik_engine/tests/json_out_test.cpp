@@ -198,6 +198,17 @@ TEST(JsonOut, StreamedRecordsWriteTheirTreesText) {
   marked.takenBuildings[BuildingCategory::energy] = 1;
   for (const ProvinceState* p : {&plain, &marked, &takenNothing})
     EXPECT_EQ(streamed(*p), writeJson(p->toJson())) << p->index;
+  // A building's map is a copy of one shape: the streamed fields are its reference.
+  for (const BuildingInstance& b :
+       {BuildingInstance{}, BuildingInstance{BuildingType::airBase, -3, -0.0},
+        BuildingInstance{BuildingType::radar, std::numeric_limits<std::int64_t>::max(), std::nan("")},
+        BuildingInstance{BuildingType::coalMine, 0, 1e-300}}) {
+    EXPECT_EQ(streamed(b), writeJson(b.toJson())) << toName(b.type);
+  }
+  {
+    JsonArena arena;
+    EXPECT_EQ(BuildingInstance{}.toJson().storage().get(), jsonStorage().get());
+  }
 
   Army quiet(1, 0, "الجيش الأول", 5, UnitMap{{UnitType::infantry, 5}});
   Army busy(2, 1, "back\\slash", 6, UnitMap{});

@@ -353,12 +353,18 @@ TEST(FinishPhases, ALandlockedAttackerGetsNoFleetsAndACoastalOneIsCappedAt40) {
     // A target navy no fleet of ours can outweigh.
     w.s().fleets.emplace_back(w.s().newId(), w.idx("SYR"), w.controlled("SYR").front(), FleetMission::patrol,
                               UnitMap{{UnitType::destroyer, 1'000'000'000'000'000}});
+    const std::size_t before = w.s().fleets.size();
     FinishCampaign c = w.start("JOR", "SYR");
-    std::vector<std::int64_t> destroyers;
-    for (const Fleet& f : w.s().fleets)
+    // The new warship fleets, in the order made: the multiplier grows fourfold
+    // after every fifth and stops with the 40th at 16,384.
+    std::vector<std::int64_t> destroyers, expected;
+    for (std::size_t i = before; i < w.s().fleets.size(); ++i) {
+      const Fleet& f = w.s().fleets[i];
       if (f.owner == c.by && f.mission == FleetMission::blockade) destroyers.push_back(f.count(UnitType::destroyer));
-    ASSERT_GE(destroyers.size(), 40u);
-    EXPECT_EQ(*std::max_element(destroyers.begin(), destroyers.end()), 300 * 16'384);
+    }
+    for (int i = 0; i < 40; ++i) expected.push_back(300 * (std::int64_t{1} << (2 * (i / 5))));
+    EXPECT_EQ(destroyers, expected);
+    EXPECT_EQ(expected.back(), 300 * 16'384);
     EXPECT_TRUE(w.has(c, " و40 أسطولاً حربياً جديداً؛ التفوق البحري ليس لنا بعد"));
   }
 }
@@ -381,6 +387,33 @@ TEST(FinishPhases, ASalvoOutOfReachBecomesASeaStrike) {
   finisher._missiles(c, finisher._left(c));
   ASSERT_EQ(c.log.size(), 1u);
   EXPECT_TRUE(c.log[0].find("أُطلق 6.0 ألف صاروخ") != std::string::npos) << c.log[0];
+}
+
+TEST(FinishPhases, ASalvoGrowsFourfoldWhileItHurtsLittleAndStopsAt65536) {
+  Campaigns w;
+  // A province out of every launch point's reach, so each salvo is a sea
+  // strike of 6,000 times the multiplier; an army no strike can dent, so all
+  // 12 waves fire.
+  const int target = w.controlled("USA").front();
+  w.s().provinces[static_cast<std::size_t>(target)].buildings.clear();
+  std::erase_if(w.s().armies, [&](const Army& a) { return a.province == target; });
+  w.sim().military().createArmy(w.idx("USA"), target, {});
+  w.s().armies.back().units.insertOrAssign(UnitType::infantry, 1'000'000'000'000'000);
+  w.s().countries[static_cast<std::size_t>(w.idx("USA"))].depot.erase(UnitType::interceptor);
+  w.sim().index.rebuild();
+  FinishCampaign c;
+  c.by = w.idx("CHE");
+  c.at = w.idx("USA");
+  c.targets = {target};
+  Finisher finisher(w.sim());
+  finisher._war(c);
+  const std::size_t reports = w.s().strikeReports.size();
+  finisher._missiles(c, finisher._left(c));
+  std::vector<std::int64_t> launched, expected;
+  for (std::size_t i = reports; i < w.s().strikeReports.size(); ++i) launched.push_back(w.s().strikeReports[i].launched);
+  for (int wave = 0; wave < 12; ++wave) expected.push_back(6'000 * (std::int64_t{1} << (2 * std::min(wave, 8))));
+  EXPECT_EQ(launched, expected);
+  EXPECT_EQ(expected.back(), 6'000 * 65'536);
 }
 
 TEST(FinishPhases, QuietStepsThatDidNothingWriteNothing) {

@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
 
 #include "data/world_atlas.h"
+#include "engine/ai/ai_system.h"
 #include "engine/commands.h"
 #include "engine/game_command.h"
 #include "engine/military_system.h"
@@ -20,8 +24,14 @@ namespace dravik::testing {
 inline namespace DRAVIK_UNITY_ID {
 
 struct Guarded {
-  Guarded() : f(true) {
-    f.open();
+  /// world: an atlas of the test's own instead of the game's world.
+  explicit Guarded(std::shared_ptr<const WorldAtlas> world = nullptr) : f(true) {
+    if (world) {
+      f.server = std::make_unique<DravikServer>(f.config, std::move(world), world2026Events(), f.clock.clock(), false);
+      f.server->open();
+    } else {
+      f.open();
+    }
     server().onGuardCommand = [this](int, const GameCommand& command, const CommandResult& result) {
       std::string text = command.t;
       if (const json::value* c = command.a.if_contains("c")) text += ":" + std::string(c->as_string());
@@ -84,25 +94,30 @@ TEST(Guardians, BordersAndStancesAreOrderedOnTheirDays) {
   EXPECT_FALSE(g.f.logged("defender of"));
 }
 
-TEST(Guardians, APlanningDayRaisesTheDefenceShareToItsFloor) {
+TEST(Guardians, APlanningDayRaisesTheDefenceShareThePlannersLeaveToItsFloor) {
+  // The planners' budget step sets the defence share afresh from the country's
+  // military spending and the threat, whatever the share was before; the floor
+  // then applies to what they set. A world of our own whose Swiss spending
+  // makes the planners' share 0.05 or 0.12 at the guardian's least threat of
+  // 1.5 (a factor of 1 + 0.6 * 1.5).
   struct Case {
-    const char* id;
-    double before;
+    double planned;  // the share the planners set
+    double before;   // the share the day starts with
+    double after;
   };
-  for (const Case& k : {Case{"CHE", 0.05}, Case{"ISR", 0.12}}) {
-    Guarded g;
-    g.server().guardians = {k.id};
-    const int c = g.idx(k.id);
-    g.country(k.id).budget.insertOrAssign(BudgetLine::defense, k.before);
-    g.day(c % 3 + 45);
-    const double after = g.country(k.id).budget.valueOr(BudgetLine::defense, 0);
-    if (std::string(k.id) == "CHE") {
-      // The planner's share of a small peaceful army stays under the floor.
-      EXPECT_DOUBLE_EQ(after, 0.08);
-    } else {
-      // A share the planner set above the floor is left alone.
-      EXPECT_GT(after, 0.08);
-    }
+  for (const Case& k : {Case{0.05, 0.30, 0.08}, Case{0.12, 0.01, 0.12}, Case{0.12, 0.12, 0.12}}) {
+    auto atlas = std::make_shared<WorldAtlas>(*world2026Atlas());
+    const int che = *atlas->indexOf(std::string_view("CHE"));
+    atlas->countries[static_cast<std::size_t>(che)].milPct = k.planned * 100 / 1.9;
+    Guarded g(atlas);
+    g.server().guardians = {"CHE"};
+    ASSERT_LE(g.sim().ai().computeThreat(che), 0.75) << "the guardian's threat is not the least";
+    CountryState& country = g.country("CHE");
+    country.personality = AiPersonality::loyal;  // neither raises nor lowers the planners' share
+    country.budget.insertOrAssign(BudgetLine::defense, k.before);
+    g.day(che % 3 + 45);
+    EXPECT_NEAR(country.budget.valueOr(BudgetLine::defense, 0), k.after, 1e-12)
+        << "planned " << k.planned << ", before " << k.before;
   }
 }
 
@@ -159,24 +174,25 @@ struct Arms : Guarded {
 TEST(Guardians, TheWeaponsBudgetIsFourPercentOfTheTreasury) {
   Arms g;
   const int usa = g.idx("USA");
-  g.clear("USA");
-  g.country("USA").treasury = 1e12;
-  g.server()._guardArm(usa);
-  const std::size_t rich = g.pipeline("USA").size();
-  g.clear("USA");
-  g.country("USA").treasury = 1000;
-  g.server()._guardArm(usa);
-  const auto ordered = g.pipeline("USA");
-  ASSERT_GE(ordered.size(), 1u);
-  EXPECT_LT(ordered.size(), rich);
-  // Every order but the last was paid within the 40 of the day; the last used it up.
-  double spent = 0;
-  std::size_t i = 0;
-  for (const ProductionOrder& o : g.country("USA").production) {
-    if (++i == g.country("USA").production.size()) break;
-    spent += g.sim().military().unitCost(usa, o.unit) * static_cast<double>(o.remaining);
+  const UnitType first = UnitType::shortRangeAirDefense;
+  // The fewest of the first type whose cost reaches the 40 of a treasury of 1,000.
+  const auto reach = static_cast<std::int64_t>(std::ceil(40 / g.sim().military().unitCost(usa, first)));
+  ASSERT_GE(reach, 2);
+  ASSERT_LE(reach, 40);
+  struct Case {
+    std::int64_t need;  // of the first type, short of its target of 40
+    bool more;          // a further type is ordered
+  };
+  for (const Case& k : {Case{reach - 1, true}, Case{reach, false}}) {
+    g.clear("USA");
+    g.country("USA").treasury = 1000;
+    if (k.need < 40)
+      g.country("USA").production.push_back(ProductionOrder{.unit = first, .remaining = 40 - k.need, .total = 40 - k.need});
+    g.server()._guardArm(usa);
+    const auto ordered = g.pipeline("USA");
+    EXPECT_EQ(ordered.at(first), 40) << k.need;
+    EXPECT_EQ(ordered.size() > 1, k.more) << k.need << " of " << reach;
   }
-  EXPECT_LT(spent, 40);
 }
 
 TEST(Guardians, WeaponsCountWhatIsOnOrderAndOnTheWayAndShipsNeedACoast) {
