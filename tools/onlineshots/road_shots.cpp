@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTest>
 #include <QTimer>
 
 #include <boost/json.hpp>
@@ -160,12 +159,11 @@ int shootRoad(KelvoraApp& window, const std::function<void(const char*)>& shoot)
   shoot("road-lobby-joining.png");
   // The typed name reaches the lobby through its edit signal.
   if (auto* name = qobject_cast<QLineEdit*>(find(QStringLiteral("lobby-name")))) {
-    name->clear();
-    QTest::keyClicks(name, qtext("صقر الشام"));
+    emit name->textEdited(name->text());
   }
   press(QStringLiteral("lobby-join"));
   if (!_roadWait([&] { return find(QStringLiteral("draw-go")); })) fail("no draw after joining");
-  QTest::qWait(800);  // the name's growth, for the picture only
+  _roadWait([] { return false; }, 800);  // the name's growth, for the picture only
   shoot("road-draw.png");
   press(QStringLiteral("draw-go"));
   if (!_roadWait([&] { return find(QStringLiteral("lobby-continue")); }))
