@@ -185,10 +185,6 @@ void showSuccessDialog(QWidget* context, const SuccessDialog& dialog, const std:
   title->setObjectName(QStringLiteral("reg-success-title"));
   content->addWidget(title);
   QLabel* text = centredLabel(dialogText(dialog.text, QStringLiteral("reg-success-text"), box));
-  text->setText(QStringLiteral("<div style=\"line-height:160%\">") +
-                text->text().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
-                QStringLiteral("</div>"));
-  text->setTextFormat(Qt::RichText);
   content->addWidget(text);
   if (recovery) content->addWidget(new RecoveryCodeBox(*recovery, box));
   QPointer<DialogRoute> guard = route;

@@ -207,7 +207,7 @@ TEST_F(OnlineRoadLive, AnAssistantRequestWithAnInvitationCodeWaitsOnTheHub) {
   click(QStringLiteral("reg-submit"));
   ASSERT_TRUE(waitUntil([&] { return has(QStringLiteral("reg-success")); }, 30000));
   EXPECT_EQ(labelText(QStringLiteral("reg-success-title")), qtext("أُرسل طلبك!"));
-  EXPECT_TRUE(labelText(QStringLiteral("reg-success-text")).contains(leader.countryAr.toHtmlEscaped()));
+  EXPECT_TRUE(labelText(QStringLiteral("reg-success-text")).contains(leader.countryAr));
   EXPECT_TRUE(has(QStringLiteral("recovery-box")));
   QSignalSpy loaded(hub, &OnlineHubScreen::loaded);
   click(QStringLiteral("reg-success-ok"));
