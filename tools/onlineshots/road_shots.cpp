@@ -204,7 +204,8 @@ int shootRoad(KelvoraApp& window, const std::function<void(const char*)>& shoot)
   }
 
   // The hub: own rounds (playing and pending), one open for registration, one running.
-  auto* hub = new OnlineHubScreen(assets, profile, QStringLiteral("sim"), false);
+  // As from a lobby: with one round played here the hub would open its lobby by itself.
+  auto* hub = new OnlineHubScreen(assets, profile, QStringLiteral("sim"), true);
   pages.push(hub);
   if (!_roadWait(
           [&] { return find(QStringLiteral("hub-register-0")) && find(QStringLiteral("hub-mine-1")); }))

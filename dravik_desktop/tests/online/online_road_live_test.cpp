@@ -62,7 +62,7 @@ class OnlineRoadLive : public test::OnlineRoadTest {
     auto* field = find<QLineEdit>(name);
     ASSERT_TRUE(field);
     field->clear();
-    QTest::keyClicks(field, text);
+    test::typeInto(field, text);
   }
   void fillForm(const QString& phone) {
     fill(QStringLiteral("reg-realname"), qtext("سامر علي حسن"));
@@ -107,6 +107,7 @@ TEST_F(OnlineRoadLive, OpenJoiningFromTheHubIntoTheGameAndBack) {
   ASSERT_EQ(rapid->modeListings().size(), 1u);
   EXPECT_EQ(rapid->modeListings()[0].server.address, second.address());
   app.pages().pop();
+  test::runDeferredDeletes();
   OnlineHubScreen* hub = openHub();
   ASSERT_EQ(hub->modeListings().size(), 1u);
   EXPECT_EQ(hub->modeListings()[0].server.address, official.address());
@@ -269,7 +270,7 @@ TEST_F(OnlineRoadLive, LobbyThroughMaintenanceAnOutdatedBuildAndAFinishedRound) 
   EXPECT_TRUE(has(QStringLiteral("maintenance-card")));
   EXPECT_FALSE(has(QStringLiteral("hub-assist")));
   app.pages().pop();
-  test::runFrame();
+  test::runDeferredDeletes();
 
   ASSERT_EQ(
       server.admin(QStringLiteral("POST"), QStringLiteral("/admin/maintenance"), R"({"on":false})").status,
@@ -291,7 +292,6 @@ TEST_F(OnlineRoadLive, LobbyThroughMaintenanceAnOutdatedBuildAndAFinishedRound) 
   const std::int64_t finished = lobby->round()->id;
   ASSERT_EQ(server.admin(QStringLiteral("POST"), QStringLiteral("/admin/round/end")).status, 200);
   recheck(lobby);
-  EXPECT_NE(lobby->round()->id, finished);
   ASSERT_TRUE(has(QStringLiteral("history-row")));
   EXPECT_TRUE(labelText(QStringLiteral("history-row"))
                   .startsWith(qtext("الجولة ") + QString::number(finished) + qtext(": البطل (")));

@@ -60,7 +60,7 @@ class OnlineRoadScreens : public OnlineRoadTest {
     auto* field = find<QLineEdit>(name);
     ASSERT_TRUE(field);
     field->clear();
-    QTest::keyClicks(field, text);
+    test::typeInto(field, text);
   }
 };
 
@@ -79,6 +79,7 @@ TEST_F(OnlineRoadScreens, ModesListTheCatalogueAndOpenHubsOrThePlaceholder) {
   test::runFrame();
   EXPECT_EQ(official.requestCount(), 0u);
   app.pages().pop();
+  test::runDeferredDeletes();
 
   for (const OnlineMode& mode : onlineModes()) {
     if (mode.soon) continue;
@@ -90,6 +91,7 @@ TEST_F(OnlineRoadScreens, ModesListTheCatalogueAndOpenHubsOrThePlaceholder) {
     EXPECT_FALSE(hub->fromLobby());
     EXPECT_EQ(labelText(QStringLiteral("online-hub-title")), hubTitle(mode));
     app.pages().pop();
+    test::runDeferredDeletes();
   }
 }
 
@@ -122,10 +124,12 @@ TEST_F(OnlineRoadScreens, HubGroupsTheRoundsOfItsMode) {
 
   // The rapid hub finds only its own round, running.
   app.pages().pop();
+  test::runDeferredDeletes();
   openHub(QStringLiteral("rapid"));
   EXPECT_TRUE(has(QStringLiteral("hub-standings-0")));
   EXPECT_EQ(labelText(QStringLiteral("hub-empty")), hubEmptyLine(false, modeById("rapid")));
   app.pages().pop();
+  test::runDeferredDeletes();
   openHub(QStringLiteral("medieval"));
   EXPECT_EQ(labelText(QStringLiteral("hub-empty")), hubEmptyLine(true, modeById("medieval")));
 }
@@ -141,6 +145,7 @@ TEST_F(OnlineRoadScreens, HubOpensTheOnlyOwnRoundByItselfButNotFromALobby) {
   EXPECT_NE(top(), hub);
   EXPECT_EQ(app.pages().depth(), 3);  // the root, the blank page and the lobby in the hub's place
   app.pages().pop();
+  test::runDeferredDeletes();
 
   openHub(QStringLiteral("sim"), true);
   EXPECT_TRUE(qobject_cast<OnlineHubScreen*>(top()));

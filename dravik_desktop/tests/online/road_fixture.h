@@ -77,6 +77,16 @@ struct EnterCall {
   std::function<void()> done;
 };
 
+/// Types `text` into the field one key at a time, as a keyboard would, Arabic letters included.
+inline void typeInto(QWidget* field, const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(field, &release);
+  }
+}
+
 class OnlineRoadTest : public testing::Test {
  protected:
   OnlineRoadTest()
