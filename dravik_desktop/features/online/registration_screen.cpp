@@ -402,7 +402,9 @@ void RegistrationScreen::buildSummary_() {
   int i = 0;
   for (const SummaryRow& r : registrationSummary(form_, _residenceName(atlas_.get(), form_.residence))) {
     rows->addWidget(plainLabel(r.caption, 11.5, 600, argb(Kit::grey), card));
-    QLabel* value = plainLabel(r.value, 15, 800, Qt::white, card);
+    // The phone reads left to right inside the right-to-left card.
+    const QString shown = i == 2 ? QChar(0x2066) + r.value + QChar(0x2069) : r.value;
+    QLabel* value = plainLabel(shown, 15, 800, Qt::white, card);
     value->setObjectName(QStringLiteral("reg-summary-") + QString::number(i++));
     rows->addWidget(value);
   }
