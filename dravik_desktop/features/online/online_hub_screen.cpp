@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <boost/json.hpp>
@@ -261,14 +262,25 @@ void OnlineHubScreen::rebuild_() {
           QStringLiteral("hub-standings-") + QString::number(n++), body));
     }
   }
-  auto* assist =
-      new GhostButton({.label = qtext("ليس لديك دولة؟ انضم كمساعد لدولة صديقك (برمز الدعوة أو رمز القيادة)"),
-                       .action = loading_ ? std::function<void()>() : [this] { _assist(); },
-                       .icon = iconNamed("group_add"),
-                       .color = argb(0xFF60A5FA),
-                       .expand = true},
-                      body);
+  // A long entry: its text wraps inside the outlined box instead of being cut.
+  auto* assist = new QPushButton(body);
   assist->setObjectName(QStringLiteral("hub-assist"));
+  assist->setCursor(Qt::PointingHandCursor);
+  assist->setStyleSheet(
+      QStringLiteral("#hub-assist { background: transparent; border: 1.5px solid #60a5fa; "
+                     "border-radius: 12px; } #hub-assist:disabled { border-color: #475569; }"));
+  auto* assistRow = new QHBoxLayout(assist);
+  assistRow->setContentsMargins(14, 8, 14, 8);
+  assistRow->setSpacing(10);
+  assistRow->addWidget(new IconView(iconNamed("group_add"), 20, argb(0xFF60A5FA), assist));
+  QLabel* assistText =
+      wrappedLabel(qtext("ليس لديك دولة؟ انضم كمساعد لدولة صديقك (برمز الدعوة أو رمز القيادة)"), 13.5, 800,
+                   0xFF60A5FA, QStringLiteral("hub-assist-text"), assist);
+  assistText->setAttribute(Qt::WA_TransparentForMouseEvents);
+  assistRow->addWidget(assistText, 1);
+  assist->setMinimumHeight(62);
+  assist->setEnabled(!loading_);
+  connect(assist, &QPushButton::clicked, this, [this] { _assist(); });
   column->addWidget(assist);
   auto* recover = new TextButton({.label = qtext("سجّلت من جوال آخر أو حذفت اللعبة؟ استرجع حسابك"),
                                   .action = [this] { _recover(); },

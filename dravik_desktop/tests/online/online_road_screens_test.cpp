@@ -219,6 +219,61 @@ TEST_F(OnlineRoadScreens, LobbyJoinNeedsANameAndShowsARefusal) {
   EXPECT_TRUE(entered.empty());
 }
 
+TEST_F(OnlineRoadScreens, LobbyEntersByItselfOnlyARunningRoundWithItsOwnToken) {
+  struct Case {
+    const char* name;
+    bool reg;
+    std::int64_t savedFor;  // the round id the token was saved under
+    LobbyState state;
+    std::size_t entered;
+  };
+  const Case cases[] = {
+      {"running with a token", false, 3, LobbyState::playing, 1},
+      {"registration phase with a token", true, 3, LobbyState::registered, 0},
+      {"a token of an earlier round counts as none", false, 2, LobbyState::openJoining, 0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    entered.clear();
+    ScriptedRoundServer server;
+    server.setRound(roadRound(now, c.reg, false));
+    prefs()->saveToken(server.address(), c.savedFor, QStringLiteral("tok") + QString::number(n++));
+    auto* lobby = new OnlineLobbyScreen(assets, profile, {QStringLiteral("خ"), server.address()}, true);
+    app.pages().push(lobby);
+    QSignalSpy checked(lobby, &OnlineLobbyScreen::checked);
+    ASSERT_TRUE(checked.wait(10000));
+    test::runFrame();
+    EXPECT_EQ(lobbyView(lobby->inputs(), now).state, c.state);
+    EXPECT_EQ(entered.size(), c.entered);
+    app.pages().pop();
+    test::runDeferredDeletes();
+  }
+}
+
+TEST_F(OnlineRoadScreens, LobbyOpensTheSignUpAndPutsTheHubInItsPlace) {
+  official.setRound(roadRound(now, true, false, "rapid"));
+  auto* lobby = new OnlineLobbyScreen(assets, profile, {QStringLiteral("الرسمي"), official.address()}, false);
+  app.pages().push(lobby);
+  QSignalSpy checked(lobby, &OnlineLobbyScreen::checked);
+  ASSERT_TRUE(checked.wait(10000));
+  test::runFrame();
+  EXPECT_EQ(find<QAbstractButton>(QStringLiteral("open-register"))->text(), qtext("سجّل في الجولة"));
+  click(QStringLiteral("open-register"));
+  ASSERT_TRUE(qobject_cast<RegistrationScreen*>(top()));
+  app.pages().pop();
+  test::runDeferredDeletes();
+  EXPECT_EQ(top(), lobby);
+  // "كل الجولات": the hub of the round's mode takes the lobby's place, without opening a lobby by itself.
+  const int depth = app.pages().depth();
+  click(QStringLiteral("other-rounds"));
+  auto* hub = qobject_cast<OnlineHubScreen*>(top());
+  ASSERT_TRUE(hub);
+  EXPECT_EQ(hub->mode(), QStringLiteral("rapid"));
+  EXPECT_TRUE(hub->fromLobby());
+  EXPECT_EQ(app.pages().depth(), depth);
+}
+
 TEST_F(OnlineRoadScreens, SignUpFormChecksSendsAndReturnsTheToken) {
   official.set("POST /api/register", json::object{{"token", "tk1"}});
   std::optional<std::optional<QString>> result;
