@@ -61,6 +61,7 @@
 #include "features/panels/world_affairs.h"
 #include "features/panels/inflation_sheet.h"
 #include "features/panels/market_sheet.h"
+#include "features/online/online_modes_screen.h"
 #include "features/panels/world_economy_sheet.h"
 #include "features/panels/strait_rules_sheet.h"
 #include "features/panels/bases_sheet.h"
@@ -178,6 +179,12 @@ void registerPanels(Navigator& navigator) {
   registerResearchSheet(navigator);
   registerWondersSheet(navigator);
   registerBasesSheet(navigator);
+  // The online road's first page.
+  navigator.add<ShowOnlineModes>([](const NavCall& call, const ShowOnlineModes& entry, NavDone<ShowOnlineModes> done) {
+    if (PageStack* stack = call.window && entry.assets && entry.profile ? call.window->findChild<PageStack*>() : nullptr)
+      stack->push(new OnlineModesScreen(entry.assets, *entry.profile));
+    done();
+  });
 }
 
 }  // namespace dravik

@@ -34,9 +34,12 @@
 
 #include "app/app_setup.h"
 #include "app/kelvora_app.h"
+#include "support/round_server_process.h"
 #include "features/game/game_controller.h"
 #include "features/game/game_screen.h"
 #include "features/game/map_screen/map_screen.h"
+#include "features/online/online_config.h"
+#include "features/online/online_modes_screen.h"
 #include "features/panels/air_command.h"
 #include "features/panels/assessment_box.h"
 #include "features/panels/battle_report_sheet.h"
@@ -300,6 +303,33 @@ class RealWindowSmoke : public testing::Test {
     return false;
   }
 };
+
+// The online road from the main menu: the play modes, the placeholder of a mode still being built, the hub
+// of the simulation rounds over a real round server on loopback, and a round's lobby; then back to the menu.
+TEST_F(RealWindowSmoke, TheOnlineRoadOpensFromTheMainMenu) {
+  test::RoundServerProcess server;
+  ASSERT_TRUE(server.started());
+  QTemporaryDir prefs;
+  OnlineConfig config{.officialAddress = server.address(), .prefsFolder = prefs.path()};
+  OnlineConfig::install(&config);
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("mode-online")); }, 60000));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("mode-online"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return qobject_cast<OnlineModesScreen*>(root().pages().top()); }));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("online-mode-grand"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("soon-text")); }));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("online-soon-back"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("online-mode-sim")); }));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("online-mode-sim"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("hub-standings-0")); }, 30000));
+  EXPECT_TRUE(d().find(QStringLiteral("hub-assist")));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("hub-standings-0"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("lobby-join")); }, 30000));
+  EXPECT_TRUE(d().find(QStringLiteral("round-card")));
+  while (root().pages().depth() > 1) root().pages().pop();
+  ProgramDriver::run(300);
+  OnlineConfig::install(nullptr);
+  EXPECT_TRUE(d().find(QStringLiteral("mode-online")));
+}
 
 TEST_F(RealWindowSmoke, PlaysFromTheMainMenuToEgyptsGame) {
   ASSERT_TRUE(d().startCampaign("EGY")) << d().failure().toStdString();

@@ -540,9 +540,12 @@ struct ShowCountrySelect {
   std::shared_ptr<const GameAssets> assets;
   ProfileService* profile = nullptr;
 };
+/// The play modes of online rounds; without both the set and the profile nothing opens.
 struct ShowOnlineModes {
   static constexpr std::string_view name = "showOnlineModes";
   using Result = Closed;
+  std::shared_ptr<const GameAssets> assets;
+  ProfileService* profile = nullptr;
 };
 struct ShowFriendsMatch {
   static constexpr std::string_view name = "showFriendsMatch";

@@ -33,6 +33,7 @@
 #include "ui/page_stack.h"
 #include "ui/widgets.h"
 
+#include "onlineshots/road_shots.h"
 #include "shots/real_assets.h"
 
 namespace {
@@ -191,6 +192,8 @@ int main(int argc, char** argv) {
   page([](CardsPage& p) { p.add(new dravik::ModeNotice(dravik::modeById("grand"))); });
   shoot("mode-notice-grand.png");
   pages.pop();
+
+  failures += dravik::shots::shootRoad(window, shoot);
 
   dravik::OnlineConfig::install(nullptr);
   closed.stop();

@@ -314,7 +314,7 @@ QWidget* MainMenu::buildColumn_() {
 void MainMenu::run_(MenuCommand command) {
   switch (command) {
     case MenuCommand::openOnline:
-      navigate(this, nullptr, ShowOnlineModes{});
+      navigate(this, nullptr, ShowOnlineModes{.assets = assets_, .profile = profile_});
       return;
     case MenuCommand::openAdminChat:
       navigate(this, nullptr, ShowAdminChat{.forumOnly = false});

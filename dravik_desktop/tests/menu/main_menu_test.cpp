@@ -125,6 +125,9 @@ TEST_F(MainMenuTest, EntriesOpenTheirScreensThroughTheNavigator) {
   EXPECT_EQ(navigator.requests.back().name, ShowTalents::name);
   click("mode-online");
   EXPECT_EQ(navigator.requests.back().name, ShowOnlineModes::name);
+  // The online road gets the menu's set and profile, which it hands on to the game.
+  EXPECT_EQ(navigator.last<ShowOnlineModes>().assets, menu->assets());
+  EXPECT_EQ(navigator.last<ShowOnlineModes>().profile, menu->profile());
   // A long press on the online entry is the operators' way in, and no tap.
   QWidget* online = findByName(app.get(), QStringLiteral("mode-online"));
   QTest::mousePress(online, Qt::LeftButton, {}, online->rect().center());

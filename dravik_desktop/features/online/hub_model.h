@@ -1,0 +1,73 @@
+#pragma once
+// What the server hub shows, computed from the listings of one load and a UTC
+// moment: the three groups, the tiles, the line of an empty group, the round
+// the hub opens by itself and the rounds an assistant may ask to join.
+
+#include <QString>
+
+#include <boost/json/object.hpp>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "features/online/round_directory.h"
+#include "model/json_fwd.h"
+#include "online/utc_time.h"
+
+namespace dravik {
+
+struct OnlineMode;
+
+/// Positions in the mode listings, each group in listing order.
+struct HubGroups {
+  std::vector<std::size_t> mine;
+  std::vector<std::size_t> open;     // registration open now
+  std::vector<std::size_t> running;  // registration closed
+};
+
+/// The listings of one mode, in order; a round without a mode counts as "sim".
+std::vector<RoundListing> modeListingsOf(const std::vector<RoundListing>& all, std::string_view mode);
+HubGroups hubGroups(const std::vector<RoundListing>& modeListings, UtcTime now);
+
+/// The listing whose lobby the hub opens in its own place: on the first load from the modes screen, with
+/// exactly one own round where the account plays or is registered, and no gate. None otherwise.
+std::optional<std::size_t> autoOpening(const std::vector<RoundListing>& modeListings, bool first,
+                                       bool fromLobby, const json::object& version);
+
+/// The mode listings an assistant may ask to join: running, not the player's own.
+std::vector<std::size_t> assistCandidates(const std::vector<RoundListing>& modeListings);
+
+/// The button of an own round's tile.
+struct MineTile {
+  QString label;
+  const char* icon;
+  unsigned int color;
+  bool reloads;  // a pending request: the button loads again; otherwise it opens the lobby
+};
+MineTile mineTile(const json::object& me);
+
+struct RoundTileModel {
+  QString server;
+  QString count;  // n "/" max
+  double fill = 0;
+  QString timeLine;
+};
+RoundTileModel roundTileModel(const RoundListing& listing, UtcTime now);
+
+/// The grey line under "جولات مفتوحة للتسجيل" when no round is open.
+QString hubEmptyLine(bool modeListingsEmpty, const OnlineMode& mode);
+/// The hub's title: the mode's title and ": الجولات".
+QString hubTitle(const OnlineMode& mode);
+
+inline constexpr const char* kNoRunningRoundText =
+    "لا توجد جولة جارية الآن. فرق الحكم تتشكل بعد انطلاق الجولة";
+inline constexpr const char* kPickRoundTitle = "في أي جولة يلعب صديقك؟";
+inline constexpr const char* kChannelCopiedText = "نُسخ رابط القناة، افتحه في تلغرام";
+
+/// A boolean field of an account view; false when absent or not a boolean.
+bool meFlag(const json::object& me, std::string_view key);
+/// A text field of an account view; empty when absent or not a text.
+QString meText(const json::object& me, std::string_view key);
+
+}  // namespace dravik

@@ -1,0 +1,401 @@
+#include "features/online/online_hub_screen.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <boost/json.hpp>
+
+#include "core/qt_text.h"
+#include "core/theme/accent_colors.h"
+#include "core/theme/color_mix.h"
+#include "features/online/hub_model.h"
+#include "features/online/online_answer.h"
+#include "features/online/online_lobby_screen.h"
+#include "features/online/online_mode.h"
+#include "features/online/online_prefs.h"
+#include "features/online/online_road.h"
+#include "features/online/recovery_dialog.h"
+#include "features/online/registration_screen.h"
+#include "features/online/server_cards.h"
+#include "ui/dialog_service.h"
+#include "ui/page_stack.h"
+#include "ui/still_shown.h"
+#include "ui/toast.h"
+#include "ui/widgets.h"
+
+namespace dravik {
+namespace {
+
+QString _hubText(const json::object& o, std::string_view key) {
+  const json::value* v = o.if_contains(key);
+  return v && v->is_string() ? qtext(std::string_view(v->get_string())) : QString();
+}
+
+// A round's tile: the server, its count and bar, the time line and the tile's button.
+class _RoundTile : public QWidget {
+ public:
+  _RoundTile(const RoundListing& listing, UtcTime now, const QString& label, const char* icon,
+             unsigned int color, std::function<void()> action, const QString& buttonName, QWidget* parent)
+      : QWidget(parent), color_(color) {
+    setObjectName(QStringLiteral("round-tile"));
+    const RoundTileModel m = roundTileModel(listing, now);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(8);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(8);
+    head->addWidget(new IconView(iconNamed("public"), 18, argb(Kit::sky), this));
+    QLabel* server = plainLabel(m.server, 15, 800, Qt::white, this);
+    server->setObjectName(QStringLiteral("tile-server"));
+    head->addWidget(server, 1);
+    QLabel* count = plainLabel(m.count, 13, 700, argb(0xFFCBD5E1), this);
+    count->setObjectName(QStringLiteral("tile-count"));
+    count->setLayoutDirection(Qt::LeftToRight);
+    head->addWidget(count);
+    head->addWidget(new IconView(iconNamed("people"), 16, argb(Kit::grey), this));
+    column->addLayout(head);
+    auto* bar = new MeterBar(m.fill, argb(color), 6, this);
+    bar->setObjectName(QStringLiteral("tile-bar"));
+    column->addWidget(bar);
+    QLabel* time = wrappedLabel(m.timeLine, 12, 500, Kit::grey, QStringLiteral("tile-time"), this);
+    if (label.isEmpty()) {
+      auto* row = new QHBoxLayout;
+      row->addWidget(time, 1);
+      auto* standings = new TextButton(
+          {.label = qtext("عرض الترتيب"), .action = std::move(action), .color = argb(color), .compact = true},
+          this);
+      standings->setObjectName(buttonName);
+      row->addWidget(standings);
+      column->addLayout(row);
+    } else {
+      column->addWidget(time);
+      auto* button = new PrimaryButton({.label = label,
+                                        .action = std::move(action),
+                                        .icon = iconNamed(*icon ? icon : "arrow_back"),
+                                        .color = argb(color),
+                                        .expand = true},
+                                       this);
+      button->setObjectName(buttonName);
+      column->addWidget(button);
+    }
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(eraCardColor());
+    painter.setPen(QPen(withAlpha(color_, 0.45), 1.2));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.6, 0.6, -0.6, -0.6), 14, 14);
+  }
+
+ private:
+  unsigned int color_;
+};
+
+}  // namespace
+
+OnlineHubScreen::OnlineHubScreen(GameAssetsPtr assets, ProfileService& profile, QString mode, bool fromLobby,
+                                 QWidget* parent)
+    : OnlinePage(QStringLiteral("online-hub"), hubTitle(modeById(mode.toStdString())), parent),
+      assets_(std::move(assets)),
+      profile_(profile),
+      mode_(std::move(mode)),
+      fromLobby_(fromLobby) {
+  // The desktop's pull-down: a load again.
+  auto* refresh = new IconButton(iconNamed("refresh"), 22);
+  refresh->setObjectName(QStringLiteral("hub-refresh"));
+  connect(refresh, &QAbstractButton::clicked, this, [this] { _load(); });
+  setBarAction(refresh);
+  rebuild_();
+  // After the constructor, so that an automatic opening finds the hub on its stack.
+  QMetaObject::invokeMethod(
+      this, [this] { _load(true); }, Qt::QueuedConnection);
+}
+
+void OnlineHubScreen::_load(bool first) {
+  loading_ = true;
+  error_.reset();
+  rebuild_();
+  if (!prefs_) prefs_ = OnlinePrefs::load();
+  QPointer<OnlineHubScreen> self = this;
+  auto fail = [self](const QString& message) {
+    if (!self) return;
+    self->error_ = message;
+    self->loading_ = false;
+    self->rebuild_();
+    emit self->loaded();
+  };
+  onAnswer(
+      RoundDirectory(prefs_).load(),
+      [self, first](std::vector<RoundListing> all) {
+        if (!self) return;
+        const OnlineApi api = all.front().api;
+        auto finish = [self, first, all](json::object version, json::object announcement) {
+          if (!stillShown(self.data())) {
+            if (self) emit self->loaded();
+            return;
+          }
+          std::vector<RoundListing> mode = modeListingsOf(all, self->mode_.toStdString());
+          if (const auto only = autoOpening(mode, first, self->fromLobby_, version)) {
+            self->loading_ = false;
+            emit self->loaded();
+            self->_openLobby(mode[*only].server, false, true);
+            return;
+          }
+          self->allListings_ = all;
+          self->modeListings_ = std::move(mode);
+          self->version_ = std::move(version);
+          self->announcement_ = std::move(announcement);
+          self->loading_ = false;
+          self->rebuild_();
+          emit self->loaded();
+        };
+        onAnswer(
+            api.version(),
+            [api, finish](json::object version) {
+              onAnswer(
+                  api.announce(), [finish, version](json::object a) { finish(version, std::move(a)); },
+                  [finish, version](const QString&) { finish(version, {}); });
+            },
+            [api, finish](const QString&) {
+              onAnswer(
+                  api.announce(), [finish](json::object a) { finish({}, std::move(a)); },
+                  [finish](const QString&) { finish({}, {}); });
+            });
+      },
+      fail);
+}
+
+void OnlineHubScreen::rebuild_() {
+  QVBoxLayout* column = clearColumn();
+  QWidget* body = this->body();
+  const OnlineMode& mode = modeById(mode_.toStdString());
+  const UtcTime now = onlineNow();
+  if (mode.hasNotice()) column->addWidget(new ModeNotice(mode, body));
+  if (loading_ && allListings_.empty()) {
+    auto* wait = centredLabel(plainLabel(qtext("نبحث عن الجولات…"), 14, 600, argb(Kit::grey), body));
+    wait->setObjectName(QStringLiteral("hub-searching"));
+    column->addWidget(wait);
+  }
+  if (error_) {
+    column->addWidget(new IconView(iconNamed("wifi_off"), 40, argb(Kit::grey), body), 0, Qt::AlignHCenter);
+    QLabel* text = centredLabel(plainLabel(*error_, 14, 600, Qt::white, body));
+    text->setObjectName(QStringLiteral("hub-error"));
+    column->addWidget(text);
+    auto* retry = new PrimaryButton({.label = qtext("إعادة المحاولة"),
+                                     .action = loading_ ? std::function<void()>() : [this] { _load(); },
+                                     .icon = iconNamed("refresh")},
+                                    body);
+    retry->setObjectName(QStringLiteral("hub-retry"));
+    column->addWidget(retry, 0, Qt::AlignHCenter);
+  }
+  if (showsUpdate(version_)) column->addWidget(new UpdateBanner(version_, body));
+  const QString telegram = _hubText(version_, "telegram");
+  if (!telegram.isEmpty()) {
+    auto* channel = new GhostButton({.label = qtext("قناة اللعبة على تلغرام: الأخبار والجولات الجديدة"),
+                                     .action = [this, telegram] { openChannel_(telegram); },
+                                     .icon = iconNamed("send"),
+                                     .color = argb(Kit::sky),
+                                     .expand = true},
+                                    body);
+    channel->setObjectName(QStringLiteral("hub-channel"));
+    column->addWidget(channel);
+  }
+  if (showsAnnouncement(announcement_)) column->addWidget(new AnnouncementCard(announcement_, body));
+  if (QWidget* gate = gateOf(version_, body)) {
+    column->addWidget(gate);
+    column->addStretch(1);
+    return;
+  }
+  const HubGroups groups = hubGroups(modeListings_, now);
+  if (!groups.mine.empty()) {
+    column->addWidget(new SectionTitle(qtext("جولاتي"), iconNamed("star"), nullptr, argb(Kit::green), body));
+    int n = 0;
+    for (std::size_t i : groups.mine) {
+      const RoundListing& listing = modeListings_[i];
+      const MineTile tile = mineTile(listing.me);
+      std::function<void()> action;
+      if (tile.reloads) {
+        if (!loading_) action = [this] { _load(); };
+      } else {
+        action = [this, server = listing.server] { _openLobby(server); };
+      }
+      column->addWidget(new _RoundTile(listing, now, tile.label, tile.icon, tile.color, std::move(action),
+                                       QStringLiteral("hub-mine-") + QString::number(n++), body));
+    }
+  }
+  if (allListings_.empty()) {
+    column->addStretch(1);
+    return;
+  }
+  column->addWidget(new SectionTitle(qtext("جولات مفتوحة للتسجيل"), iconNamed("how_to_reg"), nullptr,
+                                     argb(Kit::amber), body));
+  if (groups.open.empty()) {
+    QLabel* empty = wrappedLabel(hubEmptyLine(modeListings_.empty(), mode), 13, 500, Kit::grey,
+                                 QStringLiteral("hub-empty"), body);
+    column->addWidget(empty);
+  }
+  int n = 0;
+  for (std::size_t i : groups.open) {
+    const RoundListing& listing = modeListings_[i];
+    std::function<void()> action;
+    if (!loading_) action = [this, listing] { _register(listing); };
+    column->addWidget(new _RoundTile(listing, now, qtext("سجّل في هذه الجولة"), "how_to_reg", Kit::amber,
+                                     std::move(action),
+                                     QStringLiteral("hub-register-") + QString::number(n++), body));
+  }
+  if (!groups.running.empty()) {
+    column->addWidget(new SectionTitle(qtext("جولات جارية (التسجيل مغلق)"), iconNamed("lock_clock"), nullptr,
+                                       argb(Kit::grey), body));
+    n = 0;
+    for (std::size_t i : groups.running) {
+      const RoundListing& listing = modeListings_[i];
+      column->addWidget(new _RoundTile(
+          listing, now, {}, "", Kit::grey, [this, server = listing.server] { _openLobby(server); },
+          QStringLiteral("hub-standings-") + QString::number(n++), body));
+    }
+  }
+  // A long entry: its text wraps inside the outlined box instead of being cut.
+  auto* assist = new QPushButton(body);
+  assist->setObjectName(QStringLiteral("hub-assist"));
+  assist->setCursor(Qt::PointingHandCursor);
+  assist->setStyleSheet(
+      QStringLiteral("#hub-assist { background: transparent; border: 1.5px solid #60a5fa; "
+                     "border-radius: 12px; } #hub-assist:disabled { border-color: #475569; }"));
+  auto* assistRow = new QHBoxLayout(assist);
+  assistRow->setContentsMargins(14, 8, 14, 8);
+  assistRow->setSpacing(10);
+  assistRow->addWidget(new IconView(iconNamed("group_add"), 20, argb(0xFF60A5FA), assist));
+  QLabel* assistText =
+      wrappedLabel(qtext("ليس لديك دولة؟ انضم كمساعد لدولة صديقك (برمز الدعوة أو رمز القيادة)"), 13.5, 800,
+                   0xFF60A5FA, QStringLiteral("hub-assist-text"), assist);
+  assistText->setAttribute(Qt::WA_TransparentForMouseEvents);
+  assistRow->addWidget(assistText, 1);
+  assist->setMinimumHeight(62);
+  assist->setEnabled(!loading_);
+  connect(assist, &QPushButton::clicked, this, [this] { _assist(); });
+  column->addWidget(assist);
+  auto* recover = new TextButton({.label = qtext("سجّلت من جوال آخر أو حذفت اللعبة؟ استرجع حسابك"),
+                                  .action = [this] { _recover(); },
+                                  .icon = iconNamed("restore")},
+                                 body);
+  recover->setObjectName(QStringLiteral("hub-recover"));
+  column->addWidget(recover, 0, Qt::AlignHCenter);
+  column->addWidget(new HowRoundsWork(body));
+  column->addStretch(1);
+}
+
+void OnlineHubScreen::_openLobby(const ServerEntry& server, bool enter, bool replace) {
+  auto* lobby = new OnlineLobbyScreen(assets_, profile_, server, enter);
+  if (replace) {
+    replacePage(this, lobby);
+    return;
+  }
+  PageStack* stack = PageStack::of(this);
+  if (!stack) {
+    delete lobby;
+    return;
+  }
+  QPointer<OnlineHubScreen> self = this;
+  connect(lobby, &QObject::destroyed, this, [self] {
+    if (stillShown(self.data())) self->_load();
+  });
+  stack->push(lobby);
+}
+
+void OnlineHubScreen::_register(const RoundListing& listing) {
+  PageStack* stack = PageStack::of(this);
+  if (!prefs_ || !stack) return;
+  QPointer<OnlineHubScreen> self = this;
+  const ServerEntry server = listing.server;
+  const RoundInfo round = listing.round;
+  stack->push(new RegistrationScreen(listing.api, prefs_, assets_ ? assets_->atlas : nullptr, round, false,
+                                     [self, server, round](std::optional<QString> token) {
+                                       if (!token || !stillShown(self.data())) return;
+                                       self->prefs_->saveToken(server.address, round.id, *token);
+                                       // A round that already runs is entered at once.
+                                       self->_openLobby(server, !round.reg, true);
+                                     }));
+}
+
+void OnlineHubScreen::_assist() {
+  if (!prefs_) return;
+  const std::vector<std::size_t> candidates = assistCandidates(modeListings_);
+  if (candidates.empty()) return showToast(this, qtext(kNoRunningRoundText), true);
+  if (candidates.size() == 1) return assistIn_(modeListings_[candidates.front()]);
+  QStringList names;
+  std::vector<RoundListing> offered;
+  for (std::size_t i : candidates) {
+    names << modeListings_[i].server.name;
+    offered.push_back(modeListings_[i]);
+  }
+  QPointer<OnlineHubScreen> self = this;
+  DialogService::current().choose(
+      this, qtext(kPickRoundTitle), names, [self, offered](std::optional<int> picked) {
+        if (!self || !picked || *picked < 0 || static_cast<std::size_t>(*picked) >= offered.size()) return;
+        self->assistIn_(offered[static_cast<std::size_t>(*picked)]);
+      });
+}
+
+void OnlineHubScreen::assistIn_(const RoundListing& listing) {
+  PageStack* stack = PageStack::of(this);
+  if (!stack) return;
+  QPointer<OnlineHubScreen> self = this;
+  const ServerEntry server = listing.server;
+  const std::int64_t round = listing.round.id;
+  stack->push(new RegistrationScreen(listing.api, prefs_, assets_ ? assets_->atlas : nullptr, listing.round,
+                                     true, [self, server, round](std::optional<QString> token) {
+                                       if (!token || !stillShown(self.data())) return;
+                                       self->prefs_->saveToken(server.address, round, *token);
+                                       self->_load();
+                                     }));
+}
+
+void OnlineHubScreen::_recover() {
+  if (!prefs_ || allListings_.empty()) return;
+  const json::object form = prefs_->registration();
+  QPointer<OnlineHubScreen> self = this;
+  askRecovery(this, _hubText(form, "phone"), [self](std::optional<RecoveryAsk> asked) {
+    if (!self || !asked) return;
+    self->recoverFrom_(0, asked->phone, asked->code, std::nullopt);
+  });
+}
+
+void OnlineHubScreen::recoverFrom_(std::size_t next, const QString& phone, const QString& code,
+                                   std::optional<QString> lastError) {
+  if (next >= allListings_.size()) {
+    if (lastError) showToast(this, *lastError, true);
+    return;
+  }
+  const RoundListing listing = allListings_[next];
+  QPointer<OnlineHubScreen> self = this;
+  onAnswer(
+      listing.api.recover(prefs_->device(), phone, code),
+      [self, listing](RecoverResult r) {
+        if (!self) return;
+        self->prefs_->saveToken(listing.server.address, listing.round.id, r.token);
+        self->prefs_->setName(r.name);
+        showToast(self, recoveredText(r.name));
+        self->_load(true);
+      },
+      [self, next, phone, code](const QString& message) {
+        if (self) self->recoverFrom_(next + 1, phone, code, message);
+      });
+}
+
+void OnlineHubScreen::openChannel_(const QString& link) {
+  const QUrl url(link);
+  if (url.isValid() && OnlineRoad::current().openLink(url)) return;
+  if (!stillShown(this)) return;
+  QGuiApplication::clipboard()->setText(link);
+  showToast(this, qtext(kChannelCopiedText));
+}
+
+}  // namespace dravik

@@ -1,0 +1,70 @@
+#pragma once
+// The server hub: the current rounds of one play mode on every known server,
+// grouped into the player's own, those open for registration and those
+// running. From it the player signs up, opens a server's lobby, asks to help
+// rule a friend's country, recovers an account or opens the game's channel.
+// With exactly one round to go to, it puts that round's lobby in its place.
+
+#include <QString>
+
+#include <boost/json/object.hpp>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "features/online/online_page.h"
+#include "features/online/round_directory.h"
+#include "game/services/game_assets.h"
+#include "model/json_fwd.h"
+
+namespace dravik {
+
+class OnlinePrefs;
+class ProfileService;
+
+class OnlineHubScreen : public OnlinePage {
+  Q_OBJECT
+
+ public:
+  /// `fromLobby`: opened from a lobby's "كل الجولات", which turns the automatic opening off.
+  OnlineHubScreen(GameAssetsPtr assets, ProfileService& profile, QString mode, bool fromLobby,
+                  QWidget* parent = nullptr);
+
+  const QString& mode() const { return mode_; }
+  bool fromLobby() const { return fromLobby_; }
+  bool loading() const { return loading_; }
+  const std::optional<QString>& error() const { return error_; }
+  const std::vector<RoundListing>& modeListings() const { return modeListings_; }
+
+  void _load(bool first = false);
+  void _openLobby(const ServerEntry& server, bool enter = false, bool replace = false);
+  void _register(const RoundListing& listing);
+  void _assist();
+  void _recover();
+
+ signals:
+  /// A load has ended, stored or not.
+  void loaded();
+
+ private:
+  void rebuild_();
+  void assistIn_(const RoundListing& listing);
+  void recoverFrom_(std::size_t next, const QString& phone, const QString& code,
+                    std::optional<QString> lastError);
+  void openChannel_(const QString& link);
+
+  GameAssetsPtr assets_;
+  ProfileService& profile_;
+  QString mode_;
+  bool fromLobby_;
+  std::shared_ptr<OnlinePrefs> prefs_;
+  std::vector<RoundListing> allListings_;
+  std::vector<RoundListing> modeListings_;
+  json::object version_;
+  json::object announcement_;
+  std::optional<QString> error_;
+  bool loading_ = true;
+};
+
+}  // namespace dravik

@@ -1,0 +1,103 @@
+#pragma once
+// The sign-up page for one server's current round, and in assist mode the
+// request to join a friend's ruling team or to take over a country with a
+// leadership code. It ends with the token the server issued, or with none
+// when the player leaves it; the opener keeps the token. Also the card that
+// shows an account's recovery code.
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "features/online/online_api.h"
+#include "features/online/online_page.h"
+#include "features/online/registration_model.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace dravik {
+
+class KitButton;
+class OnlinePrefs;
+class PrimaryButton;
+struct WorldAtlas;
+
+/// A recovery code, large and selectable, with its copy button.
+class RecoveryCodeBox : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit RecoveryCodeBox(const QString& code, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+/// The sheet of countries of residence; `done` gets the chosen id, or none.
+void _pickResidence(QWidget* context, std::shared_ptr<const WorldAtlas> atlas,
+                    std::function<void(std::optional<QString>)> done);
+
+/// One success dialog, with the recovery card under its text when a code came; `closed` runs once it is
+/// closed.
+void showSuccessDialog(QWidget* context, const SuccessDialog& dialog, const std::optional<QString>& recovery,
+                       std::function<void()> closed);
+
+class RegistrationScreen : public OnlinePage {
+  Q_OBJECT
+
+ public:
+  using Done = std::function<void(std::optional<QString> token)>;
+
+  /// `done` runs once, when the page is gone: with the token after a success, else with none.
+  RegistrationScreen(OnlineApi api, std::shared_ptr<OnlinePrefs> prefs,
+                     std::shared_ptr<const WorldAtlas> atlas, RoundInfo round, bool assist, Done done,
+                     QWidget* parent = nullptr);
+  ~RegistrationScreen() override;
+
+  const RegistrationForm& form() const { return form_; }
+  bool showsSummary() const { return summary_; }
+  bool busy() const { return busy_; }
+
+  void _submit();
+
+ private:
+  void buildForm_();
+  void buildSummary_();
+  void refresh_();
+  void succeed_(const QString& token, const std::optional<QString>& recovery, const SuccessDialog& dialog);
+  void fail_(const QString& message);
+
+  OnlineApi api_;
+  std::shared_ptr<OnlinePrefs> prefs_;
+  std::shared_ptr<const WorldAtlas> atlas_;
+  RoundInfo round_;
+  bool assist_;
+  Done done_;
+  RegistrationForm form_;
+  bool summary_ = false;
+  bool busy_ = false;
+  QString error_;
+  std::optional<QString> token_;
+
+  QWidget* formView_ = nullptr;
+  QWidget* summaryView_ = nullptr;
+  std::map<RegField, QLineEdit*> fields_;
+  QPushButton* male_ = nullptr;
+  QPushButton* female_ = nullptr;
+  QLabel* residenceName_ = nullptr;
+  QCheckBox* consent_ = nullptr;
+  QLabel* formError_ = nullptr;
+  PrimaryButton* submit_ = nullptr;
+  QLabel* summaryError_ = nullptr;
+  PrimaryButton* summarySubmit_ = nullptr;
+  KitButton* summaryEdit_ = nullptr;
+};
+
+}  // namespace dravik

@@ -1,0 +1,267 @@
+// The hub's groups, tiles and decisions from hand-made listings at a fixed UTC moment.
+
+#include <boost/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include "core/qt_text.h"
+#include "features/online/hub_model.h"
+#include "features/online/online_mode.h"
+#include "ui/format.h"
+
+namespace dravik {
+inline namespace DRAVIK_UNITY_ID {
+
+namespace json = boost::json;
+using namespace std::chrono_literals;
+
+const UtcTime kHubNow = *parseUtcTime("2026-05-01T12:00:00Z");
+
+enum class Phase { registration, late, closed, openJoining };
+
+RoundListing listing(const char* name, Phase phase, const char* me = nullptr, std::string mode = "sim") {
+  RoundListing l{.server = {qtext(name), QStringLiteral("http://127.0.0.1:9/") + qtext(name)},
+                 .api = OnlineApi(QUrl(QStringLiteral("http://127.0.0.1:9"))),
+                 .round = {}};
+  l.round.id = 4;
+  l.round.max = 40;
+  l.round.players = 10;
+  l.round.regd = 30;
+  l.round.mode = std::move(mode);
+  switch (phase) {
+    case Phase::registration:
+      l.round.reg = true;
+      l.round.start = kHubNow + 26h;
+      l.round.end = l.round.start + 24h * 30;
+      break;
+    case Phase::late:
+      l.round.start = kHubNow - 3h;
+      l.round.end = l.round.start + 24h * 30;
+      l.round.regEnd = l.round.start + 24h;
+      break;
+    case Phase::closed:
+      l.round.start = kHubNow - 24h * 10;
+      l.round.end = kHubNow + 24h * 2 + 5h;
+      l.round.regEnd = l.round.start + 24h;
+      break;
+    case Phase::openJoining:
+      l.round.start = kHubNow - 24h;
+      l.round.end = kHubNow + 24h * 29;
+      break;
+  }
+  if (me) {
+    l.token = QStringLiteral("t");
+    l.me = json::parse(me).as_object();
+  }
+  return l;
+}
+
+TEST(HubModel, GroupsAndTheAutomaticOpening) {
+  const char* playing = R"({"playing":true})";
+  const char* registered = R"({"registered":true})";
+  const char* pending = R"({"pendingAr":"سوندار"})";
+  struct Case {
+    const char* name;
+    std::vector<RoundListing> listings;
+    std::vector<std::size_t> mine, open, running;
+    bool first = true;
+    bool fromLobby = false;
+    const char* version = "{}";
+    std::optional<std::size_t> opened;
+  };
+  const Case cases[] = {
+      {"one own playing round opens",
+       {listing("a", Phase::closed, playing), listing("b", Phase::registration)},
+       {0},
+       {1},
+       {},
+       true,
+       false,
+       "{}",
+       0},
+      {"one own registered round opens",
+       {listing("a", Phase::registration), listing("b", Phase::registration, registered)},
+       {1},
+       {0},
+       {},
+       true,
+       false,
+       "{}",
+       1},
+      {"not on a later load",
+       {listing("a", Phase::closed, playing)},
+       {0},
+       {},
+       {},
+       false,
+       false,
+       "{}",
+       std::nullopt},
+      {"not from a lobby",
+       {listing("a", Phase::closed, playing)},
+       {0},
+       {},
+       {},
+       true,
+       true,
+       "{}",
+       std::nullopt},
+      {"not behind maintenance",
+       {listing("a", Phase::closed, playing)},
+       {0},
+       {},
+       {},
+       true,
+       false,
+       R"({"maintenance":{"on":true}})",
+       std::nullopt},
+      {"not for an outdated client",
+       {listing("a", Phase::closed, playing)},
+       {0},
+       {},
+       {},
+       true,
+       false,
+       R"({"minBuild":32})",
+       std::nullopt},
+      {"a pending request alone never",
+       {listing("a", Phase::closed, pending)},
+       {0},
+       {},
+       {},
+       true,
+       false,
+       "{}",
+       std::nullopt},
+      {"two own rounds never",
+       {listing("a", Phase::closed, playing), listing("b", Phase::registration, registered)},
+       {0, 1},
+       {},
+       {},
+       true,
+       false,
+       "{}",
+       std::nullopt},
+      {"a token with an empty account view is not mine",
+       {listing("a", Phase::late, "{}"), listing("b", Phase::openJoining)},
+       {},
+       {0},
+       {1},
+       true,
+       false,
+       "{}",
+       std::nullopt},
+      {"late registration is open, open joining and closed run",
+       {listing("a", Phase::openJoining), listing("b", Phase::late), listing("c", Phase::closed)},
+       {},
+       {1},
+       {0, 2},
+       true,
+       false,
+       "{}",
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HubGroups groups = hubGroups(c.listings, kHubNow);
+    EXPECT_EQ(groups.mine, c.mine);
+    EXPECT_EQ(groups.open, c.open);
+    EXPECT_EQ(groups.running, c.running);
+    EXPECT_EQ(autoOpening(c.listings, c.first, c.fromLobby, json::parse(c.version).as_object()), c.opened);
+  }
+}
+
+TEST(HubModel, ModeListingsKeepTheirModeAndOrder) {
+  std::vector<RoundListing> all = {listing("a", Phase::closed, nullptr, "rapid"), listing("b", Phase::closed),
+                                   listing("c", Phase::closed, nullptr, ""),
+                                   listing("d", Phase::closed, nullptr, "rapid")};
+  auto names = [](const std::vector<RoundListing>& ls) {
+    QStringList out;
+    for (const RoundListing& l : ls) out << l.server.name;
+    return out;
+  };
+  EXPECT_EQ(names(modeListingsOf(all, "rapid")), (QStringList{"a", "d"}));
+  // A round without a mode is a simulation round.
+  EXPECT_EQ(names(modeListingsOf(all, "sim")), (QStringList{"b", "c"}));
+  EXPECT_TRUE(modeListingsOf(all, "medieval").empty());
+}
+
+TEST(HubModel, TilesOfOwnRounds) {
+  struct Case {
+    const char* me;
+    const char* label;
+    unsigned int color;
+    bool reloads;
+  };
+  const Case cases[] = {
+      {R"({"pendingAr":"سوندار"})", "طلبك لفريق سوندار بانتظار موافقة صاحب الدولة · تحديث", 0xFF38BDF8, true},
+      {R"({"pendingAr":"سوندار","playing":true})", "ادخل وتابع القيادة", 0xFF22C55E, false},
+      {R"({"playing":true,"assistant":true,"countryAr":"بالتورا"})", "ادخل وساعد في حكم بالتورا", 0xFF22C55E,
+       false},
+      {R"({"registered":true})", "أنت مسجّل · افتح", 0xFF22C55E, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.me);
+    const MineTile tile = mineTile(json::parse(c.me).as_object());
+    EXPECT_EQ(tile.label, qtext(c.label));
+    EXPECT_EQ(tile.color, c.color);
+    EXPECT_EQ(tile.reloads, c.reloads);
+  }
+}
+
+TEST(HubModel, RoundTileCountsBarAndTimeLine) {
+  RoundListing full = listing("a", Phase::registration);
+  full.round.regd = 55;
+  RoundListing noMax = listing("a", Phase::closed);
+  noMax.round.max = 0;
+  RoundListing over = listing("a", Phase::closed);
+  over.round.end = kHubNow - 1h;
+  struct Case {
+    const char* name;
+    RoundListing listing;
+    const char* count;
+    double fill;
+    QString time;
+  };
+  const Case cases[] = {
+      {"registration counts sign-ups", listing("a", Phase::registration), "30/40", 0.75,
+       qtext("التسجيل مفتوح · تبدأ بعد ") + remainingText(26h)},
+      {"more sign-ups than places fill the bar", full, "55/40", 1.0,
+       qtext("التسجيل مفتوح · تبدأ بعد ") + remainingText(26h)},
+      {"late registration counts players", listing("a", Phase::late), "10/40", 0.25,
+       qtext("بدأت منذ ") + remainingText(3h) + qtext(" · يُغلق التسجيل بعد ") + remainingText(21h)},
+      {"closed", listing("a", Phase::closed), "10/40", 0.25,
+       qtext("تنتهي بعد ") + remainingText(24h * 2 + 5h) + qtext(" · يُفتح تسجيل الجولة القادمة عندها")},
+      {"no limit leaves the bar empty", noMax, "10/0", 0.0,
+       qtext("تنتهي بعد ") + remainingText(24h * 2 + 5h) + qtext(" · يُفتح تسجيل الجولة القادمة عندها")},
+      {"an ended round never counts below zero", over, "10/40", 0.25,
+       qtext("تنتهي بعد ") + remainingText(0us) + qtext(" · يُفتح تسجيل الجولة القادمة عندها")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RoundTileModel m = roundTileModel(c.listing, kHubNow);
+    EXPECT_EQ(m.server, QStringLiteral("a"));
+    EXPECT_EQ(m.count, QString::fromLatin1(c.count));
+    EXPECT_DOUBLE_EQ(m.fill, c.fill);
+    EXPECT_EQ(m.timeLine, c.time);
+  }
+}
+
+TEST(HubModel, EmptyLineAssistCandidatesAndTitle) {
+  const OnlineMode& rapid = modeById("rapid");
+  EXPECT_EQ(hubEmptyLine(true, rapid),
+            qtext("لا توجد جولات في «حروب سريعة» الآن. تُعلن الإدارة الجولة الجديدة حين تُفتح، وتظهر هنا."));
+  EXPECT_EQ(hubEmptyLine(false, rapid),
+            qtext("لا توجد جولة مفتوحة للتسجيل الآن. يُفتح التسجيل قبل بدء كل جولة بـ48 ساعة."));
+  EXPECT_EQ(hubTitle(rapid), qtext("حروب سريعة: الجولات"));
+
+  // Running and not the player's own; late registration counts as running.
+  const std::vector<RoundListing> listings = {listing("a", Phase::registration), listing("b", Phase::late),
+                                              listing("c", Phase::closed, R"({"playing":true})"),
+                                              listing("d", Phase::openJoining)};
+  EXPECT_EQ(assistCandidates(listings), (std::vector<std::size_t>{1, 3}));
+  EXPECT_TRUE(assistCandidates({listing("a", Phase::registration)}).empty());
+}
+
+}  // namespace DRAVIK_UNITY_ID
+}  // namespace dravik
