@@ -268,14 +268,20 @@ void _Store::applicationState_(Qt::ApplicationState state) {
 void _Store::_load() {
   if (!session_) return;
   const int serial = ++state_.loads;
+  ++state_.reading;
   const QString token = session_->token();
   const QPointer<_Store> self(this);
-  auto failed = [self, serial](const QString& why) {
-    if (!stillShown(self.data()) || self->state_.loads != serial) return;
+  // Every end of the read, whatever its outcome, while the sheet is still there.
+  auto ended = [self] {
+    if (self) --self->state_.reading;
+    return self && self->isVisible();
+  };
+  auto failed = [self, serial, ended](const QString& why) {
+    if (!ended() || self->state_.loads != serial) return;
     self->state_.error = why;
     self->rebuild_();
   };
-  api_.storeInfo().then(this, [self, serial, token, failed](QFuture<json::object> answer) {
+  api_.storeInfo().then(this, [self, serial, token, failed, ended](QFuture<json::object> answer) {
     json::object info;
     try {
       info = answer.result();
@@ -283,17 +289,18 @@ void _Store::_load() {
       return failed(e.message);
     }
     if (!self) return;
-    self->api_.wallet(token).then(self.data(), [self, serial, info = std::move(info), failed](QFuture<json::object> mine) {
+    self->api_.wallet(token).then(self.data(), [self, serial, info = std::move(info), failed, ended](QFuture<json::object> mine) {
       json::object wallet;
       try {
         wallet = mine.result();
       } catch (const OnlineException& e) {
         return failed(e.message);
       }
+      const bool shown = ended();
       if (!self || self->state_.loads != serial) return;
       // The wallet's count is the latest the server told; the link's pushes follow it.
       self->state_.gold = _storeInt(wallet, "gold");
-      if (!stillShown(self.data())) return;
+      if (!shown) return;
       self->state_.info = info;
       self->state_.wallet = std::move(wallet);
       self->state_.error.reset();

@@ -100,7 +100,8 @@ struct _StoreState {
   std::optional<QString> error;
   bool busy = false;
   std::int64_t gold = 0;
-  int loads = 0;  // counts loads, so only the latest one's answer is kept
+  int loads = 0;    // counts loads, so only the latest one's answer is kept
+  int reading = 0;  // loads on their way
 };
 
 /// The sheet's body.

@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "features/online/missions_sheet.h"
+#include "core/qt_text.h"
 #include "features/online/round_gold.h"
 #include "game/guidance_fixture.h"
 #include "online/gold_test_support.h"

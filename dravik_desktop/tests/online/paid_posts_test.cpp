@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "features/online/paid_posts.h"
+#include "core/qt_text.h"
 #include "features/online/round_gold.h"
 #include "game/guidance_fixture.h"
 #include "online/gold_test_support.h"
@@ -39,7 +40,9 @@ TEST(PaidPostTest, TheGoldLineAndTheConfirmFollowTheGoldHeld) {
     EXPECT_EQ(view.goldLine, c.line);
     EXPECT_EQ(view.goldShort, c.red);
     EXPECT_EQ(view.confirmEnabled, c.enabled);
-    if (c.line) EXPECT_EQ(view.goldText, QStringLiteral("رصيدك ") + QString::number(c.gold) + QStringLiteral(" ذهب"));
+    if (c.line) {
+      EXPECT_EQ(view.goldText, QStringLiteral("رصيدك ") + QString::number(c.gold) + QStringLiteral(" ذهب"));
+    }
   }
   EXPECT_EQ(councilComplaintPost().item, QStringLiteral("complaint"));
   EXPECT_EQ(announcementPost().item, QStringLiteral("announce"));
@@ -115,9 +118,12 @@ TEST_F(PaidPostsTest, TheAnnouncementFormShowsTheGoldAndStopsAt200) {
   EXPECT_FALSE(red(findByName<QLabel>(form(), QStringLiteral("post-gold"))));
   EXPECT_TRUE(button("post-send")->isEnabled());
   // Typing stops at the limit; a paste past it keeps what fits.
+  field()->insertPlainText(QString(199, u'ب'));
+  field()->insertPlainText(QStringLiteral("جدهو"));
+  EXPECT_EQ(field()->toPlainText().size(), 200);
+  EXPECT_TRUE(field()->toPlainText().endsWith(u'ج'));
   field()->setFocus();
-  QTest::keyClicks(field(), QString(199, u'ب'));
-  QTest::keyClicks(field(), QStringLiteral("جدهو"));
+  QTest::keyClicks(field(), QStringLiteral("abc"));
   EXPECT_EQ(field()->toPlainText().size(), 200);
   EXPECT_TRUE(field()->toPlainText().endsWith(u'ج'));
   EXPECT_EQ(findByName<QLabel>(form(), QStringLiteral("post-count"))->text(), QStringLiteral("200/200"));

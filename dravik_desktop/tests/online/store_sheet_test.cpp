@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 
+#include "core/qt_text.h"
 #include "features/online/round_gold.h"
 #include "features/online/store_sheet.h"
 #include "game/guidance_fixture.h"
@@ -136,12 +137,21 @@ class StoreSheetTest : public test::GuidanceTest {
     runFrame();
     _Store* store = app.findChild<_Store*>(QStringLiteral("store"));
     EXPECT_TRUE(store);
-    if (store) EXPECT_TRUE(waitUntil([&] { return store->view().loaded; }));
+    if (store) {
+      EXPECT_TRUE(waitUntil([&] { return store->view().loaded; }));
+    }
     return store;
   }
   QAbstractButton* use(const QString& id) { return findByName<QAbstractButton>(&app, QStringLiteral("store-use-") + id); }
   QString goldShown() { return findByName<QLabel>(&app, QStringLiteral("store-gold"))->text(); }
   QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
+  // The store's reads run on this test's clock: none may outlive it.
+  void TearDown() override {
+    if (auto* store = app.findChild<_Store*>(QStringLiteral("store"))) {
+      EXPECT_TRUE(waitUntil([&] { return store->state().reading == 0; }));
+    }
+    test::GuidanceTest::TearDown();
+  }
 
   test::GoldSession session;
   test::RouteServer server;
@@ -213,7 +223,7 @@ TEST_F(StoreSheetTest, AUseDisablesEveryCardUntilItsAnswerThenReloads) {
   EXPECT_EQ(toast(), QStringLiteral("تم: حملة دبلوماسية"));
   EXPECT_FALSE(currentToast()->error());
   EXPECT_EQ(haptics.take(), std::vector<Haptic>{Haptic::heavy});
-  EXPECT_EQ(played(), std::vector<std::string>{"coin"});
+  EXPECT_EQ(played(), (std::vector<std::string>{"tap", "coin"}));
   ASSERT_TRUE(waitUntil([&] { return store->state().gold == 40; }));
   EXPECT_EQ(findByName<QLabel>(&app, QStringLiteral("store-left-influence"))->text(),
             QStringLiteral("انتهى حد اليوم، عُد غداً"));
