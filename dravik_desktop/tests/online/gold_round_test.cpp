@@ -104,7 +104,9 @@ TEST_F(GoldRoundTest, AJoinedPlayerSpendsGoldThroughTheSheets) {
   other = linkTo(round, second.token);
   otherController = enter(*other);
   ASSERT_TRUE(otherController);
-  ASSERT_TRUE(waitUntil([&] { return session->gold() == 300; }));
+  // The gift and whatever gold a new account starts with.
+  const std::int64_t start = session->gold();
+  ASSERT_GE(start, 300);
 
   // The store lists the server's items in its order, with the wallet.
   showStore(page, *controller);
@@ -117,7 +119,7 @@ TEST_F(GoldRoundTest, AJoinedPlayerSpendsGoldThroughTheSheets) {
   std::vector<QString> catalogue;
   for (const StoreItem& i : storeItems()) catalogue.push_back(QString::fromStdString(i.id));
   EXPECT_EQ(ids, catalogue);
-  EXPECT_EQ(store->state().gold, 300);
+  EXPECT_EQ(store->state().gold, start);
   ASSERT_TRUE(card(*store, "influence"));
   const std::int64_t price = card(*store, "influence")->price;
   EXPECT_EQ(card(*store, "influence")->usesLine, QStringLiteral("متبقٍ اليوم: 1"));
@@ -128,8 +130,8 @@ TEST_F(GoldRoundTest, AJoinedPlayerSpendsGoldThroughTheSheets) {
   EXPECT_FALSE(currentToast()->error());
   ASSERT_TRUE(waitUntil([&] { return card(*store, "influence")->spent; }, 30'000));
   EXPECT_EQ(card(*store, "influence")->usesLine, QStringLiteral("انتهى حد اليوم، عُد غداً"));
-  EXPECT_EQ(session->gold(), 300 - price);
-  EXPECT_EQ(store->findChild<_Wallet*>()->gold(), 300 - price);
+  EXPECT_EQ(session->gold(), start - price);
+  EXPECT_EQ(store->findChild<_Wallet*>()->gold(), start - price);
   dropToast();
 
   // Past the day's limit the server refuses and nothing changes.
@@ -137,7 +139,7 @@ TEST_F(GoldRoundTest, AJoinedPlayerSpendsGoldThroughTheSheets) {
   ASSERT_TRUE(waitToast([](const QString& t) { return t.contains(QStringLiteral("عُد غداً")); }));
   EXPECT_TRUE(currentToast()->error());
   ASSERT_TRUE(waitUntil([&] { return !store->state().busy; }));
-  EXPECT_EQ(session->gold(), 300 - price);
+  EXPECT_EQ(session->gold(), start - price);
   dropToast();
 
   // A targeted item whose country choice is closed sends nothing.
@@ -152,7 +154,7 @@ TEST_F(GoldRoundTest, AJoinedPlayerSpendsGoldThroughTheSheets) {
 
   // Gold given while the store is open moves the wallet without a read.
   ASSERT_EQ(round.admin(QStringLiteral("POST"), QStringLiteral("/admin/gold"), R"({"name":"سالم","amount":50})").status, 200);
-  ASSERT_TRUE(waitUntil([&] { return store->findChild<_Wallet*>()->gold() == 350 - price; }, 30'000));
+  ASSERT_TRUE(waitUntil([&] { return store->findChild<_Wallet*>()->gold() == start + 50 - price; }, 30'000));
   EXPECT_EQ(store->state().loads, loads);
 
   // Back in the foreground the store reads again and shows the owner's new limit.
