@@ -52,6 +52,9 @@
 
 #include "shots/real_assets.h"
 
+#undef slots
+#include "model/game_state.h"
+
 namespace {
 
 namespace json = boost::json;
@@ -143,9 +146,12 @@ bool goldShots(dravik::KelvoraApp& window, const std::function<void(const char*)
   QTemporaryDir home;
   ProfileService profile(std::make_unique<QSettings>(home.filePath(QStringLiteral("profile.ini")), QSettings::IniFormat));
   auto session = std::make_unique<OnlineSession>(api.wsUri(), assets, QString(), joined.token);
-  GameState first;
-  if (!fetch(session->connect(), first, "the first world")) return false;
-  std::unique_ptr<GameController> controller = session->makeController(std::move(first), profile);
+  QFuture<GameState> first = session->connect();
+  if (!test::await(first, 60000) || first.isCanceled() || first.resultCount() == 0) {
+    std::fprintf(stderr, "onlineshots: the gold round's first world did not come\n");
+    return false;
+  }
+  std::unique_ptr<GameController> controller = session->makeController(first.takeResult(), profile);
   auto* game = new GameScreen(*controller);
   window.pages().push(game);
   settle();
