@@ -69,6 +69,9 @@
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
 #include "features/menu/talents_screen.h"
+#include "features/online/missions_sheet.h"
+#include "features/online/paid_posts.h"
+#include "features/online/store_sheet.h"
 #include "game/services/profile_service.h"
 #include "ui/page_stack.h"
 
@@ -185,6 +188,10 @@ void registerPanels(Navigator& navigator) {
       stack->push(new OnlineModesScreen(entry.assets, *entry.profile));
     done();
   });
+  // Gold in an online round: the store, the missions and the paid posts.
+  registerStoreSheet(navigator);
+  registerMissionsSheet(navigator);
+  registerPaidPosts(navigator);
 }
 
 }  // namespace dravik

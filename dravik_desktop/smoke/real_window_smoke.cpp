@@ -2162,6 +2162,37 @@ TEST_F(RealWindowSmoke, TheBasesSheetOpensAndAsksForABaseTreaty) {
   d().park();
 }
 
+// The gold sheets in Egypt's single-player game: the store answers with its online-only toast, the
+// missions sheet opens with its hint, and the paid posts open nothing without a round.
+TEST_F(RealWindowSmoke, TheGoldSheetsAnswerOutsideAnOnlineRound) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  navigate(screen, c, ShowStore{});
+  ASSERT_TRUE(ProgramDriver::waitFor([] {
+    return currentToast() && !currentToast()->removed() &&
+           currentToast()->text() == QStringLiteral("المتجر متاح في اللعب أونلاين فقط");
+  }));
+  ProgramDriver::run(400);
+  shoot(QStringLiteral("store-offline-played"));
+  currentToast()->remove();
+
+  navigate(screen, c, ShowWeeklyMissions{});
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("missions-error")) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  shoot(QStringLiteral("missions-offline-played"));
+  EXPECT_TRUE(c->visited().contains(QStringLiteral("missions")));
+  ASSERT_TRUE(closeSheets());
+
+  navigate(screen, c, ShowAnnounceDialog{});
+  navigate(screen, c, ShowCouncilComplaint{});
+  ProgramDriver::run(300);
+  EXPECT_TRUE(_Open::of(root()).sheets.empty());
+  d().park();
+}
+
 }  // namespace
 }  // namespace dravik
 

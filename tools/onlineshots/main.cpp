@@ -3,14 +3,20 @@
 // and announcements through the client's own HTTP calls, and saves the online
 // screens of the real window as PNG images to look at by eye: the maintenance
 // card, the required and the available update banners, the announcement card,
-// the rules card and the play modes' notices.
+// the rules card and the play modes' notices. A third server on the fixture
+// world holds a joined player with gold: its store after an item use and the
+// badge, its missions (one daily mission shown as finished by a stand-in of
+// the missions route) and the announcement and complaint forms.
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -23,18 +29,32 @@
 #include "app/app_setup.h"
 #include "app/kelvora_app.h"
 #include "core/qt_text.h"
+#include "features/game/game_controller.h"
+#include "features/game/game_screen.h"
+#include "features/online/missions_sheet.h"
 #include "features/online/online_api.h"
 #include "features/online/online_config.h"
 #include "features/online/online_mode.h"
+#include "features/online/online_session.h"
+#include "features/online/paid_posts.h"
 #include "features/online/server_cards.h"
+#include "features/online/store_sheet.h"
+#include "game/services/profile_service.h"
 #include "online/utc_time.h"
 #include "support/await_future.h"
+#include "support/fake_http_server.h"
 #include "support/round_server_process.h"
+#include "ui/dialog_route.h"
+#include "ui/game_sheet.h"
 #include "ui/page_stack.h"
+#include "ui/toast.h"
 #include "ui/widgets.h"
 
 #include "onlineshots/road_shots.h"
 #include "shots/real_assets.h"
+
+#undef slots
+#include "model/game_state.h"
 
 namespace {
 
@@ -96,6 +116,131 @@ bool fetch(QFuture<T> future, T& out, const char* what) {
     std::fprintf(stderr, "onlineshots: %s failed: %s\n", what, e.what());
     return false;
   }
+}
+
+/// Runs the event loop until `done` holds, for at most `ms`.
+bool waitFor(const std::function<bool()>& done, int ms = 30000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+/// The gold sheets of a joined player in a running round on the fixture world.
+bool goldShots(dravik::KelvoraApp& window, const std::function<void(const char*)>& shoot) {
+  using namespace dravik;
+  RoundServerProcess round;
+  if (!round.started()) {
+    std::fprintf(stderr, "onlineshots: the gold round did not start\n");
+    return false;
+  }
+  const OnlineApi api = OnlineApi::at(round.address());
+  JoinResult joined;
+  if (!fetch(api.join(QStringLiteral("device-shots-gold-01"), QStringLiteral("سالم")), joined, "the join")) return false;
+  round.admin(QStringLiteral("POST"), QStringLiteral("/admin/gold"), R"({"name":"سالم","amount":240})");
+  AssetLoader loader(AssetLoader::folderReader(QStringLiteral(DRAVIK_FIXTURES_DIR)));
+  GameAssetsPtr assets;
+  if (!fetch(loader.load(), assets, "the fixture world")) return false;
+  QTemporaryDir home;
+  ProfileService profile(std::make_unique<QSettings>(home.filePath(QStringLiteral("profile.ini")), QSettings::IniFormat));
+  auto session = std::make_unique<OnlineSession>(api.wsUri(), assets, QString(), joined.token);
+  QFuture<GameState> first = session->connect();
+  if (!test::await(first, 60000) || first.isCanceled() || first.resultCount() == 0) {
+    std::fprintf(stderr, "onlineshots: the gold round's first world did not come\n");
+    return false;
+  }
+  std::unique_ptr<GameController> controller = session->makeController(first.takeResult(), profile);
+  auto* game = new GameScreen(*controller);
+  window.pages().push(game);
+  settle();
+  auto closeAll = [&] {
+    for (SheetRoute* s : window.findChildren<SheetRoute*>()) s->close();
+    for (DialogRoute* d : window.findChildren<DialogRoute*>()) d->close();
+    if (currentToast()) currentToast()->remove();
+    settle();
+  };
+  bool ok = true;
+
+  // The store after one item use and the badge bought.
+  showStore(game, *controller);
+  auto* store = window.findChild<_Store*>(QStringLiteral("store"));
+  if (!store || !waitFor([&] { return store->view().loaded && store->state().wallet; })) {
+    std::fprintf(stderr, "onlineshots: the store did not load\n");
+    return false;
+  }
+  auto card = [&](const char* id) -> const StoreItemView* {
+    for (const StoreItemView& item : store->view().items)
+      if (item.id == QLatin1String(id)) return &item;
+    return nullptr;
+  };
+  // Each use is read back: influence spent for today, the badge owned.
+  const struct {
+    const char* id;
+    std::function<bool(const StoreItemView&)> after;
+  } uses[] = {{"influence", [](const StoreItemView& v) { return v.spent; }},
+              {"badge", [](const StoreItemView& v) { return v.owned; }}};
+  for (const auto& use : uses) {
+    if (const StoreItemView* item = card(use.id)) store->_use(item->item);
+    if (!waitFor([&] { return !store->state().busy && card(use.id) && use.after(*card(use.id)); })) {
+      std::fprintf(stderr, "onlineshots: the store's %s did not go through\n", use.id);
+      ok = false;
+    }
+  }
+  QElapsedTimer pause;
+  pause.start();
+  waitFor([&] { return pause.elapsed() > 900; });  // the wallet's count and the toast come to rest
+  if (currentToast()) currentToast()->remove();
+  shoot("store.png");
+  closeAll();
+
+  // The missions: the server's own, with its first daily one shown finished and unclaimed.
+  json::object missions;
+  if (!fetch(api.missions(joined.token), missions, "the missions")) return false;
+  if (json::value* daily = missions.if_contains("daily"); daily && daily->is_array() && !daily->get_array().empty()) {
+    json::object& m = daily->get_array()[0].as_object();
+    m["progress"] = m["target"];
+    m["done"] = true;
+  }
+  const QByteArray reply = QByteArray::fromStdString(json::serialize(missions));
+  test::FakeHttpServer stand([reply](const test::SeenRequest&) { return test::httpAnswer(200, reply); });
+  showWeeklyMissions(game, *controller, {}, OnlineApi::at(stand.address()));
+  auto* sheet = window.findChild<_Missions*>(QStringLiteral("missions"));
+  if (!sheet || !waitFor([&] { return !sheet->view().waiting; })) ok = false;
+  pause.restart();
+  waitFor([&] { return pause.elapsed() > 600; });
+  shoot("missions.png");
+  closeAll();
+
+  // The two forms, each with a text begun.
+  const struct {
+    void (*open)(QWidget*, GameController&, std::function<void()>);
+    const char* text;
+    const char* file;
+  } forms[] = {
+      {&showAnnounceDialog, "مرحباً بكل اللاعبين! نبحث عن حلفاء في الشمال.", "announce-form.png"},
+      {&showCouncilComplaint, "رفض المجلس كل مشروع قرار ضد تكتل الشمال منذ يومين.", "complaint-form.png"},
+  };
+  for (const auto& f : forms) {
+    f.open(game, *controller, {});
+    settle();
+    if (auto* field = window.findChild<QPlainTextEdit*>(QStringLiteral("post-field")))
+      field->setPlainText(QString::fromUtf8(f.text));
+    pause.restart();
+    waitFor([&] { return pause.elapsed() > 400; });
+    shoot(f.file);
+    closeAll();
+  }
+
+  window.pages().pop();
+  settle();
+  controller->dispose();
+  controller.reset();
+  session.reset();
+  round.stop();
+  return ok;
 }
 
 }  // namespace
@@ -194,6 +339,7 @@ int main(int argc, char** argv) {
   pages.pop();
 
   failures += dravik::shots::shootRoad(window, shoot);
+  if (!goldShots(window, shoot)) ++failures;
 
   dravik::OnlineConfig::install(nullptr);
   closed.stop();
