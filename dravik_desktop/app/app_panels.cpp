@@ -68,6 +68,7 @@
 #include "features/menu/country_select_screen.h"
 #include "features/menu/medieval_start_screen.h"
 #include "features/menu/talents_screen.h"
+#include "features/online/friends_match_screen.h"
 #include "game/services/profile_service.h"
 #include "ui/page_stack.h"
 
@@ -114,6 +115,10 @@ void registerPanels(Navigator& navigator) {
   navigator.add<ShowAchievements>([](const NavCall& call, const ShowAchievements& entry, NavDone<ShowAchievements> done) {
     if (PageStack* stack = call.window ? call.window->findChild<PageStack*>() : nullptr)
       stack->push(new AchievementsScreen(entry.profile ? entry.profile : ProfileService::instance(), entry.assets));
+    done();
+  });
+  navigator.add<ShowFriendsMatch>([](const NavCall& call, const ShowFriendsMatch& entry, NavDone<ShowFriendsMatch> done) {
+    if (entry.profile) pushFriendsMatch(call.window, entry.assets, *entry.profile);
     done();
   });
   registerMapScreen(navigator);
