@@ -167,9 +167,12 @@ TEST_F(FriendsMatchScreenTest, EveryStepIsRightToLeftWithUniqueNamesAndPlainLabe
     std::set<QString> names;
     for (QWidget* w : page->findChildren<QWidget*>()) {
       EXPECT_EQ(w->layoutDirection(), Qt::RightToLeft) << w->objectName().toStdString();
-      if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+      if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) {
         EXPECT_TRUE(names.insert(w->objectName()).second) << w->objectName().toStdString();
-      if (auto* label = qobject_cast<QLabel*>(w)) EXPECT_EQ(label->textFormat(), Qt::PlainText);
+      }
+      if (auto* label = qobject_cast<QLabel*>(w)) {
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+      }
     }
   };
   check("choose");
