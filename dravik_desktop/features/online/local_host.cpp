@@ -36,12 +36,14 @@ void _readOnUiThread(HostChannel& channel, std::function<void()> read) {
   });
 }
 
-/// Drops the last hold on `keep` after the current event: a timer may be running its own callback.
-template <class T>
-void _releaseLater(std::shared_ptr<T>& keep) {
+/// Runs `step` on the held object after the current event, if it still exists: a timer's end must not
+/// destroy that timer inside its own callback.
+template <class T, class Step>
+void _afterThisEvent(const std::shared_ptr<T>& held, Step step) {
   if (QCoreApplication* app = QCoreApplication::instance())
-    QMetaObject::invokeMethod(app, [held = std::move(keep)] {}, Qt::QueuedConnection);
-  keep.reset();
+    QMetaObject::invokeMethod(app, [weak = std::weak_ptr<T>(held), step] {
+      if (auto s = weak.lock()) step(*s);
+    }, Qt::QueuedConnection);
 }
 
 /// Empties the match's folder: a link in its place is removed, never followed.
@@ -119,7 +121,7 @@ struct LocalHost::Starting {
                     .matchMinutes = minutes,
                     .firstPort = setup.firstPort};
     limit = UiClock::current().createTimer();
-    limit->onTimeout = [this] { fail(qtext(kHostTooSlowText)); };
+    limit->onTimeout = [this] { _afterThisEvent(self, [](Starting& s) { s.fail(qtext(kHostTooSlowText)); }); };
     limit->start(kStartLimitMs);
     worker = setup.startWorker ? setup.startWorker(std::move(start)) : startServerWorker(std::move(start));
   }
@@ -148,10 +150,11 @@ struct LocalHost::Starting {
     promise.finish();
   }
 
+  // Every caller holds the start while it runs, so dropping its own hold here is safe.
   void finish() {
     done = true;
-    if (limit) limit->stop();
-    _releaseLater(self);
+    limit.reset();
+    self.reset();
   }
 };
 
@@ -200,15 +203,16 @@ struct LocalHost::Stopping {
     }
   }
 
+  // Every caller holds the stop while it runs, so dropping its own hold here is safe.
   void finish() {
     if (done) return;
     done = true;
-    limit->stop();
+    limit.reset();
     host->replies_->close();
     endWorkerAside(std::move(host->worker_));
     ScreenKeeper::current().keepOn(false);
     promise.finish();
-    _releaseLater(self);
+    self.reset();
   }
 };
 
@@ -231,7 +235,7 @@ QFuture<void> LocalHost::stop() {
     if (auto held = weak.lock()) held->read();
   });
   s->limit = UiClock::current().createTimer();
-  s->limit->onTimeout = [raw = s.get()] { raw->finish(); };
+  s->limit->onTimeout = [raw = s.get()] { _afterThisEvent(raw->self, [](Stopping& held) { held.finish(); }); };
   s->limit->start(kStopLimitMs);
   if (commands_) commands_->send({.kind = HostMessage::Kind::stop});
   s->read();

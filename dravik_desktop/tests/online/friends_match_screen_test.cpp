@@ -70,6 +70,11 @@ class FriendsMatchScreenTest : public test::ControllerTest {
       (void)host->stop();
       test::runFrame();
     }
+    // The toast and the pages go while the clock their timers run on still exists.
+    while (app.pages().pop()) {
+    }
+    test::runFrame();
+    test::runDeferredDeletes();
     OnlineConfig::install(nullptr);
   }
 
