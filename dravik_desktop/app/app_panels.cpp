@@ -72,6 +72,7 @@
 #include "features/online/missions_sheet.h"
 #include "features/online/paid_posts.h"
 #include "features/online/store_sheet.h"
+#include "features/online/friends_match_screen.h"
 #include "game/services/profile_service.h"
 #include "ui/page_stack.h"
 
@@ -118,6 +119,10 @@ void registerPanels(Navigator& navigator) {
   navigator.add<ShowAchievements>([](const NavCall& call, const ShowAchievements& entry, NavDone<ShowAchievements> done) {
     if (PageStack* stack = call.window ? call.window->findChild<PageStack*>() : nullptr)
       stack->push(new AchievementsScreen(entry.profile ? entry.profile : ProfileService::instance(), entry.assets));
+    done();
+  });
+  navigator.add<ShowFriendsMatch>([](const NavCall& call, const ShowFriendsMatch& entry, NavDone<ShowFriendsMatch> done) {
+    if (entry.profile) pushFriendsMatch(call.window, entry.assets, *entry.profile);
     done();
   });
   registerMapScreen(navigator);

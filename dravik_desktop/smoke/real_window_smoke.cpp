@@ -40,6 +40,7 @@
 #include "features/game/map_screen/map_screen.h"
 #include "features/online/online_config.h"
 #include "features/online/online_modes_screen.h"
+#include "features/online/local_host.h"
 #include "features/panels/air_command.h"
 #include "features/panels/assessment_box.h"
 #include "features/panels/battle_report_sheet.h"
@@ -329,6 +330,73 @@ TEST_F(RealWindowSmoke, TheOnlineRoadOpensFromTheMainMenu) {
   ProgramDriver::run(300);
   OnlineConfig::install(nullptr);
   EXPECT_TRUE(d().find(QStringLiteral("mode-online")));
+// Before the campaign: the friends tile hosts a whole match on this machine, shows its address and card,
+// offers the country picker and ends the match; the menu is left as it was found.
+TEST_F(RealWindowSmoke, TheFriendsTileHostsAMatchAndEndsIt) {
+  struct Tidy {
+    std::function<void()> run;
+    ~Tidy() { run(); }
+  } tidy{[this] {
+    for (DialogRoute* dialog : root().findChildren<DialogRoute*>()) dialog->close();
+    closeSheets();
+    while (root().pages().pop()) ProgramDriver::run(100);
+    if (auto host = LocalHost::current()) {
+      const QFuture<void> stopped = host->stop();
+      ProgramDriver::waitFor([&] { return stopped.isFinished(); }, 15000);
+    }
+    if (d().find(QStringLiteral("mode-back"))) d().clickNamed(QStringLiteral("mode-back"));
+    ProgramDriver::waitFor([this] { return d().find(QStringLiteral("mode-offline")) != nullptr; });
+    d().park();
+  }};
+  const auto shown = [this](const char* name, int ms = 5000) {
+    return ProgramDriver::waitFor([this, name] { return d().find(QString::fromLatin1(name)) != nullptr; }, ms);
+  };
+  ASSERT_TRUE(shown("mode-offline", 60000)) << "the main menu never offered the offline mode";
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("mode-offline"))) << d().failure().toStdString();
+  ASSERT_TRUE(shown("menu-friends"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("menu-friends"))) << d().failure().toStdString();
+  ASSERT_TRUE(shown("friends-host"));
+  d().park();
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("friends-chooser"));
+
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("friends-host"))) << d().failure().toStdString();
+  ASSERT_TRUE(shown("friends-start"));
+  auto* name = qobject_cast<QLineEdit*>(d().find(QStringLiteral("friends-name")));
+  ASSERT_NE(name, nullptr);
+  name->setText(QStringLiteral("سالم"));
+  d().park();
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("friends-host-setup"));
+
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("friends-start"))) << d().failure().toStdString();
+  // The whole world's round server starts on its worker.
+  ASSERT_TRUE(shown("friends-host-box", 90000)) << "the match did not start";
+  ASSERT_TRUE(shown("friends-match-card", 15000));
+  ASSERT_NE(LocalHost::current(), nullptr);
+  d().park();
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("friends-host-running"));
+
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("friends-country"))) << d().failure().toStdString();
+  ASSERT_TRUE(shown("friends-picker"));
+  ProgramDriver::run(500);  // the sheet slides in
+  shoot(QStringLiteral("friends-picker"));
+  ASSERT_TRUE(closeSheets());
+
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("friends-stop"))) << d().failure().toStdString();
+  ASSERT_TRUE(shown("ask-accept"));
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("friends-stop-dialog"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("ask-accept"))) << d().failure().toStdString();
+  ASSERT_TRUE(shown("friends-join", 15000)) << "ending the match did not lead back to the choice";
+  EXPECT_EQ(LocalHost::current(), nullptr);
+
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("friends-join"))) << d().failure().toStdString();
+  ASSERT_TRUE(shown("friends-address-field"));
+  d().park();
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("friends-join"));
 }
 
 TEST_F(RealWindowSmoke, PlaysFromTheMainMenuToEgyptsGame) {

@@ -550,6 +550,9 @@ struct ShowOnlineModes {
 struct ShowFriendsMatch {
   static constexpr std::string_view name = "showFriendsMatch";
   using Result = Closed;
+  /// The modern set the match is played on, and the profile handed to the game; without both nothing opens.
+  std::shared_ptr<const GameAssets> assets;
+  ProfileService* profile = nullptr;
 };
 /// The operators' chat; its administration code lives in that screen's memory only.
 struct ShowAdminChat {

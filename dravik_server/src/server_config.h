@@ -23,6 +23,8 @@ struct ServerConfig {
   std::string defaultScenario = "world2026";
   std::string adminToken;  // below 16 characters no administration call passes
   bool friends = false;
+  // A friends match: connections from outside this machine's local networks are closed at once.
+  bool localNetworkOnly = false;
   // Outbound calls: a CA bundle in place of the system's, and host names to
   // reach on 127.0.0.1 (stand-ins for further servers on this machine).
   std::string caFile;

@@ -17,6 +17,7 @@
 
 #include "engine/sim.h"
 #include "net/beast_request.h"
+#include "net/peer_ranges.h"
 #include "net/worker_pool.h"
 #include "player_registry.h"
 #include "rules/era.h"
@@ -228,6 +229,10 @@ asio::awaitable<void> DravikServer::Net::listen() {
     if (ec == asio::error::operation_aborted || !acceptor.is_open()) co_return;
     if (ec) {
       server._log("http error: " + ec.message());
+      continue;
+    }
+    if (server.config_.localNetworkOnly && !isLocalNetworkPeer(_peerOf(socket))) {
+      socket.close(ec);
       continue;
     }
     auto executor = socket.get_executor();

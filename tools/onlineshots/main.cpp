@@ -12,11 +12,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -27,11 +28,14 @@
 #include <functional>
 
 #include "app/app_setup.h"
+#include "app/asset_folder.h"
 #include "app/kelvora_app.h"
 #include "core/qt_text.h"
 #include "features/game/game_controller.h"
 #include "features/game/game_screen.h"
 #include "features/online/missions_sheet.h"
+#include "features/online/friends_match_screen.h"
+#include "features/online/local_host.h"
 #include "features/online/online_api.h"
 #include "features/online/online_config.h"
 #include "features/online/online_mode.h"
@@ -102,6 +106,17 @@ class CardsPage : public QWidget {
   QScrollArea* scroll_;
   QVBoxLayout* column_;
 };
+
+// Runs the event loop until `done` holds or `ms` pass; whether it held.
+bool waitUntil(const std::function<bool()>& done, int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
 
 template <class T>
 bool fetch(QFuture<T> future, T& out, const char* what) {
@@ -340,6 +355,65 @@ int main(int argc, char** argv) {
 
   failures += dravik::shots::shootRoad(window, shoot);
   if (!goldShots(window, shoot)) ++failures;
+  // The friends match on the real world: a round server on its worker, the addresses injected.
+  {
+    const std::shared_ptr<dravik::GameAssets> assets = dravik::shots::loadModernAssets(dravik::assetFolder(), "onlineshots");
+    if (!assets) return 1;
+    QTemporaryDir appData;
+    dravik::LocalHost::Setup setup = dravik::LocalHost::Setup::fromBuild();
+    setup.appData = appData.path();
+    setup.interfaces = [] {
+      return std::optional<QList<QHostAddress>>({QHostAddress(QStringLiteral("192.168.1.7")),
+                                                 QHostAddress(QStringLiteral("10.0.0.4")),
+                                                 QHostAddress(QStringLiteral("172.20.10.2"))});
+    };
+    dravik::LocalHost::Setup::install(&setup);
+    dravik::ProfileService profile(
+        std::make_unique<QSettings>(appData.filePath(QStringLiteral("profile.ini")), QSettings::IniFormat));
+    const auto named = [](QWidget* page, const char* name) {
+      return page->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    };
+    // The friend's page is made before the match runs, so it opens on the choice, not on the host.
+    auto* joiner = new dravik::FriendsMatchScreen(assets, profile);
+    named(joiner, "friends-join")->click();
+    auto* host = new dravik::FriendsMatchScreen(assets, profile);
+    pages.push(host);
+    host->findChild<QLineEdit*>(QStringLiteral("friends-name"))->setText(QStringLiteral("سالم"));
+    shoot("friends-chooser.png");
+    named(host, "friends-host")->click();
+    shoot("friends-host-setup.png");
+    host->_startHost();
+    if (!waitUntil([&] { return host->state().hosting || !host->state().busy; }, 120000) ||
+        !host->state().hosting) {
+      std::fprintf(stderr, "onlineshots: the friends match did not start: %s\n", qPrintable(host->state().error));
+      return 1;
+    }
+    const QString address = dravik::LocalHost::current()->localAddress();
+    dravik::JoinResult joined;
+    if (!fetch(dravik::OnlineApi::at(address).join(QStringLiteral("shots-device-0001"), QStringLiteral("ليلى"),
+                                                   QStringLiteral("EGY")),
+               joined, "the join"))
+      return 1;
+    host->_refresh();
+    waitUntil([&] { return host->state().round && !host->state().round->board.empty(); }, 30000);
+    shoot("friends-host-running.png");
+
+    pages.push(joiner);
+    joiner->findChild<QLineEdit*>(QStringLiteral("friends-address-field"))->setText(address);
+    joiner->_find();
+    waitUntil([&] { return !joiner->state().busy; }, 30000);
+    shoot("friends-join-found.png");
+    named(joiner, "friends-country")->click();
+    settle();
+    waitUntil([] { return false; }, 600);  // the sheet slides in
+    shoot("friends-picker.png");
+    for (dravik::SheetRoute* sheet : window.findChildren<dravik::SheetRoute*>()) sheet->close();
+    pages.pop();
+    pages.pop();
+    QFuture<void> stopped = dravik::LocalHost::current()->stop();
+    dravik::test::await(stopped, 20000);
+    dravik::LocalHost::Setup::install(nullptr);
+  }
 
   dravik::OnlineConfig::install(nullptr);
   closed.stop();

@@ -335,7 +335,7 @@ void MainMenu::run_(MenuCommand command) {
       if (PageStack* stack = PageStack::of(this)) stack->push(new NewGameScreen(assets_, *profile_));
       return;
     case MenuCommand::friends:
-      navigate(this, nullptr, ShowFriendsMatch{});
+      navigate(this, nullptr, ShowFriendsMatch{.assets = assets_, .profile = profile_});
       return;
     case MenuCommand::daily:
       _daily();

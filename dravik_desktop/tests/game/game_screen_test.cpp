@@ -12,6 +12,8 @@
 #include "features/game/side_menu.h"
 #include "features/online/local_host.h"
 #include "game/game_screen_fixture.h"
+#include "online/online_test_support.h"
+#include "support/scripted_host.h"
 #include "ui/celebration.h"
 #include "ui/format.h"
 #include "ui/widgets.h"
@@ -401,11 +403,13 @@ TEST_F(GameScreenPage, SystemBackAndTheEdgeDragOpenTheDrawerAndNeverCloseThePage
 }
 
 TEST_F(GameScreenPage, TheDisplayStaysAwakeAfterClosingOnlyWhileAFriendsHostRuns) {
+  test::ScriptedHosts hosts;
+  hosts.autoReady = 41010;
   for (const bool hosting : {false, true}) {
     SCOPED_TRACE(hosting ? "hosting" : "not hosting");
+    std::shared_ptr<LocalHost> host;
+    if (hosting) host = test::valueOf(LocalHost::start(60, 12));
     keeper.calls.clear();
-    std::optional<LocalHost> host;
-    if (hosting) host.emplace();
     const int games = MedievalLook::openGames();
     open();
     EXPECT_EQ(keeper.calls, std::vector<bool>{true});
@@ -414,6 +418,7 @@ TEST_F(GameScreenPage, TheDisplayStaysAwakeAfterClosingOnlyWhileAFriendsHostRuns
     test::runDeferredDeletes();
     EXPECT_EQ(keeper.calls, hosting ? std::vector<bool>{true} : std::vector<bool>({true, false}));
     EXPECT_EQ(MedievalLook::openGames(), games);
+    if (host) test::await(host->stop(), 5000);
   }
 }
 

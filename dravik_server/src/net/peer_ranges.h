@@ -1,0 +1,14 @@
+#pragma once
+// Which peers a server kept to the local network admits: this machine and the
+// private and link-local ranges, so a match opened on a machine with a public
+// address is never reachable from the internet.
+
+#include <string_view>
+
+namespace dravik {
+
+/// True for an IPv4 address (or an IPv4 address mapped into IPv6) in 127/8, 10/8, 172.16/12,
+/// 192.168/16 or 169.254/16, and for ::1; false for every other address and for text that is none.
+bool isLocalNetworkPeer(std::string_view address);
+
+}  // namespace dravik
