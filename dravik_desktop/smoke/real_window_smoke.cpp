@@ -330,6 +330,8 @@ TEST_F(RealWindowSmoke, TheOnlineRoadOpensFromTheMainMenu) {
   ProgramDriver::run(300);
   OnlineConfig::install(nullptr);
   EXPECT_TRUE(d().find(QStringLiteral("mode-online")));
+}
+
 // Before the campaign: the friends tile hosts a whole match on this machine, shows its address and card,
 // offers the country picker and ends the match; the menu is left as it was found.
 TEST_F(RealWindowSmoke, TheFriendsTileHostsAMatchAndEndsIt) {
