@@ -34,6 +34,7 @@
 #include "online/state_snapshot.h"
 #include "rules/events.h"
 #include "support/qt_bench_main.h"
+#include "support/percentiles.h"
 #include "support/real_world.h"
 
 namespace {
@@ -42,21 +43,9 @@ using namespace dravik;
 
 constexpr int kRepetitions = 60;
 
-double percentile(const std::vector<double>& v, double q) {
-  std::vector<double> s = v;
-  std::sort(s.begin(), s.end());
-  const auto at = static_cast<std::size_t>(q * static_cast<double>(s.size() - 1) + 0.5);
-  return s[std::min(at, s.size() - 1)];
-}
-
 template <class B>
 B* percentiles(B* b) {
-  return b->Unit(benchmark::kMillisecond)
-      ->Iterations(1)
-      ->Repetitions(kRepetitions)
-      ->ComputeStatistics("p50", [](const std::vector<double>& v) { return percentile(v, 0.50); })
-      ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); })
-      ->ReportAggregatesOnly(true);
+  return bench::percentiles(b, kRepetitions);
 }
 
 std::string readAsset(const char* relative) {

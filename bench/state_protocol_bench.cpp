@@ -24,6 +24,7 @@
 #include "online/state_message.h"
 #include "online/state_snapshot.h"
 #include "online/private_parts.h"
+#include "support/percentiles.h"
 #include "support/real_world.h"
 
 namespace {
@@ -32,21 +33,9 @@ using namespace dravik;
 
 constexpr int kRepetitions = 100;
 
-double percentile(const std::vector<double>& v, double q) {
-  std::vector<double> s = v;
-  std::sort(s.begin(), s.end());
-  const auto at = static_cast<std::size_t>(q * static_cast<double>(s.size() - 1) + 0.5);
-  return s[std::min(at, s.size() - 1)];
-}
-
 template <class B>
 B* percentiles(B* b) {
-  return b->Unit(benchmark::kMillisecond)
-      ->Iterations(1)
-      ->Repetitions(kRepetitions)
-      ->ComputeStatistics("p50", [](const std::vector<double>& v) { return percentile(v, 0.50); })
-      ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); })
-      ->ReportAggregatesOnly(true);
+  return bench::percentiles(b, kRepetitions);
 }
 
 // world2026 online with 100 players, ticked to day 120, the letter stores
