@@ -368,6 +368,9 @@ step('picking a ready node relays the calls, keeps the query and sends empty bod
   await manage(page, 's2');
   await waitToast(page, 'تدير الآن: السيرفر الثاني');
   await waitLogged(at, 'GET', '/admin/node/s2/overview', 200);
+  // The dashboard's own reads of the node follow its overview; they are let finish before counting.
+  await waitLogged(at, 'GET', '/admin/node/s2/log');
+  await waitLogged(at, 'GET', '/admin/node/s2/complaints');
   check(await page.evaluate(() => localStorage.getItem('dravikNode')) === 's2', 's2 is not stored');
   at = mark();
   const calls = standIn.calls.length;
