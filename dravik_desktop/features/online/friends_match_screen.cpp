@@ -607,34 +607,27 @@ QWidget* FriendsMatchScreen::hostSetup_(const FriendsMatchView& v) {
   column->setSpacing(10);
   column->addWidget(countryTile_(v));
   column->addWidget(new SectionTitle(qtext("سرعة الزمن"), iconNamed("speed"), nullptr, {}, box));
-  auto* speeds = new QHBoxLayout;
-  speeds->setSpacing(8);
-  for (int i = 0; i < static_cast<int>(std::size(kFriendsSpeeds)); ++i) {
-    auto* chip = new _Chip(qtext(kFriendsSpeeds[i].label), i == state_.speed, box);
-    chip->setObjectName(QStringLiteral("friends-speed-%1").arg(i));
-    connect(chip, &QAbstractButton::clicked, this, [this, i] {
-      state_.speed = i;
-      rebuild_();
-    });
-    speeds->addWidget(chip);
-  }
-  column->addLayout(speeds);
+  // A row of choice chips: picking one keeps its index in `chosen` and redraws the page.
+  const auto chipRow = [this, box, column](const auto& options, int& chosen, const QString& name) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    for (int i = 0; i < static_cast<int>(std::size(options)); ++i) {
+      auto* chip = new _Chip(qtext(options[i].label), i == chosen, box);
+      chip->setObjectName(name.arg(i));
+      connect(chip, &QAbstractButton::clicked, this, [this, &chosen, i] {
+        chosen = i;
+        rebuild_();
+      });
+      row->addWidget(chip);
+    }
+    column->addLayout(row);
+  };
+  chipRow(kFriendsSpeeds, state_.speed, QStringLiteral("friends-speed-%1"));
   auto* description = _fmText(v.speedDescription, 12, 500, argb(Kit::grey), box);
   description->setObjectName(QStringLiteral("friends-speed-text"));
   column->addWidget(description);
   column->addWidget(new SectionTitle(qtext("مدة المباراة"), iconNamed("timer"), nullptr, {}, box));
-  auto* lengths = new QHBoxLayout;
-  lengths->setSpacing(8);
-  for (int i = 0; i < static_cast<int>(std::size(kFriendsLengths)); ++i) {
-    auto* chip = new _Chip(qtext(kFriendsLengths[i].label), i == state_.length, box);
-    chip->setObjectName(QStringLiteral("friends-length-%1").arg(i));
-    connect(chip, &QAbstractButton::clicked, this, [this, i] {
-      state_.length = i;
-      rebuild_();
-    });
-    lengths->addWidget(chip);
-  }
-  column->addLayout(lengths);
+  chipRow(kFriendsLengths, state_.length, QStringLiteral("friends-length-%1"));
   auto* estimate = _fmText(v.estimate, 13, 700, argb(Kit::sky), box);
   estimate->setObjectName(QStringLiteral("friends-estimate"));
   column->addWidget(estimate);
