@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <array>
 #include <optional>
@@ -83,6 +84,23 @@ TEST_F(GameSheetTest, FollowsTheWindowWhenItIsResized) {
   EXPECT_EQ(route->geometry(), app.rect());
   EXPECT_EQ(route->sheet()->height(), 300);
   EXPECT_EQ(route->sheet()->geometry().bottom(), 499);
+}
+
+// A body that was a spinner when the sheet opened and became a list: the sheet grows with it,
+// up to its cap, without the body asking.
+TEST_F(GameSheetTest, GrowsWhenItsBodyGrowsAfterOpening) {
+  auto* body = new QWidget;
+  auto* column = new QVBoxLayout(body);
+  column->addWidget(bodyOfHeight(40));
+  SheetRoute* route = open(body, 0.6);
+  ASSERT_TRUE(route);
+  const int before = route->sheet()->height();
+  EXPECT_LT(before, 200);
+  column->addWidget(bodyOfHeight(300));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return route->sheet()->height() >= before + 300; }, 2000));
+  EXPECT_EQ(route->sheet()->geometry().bottom(), 999);
+  column->addWidget(bodyOfHeight(5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return route->sheet()->height() == 600; }, 2000));
 }
 
 TEST_F(GameSheetTest, EveryWayOfDismissingCompletesWithNothing) {

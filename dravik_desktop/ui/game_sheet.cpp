@@ -103,6 +103,8 @@ SheetRoute::SheetRoute(double heightFraction, Done done, QWidget* parent)
       sheet_(new _SheetSurface(medieval_, this)) {
   setObjectName(QStringLiteral("game-sheet-route"));
   setFocusPolicy(Qt::StrongFocus);
+  // Content that grows after it opened (a list after its spinner) asks the surface for a new layout.
+  sheet_->installEventFilter(this);
 }
 
 SheetRoute* SheetRoute::of(QWidget* context) {
@@ -142,6 +144,7 @@ void SheetRoute::resizeEvent(QResizeEvent*) { place_(); }
 
 bool SheetRoute::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget() && event->type() == QEvent::Resize) place_();
+  if (watched == sheet_ && event->type() == QEvent::LayoutRequest) place_();
   return QWidget::eventFilter(watched, event);
 }
 
