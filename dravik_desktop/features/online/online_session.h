@@ -125,6 +125,8 @@ class OnlineSession : public QObject {
                                          std::optional<QString> text = std::nullopt);
   /// The player's gold as the server last told it.
   virtual std::int64_t gold() const { return gold_; }
+  /// A balance the server gave outside the link (the wallet's read); goldChanged when it moved.
+  virtual void setGold(std::int64_t gold) { _setGold(gold); }
   /// The round's leader board, best first; empty before the first.
   /// Read through `round`, so a double's round carries its board.
   std::vector<LeaderEntry> board() const {

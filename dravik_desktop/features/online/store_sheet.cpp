@@ -298,8 +298,12 @@ void _Store::_load() {
       }
       const bool shown = ended();
       if (!self || self->state_.loads != serial) return;
-      // The wallet's count is the latest the server told; the link's pushes follow it.
-      self->state_.gold = _storeInt(wallet, "gold");
+      // The wallet's count is the latest the server told, for every view of the session's gold;
+      // the link's pushes follow it.
+      if (self->session_) {
+        self->session_->setGold(_storeInt(wallet, "gold"));
+        self->state_.gold = self->session_->gold();
+      }
       if (!shown) return;
       self->state_.info = info;
       self->state_.wallet = std::move(wallet);

@@ -40,6 +40,9 @@ class GoldSession final : public OnlineSession {
     return promise->future();
   }
   std::int64_t gold() const override { return held; }
+  void setGold(std::int64_t gold) override {
+    if (gold != held) push(gold);
+  }
   std::optional<RoundInfo> round() const override { return info; }
 
   /// Answers the oldest use still waiting.

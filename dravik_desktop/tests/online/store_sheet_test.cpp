@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QSignalSpy>
 
 #include "core/qt_text.h"
 #include "features/online/round_gold.h"
@@ -279,6 +280,23 @@ TEST_F(StoreSheetTest, PushedGoldMovesTheWalletAndTheCardsWithoutAReload) {
   runFrame();
   EXPECT_TRUE(use(QStringLiteral("influence"))->isEnabled());
   EXPECT_EQ(server.count(), requests);
+}
+
+// The wallet's read is news for every view of the session's gold, not only for the sheet.
+TEST_F(StoreSheetTest, TheWalletsCountBecomesTheSessionsGold) {
+  session.held = 10;
+  QSignalSpy moved(&session, &OnlineSession::goldChanged);
+  _Store* store = openStore();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(session.gold(), 60);
+  EXPECT_EQ(moved.count(), 1);
+  clock.advance(_Wallet::kRunMs);
+  EXPECT_EQ(goldShown(), QStringLiteral("60"));
+  // The same count again moves nothing.
+  emit qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+  emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+  ASSERT_TRUE(waitUntil([&] { return server.to("/api/store/me").size() == 2 && store->state().reading == 0; }));
+  EXPECT_EQ(moved.count(), 1);
 }
 
 TEST_F(StoreSheetTest, TheStoreReadsAgainOnTheWayBackToTheForeground) {
