@@ -38,6 +38,7 @@
 #include "features/game/game_controller.h"
 #include "features/game/game_screen.h"
 #include "features/game/map_screen/map_screen.h"
+#include "features/online/friends_match_screen.h"
 #include "features/online/online_config.h"
 #include "features/online/online_modes_screen.h"
 #include "features/online/local_host.h"
@@ -385,6 +386,24 @@ TEST_F(RealWindowSmoke, TheFriendsTileHostsAMatchAndEndsIt) {
   ProgramDriver::run(500);  // the sheet slides in
   shoot(QStringLiteral("friends-picker"));
   ASSERT_TRUE(closeSheets());
+
+  // The host plays its own match: joined, connected, the first shared world on the game page.
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("friends-play"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().gameScreen() != nullptr; }, 120000))
+      << "the match's game page never opened";
+  EXPECT_EQ(root().pages().top()->objectName(), QStringLiteral("game-page"));
+  ASSERT_TRUE(shown("dock-more", 30000));
+  ProgramDriver::run(1500);  // a few shared days come in
+  d().park();
+  shoot(QStringLiteral("friends-game"));
+  root().pages().pop();
+  // Back on the match, whose page reads the round again and redraws with the host on its board.
+  ASSERT_TRUE(ProgramDriver::waitFor([this] {
+    auto* page = root().findChild<FriendsMatchScreen*>();
+    return page && page->state().round && !page->state().round->board.empty() &&
+           d().find(QStringLiteral("friends-stop"));
+  }, 30000)) << "leaving the game did not return to the match";
+  ProgramDriver::run(300);
 
   ASSERT_TRUE(d().clickNamed(QStringLiteral("friends-stop"))) << d().failure().toStdString();
   ASSERT_TRUE(shown("ask-accept"));
