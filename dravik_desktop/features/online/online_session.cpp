@@ -104,7 +104,11 @@ struct OnlineSession::Decode {
     std::optional<json::object> message;
     std::string error;
   };
-  QFuture<Out> future;
+  // The worker writes `out` before its future finishes; the drain moves it out once finished. The
+  // future carries no result of its own: taking one resets the future, and Qt then finds it
+  // unfinished when that future's own queued continuation runs after an earlier frame's drain.
+  std::shared_ptr<Out> out = std::make_shared<Out>();
+  QFuture<void> future;
   quint64 link = 0;
 };
 
@@ -311,18 +315,18 @@ void OnlineSession::_onBinary(const QByteArray& bytes) {
   awaitingPong_ = false;
   auto decode = std::make_unique<Decode>();
   decode->link = linkSerial_;
-  decode->future = QtConcurrent::run([bytes]() -> Decode::Out {
+  decode->future = QtConcurrent::run([bytes, out = decode->out] {
     try {
-      return {decodeStateMessage(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))), {}};
+      out->message = decodeStateMessage(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     } catch (const std::exception& e) {
-      return {std::nullopt, e.what()};
+      out->error = e.what();
     }
   });
   // Queued before the continuation is attached: a decode that is already done runs it at once,
   // and it must find itself in the queue. The copy keeps the future alive if the drain takes it.
-  QFuture<Decode::Out> done = decode->future;
+  QFuture<void> done = decode->future;
   decodes_.push_back(std::move(decode));
-  done.then(this, [this](QFuture<Decode::Out>) { _drainDecodes(); });
+  done.then(this, [this] { _drainDecodes(); });
 }
 
 // Decodes run side by side; their messages reach the assembler in the order the frames came.
@@ -330,7 +334,7 @@ void OnlineSession::_drainDecodes() {
   while (!decodes_.empty() && decodes_.front()->future.isFinished()) {
     std::unique_ptr<Decode> d = std::move(decodes_.front());
     decodes_.pop_front();
-    Decode::Out out = d->future.takeResult();
+    Decode::Out out = std::move(*d->out);
     if (closed_ || !socket_ || d->link != linkSerial_) continue;
     if (!out.message) {
       _log("a state frame could not be decoded: " + out.error);

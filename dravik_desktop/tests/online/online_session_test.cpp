@@ -400,6 +400,29 @@ TEST_F(OnlineSessionTest, AFrameOfTheOldSocketDecodedAfterAReconnectIsDiscarded)
   EXPECT_EQ(first.result().day, 2);
 }
 
+// Two frames whose decodes both finish before either's continuation runs: the first drain takes
+// both, in order, and the second continuation finds nothing left (it once found its future reset).
+TEST_F(OnlineSessionTest, DecodesThatAllFinishBeforeTheFirstDrainReachTheWorldOnceInOrder) {
+  GameController& c = withController();
+  QThreadPool& pool = *QThreadPool::globalInstance();
+  const int threads = pool.maxThreadCount();
+  pool.setMaxThreadCount(1);
+  QSemaphore hold;
+  pool.start([&hold] { hold.acquire(); });
+  server.sendBinary(deltaFrame(1, 1, 2, 2));
+  server.sendText(mineText(2, 2));
+  server.sendBinary(deltaFrame(2, 2, 3, 3));
+  server.sendText(mineText(3, 3));
+  sync();  // both frames have come and wait for their decodes
+  hold.release();
+  pool.waitForDone(10'000);
+  pool.setMaxThreadCount(threads);
+  ASSERT_TRUE(waitUntil([&] { return c.state().day == 3; }));
+  runFrame();
+  EXPECT_EQ(c.state().day, 3);
+  EXPECT_EQ(server.ofOp("full").size(), 0u);
+}
+
 TEST_F(OnlineSessionTest, AfterTheRoundIsOverNoReconnectFollows) {
   GameController& c = withController();
   QSignalSpy changed(&c, &GameController::changed);
