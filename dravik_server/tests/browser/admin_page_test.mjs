@@ -754,9 +754,21 @@ async function openOn(page, node, id) {
   await clearToasts(page);
 }
 
-// What the stand-in got since a count of its calls, POSTs only, bodies parsed.
+// Where the stand-in's and the request log's counts stand now.
+function nodeMark() { return { calls: standIn.calls.length, log: mark() }; }
+
+// Calls the main server makes to s2 on its own, not relayed for the page.
+const MAIN_MADE = ['/admin/players/identity', '/admin/bans/set', '/admin/adminchat/set', '/admin/badwords/set'];
+
+// What the stand-in got since a mark, POSTs only, bodies parsed; each relayed one is in the request log.
 function nodePosts(from, target) {
-  return standIn.calls.slice(from).filter(c => c.method === 'POST' && (!target || c.target === target)).map(c => [c.target, JSON.parse(c.body || '{}')]);
+  const got = standIn.calls.slice(from.calls).filter(c => c.method === 'POST' && (!target || c.target === target));
+  for (const c of got) {
+    if (MAIN_MADE.includes(c.target)) continue;
+    const relayedTarget = '/admin/node/s2' + c.target.slice('/admin'.length);
+    check(logged(from.log, 'POST', relayedTarget), 'POST ' + relayedTarget + ' is not in the request log');
+  }
+  return got.map(c => [c.target, JSON.parse(c.body || '{}')]);
 }
 
 async function dialogLabels(page) {
@@ -812,7 +824,7 @@ step('players: treasury money checks the amount and multiplies by the unit', asy
   ];
   for (const c of cases) {
     const at = mark();
-    const calls = standIn.calls.length;
+    const calls = nodeMark();
     await openMenu(page, 'p-away');
     await menuEntry(page, 'أموال لخزينة دولته');
     await setField(page, '#actionMoney', c.amount);
@@ -839,7 +851,7 @@ step('players: the hand-over without a spare account makes a leadership code and
   check((await text(page, '#dlgText')).includes('(الحد 48 ساعة)'), 'the away limit of the reply is not shown');
   check(await page.$eval('#handoverCode', b => b.checked), 'the code box is not ticked without a spare account');
   const at = mark();
-  const calls = standIn.calls.length;
+  const calls = nodeMark();
   await confirmDialog(page);
   await page.waitForFunction(() => document.getElementById('dlgTitle').textContent === 'رمز القيادة' && !document.getElementById('dialog').hidden,
     { timeout: WAIT_MS });
@@ -857,7 +869,7 @@ step('players: the hand-over without a spare account makes a leadership code and
     check(!(await page.$eval('#handoverCode', b => b.checked)), 'the code box is ticked with a spare account');
     await confirmDialog(page);
     await waitToast(page, 'اختر القائد الجديد');
-    const calls2 = standIn.calls.length;
+    const calls2 = nodeMark();
     await openMenu(page, 'p-away');
     await menuEntry(page, 'سلّم الدولة لقائد جديد');
     await choose(page, '#handoverTo', 'p-spare');
@@ -887,7 +899,7 @@ step('players: the builds dialog offers finishing all only for more than one, an
     await press(page, '#dlgYes');
   }
   // The second case is still held: finish all, then a refused zero.
-  let calls = standIn.calls.length;
+  let calls = nodeMark();
   await openMenu(page, 'p-away');
   await menuEntry(page, 'تسريع المباني والمشاريع العظمى والأبحاث والتوسعات');
   await clickLabel(page, '#builds', 'أنهِ كل المباني (2)');
@@ -895,7 +907,7 @@ step('players: the builds dialog offers finishing all only for more than one, an
   await page.waitForFunction(() => !document.getElementById('dialog').hidden && document.getElementById('builds'), { timeout: WAIT_MS });
   same(nodePosts(calls).filter(x => x[0] === '/admin/builds/rush'), [['/admin/builds/rush', { token: 'p-away', percent: 100, kind: 'building', all: true }]], 'finish all');
   await clearToasts(page);
-  calls = standIn.calls.length;
+  calls = nodeMark();
   await page.$eval('#builds .buildrow input', i => { i.value = '0'; });
   await clickLabel(page, '#builds .buildrow', '+ النسبة %');
   await waitToast(page, 'اكتب نسبة أكبر من صفر');
@@ -932,6 +944,23 @@ step('players: the search keeps its text, focus and caret across its quiet redra
   check(await text(page, '#players') === 'لا يوجد لاعبون هنا', 'no empty text');
 });
 
+step('players: a failed read keeps the list the page showed', async ({ page }) => {
+  await openOn(page, 's2', 'players');
+  standIn.state.failPlayers = true;
+  try {
+    const at = mark();
+    await press(page, '#refresh');
+    await waitToast(page, 'قائمة اللاعبين غير متاحة');
+    await waitLogged(at, 'GET', '/admin/node/s2/players', 500);
+    await settled(page);
+    check(await page.$$eval('#players tbody tr', rs => rs.length) === 4, 'the list is gone');
+    await clickLabel(page, '#playerFilters', 'محظورون (1)');
+    check(await page.$$eval('#players tbody tr', rs => rs.length) === 1, 'the kept list no longer answers');
+  } finally {
+    standIn.state.failPlayers = false;
+  }
+});
+
 step('players on the main server: the real routes answer the page', async ({ page }) => {
   const at = mark();
   await openOn(page, 'main', 'players');
@@ -962,7 +991,7 @@ step('duplicates: the level follows the score, and a device ban names the manage
   same(levels, ['مؤكد تقريباً', 'مرجّح', 'مرجّح', 'ضعيف'], 'the levels of scores 6, 5, 4 and 3');
   check((await text(page, '#seatLine')).endsWith('المقاعد الفارغة الآن: 3.'), 'the seat line');
   const at = mark();
-  const calls = standIn.calls.length;
+  const calls = nodeMark();
   await page.evaluate(() => [...document.querySelectorAll('tr[data-token="dupe-1-1"] button')].find(b => b.textContent === 'احظر').click());
   await page.waitForFunction(() => !document.getElementById('dialog').hidden, { timeout: WAIT_MS });
   check(await page.$eval('#actionReason', i => i.value) === 'حساب مكرر', 'the reason is not filled in');
@@ -992,7 +1021,7 @@ step('money: kinds read as words or as they come, a reversed row is faded and st
   }));
   same(look, [[false, false, true], [true, true, false]], 'a live and a reversed row');
   check((await text(page, '#transfers tbody tr:nth-child(2)')).includes('ذكاء اصطناعي'), 'a computer-run party is not named so');
-  const calls = standIn.calls.length;
+  const calls = nodeMark();
   await press(page, '#transfers [data-act=reverse]');
   check(await confirmDialog(page) === 'إلغاء التحويل', 'no confirmation to reverse');
   await waitToast(page, 'أُلغي التحويل');
@@ -1010,12 +1039,14 @@ step('letters: opening a thread marks it read only when it has unread letters', 
   await shots(page, 'inbox');
   const cases = [['EGY', false], ['IRQ', true]];
   for (const [id, sends] of cases) {
-    const calls = standIn.calls.length;
+    const calls = nodeMark();
     await press(page, '#threads details[data-id="' + id + '"] summary');
     await settled(page);
     same(nodePosts(calls), sends ? [['/admin/owner-read', { country: id }]] : [], id + ': what opening sent');
   }
-  const calls = standIn.calls.length;
+  const writers = await page.$$eval('#threads details[data-id="EGY"] .msg', ms => ms.map(m => [m.querySelector('.meta').textContent.split(' · ')[0], m.classList.contains('mine')]));
+  same(writers, [['لاعب السيرفر الثاني', false], ['أنت', true]], 'the writers of a thread');
+  const calls = nodeMark();
   await clickLabel(page, '#threads details[data-id="IRQ"]', 'أرسل الرد');
   await waitToast(page, 'اكتب الرد');
   await page.type('#threads details[data-id="IRQ"] textarea', '  شكراً  ');
@@ -1062,7 +1093,7 @@ step('notices: 400 characters, the first answering server, per-server results', 
   standIn.state.broadcastFails = true;
   try {
     const at = mark();
-    const calls = standIn.calls.length;
+    const calls = nodeMark();
     await clearToasts(page);
     await press(page, '#publishNotice');
     check((await text(page, '#dlgBody')).includes('إلى: السيرفر الرئيسي، السيرفر الثاني'), 'the confirmation does not name both');
@@ -1084,7 +1115,7 @@ step('notices: 400 characters, the first answering server, per-server results', 
   await press(page, '#noticeWays input[value=everyone]');
   await settled(page);
   await setField(page, '#noticeText', 'جولة جديدة');
-  const calls = standIn.calls.length;
+  const calls = nodeMark();
   await clearToasts(page);
   await press(page, '#publishNotice');
   await confirmDialog(page);
@@ -1137,7 +1168,7 @@ step('announcement: read from the serving server, blank prize lines sent but not
   const prizes = await page.$$eval('#newsPreview .prize', ps => ps.map(p => p.textContent));
   same(prizes, ['🏆 المركز الأول: 100 ذهب', '🏆 المركز الثاني: 50 ذهب', '🤝 جائزة أقوى تكتل: 20 ذهب'], 'the preview');
   await shots(page, 'news');
-  const calls = standIn.calls.length;
+  const calls = nodeMark();
   await press(page, '#publishNews');
   await waitToast(page, 'نُشر الإعلان');
   const sent = nodePosts(calls, '/admin/announce');
@@ -1157,7 +1188,7 @@ step('market: a standard unit is ticked for sale, locked, and never sent in the 
   await shots(page, 'market');
   await press(page, '#marketUnits tr[data-id=bomber] input.sale');
   await press(page, '#marketGoods tr[data-id=gas] input.ban');
-  const calls = standIn.calls.length;
+  const calls = nodeMark();
   await press(page, '#saveMarket');
   await waitToast(page, 'حُفظ سوق الجولة');
   same(nodePosts(calls, '/admin/market'), [['/admin/market', { bans: ['oil', 'gas'], adds: ['tankGen4', 'bomber'] }]], 'the saved market');
@@ -1215,7 +1246,7 @@ step('operations: updating a running maintenance asks the start question and sen
     check((await text(page, '#mntState h3')) === 'الصيانة مفعّلة', 'the banner');
     await clickLabel(page, '#mntQuick', '30 دقيقة');
     await setField(page, '#mntMessage', 'نعود بعد نصف ساعة');
-    const calls = standIn.calls.length;
+    const calls = nodeMark();
     await press(page, '#mntUpdate');
     check(await confirmDialog(page) === 'بدء الصيانة', 'the update does not ask the start question');
     await waitToast(page, 'بدأت الصيانة');
@@ -1265,7 +1296,7 @@ step('finishing: the stored round, the preset, the refusals and the 1200 world',
   await press(page, '#armGive');
   await waitToast(page, 'اكتب عدداً لنوع واحد على الأقل');
   await page.$eval('input.unit[data-type=knight]', i => { i.value = '12.7'; });
-  const calls = standIn.calls.length;
+  const calls = nodeMark();
   await press(page, '#armGive');
   check((await text(page, '#dlgText')).includes('فرسان: '), 'the confirmation does not list the unit');
   await confirmDialog(page);
@@ -1292,7 +1323,7 @@ step('finishing: the stored round, the preset, the refusals and the 1200 world',
   await waitToast(page, 'حدد إقليماً واحداً على الأقل');
   await clearToasts(page);
   await press(page, '#atkProvinces input[value="1"]');
-  const calls2 = standIn.calls.length;
+  const calls2 = nodeMark();
   await press(page, '#atkStart');
   check(await confirmDialog(page) === 'هجوم مصر على العراق', 'the attack confirmation');
   await waitToast(page, 'بدأ الهجوم');
@@ -1337,6 +1368,8 @@ step('servers: linking the domain and a stored copy enable adding; a port left e
   same(seen.posts.filter(p => p.url === '/admin/nodes/add').map(p => JSON.parse(p.body)),
     [{ name: '', ip: '10.0.0.2', ssh: 22, password: 'root-password' }], 'the add body');
   await shots(page, 'servers');
+  // Off the page: its own reads every 5 s would mix with the next step's count.
+  await page.evaluate(() => go('dash'));
 });
 
 step('servers: the page reads itself every 5 s while a node installs, and stops once left', async ({ base }) => {
@@ -1356,10 +1389,21 @@ step('servers: the page reads itself every 5 s while a node installs, and stops 
     at = mark();
     await advanceClock(page, 11000);
     await new Promise(r => setTimeout(r, 300));
-    check(!logged(at, 'GET', '/admin/nodes'), 'the servers page still reads after it was left');
+    check(!logged(at, 'GET', '/admin/nodes'), 'the servers page still reads after it was left: ' + since(at).map(r => r.line).join(' | '));
   } finally {
     await page.close();
   }
+});
+
+step('servers: a fleet reply that cannot be read leaves the page as it was', async ({ page }) => {
+  await openOn(page, 'main', 'servers');
+  await page.waitForSelector('tr[data-node=s2]');
+  const at = mark();
+  await page.evaluate(() => { localStorage.setItem('dravikAdmin', 'a-token-nobody-takes'); render(); });
+  await waitLogged(at, 'GET', '/admin/nodes', 403);
+  await settled(page);
+  check(await page.$$eval('#servers tbody tr', rs => rs.length) === 3, 'the servers table is gone');
+  check(!(await page.$eval('#console', e => e.hidden)), 'the plain fleet read signed out');
 });
 
 step('servers: removing the managed node manages the main server before the redraw', async ({ page }) => {

@@ -154,7 +154,10 @@ function answerFor(state, method, target, body) {
   if (p === '/admin/welcome') return ok(Object.assign({ ok: true, given: [], queued: [] }, state.welcome));
   if (p === '/admin/forum-mute') return ok(Object.assign({ ok: true }, state.mutes));
   if (p === '/admin/country-message') return ok({ ok: true, to: 'لاعب السيرفر الثاني' });
-  if (p === '/admin/players') return ok(state.players);
+  if (p === '/admin/players') {
+    if (state.failPlayers) return [500, 'application/json', JSON.stringify({ error: 'قائمة اللاعبين غير متاحة' })];
+    return ok(state.players);
+  }
   if (p === '/admin/players/action') {
     const b = JSON.parse(body || '{}');
     if (b.action === 'takeover') {
