@@ -761,12 +761,12 @@ function nodeMark() { return { calls: standIn.calls.length, log: mark() }; }
 const MAIN_MADE = ['/admin/players/identity', '/admin/bans/set', '/admin/adminchat/set', '/admin/badwords/set'];
 
 // What the stand-in got since a mark, POSTs only, bodies parsed; each relayed one is in the request log.
-function nodePosts(from, target) {
+async function nodePosts(from, target) {
   const got = standIn.calls.slice(from.calls).filter(c => c.method === 'POST' && (!target || c.target === target));
   for (const c of got) {
     if (MAIN_MADE.includes(c.target)) continue;
-    const relayedTarget = '/admin/node/s2' + c.target.slice('/admin'.length);
-    check(logged(from.log, 'POST', relayedTarget), 'POST ' + relayedTarget + ' is not in the request log');
+    // The line is written as the main server answers, which may be a moment after the node did.
+    await waitLogged(from.log, 'POST', '/admin/node/s2' + c.target.slice('/admin'.length));
   }
   return got.map(c => [c.target, JSON.parse(c.body || '{}')]);
 }
@@ -837,7 +837,7 @@ step('players: treasury money checks the amount and multiplies by the unit', asy
     } else {
       await waitToast(page, 'أُرسلت الأموال إلى الخزينة');
       await waitLogged(at, 'POST', '/admin/node/s2/players/action', 200);
-      same(nodePosts(calls), [['/admin/players/action', { token: 'p-away', action: 'money', amount: c.sent }]], c.amount + ' × ' + c.unit);
+      same(await nodePosts(calls), [['/admin/players/action', { token: 'p-away', action: 'money', amount: c.sent }]], c.amount + ' × ' + c.unit);
     }
     await clearToasts(page);
   }
@@ -857,7 +857,7 @@ step('players: the hand-over without a spare account makes a leadership code and
     { timeout: WAIT_MS });
   check(await text(page, '#takeoverCode') === 'QX7M2P', 'the code shown is not the reply\'s');
   await waitLogged(at, 'POST', '/admin/node/s2/players/action', 200);
-  same(nodePosts(calls), [['/admin/players/action', { token: 'p-away', action: 'takeover' }]], 'the takeover call');
+  same(await nodePosts(calls), [['/admin/players/action', { token: 'p-away', action: 'takeover' }]], 'the takeover call');
   check((await text(page, 'tr[data-token="p-away"] .state')).includes('رمز القيادة QX7M2P'), 'the table does not show the open code');
   await press(page, '#dlgYes');
   // With a spare account nothing is ticked, and nobody picked is refused.
@@ -875,7 +875,7 @@ step('players: the hand-over without a spare account makes a leadership code and
     await choose(page, '#handoverTo', 'p-spare');
     await confirmDialog(page);
     await waitToast(page, 'سُلّمت الدولة لقائدها الجديد');
-    same(nodePosts(calls2), [['/admin/players/action', { token: 'p-away', action: 'handover', to: 'p-spare' }]], 'the hand-over call');
+    same(await nodePosts(calls2), [['/admin/players/action', { token: 'p-away', action: 'handover', to: 'p-spare' }]], 'the hand-over call');
   } finally {
     standIn.state.players.spare = [];
   }
@@ -905,7 +905,7 @@ step('players: the builds dialog offers finishing all only for more than one, an
   await clickLabel(page, '#builds', 'أنهِ كل المباني (2)');
   await waitToast(page, 'اكتمل');
   await page.waitForFunction(() => !document.getElementById('dialog').hidden && document.getElementById('builds'), { timeout: WAIT_MS });
-  same(nodePosts(calls).filter(x => x[0] === '/admin/builds/rush'), [['/admin/builds/rush', { token: 'p-away', percent: 100, kind: 'building', all: true }]], 'finish all');
+  same((await nodePosts(calls)).filter(x => x[0] === '/admin/builds/rush'), [['/admin/builds/rush', { token: 'p-away', percent: 100, kind: 'building', all: true }]], 'finish all');
   await clearToasts(page);
   calls = nodeMark();
   await page.$eval('#builds .buildrow input', i => { i.value = '0'; });
@@ -914,7 +914,7 @@ step('players: the builds dialog offers finishing all only for more than one, an
   await page.$eval('#builds .buildrow input', i => { i.value = '7.5'; });
   await clickLabel(page, '#builds .buildrow', '+ النسبة %');
   await waitToast(page, 'تقدّم البناء');
-  same(nodePosts(calls), [['/admin/builds/rush', { token: 'p-away', percent: 7.5, kind: 'research', b: 'rk' }]], 'one row\'s rush');
+  same(await nodePosts(calls), [['/admin/builds/rush', { token: 'p-away', percent: 7.5, kind: 'research', b: 'rk' }]], 'one row\'s rush');
   await page.waitForFunction(() => !document.getElementById('dialog').hidden && document.getElementById('builds'), { timeout: WAIT_MS });
   await page.setViewport({ width: 390, height: 844 });
   await page.screenshot({ path: path.join(OUT, 'players-builds-390x844.png') });
@@ -1001,7 +1001,7 @@ step('duplicates: the level follows the score, and a device ban names the manage
   await waitLogged(at, 'POST', '/admin/bans/add', 200);
   const sent = seen.posts.filter(p => p.url === '/admin/bans/add').map(p => JSON.parse(p.body)).pop();
   same(sent, { node: 's2', token: 'dupe-1-1', reason: 'حساب مكرر' }, 'the device ban');
-  same(nodePosts(calls, '/admin/players/identity'), [['/admin/players/identity', { token: 'dupe-1-1' }]], 'the account lookup on s2');
+  same(await nodePosts(calls, '/admin/players/identity'), [['/admin/players/identity', { token: 'dupe-1-1' }]], 'the account lookup on s2');
   await waitLogged(at, 'GET', '/admin/node/s2/dupes', 200);
   // Lift the ban again so the list of the main server stays as it was.
   const bans = await (await fetch(page.base + '/admin/bans', { headers: { Authorization: 'Bearer ' + TOKEN } })).json();
@@ -1025,7 +1025,7 @@ step('money: kinds read as words or as they come, a reversed row is faded and st
   await press(page, '#transfers [data-act=reverse]');
   check(await confirmDialog(page) === 'إلغاء التحويل', 'no confirmation to reverse');
   await waitToast(page, 'أُلغي التحويل');
-  same(nodePosts(calls), [['/admin/transfers/reverse', { i: 0, d: 30 }]], 'the reverse call');
+  same(await nodePosts(calls), [['/admin/transfers/reverse', { i: 0, d: 30 }]], 'the reverse call');
   // The search filters on the parties and the reason, quietly.
   const at = mark();
   await press(page, '#moneySearch');
@@ -1042,7 +1042,7 @@ step('letters: opening a thread marks it read only when it has unread letters', 
     const calls = nodeMark();
     await press(page, '#threads details[data-id="' + id + '"] summary');
     await settled(page);
-    same(nodePosts(calls), sends ? [['/admin/owner-read', { country: id }]] : [], id + ': what opening sent');
+    same(await nodePosts(calls), sends ? [['/admin/owner-read', { country: id }]] : [], id + ': what opening sent');
   }
   const writers = await page.$$eval('#threads details[data-id="EGY"] .msg', ms => ms.map(m => [m.querySelector('.meta').textContent.split(' · ')[0], m.classList.contains('mine')]));
   same(writers, [['لاعب السيرفر الثاني', false], ['أنت', true]], 'the writers of a thread');
@@ -1053,14 +1053,30 @@ step('letters: opening a thread marks it read only when it has unread letters', 
   await clickLabel(page, '#threads details[data-id="IRQ"]', 'أرسل الرد');
   await waitToast(page, 'أُرسل الرد');
   await page.waitForFunction(() => { const d = document.querySelector('#threads details[data-id="IRQ"]'); return d && d.open; }, { timeout: WAIT_MS });
-  same(nodePosts(calls).filter(x => x[0] === '/admin/country-message'), [['/admin/country-message', { country: 'IRQ', text: 'شكراً' }]], 'the reply');
+  same((await nodePosts(calls)).filter(x => x[0] === '/admin/country-message'), [['/admin/country-message', { country: 'IRQ', text: 'شكراً' }]], 'the reply');
+});
+
+step('bloc chats: busier blocs first, newest message first, the opened one stays open', async ({ page }) => {
+  await openOn(page, 's2', 'blocchat');
+  same(await page.$$eval('#blocs details', ds => ds.map(d => d.dataset.id)), ['9', '4'], 'the order of the blocs');
+  await press(page, '#blocs details[data-id="9"] summary');
+  const messages = await page.$$eval('#blocs details[data-id="9"] .msg', ms => ms.map(m => [m.querySelector('.pre').textContent,
+    (m.querySelector('.quote') || {}).textContent || null]));
+  same(messages, [['رد عليها\nبسطرين', 'أول رسالة'], ['أول رسالة', null]], 'the messages');
+  check((await text(page, '#blocs details[data-id="9"] p')) === 'مصر (لاعب السيرفر الثاني)، فرنسا', 'the members');
+  const at = mark();
+  await clickLabel(page, '#view-blocchat .cardhead', 'تحديث');
+  await waitLogged(at, 'GET', '/admin/node/s2/bloc-chats', 200);
+  await settled(page);
+  same(await page.$$eval('#blocs details', ds => ds.map(d => d.open)), [true, false], 'what is open after the redraw');
+  await shots(page, 'blocchat');
 });
 
 step('bloc chats and the administration log read the managed server', async ({ page }) => {
   const at = mark();
   await openOn(page, 'main', 'blocchat');
   await waitLogged(at, 'GET', '/admin/bloc-chats', 200);
-  await shots(page, 'blocchat');
+  await page.waitForSelector('#blocs');
   await page.evaluate(() => go('ownerlog'));
   await onView(page, 'ownerlog');
   await waitLogged(at, 'GET', '/admin/owner-log', 200);
@@ -1106,7 +1122,7 @@ step('notices: 400 characters, the first answering server, per-server results', 
     check(/^نُشر الإشعار · السيرفر الرئيسي: \d+ لاعب · السيرفر الثاني: تعذر \(انقطع البث\)$/.test(final), 'the final toast: ' + final);
     await waitLogged(at, 'POST', '/admin/broadcast', 200);
     await waitLogged(at, 'POST', '/admin/node/s2/broadcast', 500);
-    same(nodePosts(calls, '/admin/broadcast'), [['/admin/broadcast', { text: 'مقاعد متاحة\nسجّل الآن', phone: false }]], 'what s2 was sent');
+    same(await nodePosts(calls, '/admin/broadcast'), [['/admin/broadcast', { text: 'مقاعد متاحة\nسجّل الآن', phone: false }]], 'what s2 was sent');
     check(await page.$eval('#noticeText', t => t.value) === '', 'the text is not cleared');
   } finally {
     standIn.state.broadcastFails = false;
@@ -1120,7 +1136,7 @@ step('notices: 400 characters, the first answering server, per-server results', 
   await press(page, '#publishNotice');
   await confirmDialog(page);
   await waitToast(page, /^نُشر الإشعار · /);
-  same(nodePosts(calls, '/admin/broadcast'), [['/admin/broadcast', { text: 'جولة جديدة', everyone: true, inGame: true }]], 'the everyone body');
+  same(await nodePosts(calls, '/admin/broadcast'), [['/admin/broadcast', { text: 'جولة جديدة', everyone: true, inGame: true }]], 'the everyone body');
 });
 
 step('notices: a node\'s 403 does not sign out; with no server answering nothing can be published', async ({ base }) => {
@@ -1171,7 +1187,7 @@ step('announcement: read from the serving server, blank prize lines sent but not
   const calls = nodeMark();
   await press(page, '#publishNews');
   await waitToast(page, 'نُشر الإعلان');
-  const sent = nodePosts(calls, '/admin/announce');
+  const sent = await nodePosts(calls, '/admin/announce');
   check(sent.length === 1, 'the announcement did not go to the managed server');
   same(sent[0][1].prizes, ['المركز الأول: 100 ذهب', '', '   ', 'المركز الثاني: 50 ذهب'], 'the prize lines sent');
   await clickLabel(page, '#view-news', 'افتح صفحة الإشعارات');
@@ -1191,7 +1207,7 @@ step('market: a standard unit is ticked for sale, locked, and never sent in the 
   const calls = nodeMark();
   await press(page, '#saveMarket');
   await waitToast(page, 'حُفظ سوق الجولة');
-  same(nodePosts(calls, '/admin/market'), [['/admin/market', { bans: ['oil', 'gas'], adds: ['tankGen4', 'bomber'] }]], 'the saved market');
+  same(await nodePosts(calls, '/admin/market'), [['/admin/market', { bans: ['oil', 'gas'], adds: ['tankGen4', 'bomber'] }]], 'the saved market');
 });
 
 step('operations: chat codes, word lists, the key file and maintenance', async ({ page }) => {
@@ -1250,7 +1266,7 @@ step('operations: updating a running maintenance asks the start question and sen
     await press(page, '#mntUpdate');
     check(await confirmDialog(page) === 'بدء الصيانة', 'the update does not ask the start question');
     await waitToast(page, 'بدأت الصيانة');
-    same(nodePosts(calls, '/admin/maintenance'), [['/admin/maintenance', { on: true, minutes: 30, message: 'نعود بعد نصف ساعة', closed: false }]], 'the update');
+    same(await nodePosts(calls, '/admin/maintenance'), [['/admin/maintenance', { on: true, minutes: 30, message: 'نعود بعد نصف ساعة', closed: false }]], 'the update');
   } finally {
     standIn.state.overview.maintenance = { on: false };
   }
@@ -1302,7 +1318,7 @@ step('finishing: the stored round, the preset, the refusals and the 1200 world',
   await confirmDialog(page);
   await waitToast(page, /^تم: /);
   await settled(page);
-  same(nodePosts(calls, '/admin/finish/give'), [['/admin/finish/give', { country: 'EGY', units: { knight: 12 }, province: 0, spread: false }]], 'the giving');
+  same(await nodePosts(calls, '/admin/finish/give'), [['/admin/finish/give', { country: 'EGY', units: { knight: 12 }, province: 0, spread: false }]], 'the giving');
   // The attack: the armed country attacks by default; itself, and no province ticked, are refused.
   await page.waitForSelector('#atkTarget');
   check(await page.$eval('#atkBy', s => s.value) === 'EGY', 'the attacker is not the armed country');
@@ -1327,7 +1343,7 @@ step('finishing: the stored round, the preset, the refusals and the 1200 world',
   await press(page, '#atkStart');
   check(await confirmDialog(page) === 'هجوم مصر على العراق', 'the attack confirmation');
   await waitToast(page, 'بدأ الهجوم');
-  same(nodePosts(calls2, '/admin/finish/attack'), [['/admin/finish/attack', { by: 'EGY', at: 'IRQ', provinces: [1], supply: true }]], 'the attack');
+  same(await nodePosts(calls2, '/admin/finish/attack'), [['/admin/finish/attack', { by: 'EGY', at: 'IRQ', provinces: [1], supply: true }]], 'the attack');
   await settled(page);
   check((await text(page, '#campaigns')).includes('القصف الصاروخي'), 'the running phase is not shown');
   await shots(page, 'finish');

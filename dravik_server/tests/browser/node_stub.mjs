@@ -107,6 +107,14 @@ export function standInState() {
           letters: [{ player: 'آخر', at: '2026-03-01T11:00:00Z', text: 'رسالة جديدة\nبسطرين' }] },
       ],
     },
+    blocChats: {
+      blocs: [
+        { id: 4, name: 'تكتل هادئ', leader: 'العراق', members: [{ ar: 'العراق', player: 'آخر' }], messages: [] },
+        { id: 9, name: 'تكتل الشمال', leader: 'مصر', members: [{ ar: 'مصر', player: 'لاعب السيرفر الثاني' }, { ar: 'فرنسا' }],
+          messages: [{ country: 'مصر', player: 'لاعب السيرفر الثاني', at: '2026-03-01T09:00:00Z', text: 'أول رسالة' },
+            { country: 'فرنسا', at: '2026-03-01T10:00:00Z', reply: 'أول رسالة', text: 'رد عليها\nبسطرين' }] },
+      ],
+    },
     market: {
       bans: ['oil'], adds: ['tankGen4'],
       goods: [{ id: 'oil', name: 'نفط' }, { id: 'gas', name: 'غاز' }],
@@ -181,6 +189,7 @@ function answerFor(state, method, target, body) {
     return ok({ ok: true, sent: 4 });
   }
   if (p === '/admin/owner-inbox') return ok(state.inbox);
+  if (p === '/admin/bloc-chats') return ok(state.blocChats);
   if (p === '/admin/market' && method === 'GET') return ok(state.market);
   if (p === '/admin/finish') return ok(state.finish);
   if (p === '/admin/finish/country') {
