@@ -3,7 +3,7 @@
 // folder and a further server of the fleet stood in for by a loopback HTTPS
 // stub. Every call the page makes is checked in the server's request log.
 //
-//   node admin_page_test.mjs --server <dravik-server> --assets <assets folder> --out <folder for screenshots>
+//   node admin_page_test.mjs --server <dravik-server> --assets <assets folder> --out <folder for screenshots> [--only <step pattern>]
 //
 // Every wait is bounded and a watchdog ends the run; the exit code is 0 only
 // when every check passed.
@@ -24,7 +24,7 @@ const ASSETS = args.assets;
 const OUT = args.out || fs.mkdtempSync(path.join(os.tmpdir(), 'dravik-admin-shots-'));
 const CHROMIUM = process.env.DRAVIK_CHROMIUM || '/usr/bin/chromium';
 const TOKEN = 'browser-test-admin-token-0123456789';
-const RUN_LIMIT_MS = 480000;
+const RUN_LIMIT_MS = 540000;
 const WAIT_MS = 20000;
 
 // Quotes, angle brackets and script: a name that would run if it ever became markup.
@@ -125,7 +125,7 @@ async function startServer(certificate) {
   fs.writeFileSync(env, 'DRAVIK_ADMIN_TOKEN=' + TOKEN + '\n');
   server = spawn(SERVER, ['--data-dir', data, '--assets-dir', ASSETS, '--host', '127.0.0.1', '--port', '0', '--env-file', env,
     '--ca-file', certificate.cert, '--loopback-host', 's2.fleet.test:' + standIn.port, '--loopback-host', 's3.fleet.test:1',
-    '--request-log', requestLog], { stdio: ['ignore', 'pipe', 'inherit'] });
+    '--dns-api', 'https://s2.fleet.test', '--request-log', requestLog], { stdio: ['ignore', 'pipe', 'inherit'] });
   let out = '';
   server.stdout.on('data', c => { out += c.toString('utf8'); });
   const port = await until(() => {
@@ -725,6 +725,720 @@ step('the controls against the main server\'s real routes', async ({ page }) => 
   }
 });
 
+// ---- the policing, writing, operations and fleet pages --------------------------------------
+
+// Saves the page as it shows now at the desktop and the phone size.
+async function shots(page, name) {
+  await settled(page);
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await page.screenshot({ path: path.join(OUT, name + '-1280x800.png') });
+  await page.setViewport({ width: 390, height: 844 });
+  await new Promise(r => setTimeout(r, 150));
+  const wide = await page.evaluate(() => document.documentElement.scrollWidth > window.innerWidth + 1);
+  await page.screenshot({ path: path.join(OUT, name + '-390x844.png') });
+  await page.setViewport({ width: 1280, height: 800 });
+  check(!wide, name + ': the page is wider than a phone');
+}
+
+// Clicks an element brought to the middle of the view, clear of the sticky header and the toasts.
+async function press(page, selector) {
+  await page.$eval(selector, e => e.scrollIntoView({ block: 'center' }));
+  await page.click(selector);
+}
+
+async function openOn(page, node, id) {
+  await open(page, { dravikAdmin: TOKEN, dravikNode: node }, '#' + id);
+  await signedIn(page);
+  await onView(page, id);
+  await settled(page);
+  await clearToasts(page);
+}
+
+// Where the stand-in's and the request log's counts stand now.
+function nodeMark() { return { calls: standIn.calls.length, log: mark() }; }
+
+// Calls the main server makes to s2 on its own, not relayed for the page.
+const MAIN_MADE = ['/admin/players/identity', '/admin/bans/set', '/admin/adminchat/set', '/admin/badwords/set'];
+
+// What the stand-in got since a mark, POSTs only, bodies parsed; each relayed one is in the request log.
+async function nodePosts(from, target) {
+  const got = standIn.calls.slice(from.calls).filter(c => c.method === 'POST' && (!target || c.target === target));
+  for (const c of got) {
+    if (MAIN_MADE.includes(c.target)) continue;
+    // The line is written as the main server answers, which may be a moment after the node did.
+    await waitLogged(from.log, 'POST', '/admin/node/s2' + c.target.slice('/admin'.length));
+  }
+  return got.map(c => [c.target, JSON.parse(c.body || '{}')]);
+}
+
+async function dialogLabels(page) {
+  return page.$$eval('#playerMenu button', bs => bs.map(b => b.textContent));
+}
+
+async function openMenu(page, token) {
+  await press(page, 'tr[data-token="' + token + '"] button');
+  await page.waitForSelector('#playerMenu', { visible: true });
+  return dialogLabels(page);
+}
+
+// Picks an entry of the open action menu; its own dialog opens a moment later.
+async function menuEntry(page, label) {
+  await clickLabel(page, '#playerMenu', label);
+  await page.waitForFunction(l => !document.getElementById('dialog').hidden && document.getElementById('dlgTitle').textContent !== l,
+    { timeout: WAIT_MS }, label);
+}
+
+step('players: the menu offers what applies to each account', async ({ page }) => {
+  await openOn(page, 's2', 'players');
+  await shots(page, 'players');
+  const cases = [
+    ['p-banned', ['رسالة خاصة', 'تغيير الاسم', 'ذهب', 'فك الحظر', 'حظر الجهاز من كل الجولات']],
+    ['p-suspended', ['رسالة خاصة', 'تغيير الاسم', 'ذهب', 'أموال لخزينة دولته', 'تسريع المباني والمشاريع العظمى والأبحاث والتوسعات',
+      'نقل إلى دولة أخرى', 'إخراج من الجولة', 'إعفاء من قانون الغياب (26 ساعة)', 'إلغاء الإيقاف المؤقت', 'حظر اللاعب', 'حظر الجهاز من كل الجولات']],
+    ['p-away', ['رسالة خاصة', 'تغيير الاسم', 'ذهب', 'أموال لخزينة دولته', 'تسريع المباني والمشاريع العظمى والأبحاث والتوسعات',
+      'تسريع البرنامج النووي (30%)', 'سلّم الدولة لقائد جديد', 'نقل إلى دولة أخرى', 'إخراج من الجولة', 'إعفاء من قانون الغياب (26 ساعة)',
+      'إيقاف مؤقت: يُمنع من الدخول وتبقى دولته موقوفة له', 'حظر اللاعب', 'حظر الجهاز من كل الجولات']],
+    ['p-waiting', ['رسالة خاصة', 'تغيير الاسم', 'ذهب', 'إخراج من الجولة', 'إعفاء من قانون الغياب (26 ساعة)', 'حظر اللاعب', 'حظر الجهاز من كل الجولات']],
+  ];
+  for (const [token, wanted] of cases) {
+    const got = await openMenu(page, token);
+    check(JSON.stringify(got) === JSON.stringify(wanted), token + ': the menu offers ' + got.join(' | '));
+    await press(page, '#dlgYes');
+  }
+  await openMenu(page, 'p-away');
+  await page.setViewport({ width: 390, height: 844 });
+  await page.screenshot({ path: path.join(OUT, 'players-menu-390x844.png') });
+  await page.setViewport({ width: 1280, height: 800 });
+  await press(page, '#dlgYes');
+  const chips = await page.$$eval('#playerFilters .chip', cs => cs.map(c => c.textContent));
+  same(chips, ['الكل (4)', 'يلعبون (3)', 'مسجلون (1)', 'متصلون (1)', 'محظورون (1)'], 'the filter counts');
+});
+
+step('players: treasury money checks the amount and multiplies by the unit', async ({ page }) => {
+  await openOn(page, 's2', 'players');
+  const cases = [
+    { amount: '0', unit: '1', sent: null },
+    { amount: '', unit: '1000', sent: null },
+    { amount: '-2', unit: '1000', sent: -2000 },
+    { amount: '1.1', unit: '1000', sent: 1100 },
+  ];
+  for (const c of cases) {
+    const at = mark();
+    const calls = nodeMark();
+    await openMenu(page, 'p-away');
+    await menuEntry(page, 'أموال لخزينة دولته');
+    await setField(page, '#actionMoney', c.amount);
+    await choose(page, '#actionUnit', c.unit);
+    await confirmDialog(page);
+    if (c.sent === null) {
+      await waitToast(page, 'اكتب المبلغ');
+      await settled(page);
+      check(!logged(at, 'POST', '/admin/node/s2/players/action'), c.amount + ': a call went out');
+    } else {
+      await waitToast(page, 'أُرسلت الأموال إلى الخزينة');
+      await waitLogged(at, 'POST', '/admin/node/s2/players/action', 200);
+      same(await nodePosts(calls), [['/admin/players/action', { token: 'p-away', action: 'money', amount: c.sent }]], c.amount + ' × ' + c.unit);
+    }
+    await clearToasts(page);
+  }
+});
+
+step('players: the hand-over without a spare account makes a leadership code and shows it', async ({ page }) => {
+  await openOn(page, 's2', 'players');
+  await openMenu(page, 'p-away');
+  await menuEntry(page, 'سلّم الدولة لقائد جديد');
+  check(await text(page, '#dlgTitle') === 'تسليم فرنسا لقائد جديد', 'the hand-over title');
+  check((await text(page, '#dlgText')).includes('(الحد 48 ساعة)'), 'the away limit of the reply is not shown');
+  check(await page.$eval('#handoverCode', b => b.checked), 'the code box is not ticked without a spare account');
+  const at = mark();
+  const calls = nodeMark();
+  await confirmDialog(page);
+  await page.waitForFunction(() => document.getElementById('dlgTitle').textContent === 'رمز القيادة' && !document.getElementById('dialog').hidden,
+    { timeout: WAIT_MS });
+  check(await text(page, '#takeoverCode') === 'QX7M2P', 'the code shown is not the reply\'s');
+  await waitLogged(at, 'POST', '/admin/node/s2/players/action', 200);
+  same(await nodePosts(calls), [['/admin/players/action', { token: 'p-away', action: 'takeover' }]], 'the takeover call');
+  check((await text(page, 'tr[data-token="p-away"] .state')).includes('رمز القيادة QX7M2P'), 'the table does not show the open code');
+  await press(page, '#dlgYes');
+  // With a spare account nothing is ticked, and nobody picked is refused.
+  standIn.state.players.spare = [{ token: 'p-spare', name: 'احتياط', realName: 'اسم', phone: '+966500000077' }];
+  try {
+    await openOn(page, 's2', 'players');
+    await openMenu(page, 'p-away');
+    await menuEntry(page, 'سلّم الدولة لقائد جديد');
+    check(!(await page.$eval('#handoverCode', b => b.checked)), 'the code box is ticked with a spare account');
+    await confirmDialog(page);
+    await waitToast(page, 'اختر القائد الجديد');
+    const calls2 = nodeMark();
+    await openMenu(page, 'p-away');
+    await menuEntry(page, 'سلّم الدولة لقائد جديد');
+    await choose(page, '#handoverTo', 'p-spare');
+    await confirmDialog(page);
+    await waitToast(page, 'سُلّمت الدولة لقائدها الجديد');
+    same(await nodePosts(calls2), [['/admin/players/action', { token: 'p-away', action: 'handover', to: 'p-spare' }]], 'the hand-over call');
+  } finally {
+    standIn.state.players.spare = [];
+  }
+});
+
+step('players: the builds dialog offers finishing all only for more than one, and refuses a zero percentage', async ({ page }) => {
+  const building = i => ({ name: 'مصنع ' + i, level: 2, place: 'القاهرة', left: '3 أيام', progress: 40, i });
+  const cases = [
+    { buildings: [building(0)], all: [] },
+    { buildings: [building(0), building(1)], all: ['أنهِ كل المباني (2)'] },
+  ];
+  await openOn(page, 's2', 'players');
+  for (const c of cases) {
+    standIn.state.builds = { country: 'فرنسا', buildings: c.buildings, research: [{ name: 'صواريخ', branch: 'عسكري', level: 1, progress: 5, b: 'rk' }], expansions: [] };
+    const at = mark();
+    await openMenu(page, 'p-away');
+    await menuEntry(page, 'تسريع المباني والمشاريع العظمى والأبحاث والتوسعات');
+    await waitLogged(at, 'POST', '/admin/node/s2/builds', 200);
+    const alls = await page.$$eval('#builds button', bs => bs.map(b => b.textContent).filter(t => t.startsWith('أنهِ كل')));
+    same(alls, c.all, c.buildings.length + ' buildings: the finish-all buttons');
+    await press(page, '#dlgYes');
+  }
+  // The second case is still held: finish all, then a refused zero.
+  let calls = nodeMark();
+  await openMenu(page, 'p-away');
+  await menuEntry(page, 'تسريع المباني والمشاريع العظمى والأبحاث والتوسعات');
+  await clickLabel(page, '#builds', 'أنهِ كل المباني (2)');
+  await waitToast(page, 'اكتمل');
+  await page.waitForFunction(() => !document.getElementById('dialog').hidden && document.getElementById('builds'), { timeout: WAIT_MS });
+  same((await nodePosts(calls)).filter(x => x[0] === '/admin/builds/rush'), [['/admin/builds/rush', { token: 'p-away', percent: 100, kind: 'building', all: true }]], 'finish all');
+  await clearToasts(page);
+  calls = nodeMark();
+  await page.$eval('#builds .buildrow input', i => { i.value = '0'; });
+  await clickLabel(page, '#builds .buildrow', '+ النسبة %');
+  await waitToast(page, 'اكتب نسبة أكبر من صفر');
+  await page.$eval('#builds .buildrow input', i => { i.value = '7.5'; });
+  await clickLabel(page, '#builds .buildrow', '+ النسبة %');
+  await waitToast(page, 'تقدّم البناء');
+  same(await nodePosts(calls), [['/admin/builds/rush', { token: 'p-away', percent: 7.5, kind: 'research', b: 'rk' }]], 'one row\'s rush');
+  await page.waitForFunction(() => !document.getElementById('dialog').hidden && document.getElementById('builds'), { timeout: WAIT_MS });
+  await page.setViewport({ width: 390, height: 844 });
+  await page.screenshot({ path: path.join(OUT, 'players-builds-390x844.png') });
+  await page.setViewport({ width: 1280, height: 800 });
+  await press(page, '#dlgYes');
+});
+
+step('players: the search keeps its text, focus and caret across its quiet redraws', async ({ page }) => {
+  await openOn(page, 's2', 'players');
+  const at = mark();
+  await press(page, '#playerSearch');
+  await page.keyboard.type('موقو');
+  const state = await page.evaluate(() => {
+    const s = document.getElementById('playerSearch');
+    return { value: s.value, focused: document.activeElement === s, caret: s.selectionStart,
+      rows: [...document.querySelectorAll('#players tbody tr')].map(r => r.dataset.token) };
+  });
+  same(state, { value: 'موقو', focused: true, caret: 4, rows: ['p-suspended'] }, 'after typing');
+  // A caret moved into the middle stays after what is typed there.
+  await page.$eval('#playerSearch', s => s.setSelectionRange(2, 2));
+  await page.keyboard.type(' ');
+  const middle = await page.$eval('#playerSearch', s => [s.value, s.selectionStart, document.activeElement === s]);
+  same(middle, ['مو قو', 3, true], 'typing in the middle');
+  check(since(at).length === 0, 'the search sent calls: ' + since(at).map(r => r.line).join(' | '));
+  await page.keyboard.press('Backspace');
+  await page.evaluate(() => { const s = document.getElementById('playerSearch'); s.value = 'لا أحد'; s.dispatchEvent(new Event('input')); });
+  check(await text(page, '#players') === 'لا يوجد لاعبون هنا', 'no empty text');
+});
+
+step('players: a failed read keeps the list the page showed', async ({ page }) => {
+  await openOn(page, 's2', 'players');
+  standIn.state.failPlayers = true;
+  try {
+    const at = mark();
+    await press(page, '#refresh');
+    await waitToast(page, 'قائمة اللاعبين غير متاحة');
+    await waitLogged(at, 'GET', '/admin/node/s2/players', 500);
+    await settled(page);
+    check(await page.$$eval('#players tbody tr', rs => rs.length) === 4, 'the list is gone');
+    await clickLabel(page, '#playerFilters', 'محظورون (1)');
+    check(await page.$$eval('#players tbody tr', rs => rs.length) === 1, 'the kept list no longer answers');
+  } finally {
+    standIn.state.failPlayers = false;
+  }
+});
+
+step('players on the main server: the real routes answer the page', async ({ page }) => {
+  const at = mark();
+  await openOn(page, 'main', 'players');
+  await waitLogged(at, 'GET', '/admin/players', 200);
+  await waitLogged(at, 'GET', '/admin/recoveries', 200);
+  await waitLogged(at, 'GET', '/admin/bans', 200);
+  check(await page.$$eval('#players tbody tr', rs => rs.length) === SEATED.length, 'not every seated account is listed');
+  check((await text(page, '#players')).includes(NASTY), 'the name with markup is not shown as text');
+  check(await page.evaluate(() => window.__pwned === undefined), 'a name ran as script');
+  // Gold on a real account: the reply replaces the list.
+  const seat = await page.$eval('#players tbody tr', r => r.dataset.token);
+  await press(page, 'tr[data-token="' + seat + '"] button');
+  await page.waitForSelector('#playerMenu', { visible: true });
+  await menuEntry(page, 'ذهب');
+  await setField(page, '#actionGold', '25');
+  const at2 = mark();
+  await confirmDialog(page);
+  await waitToast(page, 'تم تعديل الذهب');
+  await waitLogged(at2, 'POST', '/admin/players/action', 200);
+  await page.waitForFunction(t => { const c = document.querySelector('tr[data-token="' + t + '"] td:nth-child(6)'); return c && c.textContent === (25).toLocaleString('ar'); },
+    { timeout: WAIT_MS }, seat);
+});
+
+step('duplicates: the level follows the score, and a device ban names the managed server', async ({ page }) => {
+  await openOn(page, 's2', 'dupes');
+  await shots(page, 'dupes');
+  const levels = await page.$$eval('#dupeGroups .cardhead .pill', ps => ps.map(p => p.textContent));
+  same(levels, ['مؤكد تقريباً', 'مرجّح', 'مرجّح', 'ضعيف'], 'the levels of scores 6, 5, 4 and 3');
+  check((await text(page, '#seatLine')).endsWith('المقاعد الفارغة الآن: 3.'), 'the seat line');
+  const at = mark();
+  const calls = nodeMark();
+  await page.evaluate(() => [...document.querySelectorAll('tr[data-token="dupe-1-1"] button')].find(b => b.textContent === 'احظر').click());
+  await page.waitForFunction(() => !document.getElementById('dialog').hidden, { timeout: WAIT_MS });
+  check(await page.$eval('#actionReason', i => i.value) === 'حساب مكرر', 'the reason is not filled in');
+  await confirmDialog(page);
+  await waitToast(page, 'حُظر وأُفرغت دولته');
+  // The main server holds the bans: it is asked, and it looks the account up on s2.
+  await waitLogged(at, 'POST', '/admin/bans/add', 200);
+  const sent = seen.posts.filter(p => p.url === '/admin/bans/add').map(p => JSON.parse(p.body)).pop();
+  same(sent, { node: 's2', token: 'dupe-1-1', reason: 'حساب مكرر' }, 'the device ban');
+  same(await nodePosts(calls, '/admin/players/identity'), [['/admin/players/identity', { token: 'dupe-1-1' }]], 'the account lookup on s2');
+  await waitLogged(at, 'GET', '/admin/node/s2/dupes', 200);
+  // Lift the ban again so the list of the main server stays as it was.
+  const bans = await (await fetch(page.base + '/admin/bans', { headers: { Authorization: 'Bearer ' + TOKEN } })).json();
+  for (const b of bans.list) {
+    await fetch(page.base + '/admin/bans/remove', { method: 'POST', headers: { Authorization: 'Bearer ' + TOKEN }, body: JSON.stringify({ at: b.at }) });
+  }
+});
+
+step('money: kinds read as words or as they come, a reversed row is faded and struck through', async ({ page }) => {
+  await openOn(page, 's2', 'money');
+  await shots(page, 'money');
+  const kinds = await page.$$eval('#transfers td.kind', ts => ts.map(t => t.textContent));
+  same(kinds, ['قرض', 'tribute-x'], 'the kinds');
+  const look = await page.$$eval('#transfers tbody tr', rs => rs.map(r => {
+    const s = getComputedStyle(r);
+    return [Number(s.opacity) < 1, s.textDecorationLine.includes('line-through'), !!r.querySelector('[data-act=reverse]')];
+  }));
+  same(look, [[false, false, true], [true, true, false]], 'a live and a reversed row');
+  check((await text(page, '#transfers tbody tr:nth-child(2)')).includes('ذكاء اصطناعي'), 'a computer-run party is not named so');
+  const calls = nodeMark();
+  await press(page, '#transfers [data-act=reverse]');
+  check(await confirmDialog(page) === 'إلغاء التحويل', 'no confirmation to reverse');
+  await waitToast(page, 'أُلغي التحويل');
+  same(await nodePosts(calls), [['/admin/transfers/reverse', { i: 0, d: 30 }]], 'the reverse call');
+  // The search filters on the parties and the reason, quietly.
+  const at = mark();
+  await press(page, '#moneySearch');
+  await page.keyboard.type('فرنسا');
+  check(await page.$$eval('#transfers tbody tr', rs => rs.length) === 1, 'the search does not filter');
+  check(since(at).length === 0, 'the search sent calls');
+});
+
+step('letters: opening a thread marks it read only when it has unread letters', async ({ page }) => {
+  await openOn(page, 's2', 'inbox');
+  await shots(page, 'inbox');
+  const cases = [['EGY', false], ['IRQ', true]];
+  for (const [id, sends] of cases) {
+    const calls = nodeMark();
+    await press(page, '#threads details[data-id="' + id + '"] summary');
+    await settled(page);
+    same(await nodePosts(calls), sends ? [['/admin/owner-read', { country: id }]] : [], id + ': what opening sent');
+  }
+  const writers = await page.$$eval('#threads details[data-id="EGY"] .msg', ms => ms.map(m => [m.querySelector('.meta').textContent.split(' · ')[0], m.classList.contains('mine')]));
+  same(writers, [['لاعب السيرفر الثاني', false], ['أنت', true]], 'the writers of a thread');
+  const calls = nodeMark();
+  await clickLabel(page, '#threads details[data-id="IRQ"]', 'أرسل الرد');
+  await waitToast(page, 'اكتب الرد');
+  await page.type('#threads details[data-id="IRQ"] textarea', '  شكراً  ');
+  await clickLabel(page, '#threads details[data-id="IRQ"]', 'أرسل الرد');
+  await waitToast(page, 'أُرسل الرد');
+  await page.waitForFunction(() => { const d = document.querySelector('#threads details[data-id="IRQ"]'); return d && d.open; }, { timeout: WAIT_MS });
+  same((await nodePosts(calls)).filter(x => x[0] === '/admin/country-message'), [['/admin/country-message', { country: 'IRQ', text: 'شكراً' }]], 'the reply');
+});
+
+step('bloc chats: busier blocs first, newest message first, the opened one stays open', async ({ page }) => {
+  await openOn(page, 's2', 'blocchat');
+  same(await page.$$eval('#blocs details', ds => ds.map(d => d.dataset.id)), ['9', '4'], 'the order of the blocs');
+  await press(page, '#blocs details[data-id="9"] summary');
+  const messages = await page.$$eval('#blocs details[data-id="9"] .msg', ms => ms.map(m => [m.querySelector('.pre').textContent,
+    (m.querySelector('.quote') || {}).textContent || null]));
+  same(messages, [['رد عليها\nبسطرين', 'أول رسالة'], ['أول رسالة', null]], 'the messages');
+  check((await text(page, '#blocs details[data-id="9"] p')) === 'مصر (لاعب السيرفر الثاني)، فرنسا', 'the members');
+  const at = mark();
+  await clickLabel(page, '#view-blocchat .cardhead', 'تحديث');
+  await waitLogged(at, 'GET', '/admin/node/s2/bloc-chats', 200);
+  await settled(page);
+  same(await page.$$eval('#blocs details', ds => ds.map(d => d.open)), [true, false], 'what is open after the redraw');
+  await shots(page, 'blocchat');
+});
+
+step('bloc chats and the administration log read the managed server', async ({ page }) => {
+  const at = mark();
+  await openOn(page, 'main', 'blocchat');
+  await waitLogged(at, 'GET', '/admin/bloc-chats', 200);
+  await page.waitForSelector('#blocs');
+  await page.evaluate(() => go('ownerlog'));
+  await onView(page, 'ownerlog');
+  await waitLogged(at, 'GET', '/admin/owner-log', 200);
+  await page.waitForSelector('#ownerLog');
+  await shots(page, 'ownerlog');
+});
+
+step('notices: 400 characters, the first answering server, per-server results', async ({ page }) => {
+  await openOn(page, 'main', 'notify');
+  await page.waitForSelector('#noticeText');
+  const ticked = await page.$$eval('#noticeServers input', bs => bs.map(b => [b.value, b.checked, b.disabled]));
+  same(ticked, [['main', true, false], ['s2', false, false]], 'the first visit ticks the first answering server only');
+  const shown = await page.$$eval('#noticeHistory .msg', ms => ms.length);
+  check(shown === 80, 'the history shows ' + shown + ' notices');
+  check((await text(page, '#noticeHistory .msg .pill')).startsWith('السيرفر الثاني · الجولة 7'), 'the newest notice is not first');
+  await press(page, '#noticeText');
+  await page.keyboard.type('ب'.repeat(401));
+  check(await page.$eval('#noticeText', t => t.value.length) === 400, 'the field took more than 400 characters');
+  check(await text(page, '#noticeCount') === '(400/400)', 'the counter');
+  await setField(page, '#noticeText', '  مقاعد متاحة\nسجّل الآن  ');
+  check(await text(page, '#noticePreview') === 'مقاعد متاحة\nسجّل الآن', 'the preview is not the trimmed text');
+  await shots(page, 'notify');
+  // Both servers, s2 failing: one error toast naming it, then both results.
+  // Each choice reads every server again and redraws: the next click waits for it.
+  await press(page, '#noticeServers input[value=s2]');
+  await settled(page);
+  await press(page, '#noticeWays input[value=round]');
+  await settled(page);
+  check(await page.$eval('#noticeText', t => t.value) === '  مقاعد متاحة\nسجّل الآن  ', 'the typed text was lost in a redraw');
+  standIn.state.broadcastFails = true;
+  try {
+    const at = mark();
+    const calls = nodeMark();
+    await clearToasts(page);
+    await press(page, '#publishNotice');
+    check((await text(page, '#dlgBody')).includes('إلى: السيرفر الرئيسي، السيرفر الثاني'), 'the confirmation does not name both');
+    await confirmDialog(page);
+    await waitToast(page, /^نُشر الإشعار · /);
+    await settled(page);
+    const toasts = await page.$$eval('#toasts .toast', ts => ts.map(t => [t.className.includes('err'), t.textContent]));
+    same(toasts.filter(t => t[0]), [[true, 'السيرفر الثاني: تعذر النشر']], 'the error toasts');
+    const final = toasts.find(t => t[1].startsWith('نُشر الإشعار'))[1];
+    check(/^نُشر الإشعار · السيرفر الرئيسي: \d+ لاعب · السيرفر الثاني: تعذر \(انقطع البث\)$/.test(final), 'the final toast: ' + final);
+    await waitLogged(at, 'POST', '/admin/broadcast', 200);
+    await waitLogged(at, 'POST', '/admin/node/s2/broadcast', 500);
+    same(await nodePosts(calls, '/admin/broadcast'), [['/admin/broadcast', { text: 'مقاعد متاحة\nسجّل الآن', phone: false }]], 'what s2 was sent');
+    check(await page.$eval('#noticeText', t => t.value) === '', 'the text is not cleared');
+  } finally {
+    standIn.state.broadcastFails = false;
+  }
+  // The third way sends to every phone.
+  await press(page, '#noticeWays input[value=everyone]');
+  await settled(page);
+  await setField(page, '#noticeText', 'جولة جديدة');
+  const calls = nodeMark();
+  await clearToasts(page);
+  await press(page, '#publishNotice');
+  await confirmDialog(page);
+  await waitToast(page, /^نُشر الإشعار · /);
+  same(await nodePosts(calls, '/admin/broadcast'), [['/admin/broadcast', { text: 'جولة جديدة', everyone: true, inGame: true }]], 'the everyone body');
+});
+
+step('notices: a node\'s 403 does not sign out; with no server answering nothing can be published', async ({ base }) => {
+  const page = await newPage(base);
+  try {
+    standIn.state.noticesStatus = 403;
+    await openOn(page, 'main', 'notify');
+    await page.waitForSelector('#noticeText');
+    check(!(await page.$eval('#console', e => e.hidden)), 'a node\'s 403 signed out');
+    check((await text(page, '#view-notify')).includes('السيرفر الثاني: يبدأ السجل بعد تحديث هذا السيرفر.'), 's2 is not named as without a log');
+    standIn.state.noticesStatus = 200;
+    // A fresh page with a token nobody accepts: no server answers.
+    const other = await newPage(base);
+    try {
+      await open(other, { dravikAdmin: TOKEN, dravikNode: 'main' }, '#dash');
+      await signedIn(other);
+      await settled(other);
+      await other.evaluate(() => { localStorage.setItem('dravikAdmin', 'a-token-nobody-takes'); go('notify'); });
+      await other.waitForSelector('#noticeText');
+      same(await other.$$eval('#noticeServers input', bs => bs.map(b => [b.checked, b.disabled])), [[false, true], [false, true]], 'nothing answering, nothing ticked');
+      check((await text(other, '#noticeServers')).includes('لا يستجيب الآن'), 'no "not answering" line');
+      const at = mark();
+      await setField(other, '#noticeText', 'نص');
+      await press(other, '#publishNotice');
+      await waitToast(other, 'اختر جولة واحدة على الأقل');
+      check(!logged(at, 'POST', '/admin/broadcast') && !logged(at, 'POST', '/admin/node/s2/broadcast'), 'a notice went out');
+      check(!(await other.$eval('#console', e => e.hidden)), 'the refused reads signed out');
+    } finally {
+      await other.close();
+    }
+  } finally {
+    standIn.state.noticesStatus = 200;
+    await page.close();
+  }
+});
+
+step('announcement: read from the serving server, blank prize lines sent but not previewed', async ({ page }) => {
+  const at = mark();
+  await openOn(page, 's2', 'news');
+  await waitLogged(at, 'GET', '/api/announce', 200);
+  check(!logged(at, 'GET', '/admin/node/s2/announce'), 'the form was read through the relay');
+  await setField(page, '#newsTitle', 'جوائز الجولة');
+  await setField(page, '#newsPrizes', 'المركز الأول: 100 ذهب\n\n   \nالمركز الثاني: 50 ذهب');
+  await setField(page, '#newsBloc', '20 ذهب');
+  const prizes = await page.$$eval('#newsPreview .prize', ps => ps.map(p => p.textContent));
+  same(prizes, ['🏆 المركز الأول: 100 ذهب', '🏆 المركز الثاني: 50 ذهب', '🤝 جائزة أقوى تكتل: 20 ذهب'], 'the preview');
+  await shots(page, 'news');
+  const calls = nodeMark();
+  await press(page, '#publishNews');
+  await waitToast(page, 'نُشر الإعلان');
+  const sent = await nodePosts(calls, '/admin/announce');
+  check(sent.length === 1, 'the announcement did not go to the managed server');
+  same(sent[0][1].prizes, ['المركز الأول: 100 ذهب', '', '   ', 'المركز الثاني: 50 ذهب'], 'the prize lines sent');
+  await clickLabel(page, '#view-news', 'افتح صفحة الإشعارات');
+  await onView(page, 'notify');
+});
+
+step('market: a standard unit is ticked for sale, locked, and never sent in the additions', async ({ page }) => {
+  await openOn(page, 's2', 'market');
+  const boxes = await page.$$eval('#marketUnits tbody tr', rs => rs.map(r => {
+    const sale = r.querySelector('input.sale');
+    return [r.dataset.id, sale.checked, sale.disabled];
+  }));
+  same(boxes, [['infantry', true, true], ['tankGen4', true, false], ['bomber', false, false]], 'the sale boxes');
+  await shots(page, 'market');
+  await press(page, '#marketUnits tr[data-id=bomber] input.sale');
+  await press(page, '#marketGoods tr[data-id=gas] input.ban');
+  const calls = nodeMark();
+  await press(page, '#saveMarket');
+  await waitToast(page, 'حُفظ سوق الجولة');
+  same(await nodePosts(calls, '/admin/market'), [['/admin/market', { bans: ['oil', 'gas'], adds: ['tankGen4', 'bomber'] }]], 'the saved market');
+});
+
+step('operations: chat codes, word lists, the key file and maintenance', async ({ page }) => {
+  let at = mark();
+  await openOn(page, 'main', 'ops');
+  await waitLogged(at, 'GET', '/admin/adminchat', 200);
+  await waitLogged(at, 'GET', '/admin/badwords', 200);
+  await page.waitForFunction(() => !document.getElementById('wordsHint').textContent.includes('…'), { timeout: WAIT_MS });
+  await shots(page, 'ops');
+  // No code yet: a new one is made without asking; with one shown it asks.
+  check(await page.$eval('#chatKey', i => i.value) === '', 'the main server already has a chat code');
+  at = mark();
+  await press(page, '#newChatKey');
+  await waitToast(page, 'أُنشئ الرمز ونُسخ لكل الجولات');
+  check(await page.$eval('#dialog', d => d.hidden), 'the first code asked');
+  await waitLogged(at, 'POST', '/admin/adminchat/new', 200);
+  const key = await page.$eval('#chatKey', i => i.value);
+  check(key.length > 0, 'the new code is not shown');
+  await press(page, '#newChatKey');
+  check(await confirmDialog(page, false) === 'رمز جديد', 'a second code does not ask');
+  // Word lists split at lines, Arabic commas and commas.
+  await setField(page, '#wordsAdded', 'a، b, c');
+  await setField(page, '#wordsAllowed', '');
+  seen.posts.length = 0;
+  at = mark();
+  await press(page, '#saveWords');
+  await waitToast(page, /^حُفظت القائمة: 3 كلمة مضافة، 0 مسموحة/);
+  await waitLogged(at, 'POST', '/admin/badwords', 200);
+  same(seen.posts.filter(p => p.url === '/admin/badwords').map(p => JSON.parse(p.body)), [{ added: ['a', 'b', 'c'], allowed: [] }], 'the word lists');
+  await setField(page, '#wordsAdded', '');
+  await press(page, '#saveWords');
+  await waitToast(page, /^حُفظت القائمة: 0 كلمة مضافة/);
+  // Key files: none chosen, and one that is not JSON, send nothing.
+  const keyFile = path.join(folder, 'not-a-key.json');
+  fs.writeFileSync(keyFile, '{ "type": "service_account", ');
+  at = mark();
+  await press(page, '#uploadPushKey');
+  await waitToast(page, 'اختر ملف المفتاح أولاً');
+  await (await page.$('#pushKey')).uploadFile(keyFile);
+  await press(page, '#uploadPushKey');
+  await waitToast(page, 'الملف ليس JSON صالحاً');
+  await settled(page);
+  check(!logged(at, 'POST', '/admin/push-config'), 'a broken key file was sent');
+  await press(page, '#pushTest');
+  await waitToast(page, 'اكتب اسم اللاعب');
+});
+
+step('operations: updating a running maintenance asks the start question and sends on', async ({ page }) => {
+  standIn.state.overview.maintenance = { on: true, closed: false, until: new Date(Date.now() + 600000).toISOString(), message: 'قديم' };
+  try {
+    await openOn(page, 's2', 'ops');
+    check((await text(page, '#mntState h3')) === 'الصيانة مفعّلة', 'the banner');
+    await clickLabel(page, '#mntQuick', '30 دقيقة');
+    await setField(page, '#mntMessage', 'نعود بعد نصف ساعة');
+    const calls = nodeMark();
+    await press(page, '#mntUpdate');
+    check(await confirmDialog(page) === 'بدء الصيانة', 'the update does not ask the start question');
+    await waitToast(page, 'بدأت الصيانة');
+    same(await nodePosts(calls, '/admin/maintenance'), [['/admin/maintenance', { on: true, minutes: 30, message: 'نعود بعد نصف ساعة', closed: false }]], 'the update');
+  } finally {
+    standIn.state.overview.maintenance = { on: false };
+  }
+});
+
+step('winners and log: both read at once, the log scrolled to its end', async ({ page }) => {
+  const at = mark();
+  await openOn(page, 'main', 'history');
+  await waitLogged(at, 'GET', '/admin/history', 200);
+  await waitLogged(at, 'GET', '/admin/log', 200);
+  check(await page.$eval('#fullLog', b => b.scrollHeight <= b.clientHeight + 1 || b.scrollTop + b.clientHeight >= b.scrollHeight - 2), 'the log is not at its end');
+  await shots(page, 'history');
+});
+
+step('finishing: the stored round, the preset, the refusals and the 1200 world', async ({ page }) => {
+  // A stored round that is no longer ready: the main server's, and the pick is left as it was.
+  let at = mark();
+  await open(page, { dravikAdmin: TOKEN, dravikNode: 'main', finNode: 's3' }, '#finish');
+  await signedIn(page);
+  await page.waitForSelector('#finPills');
+  await waitLogged(at, 'GET', '/admin/finish', 200);
+  check(!logged(at, 'GET', '/admin/node/s3/finish'), 'the stale round was read');
+  check(await page.$eval('#finNode', s => s.value) === 'main', 'the picker does not show the main round');
+  check(!(await text(page, '#finPills')).includes('عالم 1200'), 'the modern world shows the 1200 pill');
+  await shots(page, 'finish-main');
+  at = mark();
+  await choose(page, '#finNode', 's2');
+  await page.waitForFunction(() => { const p = document.getElementById('finPills'); return p && p.textContent.includes('عالم 1200'); }, { timeout: WAIT_MS });
+  await waitLogged(at, 'GET', '/admin/node/s2/finish', 200);
+  check(await page.evaluate(() => localStorage.getItem('finNode')) === 's2', 'the pick is not stored');
+  check((await text(page, '#finPills')).includes('عالم 1200: لا طيران ولا صواريخ'), 'no 1200 pill');
+  await choose(page, '#armCountry', 'EGY');
+  await waitLogged(at, 'GET', '/admin/node/s2/finish/country?c=EGY', 200);
+  await settled(page);
+  const places = await page.$$eval('#armPlace option', os => os.map(o => [o.value, o.textContent, o.selected]));
+  same(places, [['0', 'القاهرة (العاصمة)', true], ['1', 'سيناء · أرض محتلة', false]], 'the places offered');
+  const units = () => page.$$eval('input.unit', is => is.map(i => [i.dataset.type, i.value]));
+  await press(page, '#armPreset');
+  await press(page, '#armTimes');
+  same(await units(), [['infantry', '500000000'], ['knight', ''], ['destroyer', '3000']], 'the preset times ten');
+  await press(page, '#armZero');
+  same(await units(), [['infantry', ''], ['knight', ''], ['destroyer', '']], 'emptied');
+  await press(page, '#armGive');
+  await waitToast(page, 'اكتب عدداً لنوع واحد على الأقل');
+  await page.$eval('input.unit[data-type=knight]', i => { i.value = '12.7'; });
+  const calls = nodeMark();
+  await press(page, '#armGive');
+  check((await text(page, '#dlgText')).includes('فرسان: '), 'the confirmation does not list the unit');
+  await confirmDialog(page);
+  await waitToast(page, /^تم: /);
+  await settled(page);
+  same(await nodePosts(calls, '/admin/finish/give'), [['/admin/finish/give', { country: 'EGY', units: { knight: 12 }, province: 0, spread: false }]], 'the giving');
+  // The attack: the armed country attacks by default; itself, and no province ticked, are refused.
+  await page.waitForSelector('#atkTarget');
+  check(await page.$eval('#atkBy', s => s.value) === 'EGY', 'the attacker is not the armed country');
+  await choose(page, '#atkTarget', 'EGY');
+  await settled(page);
+  await press(page, '#atkStart');
+  await waitToast(page, 'اختر دولة أخرى للهجوم عليها');
+  await choose(page, '#atkTarget', 'IRQ');
+  await settled(page);
+  check(await text(page, '#atkAll') === 'كل الأقاليم (3)', 'the all-provinces chip');
+  // Toasts sit over the cards' lower edge.
+  await clearToasts(page);
+  await press(page, '#atkChosen');
+  await page.waitForSelector('#atkProvinces');
+  check(await page.$$eval('#atkProvinces input', is => is.length) === 2, 'a grey province is offered');
+  await clearToasts(page);
+  await press(page, '#atkStart');
+  await waitToast(page, 'حدد إقليماً واحداً على الأقل');
+  await clearToasts(page);
+  await press(page, '#atkProvinces input[value="1"]');
+  const calls2 = nodeMark();
+  await press(page, '#atkStart');
+  check(await confirmDialog(page) === 'هجوم مصر على العراق', 'the attack confirmation');
+  await waitToast(page, 'بدأ الهجوم');
+  same(await nodePosts(calls2, '/admin/finish/attack'), [['/admin/finish/attack', { by: 'EGY', at: 'IRQ', provinces: [1], supply: true }]], 'the attack');
+  await settled(page);
+  check((await text(page, '#campaigns')).includes('القصف الصاروخي'), 'the running phase is not shown');
+  await shots(page, 'finish');
+});
+
+step('servers: linking the domain and a stored copy enable adding; a port left empty sends 22', async ({ page }) => {
+  let at = mark();
+  await openOn(page, 'main', 'servers');
+  await waitLogged(at, 'GET', '/admin/nodes', 200);
+  await page.waitForSelector('#addNode');
+  check(await page.$eval('#cfDomain', i => i.value) === '', 'the domain field is not empty before linking');
+  check(await page.$eval('#addNode', b => b.disabled), 'adding is possible before linking');
+  check(await page.$('#noBundle') !== null, 'no note about the missing copy');
+  await setField(page, '#cfDomain', ' fleet.test ');
+  await setField(page, '#cfToken', ' dns-token ');
+  at = mark();
+  await press(page, '#saveDomain');
+  await waitToast(page, 'رُبط Cloudflare');
+  await waitLogged(at, 'POST', '/admin/cloudflare', 200);
+  await page.waitForFunction(() => { const p = document.querySelector('#view-servers .cardhead .pill'); return p && p.textContent === 'fleet.test'; },
+    { timeout: WAIT_MS });
+  check(await page.$eval('#addNode', b => b.disabled), 'adding is possible without a stored copy');
+  fs.mkdirSync(path.join(folder, 'data', 'releases'), { recursive: true });
+  fs.writeFileSync(path.join(folder, 'data', 'releases', 'dravik-server.tar.gz'), 'stand-in copy');
+  await page.evaluate(() => render());
+  await page.waitForFunction(() => document.getElementById('addNode') && !document.getElementById('addNode').disabled, { timeout: WAIT_MS });
+  check(await page.$('#noBundle') === null, 'the missing-copy note stays');
+  await press(page, '#addNode');
+  await waitToast(page, 'اكتب عنوان السيرفر');
+  // s2's address: the server refuses it as added already, after the page has sent its body.
+  await setField(page, '#newIp', '10.0.0.2');
+  await setField(page, '#newPort', '');
+  await setField(page, '#newPassword', 'root-password');
+  seen.posts.length = 0;
+  at = mark();
+  await press(page, '#addNode');
+  await waitLogged(at, 'POST', '/admin/nodes/add', 400);
+  same(seen.posts.filter(p => p.url === '/admin/nodes/add').map(p => JSON.parse(p.body)),
+    [{ name: '', ip: '10.0.0.2', ssh: 22, password: 'root-password' }], 'the add body');
+  await shots(page, 'servers');
+  // Off the page: its own reads every 5 s would mix with the next step's count.
+  await page.evaluate(() => go('dash'));
+});
+
+step('servers: the page reads itself every 5 s while a node installs, and stops once left', async ({ base }) => {
+  const page = await newPage(base);
+  try {
+    await openOn(page, 'main', 'servers');
+    await page.waitForSelector('#addNode');
+    await setField(page, '#newName', 'يُكتب الآن');
+    let at = mark();
+    await advanceClock(page, 5200);
+    await waitLogged(at, 'GET', '/admin/nodes', 200);
+    await settled(page);
+    check(await page.$eval('#newName', i => i.value) === 'يُكتب الآن', 'the poll lost what was typed');
+    await page.evaluate(() => go('dash'));
+    await onView(page, 'dash');
+    await settled(page);
+    at = mark();
+    await advanceClock(page, 11000);
+    await new Promise(r => setTimeout(r, 300));
+    check(!logged(at, 'GET', '/admin/nodes'), 'the servers page still reads after it was left: ' + since(at).map(r => r.line).join(' | '));
+  } finally {
+    await page.close();
+  }
+});
+
+step('servers: a fleet reply that cannot be read leaves the page as it was', async ({ page }) => {
+  await openOn(page, 'main', 'servers');
+  await page.waitForSelector('tr[data-node=s2]');
+  const at = mark();
+  await page.evaluate(() => { localStorage.setItem('dravikAdmin', 'a-token-nobody-takes'); render(); });
+  await waitLogged(at, 'GET', '/admin/nodes', 403);
+  await settled(page);
+  check(await page.$$eval('#servers tbody tr', rs => rs.length) === 3, 'the servers table is gone');
+  check(!(await page.$eval('#console', e => e.hidden)), 'the plain fleet read signed out');
+});
+
+step('servers: removing the managed node manages the main server before the redraw', async ({ page }) => {
+  await openOn(page, 's2', 'servers');
+  await page.waitForSelector('tr[data-node=s2]');
+  const at = mark();
+  await press(page, 'tr[data-node=s2] [data-act=remove]');
+  check(await confirmDialog(page) === 'إزالة السيرفر الثاني', 'the removal confirmation');
+  await waitToast(page, 'أزيل السيرفر');
+  await waitLogged(at, 'POST', '/admin/nodes/remove', 200);
+  check(await page.evaluate(() => S.node) === 'main' && await page.evaluate(() => localStorage.getItem('dravikNode')) === 'main', 'main is not managed');
+  const order = since(at).map(r => r.method + ' ' + r.target);
+  const removed = order.indexOf('POST /admin/nodes/remove');
+  const overview = order.indexOf('GET /admin/overview', removed);
+  const redraw = order.indexOf('GET /admin/nodes', removed);
+  check(overview > removed && (redraw === -1 || redraw > overview), 'the order of calls: ' + order.join(' | '));
+  await page.waitForFunction(() => !document.querySelector('tr[data-node=s2]'), { timeout: WAIT_MS });
+});
+
 step('ending the round from the dashboard replaces the overview at once', async ({ page }) => {
   await open(page, { dravikAdmin: TOKEN, dravikNode: 'main' }, '#dash');
   await signedIn(page);
@@ -754,14 +1468,17 @@ async function main() {
     args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--no-first-run', '--lang=ar'],
   });
   const page = await newPage(base);
+  // --only <pattern> runs the steps whose names match, for working on one page.
+  const only = args.only ? new RegExp(args.only) : null;
   for (const [name, fn] of steps) {
+    if (only && !only.test(name)) continue;
     const started = Date.now();
     try {
       await fn({ base, page });
       console.log('ok   ' + name + ' (' + (Date.now() - started) + ' ms)');
     } catch (e) {
       failures.push(name + ': ' + e.message);
-      console.log('FAIL ' + name + ': ' + e.message);
+      console.log('FAIL ' + name + ': ' + e.message + (process.env.DRAVIK_TRACE ? '\n' + e.stack : ''));
     }
   }
   const violations = await page.evaluate(() => window.__violations || []);
