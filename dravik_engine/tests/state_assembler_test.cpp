@@ -432,6 +432,9 @@ TEST(PrivateParts, AMinesTextsFromTheMemoFollowEveryChange) {
       {"two letters under one id", [&] { letters.push_back(withText(901, "ثالثة")); }},
       {"a letter without its id", [&] { letters.back().as_object().erase("id"); }},
       {"the first letter gone", [&] { letters.erase(letters.end() - 3); }},
+      {"an id below the last one", [&] { letters.push_back(withText(7, "رابعة")); }},
+      {"the letters reversed", [&] { std::reverse(letters.begin(), letters.end()); }},
+      {"one reversed letter's text edited", [&] { letters.front().as_object()["x"] = "خامسة"; }},
   };
   MineMemo memo;
   const json::array notices;
