@@ -23,15 +23,22 @@ const json::value* StateEdits::keep(json::object& root, std::string_view top, st
   return hold(root.at(top).as_object().if_contains(key), Kept{std::string(top), {}, std::string(key)});
 }
 
+const json::value* StateEdits::keep(json::object& root, std::string_view top, std::size_t index, std::string_view key) {
+  return hold(root.at(top).as_array().at(index).as_object().if_contains(key),
+              Kept{std::string(top), index, std::string(key)});
+}
+
 void StateEdits::undo(json::object& root) {
   for (auto k = kept_.rbegin(); k != kept_.rend(); ++k) {
     json::object* map = &root;
     std::string_view key = k->top;
-    if (k->index) {
+    if (k->index && k->key) {
+      map = &root.at(k->top).as_array().at(*k->index).as_object();
+      key = *k->key;
+    } else if (k->index) {
       root.at(k->top).as_array().at(*k->index) = std::move(*k->old);
       continue;
-    }
-    if (k->key) {
+    } else if (k->key) {
       map = &root.at(k->top).as_object();
       key = *k->key;
     }

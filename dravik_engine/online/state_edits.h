@@ -24,6 +24,8 @@ class StateEdits {
   const json::value* keep(json::object& root, std::string_view top, std::size_t index);
   /// The same for the key of the map root[top], which must be a map.
   const json::value* keep(json::object& root, std::string_view top, std::string_view key);
+  /// The same for the key of the map at entry index of the list root[top].
+  const json::value* keep(json::object& root, std::string_view top, std::size_t index, std::string_view key);
 
   /// Puts back everything kept, newest first, and forgets it.
   void undo(json::object& root);

@@ -226,7 +226,9 @@ TEST(StateAssembler, LaysThePrivatePartOverTheWorldAndTakesItOffAgain) {
   ASSERT_NE(out, nullptr);
   const json::object& next = out->at("state").as_object();
   const json::object world6 = worldAt(6);
-  for (std::string_view key : {"countries", "treaties", "blog", "armies"}) EXPECT_EQ(next.at(key), world6.at(key)) << key;
+  // Taken off, the held world writes as it came, its keys in their order.
+  for (std::string_view key : {"countries", "treaties", "blog", "armies"})
+    EXPECT_EQ(writeJson(next.at(key)), writeJson(world6.at(key))) << key;
   EXPECT_EQ(next.at("stats"), parseJson(R"({"gold":1,"t:won:1":2})")) << "the tally of player 1's part";
   EXPECT_EQ(out->at("round"), parseJson(R"({"id":2})"));
 }
