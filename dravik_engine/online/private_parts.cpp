@@ -36,24 +36,6 @@ int ppCountryAt(const json::value* v, std::size_t countries) {
   return -1;
 }
 
-// A key looked for in record after record of one list: such records hold
-// their keys in one order, so it is tried first where it was last found,
-// which spares a lookup by hash.
-struct PpKey {
-  std::string_view key;
-  std::size_t at = 0;
-  const json::value* in(const json::object& record) {
-    if (at < record.size() && record.begin()[at].key() == key) return &record.begin()[at].value();
-    const auto it = record.find(key);
-    if (it == record.end()) return nullptr;
-    at = static_cast<std::size_t>(it - record.begin());
-    return &it->value();
-  }
-};
-
-int ppField(const json::value& record, PpKey& key, std::size_t countries) {
-  return record.is_object() ? ppCountryAt(key.in(record.get_object()), countries) : -1;
-}
 
 // The player a "t:" counter belongs to: the decimal after its last colon.
 int ppTallyOwner(std::string_view key, std::size_t countries) {
@@ -89,6 +71,25 @@ inline bool ppSameBytes(std::string_view a, std::string_view b) {
   for (std::size_t i = 0; i < a.size(); ++i)
     if (a[i] != b[i]) return false;
   return true;
+}
+
+// A key looked for in record after record of one list: such records hold
+// their keys in one order, so it is tried first where it was last found,
+// which spares a lookup by hash.
+struct PpKey {
+  std::string_view key;
+  std::size_t at = 0;
+  const json::value* in(const json::object& record) {
+    if (at < record.size() && ppSameBytes(record.begin()[at].key(), key)) return &record.begin()[at].value();
+    const auto it = record.find(key);
+    if (it == record.end()) return nullptr;
+    at = static_cast<std::size_t>(it - record.begin());
+    return &it->value();
+  }
+};
+
+int ppField(const json::value& record, PpKey& key, std::size_t countries) {
+  return record.is_object() ? ppCountryAt(key.in(record.get_object()), countries) : -1;
 }
 
 // Two scalars of one kind.
@@ -427,8 +428,8 @@ const std::vector<const std::string*>& PrivateParts::letterTexts() const {
     }
     if (memo_) {
       // By id, the first of an id given twice kept.
-      std::stable_sort(keptIds.begin(), keptIds.end(),
-                       [](const auto& x, const auto& y) { return x.first < y.first; });
+      const auto byId = [](const auto& x, const auto& y) { return x.first < y.first; };
+      if (!std::is_sorted(keptIds.begin(), keptIds.end(), byId)) std::stable_sort(keptIds.begin(), keptIds.end(), byId);
       keptIds.erase(std::unique(keptIds.begin(), keptIds.end(),
                                 [](const auto& x, const auto& y) { return x.first == y.first; }),
                     keptIds.end());
