@@ -40,13 +40,15 @@ struct AssemblerRecord {
   const json::value* value;
   json::value* movable = nullptr;  // set for the private part's records
   double order = 0;                // its key, read once
+  json::value* home = nullptr;     // a held world's record lent to the merge, to go back
 };
 
 // The records of both lists in one list ordered by key, equal keys in list
 // order; the held world's records come first. Each list is almost always in
 // order already: then the two are merged, which orders them as the sort does.
 json::array assemblerMerged(std::vector<AssemblerRecord> records, std::size_t fromWorld, std::string_view key,
-                            const json::storage_ptr& sp) {
+                            const json::storage_ptr& sp,
+                            std::vector<std::pair<json::value*, std::size_t>>* lent = nullptr) {
   bool sorted = true;
   for (std::size_t i = 0; i < records.size(); ++i) {
     AssemblerRecord& r = records[i];
@@ -65,7 +67,10 @@ json::array assemblerMerged(std::vector<AssemblerRecord> records, std::size_t fr
   json::array out(sp);
   out.reserve(records.size());
   for (const AssemblerRecord& r : records) {
-    if (r.movable) {
+    if (r.home) {
+      lent->emplace_back(r.home, out.size());
+      out.emplace_back(std::move(*r.home));
+    } else if (r.movable) {
       out.emplace_back(std::move(*r.movable));
     } else {
       out.emplace_back(*r.value);
@@ -92,6 +97,11 @@ StateAssembler::StateAssembler() {
 }
 
 void StateAssembler::takeOff() {
+  if (!lent_.empty()) {
+    json::array& letters = out_.at("state").at("messages").get_array();
+    for (const auto& [home, at] : lent_) *home = std::move(letters[at]);
+    lent_.clear();
+  }
   if (!edits_.empty()) edits_.undo(out_.at("state").get_object());
 }
 
@@ -104,6 +114,7 @@ const json::object* StateAssembler::add(json::object message) {
     json::value* state = message.if_contains("state");
     if (!state || !state->is_object()) throw JsonFormatError("state", "is not a map");
     edits_.clear();
+    lent_.clear();
     // Assigned across memories the tree is copied to the heap; a decoded frame is there already.
     out_["state"] = std::move(*state);
     json::value* round = message.if_contains("round");
@@ -236,17 +247,21 @@ const json::object* StateAssembler::assemble() {
   }
 
   {
-    const json::value* old = edits_.keep(state, "messages");
+    // The held world's letters are lent to the state's list and go back on
+    // takeOff: the public forum and hall are hundreds of letters to copy.
+    json::value* old = edits_.keep(state, "messages");
     std::vector<AssemblerRecord> letters;
-    const json::array& world = assemblerList(old);
+    json::array* held = old && old->is_array() ? &old->get_array() : nullptr;
+    const json::array& world = held ? *held : assemblerList(nullptr);
     json::value* own = bodyValue("messages");
     if (own && !own->is_array()) own = nullptr;
     letters.reserve(world.size() + (own ? own->get_array().size() : 0));
-    for (const json::value& m : world) letters.push_back({&m});
+    if (held)
+      for (json::value& m : *held) letters.push_back({&m, nullptr, 0, &m});
     const std::size_t fromWorld = letters.size();
     if (own)
       for (json::value& m : own->get_array()) letters.push_back({&m, &m});
-    state["messages"] = assemblerMerged(std::move(letters), fromWorld, "id", sp);
+    state["messages"] = assemblerMerged(std::move(letters), fromWorld, "id", sp, &lent_);
   }
 
   if (const json::value* forces = bodyValue("forces"); forces && forces->is_object())

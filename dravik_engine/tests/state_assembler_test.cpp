@@ -231,6 +231,19 @@ TEST(StateAssembler, LaysThePrivatePartOverTheWorldAndTakesItOffAgain) {
     EXPECT_EQ(writeJson(next.at(key)), writeJson(world6.at(key))) << key;
   EXPECT_EQ(next.at("stats"), parseJson(R"({"gold":1,"t:won:1":2})")) << "the tally of player 1's part";
   EXPECT_EQ(out->at("round"), parseJson(R"({"id":2})"));
+
+  // The world's own letters, laid out beside the player's, are back in the
+  // held world when the next delta edits them.
+  json::object world7 = worldAt(6);
+  json::array& forum = world7["messages"].as_array();
+  forum[0].as_object()["x"] = "معدّلة";
+  forum.push_back(parseJson(R"({"id":6,"f":1,"to":-1})"));
+  ASSERT_EQ(assembler.add(mineMessage(7)), nullptr);
+  out = assembler.add(wdMessage(6, 7, {jsonDiff(worldAt(6), world7)}));
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(writeJson(out->at("state").at("messages")),
+            R"([{"id":1,"f":0,"to":-1,"x":"معدّلة"},{"id":2,"f":1,"to":0},{"id":3,"f":0,"to":1},)"
+            R"({"id":4,"f":1,"to":-4},{"id":6,"f":1,"to":-1}])");
 }
 
 TEST(StateMessages, FramesRoundTripWithNumbersKeptApart) {
