@@ -301,6 +301,37 @@ void _applyDelta(json::value& target, const json::value& delta) {
   }
 }
 
+// The same for a delta given up by its caller: its values move into the
+// target (a move across two storages copies).
+void _applyOwnedDelta(json::value& target, json::value& delta) {
+  json::object& d = delta.get_object();
+  if (json::value* whole = d.if_contains("=")) {
+    target = std::move(*whole);
+    return;
+  }
+  if (json::value* m = d.if_contains("m")) {
+    if (!target.is_object()) target.emplace_object();
+    json::object& map = target.get_object();
+    for (auto& kv : m->get_object()) _applyOwnedDelta(map[kv.key()], kv.value());
+    if (const json::value* x = d.if_contains("x"); x && x->is_array())
+      for (const json::value& key : x->get_array()) map.stable_erase(key.get_string());
+    return;
+  }
+  json::object& l = d.at("l").get_object();
+  const json::value& n = l.at("n");
+  const std::size_t length = n.is_double()  ? static_cast<std::size_t>(n.get_double())
+                             : n.is_int64() ? static_cast<std::size_t>(n.get_int64())
+                                            : static_cast<std::size_t>(n.get_uint64());
+  if (!target.is_array()) target.emplace_array();
+  json::array& list = target.get_array();
+  list.resize(length);
+  for (auto& kv : l.at("i").get_object()) {
+    std::size_t j = 0;
+    for (char c : kv.key()) j = j * 10 + static_cast<std::size_t>(c - '0');
+    _applyOwnedDelta(list[j], kv.value());
+  }
+}
+
 }  // namespace
 
 json::value jsonDiff(const json::value& old, const json::value& now) { return _diff(old, now, 1); }
@@ -314,6 +345,12 @@ void jsonPatch(json::value& value, const json::value& delta) {
   const DeltaSpot root;
   _checkDelta(&value, delta, 1, root);
   _applyDelta(value, delta);
+}
+
+void jsonPatch(json::value& value, json::value&& delta) {
+  const DeltaSpot root;
+  _checkDelta(&value, delta, 1, root);
+  _applyOwnedDelta(value, delta);
 }
 
 json::value jsonCopy(const json::value& value) { return json::value(value, jsonStorage()); }

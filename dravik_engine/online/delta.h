@@ -49,6 +49,10 @@ json::value jsonDiff(const json::object& old, const json::object& now);
 /// keep or drop old entries and add at most one entry per index it sets. The
 /// delta must not be a part of value.
 void jsonPatch(json::value& value, const json::value& delta);
+/// The same with a delta the caller gives up: where the two share a storage
+/// its values move into value instead of being copied. On a JsonDeltaError
+/// both are as they were; else the delta is left in pieces.
+void jsonPatch(json::value& value, json::value&& delta);
 
 /// A deep copy in the thread's JSON storage: changes to either side never
 /// reach the other.

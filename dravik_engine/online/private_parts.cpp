@@ -4,9 +4,12 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "model/json_out.h"
 #include "online/state_cut.h"
@@ -33,9 +36,6 @@ int ppCountryAt(const json::value* v, std::size_t countries) {
   return -1;
 }
 
-int ppField(const json::value& record, std::string_view key, std::size_t countries) {
-  return record.is_object() ? ppCountryAt(record.get_object().if_contains(key), countries) : -1;
-}
 
 // The player a "t:" counter belongs to: the decimal after its last colon.
 int ppTallyOwner(std::string_view key, std::size_t countries) {
@@ -62,14 +62,39 @@ void ppList(JsonText& t, std::string_view key, const std::vector<const json::val
   t.put(']');
 }
 
-// Whether two values write the same text: the same kinds throughout, reals
-// alike to the bit (0.0 and -0.0 are written apart) and the keys of maps in
-// the same order.
-bool ppSameRecord(const json::value& a, const json::value& b) {
-  if (a.kind() != b.kind()) return false;
+// Keys and short texts, compared in place: a history entry or a letter is
+// mostly keys of a few letters, for which a call to memcmp costs more than the
+// comparison.
+inline bool ppSameBytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() > 16) return std::memcmp(a.data(), b.data(), a.size()) == 0;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// A key looked for in record after record of one list: such records hold
+// their keys in one order, so it is tried first where it was last found,
+// which spares a lookup by hash.
+struct PpKey {
+  std::string_view key;
+  std::size_t at = 0;
+  const json::value* in(const json::object& record) {
+    if (at < record.size() && ppSameBytes(record.begin()[at].key(), key)) return &record.begin()[at].value();
+    const auto it = record.find(key);
+    if (it == record.end()) return nullptr;
+    at = static_cast<std::size_t>(it - record.begin());
+    return &it->value();
+  }
+};
+
+int ppField(const json::value& record, PpKey& key, std::size_t countries) {
+  return record.is_object() ? ppCountryAt(key.in(record.get_object()), countries) : -1;
+}
+
+// Two scalars of one kind.
+inline bool ppSameScalar(const json::value& a, const json::value& b) {
   switch (a.kind()) {
-    case json::kind::null:
-      return true;
     case json::kind::bool_:
       return a.get_bool() == b.get_bool();
     case json::kind::int64:
@@ -79,26 +104,40 @@ bool ppSameRecord(const json::value& a, const json::value& b) {
     case json::kind::double_:
       return std::bit_cast<std::uint64_t>(a.get_double()) == std::bit_cast<std::uint64_t>(b.get_double());
     case json::kind::string:
-      return a.get_string() == b.get_string();
-    case json::kind::array: {
-      const json::array& x = a.get_array();
-      const json::array& y = b.get_array();
-      if (x.size() != y.size()) return false;
-      for (std::size_t i = 0; i < x.size(); ++i)
-        if (!ppSameRecord(x[i], y[i])) return false;
-      return true;
-    }
-    case json::kind::object: {
-      const json::object& x = a.get_object();
-      const json::object& y = b.get_object();
-      if (x.size() != y.size()) return false;
-      for (auto i = x.begin(), j = y.begin(); i != x.end(); ++i, ++j)
-        if (i->key() != j->key() || !ppSameRecord(i->value(), j->value())) return false;
-      return true;
-    }
+      return ppSameBytes(a.get_string(), b.get_string());
+    default:
+      return true;  // null
   }
-  return false;
 }
+
+// Two values of one kind; scalars (nearly every field) compared in the loop
+// over their list or map, without a call.
+bool ppSameOfKind(const json::value& a, const json::value& b) {
+  const auto same = [](const json::value& x, const json::value& y) {
+    if (x.kind() != y.kind()) return false;
+    return x.is_structured() ? ppSameOfKind(x, y) : ppSameScalar(x, y);
+  };
+  if (a.is_array()) {
+    const json::array& x = a.get_array();
+    const json::array& y = b.get_array();
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i)
+      if (!same(x[i], y[i])) return false;
+    return true;
+  }
+  if (!a.is_object()) return ppSameScalar(a, b);
+  const json::object& x = a.get_object();
+  const json::object& y = b.get_object();
+  if (x.size() != y.size()) return false;
+  for (auto i = x.begin(), j = y.begin(); i != x.end(); ++i, ++j)
+    if (!ppSameBytes(i->key(), j->key()) || !same(i->value(), j->value())) return false;
+  return true;
+}
+
+// Whether two values write the same text: the same kinds throughout, reals
+// alike to the bit (0.0 and -0.0 are written apart) and the keys of maps in
+// the same order.
+bool ppSameRecord(const json::value& a, const json::value& b) { return a.kind() == b.kind() && ppSameOfKind(a, b); }
 
 json::array ppArray(const std::vector<const json::value*>& records) {
   json::array out(jsonStorage());
@@ -132,18 +171,24 @@ PrivateParts::PrivateParts(const json::object& full, MineMemo* memo) : full_(ful
     if (a >= 0) (own_[static_cast<std::size_t>(a)].*list).push_back(&r);
     if (b >= 0 && b != a) (own_[static_cast<std::size_t>(b)].*list).push_back(&r);
   };
-  for (const json::value& p : proposals) give(&Own::proposals, p, ppField(p, "to", n), ppField(p, "f", n));
-  for (const json::value& p : pending) give(&Own::pending, p, ppField(p, "c", n));
-  for (const json::value& i : intel) give(&Own::intel, i, ppField(i, "o", n));
+  // Two fields naming countries, each read with its own hint.
+  const auto each = [&](const json::array& list, Records Own::*into, std::string_view a, std::string_view b = {}) {
+    PpKey first{a}, second{b};
+    for (const json::value& r : list) give(into, r, ppField(r, first, n), b.empty() ? -1 : ppField(r, second, n));
+  };
+  each(proposals, &Own::proposals, "to", "f");
+  each(pending, &Own::pending, "c");
+  each(intel, &Own::intel, "o");
   for (std::size_t l = 0; l < 4; ++l) {
     bool rising = true;
     std::int64_t last = 0;
     bool any = false;
+    PpKey ownerKey{"o"}, idKey{"id"};
     for (const json::value& r : pwList(full, kPpForceLists[l])) {
-      const int owner = ppField(r, "o", n);
+      const int owner = ppField(r, ownerKey, n);
       if (owner < 0) continue;
       own_[static_cast<std::size_t>(owner)].forces[l].push_back(&r);
-      const json::value* id = r.get_object().if_contains("id");
+      const json::value* id = idKey.in(r.get_object());
       if (!id) continue;  // left out of "forces"
       if (!id->is_int64() || (any && id->get_int64() <= last)) rising = false;
       if (id->is_int64()) last = id->get_int64();
@@ -151,35 +196,55 @@ PrivateParts::PrivateParts(const json::object& full, MineMemo* memo) : full_(ful
     }
     risingIds_[l] = rising;
   }
-  for (const json::value& b : pwList(full, "battles")) give(&Own::battles, b, ppField(b, "a", n), ppField(b, "d", n));
-  for (const json::value& m : pwList(full, "mops")) give(&Own::mops, m, ppField(m, "o", n));
-  for (const json::value& b : pwList(full, "blog")) give(&Own::blog, b, ppField(b, "a", n), ppField(b, "f", n));
-  for (const json::value& a : pwList(full, "amail")) give(&Own::amail, a, ppField(a, "to", n));
-  for (const json::value& f : pwList(full, "fut")) give(&Own::fut, f, ppField(f, "c", n));
+  each(pwList(full, "battles"), &Own::battles, "a", "d");
+  each(pwList(full, "mops"), &Own::mops, "o");
+  each(pwList(full, "blog"), &Own::blog, "a", "f");
+  each(pwList(full, "amail"), &Own::amail, "to");
+  each(pwList(full, "fut"), &Own::fut, "c");
+  PpKey treatyA{"a"}, treatyB{"b"};
   for (const json::value& t : pwList(full, "treaties"))
-    if (pwSecretTreaty(t)) give(&Own::streaty, t, ppField(t, "a", n), ppField(t, "b", n));
+    if (pwSecretTreaty(t)) give(&Own::streaty, t, ppField(t, treatyA, n), ppField(t, treatyB, n));
 
   // Letters: to the country, from it, and on the channels of its blocs; the
-  // forum and the hall are public.
+  // forum and the hall are public. A channel letter names its bloc by id:
+  // text ids (all the game writes) are looked up, any other id walks the blocs.
+  std::map<std::string_view, std::vector<std::size_t>, std::less<>> blocsByText;
+  for (std::size_t b = 0; b < blocs.size(); ++b)
+    if (const json::value* id = blocs[b].get_object().if_contains("id"); id && id->is_string())
+      blocsByText[id->get_string()].push_back(b);
   std::vector<int> readers;
+  std::vector<std::size_t> seen(n, 0);  // the letter a country was last given, plus one
+  std::size_t stamp = 0;
+  const auto readBloc = [&](const json::value& bloc, const auto& read) {
+    for (const json::value& member : bloc.get_object().at("m").get_array()) read(ppCountryAt(&member, n));
+  };
+  PpKey toKey{"to"}, fromKey{"f"}, blocKey{"bl"};
   for (const json::value& m : pwList(full, "messages")) {
     if (!m.is_object()) continue;
     const json::object& letter = m.get_object();
-    const json::value* to = letter.if_contains("to");
+    const json::value* to = toKey.in(letter);
     if (pwPublicTo(to)) continue;
     readers.clear();
+    ++stamp;
     const auto read = [&](int c) {
-      if (c >= 0 && std::find(readers.begin(), readers.end(), c) == readers.end()) readers.push_back(c);
+      if (c < 0 || seen[static_cast<std::size_t>(c)] == stamp) return;
+      seen[static_cast<std::size_t>(c)] = stamp;
+      readers.push_back(c);
     };
     read(ppCountryAt(to, n));
-    read(ppField(m, "f", n));
-    const json::value* bl = letter.if_contains("bl");
-    if (bl && pwIs(to, -3))
-      for (const json::value& bloc : blocs) {
-        const json::value* id = bloc.get_object().if_contains("id");
-        if (!id || !pwSameId(*id, *bl)) continue;
-        for (const json::value& member : bloc.get_object().at("m").get_array()) read(ppCountryAt(&member, n));
+    read(ppField(m, fromKey, n));
+    const json::value* bl = blocKey.in(letter);
+    if (bl && pwIs(to, -3)) {
+      if (bl->is_string()) {
+        if (const auto hit = blocsByText.find(std::string_view(bl->get_string())); hit != blocsByText.end())
+          for (const std::size_t b : hit->second) readBloc(blocs[b], read);
+      } else {
+        for (const json::value& bloc : blocs) {
+          const json::value* id = bloc.get_object().if_contains("id");
+          if (id && pwSameId(*id, *bl)) readBloc(bloc, read);
+        }
       }
+    }
     for (const int c : readers) own_[static_cast<std::size_t>(c)].letters.push_back(&m);
   }
 
@@ -240,9 +305,11 @@ void PrivateParts::forcesText(JsonText& t, const Own& own) const {
     t.key(kPpForceLists[l]);
     t.put('{');
     bool firstRecord = true;
+    PpKey idKey{"id"};
+    PpKey hidden[3] = {{kHidden[l][0]}, {kHidden[l][1]}, {kHidden[l][2]}};
     for (const json::value* r : own.forces[l]) {
       const json::object& record = r->get_object();
-      const json::value* id = record.if_contains("id");
+      const json::value* id = idKey.in(record);
       if (!id) continue;
       if (!firstRecord) t.put(',');
       firstRecord = false;
@@ -252,7 +319,7 @@ void PrivateParts::forcesText(JsonText& t, const Own& own) const {
       t.put('{');
       bool firstField = true;
       for (std::size_t f = 0; f < kHiddenCount[l]; ++f) {
-        const json::value* v = record.if_contains(kHidden[l][f]);
+        const json::value* v = hidden[f].in(record);
         if (!v || v->is_null()) continue;
         if (!firstField) t.put(',');
         firstField = false;
@@ -306,14 +373,33 @@ const std::vector<const std::string*>& PrivateParts::letterTexts() const {
       for (const json::value* m : own.letters) isPrivate[static_cast<std::size_t>(m - letters.data())] = true;
     letterText_.assign(letters.size(), nullptr);
     letterTexts_.resize(letters.size());
-    std::unordered_map<std::int64_t, MineMemo::Entry> kept;  // the memo's letters for the next day
+    PpKey idKey{"id"};
+    const auto wholeId = [&](std::size_t i) -> const json::value* {
+      const json::value* id = idKey.in(letters[i].get_object());
+      return id && id->is_int64() ? id : nullptr;
+    };
+    // The memo's letters for the next day, in today's order; reserved whole,
+    // so the texts handed out stay where they are.
+    std::vector<MineMemo::Entry> kept;
+    std::vector<std::pair<std::int64_t, std::size_t>> keptIds;
+    if (memo_) {
+      std::size_t count = 0;
+      for (std::size_t i = 0; i < letters.size(); ++i) count += isPrivate[i] && wholeId(i);
+      kept.reserve(count);
+      keptIds.reserve(count);
+    }
+    std::vector<MineMemo::Entry>* last = memo_ ? &memo_->letters_ : nullptr;
+    const std::vector<std::pair<std::int64_t, std::size_t>>* lastIds = memo_ ? &memo_->letterIds_ : nullptr;
+    std::vector<bool> taken(last ? last->size() : 0, false);
+    // Yesterday's ids are sorted and today's mostly rise: the next one is tried first.
+    std::size_t cursor = 0;
     std::string scratch;
     for (std::size_t i = 0; i < letters.size(); ++i) {
       if (!isPrivate[i]) continue;
       const json::value& letter = letters[i];
-      const json::value* id = letter.get_object().if_contains("id");
-      // A letter without a whole-number id, or whose id came before today, is written here alone.
-      if (!memo_ || !id || !id->is_int64() || kept.contains(id->get_int64())) {
+      const json::value* id = memo_ ? wholeId(i) : nullptr;
+      // A letter without a whole-number id is written here alone.
+      if (!id) {
         JsonText t(letterTexts_[i], 512);
         t.value(letter);
         t.finish();
@@ -321,18 +407,35 @@ const std::vector<const std::string*>& PrivateParts::letterTexts() const {
         continue;
       }
       const std::int64_t key = id->get_int64();
-      auto last = memo_->letters_.find(key);
-      if (last == memo_->letters_.end() || !ppSameRecord(last->second.record, letter)) {
+      if (cursor >= lastIds->size() || (*lastIds)[cursor].first != key)
+        cursor = static_cast<std::size_t>(
+            std::lower_bound(lastIds->begin(), lastIds->end(), std::pair<std::int64_t, std::size_t>(key, 0)) -
+            lastIds->begin());
+      const bool found = cursor < lastIds->size() && (*lastIds)[cursor].first == key;
+      const std::size_t at = found ? (*lastIds)[cursor].second : 0;
+      if (found && !taken[at] && ppSameRecord((*last)[at].record, letter)) {
+        kept.push_back(std::move((*last)[at]));
+        taken[at] = true;
+      } else {
         JsonText t(scratch, 512);
         t.value(letter);
         t.finish();
-        letterText_[i] = &kept.emplace(key, MineMemo::Entry{json::value(letter, json::storage_ptr()), scratch})
-                              .first->second.text;
-      } else {
-        letterText_[i] = &kept.emplace(key, std::move(last->second)).first->second.text;
+        kept.push_back(MineMemo::Entry{json::value(letter, json::storage_ptr()), scratch});
       }
+      if (found) ++cursor;
+      keptIds.emplace_back(key, kept.size() - 1);
+      letterText_[i] = &kept.back().text;
     }
-    if (memo_) memo_->letters_ = std::move(kept);
+    if (memo_) {
+      // By id, the first of an id given twice kept.
+      const auto byId = [](const auto& x, const auto& y) { return x.first < y.first; };
+      if (!std::is_sorted(keptIds.begin(), keptIds.end(), byId)) std::stable_sort(keptIds.begin(), keptIds.end(), byId);
+      keptIds.erase(std::unique(keptIds.begin(), keptIds.end(),
+                                [](const auto& x, const auto& y) { return x.first == y.first; }),
+                    keptIds.end());
+      memo_->letters_ = std::move(kept);  // the buffer moves whole: the texts stay put
+      memo_->letterIds_ = std::move(keptIds);
+    }
   });
   return letterText_;
 }

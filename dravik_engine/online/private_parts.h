@@ -15,7 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/json_util.h"
@@ -52,7 +52,8 @@ class MineMemo {
 
   std::mutex sizing_;
   std::vector<std::unique_ptr<Country>> countries_;
-  std::unordered_map<std::int64_t, Entry> letters_;  // by the letter's id
+  std::vector<Entry> letters_;  // the private letters with whole-number ids, as last met
+  std::vector<std::pair<std::int64_t, std::size_t>> letterIds_;  // their places by id, sorted, each id once
 };
 
 class PrivateParts {

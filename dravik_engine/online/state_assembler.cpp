@@ -39,17 +39,38 @@ double assemblerOrder(const json::value& record, std::string_view key) {
 struct AssemblerRecord {
   const json::value* value;
   json::value* movable = nullptr;  // set for the private part's records
+  double order = 0;                // its key, read once
+  json::value* home = nullptr;     // a held world's record lent to the merge, to go back
 };
 
-// The records of both lists in one list ordered by key, equal keys in list order.
-json::array assemblerMerged(std::vector<AssemblerRecord> records, std::string_view key, const json::storage_ptr& sp) {
-  std::stable_sort(records.begin(), records.end(), [&](const AssemblerRecord& a, const AssemblerRecord& b) {
-    return assemblerOrder(*a.value, key) < assemblerOrder(*b.value, key);
-  });
+// The records of both lists in one list ordered by key, equal keys in list
+// order; the held world's records come first. Each list is almost always in
+// order already: then the two are merged, which orders them as the sort does.
+json::array assemblerMerged(std::vector<AssemblerRecord> records, std::size_t fromWorld, std::string_view key,
+                            const json::storage_ptr& sp,
+                            std::vector<std::pair<json::value*, std::size_t>>* lent = nullptr) {
+  bool sorted = true;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    AssemblerRecord& r = records[i];
+    r.order = assemblerOrder(*r.value, key);
+    if (std::isnan(r.order) || (i && i != fromWorld && r.order < records[i - 1].order)) sorted = false;
+  }
+  const auto before = [](const AssemblerRecord& a, const AssemblerRecord& b) { return a.order < b.order; };
+  if (sorted) {
+    std::vector<AssemblerRecord> merged(records.size());
+    std::merge(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(fromWorld),
+               records.begin() + static_cast<std::ptrdiff_t>(fromWorld), records.end(), merged.begin(), before);
+    records = std::move(merged);
+  } else {
+    std::stable_sort(records.begin(), records.end(), before);
+  }
   json::array out(sp);
   out.reserve(records.size());
   for (const AssemblerRecord& r : records) {
-    if (r.movable) {
+    if (r.home) {
+      lent->emplace_back(r.home, out.size());
+      out.emplace_back(std::move(*r.home));
+    } else if (r.movable) {
       out.emplace_back(std::move(*r.movable));
     } else {
       out.emplace_back(*r.value);
@@ -76,6 +97,11 @@ StateAssembler::StateAssembler() {
 }
 
 void StateAssembler::takeOff() {
+  if (!lent_.empty()) {
+    json::array& letters = out_.at("state").at("messages").get_array();
+    for (const auto& [home, at] : lent_) *home = std::move(letters[at]);
+    lent_.clear();
+  }
   if (!edits_.empty()) edits_.undo(out_.at("state").get_object());
 }
 
@@ -88,6 +114,7 @@ const json::object* StateAssembler::add(json::object message) {
     json::value* state = message.if_contains("state");
     if (!state || !state->is_object()) throw JsonFormatError("state", "is not a map");
     edits_.clear();
+    lent_.clear();
     // Assigned across memories the tree is copied to the heap; a decoded frame is there already.
     out_["state"] = std::move(*state);
     json::value* round = message.if_contains("round");
@@ -106,9 +133,9 @@ const json::object* StateAssembler::add(json::object message) {
         gap_ = true;
         return nullptr;
       }
-      const json::value* p = message.if_contains("p");
+      json::value* p = message.if_contains("p");
       if (!p || !p->is_array()) throw JsonFormatError("p", "is not a list");
-      const json::array& patches = p->get_array();
+      json::array& patches = p->get_array();
       for (const json::value& d : patches) {
         const json::value* whole = d.is_object() ? d.get_object().if_contains("=") : nullptr;
         if (whole && !whole->is_object())
@@ -117,11 +144,12 @@ const json::object* StateAssembler::add(json::object message) {
       takeOff();
       json::value& state = out_.at("state");
       if (patches.size() == 1) {
-        jsonPatch(state, patches[0]);  // checked whole before it changes anything
+        // Checked whole before it changes anything; its values move into the world.
+        jsonPatch(state, std::move(patches[0]));
       } else if (!patches.empty()) {
         // A later delta may fail after an earlier one applied: they go to a copy.
         json::value next(state, json::storage_ptr());
-        for (const json::value& d : patches) jsonPatch(next, d);
+        for (json::value& d : patches) jsonPatch(next, std::move(d));
         state = std::move(next);
       }
     } catch (...) {
@@ -167,15 +195,18 @@ const json::object* StateAssembler::assemble() {
   put("player", player);
 
   // The player's country with its ledger over the public figures.
-  if (const json::value* ledger = bodyValue("ledger"); ledger && ledger->is_object()) {
+  if (json::value* ledger = bodyValue("ledger"); ledger && ledger->is_object()) {
     const json::value* countries = state.if_contains("countries");
     if (countries && countries->is_array() && player >= 0 &&
         static_cast<std::size_t>(player) < countries->get_array().size() &&
         countries->get_array()[static_cast<std::size_t>(player)].is_object()) {
-      const json::value* old = edits_.keep(state, "countries", static_cast<std::size_t>(player));
-      json::object country(old->get_object(), sp);
-      for (auto& kv : ledger->get_object()) country[kv.key()] = std::move(kv.value());
-      state.at("countries").get_array()[static_cast<std::size_t>(player)] = std::move(country);
+      // Each key set in place, the public value kept: the country holds some
+      // 150 keys, the ledger a few dozen.
+      const auto p = static_cast<std::size_t>(player);
+      for (auto& kv : ledger->get_object()) {
+        edits_.keep(state, "countries", p, kv.key());
+        state.at("countries").get_array()[p].get_object()[kv.key()] = std::move(kv.value());
+      }
     }
   }
 
@@ -210,17 +241,27 @@ const json::object* StateAssembler::assemble() {
     std::vector<AssemblerRecord> records;
     for (const json::value& b : assemblerList(old))
       if (!assemblerIs(b, "a", player) && !assemblerIs(b, "f", player)) records.push_back({&b});
+    const std::size_t fromWorld = records.size();
     for (json::value& b : own->get_array()) records.push_back({&b, &b});
-    state["blog"] = assemblerMerged(std::move(records), "d", sp);
+    state["blog"] = assemblerMerged(std::move(records), fromWorld, "d", sp);
   }
 
   {
-    const json::value* old = edits_.keep(state, "messages");
+    // The held world's letters are lent to the state's list and go back on
+    // takeOff: the public forum and hall are hundreds of letters to copy.
+    json::value* old = edits_.keep(state, "messages");
     std::vector<AssemblerRecord> letters;
-    for (const json::value& m : assemblerList(old)) letters.push_back({&m});
-    if (json::value* own = bodyValue("messages"); own && own->is_array())
+    json::array* held = old && old->is_array() ? &old->get_array() : nullptr;
+    const json::array& world = held ? *held : assemblerList(nullptr);
+    json::value* own = bodyValue("messages");
+    if (own && !own->is_array()) own = nullptr;
+    letters.reserve(world.size() + (own ? own->get_array().size() : 0));
+    if (held)
+      for (json::value& m : *held) letters.push_back({&m, nullptr, 0, &m});
+    const std::size_t fromWorld = letters.size();
+    if (own)
       for (json::value& m : own->get_array()) letters.push_back({&m, &m});
-    state["messages"] = assemblerMerged(std::move(letters), "id", sp);
+    state["messages"] = assemblerMerged(std::move(letters), fromWorld, "id", sp, &lent_);
   }
 
   if (const json::value* forces = bodyValue("forces"); forces && forces->is_object())

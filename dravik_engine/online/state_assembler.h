@@ -3,7 +3,10 @@
 // last private part, applies the deltas of each "wd" to the held world, and
 // gives one full state per sequence number once both parts of it are held.
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
@@ -48,6 +51,9 @@ class StateAssembler {
   std::int64_t lastSeq_ = -3;
   bool gap_ = false;
   StateEdits edits_;
+  // The held world's letters lent to the state's "messages" while a state is
+  // out, each with its place there; takeOff gives them back first.
+  std::vector<std::pair<json::value*, std::size_t>> lent_;
 };
 
 }  // namespace dravik

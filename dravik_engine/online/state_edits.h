@@ -19,11 +19,13 @@ class StateEdits {
  public:
   /// Before root[top] is written: moves its value out (null left in its
   /// place) and returns it, or null when root has no such key.
-  const json::value* keep(json::object& root, std::string_view top);
+  json::value* keep(json::object& root, std::string_view top);
   /// The same for the entry index of the list root[top], which must exist.
-  const json::value* keep(json::object& root, std::string_view top, std::size_t index);
+  json::value* keep(json::object& root, std::string_view top, std::size_t index);
   /// The same for the key of the map root[top], which must be a map.
-  const json::value* keep(json::object& root, std::string_view top, std::string_view key);
+  json::value* keep(json::object& root, std::string_view top, std::string_view key);
+  /// The same for the key of the map at entry index of the list root[top].
+  json::value* keep(json::object& root, std::string_view top, std::size_t index, std::string_view key);
 
   /// Puts back everything kept, newest first, and forgets it.
   void undo(json::object& root);
@@ -38,7 +40,7 @@ class StateEdits {
     bool present = false;
     std::optional<json::value> old;
   };
-  const json::value* hold(json::value* slot, Kept kept);
+  json::value* hold(json::value* slot, Kept kept);
   std::vector<Kept> kept_;
 };
 

@@ -236,6 +236,18 @@ TEST(JsonPatch, ARefusedDeltaChangesNothing) {
       EXPECT_EQ(e.path(), c.path) << e.what();
     }
     EXPECT_EQ(writeJson(value), before);
+    // A delta given up to the patch is refused alike and keeps its values.
+    json::value owned = parse(c.delta);
+    const std::string ownedBefore = writeJson(owned);
+    try {
+      jsonPatch(value, std::move(owned));
+      ADD_FAILURE() << "accepted when given up";
+    } catch (const JsonDeltaError& e) {
+      EXPECT_EQ(e.kind(), c.kind) << e.what();
+      EXPECT_EQ(e.path(), c.path) << e.what();
+    }
+    EXPECT_EQ(writeJson(value), before);
+    EXPECT_EQ(writeJson(owned), ownedBefore);
   }
 }
 
@@ -308,6 +320,10 @@ TEST(JsonDelta, PatchOfTheDiffRebuildsEveryGeneratedTree) {
     json::value result = old;
     jsonPatch(result, delta);
     ASSERT_EQ(result, now) << writeJson(old) << "\n" << writeJson(delta);
+    // Given up, the delta's values move in: the same tree, number kinds and key order alike.
+    json::value moved = old;
+    jsonPatch(moved, json::value(delta));
+    ASSERT_EQ(writeJson(moved), writeJson(now)) << writeJson(old) << "\n" << writeJson(delta);
     if (deep) continue;  // deeper than the text parser reads
     json::value fromText = old;
     jsonPatch(fromText, parseJson(writeJson(delta)));

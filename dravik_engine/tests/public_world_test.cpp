@@ -143,28 +143,32 @@ TEST(PublicWorld, PlayerCountersReachTheirOwnPlayerOnly) {
 }
 
 TEST(PublicWorld, LettersGoWhereTheyAreAddressed) {
-  const json::object full = fullWith(10, R"("blocs":[{"id":"b1","m":[3,5]},{"id":"b2","m":[9]}],"messages":[
+  // Two blocs share the id "b1"; bloc 12's id is a number, bloc "12"'s a text.
+  const json::object full = fullWith(10, R"("blocs":[{"id":"b1","m":[3,5]},{"id":"b2","m":[9,9]},{"id":"b1","m":[6]},
+      {"id":12,"m":[2]},{"id":"12","m":[1]}],"messages":[
       {"id":1,"f":0,"to":-1},{"id":2,"f":1,"to":-4},{"id":3,"f":0,"to":7},{"id":4,"f":3,"to":-3,"bl":"b1"},
       {"id":5,"f":9,"to":-3,"bl":"b2"},{"id":6,"f":4,"to":-5},{"id":7,"f":8,"to":-3,"bl":"b1"},
-      {"id":8,"f":6,"to":-3}])");
+      {"id":8,"f":6,"to":-3},{"id":9,"f":0,"to":-3,"bl":12.0},{"id":10,"f":3,"to":-3,"bl":"12"}])");
   EXPECT_EQ(ids(publicWorld(full).at("messages")), (std::vector<std::int64_t>{1, 2}));
   struct Case {
     int player;
     std::vector<std::int64_t> mine;
   };
   const Case cases[] = {
-      {0, {3}},     // its letter to country 7; its forum letter is public
-      {7, {3}},     // the letter addressed to it
-      {3, {4, 7}},  // its bloc's channel, its own post among them
-      {5, {4, 7}},  // a fellow member
-      {8, {7}},     // the sender of a bloc letter, not a member
-      {9, {5}},     // its own bloc only
-      {4, {6}},     // a letter to another channel reaches its sender only
-      {2, {}},
+      {0, {3, 9}},      // its letter to country 7; its forum letter is public
+      {7, {3}},         // the letter addressed to it
+      {3, {4, 7, 10}},  // its bloc's channel, its own post among them
+      {5, {4, 7}},      // a fellow member
+      {8, {7}},         // the sender of a bloc letter, not a member
+      {9, {5}},         // its own bloc only, once though listed twice
+      {4, {6}},         // a letter to another channel reaches its sender only
+      {6, {4, 7, 8}},   // a member of the other bloc named "b1"
+      {2, {9}},         // a number names the bloc whatever its kind
+      {1, {10}},        // and a text only the bloc of that text
   };
   for (const Case& c : cases) EXPECT_EQ(ids(privatePart(full, c.player).at("messages")), c.mine) << c.player;
   // stateFor keeps the public letters in the player's list.
-  EXPECT_EQ(ids(stateFor(full, 3).at("messages")), (std::vector<std::int64_t>{1, 2, 4, 7}));
+  EXPECT_EQ(ids(stateFor(full, 3).at("messages")), (std::vector<std::int64_t>{1, 2, 4, 7, 10}));
   EXPECT_EQ(stateFor(full, 3).at("player"), 3);
 }
 

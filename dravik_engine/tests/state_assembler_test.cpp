@@ -226,9 +226,24 @@ TEST(StateAssembler, LaysThePrivatePartOverTheWorldAndTakesItOffAgain) {
   ASSERT_NE(out, nullptr);
   const json::object& next = out->at("state").as_object();
   const json::object world6 = worldAt(6);
-  for (std::string_view key : {"countries", "treaties", "blog", "armies"}) EXPECT_EQ(next.at(key), world6.at(key)) << key;
+  // Taken off, the held world writes as it came, its keys in their order.
+  for (std::string_view key : {"countries", "treaties", "blog", "armies"})
+    EXPECT_EQ(writeJson(next.at(key)), writeJson(world6.at(key))) << key;
   EXPECT_EQ(next.at("stats"), parseJson(R"({"gold":1,"t:won:1":2})")) << "the tally of player 1's part";
   EXPECT_EQ(out->at("round"), parseJson(R"({"id":2})"));
+
+  // The world's own letters, laid out beside the player's, are back in the
+  // held world when the next delta edits them.
+  json::object world7 = worldAt(6);
+  json::array& forum = world7["messages"].as_array();
+  forum[0].as_object()["x"] = "معدّلة";
+  forum.push_back(parseJson(R"({"id":6,"f":1,"to":-1})"));
+  ASSERT_EQ(assembler.add(mineMessage(7)), nullptr);
+  out = assembler.add(wdMessage(6, 7, {jsonDiff(worldAt(6), world7)}));
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(writeJson(out->at("state").at("messages")),
+            R"([{"id":1,"f":0,"to":-1,"x":"معدّلة"},{"id":2,"f":1,"to":0},{"id":3,"f":0,"to":1},)"
+            R"({"id":4,"f":1,"to":-4},{"id":6,"f":1,"to":-1}])");
 }
 
 TEST(StateMessages, FramesRoundTripWithNumbersKeptApart) {
@@ -432,6 +447,9 @@ TEST(PrivateParts, AMinesTextsFromTheMemoFollowEveryChange) {
       {"two letters under one id", [&] { letters.push_back(withText(901, "ثالثة")); }},
       {"a letter without its id", [&] { letters.back().as_object().erase("id"); }},
       {"the first letter gone", [&] { letters.erase(letters.end() - 3); }},
+      {"an id below the last one", [&] { letters.push_back(withText(7, "رابعة")); }},
+      {"the letters reversed", [&] { std::reverse(letters.begin(), letters.end()); }},
+      {"one reversed letter's text edited", [&] { letters.front().as_object()["x"] = "خامسة"; }},
   };
   MineMemo memo;
   const json::array notices;
