@@ -153,6 +153,8 @@ TEST_F(HallSheetTest, TheRealServersHallAfterTwoRounds) {
   const OnlineApi api = OnlineApi::at(round.address());
   ASSERT_FALSE(test::valueOf(api.join(QStringLiteral("device-hall-000001"), QStringLiteral("سالم"))).token.isEmpty());
   ASSERT_EQ(round.admin(QStringLiteral("POST"), QStringLiteral("/admin/round/end")).status, 200);
+  // A fresh round for the second player.
+  ASSERT_EQ(round.admin(QStringLiteral("POST"), QStringLiteral("/admin/round/reset"), R"({"confirm":true})").status, 200);
   ASSERT_FALSE(test::valueOf(api.join(QStringLiteral("device-hall-000002"), QStringLiteral("رامي"))).token.isEmpty());
   ASSERT_EQ(round.admin(QStringLiteral("POST"), QStringLiteral("/admin/round/end")).status, 200);
   const json::array history = test::valueOf(api.history());
