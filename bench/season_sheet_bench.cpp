@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "features/game/game_controller.h"
 #include "features/online/online_session.h"
 #include "features/online/season_sheet.h"
 

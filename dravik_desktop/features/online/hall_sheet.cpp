@@ -14,6 +14,7 @@
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
 #include "features/game/sheet_body.h"
+#include "features/menu/when_done.h"
 #include "features/online/online_config.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
@@ -104,7 +105,7 @@ _Hall::_Hall(std::optional<OnlineApi> api, QWidget* parent) : QWidget(parent) {
   frame->setContentsMargins(0, 0, 0, 0);
   show_();
   const QPointer<_Hall> self(this);
-  _load(std::move(api)).then(this, [self](QFuture<json::array> answer) {
+  whenDone(_load(std::move(api)), this, [self](QFuture<json::array> answer) {
     if (!self) return;
     try {
       self->cards_ = hallView(answer.result());

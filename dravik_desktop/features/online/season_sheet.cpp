@@ -17,6 +17,7 @@
 #include "features/game/act.h"
 #include "features/game/game_controller.h"
 #include "features/game/sheet_body.h"
+#include "features/menu/when_done.h"
 #include "features/online/online_session.h"
 #include "features/online/round_gold.h"
 #include "features/online/server_cards.h"
@@ -374,7 +375,7 @@ _InviteCard::_InviteCard(GameController& controller, std::optional<OnlineApi> ap
   }
   hide();
   const QPointer<_InviteCard> self(this);
-  api->me(session->token()).then(this, [self](QFuture<json::object> answer) {
+  whenDone(api->me(session->token()), this, [self](QFuture<json::object> answer) {
     if (!self) return;
     try {
       const json::object reply = answer.result();
@@ -443,7 +444,7 @@ void _Season::_loadAll() {
     return;
   }
   const QPointer<_Season> self(this);
-  api_->round().then(this, [self](QFuture<RoundInfo> answer) {
+  whenDone(api_->round(), this, [self](QFuture<RoundInfo> answer) {
     if (!self) return;
     try {
       self->state_.board = answer.result().board;
@@ -454,7 +455,7 @@ void _Season::_loadAll() {
     self->rebuild_();
     emit self->readFinished();
   });
-  api_->announce().then(this, [self](QFuture<json::object> answer) {
+  whenDone(api_->announce(), this, [self](QFuture<json::object> answer) {
     if (!self) return;
     try {
       self->state_.announce = answer.result();

@@ -19,6 +19,7 @@
 #include "core/theme/color_mix.h"
 #include "features/game/game_controller.h"
 #include "features/game/sheet_body.h"
+#include "features/menu/when_done.h"
 #include "features/online/online_session.h"
 #include "features/online/round_gold.h"
 #include "ui/dialog_route.h"
@@ -263,7 +264,7 @@ void _TeamSheet::_load() {
   rebuild_();
   if (!session_) return;
   const QPointer<_TeamSheet> self(this);
-  api_.team(session_->token()).then(this, [self](QFuture<json::object> answer) {
+  whenDone(api_.team(session_->token()), this, [self](QFuture<json::object> answer) {
     if (!self) return;
     try {
       self->state_.team = answer.result();
@@ -283,7 +284,7 @@ void _TeamSheet::_act(const QString& action, const std::optional<QString>& done,
   state_.busy = true;
   rebuild_();
   const QPointer<_TeamSheet> self(this);
-  api_.teamAct(session_->token(), action, id, roles).then(this, [self, done](QFuture<json::object> answer) {
+  whenDone(api_.teamAct(session_->token(), action, id, roles), this, [self, done](QFuture<json::object> answer) {
     if (!self) return;
     try {
       json::object reply = answer.result();
