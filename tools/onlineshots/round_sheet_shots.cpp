@@ -36,9 +36,11 @@
 #undef slots
 #include "data/world_atlas.h"
 #include "engine/scenario.h"
+#include "engine/season_system.h"
 #include "engine/sim.h"
 #include "engine/strategic_points.h"
 #include "model/blocs.h"
+#include "model/country_state.h"
 #include "model/game_state.h"
 #include "model/province_state.h"
 #include "model/season_record.h"
@@ -86,6 +88,13 @@ test::FakeHttpServer::Script routesOf(std::map<QByteArray, std::string> routes) 
   };
 }
 
+/// Lets the open sheet take the height its content asks for now that it has come.
+void regrow(KelvoraApp& window) {
+  pump(300);
+  for (SheetRoute* s : window.findChildren<SheetRoute*>()) s->relayout();
+  pump(300);
+}
+
 void closeAll(KelvoraApp& window) {
   for (SheetRoute* s : window.findChildren<SheetRoute*>()) s->close();
   for (DialogRoute* d : window.findChildren<DialogRoute*>()) d->close();
@@ -127,7 +136,13 @@ int shootRoundSheets(KelvoraApp& window, const std::shared_ptr<GameAssets>& asse
     if (const std::optional<int> c = atlas.indexOf(std::string_view(id))) players.push_back(*c);
   s.players = players;
   s.humans = players;
-  for (int c : players) s.seasonRecords.insertOrAssign(c, SeasonRecord{.country = c, .joinDay = static_cast<int>(s.day)});
+  for (int c : players)
+    s.seasonRecords.insertOrAssign(
+        c, SeasonRecord{.country = c,
+                        .joinDay = static_cast<int>(s.day),
+                        .startGdp = s.countries[static_cast<std::size_t>(c)].gdp * 0.97,
+                        .startProvinces = static_cast<int>(sim->index.controlled(c).size()),
+                        .startTech = static_cast<int>(SeasonSystem::_tech(s.countries[static_cast<std::size_t>(c)]))});
   // A site held: the player occupies the first province site.
   for (const StrategicPoint& site : sim->strategic().points())
     if (site.kind != StrategicKind::strait) {
@@ -160,6 +175,7 @@ int shootRoundSheets(KelvoraApp& window, const std::shared_ptr<GameAssets>& asse
                                      .supporter = i == 1 || i == 6,
                                      .eligible = i != 2 && i != 8});
   }
+  profile.setTutorialDone();
   auto controller = std::make_unique<GameController>(assets, profile, std::move(sim));
   ShotSession session(info, QStringLiteral("shot-token"));
   controller->setSession(&session);
@@ -210,7 +226,7 @@ int shootRoundSheets(KelvoraApp& window, const std::shared_ptr<GameAssets>& asse
     std::fprintf(stderr, "onlineshots: the hall of fame did not load\n");
     ++failures;
   }
-  pump(600);
+  regrow(window);
   shoot("hall.png");
   closeAll(window);
 
@@ -236,7 +252,7 @@ int shootRoundSheets(KelvoraApp& window, const std::shared_ptr<GameAssets>& asse
       std::fprintf(stderr, "onlineshots: the team sheet did not load\n");
       ++failures;
     }
-    pump(600);
+    regrow(window);
     shoot(t.file);
     closeAll(window);
   }
