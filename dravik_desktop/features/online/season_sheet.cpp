@@ -331,7 +331,8 @@ class _Line : public QWidget {
     texts->addWidget(plainLabel(line.label, 13.5, 800, Qt::white, this));
     texts->addWidget(plainLabel(line.detail, 11.5, 500, argb(Kit::grey), this));
     row->addLayout(texts, 1);
-    QLabel* points = plainLabel(line.points, 14, 800, argb(line.positive ? Kit::green : Kit::red), this);
+    // A left-to-right mark keeps the sign before the figure inside the right-to-left line.
+    QLabel* points = plainLabel(QChar(0x200E) + line.points, 14, 800, argb(line.positive ? Kit::green : Kit::red), this);
     points->setObjectName(QStringLiteral("season-line-points-") + QString::number(index));
     row->addWidget(points);
   }
