@@ -68,6 +68,7 @@ Round& round() {
       info.board.push_back(LeaderEntry{.name = "لاعب " + std::to_string(i), .country = def.id, .countryAr = def.nameAr,
                                        .points = 5000.0 - static_cast<double>(i) * 10, .eligible = i % 7 != 3});
     }
+    s.blocs.clear();  // only the ten of the round
     for (std::size_t b = 0; b < kBlocs; ++b) {
       Bloc bloc;
       bloc.id = "bloc" + std::to_string(b);
