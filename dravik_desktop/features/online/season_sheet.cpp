@@ -371,6 +371,7 @@ _InviteCard::_InviteCard(GameController& controller, std::optional<OnlineApi> ap
   frame->setContentsMargins(0, 0, 0, 0);
   OnlineSession* session = controller.session();
   if (!session || !api) {
+    answered_ = true;
     hide();
     return;
   }
@@ -385,6 +386,7 @@ _InviteCard::_InviteCard(GameController& controller, std::optional<OnlineApi> ap
     } catch (const OnlineException&) {
       // No card: the invitation only adds to the sheet.
     }
+    self->answered_ = true;
     self->build_();
     emit self->loaded();
   });

@@ -128,6 +128,8 @@ class _InviteCard : public QWidget {
  public:
   _InviteCard(GameController& controller, std::optional<OnlineApi> api, QWidget* parent = nullptr);
   const std::optional<InviteView>& view() const { return view_; }
+  /// Whether the record's read has been answered (or was never made).
+  bool answered() const { return answered_; }
 
  signals:
   void loaded();
@@ -136,6 +138,7 @@ class _InviteCard : public QWidget {
   void build_();
 
   std::optional<InviteView> view_;
+  bool answered_ = false;
 };
 
 /// The sheet's body.

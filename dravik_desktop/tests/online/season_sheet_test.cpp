@@ -351,7 +351,7 @@ TEST_F(SeasonSheetTest, FailedReadsLeaveTheSessionBoardAndNoCards) {
   showSeason(page, *controller, {}, server.api());
   runFrame();
   ASSERT_TRUE(sheet());
-  ASSERT_TRUE(waitUntil([&] { return sheet()->readsDone() == 2 && server.to("/api/me").size() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return sheet()->readsDone() == 2 && sheet()->findChild<_InviteCard*>()->answered(); }));
   runFrame();
   EXPECT_EQ(sheet()->view().ranking.size(), 3u);
   EXPECT_EQ(sheet()->view().players, 8);
@@ -366,6 +366,8 @@ TEST_F(SeasonSheetTest, GivingUpProtectionSendsOnlyWhenConfirmed) {
   test::RouteServer server;
   showSeason(page, *controller, {}, server.api());
   runFrame();
+  // The sheet's own reads are over before the test goes on: none may outlive the test's clock.
+  ASSERT_TRUE(waitUntil([&] { return sheet()->readsDone() == 2 && sheet()->findChild<_InviteCard*>()->answered(); }));
   ASSERT_TRUE(findByName<QLabel>(&app, QStringLiteral("season-protection")));
   {
     test::ScriptedDialogs dialogs;
