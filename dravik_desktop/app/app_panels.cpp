@@ -73,6 +73,9 @@
 #include "features/online/paid_posts.h"
 #include "features/online/store_sheet.h"
 #include "features/online/friends_match_screen.h"
+#include "features/online/hall_sheet.h"
+#include "features/online/season_sheet.h"
+#include "features/online/team_sheet.h"
 #include "game/services/profile_service.h"
 #include "ui/page_stack.h"
 
@@ -197,6 +200,10 @@ void registerPanels(Navigator& navigator) {
   registerStoreSheet(navigator);
   registerMissionsSheet(navigator);
   registerPaidPosts(navigator);
+  // The season, the hall of fame and the ruling team.
+  registerSeasonSheet(navigator);
+  registerHallSheet(navigator);
+  registerTeamSheet(navigator);
 }
 
 }  // namespace dravik

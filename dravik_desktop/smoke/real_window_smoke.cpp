@@ -427,6 +427,34 @@ TEST_F(RealWindowSmoke, PlaysFromTheMainMenuToEgyptsGame) {
   gRun->started = true;
 }
 
+// The season sheet of the running game, its button to the hall of fame read from a round server on
+// loopback, and the ruling team's refusal outside an online round.
+TEST_F(RealWindowSmoke, TheSeasonSheetLeadsToTheHallOfFame) {
+  ASSERT_TRUE(gRun->started);
+  test::RoundServerProcess official;
+  ASSERT_TRUE(official.started());
+  QTemporaryDir prefs;
+  OnlineConfig config{.officialAddress = official.address(), .prefsFolder = prefs.path()};
+  OnlineConfig::install(&config);
+  GameController* controller = d().gameScreen()->controller();
+  ASSERT_TRUE(controller);
+  navigate(d().gameScreen(), controller, ShowSeason{});
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("season-hall")); }));
+  ProgramDriver::run(500);  // the sheet slides in
+  shoot(QStringLiteral("season-offline"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("season-hall"))) << d().failure().toStdString();
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("hall-empty")); }, 30000));
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("hall-empty"));
+  EXPECT_TRUE(closeSheets());
+  navigate(d().gameScreen(), controller, ShowTeamSheet{});
+  ASSERT_TRUE(ProgramDriver::waitFor([] { return currentToast() && !currentToast()->removed(); }));
+  EXPECT_EQ(currentToast()->text(), QStringLiteral("فريق الحكم متاح في اللعب أونلاين فقط"));
+  currentToast()->remove();
+  OnlineConfig::install(nullptr);
+  ProgramDriver::run(300);
+}
+
 TEST_F(RealWindowSmoke, EveryEntryOfTheGameScreenOpensAndCloses) {
   ASSERT_TRUE(gRun->started);
   for (const char* dock : {"dock-ops", "dock-military", "dock-diplomacy", "dock-letters", "dock-buildings"})

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/season_scoring.h"
 #include "engine/season_system.h"
 #include "engine/sim.h"
 
@@ -9,8 +10,8 @@ namespace dravik {
 
 namespace {
 
-constexpr std::size_t kCounted = 5;
-constexpr double kPerMember = 50;
+constexpr std::size_t kCounted = seasonScoring::kBlocCounted;
+constexpr double kPerMember = seasonScoring::kBlocPerMember;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/world_atlas.h"
+#include "engine/season_scoring.h"
 #include "engine/season_system.h"
 #include "engine/sim.h"
 #include "engine/strategic_points.h"
@@ -16,7 +17,7 @@ namespace dravik {
 
 namespace {
 
-constexpr int kTreatyCap = 20;
+using namespace seasonScoring;
 
 std::string count(double x) { return wholeNumber(x); }
 
@@ -48,33 +49,33 @@ std::vector<SeasonLine> SeasonSystem::breakdown(int country) const {
   std::vector<SeasonLine> lines;
 
   const double growth = (c.gdp / record->startGdp - 1) * 100;
-  lines.push_back({"نمو الاقتصاد", 8 * growth, oneDecimal(growth) + "% منذ البداية"});
+  lines.push_back({"نمو الاقتصاد", kPerGrowthPercent * growth, oneDecimal(growth) + "% منذ البداية"});
   const auto land = static_cast<std::int64_t>(sim_.index.controlled(country).size()) - record->startProvinces;
-  lines.push_back({"الأراضي", static_cast<double>(land) * (land >= 0 ? 50 : 30),
+  lines.push_back({"الأراضي", static_cast<double>(land) * (land >= 0 ? kPerProvinceWon : kPerProvinceLost),
                    (land < 0 ? std::to_string(land) : "+" + std::to_string(land)) + " إقليم"});
-  lines.push_back({"المعارك", 12.0 * record->battlesWon, std::to_string(record->battlesWon) + " معركة رابحة"});
+  lines.push_back({"المعارك", kPerBattle * record->battlesWon, std::to_string(record->battlesWon) + " معركة رابحة"});
   lines.push_back(
-      {"العمليات العسكرية", 40.0 * record->operationsWon, std::to_string(record->operationsWon) + " عملية ناجحة"});
+      {"العمليات العسكرية", kPerOperation * record->operationsWon, std::to_string(record->operationsWon) + " عملية ناجحة"});
   const int treaties = std::min(record->treatiesSigned, kTreatyCap);
-  lines.push_back({"الدبلوماسية", treaties * 10.0 + record->resolutionsPassed * 25.0,
+  lines.push_back({"الدبلوماسية", treaties * kPerTreaty + record->resolutionsPassed * kPerResolution,
                    std::to_string(treaties) + " معاهدة · " + std::to_string(record->resolutionsPassed) +
                        " قرار في المجلس"});
   const std::int64_t research = _tech(c) - record->startTech;
-  lines.push_back({"العلوم", static_cast<double>(research) * 20, "+" + std::to_string(research) + " مستوى بحث"});
-  lines.push_back({"رفاه الشعب", record->goodDays * 0.1, std::to_string(record->goodDays) + " يوماً من الرضا والاستقرار"});
+  lines.push_back({"العلوم", static_cast<double>(research) * kPerResearchLevel, "+" + std::to_string(research) + " مستوى بحث"});
+  lines.push_back({"رفاه الشعب", record->goodDays * kPerGoodDay, std::to_string(record->goodDays) + " يوماً من الرضا والاستقرار"});
 
   if (const double w = sim_.wonders().wonderPoints(country); w > 0)
     lines.push_back({"المشاريع العظمى", w, std::to_string(sim_.wonders().ownedBy(country).size()) + " مشروع عظيم"});
   if (const double k = s.stats.valueOr("nukes_" + std::to_string(country), 0); k > 0)
     lines.push_back({"استخدام السلاح النووي", -(k * 5000), count(k) + " ضربة نووية"});
   if (record->capitalLostDays > 0) {
-    lines.push_back({"العاصمة المحتلة", -0.5 * record->capitalLostDays,
+    lines.push_back({"العاصمة المحتلة", kPerCapitalLostDay * record->capitalLostDays,
                      std::to_string(record->capitalLostDays) + " يوماً تحت الاحتلال"});
   }
   if (const int v = capitalsHeld(country); v > 0)
-    lines.push_back({"عواصم الدول الأخرى", 100.0 * v, std::to_string(v) + " عاصمة بيدنا"});
+    lines.push_back({"عواصم الدول الأخرى", kPerForeignCapital * v, std::to_string(v) + " عاصمة بيدنا"});
   if (record->treasures > 0)
-    lines.push_back({"كنوز الأحداث العالمية", 150.0 * record->treasures, std::to_string(record->treasures) + " كنز"});
+    lines.push_back({"كنوز الأحداث العالمية", kPerTreasure * record->treasures, std::to_string(record->treasures) + " كنز"});
   if (record->sitePoints > 0) {
     lines.push_back({"المواقع الاستراتيجية", record->sitePoints,
                      std::to_string(sim_.strategic().heldBy(country).size()) + " موقع بيدنا الآن"});

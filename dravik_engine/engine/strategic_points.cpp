@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/world_atlas.h"
+#include "engine/season_scoring.h"
 #include "engine/season_system.h"
 #include "engine/sim.h"
 
@@ -15,9 +16,9 @@ namespace {
 constexpr const char* kHistoricCapitals[] = {"ITA", "EGY", "IRQ", "SYR", "GRC", "IRN",
                                              "CHN", "TUR", "MEX", "PER", "IND", "ESP"};
 constexpr std::size_t kMines = 12;
-constexpr double kStraitPoints = 20;
-constexpr double kCapitalPoints = 10;
-constexpr double kMinePoints = 5;
+using seasonScoring::kCapitalPoints;
+using seasonScoring::kMinePoints;
+using seasonScoring::kStraitPoints;
 
 }  // namespace
 

@@ -31,10 +31,11 @@ class StrategicPoints {
   /// The straits, the historic capitals, then the richest rare-earth and uranium provinces.
   const std::vector<StrategicPoint>& points();
   std::vector<StrategicPoint> heldBy(int country);
+  /// The country holding a site: a strait's from the strait map, a province's controller; -1 for none.
+  int holder(const StrategicPoint& site) const;
   void daily();
 
  private:
-  int holder(const StrategicPoint& site) const;
 
   Sim& sim_;
   std::optional<std::vector<StrategicPoint>> sites_;  // built on first use; the atlas does not change

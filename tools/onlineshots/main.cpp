@@ -55,6 +55,7 @@
 #include "ui/widgets.h"
 
 #include "onlineshots/road_shots.h"
+#include "onlineshots/round_sheet_shots.h"
 #include "shots/real_assets.h"
 
 #undef slots
@@ -359,6 +360,7 @@ int main(int argc, char** argv) {
   {
     const std::shared_ptr<dravik::GameAssets> assets = dravik::shots::loadModernAssets(dravik::assetFolder(), "onlineshots");
     if (!assets) return 1;
+    failures += dravik::shots::shootRoundSheets(window, assets, shoot);
     QTemporaryDir appData;
     dravik::LocalHost::Setup setup = dravik::LocalHost::Setup::fromBuild();
     setup.appData = appData.path();

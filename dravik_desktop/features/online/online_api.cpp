@@ -69,7 +69,7 @@ QFuture<T> _apiFailed(const OnlineException& e) {
 // One request on a client of its own. It deletes itself once it has answered.
 class _ApiCall : public QObject {
  public:
-  _ApiCall() { promise_.start(); }
+  explicit _ApiCall(int sendMs = OnlineApi::kSendMs) : sendMs_(sendMs) { promise_.start(); }
   QFuture<json::value> future() { return promise_.future(); }
 
   void send(const QByteArray& method, const QNetworkRequest& request, const std::optional<QByteArray>& body) {
@@ -79,7 +79,7 @@ class _ApiCall : public QObject {
     timer_->onTimeout = [this] {
       QMetaObject::invokeMethod(this, [this] { fail_(qtext(OnlineText::noAnswer)); }, Qt::QueuedConnection);
     };
-    timer_->start(OnlineApi::kSendMs);
+    timer_->start(sendMs_);
     reply_ = body ? manager_.sendCustomRequest(request, method, *body) : manager_.sendCustomRequest(request, method);
     connect(reply_, &QNetworkReply::requestSent, this, [this] {
       if (!headSeen_ && timer_) timer_->start(OnlineApi::kHeadMs);
@@ -153,6 +153,7 @@ class _ApiCall : public QObject {
   std::unique_ptr<UiTimer> timer_;
   QPromise<json::value> promise_;
   QByteArray body_;
+  int sendMs_;
   bool headSeen_ = false;
   bool done_ = false;
 };
@@ -195,6 +196,12 @@ bool OnlineApi::secure() const {
 QFuture<json::value> OnlineApi::_request(const QString& method, const QString& path,
                                          const std::optional<json::object>& body,
                                          const std::optional<QString>& authorization) const {
+  return request_(method, path, body, authorization, kSendMs);
+}
+
+QFuture<json::value> OnlineApi::request_(const QString& method, const QString& path,
+                                         const std::optional<json::object>& body,
+                                         const std::optional<QString>& authorization, int sendMs) const {
   QUrl url = base_;
   const qsizetype mark = path.indexOf(QLatin1Char('?'));
   url.setPath(mark < 0 ? path : path.left(mark));
@@ -206,7 +213,7 @@ QFuture<json::value> OnlineApi::_request(const QString& method, const QString& p
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json; charset=utf-8"));
     bytes = QByteArray::fromStdString(json::serialize(*body));
   }
-  auto* call = new _ApiCall;
+  auto* call = new _ApiCall(sendMs);
   QFuture<json::value> answer = call->future();
   call->send(method.toLatin1(), request, bytes);
   return answer;
@@ -238,6 +245,11 @@ QFuture<RoundInfo> OnlineApi::round() const {
 QFuture<json::array> OnlineApi::history() const { return _apiListOf(_request(QStringLiteral("GET"), QStringLiteral("/api/history"))); }
 
 QFuture<json::array> OnlineApi::servers() const { return _apiListOf(_request(QStringLiteral("GET"), QStringLiteral("/api/servers"))); }
+
+QFuture<json::object> OnlineApi::hall() const {
+  return _apiObjectOf(request_(QStringLiteral("GET"), QStringLiteral("/api/hall"), std::nullopt, std::nullopt,
+                               kHallConnectMs));
+}
 
 QFuture<json::object> OnlineApi::announce() const {
   return _apiObjectOf(_request(QStringLiteral("GET"), QStringLiteral("/api/announce")));

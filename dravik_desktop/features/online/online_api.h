@@ -77,6 +77,9 @@ class OnlineApi {
   QFuture<json::array> history() const;
   QFuture<json::array> servers() const;
   QFuture<json::object> announce() const;
+  /// GET "/api/hall", the finished rounds: 10 s to reach the server, then 15 s for the answer to begin.
+  QFuture<json::object> hall() const;
+  static constexpr int kHallConnectMs = 10000;
   QFuture<json::object> version() const;
   QFuture<json::object> storeInfo() const;
   QFuture<JoinResult> join(const QString& device, const QString& name,
@@ -107,6 +110,9 @@ class OnlineApi {
                                 const std::optional<QString>& authorization = std::nullopt) const;
 
  private:
+  /// `_request` with its own time to reach the server and write the request.
+  QFuture<json::value> request_(const QString& method, const QString& path, const std::optional<json::object>& body,
+                                const std::optional<QString>& authorization, int sendMs) const;
   /// The request, or a failure without sending when the server is not secure.
   QFuture<json::value> secret_(const QString& method, const QString& path, const std::optional<json::object>& body,
                                const std::optional<QString>& authorization = std::nullopt) const;

@@ -1,0 +1,607 @@
+#include "features/online/team_sheet.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScrollArea>
+
+#include <boost/json.hpp>
+
+#include <algorithm>
+#include <utility>
+
+#include "core/qt_text.h"
+#include "core/theme/accent_colors.h"
+#include "core/theme/color_mix.h"
+#include "features/game/game_controller.h"
+#include "features/game/sheet_body.h"
+#include "features/menu/when_done.h"
+#include "features/online/online_session.h"
+#include "features/online/round_gold.h"
+#include "ui/dialog_route.h"
+#include "ui/dialog_service.h"
+#include "ui/game_sheet.h"
+#include "ui/icons.h"
+#include "ui/page_stack.h"
+#include "ui/still_shown.h"
+#include "ui/tinted_icon_button.h"
+#include "ui/toast.h"
+#include "ui/widgets.h"
+
+#undef slots
+#include "model/json_util.h"
+#include "rules/team_roles.h"
+
+namespace dravik {
+namespace {
+
+constexpr double kTeamHeight = 0.9;
+constexpr int kRoleDialogWidth = 380;
+
+QString _teamText(const json::object& o, std::string_view key) {
+  const json::value* v = o.if_contains(key);
+  if (!v || v->is_null()) return {};
+  if (v->is_string()) return qtext(std::string_view(v->get_string()));
+  if (v->is_int64()) return QString::number(v->get_int64());
+  if (v->is_uint64()) return QString::number(v->get_uint64());
+  if (v->is_double()) return QString::number(v->get_double());
+  if (v->is_bool()) return v->get_bool() ? QStringLiteral("true") : QStringLiteral("false");
+  return QString::fromStdString(json::serialize(*v));
+}
+
+std::vector<QString> _teamNames(const json::object& o, std::string_view key) {
+  std::vector<QString> names;
+  const json::value* v = o.if_contains(key);
+  if (!v || !v->is_array()) return names;
+  for (const json::value& n : v->get_array())
+    if (n.is_string()) names.push_back(qtext(std::string_view(n.get_string())));
+  return names;
+}
+
+std::vector<const json::object*> _teamObjects(const json::object& o, std::string_view key) {
+  std::vector<const json::object*> out;
+  const json::value* v = o.if_contains(key);
+  if (!v || !v->is_array()) return out;
+  for (const json::value& e : v->get_array())
+    if (e.is_object()) out.push_back(&e.get_object());
+  return out;
+}
+
+TeamRoleSet _teamRoles(const std::vector<QString>& names) {
+  std::vector<std::string> raw;
+  raw.reserve(names.size());
+  for (const QString& n : names) raw.push_back(n.toStdString());
+  return parseRoles(raw);
+}
+
+std::vector<TeamMemberView> _teamMembers(const json::object& team) {
+  std::vector<TeamMemberView> members;
+  for (const json::object* m : _teamObjects(team, "members")) {
+    TeamMemberView member;
+    member.id = _teamText(*m, "id");
+    member.name = _teamText(*m, "name");
+    member.roles = _teamNames(*m, "roles");
+    member.rolesLine = QStringLiteral("الصلاحيات: ") + rolesText(member.roles);
+    const json::value* online = m->if_contains("online");
+    member.online = online && online->is_bool() && online->get_bool();
+    members.push_back(std::move(member));
+  }
+  return members;
+}
+
+}  // namespace
+
+RoleSelection::RoleSelection(const std::vector<QString>& current) {
+  for (const QString& n : current)
+    if (!has(n)) names_.push_back(n);
+}
+
+bool RoleSelection::has(const QString& name) const {
+  return std::find(names_.begin(), names_.end(), name) != names_.end();
+}
+
+void RoleSelection::toggle(const QString& name) {
+  const auto at = std::find(names_.begin(), names_.end(), name);
+  if (at == names_.end())
+    names_.push_back(name);
+  else
+    names_.erase(at);
+}
+
+TeamSheetView teamSheetView(const std::optional<json::object>& team, const std::optional<QString>& error, bool busy) {
+  TeamSheetView view;
+  view.busy = busy;
+  if (!team) {
+    view.kind = error ? TeamSheetView::Kind::error : TeamSheetView::Kind::waiting;
+    view.error = error.value_or(QString());
+    return view;
+  }
+  const json::object& t = *team;
+  view.countryAr = _teamText(t, "countryAr");
+  const QString role = _teamText(t, "role");
+  if (role == QStringLiteral("owner")) {
+    view.kind = TeamSheetView::Kind::owner;
+    view.code = _teamText(t, "code");
+    view.members = _teamMembers(t);
+    const json::value* maxValue = t.if_contains("max");
+    const double max = maxValue && isJsonNumber(*maxValue) ? jsonReal(*maxValue) : 4;
+    const QString maxText = _teamText(t, "max").isEmpty() ? QStringLiteral("4") : _teamText(t, "max");
+    const bool room = static_cast<double>(view.members.size()) < max;
+    for (const json::object* r : _teamObjects(t, "requests"))
+      view.requests.push_back({.id = _teamText(*r, "id"),
+                               .name = _teamText(*r, "name"),
+                               .age = QStringLiteral("العمر ") + _teamText(*r, "age"),
+                               .acceptEnabled = !busy && room,
+                               .refuseEnabled = !busy});
+    if (!view.requests.empty())
+      view.requestsTitle = QStringLiteral("طلبات الانضمام (") + QString::number(view.requests.size()) + QStringLiteral(")");
+    view.membersTitle =
+        QStringLiteral("الفريق (") + QString::number(view.members.size()) + QStringLiteral(" من ") + maxText + QStringLiteral(")");
+  } else if (role == QStringLiteral("assistant")) {
+    view.kind = TeamSheetView::Kind::assistant;
+    view.headline = QStringLiteral("أنت مساعد في حكم ") + view.countryAr;
+    view.ownerLine = QStringLiteral("صاحب الدولة: ") + _teamText(t, "ownerName");
+    for (TeamRole r : _teamRoles(_teamNames(t, "roles")))
+      view.roles.push_back({qtext(teamRoleNames()[enumIndex(r)]), qtext(teamRoleDescriptions()[enumIndex(r)])});
+    view.note = QStringLiteral("ما سوى ذلك يرفضه الخادم برسالة ") + QStringLiteral("\"ليس من صلاحياتك\"") +
+                QStringLiteral(". اطلب من صاحب الدولة صلاحيات أكثر إن احتجت.");
+    view.members = _teamMembers(t);
+    for (const TeamMemberView& m : view.members)
+      view.others.push_back(QStringLiteral("• ") + m.name + QStringLiteral(": ") + rolesText(m.roles));
+    view.leaveText = QStringLiteral("لن تستطيع إدارة ") + view.countryAr + QStringLiteral(" بعد المغادرة إلا إن دعاك صاحبها من جديد.");
+  } else {
+    view.kind = TeamSheetView::Kind::pending;
+    view.pendingLine = QStringLiteral("طلبك لفريق ") + view.countryAr + QStringLiteral(" بانتظار الموافقة");
+  }
+  return view;
+}
+
+// ---- The role dialog ----------------------------------------------------------------------------
+
+_RoleDialog::_RoleDialog(const QString& name, const std::vector<QString>& current,
+                         std::function<void(std::optional<std::vector<QString>>)> done, QWidget* parent)
+    : QWidget(parent), selection_(current) {
+  setObjectName(QStringLiteral("team-roles-dialog"));
+  setFixedWidth(kRoleDialogWidth);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  column->addWidget(plainLabel(QStringLiteral("صلاحيات ") + name, 16, 800, Qt::white, this));
+  column->addWidget(wrappedLabel(QStringLiteral("اختر ما يستطيع فعله. قرارات الحرب الكبرى والمال تبقى لك ما لم تمنحها له."),
+                                 12, 500, Kit::grey, QStringLiteral("team-roles-hint"), this));
+  auto answer = std::make_shared<std::function<void(std::optional<std::vector<QString>>)>>(std::move(done));
+  for (TeamRole role : allValues<TeamRole>()) {
+    const QString id = qtext(toName(role));
+    auto* row = new QHBoxLayout;
+    auto* box = new QCheckBox(this);
+    box->setObjectName(QStringLiteral("team-role-") + id);
+    box->setChecked(selection_.has(id));
+    row->addWidget(box, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    texts->addWidget(plainLabel(qtext(teamRoleNames()[enumIndex(role)]), 13.5, 800, Qt::white, this));
+    texts->addWidget(wrappedLabel(qtext(teamRoleDescriptions()[enumIndex(role)]), 11.5, 500, Kit::grey,
+                                  QStringLiteral("team-role-about-") + id, this));
+    row->addLayout(texts, 1);
+    column->addLayout(row);
+    connect(box, &QCheckBox::toggled, this, [this, id](bool) {
+      selection_.toggle(id);
+      save_->setEnabled(selection_.canSave());
+    });
+  }
+  auto* buttons = new QHBoxLayout;
+  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"),
+                                  .action = [answer] {
+                                    if (*answer) std::exchange(*answer, {})(std::nullopt);
+                                  }},
+                                 this);
+  cancel->setObjectName(QStringLiteral("team-roles-cancel"));
+  save_ = new PrimaryButton({.label = QStringLiteral("حفظ"),
+                             .action =
+                                 [this, answer] {
+                                   if (selection_.canSave() && *answer) std::exchange(*answer, {})(selection_.names());
+                                 },
+                             .icon = iconNamed("check")},
+                            this);
+  save_->setObjectName(QStringLiteral("team-roles-save"));
+  save_->setEnabled(selection_.canSave());
+  buttons->addWidget(cancel, 1);
+  buttons->addWidget(save_, 1);
+  column->addLayout(buttons);
+}
+
+RolePicker standardRolePicker() {
+  return [](QWidget* context, const QString& name, const std::vector<QString>& current,
+            std::function<void(std::optional<std::vector<QString>>)> done) {
+    auto answer = std::make_shared<std::optional<std::vector<QString>>>();
+    auto* route = new DialogRoute(true, [answer, done](const QVariant&) {
+      if (done) done(*answer);
+    });
+    route->setObjectName(QStringLiteral("team-roles-route"));
+    const QPointer<DialogRoute> where(route);
+    auto* body = new _RoleDialog(name, current, [answer, where](std::optional<std::vector<QString>> roles) {
+      *answer = std::move(roles);
+      if (where) where->close();
+    });
+    route->content()->addWidget(body);
+    if (!showDialogRoute(context, route) && done) done(std::nullopt);
+  };
+}
+
+// ---- The sheet ----------------------------------------------------------------------------------
+
+_TeamSheet::_TeamSheet(OnlineSession& session, OnlineApi api, RolePicker picker, LeaveToFirst leave, QWidget* parent)
+    : QWidget(parent),
+      session_(&session),
+      api_(std::move(api)),
+      picker_(std::move(picker)),
+      leaveToFirst_(std::move(leave)) {
+  setObjectName(QStringLiteral("team"));
+  auto* frame = new QVBoxLayout(this);
+  frame->setContentsMargins(0, 0, 0, 0);
+  // The sheet's frame moves the button into its header.
+  refresh_ = tintedIconButton("refresh", QStringLiteral("تحديث"), argb(Kit::sky), this);
+  refresh_->setObjectName(QStringLiteral("team-refresh"));
+  connect(refresh_, &QAbstractButton::clicked, this, [this] {
+    if (!state_.busy) _load();
+  });
+  if (!leaveToFirst_) {
+    leaveToFirst_ = [](QWidget* context) {
+      QWidget* window = context ? context->window() : nullptr;
+      PageStack* stack = window ? window->findChild<PageStack*>() : nullptr;
+      if (!stack) return;
+      while (stack->depth() > 1) stack->pop();
+    };
+  }
+  _load();
+}
+
+void _TeamSheet::_load() {
+  rebuild_();
+  if (!session_) return;
+  const QPointer<_TeamSheet> self(this);
+  whenDone(api_.team(session_->token()), this, [self](QFuture<json::object> answer) {
+    if (!self) return;
+    try {
+      self->state_.team = answer.result();
+      self->state_.error.reset();
+    } catch (const OnlineException& e) {
+      self->state_.error = e.message;
+    } catch (...) {
+    }
+    self->rebuild_();
+    emit self->answered();
+  });
+}
+
+void _TeamSheet::_act(const QString& action, const std::optional<QString>& done, const std::optional<QString>& id,
+                      const std::optional<std::vector<QString>>& roles) {
+  if (!session_ || state_.busy) return;
+  state_.busy = true;
+  rebuild_();
+  const QPointer<_TeamSheet> self(this);
+  whenDone(api_.teamAct(session_->token(), action, id, roles), this, [self, done](QFuture<json::object> answer) {
+    if (!self) return;
+    try {
+      json::object reply = answer.result();
+      const json::value* left = reply.if_contains("left");
+      if (left && left->is_bool() && left->get_bool())
+        self->state_.team.reset();
+      else
+        self->state_.team = std::move(reply);
+      self->state_.error.reset();
+      if (done) showToast(self, *done);
+    } catch (const OnlineException& e) {
+      showToast(self, e.message, true);
+    } catch (...) {
+    }
+    self->state_.busy = false;
+    self->rebuild_();
+    emit self->answered();
+  });
+}
+
+void _TeamSheet::_confirm(const QString& title, const QString& text, const QString& accept,
+                          std::function<void(bool)> then) {
+  DialogService::current().confirm(this, {.title = title, .text = text, .accept = accept, .cancel = QStringLiteral("تراجع")},
+                                   std::move(then));
+}
+
+void _TeamSheet::_pickRoles(const QString& name, const std::vector<QString>& current,
+                            std::function<void(std::optional<std::vector<QString>>)> then) {
+  if (picker_) picker_(this, name, current, std::move(then));
+}
+
+void _TeamSheet::leave_() {
+  const QPointer<_TeamSheet> self(this);
+  _confirm(QStringLiteral("مغادرة الفريق"), shown_.leaveText, QStringLiteral("غادر"), [self](bool confirmed) {
+    if (!confirmed || !self) return;
+    // Whatever the answer, the player goes back to the first screen.
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(self, &_TeamSheet::answered, self, [self, once] {
+      QObject::disconnect(*once);
+      if (!stillShown(self.data())) return;
+      LeaveToFirst leave = self->leaveToFirst_;
+      if (SheetRoute* sheet = SheetRoute::of(self)) sheet->close();
+      if (leave) leave(self);
+    });
+    self->_act(QStringLiteral("leave"), std::nullopt);
+  });
+}
+
+void _TeamSheet::ownerView_(QWidget* body, QVBoxLayout* column) {
+  const TeamSheetView& v = shown_;
+  const QPointer<_TeamSheet> self(this);
+  column->addWidget(wrappedLabel(
+      QStringLiteral("أضف حتى 4 أصدقاء ليس لديهم دولة في هذه الجولة، يساعدونك في إدارة دولتك بالصلاحيات التي تحددها، "
+                     "ويشاركونك الجائزة إن فزتم. وجود أي عضو متصل يبقي دولتك تحت إدارتكم بدل الذكاء الاصطناعي."),
+      12, 500, Kit::grey, QStringLiteral("team-owner-intro"), body));
+
+  column->addWidget(new SectionTitle(QStringLiteral("رمز الدعوة"), iconNamed("key"), nullptr, argb(Kit::amber), body));
+  auto* codeBox = new QWidget(body);
+  auto* codeColumn = new QVBoxLayout(codeBox);
+  codeColumn->setContentsMargins(0, 0, 0, 0);
+  QLabel* code = plainLabel(v.code, 24, 900, argb(Kit::amber), codeBox);
+  code->setObjectName(QStringLiteral("team-code"));
+  QFont font = code->font();
+  font.setLetterSpacing(QFont::AbsoluteSpacing, 5);
+  code->setFont(font);
+  code->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  code->setAlignment(Qt::AlignCenter);
+  codeColumn->addWidget(code);
+  codeColumn->addWidget(centredLabel(wrappedLabel(
+      QStringLiteral("أرسله لصديقك: يفتح «لعب أونلاين» ← «المحاكاة» ← «انضم كمساعد» ويكتبه مع بياناته، ثم تقبله هنا."), 11.5,
+      500, Kit::grey, QStringLiteral("team-code-how"), codeBox)));
+  auto* codeButtons = new QHBoxLayout;
+  const QString codeText = v.code;
+  auto* copy = new GhostButton({.label = QStringLiteral("نسخ الرمز"),
+                                .action =
+                                    [self, codeText] {
+                                      QApplication::clipboard()->setText(codeText);
+                                      if (self) showToast(self, QStringLiteral("نُسخ رمز الدعوة"));
+                                    },
+                                .icon = iconNamed("content_copy"),
+                                .compact = true},
+                               codeBox);
+  copy->setObjectName(QStringLiteral("team-copy"));
+  auto* renew = new GhostButton({.label = QStringLiteral("رمز جديد"),
+                                 .action =
+                                     [self] {
+                                       if (self)
+                                         self->_act(QStringLiteral("renew"),
+                                                    QStringLiteral("صار للدعوة رمز جديد، والقديم لم يعد يعمل"));
+                                     },
+                                 .icon = iconNamed("autorenew"),
+                                 .color = argb(Kit::grey),
+                                 .compact = true},
+                                codeBox);
+  renew->setObjectName(QStringLiteral("team-renew"));
+  renew->setEnabled(!v.busy);
+  codeButtons->addWidget(copy);
+  codeButtons->addWidget(renew);
+  codeColumn->addLayout(codeButtons);
+  column->addWidget(new GlassPanel(codeBox, {.padding = 12, .border = withAlpha(Kit::amber, 0.4)}, body));
+
+  if (v.requestsTitle) {
+    column->addWidget(new SectionTitle(*v.requestsTitle, iconNamed("mark_email_unread"), nullptr, argb(Kit::sky), body));
+    for (const TeamRequestView& r : v.requests) {
+      auto* card = new QWidget(body);
+      card->setObjectName(QStringLiteral("team-request-") + r.id);
+      auto* row = new QHBoxLayout(card);
+      row->setContentsMargins(0, 0, 0, 0);
+      row->addWidget(new IconView(iconNamed("person_add"), 20, argb(Kit::sky), card));
+      auto* texts = new QVBoxLayout;
+      QLabel* name = plainLabel(r.name, 13.5, 800, Qt::white, card);
+      name->setObjectName(QStringLiteral("team-request-name-") + r.id);
+      texts->addWidget(name);
+      texts->addWidget(plainLabel(r.age, 11.5, 500, argb(Kit::grey), card));
+      row->addLayout(texts, 1);
+      auto* accept = tintedIconButton("check_circle", QStringLiteral("قبول"), argb(Kit::green), card);
+      accept->setObjectName(QStringLiteral("team-accept-") + r.id);
+      accept->setEnabled(r.acceptEnabled);
+      const QString id = r.id;
+      const QString who = r.name;
+      connect(accept, &QAbstractButton::clicked, this, [self, id, who] {
+        if (!self) return;
+        self->_pickRoles(who, {}, [self, id, who](std::optional<std::vector<QString>> roles) {
+          if (self && roles)
+            self->_act(QStringLiteral("accept"), QStringLiteral("انضم ") + who + QStringLiteral(" إلى فريقك"), id, roles);
+        });
+      });
+      row->addWidget(accept);
+      auto* refuse = tintedIconButton("cancel", QStringLiteral("رفض"), argb(Kit::red), card);
+      refuse->setObjectName(QStringLiteral("team-reject-") + r.id);
+      refuse->setEnabled(r.refuseEnabled);
+      connect(refuse, &QAbstractButton::clicked, this, [self, id] {
+        if (self) self->_act(QStringLiteral("reject"), QStringLiteral("رُفض الطلب"), id);
+      });
+      row->addWidget(refuse);
+      column->addWidget(new GlassPanel(card, {.padding = 10}, body));
+    }
+  }
+
+  auto* membersTitle = new SectionTitle(v.membersTitle, iconNamed("groups"), nullptr, argb(Kit::teal), body);
+  membersTitle->setObjectName(QStringLiteral("team-members-title"));
+  column->addWidget(membersTitle);
+  if (v.members.empty())
+    column->addWidget(wrappedLabel(QStringLiteral("لا مساعدين بعد."), 12.5, 500, Kit::grey, QStringLiteral("team-no-members"), body));
+  for (const TeamMemberView& m : v.members) {
+    auto* card = new QWidget(body);
+    card->setObjectName(QStringLiteral("team-member-") + m.id);
+    auto* lines = new QVBoxLayout(card);
+    lines->setContentsMargins(0, 0, 0, 0);
+    auto* head = new QHBoxLayout;
+    auto* dot = new CountryDot(argb(m.online ? Kit::green : Kit::grey), 9, card);
+    dot->setObjectName(QStringLiteral("team-member-dot-") + m.id);
+    head->addWidget(dot);
+    QLabel* name = plainLabel(m.name, 13.5, 800, Qt::white, card);
+    name->setObjectName(QStringLiteral("team-member-name-") + m.id);
+    head->addWidget(name, 1);
+    lines->addLayout(head);
+    lines->addWidget(wrappedLabel(m.rolesLine, 12, 500, 0xFFE2E8F0, QStringLiteral("team-member-roles-") + m.id, card));
+    auto* buttons = new QHBoxLayout;
+    const QString id = m.id;
+    const QString who = m.name;
+    const std::vector<QString> roles = m.roles;
+    auto* edit = new GhostButton({.label = QStringLiteral("تعديل الصلاحيات"),
+                                  .action =
+                                      [self, id, who, roles] {
+                                        if (!self) return;
+                                        self->_pickRoles(who, roles, [self, id](std::optional<std::vector<QString>> chosen) {
+                                          if (self && chosen)
+                                            self->_act(QStringLiteral("roles"), QStringLiteral("حُفظت الصلاحيات"), id, chosen);
+                                        });
+                                      },
+                                  .icon = iconNamed("tune"),
+                                  .compact = true},
+                                 card);
+    edit->setObjectName(QStringLiteral("team-edit-") + m.id);
+    edit->setEnabled(!v.busy);
+    auto* remove = new GhostButton(
+        {.label = QStringLiteral("إخراج من الفريق"),
+         .action =
+             [self, id, who] {
+               if (!self) return;
+               self->_confirm(QStringLiteral("إخراج ") + who, QStringLiteral("يخرج من فريق الحكم ولا يستطيع إدارة دولتك بعد الآن."),
+                              QStringLiteral("أخرجه"), [self, id, who](bool confirmed) {
+                                if (self && confirmed)
+                                  self->_act(QStringLiteral("remove"), QStringLiteral("خرج ") + who + QStringLiteral(" من الفريق"), id);
+                              });
+             },
+         .icon = iconNamed("person_remove"),
+         .color = argb(Kit::red),
+         .compact = true},
+        card);
+    remove->setObjectName(QStringLiteral("team-remove-") + m.id);
+    remove->setEnabled(!v.busy);
+    buttons->addWidget(edit);
+    buttons->addWidget(remove);
+    buttons->addStretch(1);
+    lines->addLayout(buttons);
+    column->addWidget(new GlassPanel(card, {.padding = 10}, body));
+  }
+}
+
+void _TeamSheet::assistantView_(QWidget* body, QVBoxLayout* column) {
+  const TeamSheetView& v = shown_;
+  column->addWidget(wrappedLabel(v.headline, 15, 800, 0xFFFFFFFF, QStringLiteral("team-assistant-headline"), body));
+  column->addWidget(wrappedLabel(v.ownerLine, 12.5, 500, Kit::grey, QStringLiteral("team-assistant-owner"), body));
+  column->addWidget(new SectionTitle(QStringLiteral("صلاحياتك"), iconNamed("shield"), nullptr, argb(Kit::teal), body));
+  for (std::size_t i = 0; i < v.roles.size(); ++i) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(new IconView(iconNamed("check_circle"), 18, argb(Kit::green), body), 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    QLabel* label = plainLabel(v.roles[i].label, 13.5, 800, Qt::white, body);
+    label->setObjectName(QStringLiteral("team-my-role-") + QString::number(i));
+    texts->addWidget(label);
+    texts->addWidget(wrappedLabel(v.roles[i].description, 11.5, 500, Kit::grey,
+                                  QStringLiteral("team-my-role-about-") + QString::number(i), body));
+    row->addLayout(texts, 1);
+    column->addLayout(row);
+  }
+  column->addWidget(wrappedLabel(v.note, 12, 500, Kit::grey, QStringLiteral("team-assistant-note"), body));
+  if (!v.others.empty()) {
+    column->addWidget(new SectionTitle(QStringLiteral("بقية الفريق"), iconNamed("groups"), nullptr, {}, body));
+    for (std::size_t i = 0; i < v.others.size(); ++i)
+      column->addWidget(wrappedLabel(v.others[i], 12.5, 500, 0xFFE2E8F0, QStringLiteral("team-other-") + QString::number(i), body));
+  }
+  const QPointer<_TeamSheet> self(this);
+  auto* leave = new GhostButton({.label = QStringLiteral("مغادرة الفريق"),
+                                 .action =
+                                     [self] {
+                                       if (self) self->leave_();
+                                     },
+                                 .icon = iconNamed("logout"),
+                                 .color = argb(Kit::red)},
+                                body);
+  leave->setObjectName(QStringLiteral("team-leave"));
+  leave->setEnabled(!v.busy);
+  column->addWidget(leave);
+}
+
+void _TeamSheet::rebuild_() {
+  shown_ = teamSheetView(state_.team, state_.error, state_.busy);
+  refresh_->setEnabled(!state_.busy);
+  if (content_) {
+    content_->hide();
+    content_->setParent(nullptr);
+    content_->deleteLater();
+  }
+  QVBoxLayout* column = nullptr;
+  QScrollArea* scroll = scrollingColumn(column, 14, this);
+  scroll->setObjectName(QStringLiteral("team-list"));
+  column->setSpacing(10);
+  QWidget* body = column->parentWidget();
+  switch (shown_.kind) {
+    case TeamSheetView::Kind::waiting: {
+      auto* spinner = new QProgressBar(body);
+      spinner->setObjectName(QStringLiteral("team-spinner"));
+      spinner->setRange(0, 0);
+      spinner->setTextVisible(false);
+      spinner->setFixedSize(120, 4);
+      column->addStretch(1);
+      column->addWidget(spinner, 0, Qt::AlignHCenter);
+      break;
+    }
+    case TeamSheetView::Kind::error:
+      column->addStretch(1);
+      column->addWidget(centredLabel(wrappedLabel(shown_.error, 13.5, 600, Kit::grey, QStringLiteral("team-error"), body)));
+      break;
+    case TeamSheetView::Kind::owner:
+      ownerView_(body, column);
+      break;
+    case TeamSheetView::Kind::assistant:
+      assistantView_(body, column);
+      break;
+    case TeamSheetView::Kind::pending:
+      column->addWidget(wrappedLabel(shown_.pendingLine, 14, 700, 0xFFFFFFFF, QStringLiteral("team-pending"), body));
+      break;
+  }
+  column->addStretch(1);
+  content_ = scroll;
+  layout()->addWidget(scroll);
+  if (SheetRoute* sheet = SheetRoute::of(this)) sheet->relayout();
+}
+
+void showTeamSheet(QWidget* context, GameController& controller, std::function<void()> done,
+                   std::optional<OnlineApi> api, RolePicker picker) {
+  OnlineSession* session = controller.session();
+  if (!session) {
+    showToast(context, qtext(kTeamOfflineText), true);
+    if (done) done();
+    return;
+  }
+  controller.visit(QStringLiteral("team"));
+  if (!api) api = sessionApi(*session);
+  const QPointer<OnlineSession> link(session);
+  showGameSheetThen(
+      context,
+      [link, api, picker](SheetRoute&) -> QWidget* {
+        if (!link) return new QWidget;
+        auto* team = new _TeamSheet(*link, *api, picker);
+        auto* sheet = new GameSheet({.title = QStringLiteral("فريق الحكم"),
+                                     .icon = iconNamed("groups"),
+                                     .iconColor = argb(Kit::sky),
+                                     .child = team,
+                                     .actions = {team->refreshButton()}});
+        sheet->setObjectName(QStringLiteral("team-sheet"));
+        return sheet;
+      },
+      kTeamHeight, [done = std::move(done)] {
+        if (done) done();
+      });
+}
+
+void registerTeamSheet(Navigator& navigator) {
+  navigator.add<ShowTeamSheet>([](const NavCall& call, const ShowTeamSheet&, NavDone<ShowTeamSheet> done) {
+    if (!call.controller) return done();
+    showTeamSheet(call.window, *call.controller, done);
+  });
+}
+
+}  // namespace dravik

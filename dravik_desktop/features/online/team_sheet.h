@@ -1,0 +1,172 @@
+#pragma once
+// The ruling team of an online round: the leader's invitation code, the
+// requests to join and the assistants with their roles; an assistant's own
+// roles and the rest of the team; a request that waits. Every change is one
+// HTTP call whose answer is the team again. The sheet reads once when it
+// opens and again on its refresh button; it does not follow the game.
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <boost/json/object.hpp>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "features/game/dashboard.h"  // rolesText, shared with the dashboard's assistant card
+#include "features/online/online_api.h"
+#include "ui/navigator.h"
+
+class QAbstractButton;
+class QVBoxLayout;
+
+namespace dravik {
+
+class GameController;
+class OnlineSession;
+class PrimaryButton;
+
+inline constexpr const char* kTeamOfflineText = "فريق الحكم متاح في اللعب أونلاين فقط";
+
+/// The role dialog's working selection: ordered, each name once.
+class RoleSelection {
+ public:
+  explicit RoleSelection(const std::vector<QString>& current);
+  bool has(const QString& name) const;
+  /// Adds the name at the end, or takes it out.
+  void toggle(const QString& name);
+  bool canSave() const { return !names_.empty(); }
+  const std::vector<QString>& names() const { return names_; }
+
+ private:
+  std::vector<QString> names_;
+};
+
+struct TeamRequestView {
+  QString id;
+  QString name;
+  QString age;  // "العمر " + age
+  bool acceptEnabled = false;
+  bool refuseEnabled = false;
+};
+
+struct TeamMemberView {
+  QString id;
+  QString name;
+  std::vector<QString> roles;  // the names as received
+  QString rolesLine;           // "الصلاحيات: " + the labels
+  bool online = false;
+};
+
+struct TeamRoleLine {
+  QString label;
+  QString description;
+};
+
+struct TeamSheetView {
+  enum class Kind { waiting, error, owner, assistant, pending };
+  Kind kind = Kind::waiting;
+  QString error;
+  QString countryAr;
+  bool busy = false;
+  // The leader's.
+  QString code;
+  std::optional<QString> requestsTitle;  // none without requests
+  std::vector<TeamRequestView> requests;
+  QString membersTitle;
+  std::vector<TeamMemberView> members;
+  // The assistant's.
+  QString headline;
+  QString ownerLine;
+  std::vector<TeamRoleLine> roles;
+  QString note;
+  std::vector<QString> others;  // "• " + name + ": " + roles
+  QString leaveText;            // the leave confirmation's text
+  // A request that waits.
+  QString pendingLine;
+};
+
+/// The sheet from the team view (none until read or after leaving), the read's error and the busy flag.
+TeamSheetView teamSheetView(const std::optional<boost::json::object>& team, const std::optional<QString>& error,
+                            bool busy);
+
+/// The role dialog's body: the six roles as check rows, "إلغاء" and "حفظ".
+class _RoleDialog : public QWidget {
+  Q_OBJECT
+
+ public:
+  _RoleDialog(const QString& name, const std::vector<QString>& current,
+              std::function<void(std::optional<std::vector<QString>>)> done, QWidget* parent = nullptr);
+  const RoleSelection& selection() const { return selection_; }
+
+ private:
+  RoleSelection selection_;
+  PrimaryButton* save_ = nullptr;
+};
+
+/// Answers the chosen roles, or none when cancelled.
+using RolePicker = std::function<void(QWidget* context, const QString& name, const std::vector<QString>& current,
+                                      std::function<void(std::optional<std::vector<QString>>)> done)>;
+/// The dialog on the context's overlay.
+RolePicker standardRolePicker();
+
+/// Closes every page above the first one (after leaving the team).
+using LeaveToFirst = std::function<void(QWidget* context)>;
+
+struct _TeamSheetState {
+  std::optional<boost::json::object> team;
+  std::optional<QString> error;
+  bool busy = false;
+};
+
+class _TeamSheet : public QWidget {
+  Q_OBJECT
+
+ public:
+  _TeamSheet(OnlineSession& session, OnlineApi api, RolePicker picker = standardRolePicker(),
+             LeaveToFirst leave = {}, QWidget* parent = nullptr);
+
+  const TeamSheetView& view() const { return shown_; }
+  const _TeamSheetState& state() const { return state_; }
+  /// The header's refresh button, made with the sheet for its frame to hold.
+  QAbstractButton* refreshButton() const { return refresh_; }
+
+  void _load();
+  /// One action; `done` is the toast on success.
+  void _act(const QString& action, const std::optional<QString>& done, const std::optional<QString>& id = std::nullopt,
+            const std::optional<std::vector<QString>>& roles = std::nullopt);
+  void _confirm(const QString& title, const QString& text, const QString& accept, std::function<void(bool)> then);
+  void _pickRoles(const QString& name, const std::vector<QString>& current,
+                  std::function<void(std::optional<std::vector<QString>>)> then);
+
+ signals:
+  /// A read or an action has been answered.
+  void answered();
+
+ private:
+  void rebuild_();
+  void leave_();
+  void ownerView_(QWidget* body, QVBoxLayout* column);
+  void assistantView_(QWidget* body, QVBoxLayout* column);
+
+  QPointer<OnlineSession> session_;
+  OnlineApi api_;
+  RolePicker picker_;
+  LeaveToFirst leaveToFirst_;
+  _TeamSheetState state_;
+  TeamSheetView shown_;
+  QWidget* content_ = nullptr;
+  QAbstractButton* refresh_ = nullptr;  // stands in the sheet's header
+};
+
+/// Records the visit "team" and opens the sheet; without a session only the error toast.
+/// `api` stands in for the session's server (tests).
+void showTeamSheet(QWidget* context, GameController& controller, std::function<void()> done = {},
+                   std::optional<OnlineApi> api = std::nullopt, RolePicker picker = standardRolePicker());
+
+void registerTeamSheet(Navigator& navigator);
+
+}  // namespace dravik
