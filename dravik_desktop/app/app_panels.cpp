@@ -73,6 +73,7 @@
 #include "features/online/paid_posts.h"
 #include "features/online/store_sheet.h"
 #include "features/online/friends_match_screen.h"
+#include "features/online/admin_chat_screen.h"
 #include "game/services/profile_service.h"
 #include "ui/page_stack.h"
 
@@ -197,6 +198,8 @@ void registerPanels(Navigator& navigator) {
   registerStoreSheet(navigator);
   registerMissionsSheet(navigator);
   registerPaidPosts(navigator);
+  // The administrators' forum, and through it the owner console.
+  registerAdminChat(navigator);
 }
 
 }  // namespace dravik
