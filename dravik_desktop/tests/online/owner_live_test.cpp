@@ -117,6 +117,8 @@ class OwnerLiveTest : public test::SessionTest {
     return screen;
   }
 
+  QTemporaryDir prefsDir;
+  OnlineConfig config;
   KelvoraApp app;
   std::unique_ptr<OnlineSession> other;
   std::unique_ptr<GameController> otherController;
@@ -126,8 +128,7 @@ TEST_F(OwnerLiveTest, TheOwnerRunsTheConsoleAndAnAdministratorPostsInTheForum) {
   // The server lets administrators write only once every client is new enough.
   RoundServerProcess server({.files = {{QStringLiteral("app.json"), R"({"minBuild":22,"pc":{"minBuild":22}})"}}});
   ASSERT_TRUE(server.started());
-  QTemporaryDir prefsDir;
-  OnlineConfig config{.officialAddress = server.address(), .prefsFolder = prefsDir.path()};
+  config = {.officialAddress = server.address(), .prefsFolder = prefsDir.path()};
   OnlineConfig::install(&config);
 
   const RoundServerProcess::Answer made = server.admin(QStringLiteral("POST"), QStringLiteral("/admin/adminchat/new"));
@@ -190,6 +191,7 @@ TEST_F(OwnerLiveTest, TheOwnerRunsTheConsoleAndAnAdministratorPostsInTheForum) {
 
   // The countries: a day's mute shows, and its lift takes the line away.
   console->_showTab(OwnerHomeScreen::countries);
+  runFrame();
   const QString card = QStringLiteral("owner-country-") + QString::fromStdString(mine);
   test::ScriptedDialogs dialogs;
   dialogs.answers = {1};
