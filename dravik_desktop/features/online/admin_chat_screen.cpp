@@ -113,8 +113,10 @@ class _TitleHold : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) timer_->start(kAdminHoldMs);
-        break;
+        // Taken here, so the release comes back to the title.
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) break;
+        timer_->start(kAdminHoldMs);
+        return true;
       case QEvent::MouseButtonRelease:
       case QEvent::Leave:
       case QEvent::Hide:

@@ -780,11 +780,18 @@ void OwnerHomeScreen::blocsTab_(QVBoxLayout* column) {
     if (b.messages.empty())
       list->addWidget(plainLabel(qtext("لا رسائل بعد"), 12.5, 600, argb(Kit::grey), messages));
     for (const OwnerBubbleView& m : b.messages) list->addWidget(new _OwnerBubble(m, messages));
-    messages->setVisible(false);
+    // A bloc opened stays open through the periodic reloads.
+    messages->setVisible(openBlocs_.contains(b.name));
     QPointer<QWidget> shown = messages;
     auto* head = new EraCardButton(
-        [shown] {
-          if (shown) shown->setVisible(!shown->isVisible());
+        [this, shown, name = b.name] {
+          if (!shown) return;
+          const bool open = !openBlocs_.contains(name);
+          if (open)
+            openBlocs_.insert(name);
+          else
+            openBlocs_.remove(name);
+          shown->setVisible(open);
         },
         card);
     head->setObjectName(QStringLiteral("bloc-head"));

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QFuture>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -241,6 +242,7 @@ class OwnerHomeScreen : public OnlinePage {
   json::array log_;
   std::optional<QString> error_;
   int tab_ = messages;
+  QSet<QString> openBlocs_;  // by name
   std::unique_ptr<UiTimer> reload_;
 };
 

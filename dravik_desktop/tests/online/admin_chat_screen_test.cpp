@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "features/online/admin_chat_screen.h"
+#include "features/online/online_hub_screen.h"
 #include "features/online/online_modes_screen.h"
 #include "features/online/owner_console.h"
 #include "online/owner_screens_fixture.h"
@@ -349,24 +350,35 @@ TEST_F(AdminChatScreenTest, LeavingTheAdministrationForgetsTheCode) {
   click(QStringLiteral("admin-code-cancel"));
 }
 
-TEST_F(AdminChatScreenTest, HoldingTheModesTitleOpensTheAdministrationsEntry) {
-  auto* modes = new OnlineModesScreen(assets, profile);
-  app.pages().push(modes);
-  test::runFrame();
-  auto* title = find<QLabel>(QStringLiteral("online-modes-title"));
-  QTest::mousePress(title, Qt::LeftButton);
-  clock.advance(300);
-  QTest::mouseRelease(title, Qt::LeftButton);
-  test::runFrame();
-  EXPECT_EQ(top(), modes) << "a short press does nothing";
-  QTest::mousePress(title, Qt::LeftButton);
-  clock.advance(600);
-  QTest::mouseRelease(title, Qt::LeftButton);
-  auto* screen = waitForTop<AdminChatScreen>();
-  ASSERT_TRUE(screen);
-  EXPECT_FALSE(screen->forumOnly());
-  ASSERT_TRUE(waitUntil([&] { return has(QStringLiteral("admin-code-dialog")); }));
-  click(QStringLiteral("admin-code-cancel"));
+TEST_F(AdminChatScreenTest, HoldingTheModesOrTheHubsTitleOpensTheAdministrationsEntry) {
+  const struct {
+    const char* title;
+    std::function<OnlinePage*()> make;
+  } pages[] = {{"online-modes-title", [&] { return new OnlineModesScreen(assets, profile); }},
+               {"online-hub-title", [&] { return new OnlineHubScreen(assets, profile, QStringLiteral("sim"), false); }}};
+  for (const auto& p : pages) {
+    OnlinePage* page = p.make();
+    app.pages().push(page);
+    test::runFrame();
+    auto* title = find<QLabel>(QString::fromLatin1(p.title));
+    QTest::mousePress(title, Qt::LeftButton);
+    clock.advance(300);
+    QTest::mouseRelease(title, Qt::LeftButton);
+    test::runFrame();
+    EXPECT_EQ(top(), page) << p.title << ": a short press does nothing";
+    QTest::mousePress(title, Qt::LeftButton);
+    clock.advance(600);
+    QTest::mouseRelease(title, Qt::LeftButton);
+    auto* screen = waitForTop<AdminChatScreen>();
+    ASSERT_TRUE(screen) << p.title;
+    EXPECT_FALSE(screen->forumOnly());
+    ASSERT_TRUE(waitUntil([&] { return has(QStringLiteral("admin-code-dialog")); }));
+    click(QStringLiteral("admin-code-cancel"));
+    ASSERT_TRUE(waitUntil([&] { return top() == page; }));
+    app.pages().pop();
+    test::runFrame();
+    test::runDeferredDeletes();
+  }
 }
 
 }  // namespace DRAVIK_UNITY_ID
