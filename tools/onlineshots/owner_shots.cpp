@@ -36,7 +36,9 @@
 #include "ui/toast.h"
 
 #undef slots
+#include "data/world_atlas.h"
 #include "engine/game_command.h"
+#include "model/game_state.h"
 
 namespace dravik::shots {
 namespace {
