@@ -76,6 +76,7 @@
 #include "features/online/hall_sheet.h"
 #include "features/online/season_sheet.h"
 #include "features/online/team_sheet.h"
+#include "features/online/admin_chat_screen.h"
 #include "game/services/profile_service.h"
 #include "ui/page_stack.h"
 
@@ -204,6 +205,8 @@ void registerPanels(Navigator& navigator) {
   registerSeasonSheet(navigator);
   registerHallSheet(navigator);
   registerTeamSheet(navigator);
+  // The administrators' forum, and through it the owner console.
+  registerAdminChat(navigator);
 }
 
 }  // namespace dravik

@@ -18,11 +18,13 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QVBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include <boost/json.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -331,6 +333,47 @@ TEST_F(RealWindowSmoke, TheOnlineRoadOpensFromTheMainMenu) {
   ProgramDriver::run(300);
   OnlineConfig::install(nullptr);
   EXPECT_TRUE(d().find(QStringLiteral("mode-online")));
+}
+
+// The administration from the main menu: a held online entry asks for the code, an administrator's code made
+// through the administration routes opens the forum of the running round, and leaving it forgets the code.
+TEST_F(RealWindowSmoke, AHeldOnlineEntryOpensTheAdministratorsForum) {
+  test::RoundServerProcess server;
+  ASSERT_TRUE(server.started());
+  const test::RoundServerProcess::Answer added =
+      server.admin(QStringLiteral("POST"), QStringLiteral("/admin/adminchat/add"), R"({"name":"سامي"})");
+  ASSERT_EQ(added.status, 200);
+  const QString code = QString::fromStdString(std::string(
+      boost::json::parse(added.body.toStdString()).at("admins").as_array().at(0).at("key").as_string()));
+  QTemporaryDir prefs;
+  OnlineConfig config{.officialAddress = server.address(), .prefsFolder = prefs.path()};
+  OnlineConfig::install(&config);
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("mode-online")); }, 60000));
+  // A press held by the X server past the entry's long press.
+  QWidget* entry = d().find(QStringLiteral("mode-online"));
+  const QPoint at = entry->mapToGlobal(entry->rect().center());
+  auto xdo = [](const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    return p.waitForFinished(20000) && p.exitCode() == 0;
+  };
+  ASSERT_TRUE(xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}));
+  ProgramDriver::run(50);
+  ASSERT_TRUE(xdo({QStringLiteral("mousedown"), QStringLiteral("1")}));
+  ProgramDriver::run(900);
+  ASSERT_TRUE(xdo({QStringLiteral("mouseup"), QStringLiteral("1")}));
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("admin-code-field")); }));
+  EXPECT_FALSE(qobject_cast<OnlineModesScreen*>(root().pages().top())) << "the hold does not open the modes";
+  auto* field = qobject_cast<QLineEdit*>(d().find(QStringLiteral("admin-code-field")));
+  ASSERT_TRUE(field);
+  field->setText(code.toLower());
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("admin-code-go"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("admin-chat-empty")); }, 60000));
+  EXPECT_TRUE(d().find(QStringLiteral("admin-chat-field"))->isEnabled());
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("admin-chat-leave"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("mode-online")); }));
+  EXPECT_EQ(root().pages().depth(), 1);
+  OnlineConfig::install(nullptr);
 }
 
 // Before the campaign: the friends tile hosts a whole match on this machine, shows its address and card,

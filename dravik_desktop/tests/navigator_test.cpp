@@ -180,6 +180,7 @@ std::vector<QWidget*> openedWidgets(QWidget& window) {
 // Controls whose own text is read left to right (codes, links, typed amounts).
 const std::set<QString> kLeftToRight = {
     QStringLiteral("war-fund-amount"),
+    QStringLiteral("admin-code-field"),
 };
 
 TEST_F(NavigatorTest, EveryBuiltPanelOpensRightToLeftWithUniqueNamesAndPlainTexts) {

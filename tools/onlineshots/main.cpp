@@ -54,6 +54,7 @@
 #include "ui/toast.h"
 #include "ui/widgets.h"
 
+#include "onlineshots/owner_shots.h"
 #include "onlineshots/road_shots.h"
 #include "onlineshots/round_sheet_shots.h"
 #include "shots/real_assets.h"
@@ -356,6 +357,7 @@ int main(int argc, char** argv) {
 
   failures += dravik::shots::shootRoad(window, shoot);
   if (!goldShots(window, shoot)) ++failures;
+  failures += dravik::shots::shootOwner(window, shoot);
   // The friends match on the real world: a round server on its worker, the addresses injected.
   {
     const std::shared_ptr<dravik::GameAssets> assets = dravik::shots::loadModernAssets(dravik::assetFolder(), "onlineshots");

@@ -14,6 +14,7 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
+#include "features/online/admin_chat_screen.h"
 #include "features/online/hub_model.h"
 #include "features/online/online_answer.h"
 #include "features/online/online_lobby_screen.h"
@@ -113,6 +114,7 @@ OnlineHubScreen::OnlineHubScreen(GameAssetsPtr assets, ProfileService& profile, 
   refresh->setObjectName(QStringLiteral("hub-refresh"));
   connect(refresh, &QAbstractButton::clicked, this, [this] { _load(); });
   setBarAction(refresh);
+  holdTitleForAdminChat(this);
   rebuild_();
   // After the constructor, so that an automatic opening finds the hub on its stack.
   QMetaObject::invokeMethod(

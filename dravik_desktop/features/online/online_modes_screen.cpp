@@ -10,6 +10,7 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
+#include "features/online/admin_chat_screen.h"
 #include "features/online/online_hub_screen.h"
 #include "ui/page_stack.h"
 #include "ui/widgets.h"
@@ -144,6 +145,7 @@ OnlineModesScreen::OnlineModesScreen(GameAssetsPtr assets, ProfileService& profi
     : OnlinePage(QStringLiteral("online-modes"), qtext("اللعب أونلاين"), parent),
       assets_(std::move(assets)),
       profile_(profile) {
+  holdTitleForAdminChat(this);
   QVBoxLayout* column = this->column();
   column->addWidget(wrappedLabel(qtext("اختر طريقة اللعب، ثم الجولة التي تريدها داخلها."), 13.5, 600,
                                  Kit::grey, QStringLiteral("modes-intro"), body()));
