@@ -20,27 +20,36 @@ QWidget* showBlankPage(KelvoraApp& app, QSize size) {
 struct ManualClock::Slot {
   qint64 due = -1;  // -1: not running
   std::function<void()>* onTimeout = nullptr;
+  // None once the clock has gone: a network call of a finished test may still hold its timer.
+  ManualClock* clock = nullptr;
 };
 
 class ManualTimer final : public UiTimer {
  public:
-  explicit ManualTimer(ManualClock& clock) : clock_(clock) {
+  explicit ManualTimer(ManualClock& clock) {
     slot_.onTimeout = &onTimeout;
-    clock_.timers_.push_back(&slot_);
+    slot_.clock = &clock;
+    clock.timers_.push_back(&slot_);
   }
-  ~ManualTimer() override { std::erase(clock_.timers_, &slot_); }
-  void start(int ms) override { slot_.due = clock_.now_ + std::max(0, ms); }
+  ~ManualTimer() override {
+    if (slot_.clock) std::erase(slot_.clock->timers_, &slot_);
+  }
+  void start(int ms) override {
+    if (slot_.clock) slot_.due = slot_.clock->now_ + std::max(0, ms);
+  }
   void stop() override { slot_.due = -1; }
   bool isActive() const override { return slot_.due >= 0; }
 
  private:
-  ManualClock& clock_;
   ManualClock::Slot slot_;
 };
 
 ManualClock::ManualClock() { UiClock::install(this); }
 
-ManualClock::~ManualClock() { UiClock::install(nullptr); }
+ManualClock::~ManualClock() {
+  for (Slot* s : timers_) s->clock = nullptr;
+  UiClock::install(nullptr);
+}
 
 std::unique_ptr<UiTimer> ManualClock::createTimer() { return std::make_unique<ManualTimer>(*this); }
 
