@@ -16,6 +16,7 @@
 #include "features/game/sheet_body.h"
 #include "features/menu/when_done.h"
 #include "features/online/online_config.h"
+#include "features/online/sheet_column.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
 #include "ui/widgets.h"
@@ -119,15 +120,7 @@ _Hall::_Hall(std::optional<OnlineApi> api, QWidget* parent) : QWidget(parent) {
 }
 
 void _Hall::show_() {
-  if (content_) {
-    content_->hide();
-    content_->setParent(nullptr);
-    content_->deleteLater();
-  }
-  QVBoxLayout* column = nullptr;
-  QScrollArea* scroll = scrollingColumn(column, 14, this);
-  scroll->setObjectName(QStringLiteral("hall-list"));
-  column->setSpacing(10);
+  QVBoxLayout* column = freshSheetColumn(content_, this, QStringLiteral("hall-list"));
   QWidget* body = column->parentWidget();
   if (pending_) {
     auto* spinner = new QProgressBar(body);
@@ -168,9 +161,6 @@ void _Hall::show_() {
     }
   }
   column->addStretch(1);
-  content_ = scroll;
-  layout()->addWidget(scroll);
-  if (SheetRoute* sheet = SheetRoute::of(this)) sheet->relayout();
 }
 
 void showHallOfFame(QWidget* context, std::function<void()> done, std::optional<OnlineApi> api) {

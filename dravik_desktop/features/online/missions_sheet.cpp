@@ -19,6 +19,7 @@
 #include "features/game/sheet_body.h"
 #include "features/online/online_session.h"
 #include "features/online/round_gold.h"
+#include "features/online/sheet_column.h"
 #include "ui/game_sheet.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
@@ -244,15 +245,7 @@ QWidget* _Missions::row_(const MissionRowView& row, QWidget* parent) {
 
 void _Missions::rebuild_() {
   shown_ = missionsView(state_.view, state_.error, state_.inFlight);
-  if (content_) {
-    content_->hide();
-    content_->setParent(nullptr);
-    content_->deleteLater();
-  }
-  QVBoxLayout* column = nullptr;
-  QScrollArea* scroll = scrollingColumn(column, 14, this);
-  scroll->setObjectName(QStringLiteral("missions-list"));
-  column->setSpacing(10);
+  QVBoxLayout* column = freshSheetColumn(content_, this, QStringLiteral("missions-list"));
   QWidget* body = column->parentWidget();
   column->addWidget(wrappedLabel(
       QStringLiteral("مهمتان يومياً وثلاث مهام أسبوعياً، نفسها لكل اللاعبين. أنجزها واستلم جائزتها ذهباً."), 12.5, 500,
@@ -281,10 +274,6 @@ void _Missions::rebuild_() {
     for (const MissionRowView& row : shown_.weekly) column->addWidget(row_(row, body));
   }
   column->addStretch(1);
-  content_ = scroll;
-  layout()->addWidget(scroll);
-  // The sheet is as tall as what it shows: a list that came after the spinner needs the room.
-  if (SheetRoute* sheet = SheetRoute::of(this)) sheet->relayout();
 }
 
 void showWeeklyMissions(QWidget* context, GameController& controller, std::function<void()> done,

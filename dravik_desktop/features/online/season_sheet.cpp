@@ -21,6 +21,7 @@
 #include "features/online/online_session.h"
 #include "features/online/round_gold.h"
 #include "features/online/server_cards.h"
+#include "features/online/sheet_column.h"
 #include "ui/dialog_service.h"
 #include "ui/flags.h"
 #include "ui/format.h"
@@ -547,15 +548,7 @@ void _Season::rebuild_() {
   shown_ = seasonView(controller_->sim(), controller_->session(), state_.board);
   // The invitation card lives on; it leaves the old column before that goes.
   invite_->setParent(this);
-  if (content_) {
-    content_->hide();
-    content_->setParent(nullptr);
-    content_->deleteLater();
-  }
-  QVBoxLayout* column = nullptr;
-  QScrollArea* scroll = scrollingColumn(column, 14, this);
-  scroll->setObjectName(QStringLiteral("season-list"));
-  column->setSpacing(10);
+  QVBoxLayout* column = freshSheetColumn(content_, this, QStringLiteral("season-list"));
   QWidget* body = column->parentWidget();
 
   // 1. The points.
@@ -688,9 +681,6 @@ void _Season::rebuild_() {
   column->addWidget(blocTable);
   column->addStretch(1);
 
-  content_ = scroll;
-  layout()->addWidget(scroll);
-  if (SheetRoute* sheet = SheetRoute::of(this)) sheet->relayout();
 }
 
 void showSeason(QWidget* context, GameController& controller, std::function<void()> done, std::optional<OnlineApi> api) {

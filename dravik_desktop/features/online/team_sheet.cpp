@@ -22,6 +22,7 @@
 #include "features/menu/when_done.h"
 #include "features/online/online_session.h"
 #include "features/online/round_gold.h"
+#include "features/online/sheet_column.h"
 #include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
 #include "ui/game_sheet.h"
@@ -527,15 +528,7 @@ void _TeamSheet::assistantView_(QWidget* body, QVBoxLayout* column) {
 void _TeamSheet::rebuild_() {
   shown_ = teamSheetView(state_.team, state_.error, state_.busy);
   refresh_->setEnabled(!state_.busy);
-  if (content_) {
-    content_->hide();
-    content_->setParent(nullptr);
-    content_->deleteLater();
-  }
-  QVBoxLayout* column = nullptr;
-  QScrollArea* scroll = scrollingColumn(column, 14, this);
-  scroll->setObjectName(QStringLiteral("team-list"));
-  column->setSpacing(10);
+  QVBoxLayout* column = freshSheetColumn(content_, this, QStringLiteral("team-list"));
   QWidget* body = column->parentWidget();
   switch (shown_.kind) {
     case TeamSheetView::Kind::waiting: {
@@ -563,9 +556,6 @@ void _TeamSheet::rebuild_() {
       break;
   }
   column->addStretch(1);
-  content_ = scroll;
-  layout()->addWidget(scroll);
-  if (SheetRoute* sheet = SheetRoute::of(this)) sheet->relayout();
 }
 
 void showTeamSheet(QWidget* context, GameController& controller, std::function<void()> done,
