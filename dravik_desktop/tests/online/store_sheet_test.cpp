@@ -140,6 +140,7 @@ class StoreSheetTest : public test::GuidanceTest {
     EXPECT_TRUE(store);
     if (store) {
       EXPECT_TRUE(waitUntil([&] { return store->view().loaded; }));
+      runFrame();  // the new list is shown by a queued call of its layout
     }
     return store;
   }
