@@ -117,6 +117,9 @@ bool ProgramDriver::clickNamed(const QString& name) {
   QWidget* w = find(name);
   if (!w) return fail_(QStringLiteral("no visible ") + name);
   reveal(w);
+  // Found again: a live view may have rebuilt the control while it was scrolled into view.
+  w = find(name);
+  if (!w) return fail_(QStringLiteral("no visible ") + name);
   return click(w);
 }
 
