@@ -224,11 +224,13 @@ int shootOwner(KelvoraApp& window, const std::function<void(const char*)>& shoot
   if (!rows.empty()) {
     console->_showTab(OwnerHomeScreen::countries);
     _MuteDialog::open(console, rows.front().label, [](std::optional<_MuteDialog::Answer>) {});
+    _ownerWait([] { return false; }, 400);  // the box scales and fades in
     shoot("owner-mute-dialog.png");
     closeDialogs();
     _MoneyDialog::open(console, rows.front().label, [](std::optional<double>) {});
     if (auto* amount = qobject_cast<QLineEdit*>(find(QStringLiteral("owner-money-amount")))) amount->setText(QStringLiteral("2.5"));
     if (auto* unit = qobject_cast<QComboBox*>(find(QStringLiteral("owner-money-unit")))) unit->setCurrentIndex(1);
+    _ownerWait([] { return false; }, 400);
     shoot("owner-money-dialog.png");
     closeDialogs();
   } else {
