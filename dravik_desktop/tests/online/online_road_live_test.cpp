@@ -1,9 +1,11 @@
 // The online road against the real round server program on loopback: the hub's listing by mode, open joining
-// into the game and back, a refused join, the refused sign-up, an assistant request with a team's invitation
-// code, recovery across two servers, and the lobby through maintenance, an outdated build and a finished
-// round.
+// into the game and back, a refused join, the refused sign-up, assistant requests with a team's invitation
+// code and with a leadership code, recovery across two servers, and the lobby through maintenance, an
+// outdated build and a finished round.
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 
 #include "features/online/hub_model.h"
@@ -220,6 +222,62 @@ TEST_F(OnlineRoadLive, AnAssistantRequestWithAnInvitationCodeWaitsOnTheHub) {
   ASSERT_TRUE(has(QStringLiteral("hub-mine-0")));
   EXPECT_EQ(find<QAbstractButton>(QStringLiteral("hub-mine-0"))->text(),
             qtext("طلبك لفريق ") + leader.countryAr + qtext(" بانتظار موافقة صاحب الدولة · تحديث"));
+}
+
+// A leadership code is only made for a country whose leader has been away for days: the round's files
+// are carried to a second start with the leader last seen long ago, the owner makes the code, and an
+// assistant request with it takes the country over.
+TEST_F(OnlineRoadLive, AnAssistantRequestWithALeadershipCodeTakesTheCountryOver) {
+  std::vector<std::pair<QString, QByteArray>> files;
+  JoinResult leader;
+  {
+    RoundServerProcess first;
+    ASSERT_TRUE(first.started());
+    leader = valueOf(OnlineApi::at(first.address()).join(QStringLiteral("device-leader-0003"), QStringLiteral("الغائب")));
+    ASSERT_EQ(first.stop(), 0);
+    const QDir data(first.dataDir());
+    for (const QString& name : data.entryList(QDir::Files)) {
+      QFile file(data.filePath(name));
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      QByteArray bytes = file.readAll();
+      if (name == QStringLiteral("players.json")) {
+        json::value players = json::parse(bytes.toStdString());
+        for (json::value& p : players.as_array()) p.as_object()["seen"] = "2020-01-01T00:00:00.000Z";
+        bytes = QByteArray::fromStdString(json::serialize(players));
+      }
+      files.emplace_back(name, bytes);
+    }
+  }
+  RoundServerProcess server({.files = files});
+  ASSERT_TRUE(server.started());
+  useOfficial(server);
+  const QByteArray act = QByteArray::fromStdString(
+      json::serialize(json::object{{"token", leader.token.toStdString()}, {"action", "takeover"}}));
+  ASSERT_EQ(server.admin(QStringLiteral("POST"), QStringLiteral("/admin/players/action"), act).status, 200);
+  const RoundServerProcess::Answer listed = server.admin(QStringLiteral("GET"), QStringLiteral("/admin/players"));
+  ASSERT_EQ(listed.status, 200);
+  std::string code;
+  const json::value answer = json::parse(listed.body.toStdString());
+  const json::array* rows = answer.at("list").if_array();
+  ASSERT_TRUE(rows);
+  for (const json::value& row : *rows)
+    if (const json::value* c = row.as_object().if_contains("takeoverCode"); c && c->is_string()) code = c->as_string();
+  ASSERT_EQ(code.size(), 6u);
+
+  OnlineHubScreen* hub = openHub();
+  click(QStringLiteral("hub-assist"));
+  ASSERT_TRUE(qobject_cast<RegistrationScreen*>(top()));
+  fill(QStringLiteral("assist-code"), qtext(code).toLower());
+  fillForm(QStringLiteral("+963 966666666"));
+  click(QStringLiteral("reg-submit"));
+  ASSERT_TRUE(waitUntil([&] { return has(QStringLiteral("reg-success")); }, 30000));
+  EXPECT_EQ(labelText(QStringLiteral("reg-success-title")), qtext("أصبحت قائد ") + leader.countryAr + QLatin1Char('!'));
+  QSignalSpy loaded(hub, &OnlineHubScreen::loaded);
+  click(QStringLiteral("reg-success-ok"));
+  test::runFrame();
+  test::runDeferredDeletes();
+  ASSERT_TRUE(loaded.wait(30000));
+  EXPECT_TRUE(prefs()->tokenFor(server.address(), leader.round.id));
 }
 
 TEST_F(OnlineRoadLive, RecoveryTriesEveryServerAndKeepsTheTokenOfTheOneThatKnowsTheAccount) {
