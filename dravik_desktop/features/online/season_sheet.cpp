@@ -84,6 +84,14 @@ const char* _siteKind(StrategicKind kind) {
   return "منجم نادر";
 }
 
+/// The site's kind and name; the atlas names most straits with the word already ("مضيق هرمز"), and
+/// it is not said twice.
+QString _siteLabel(const StrategicPoint& site) {
+  const QString kind = qtext(_siteKind(site.kind));
+  const QString name = qtext(site.name);
+  return name.startsWith(kind + u' ') ? name : kind + u' ' + name;
+}
+
 /// A rounded card, tinted and bordered as a row asks.
 class _TintCard : public QWidget {
  public:
@@ -171,7 +179,7 @@ SeasonView seasonView(Sim& sim, const OnlineSession* session, const std::optiona
     const bool own = hasCountry && holder == player;
     held += own;
     view.sites.push_back(
-        {.text = qtext(_siteKind(site.kind)) + QStringLiteral(" ") + qtext(site.name) + QStringLiteral(" · ") +
+        {.text = _siteLabel(site) + QStringLiteral(" · ") +
                  _seasonWhole(site.points) + QStringLiteral(" نقطة يومياً · ") +
                  (known ? qtext(atlas.countries[static_cast<std::size_t>(holder)].nameAr) : QStringLiteral("لا أحد")),
          .own = own});

@@ -209,7 +209,11 @@ TEST_F(SeasonSheetTest, SitesNameTheirHolderAndMarkThePlayersOwn) {
   const SeasonView v = view();
   ASSERT_EQ(v.sites.size(), sites.size());
   const auto at = [&](auto it) { return v.sites[static_cast<std::size_t>(it - sites.begin())]; };
-  EXPECT_EQ(at(strait).text, QStringLiteral("مضيق ") + qtext(strait->name) + QStringLiteral(" · 20 نقطة يومياً · لا أحد"));
+  // The first strait is Hormuz, whose atlas name already says "مضيق"; Bab el-Mandeb's does not.
+  EXPECT_EQ(at(strait).text, QStringLiteral("مضيق هرمز · 20 نقطة يومياً · لا أحد"));
+  const auto mandeb = std::find_if(sites.begin(), sites.end(), [](const StrategicPoint& p) { return p.name == "باب المندب"; });
+  ASSERT_NE(mandeb, sites.end());
+  EXPECT_TRUE(at(mandeb).text.startsWith(QStringLiteral("مضيق باب المندب · 20 نقطة يومياً · ")));
   EXPECT_FALSE(at(strait).own);
   EXPECT_TRUE(at(land).own);
   EXPECT_TRUE(at(land).text.endsWith(QStringLiteral(" · ") + qtext(atlas().countries[static_cast<std::size_t>(me)].nameAr)));
