@@ -46,16 +46,6 @@ class GoldRoundTest : public test::SessionTest {
     test::SessionTest::TearDown();
   }
 
-  std::unique_ptr<OnlineSession> linkTo(const RoundServerProcess& s, const QString& token) {
-    return std::make_unique<OnlineSession>(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(s.port())), fixtureAssets(),
-                                           QString(), token);
-  }
-  std::unique_ptr<GameController> enter(OnlineSession& link) {
-    QFuture<GameState> first = link.connect();
-    EXPECT_TRUE(waitUntil([&] { return first.isFinished(); }, 120'000));
-    EXPECT_EQ(failure(first), QString());
-    return first.resultCount() ? link.makeController(first.takeResult(), profile) : nullptr;
-  }
   QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
   bool waitToast(const std::function<bool(const QString&)>& wanted) {
     return waitUntil([&] { return !toast().isEmpty() && wanted(toast()); }, 30'000);
@@ -98,10 +88,10 @@ TEST_F(GoldRoundTest, AJoinedPlayerSpendsGoldThroughTheSheets) {
   ASSERT_FALSE(me.token.isEmpty());
   ASSERT_FALSE(second.token.isEmpty());
   ASSERT_EQ(round.admin(QStringLiteral("POST"), QStringLiteral("/admin/gold"), R"({"name":"سالم","amount":300})").status, 200);
-  session = linkTo(round, me.token);
+  session = linkTo(static_cast<quint16>(round.port()), me.token);
   controller = enter(*session);
   ASSERT_TRUE(controller);
-  other = linkTo(round, second.token);
+  other = linkTo(static_cast<quint16>(round.port()), second.token);
   otherController = enter(*other);
   ASSERT_TRUE(otherController);
   // The gift and whatever gold a new account starts with.

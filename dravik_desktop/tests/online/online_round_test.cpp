@@ -28,10 +28,6 @@ class OnlineRoundTest : public test::SessionTest {
   static QString join(const RoundServerProcess& s, const QString& device) {
     return valueOf(apiOf(s).join(device, QStringLiteral("سالم"))).token;
   }
-  std::unique_ptr<OnlineSession> linkTo(quint16 port, const QString& token, GameAssetsPtr assets = fixtureAssets()) {
-    return std::make_unique<OnlineSession>(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port)), std::move(assets),
-                                           QString(), token);
-  }
   static bool wait(const QFuture<GameState>& f) { return waitUntil([&] { return f.isFinished(); }, 120'000); }
 };
 

@@ -58,16 +58,6 @@ class OwnerLiveTest : public test::SessionTest {
     test::SessionTest::TearDown();
   }
 
-  std::unique_ptr<OnlineSession> linkTo(const RoundServerProcess& s, const QString& token) {
-    return std::make_unique<OnlineSession>(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(s.port())), fixtureAssets(),
-                                           QString(), token);
-  }
-  std::unique_ptr<GameController> enter(OnlineSession& link) {
-    QFuture<GameState> first = link.connect();
-    EXPECT_TRUE(waitUntil([&] { return first.isFinished(); }, 120'000));
-    EXPECT_EQ(failure(first), QString());
-    return first.resultCount() ? link.makeController(first.takeResult(), profile) : nullptr;
-  }
   static std::string idOf(const GameController& c) {
     return fixtureAssets()->atlas->countries[static_cast<std::size_t>(c.state().player)].id;
   }
@@ -145,10 +135,10 @@ TEST_F(OwnerLiveTest, TheOwnerRunsTheConsoleAndAnAdministratorPostsInTheForum) {
   const OnlineApi api = OnlineApi::at(server.address());
   const JoinResult first = valueOf(api.join(QStringLiteral("device-owner-000001"), QStringLiteral("سالم")));
   const JoinResult second = valueOf(api.join(QStringLiteral("device-owner-000002"), QStringLiteral("رامي")));
-  session = linkTo(server, first.token);
+  session = linkTo(static_cast<quint16>(server.port()), first.token);
   controller = enter(*session);
   ASSERT_TRUE(controller);
-  other = linkTo(server, second.token);
+  other = linkTo(static_cast<quint16>(server.port()), second.token);
   otherController = enter(*other);
   ASSERT_TRUE(otherController);
   const std::string mine = idOf(*controller);

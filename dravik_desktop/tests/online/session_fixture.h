@@ -73,6 +73,19 @@ class SessionTest : public ControllerTest {
     for (const QString& line : log.all()) EXPECT_FALSE(line.contains(QString::fromUtf8(kToken))) << line.toStdString();
   }
 
+  /// A link of its own to the round server listening on loopback `port`, for `token`.
+  static std::unique_ptr<OnlineSession> linkTo(quint16 port, const QString& token, GameAssetsPtr assets = fixtureAssets()) {
+    return std::make_unique<OnlineSession>(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port)), std::move(assets),
+                                           QString(), token);
+  }
+  /// Connects `link` and makes its controller once the first world has come; none when it did not.
+  std::unique_ptr<GameController> enter(OnlineSession& link) {
+    QFuture<GameState> first = link.connect();
+    EXPECT_TRUE(waitUntil([&] { return first.isFinished(); }, 120'000));
+    EXPECT_EQ(failure(first), QString());
+    return first.resultCount() ? link.makeController(first.result(), profile) : nullptr;
+  }
+
   std::unique_ptr<OnlineSession> open(QUrl link = {}) {
     return std::make_unique<OnlineSession>(link.isEmpty() ? server.url() : link, fixtureAssets(), QString(),
                                            QString::fromUtf8(kToken));
