@@ -57,6 +57,7 @@
 #include "onlineshots/owner_shots.h"
 #include "onlineshots/road_shots.h"
 #include "onlineshots/round_sheet_shots.h"
+#include "onlineshots/shot_waits.h"
 #include "shots/real_assets.h"
 
 #undef slots
@@ -65,6 +66,8 @@
 namespace {
 
 namespace json = boost::json;
+using dravik::shots::pause;
+using dravik::shots::waitUntil;
 using dravik::test::RoundServerProcess;
 
 void settle() {
@@ -109,17 +112,6 @@ class CardsPage : public QWidget {
   QVBoxLayout* column_;
 };
 
-// Runs the event loop until `done` holds or `ms` pass; whether it held.
-bool waitUntil(const std::function<bool()>& done, int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
-
 template <class T>
 bool fetch(QFuture<T> future, T& out, const char* what) {
   if (!dravik::test::await(future, 30000)) {
@@ -133,17 +125,6 @@ bool fetch(QFuture<T> future, T& out, const char* what) {
     std::fprintf(stderr, "onlineshots: %s failed: %s\n", what, e.what());
     return false;
   }
-}
-
-/// Runs the event loop until `done` holds, for at most `ms`.
-bool waitFor(const std::function<bool()>& done, int ms = 30000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
 }
 
 /// The gold sheets of a joined player in a running round on the fixture world.
@@ -184,7 +165,7 @@ bool goldShots(dravik::KelvoraApp& window, const std::function<void(const char*)
   // The store after one item use and the badge bought.
   showStore(game, *controller);
   auto* store = window.findChild<_Store*>(QStringLiteral("store"));
-  if (!store || !waitFor([&] { return store->view().loaded && store->state().wallet; })) {
+  if (!store || !waitUntil([&] { return store->view().loaded && store->state().wallet; })) {
     std::fprintf(stderr, "onlineshots: the store did not load\n");
     return false;
   }
@@ -201,14 +182,12 @@ bool goldShots(dravik::KelvoraApp& window, const std::function<void(const char*)
               {"badge", [](const StoreItemView& v) { return v.owned; }}};
   for (const auto& use : uses) {
     if (const StoreItemView* item = card(use.id)) store->_use(item->item);
-    if (!waitFor([&] { return !store->state().busy && card(use.id) && use.after(*card(use.id)); })) {
+    if (!waitUntil([&] { return !store->state().busy && card(use.id) && use.after(*card(use.id)); })) {
       std::fprintf(stderr, "onlineshots: the store's %s did not go through\n", use.id);
       ok = false;
     }
   }
-  QElapsedTimer pause;
-  pause.start();
-  waitFor([&] { return pause.elapsed() > 900; });  // the wallet's count and the toast come to rest
+  pause(900);  // the wallet's count and the toast come to rest
   if (currentToast()) currentToast()->remove();
   shoot("store.png");
   closeAll();
@@ -225,9 +204,8 @@ bool goldShots(dravik::KelvoraApp& window, const std::function<void(const char*)
   test::FakeHttpServer stand([reply](const test::SeenRequest&) { return test::httpAnswer(200, reply); });
   showWeeklyMissions(game, *controller, {}, OnlineApi::at(stand.address()));
   auto* sheet = window.findChild<_Missions*>(QStringLiteral("missions"));
-  if (!sheet || !waitFor([&] { return !sheet->view().waiting; })) ok = false;
-  pause.restart();
-  waitFor([&] { return pause.elapsed() > 600; });
+  if (!sheet || !waitUntil([&] { return !sheet->view().waiting; })) ok = false;
+  pause(600);
   shoot("missions.png");
   closeAll();
 
@@ -245,8 +223,7 @@ bool goldShots(dravik::KelvoraApp& window, const std::function<void(const char*)
     settle();
     if (auto* field = window.findChild<QPlainTextEdit*>(QStringLiteral("post-field")))
       field->setPlainText(QString::fromUtf8(f.text));
-    pause.restart();
-    waitFor([&] { return pause.elapsed() > 400; });
+    pause(400);
     shoot(f.file);
     closeAll();
   }
@@ -409,7 +386,7 @@ int main(int argc, char** argv) {
     shoot("friends-join-found.png");
     named(joiner, "friends-country")->click();
     settle();
-    waitUntil([] { return false; }, 600);  // the sheet slides in
+    pause(600);  // the sheet slides in
     shoot("friends-picker.png");
     for (dravik::SheetRoute* sheet : window.findChildren<dravik::SheetRoute*>()) sheet->close();
     pages.pop();

@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,6 +28,7 @@
 #include "features/online/owner_console.h"
 #include "game/services/game_assets.h"
 #include "game/services/profile_service.h"
+#include "onlineshots/shot_waits.h"
 #include "support/await_future.h"
 #include "support/round_server_process.h"
 #include "ui/dialog_route.h"
@@ -44,28 +44,6 @@ namespace dravik::shots {
 namespace {
 
 namespace json = boost::json;
-
-bool _ownerWait(const std::function<bool()>& done, int ms = 60000) {
-  const QDeadlineTimer deadline(ms);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QEventLoop loop;
-    QTimer::singleShot(10, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
-}
-
-template <class T>
-std::optional<T> _ownerValue(QFuture<T> future) {
-  if (!test::await(future, 60000)) return std::nullopt;
-  try {
-    return future.result();
-  } catch (const OnlineException& e) {
-    std::fprintf(stderr, "onlineshots: %s\n", e.what());
-  }
-  return std::nullopt;
-}
 
 QString _ownerField(const QByteArray& body, const char* key) {
   try {
@@ -121,7 +99,7 @@ int shootOwner(KelvoraApp& window, const std::function<void(const char*)>& shoot
   }
 
   AssetLoader loader(AssetLoader::folderReader(QStringLiteral(DRAVIK_FIXTURES_DIR)));
-  const std::optional<GameAssetsPtr> assets = _ownerValue(loader.load());
+  const std::optional<GameAssetsPtr> assets = answerOf(loader.load());
   if (!assets) {
     fail("the fixture world did not load");
     return failures;
@@ -135,7 +113,7 @@ int shootOwner(KelvoraApp& window, const std::function<void(const char*)>& shoot
   } joins[] = {{"device-shots-owner-01", "سالم", "متى تبدأ الحرب الكبرى؟ نحتاج وقتاً لنجهز جيشنا."},
                {"device-shots-owner-02", "رامي", "شكراً على الجولة، المنبر ممتع هذا الموسم."}};
   for (const auto& j : joins) {
-    const std::optional<JoinResult> joined = _ownerValue(api.join(QString::fromLatin1(j.device), qtext(j.name)));
+    const std::optional<JoinResult> joined = answerOf(api.join(QString::fromLatin1(j.device), qtext(j.name)));
     if (!joined) {
       fail("a player did not join");
       return failures;
@@ -154,9 +132,9 @@ int shootOwner(KelvoraApp& window, const std::function<void(const char*)>& shoot
   }
   const std::string secondId =
       (*assets)->atlas->countries[static_cast<std::size_t>(players[1].controller->state().player)].id;
-  _ownerValue(api.owner(ownerKey, QStringLiteral("forum-mute"),
+  answerOf(api.owner(ownerKey, QStringLiteral("forum-mute"),
                         json::object{{"country", secondId}, {"hours", 6}, {"reason", "ألفاظ نابية"}}));
-  _ownerValue(api.adminSend(modCode, qtext("مرحباً بالجميع في جولة الربيع، التزموا بقواعد المنبر.")));
+  answerOf(api.adminSend(modCode, qtext("مرحباً بالجميع في جولة الربيع، التزموا بقواعد المنبر.")));
 
   PageStack& pages = window.pages();
   auto find = [&](const QString& name) -> QWidget* {
@@ -173,7 +151,7 @@ int shootOwner(KelvoraApp& window, const std::function<void(const char*)>& shoot
   OnlinePrefs::load()->setAdminKey(modCode);
   auto* forum = new AdminChatScreen(false);
   pages.push(forum);
-  if (!_ownerWait([&] { return forum->view().has_value(); })) fail("the forum did not load");
+  if (!waitUntil([&] { return forum->view().has_value(); }, 60000)) fail("the forum did not load");
   shoot("admin-forum.png");
   pages.pop();
 
@@ -181,7 +159,7 @@ int shootOwner(KelvoraApp& window, const std::function<void(const char*)>& shoot
   OnlinePrefs::load()->setAdminKey(ownerKey);
   pages.push(new AdminChatScreen(false));
   OwnerHomeScreen* console = nullptr;
-  if (!_ownerWait([&] { return (console = qobject_cast<OwnerHomeScreen*>(pages.top())) && console->summary(); })) {
+  if (!waitUntil([&] { return (console = qobject_cast<OwnerHomeScreen*>(pages.top())) && console->summary(); }, 60000)) {
     fail("the owner console did not load");
     OnlinePrefs::load()->setAdminKey({});
     return failures;
@@ -200,7 +178,7 @@ int shootOwner(KelvoraApp& window, const std::function<void(const char*)>& shoot
       (*assets)->atlas->countries[static_cast<std::size_t>(players[0].controller->state().player)].id;
   console->_openThread([&] {
     json::object thread;
-    const std::optional<json::object> inbox = _ownerValue(api.owner(ownerKey, QStringLiteral("owner-inbox")));
+    const std::optional<json::object> inbox = answerOf(api.owner(ownerKey, QStringLiteral("owner-inbox")));
     if (inbox)
       for (const json::value& t : inbox->at("threads").as_array())
         if (t.at("id").as_string() == firstId) thread = t.as_object();
@@ -210,7 +188,7 @@ int shootOwner(KelvoraApp& window, const std::function<void(const char*)>& shoot
     if (auto* field = qobject_cast<QPlainTextEdit*>(find(QStringLiteral("owner-reply-field")))) {
       field->setPlainText(qtext("تبدأ بعد أسبوع من بدء الجولة، استعدوا جيداً."));
       thread->_go();
-      _ownerWait([&] { return !thread->replies().empty(); });
+      waitUntil([&] { return !thread->replies().empty(); }, 60000);
     }
     if (currentToast()) currentToast()->remove();
     shoot("owner-thread.png");
@@ -224,13 +202,13 @@ int shootOwner(KelvoraApp& window, const std::function<void(const char*)>& shoot
   if (!rows.empty()) {
     console->_showTab(OwnerHomeScreen::countries);
     _MuteDialog::open(console, rows.front().label, [](std::optional<_MuteDialog::Answer>) {});
-    _ownerWait([] { return false; }, 400);  // the box scales and fades in
+    pause(400);  // the box scales and fades in
     shoot("owner-mute-dialog.png");
     closeDialogs();
     _MoneyDialog::open(console, rows.front().label, [](std::optional<double>) {});
     if (auto* amount = qobject_cast<QLineEdit*>(find(QStringLiteral("owner-money-amount")))) amount->setText(QStringLiteral("2.5"));
     if (auto* unit = qobject_cast<QComboBox*>(find(QStringLiteral("owner-money-unit")))) unit->setCurrentIndex(1);
-    _ownerWait([] { return false; }, 400);
+    pause(400);
     shoot("owner-money-dialog.png");
     closeDialogs();
   } else {

@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -31,6 +30,7 @@
 #include "features/online/online_road.h"
 #include "features/online/registration_screen.h"
 #include "game/services/profile_service.h"
+#include "onlineshots/shot_waits.h"
 #include "support/fake_http_server.h"
 #include "support/round_server_process.h"
 #include "ui/page_stack.h"
@@ -42,28 +42,6 @@ namespace {
 
 namespace json = boost::json;
 using namespace std::chrono_literals;
-
-bool _roadWait(const std::function<bool()>& done, int ms = 30000) {
-  const QDeadlineTimer deadline(ms);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QEventLoop loop;
-    QTimer::singleShot(10, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
-}
-
-template <class T>
-std::optional<T> _roadValue(QFuture<T> future) {
-  if (!_roadWait([&] { return future.isFinished(); })) return std::nullopt;
-  try {
-    return future.result();
-  } catch (const OnlineException& e) {
-    std::fprintf(stderr, "onlineshots: %s\n", e.what());
-  }
-  return std::nullopt;
-}
 
 // A stand-in server with one round, as the hub and the sign-up read it.
 test::FakeHttpServer* _roadStandIn(const RoundInfo& round, QObject* owner) {
@@ -153,7 +131,7 @@ int shootRoad(KelvoraApp& window, const std::function<void(const char*)>& shoot)
   // The lobby open for joining, the draw, and the lobby of a leader.
   auto* lobby = new OnlineLobbyScreen(assets, profile, {qtext("جولة الشام"), main.address()}, false);
   pages.push(lobby);
-  if (!_roadWait([&] { return find(QStringLiteral("lobby-join")); })) fail("the lobby never offered to join");
+  if (!waitUntil([&] { return find(QStringLiteral("lobby-join")); })) fail("the lobby never offered to join");
   if (auto* name = qobject_cast<QLineEdit*>(find(QStringLiteral("lobby-name"))))
     name->setText(qtext("صقر الشام"));
   shoot("road-lobby-joining.png");
@@ -162,17 +140,17 @@ int shootRoad(KelvoraApp& window, const std::function<void(const char*)>& shoot)
     emit name->textEdited(name->text());
   }
   press(QStringLiteral("lobby-join"));
-  if (!_roadWait([&] { return find(QStringLiteral("draw-go")); })) fail("no draw after joining");
-  _roadWait([] { return false; }, 800);  // the name's growth, for the picture only
+  if (!waitUntil([&] { return find(QStringLiteral("draw-go")); })) fail("no draw after joining");
+  pause(800);  // the name's growth, for the picture only
   shoot("road-draw.png");
   press(QStringLiteral("draw-go"));
-  if (!_roadWait([&] { return find(QStringLiteral("lobby-continue")); }))
+  if (!waitUntil([&] { return find(QStringLiteral("lobby-continue")); }))
     fail("no continue button after the draw");
   shoot("road-lobby-playing.png");
   main.admin(QStringLiteral("POST"), QStringLiteral("/admin/maintenance"),
              R"({"on":true,"minutes":25,"message":"نضيف خرائط الموسم الجديد"})");
   press(QStringLiteral("lobby-refresh"));
-  if (!_roadWait([&] { return find(QStringLiteral("maintenance-card")); }))
+  if (!waitUntil([&] { return find(QStringLiteral("maintenance-card")); }))
     fail("no maintenance card in the lobby");
   shoot("road-lobby-maintenance.png");
   main.admin(QStringLiteral("POST"), QStringLiteral("/admin/maintenance"), R"({"on":false})");
@@ -181,13 +159,13 @@ int shootRoad(KelvoraApp& window, const std::function<void(const char*)>& shoot)
   // A pending request on the second server.
   const std::shared_ptr<OnlinePrefs> prefs = OnlinePrefs::load();
   const OnlineApi otherApi = OnlineApi::at(other.address());
-  const auto leader = _roadValue(otherApi.join(QStringLiteral("device-leader-shots"), qtext("أبو فراس")));
+  const auto leader = answerOf(otherApi.join(QStringLiteral("device-leader-shots"), qtext("أبو فراس")));
   if (leader) {
-    const auto team = _roadValue(otherApi.team(leader->token));
+    const auto team = answerOf(otherApi.team(leader->token));
     const json::value* code = team ? team->if_contains("code") : nullptr;
     const auto assisted =
         code && code->is_string()
-            ? _roadValue(otherApi.assist(json::object{{"device", prefs->device().toStdString()},
+            ? answerOf(otherApi.assist(json::object{{"device", prefs->device().toStdString()},
                                                       {"name", "صقر"},
                                                       {"realName", "سامر علي حسن"},
                                                       {"phone", "+963 933333333"},
@@ -207,7 +185,7 @@ int shootRoad(KelvoraApp& window, const std::function<void(const char*)>& shoot)
   // As from a lobby: with one round played here the hub would open its lobby by itself.
   auto* hub = new OnlineHubScreen(assets, profile, QStringLiteral("sim"), true);
   pages.push(hub);
-  if (!_roadWait(
+  if (!waitUntil(
           [&] { return find(QStringLiteral("hub-register-0")) && find(QStringLiteral("hub-mine-1")); }))
     fail("the hub never listed every group");
   shoot("road-hub.png");

@@ -27,6 +27,7 @@
 #include "features/online/team_sheet.h"
 #include "game/services/game_assets.h"
 #include "game/services/profile_service.h"
+#include "onlineshots/shot_waits.h"
 #include "support/fake_http_server.h"
 #include "ui/dialog_route.h"
 #include "ui/game_sheet.h"
@@ -51,23 +52,6 @@ namespace {
 
 namespace json = boost::json;
 
-void pump(int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-bool until(const std::function<bool()>& done, int ms = 20000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
-
 /// A round link that only tells its summary and the token.
 class ShotSession final : public OnlineSession {
  public:
@@ -90,16 +74,16 @@ test::FakeHttpServer::Script routesOf(std::map<QByteArray, std::string> routes) 
 
 /// Lets the open sheet take the height its content asks for now that it has come.
 void regrow(KelvoraApp& window) {
-  pump(300);
+  pause(300);
   for (SheetRoute* s : window.findChildren<SheetRoute*>()) s->relayout();
-  pump(300);
+  pause(300);
 }
 
 void closeAll(KelvoraApp& window) {
   for (SheetRoute* s : window.findChildren<SheetRoute*>()) s->close();
   for (DialogRoute* d : window.findChildren<DialogRoute*>()) d->close();
   if (currentToast()) currentToast()->remove();
-  pump(300);
+  pause(300);
 }
 
 /// Scrolls the sheet's list so that the widget named `name` stands at its top.
@@ -108,7 +92,7 @@ void scrollTo(KelvoraApp& window, const char* list, const char* name) {
   QWidget* target = window.findChild<QWidget*>(QString::fromLatin1(name));
   if (!scroll || !target || !scroll->widget()) return;
   scroll->verticalScrollBar()->setValue(target->mapTo(scroll->widget(), QPoint(0, 0)).y() - 8);
-  pump(200);
+  pause(200);
 }
 
 }  // namespace
@@ -181,7 +165,7 @@ int shootRoundSheets(KelvoraApp& window, const std::shared_ptr<GameAssets>& asse
   controller->setSession(&session);
   auto* game = new GameScreen(*controller);
   window.pages().push(game);
-  pump(400);
+  pause(400);
 
   // The season sheet.
   json::array full;
@@ -195,11 +179,11 @@ int shootRoundSheets(KelvoraApp& window, const std::shared_ptr<GameAssets>& asse
   }));
   showSeason(game, *controller, {}, OnlineApi::at(seasonRoutes.address()));
   auto* season = window.findChild<_Season*>(QStringLiteral("season"));
-  if (!season || !until([&] { return season->readsDone() == 2 && season->findChild<_InviteCard*>()->view(); })) {
+  if (!season || !waitUntil([&] { return season->readsDone() == 2 && season->findChild<_InviteCard*>()->view(); }, 20000)) {
     std::fprintf(stderr, "onlineshots: the season sheet did not read its routes\n");
     ++failures;
   }
-  pump(700);
+  pause(700);
   shoot("season-top.png");
   scrollTo(window, "season-list", "season-protection");
   shoot("season-protection.png");
@@ -222,7 +206,7 @@ int shootRoundSheets(KelvoraApp& window, const std::shared_ptr<GameAssets>& asse
      "bloc":{"name":"مجلس الخليج"},"battles":[]}]})"}}));
   showHallOfFame(game, {}, OnlineApi::at(hallRoutes.address()));
   auto* hall = window.findChild<_Hall*>(QStringLiteral("hall"));
-  if (!hall || !until([&] { return !hall->pending(); }) || hall->failed()) {
+  if (!hall || !waitUntil([&] { return !hall->pending(); }, 20000) || hall->failed()) {
     std::fprintf(stderr, "onlineshots: the hall of fame did not load\n");
     ++failures;
   }
@@ -247,7 +231,7 @@ int shootRoundSheets(KelvoraApp& window, const std::shared_ptr<GameAssets>& asse
     test::FakeHttpServer teamRoutes(routesOf({{"/api/team", t.view}}));
     showTeamSheet(game, *controller, {}, OnlineApi::at(teamRoutes.address()));
     auto* team = window.findChild<_TeamSheet*>(QStringLiteral("team"));
-    if (!team || !until([&] { return team->view().kind != TeamSheetView::Kind::waiting; }) ||
+    if (!team || !waitUntil([&] { return team->view().kind != TeamSheetView::Kind::waiting; }, 20000) ||
         team->view().kind == TeamSheetView::Kind::error) {
       std::fprintf(stderr, "onlineshots: the team sheet did not load\n");
       ++failures;
@@ -258,7 +242,7 @@ int shootRoundSheets(KelvoraApp& window, const std::shared_ptr<GameAssets>& asse
   }
 
   window.pages().pop();
-  pump(200);
+  pause(200);
   controller->dispose();
   controller.reset();
   return failures;
