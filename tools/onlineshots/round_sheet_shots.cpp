@@ -72,13 +72,6 @@ test::FakeHttpServer::Script routesOf(std::map<QByteArray, std::string> routes) 
   };
 }
 
-/// Lets the open sheet take the height its content asks for now that it has come.
-void regrow(KelvoraApp& window) {
-  pause(300);
-  for (SheetRoute* s : window.findChildren<SheetRoute*>()) s->relayout();
-  pause(300);
-}
-
 void closeAll(KelvoraApp& window) {
   for (SheetRoute* s : window.findChildren<SheetRoute*>()) s->close();
   for (DialogRoute* d : window.findChildren<DialogRoute*>()) d->close();
@@ -210,7 +203,7 @@ int shootRoundSheets(KelvoraApp& window, const std::shared_ptr<GameAssets>& asse
     std::fprintf(stderr, "onlineshots: the hall of fame did not load\n");
     ++failures;
   }
-  regrow(window);
+  pause(600);  // the sheet grows with what came
   shoot("hall.png");
   closeAll(window);
 
@@ -236,7 +229,7 @@ int shootRoundSheets(KelvoraApp& window, const std::shared_ptr<GameAssets>& asse
       std::fprintf(stderr, "onlineshots: the team sheet did not load\n");
       ++failures;
     }
-    regrow(window);
+    pause(600);  // the sheet grows with what came
     shoot(t.file);
     closeAll(window);
   }

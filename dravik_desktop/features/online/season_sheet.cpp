@@ -397,7 +397,6 @@ _InviteCard::_InviteCard(GameController& controller, std::optional<OnlineApi> ap
     }
     self->answered_ = true;
     self->build_();
-    emit self->loaded();
   });
 }
 
@@ -441,9 +440,6 @@ _Season::_Season(GameController& controller, std::optional<OnlineApi> api, QWidg
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
   invite_ = new _InviteCard(controller, controller.session() ? api_ : std::nullopt, this);
-  connect(invite_, &_InviteCard::loaded, this, [this] {
-    if (SheetRoute* sheet = SheetRoute::of(this)) sheet->relayout();
-  });
   _loadAll();
   connect(&controller, &GameController::changed, this, &_Season::rebuild_);
   rebuild_();

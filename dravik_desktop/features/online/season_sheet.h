@@ -131,9 +131,6 @@ class _InviteCard : public QWidget {
   /// Whether the record's read has been answered (or was never made).
   bool answered() const { return answered_; }
 
- signals:
-  void loaded();
-
  private:
   void build_();
 

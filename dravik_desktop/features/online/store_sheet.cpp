@@ -396,8 +396,6 @@ void _Store::rebuild_() {
   column->addStretch(1);
   content_ = scroll;
   layout()->addWidget(scroll);
-  // The sheet is as tall as what it shows: a list that came after the spinner needs the room.
-  if (SheetRoute* sheet = SheetRoute::of(this)) sheet->relayout();
 }
 
 void showStore(QWidget* context, GameController& controller, std::function<void()> done, std::optional<OnlineApi> api) {
