@@ -88,6 +88,8 @@ class JsonText {
     p_ += s.size();
     *p_++ = '"';
   }
+  /// Text already written as JSON, copied as it is.
+  void raw(std::string_view s) { append(s.data(), s.size()); }
   /// A key and its colon.
   void key(std::string_view k) {
     text(k);

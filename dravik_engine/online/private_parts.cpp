@@ -440,7 +440,7 @@ const std::vector<const std::string*>& PrivateParts::letterTexts() const {
   return letterText_;
 }
 
-void PrivateParts::historyText(std::string& out, int player, const json::array& history) const {
+void PrivateParts::historyText(JsonText& t, int player, const json::array& history) const {
   MineMemo::Country& memo = memo_->country(static_cast<std::size_t>(player));
   const std::lock_guard<std::mutex> hold(memo.lock);
   std::vector<MineMemo::Entry>& last = memo.history;
@@ -458,13 +458,13 @@ void PrivateParts::historyText(std::string& out, int player, const json::array& 
     if (from < last.size() && ppSameRecord(last[from].record, history[i])) {
       now.push_back(std::move(last[from]));
     } else {
-      JsonText t(scratch, 256);
-      t.value(history[i]);
-      t.finish();
+      JsonText entry(scratch, 256);
+      entry.value(history[i]);
+      entry.finish();
       now.push_back({json::value(history[i], json::storage_ptr()), scratch});
     }
-    if (i) out += ',';
-    out += now.back().text;
+    if (i) t.put(',');
+    t.raw(now.back().text);
   }
   last = std::move(now);
 }
@@ -472,113 +472,92 @@ void PrivateParts::historyText(std::string& out, int player, const json::array& 
 std::string PrivateParts::mineText(int player, const json::array& notices, std::int64_t seq) const {
   const json::object& c = country(player);
   const Own& own = own_[static_cast<std::size_t>(player)];
-  // Written as writeJson writes part(player), without building it: the
-  // records are the full state's own, the letters' texts shared by their readers.
-  std::string out;
-  {
-    JsonText t(out, 4096);
-    t.put('{');
-    t.key("op");
-    t.text("mine");
-    t.put(',');
-    t.key("seq");
-    t.integer(seq);
-    t.put(',');
-    t.key("mine");
-    t.put('{');
-    t.key("player");
-    t.integer(player);
-    t.put(',');
-    t.key("ledger");
-    t.put('{');
-    bool first = true;
-    const auto take = [&](JsonText& to, std::string_view key) {
-      const json::value* v = c.if_contains(key);
-      if (!v || v->is_null()) return;
-      if (!first) to.put(',');
-      first = false;
-      to.key(key);
-      to.value(*v);
-    };
-    // The ledger's keys in order; with a memo the history is written apart, from it.
-    const json::value* history = memo_ ? c.if_contains("history") : nullptr;
-    if (history && !history->is_array()) history = nullptr;
-    bool afterHistory = !history;
-    const auto ledgerAndLists = [&](JsonText& to) {
-      const auto each = [&](std::string_view key) {
-        if (afterHistory) take(to, key);
-        if (key == "history") afterHistory = true;
-      };
-      for (std::string_view key : kPwGroupA) each(key);
-      for (std::string_view key : kPwGroupB) each(key);
-      for (std::string_view key : kPwGroupC) each(key);
-      to.put('}');
-      to.put(',');
-      to.key("forces");
-      forcesText(to, own);
-      ppList(to, "proposals", own.proposals);
-      ppList(to, "pending", own.pending);
-      ppList(to, "intel", own.intel);
-      to.put(',');
-      to.key("messages");
-      to.put('[');
-    };
-    if (history) {
-      for (std::string_view key : kPwGroupA) {
-        if (key == "history") break;
-        take(t, key);
-      }
-      if (!first) t.put(',');
-      first = false;
-      t.key("history");
-      t.put('[');
-      t.finish();
-      historyText(out, player, history->get_array());
-      std::string piece;
-      JsonText rest(piece, 4096);
-      rest.put(']');
-      ledgerAndLists(rest);
-      rest.finish();
-      out += piece;
-    } else {
-      ledgerAndLists(t);
-      t.finish();
-    }
-  }
   const std::vector<const std::string*>& written = letterTexts();
   const json::value* letters = pwList(full_, "messages").data();
-  std::size_t size = out.size() + 4096;
-  for (const json::value* m : own.letters) size += written[static_cast<std::size_t>(m - letters)]->size() + 1;
-  out.reserve(size);
-  for (std::size_t i = 0; i < own.letters.size(); ++i) {
-    if (i) out += ',';
-    out += *written[static_cast<std::size_t>(own.letters[i] - letters)];
+  // With a memo the history's entries come from it.
+  const json::value* history = memo_ ? c.if_contains("history") : nullptr;
+  if (history && !history->is_array()) history = nullptr;
+  // Written as writeJson writes part(player), without building it: the
+  // records are the full state's own, the letters' texts shared by their
+  // readers. One buffer, sized from this country's last mine with some room
+  // (grown past its size, it would double), or on a first day from the letters.
+  MineMemo::Country* memo = memo_ ? &memo_->country(static_cast<std::size_t>(player)) : nullptr;
+  std::size_t expected = memo ? memo->lastSize.load(std::memory_order_relaxed) : 0;
+  if (expected) {
+    expected += expected / 16 + 1024;
+  } else {
+    expected = 65536;
+    for (const json::value* m : own.letters) expected += written[static_cast<std::size_t>(m - letters)]->size() + 1;
   }
-  std::string rest;
-  {
-    JsonText t(rest, 1024);
-    t.put(']');
-    t.put(',');
-    t.key("tally");
-    t.put('{');
-    for (std::size_t i = 0; i < own.tally.size(); ++i) {
-      if (i) t.put(',');
-      t.key(own.tally[i]->key());
-      t.value(own.tally[i]->value());
+  std::string out;
+  JsonText t(out, expected);
+  t.put('{');
+  t.key("op");
+  t.text("mine");
+  t.put(',');
+  t.key("seq");
+  t.integer(seq);
+  t.put(',');
+  t.key("mine");
+  t.put('{');
+  t.key("player");
+  t.integer(player);
+  t.put(',');
+  t.key("ledger");
+  t.put('{');
+  bool first = true;
+  const auto take = [&](std::string_view key) {
+    const json::value* v = c.if_contains(key);
+    if (!v || v->is_null()) return;
+    if (!first) t.put(',');
+    first = false;
+    t.key(key);
+    if (history && v == history) {
+      t.put('[');
+      historyText(t, player, history->get_array());
+      t.put(']');
+    } else {
+      t.value(*v);
     }
-    t.put('}');
-    ppList(t, "blog", own.blog);
-    ppList(t, "amail", own.amail);
-    ppList(t, "fut", own.fut);
-    ppList(t, "streaty", own.streaty);
-    t.put('}');
-    t.put(',');
-    t.key("notices");
-    t.value(notices);
-    t.put('}');
-    t.finish();
+  };
+  for (std::string_view key : kPwGroupA) take(key);
+  for (std::string_view key : kPwGroupB) take(key);
+  for (std::string_view key : kPwGroupC) take(key);
+  t.put('}');
+  t.put(',');
+  t.key("forces");
+  forcesText(t, own);
+  ppList(t, "proposals", own.proposals);
+  ppList(t, "pending", own.pending);
+  ppList(t, "intel", own.intel);
+  t.put(',');
+  t.key("messages");
+  t.put('[');
+  for (std::size_t i = 0; i < own.letters.size(); ++i) {
+    if (i) t.put(',');
+    t.raw(*written[static_cast<std::size_t>(own.letters[i] - letters)]);
   }
-  out += rest;
+  t.put(']');
+  t.put(',');
+  t.key("tally");
+  t.put('{');
+  for (std::size_t i = 0; i < own.tally.size(); ++i) {
+    if (i) t.put(',');
+    t.key(own.tally[i]->key());
+    t.value(own.tally[i]->value());
+  }
+  t.put('}');
+  ppList(t, "blog", own.blog);
+  ppList(t, "amail", own.amail);
+  ppList(t, "fut", own.fut);
+  ppList(t, "streaty", own.streaty);
+  t.put('}');
+  t.put(',');
+  t.key("notices");
+  t.value(notices);
+  t.put('}');
+  t.finish();
+  if (memo) memo->lastSize.store(out.size(), std::memory_order_relaxed);
   return out;
 }
 

@@ -11,6 +11,7 @@
 // The full state must outlive the index and stay unchanged. Const members may
 // run on several workers at once.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,7 @@ class MineMemo {
   struct Country {
     std::mutex lock;  // assistants of one country may be written on two workers
     std::vector<Entry> history;
+    std::atomic<std::size_t> lastSize{0};  // of its last mine: the next one's buffer is sized from it
   };
   Country& country(std::size_t c);
 
@@ -91,8 +93,8 @@ class PrivateParts {
   /// goes to two countries or to a bloc's members, and is written once for
   /// all of their mines (or taken from the memo). Written on the first use.
   const std::vector<const std::string*>& letterTexts() const;
-  /// Appends the entries of the player's history, joined by commas, from the memo where they are unchanged.
-  void historyText(std::string& out, int player, const json::array& history) const;
+  /// Writes the entries of the player's history, joined by commas, from the memo where they are unchanged.
+  void historyText(JsonText& t, int player, const json::array& history) const;
 
   const json::object& full_;
   MineMemo* memo_;

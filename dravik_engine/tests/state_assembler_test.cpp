@@ -443,7 +443,25 @@ TEST(PrivateParts, AMinesTextsFromTheMemoFollowEveryChange) {
       {"emptied", [&] { history.clear(); }},
       {"filled again", [&] { history.push_back(month); }},
       {"a letter's text edited", [&] { letters.back().as_object()["x"] = "معدّلة"; }},
+      // Edits that keep a text's length, one byte at a time, at each length the comparison reads apart.
+      {"a three-byte text", [&] { letters.back().as_object()["x"] = "abc"; }},
+      {"its middle byte changed", [&] { letters.back().as_object()["x"] = "aXc"; }},
+      {"a six-byte text", [&] { letters.back().as_object()["x"] = "abcdef"; }},
+      {"its fourth byte changed", [&] { letters.back().as_object()["x"] = "abcXef"; }},
+      {"a twelve-byte text", [&] { letters.back().as_object()["x"] = "abcdefghijkl"; }},
+      {"its seventh byte changed", [&] { letters.back().as_object()["x"] = "abcdefXhijkl"; }},
+      {"a twenty-byte text", [&] { letters.back().as_object()["x"] = "abcdefghijklmnopqrst"; }},
+      {"its eleventh byte changed", [&] { letters.back().as_object()["x"] = "abcdefghijXlmnopqrst"; }},
+      {"a history key renamed to another of its length", [&] {
+         json::object renamed;
+         for (const auto& kv : history[0].as_object()) renamed.emplace(kv.key() == "g" ? "q" : kv.key(), kv.value());
+         history[0] = std::move(renamed);
+       }},
       {"a new letter", [&] { letters.push_back(withText(901, "ثانية")); }},
+      {"a mine several times its last size", [&] {
+         for (std::int64_t id = 2000; id < 2200; ++id) letters.push_back(withText(id, "رسالة أطول من سابقاتها بكثير"));
+       }},
+      {"and back to its size", [&] { letters.erase(letters.end() - 200, letters.end()); }},
       {"two letters under one id", [&] { letters.push_back(withText(901, "ثالثة")); }},
       {"a letter without its id", [&] { letters.back().as_object().erase("id"); }},
       {"the first letter gone", [&] { letters.erase(letters.end() - 3); }},
