@@ -1328,7 +1328,10 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
   ProgramDriver::run(300);
   EXPECT_EQ(cards->value(), at) << "a change of speed";
   c->pause();
+  // What the days at 4x opened (a war's sheet, a notice) may stand over the dock.
   closeDialogs();
+  ASSERT_TRUE(closeSheets());
+  if (auto* toast = currentToast()) toast->remove();
 
   ASSERT_TRUE(d().clickNamed(QStringLiteral("dock-more"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().gameScreen()->drawerOpen(); }));
