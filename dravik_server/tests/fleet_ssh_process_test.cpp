@@ -29,13 +29,26 @@ const char* const kSshAdmin = "admin-token-of-the-ssh-fleet-test";
 const char* const kRootPassword = "root-password-of-the-ssh-test";
 
 // Sets up the namespace (run by unshare -m), starts sshd, then becomes the program.
+// The folders the run needs (the test's own, the program's and the fixtures')
+// that lie under /tmp, as a checkout there does, are carried over the new /tmp.
 const char* const kNamespaceScript = R"(set -eu
-T="$1"; PORT="$2"; shift 2
-mount --bind "$T" /mnt
+T="$1"; PORT="$2"; KEEP="$3"; shift 3
+mount -t tmpfs tmpfs /mnt
+IFS=:
+i=0
+for d in $KEEP; do
+  case "$d" in /tmp/*) mkdir "/mnt/$i"; mount --bind "$d" "/mnt/$i" ;; esac
+  i=$((i + 1))
+done
 mount -t tmpfs -o mode=1777 tmpfs /tmp
-mkdir -p "$T" /tmp/.etc/up /tmp/.etc/work
-mount --bind /mnt "$T"
+i=0
+for d in $KEEP; do
+  case "$d" in /tmp/*) mkdir -p "$d"; mount --bind "/mnt/$i" "$d"; umount "/mnt/$i" ;; esac
+  i=$((i + 1))
+done
+unset IFS
 umount /mnt
+mkdir -p /tmp/.etc/up /tmp/.etc/work
 mount -t overlay overlay -o lowerdir=/etc,upperdir=/tmp/.etc/up,workdir=/tmp/.etc/work /etc
 mkdir -p /etc/dravik
 mount -t tmpfs -o mode=755 tmpfs /etc/dravik
@@ -148,8 +161,10 @@ struct SshWorld {
     return out;
   }
   std::vector<std::string> launcher() const {
+    const std::string keep = t.string() + ":" + std::filesystem::path(DRAVIK_SERVER_BINARY).parent_path().string() + ":" +
+                             DRAVIK_FIXTURES_DIR;
     return {"/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", (t / "ns.sh").string(), t.string(),
-            std::to_string(sshPort)};
+            std::to_string(sshPort), keep};
   }
   pid_t sshd() const { return static_cast<pid_t>(std::stol(outputOf("cat '" + (t / "sshd.pid").string() + "'"))); }
   /// A file as the namespace sees it.
