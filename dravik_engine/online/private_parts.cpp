@@ -443,30 +443,36 @@ const std::vector<const std::string*>& PrivateParts::letterTexts() const {
 void PrivateParts::historyText(JsonText& t, int player, const json::array& history) const {
   MineMemo::Country& memo = memo_->country(static_cast<std::size_t>(player));
   const std::lock_guard<std::mutex> hold(memo.lock);
-  std::vector<MineMemo::Entry>& last = memo.history;
+  std::vector<MineMemo::Entry>& kept = memo.history;
   // Where today's first entry stood yesterday: a history at its cap has lost its oldest.
   std::size_t shift = 0;
   if (!history.empty()) {
-    while (shift < last.size() && !ppSameRecord(last[shift].record, history[0])) ++shift;
-    if (shift == last.size()) shift = 0;
+    while (shift < kept.size() && !ppSameRecord(kept[shift].record, history[0])) ++shift;
+    if (shift == kept.size()) shift = 0;
   }
-  std::vector<MineMemo::Entry> now;
-  now.reserve(history.size());
-  std::string scratch;
-  for (std::size_t i = 0; i < history.size(); ++i) {
-    const std::size_t from = shift + i;
-    if (from < last.size() && ppSameRecord(last[from].record, history[i])) {
-      now.push_back(std::move(last[from]));
-    } else {
-      JsonText entry(scratch, 256);
-      entry.value(history[i]);
-      entry.finish();
-      now.push_back({json::value(history[i], json::storage_ptr()), scratch});
+  // Yesterday's entries become today's in place; only a changed record is
+  // written again. Should writing fail, the memo forgets the country, so no
+  // text is ever reused for a record it was not written from.
+  kept.erase(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(shift));
+  if (kept.size() > history.size()) kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(history.size()), kept.end());
+  try {
+    for (std::size_t i = 0; i < history.size(); ++i) {
+      const bool fresh = i == kept.size();
+      if (fresh) kept.emplace_back();
+      MineMemo::Entry& entry = kept[i];
+      if (fresh || !ppSameRecord(entry.record, history[i])) {
+        entry.record = json::value(history[i], json::storage_ptr());
+        JsonText text(entry.text, 256);
+        text.value(history[i]);
+        text.finish();
+      }
+      if (i) t.put(',');
+      t.raw(entry.text);
     }
-    if (i) t.put(',');
-    t.raw(now.back().text);
+  } catch (...) {
+    kept.clear();
+    throw;
   }
-  last = std::move(now);
 }
 
 std::string PrivateParts::mineText(int player, const json::array& notices, std::int64_t seq) const {

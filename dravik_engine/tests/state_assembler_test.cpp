@@ -442,6 +442,8 @@ TEST(PrivateParts, AMinesTextsFromTheMemoFollowEveryChange) {
        }},
       {"emptied", [&] { history.clear(); }},
       {"filled again", [&] { history.push_back(month); }},
+      {"a null entry at the end", [&] { history.push_back(nullptr); }},
+      {"the newest entry dropped", [&] { history.pop_back(); }},
       {"a letter's text edited", [&] { letters.back().as_object()["x"] = "معدّلة"; }},
       // Edits that keep a text's length, one byte at a time, at each length the comparison reads apart.
       {"a three-byte text", [&] { letters.back().as_object()["x"] = "abc"; }},
