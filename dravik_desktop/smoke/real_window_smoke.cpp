@@ -1287,14 +1287,16 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
   ASSERT_TRUE(gRun->started);
   GameController* c = d().controller();
   ASSERT_TRUE(c);
-  auto closeDialogs = [this, c] {
-    // A decision card of the days just played would open again at once: this test is about the clock.
+  // What the days played opened (a decision card, a war's sheet, a notice) may stand over the
+  // controls; a decision card would open again at once. This test is about the clock.
+  auto clearTheScreen = [this, c] {
     c->state().pendingEvents.clear();
     for (DialogRoute* dialog : root().findChildren<DialogRoute*>()) dialog->close();
+    const bool closed = closeSheets();
+    if (auto* toast = currentToast()) toast->remove();
+    return closed;
   };
-  closeDialogs();
-  ASSERT_TRUE(closeSheets());
-  if (auto* toast = currentToast()) toast->remove();
+  ASSERT_TRUE(clearTheScreen());
   auto* dashboard = d().gameScreen()->findChild<QScrollArea*>(QStringLiteral("dashboard"));
   ASSERT_TRUE(dashboard);
   QScrollBar* cards = dashboard->verticalScrollBar();
@@ -1328,10 +1330,7 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
   ProgramDriver::run(300);
   EXPECT_EQ(cards->value(), at) << "a change of speed";
   c->pause();
-  // What the days at 4x opened (a war's sheet, a notice) may stand over the dock.
-  closeDialogs();
-  ASSERT_TRUE(closeSheets());
-  if (auto* toast = currentToast()) toast->remove();
+  ASSERT_TRUE(clearTheScreen());
 
   ASSERT_TRUE(d().clickNamed(QStringLiteral("dock-more"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().gameScreen()->drawerOpen(); }));
@@ -1352,7 +1351,7 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
   EXPECT_EQ(d().gameScreen()->findChild<QAbstractButton*>(QStringLiteral("side-politics")), politics)
       << "an unchanged row keeps its widget";
   c->pause();
-  closeDialogs();
+  clearTheScreen();
   d().gameScreen()->closeDrawer();
   cards->setValue(0);
   d().park();

@@ -51,12 +51,9 @@ TEST_F(SeasonRoundTest, GivingUpProtectionEndsItForGood) {
   const OnlineApi api = OnlineApi::at(round.address());
   const JoinResult me = valueOf(api.join(QStringLiteral("device-season-00001"), QStringLiteral("سالم")));
   ASSERT_FALSE(me.token.isEmpty());
-  session = std::make_unique<OnlineSession>(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(round.port())),
-                                            fixtureAssets(), QString(), me.token);
-  QFuture<GameState> first = session->connect();
-  ASSERT_TRUE(waitUntil([&] { return first.isFinished(); }, 120'000));
-  ASSERT_EQ(failure(first), QString());
-  controller = session->makeController(first.takeResult(), profile);
+  session = linkTo(round.port(), me.token);
+  controller = enter(*session);
+  ASSERT_TRUE(controller);
   const int player = controller->state().player;
   ASSERT_GE(controller->sim().season().protectionLeft(player), 1) << "a new player starts protected";
 
