@@ -32,6 +32,20 @@ if(DRAVIK_SANITIZE)
   add_compile_options(-Og)
 endif()
 
+# Tests, benchmarks and tools, called at the top of such a folder's CMakeLists.txt.
+# Their batches are twice the size: a test file's names sit in its own namespace
+# (DRAVIK_UNITY_ID below), and a larger batch compiles the templates its files
+# share once, some 15% less work. In the sanitized build their own code is also
+# compiled at -O0, a fifth faster than -Og; the libraries they drive stay at -Og.
+# OPTIMIZED keeps -Og: the engine's tests do much of their work in their own code
+# (whole worlds built, compared and walked), and run half as fast again at -O0.
+macro(dravik_test_code_folder)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 32)
+  if(DRAVIK_SANITIZE AND NOT "${ARGV0}" STREQUAL "OPTIMIZED")
+    add_compile_options(-O0)
+  endif()
+endmacro()
+
 # The sanitized build compiles sources in batches: most of a file's cost there is
 # the headers it shares with its neighbours, and a batch pays for them once.
 # File-private names must then be unique within their target. The engine keeps

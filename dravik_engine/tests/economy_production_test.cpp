@@ -24,13 +24,9 @@ inline namespace DRAVIK_UNITY_ID {
 namespace country = fixture::country;
 namespace province = fixture::province;
 
-constexpr std::size_t gi(Good g) {
-  return enumIndex(g);
-}
-
 // Prices at base and no country modifiers, so each case sets only what it tests.
 void plainEconomy(Sim& sim) {
-  for (Good g : allValues<Good>()) sim.state.market.prices[gi(g)] = goodDef(g).price;
+  for (Good g : allValues<Good>()) sim.state.market.prices[enumIndex(g)] = goodDef(g).price;
   for (CountryState& c : sim.state.countries) c.modifiers.clear();
 }
 
@@ -63,7 +59,7 @@ TEST_F(Production, MinesYieldByTheirDepositAndNothingWithoutOne) {
     if (c.deposit) p.deposits.insertOrAssign("coal", *c.deposit);
     p.buildings.push_back({BuildingType::coalMine, c.level, 1});
     fresh.economy().dailyProduction();
-    EXPECT_NEAR(fresh.state.countries[country::arvand].produced[gi(Good::coal)], c.coal, 1e-9)
+    EXPECT_NEAR(fresh.state.countries[country::arvand].produced[enumIndex(Good::coal)], c.coal, 1e-9)
         << "deposit " << c.deposit.value_or(-1) << ", level " << c.level;
   }
 }
@@ -88,7 +84,7 @@ TEST_F(Production, TheMiningBonusSkipsFossilFuelsAndTheRawBonusDoesNot) {
     arvand.modifiers["miningOutput"] = c.mining;
     arvand.modifiers["allRawOutput"] = c.allRaw;
     fresh.economy().dailyProduction();
-    EXPECT_NEAR(arvand.produced[gi(c.good)], c.expected, 1e-9) << toName(c.mine) << " " << c.mining;
+    EXPECT_NEAR(arvand.produced[enumIndex(c.good)], c.expected, 1e-9) << toName(c.mine) << " " << c.mining;
   }
 }
 
@@ -107,16 +103,16 @@ TEST_F(Production, OccupiedLandRunsAtFortyFivePercentButNeedsInFull) {
     site.buildings.push_back({BuildingType::steelMill, 1, 1});
     CountryState& kestria = fresh.state.countries[country::kestria];
     kestria.gdp = 10000;
-    kestria.stock[gi(Good::coal)] = 100;
-    kestria.stock[gi(Good::iron)] = 100;
+    kestria.stock[enumIndex(Good::coal)] = 100;
+    kestria.stock[enumIndex(Good::iron)] = 100;
     fresh.economy().dailyProduction();
     SCOPED_TRACE(c.occupied ? "occupied" : "own land");
     EXPECT_DOUBLE_EQ(kestria.powerSupply, c.supply);
     EXPECT_DOUBLE_EQ(kestria.powerDemand, 100 + 200);
-    EXPECT_DOUBLE_EQ(kestria.industryDemand[gi(Good::coal)], 16);
-    EXPECT_DOUBLE_EQ(kestria.industryDemand[gi(Good::iron)], 16);
-    EXPECT_DOUBLE_EQ(kestria.produced[gi(Good::steel)], c.steel);
-    EXPECT_DOUBLE_EQ(kestria.consumed[gi(Good::coal)], c.coalBurnt);
+    EXPECT_DOUBLE_EQ(kestria.industryDemand[enumIndex(Good::coal)], 16);
+    EXPECT_DOUBLE_EQ(kestria.industryDemand[enumIndex(Good::iron)], 16);
+    EXPECT_DOUBLE_EQ(kestria.produced[enumIndex(Good::steel)], c.steel);
+    EXPECT_DOUBLE_EQ(kestria.consumed[enumIndex(Good::coal)], c.coalBurnt);
     EXPECT_DOUBLE_EQ(fresh.state.countries[country::arvand].powerSupply, 0);
   }
 }
@@ -180,7 +176,7 @@ TEST_F(Production, SmallEconomiesGetTheirDemandWithoutPlants) {
     plainEconomy(fresh);
     CountryState& arvand = fresh.state.countries[country::arvand];
     arvand.gdp = c.gdp;
-    arvand.stock[gi(Good::coal)] = 50;
+    arvand.stock[enumIndex(Good::coal)] = 50;
     fresh.state.provinces[province::arvWest].buildings.push_back({BuildingType::cementPlant, 1, 1});
     if (c.plant)
       fresh.state.provinces[province::arvNorth].buildings.push_back({BuildingType::coalPlant, 1, 1});
@@ -189,7 +185,7 @@ TEST_F(Production, SmallEconomiesGetTheirDemandWithoutPlants) {
     EXPECT_NEAR(arvand.powerSupply, c.supply, 1e-9);
     EXPECT_NEAR(arvand.powerRatio, c.ratio, 1e-12);
     // Electricity users run at 0.7 x ratio + 0.3.
-    EXPECT_NEAR(arvand.produced[gi(Good::cement)], c.cement, 1e-9);
+    EXPECT_NEAR(arvand.produced[enumIndex(Good::cement)], c.cement, 1e-9);
   }
 }
 
@@ -198,10 +194,10 @@ TEST_F(Production, PriceFactorsFollowTheStoredPriceWithinTheirBand) {
     double ratio, factor;
   };
   for (const Case& c : {Case{0, 0.6}, Case{0.3, 0.685}, Case{1, 1}, Case{13.0 / 9, 1.2}, Case{4, 1.2}}) {
-    sim.state.market.prices[gi(Good::steel)] = c.ratio * goodDef(Good::steel).price;
+    sim.state.market.prices[enumIndex(Good::steel)] = c.ratio * goodDef(Good::steel).price;
     sim.state.market.shocks = {{Good::steel, 50, 999}};  // shocks leave the factor alone
     run();
-    EXPECT_NEAR(sim.economy().priceFactor()[gi(Good::steel)], c.factor, 1e-12) << c.ratio;
+    EXPECT_NEAR(sim.economy().priceFactor()[enumIndex(Good::steel)], c.factor, 1e-12) << c.ratio;
   }
 }
 
@@ -213,14 +209,14 @@ TEST_F(Production, DearOutputsRunTwentyPercentAboveTheInputLimitedRate) {
   for (const Case& c : {Case{1, 16, 10}, Case{13.0 / 9, 16, 12}, Case{4, 8, 6}, Case{0.3, 16, 6.85}}) {
     Sim fresh{fixtureState(), nullptr};
     plainEconomy(fresh);
-    fresh.state.market.prices[gi(Good::steel)] = c.priceRatio * goodDef(Good::steel).price;
+    fresh.state.market.prices[enumIndex(Good::steel)] = c.priceRatio * goodDef(Good::steel).price;
     fresh.state.provinces[province::arvWest].buildings.push_back({BuildingType::steelMill, 1, 1});
     CountryState& arvand = fresh.state.countries[country::arvand];
-    arvand.stock[gi(Good::iron)] = c.iron;
-    arvand.stock[gi(Good::coal)] = 100;
+    arvand.stock[enumIndex(Good::iron)] = c.iron;
+    arvand.stock[enumIndex(Good::coal)] = 100;
     fresh.economy().dailyProduction();
-    EXPECT_NEAR(arvand.produced[gi(Good::steel)], c.steel, 1e-9) << c.priceRatio;
-    EXPECT_NEAR(arvand.consumed[gi(Good::coal)], 8 * c.steel / 10, 1e-9) << c.priceRatio;
+    EXPECT_NEAR(arvand.produced[enumIndex(Good::steel)], c.steel, 1e-9) << c.priceRatio;
+    EXPECT_NEAR(arvand.consumed[enumIndex(Good::coal)], 8 * c.steel / 10, 1e-9) << c.priceRatio;
   }
 }
 
@@ -246,13 +242,13 @@ TEST_F(Production, FarmsRunWithoutFertilizerAndYieldByLand) {
     ProvinceState& p = fresh.state.provinces[static_cast<std::size_t>(c.province)];
     p.buildings.push_back({BuildingType::farm, 1, 1});
     CountryState& holder = fresh.state.countries[static_cast<std::size_t>(p.owner)];
-    holder.stock[gi(Good::fertilizer)] = c.fertilizer;
+    holder.stock[enumIndex(Good::fertilizer)] = c.fertilizer;
     holder.modifiers["dryFarming"] = c.dryFarming;
     holder.modifiers["farmOutput"] = c.farmOutput;
     fresh.economy().dailyProduction();
     SCOPED_TRACE("province " + std::to_string(c.province) + ", fertilizer " + std::to_string(c.fertilizer));
-    EXPECT_NEAR(holder.produced[gi(Good::food)], c.food, 1e-9);
-    EXPECT_NEAR(holder.consumed[gi(Good::fertilizer)], c.fertilizerUsed, 1e-12);
+    EXPECT_NEAR(holder.produced[enumIndex(Good::food)], c.food, 1e-9);
+    EXPECT_NEAR(holder.consumed[enumIndex(Good::fertilizer)], c.fertilizerUsed, 1e-12);
   }
 }
 
@@ -263,12 +259,12 @@ TEST_F(Production, IrrigationAndBuildingBonusesRaiseTheirGoods) {
   build(province::arvCapital, BuildingType::cementPlant);
   build(province::arvNorth, BuildingType::quarry, 2);       // cement +30 % across the country
   build(province::arvNorth, BuildingType::foodProcessing);  // food +10 % across the country
-  nation(country::arvand).stock[gi(Good::fertilizer)] = 1;
+  nation(country::arvand).stock[enumIndex(Good::fertilizer)] = 1;
   nation(country::arvand).modifiers["foodOutput"] = 0.5;
   run();
   const double irrigated = 6 * 1.2 * 1.4, urban = 6 * 0.3 * 1.35;
-  EXPECT_NEAR(nation(country::arvand).produced[gi(Good::food)], (irrigated + urban) * 1.5 * 1.1, 1e-9);
-  EXPECT_NEAR(nation(country::arvand).produced[gi(Good::cement)], 60 * 1.3, 1e-9);
+  EXPECT_NEAR(nation(country::arvand).produced[enumIndex(Good::food)], (irrigated + urban) * 1.5 * 1.1, 1e-9);
+  EXPECT_NEAR(nation(country::arvand).produced[enumIndex(Good::cement)], 60 * 1.3, 1e-9);
 }
 
 TEST_F(Production, ThePopulationIsServedFromTheStocksThenTheArmy) {
@@ -285,18 +281,18 @@ TEST_F(Production, ThePopulationIsServedFromTheStocksThenTheArmy) {
     CountryState& arvand = fresh.state.countries[country::arvand];
     arvand.population = 2'000'000;
     arvand.gdp = 10000;
-    arvand.stock[gi(Good::food)] = c.food;
-    arvand.stock[gi(Good::fuel)] = c.fuel;
+    arvand.stock[enumIndex(Good::food)] = c.food;
+    arvand.stock[enumIndex(Good::fuel)] = c.fuel;
     arvand.militaryFuel = c.military;
     fresh.economy().dailyProduction();
     SCOPED_TRACE("food " + std::to_string(c.food) + ", fuel " + std::to_string(c.fuel));
-    EXPECT_NEAR(arvand.civilDemand[gi(Good::food)], 1.6, 1e-12);
-    EXPECT_NEAR(arvand.civilDemand[gi(Good::fuel)], 4, 1e-12);
-    EXPECT_NEAR(arvand.shortage[gi(Good::food)], c.foodShortage, 1e-12);
-    EXPECT_NEAR(arvand.stock[gi(Good::food)], c.foodLeft, 1e-12);
-    EXPECT_NEAR(arvand.shortage[gi(Good::fuel)], c.fuelShortage, 1e-12);
-    EXPECT_NEAR(arvand.stock[gi(Good::fuel)], c.fuelLeft, 1e-12);
-    EXPECT_EQ(arvand.shortage[gi(Good::oil)], 0);
+    EXPECT_NEAR(arvand.civilDemand[enumIndex(Good::food)], 1.6, 1e-12);
+    EXPECT_NEAR(arvand.civilDemand[enumIndex(Good::fuel)], 4, 1e-12);
+    EXPECT_NEAR(arvand.shortage[enumIndex(Good::food)], c.foodShortage, 1e-12);
+    EXPECT_NEAR(arvand.stock[enumIndex(Good::food)], c.foodLeft, 1e-12);
+    EXPECT_NEAR(arvand.shortage[enumIndex(Good::fuel)], c.fuelShortage, 1e-12);
+    EXPECT_NEAR(arvand.stock[enumIndex(Good::fuel)], c.fuelLeft, 1e-12);
+    EXPECT_EQ(arvand.shortage[enumIndex(Good::oil)], 0);
     for (double s : arvand.stock) EXPECT_GE(s, 0);
   }
 }
@@ -305,7 +301,7 @@ TEST_F(Production, DemandScalesPerGoodAndFollowsTheTable) {
   CountryState& arvand = nation(country::arvand);
   arvand.population = 3'000'000;
   arvand.gdp = 50'000;
-  arvand.demandScale[gi(Good::medicine)] = 2;
+  arvand.demandScale[enumIndex(Good::medicine)] = 2;
   EXPECT_NEAR(sim.economy().civilDemand(country::arvand, Good::medicine), 0.25 * 3 * 2, 1e-12);
   EXPECT_NEAR(sim.economy().civilDemand(country::arvand, Good::cement), 0.05 * 3 + 0.08 * 50, 1e-12);
   EXPECT_EQ(sim.economy().civilDemand(country::arvand, Good::oil), 0);
@@ -333,20 +329,20 @@ TEST_F(Production, TheDayStartsFreshAndDeadCountriesDemandNothing) {
   CountryState& kestria = nation(country::kestria);
   kestria.alive = false;
   kestria.population = 1'000'000;
-  kestria.stock[gi(Good::food)] = 10;
+  kestria.stock[enumIndex(Good::food)] = 10;
   for (CountryState& c : sim.state.countries) {
     c.ledger.insertOrAssign("exports", 5);
-    c.produced[gi(Good::oil)] = 7;
+    c.produced[enumIndex(Good::oil)] = 7;
     c.powerSupply = 3;
   }
   run();
   for (const CountryState& c : sim.state.countries) {
     EXPECT_TRUE(c.ledger.empty());
-    EXPECT_EQ(c.produced[gi(Good::oil)], 0);
+    EXPECT_EQ(c.produced[enumIndex(Good::oil)], 0);
     EXPECT_EQ(c.powerSupply, c.powerDemand);  // no plants anywhere, small economies
   }
   EXPECT_EQ(kestria.powerDemand, 0);
-  EXPECT_EQ(kestria.stock[gi(Good::food)], 10);
+  EXPECT_EQ(kestria.stock[enumIndex(Good::food)], 10);
 }
 
 TEST_F(Production, BuildingEffectsAreSummedForTheControllerAndKeptForTheDay) {
@@ -379,9 +375,9 @@ TEST(MedievalProduction, NoElectricityAndNoFuelDemand) {
   sim.economy().dailyProduction();
   EXPECT_EQ(first.powerDemand, 0);
   EXPECT_EQ(first.powerRatio, 1);
-  EXPECT_EQ(first.civilDemand[gi(Good::fuel)], 0);
-  EXPECT_NEAR(first.civilDemand[gi(Good::timber)], 0.05 * 2 + 0.01 * 10, 1e-12);
-  EXPECT_NEAR(first.civilDemand[gi(Good::medicine)], 0.04 * 2, 1e-12);
+  EXPECT_EQ(first.civilDemand[enumIndex(Good::fuel)], 0);
+  EXPECT_NEAR(first.civilDemand[enumIndex(Good::timber)], 0.05 * 2 + 0.01 * 10, 1e-12);
+  EXPECT_NEAR(first.civilDemand[enumIndex(Good::medicine)], 0.04 * 2, 1e-12);
   EXPECT_EQ(EconomySystem::civilianDemand().size(), 6u);
 }
 

@@ -17,14 +17,10 @@ inline namespace DRAVIK_UNITY_ID {
 namespace country = fixture::country;
 namespace province = fixture::province;
 
-constexpr std::size_t gi(Good g) {
-  return enumIndex(g);
-}
-
 class Power : public ::testing::Test {
  protected:
   Power() {
-    for (Good g : allValues<Good>()) sim.state.market.prices[gi(g)] = goodDef(g).price;
+    for (Good g : allValues<Good>()) sim.state.market.prices[enumIndex(g)] = goodDef(g).price;
     for (CountryState& c : sim.state.countries) c.modifiers.clear();
   }
 
@@ -52,7 +48,7 @@ TEST_F(Power, SmallEconomiesWithoutEnoughPlantsAreExempt) {
     CountryState& a = fresh.state.countries[country::arvand];
     a.population = 1'000'000;
     a.gdp = c.gdp;
-    a.stock[gi(Good::coal)] = 100;
+    a.stock[enumIndex(Good::coal)] = 100;
     if (c.plant)
       fresh.state.provinces[province::arvNorth].buildings.push_back({BuildingType::coalPlant, 1, 1});
     fresh.economy().dailyProduction();
@@ -76,7 +72,7 @@ TEST_F(Power, APlantShowsItsScarcestInputOnlyWhenItReallyIsShort) {
   for (const Case& c :
        {Case{100, std::nullopt, 1}, Case{7.996, std::nullopt, 0.9995}, Case{7.992, std::nullopt, 0.999},
         Case{7.99, Good::coal, 0.99875}, Case{4, Good::coal, 0.5}, Case{0, Good::coal, 0}}) {
-    arvand().stock[gi(Good::coal)] = c.coal;
+    arvand().stock[enumIndex(Good::coal)] = c.coal;
     if (sim.state.provinces[province::arvNorth].buildings.empty())
       build(province::arvNorth, BuildingType::coalPlant);
     const PowerReport r = report();
@@ -93,8 +89,8 @@ TEST_F(Power, PlantsCarryOccupationSiteAndGrid) {
   build(province::arvCapital, BuildingType::powerGrid, 1);
   build(province::kesCapital, BuildingType::gasPlant, 1);
   sim.state.provinces[province::kesCapital].occupier = country::arvand;
-  arvand().stock[gi(Good::coal)] = 100;
-  arvand().stock[gi(Good::gas)] = 100;
+  arvand().stock[enumIndex(Good::coal)] = 100;
+  arvand().stock[enumIndex(Good::gas)] = 100;
   arvand().modifiers["powerOutput"] = 0.1;
   const PowerReport r = report();
   EXPECT_NEAR(r.gridFactor, 1.14, 1e-12);
@@ -115,7 +111,7 @@ TEST_F(Power, PlantsOfOneTypeAreCountedTogether) {
   build(province::arvNorth, BuildingType::coalPlant, 1);
   build(province::arvWest, BuildingType::windFarm, 3);  // coastal plains: 1,200 x 1.32
   build(province::arvCapital, BuildingType::coalPlant, 2);
-  arvand().stock[gi(Good::coal)] = 100;
+  arvand().stock[enumIndex(Good::coal)] = 100;
   const PowerReport r = report();
   const std::vector<PowerPlantGroup> groups = r.byType();
   ASSERT_EQ(groups.size(), 2u);

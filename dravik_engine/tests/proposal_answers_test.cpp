@@ -21,7 +21,7 @@ constexpr int kMe = country::arvand;  // the answerer, the fixture's player
 constexpr int kFrom = country::baltora;
 constexpr std::int64_t kId = 5;
 
-enum class Outcome { consumed, putBack, pending, countered };
+enum class Fate { consumed, putBack, pending, countered };
 
 Proposal proposalOf(std::int64_t id, ProposalType type, json::object payload, int from = kFrom) {
   Proposal p;
@@ -77,7 +77,7 @@ struct Case {
   bool accept;
   std::optional<double> price;
   CommandResult answer;
-  Outcome outcome;
+  Fate outcome;
   std::function<void(GameState&)> setup = nullptr;
   std::optional<double> unitPrice = std::nullopt;
 };
@@ -110,96 +110,96 @@ TEST(ProposalAnswers, EveryKindAcceptedAndRefused) {
   const Case cases[] = {
       {"marriage the houses cannot make", ProposalType::aid, {{"marry", true}}, true, {},
        fail("الزواج السياسي في مود العصور الوسطى فقط"),
-       Outcome::consumed},
-      {"marriage refused", ProposalType::aid, {{"marry", true}}, false, {}, done("رفضت المصاهرة"), Outcome::consumed},
+       Fate::consumed},
+      {"marriage refused", ProposalType::aid, {{"marry", true}}, false, {}, done("رفضت المصاهرة"), Fate::consumed},
       {"bloc pact with a bloc that is gone", ProposalType::aid, {{"blocPact", "north"}, {"with", "south"}}, true, {},
        fail("لم يعد أحد التكتلين موجوداً"),
-       Outcome::consumed},
+       Fate::consumed},
       {"refugee's land nobody freed", ProposalType::aid, {{"refuge", 3}}, false, {},
-       fail("لم نعد نحتل أي إقليم من أرض سوندار"), Outcome::consumed},
+       fail("لم نعد نحتل أي إقليم من أرض سوندار"), Fate::consumed},
       {"end of a treaty already over", ProposalType::aid, {{"endTreaty", 99}}, true, {},
-       fail("انتهت هذه المعاهدة بالفعل"), Outcome::consumed},
+       fail("انتهت هذه المعاهدة بالفعل"), Fate::consumed},
       {"end of a treaty agreed", ProposalType::aid, {{"endTreaty", 31.7}}, true, {},
-       done("انتهت معاهدة " + pact + " مع " + from + " بالتراضي"), Outcome::consumed},
+       done("انتهت معاهدة " + pact + " مع " + from + " بالتراضي"), Fate::consumed},
       {"end of a treaty refused", ProposalType::aid, {{"endTreaty", 31}}, false, {},
-       done("رفضت إنهاء المعاهدة: تبقى سارية"), Outcome::consumed},
+       done("رفضت إنهاء المعاهدة: تبقى سارية"), Fate::consumed},
       {"a unit price out of bounds stays pending", ProposalType::treaty, supply, true, {},
        fail("سعر الوحدة أعلى من المسموح: الحد 3 أضعاف سعر السوق (" + goodUnitPrice(Good::oil, 3 * 0.08) + ")"),
-       Outcome::pending, oilAt(0.08), 0.5},
+       Fate::pending, oilAt(0.08), 0.5},
       {"a counter price to a human", ProposalType::treaty, treaty, true, 100,
-       done("أُرسل شرطك إلى " + from + ": 100 مليون مقابل الموافقة"), Outcome::countered, human},
+       done("أُرسل شرطك إلى " + from + ": 100 مليون مقابل الموافقة"), Fate::countered, human},
       {"a countered proposal is not countered again", ProposalType::treaty, priced, true, 100,
-       fail("الخزينة لا تكفي لدفع 50 مليون"), Outcome::putBack, funds(49)},
+       fail("الخزينة لا تكفي لدفع 50 مليون"), Fate::putBack, funds(49)},
       {"treaty price beyond the treasury", ProposalType::treaty, priced, true, {},
-       fail("الخزينة لا تكفي لدفع 50 مليون"), Outcome::putBack, funds(10)},
-      {"treaty refused", ProposalType::treaty, treaty, false, {}, CommandResult::done(), Outcome::consumed},
+       fail("الخزينة لا تكفي لدفع 50 مليون"), Fate::putBack, funds(10)},
+      {"treaty refused", ProposalType::treaty, treaty, false, {}, CommandResult::done(), Fate::consumed},
       {"treaty of no type", ProposalType::treaty, {{"type", "friendship"}}, true, {}, fail(kGeneric),
-       Outcome::pending},
+       Fate::pending},
       // No human leader is left to wait for: the ceasefire starts.
       {"mediation", ProposalType::peace, {{"mediation", 7}, {"war", 7}, {"mediator", country::kestria}}, true, {},
-       done("بدأ وقف إطلاق النار 60 يوماً"), Outcome::consumed},
+       done("بدأ وقف إطلاق النار 60 يوماً"), Fate::consumed},
       {"mediation refused", ProposalType::peace, {{"mediation", 7}, {"war", 7}, {"mediator", country::kestria}},
-       false, {}, done("رفضنا الوساطة"), Outcome::consumed},
+       false, {}, done("رفضنا الوساطة"), Fate::consumed},
       {"mediation of a war that ended", ProposalType::peace, {{"mediation", 9}, {"war", 9}}, true, {},
-       done("انتهت هذه الحرب"), Outcome::consumed},
+       done("انتهت هذه الحرب"), Fate::consumed},
       {"peace for a war that ended", ProposalType::peace, {{"war", 99}}, true, {}, CommandResult::done(),
-       Outcome::consumed},
-      {"peace refused", ProposalType::peace, {{"war", 7}}, false, {}, CommandResult::done(), Outcome::consumed},
+       Fate::consumed},
+      {"peace refused", ProposalType::peace, {{"war", 7}}, false, {}, CommandResult::done(), Fate::consumed},
       {"peace accepted", ProposalType::peace, {{"war", 7}, {"annex", {12, 13}}, {"reparations", 50}}, true, {},
-       done("انتهت الحرب"), Outcome::consumed},
+       done("انتهت الحرب"), Fate::consumed},
       {"peace naming a province outside the world", ProposalType::peace, {{"war", 7}, {"annex", {400}}}, true, {},
-       fail(kGeneric), Outcome::pending},
+       fail(kGeneric), Fate::pending},
       {"bloc joined", ProposalType::joinBloc, {{"bloc", "north"}}, true, {}, done("انضممت إلى الشمال"),
-       Outcome::consumed},
+       Fate::consumed},
       {"bloc that is gone", ProposalType::joinBloc, {{"bloc", "south"}}, true, {}, CommandResult::done(),
-       Outcome::consumed},
+       Fate::consumed},
       {"call to arms refused", ProposalType::callToArms, {{"war", 7}, {"side", "a"}}, false, {},
-       done("رفضت النداء — تضررت سمعتك"), Outcome::consumed},
+       done("رفضت النداء — تضررت سمعتك"), Fate::consumed},
       {"call to arms the rules refuse", ProposalType::callToArms, {{"war", 7}, {"side", "d"}}, true, {},
-       fail("دولتك تحت حماية إدارة اللعبة: لا يمكنك دخول أي حرب الآن"), Outcome::putBack,
+       fail("دولتك تحت حماية إدارة اللعبة: لا يمكنك دخول أي حرب الآن"), Fate::putBack,
        [](GameState& s) {
          s.settings.online = true;
          s.players = {kMe};
          s.shields[kMe] = 1000;
        }},
       {"call to arms accepted", ProposalType::callToArms, {{"war", 7}, {"side", "a"}}, true, {},
-       done("دخلت الحرب إلى جانب بالتورا"), Outcome::consumed},
+       done("دخلت الحرب إلى جانب بالتورا"), Fate::consumed},
       {"call to a war that ended", ProposalType::callToArms, {{"war", 99}}, true, {}, CommandResult::done(),
-       Outcome::consumed},
+       Fate::consumed},
       // The pact opens the deal; neither side has the research for tanks.
       {"sale to them agreed", ProposalType::armsSale, buyArms, true, {}, fail("أرفاند لا تملك تقنية هذا السلاح"),
-       Outcome::consumed},
+       Fate::consumed},
       {"sale to them refused", ProposalType::armsSale, buyArms, false, {}, done("رُفض طلب الشراء"),
-       Outcome::consumed},
+       Fate::consumed},
       {"their offer accepted", ProposalType::armsSale, arms, true, {}, fail(from + " لا تملك تقنية هذا السلاح"),
-       Outcome::consumed},
-      {"their offer refused", ProposalType::armsSale, arms, false, {}, CommandResult::done(), Outcome::consumed},
+       Fate::consumed},
+      {"their offer refused", ProposalType::armsSale, arms, false, {}, CommandResult::done(), Fate::consumed},
       {"arms of no type", ProposalType::armsSale, {{"unit", "dragon"}, {"count", 1}}, false, {}, fail(kGeneric),
-       Outcome::pending},
+       Fate::pending},
       {"air hosting granted", ProposalType::airHost, {}, true, {}, done("نستضيف الآن طيران " + from + " في مطاراتنا"),
-       Outcome::consumed},
-      {"air hosting refused", ProposalType::airHost, {}, false, {}, done("رُفض الطلب"), Outcome::consumed},
-      {"loan refused", ProposalType::loan, loan, false, {}, done("رُفض طلب القرض"), Outcome::consumed},
+       Fate::consumed},
+      {"air hosting refused", ProposalType::airHost, {}, false, {}, done("رُفض الطلب"), Fate::consumed},
+      {"loan refused", ProposalType::loan, loan, false, {}, done("رُفض طلب القرض"), Fate::consumed},
       // Nobody has a GDP: the borrower may ask nothing of us.
       {"loan the lender cannot make", ProposalType::loan, loan, true, {}, fail("أقصى ما يمكن طلبه من أرفاند الآن 0 مليون"),
-       Outcome::consumed},
+       Fate::consumed},
       {"loan without months", ProposalType::loan, {{"amount", 300}, {"rate", 0.05}}, false, {}, fail(kGeneric),
-       Outcome::pending},
+       Fate::pending},
       {"ransom refused", ProposalType::threat, {{"amount", 30}}, false, {}, done("رفضنا الإنذار — استعد للتصعيد!"),
-       Outcome::consumed},
+       Fate::consumed},
       {"ransom beyond the treasury", ProposalType::threat, {{"amount", 30}}, true, {},
-       fail("الخزينة لا تكفي لدفع 30 مليون"), Outcome::putBack, funds(29.9)},
+       fail("الخزينة لا تكفي لدفع 30 مليون"), Fate::putBack, funds(29.9)},
       {"ransom paid", ProposalType::threat, {{"amount", 30}}, true, {}, done("دفعنا 30 مليون دولار لتجنب التصعيد"),
-       Outcome::consumed, funds(30)},
-      {"a negative ransom", ProposalType::threat, {{"amount", -30}}, true, {}, fail(kGeneric), Outcome::pending},
+       Fate::consumed, funds(30)},
+      {"a negative ransom", ProposalType::threat, {{"amount", -30}}, true, {}, fail(kGeneric), Fate::pending},
       {"operation declined", ProposalType::operation, {{"op", 61}}, false, {}, done("اعتذرنا عن المشاركة"),
-       Outcome::consumed},
+       Fate::consumed},
       {"operation the coalition refuses", ProposalType::operation, {{"op", 61}}, true, {},
        fail("لم تُدعَ إلى هذه العملية"),
-       Outcome::putBack},
+       Fate::putBack},
       {"operation that is over", ProposalType::operation, {{"op", 62}}, true, {}, CommandResult::done(),
-       Outcome::consumed},
-      {"aid without a marker", ProposalType::aid, {{"gift", 1}}, true, {}, CommandResult::done(), Outcome::consumed},
+       Fate::consumed},
+      {"aid without a marker", ProposalType::aid, {{"gift", 1}}, true, {}, CommandResult::done(), Fate::consumed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,10 +211,10 @@ TEST(ProposalAnswers, EveryKindAcceptedAndRefused) {
     GameCommand respond = GameCommand::respond(kId, c.accept, c.price, c.unitPrice);
     EXPECT_EQ(w.run(kMe, respond), c.answer);
     switch (c.outcome) {
-      case Outcome::consumed: EXPECT_EQ(w.ids(), (std::vector<std::int64_t>{1, -kId})); break;
-      case Outcome::putBack: EXPECT_EQ(w.ids(), (std::vector<std::int64_t>{1, -kId, kId})); break;
-      case Outcome::pending: EXPECT_EQ(w.saved(), before); break;
-      case Outcome::countered: {
+      case Fate::consumed: EXPECT_EQ(w.ids(), (std::vector<std::int64_t>{1, -kId})); break;
+      case Fate::putBack: EXPECT_EQ(w.ids(), (std::vector<std::int64_t>{1, -kId, kId})); break;
+      case Fate::pending: EXPECT_EQ(w.saved(), before); break;
+      case Fate::countered: {
         // Answered, and the proposer is sent the counter-offer.
         ASSERT_EQ(w.sim.state.proposals.size(), 3u);
         const Proposal& counter = w.sim.state.proposals.back();
@@ -225,7 +225,7 @@ TEST(ProposalAnswers, EveryKindAcceptedAndRefused) {
       }
     }
     // Once consumed, a second answer finds nothing.
-    if (c.outcome == Outcome::consumed || c.outcome == Outcome::countered) {
+    if (c.outcome == Fate::consumed || c.outcome == Fate::countered) {
       w.expectRefused(kMe, respond, "انتهت صلاحية العرض");
     }
   }

@@ -7,6 +7,7 @@
 #include "features/panels/air_command.h"
 #include "features/panels/war_sheet.h"
 #include "game/guidance_fixture.h"
+#include "support/atlas_names.h"
 #include "support/fake_online_session.h"
 #include "ui/durations.h"
 #include "ui/format.h"
@@ -27,6 +28,7 @@ inline namespace DRAVIK_UNITY_ID {
 namespace country = fixture::country;
 namespace province = fixture::province;
 using test::findByName;
+using test::provinceName;
 using test::runFrame;
 
 constexpr int kToday = 10;
@@ -42,9 +44,6 @@ Fleet& addFleet(GameState& s, int owner, int at, UnitMap ships, UnitMap aircraft
   return s.fleets.back();
 }
 
-QString provinceName(const GameState& s, int p) {
-  return QString::fromStdString(s.atlasRef().provinces[static_cast<std::size_t>(p)].nameAr);
-}
 
 QString plural(UnitType t) { return QString::fromStdString(unitDef(t).plural); }
 

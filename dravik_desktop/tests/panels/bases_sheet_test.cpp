@@ -11,6 +11,7 @@
 #include "features/panels/bases_sheet.h"
 #include "features/panels/strike_target_sheet.h"
 #include "game/guidance_fixture.h"
+#include "support/atlas_names.h"
 #include "support/fake_online_session.h"
 #include "support/scripted_dialogs.h"
 #include "ui/dialog_route.h"
@@ -36,6 +37,7 @@ inline namespace DRAVIK_UNITY_ID {
 namespace country = fixture::country;
 namespace province = fixture::province;
 using test::findByName;
+using test::provinceName;
 using test::runDeferredDeletes;
 using test::runFrame;
 
@@ -66,7 +68,6 @@ ForeignBase& addBase(GameState& s, int owner, int host, int p, BaseKind kind, in
   return s.bases.emplace_back(s.newId(), owner, host, p, kind, readyDay);
 }
 
-QString provinceName(const GameState& s, int p) { return QString::fromStdString(s.atlasRef().provinces[p].nameAr); }
 QString countryName(const GameState& s, int c) { return QString::fromStdString(s.nameOf(c)); }
 QString kindName(BaseKind k) { return QString::fromStdString(std::string(DeploySystem::baseLabel(k))); }
 

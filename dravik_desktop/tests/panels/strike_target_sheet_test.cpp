@@ -11,6 +11,7 @@
 
 #include "features/panels/strike_target_sheet.h"
 #include "game/guidance_fixture.h"
+#include "support/atlas_names.h"
 #include "support/fake_online_session.h"
 #include "ui/flags.h"
 #include "ui/format.h"
@@ -27,12 +28,10 @@ inline namespace DRAVIK_UNITY_ID {
 namespace country = fixture::country;
 namespace province = fixture::province;
 using test::findByName;
+using test::provinceName;
 using test::runDeferredDeletes;
 using test::runFrame;
 
-QString provinceName(const GameState& s, int p) {
-  return QString::fromStdString(s.atlasRef().provinces[static_cast<std::size_t>(p)].nameAr);
-}
 StrikeAim provincePlace(const GameState& s, int p) {
   return {.province = p,
           .name = QStringLiteral("إقليم ") + provinceName(s, p),
