@@ -31,8 +31,14 @@ class GameScreenTest : public ControllerTest {
  protected:
   void SetUp() override { app.resize(480, 800); }
   void TearDown() override {
+    // The game page goes before its controller, and a frame after it puts a
+    // medieval world's look back to modern, so the next test starts modern.
+    while (app.pages().pop()) {
+    }
+    runDeferredDeletes();
     controller.reset();
     runDeferredDeletes();
+    runFrame();
   }
 
   /// Opens the game page on `state` over the bottom page; the walkthrough is done unless `firstRun`.

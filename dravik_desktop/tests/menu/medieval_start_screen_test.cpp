@@ -25,6 +25,12 @@ class MedievalStartScreenTest : public MenuTest {
   }
   void TearDown() override {
     if (!promise.future().isFinished()) promise.finish();
+    // The page holds the medieval look; closed here, with a frame to put the
+    // look back, it leaves the next test a modern screen.
+    while (blank.pages().pop()) {
+    }
+    runDeferredDeletes();
+    runFrame();
     MenuTest::TearDown();
   }
   MedievalStartScreen* openPage() {
