@@ -281,6 +281,16 @@ class RealWindowSmoke : public testing::Test {
     return [this, name] { return d().clickNamed(name); };
   }
 
+  // What days played at speed opened (a decision card, a war's sheet, a notice) may stand over the
+  // controls; a decision card would open again at once, so the waiting events go with it.
+  bool clearTheScreen() {
+    if (GameController* c = d().controller()) c->state().pendingEvents.clear();
+    for (DialogRoute* dialog : root().findChildren<DialogRoute*>()) dialog->close();
+    const bool closed = closeSheets();
+    if (auto* toast = currentToast()) toast->remove();
+    return closed;
+  }
+
   // Closes the sheets on screen and waits until none is open.
   bool closeSheets() {
     for (SheetRoute* s : root().findChildren<SheetRoute*>())
@@ -1287,15 +1297,7 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
   ASSERT_TRUE(gRun->started);
   GameController* c = d().controller();
   ASSERT_TRUE(c);
-  // What the days played opened (a decision card, a war's sheet, a notice) may stand over the
-  // controls; a decision card would open again at once. This test is about the clock.
-  auto clearTheScreen = [this, c] {
-    c->state().pendingEvents.clear();
-    for (DialogRoute* dialog : root().findChildren<DialogRoute*>()) dialog->close();
-    const bool closed = closeSheets();
-    if (auto* toast = currentToast()) toast->remove();
-    return closed;
-  };
+  // This test is about the clock: what the days before opened goes first.
   ASSERT_TRUE(clearTheScreen());
   auto* dashboard = d().gameScreen()->findChild<QScrollArea*>(QStringLiteral("dashboard"));
   ASSERT_TRUE(dashboard);
@@ -1969,6 +1971,9 @@ TEST_F(RealWindowSmoke, ADecisionCardASaveAReloadAndANewGovernment) {
       20000))
       << "speed " << c->speed() << ", outcome " << c->state().outcome.status;
   ASSERT_TRUE(d().pause()) << d().failure().toStdString();
+  // The new government's first days may have left a card or a sheet open over the game; the
+  // walks after this one start on a clear screen.
+  EXPECT_TRUE(clearTheScreen());
   d().park();
 }
 
