@@ -424,7 +424,7 @@ void OnlineSession::_onWelcome(const json::object& m) {
   }
 
   round_ = std::move(info);
-  if (gold) _setGold(*gold);
+  if (gold) _linkGold(*gold);
   if (supporter) supporter_ = *supporter;
   if (name) name_ = std::move(name);
   roles_ = std::move(roles);
@@ -437,7 +437,7 @@ void OnlineSession::_onResult(const json::object& m) {
   const json::value* idValue = m.if_contains("id");
   if (!idValue || !isJsonNumber(*idValue)) throw BadMessage("its \"id\" is not a number");
   const std::int64_t id = jsonInt(*idValue);
-  if (const std::optional<std::int64_t> gold = _number(m, "gold")) _setGold(*gold);
+  if (const std::optional<std::int64_t> gold = _number(m, "gold")) _linkGold(*gold);
   auto it = pending_.find(id);
   if (it == pending_.end()) return;
   std::unique_ptr<Pending> waiting = std::move(it->second);
@@ -457,7 +457,7 @@ void OnlineSession::_onWallet(const json::object& m) {
   if (goldValue && !isJsonNumber(*goldValue)) throw BadMessage("its \"gold\" is not a number");
   const std::int64_t gold = goldValue ? jsonInt(*goldValue) : 0;
   if (gold > gold_) sfx(Sfx::coin);
-  if (goldValue) _setGold(gold);
+  if (goldValue) _linkGold(gold);
   if (const std::optional<bool> supporter = _flag(m, "supporter")) supporter_ = *supporter;
   if (const json::value* r = m.if_contains("roles"); r && r->is_array()) roles_ = _texts(r->get_array());
   if (const std::optional<QString> msg = _text(m, "msg"); msg && controller_) controller_->_guideNotice(*msg);
@@ -671,6 +671,11 @@ void OnlineSession::_setGold(std::int64_t gold) {
   if (gold_ == gold) return;
   gold_ = gold;
   emit goldChanged();
+}
+
+void OnlineSession::_linkGold(std::int64_t gold) {
+  ++goldTold_;
+  _setGold(gold);
 }
 
 GameAssetsPtr OnlineSession::assetsFor(const std::string& scenario) const {

@@ -127,6 +127,9 @@ class OnlineSession : public QObject {
   virtual std::int64_t gold() const { return gold_; }
   /// A balance the server gave outside the link (the wallet's read); goldChanged when it moved.
   virtual void setGold(std::int64_t gold) { _setGold(gold); }
+  /// How many times the link has told the gold (welcome, results, pushes). A read answered
+  /// after the count moved may be older than what the link told, as the two travel apart.
+  virtual std::uint64_t goldTold() const { return goldTold_; }
   /// The round's leader board, best first; empty before the first.
   /// Read through `round`, so a double's round carries its board.
   std::vector<LeaderEntry> board() const {
@@ -193,6 +196,7 @@ class OnlineSession : public QObject {
   void _failConnect(const QString& why);
   void _setStatus(LinkStatus status);
   void _setGold(std::int64_t gold);
+  void _linkGold(std::int64_t gold);
   void _dropSocket(bool quietly);
   void _retire(std::unique_ptr<UiTimer> timer);
 
@@ -206,6 +210,7 @@ class OnlineSession : public QObject {
   std::optional<std::vector<json::object>> results_;
   QPointer<GameController> controller_;
   std::int64_t gold_ = 0;
+  std::uint64_t goldTold_ = 0;
   bool supporter_ = false;
   std::optional<std::vector<QString>> roles_;
   std::optional<QString> name_;

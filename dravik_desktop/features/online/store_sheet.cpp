@@ -289,7 +289,9 @@ void _Store::_load() {
       return failed(e.message);
     }
     if (!self) return;
-    self->api_.wallet(token).then(self.data(), [self, serial, info = std::move(info), failed, ended](QFuture<json::object> mine) {
+    const std::uint64_t told = self->session_ ? self->session_->goldTold() : 0;
+    self->api_.wallet(token).then(self.data(), [self, serial, told, info = std::move(info), failed,
+                                                ended](QFuture<json::object> mine) {
       json::object wallet;
       try {
         wallet = mine.result();
@@ -299,9 +301,10 @@ void _Store::_load() {
       const bool shown = ended();
       if (!self || self->state_.loads != serial) return;
       // The wallet's count is the latest the server told, for every view of the session's gold;
-      // the link's pushes follow it.
+      // the link's pushes follow it. A push that came while the read was on its way may be the
+      // newer word (the link and the read travel apart), so then the read's count gives way.
       if (self->session_) {
-        self->session_->setGold(_storeInt(wallet, "gold"));
+        if (self->session_->goldTold() == told) self->session_->setGold(_storeInt(wallet, "gold"));
         self->state_.gold = self->session_->gold();
       }
       if (!shown) return;

@@ -144,7 +144,9 @@ TEST_F(GoldRoundTest, AJoinedPlayerSpendsGoldThroughTheSheets) {
 
   // Gold given while the store is open moves the wallet without a read.
   ASSERT_EQ(round.admin(QStringLiteral("POST"), QStringLiteral("/admin/gold"), R"({"name":"سالم","amount":50})").status, 200);
-  ASSERT_TRUE(waitUntil([&] { return store->findChild<_Wallet*>()->gold() == start + 50 - price; }, 30'000));
+  ASSERT_TRUE(waitUntil([&] { return store->findChild<_Wallet*>()->gold() == start + 50 - price; }, 30'000))
+      << "wallet " << store->findChild<_Wallet*>()->gold() << ", session " << session->gold() << ", start " << start
+      << ", price " << price;
   EXPECT_EQ(store->state().loads, loads);
 
   // Back in the foreground the store reads again and shows the owner's new limit.

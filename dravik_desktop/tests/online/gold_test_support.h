@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,8 +42,11 @@ class GoldSession final : public OnlineSession {
   }
   std::int64_t gold() const override { return held; }
   void setGold(std::int64_t gold) override {
-    if (gold != held) push(gold);
+    if (gold == held) return;
+    held = gold;
+    emit goldChanged();
   }
+  std::uint64_t goldTold() const override { return told; }
   std::optional<RoundInfo> round() const override { return info; }
 
   /// Answers the oldest use still waiting.
@@ -54,12 +58,14 @@ class GoldSession final : public OnlineSession {
   }
   /// The server's push of a new balance.
   void push(std::int64_t gold) {
+    ++told;
     held = gold;
     emit goldChanged();
   }
 
   bool linked = true;
   std::int64_t held = 0;
+  std::uint64_t told = 0;
   std::optional<RoundInfo> info;
   std::vector<Use> uses;
   std::deque<std::shared_ptr<QPromise<CommandResult>>> waiting;
@@ -71,6 +77,7 @@ class RouteServer {
   RouteServer()
       : http_([this](const SeenRequest& seen) {
           const QByteArray path = seen.target.split('?').front();
+          if (onRequest) onRequest(path);
           auto it = routes.find(path);
           if (it == routes.end()) return httpAnswer(404, R"({"error":"not found"})");
           return httpAnswer(it->second.first, it->second.second);
@@ -90,6 +97,8 @@ class RouteServer {
   std::size_t count() const { return http_.requests().size(); }
 
   std::map<QByteArray, std::pair<int, QByteArray>> routes;
+  /// Runs as each request arrives, before its answer is written.
+  std::function<void(const QByteArray& path)> onRequest;
 
  private:
   FakeHttpServer http_;

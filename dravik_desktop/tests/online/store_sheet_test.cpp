@@ -300,6 +300,32 @@ TEST_F(StoreSheetTest, TheWalletsCountBecomesTheSessionsGold) {
   EXPECT_EQ(moved.count(), 1);
 }
 
+// The link's push and the wallet's read travel apart: a push that reaches the client while the read
+// is being answered is not stepped back by the read's older count.
+TEST_F(StoreSheetTest, APushDuringTheWalletsReadKeepsItsCount) {
+  _Store* store = openStore();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(session.gold(), 60);
+  server.onRequest = [this](const QByteArray& path) {
+    if (path == "/api/store/me") session.push(110);
+  };
+  emit qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+  emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+  ASSERT_TRUE(waitUntil([&] { return server.to("/api/store/me").size() == 2 && store->state().reading == 0; }));
+  EXPECT_EQ(session.gold(), 110);
+  EXPECT_EQ(store->state().gold, 110);
+  clock.advance(_Wallet::kRunMs);
+  EXPECT_EQ(goldShown(), QStringLiteral("110"));
+
+  // A read asked for after the push has the last word again.
+  server.onRequest = nullptr;
+  server.set("/api/store/me", walletOf(90, true));
+  emit qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+  emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+  ASSERT_TRUE(waitUntil([&] { return server.to("/api/store/me").size() == 3 && store->state().reading == 0; }));
+  EXPECT_EQ(session.gold(), 90);
+}
+
 TEST_F(StoreSheetTest, TheStoreReadsAgainOnTheWayBackToTheForeground) {
   _Store* store = openStore();
   ASSERT_TRUE(store);
