@@ -1355,6 +1355,7 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
   c->pause();
   clearTheScreen();
   d().gameScreen()->closeDrawer();
+  ProgramDriver::run(700);  // the drawer slides out, or it would take the next walk's first click
   cards->setValue(0);
   d().park();
 }
@@ -1372,6 +1373,8 @@ TEST_F(RealWindowSmoke, TheDiplomacySheetSwitchesTabsSearchesAndOpensTheFounding
     return true;
   });
 
+  // The days played at 4x before this walk may have left a card or a notice over the dock.
+  ASSERT_TRUE(clearTheScreen());
   ASSERT_TRUE(d().clickNamed(QStringLiteral("dock-diplomacy"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("dip-relations")) != nullptr; }));
   ProgramDriver::run(400);  // the sheet slides in
