@@ -33,12 +33,9 @@ class GameScreenTest : public ControllerTest {
   void TearDown() override {
     // The game page goes before its controller, and a frame after it puts a
     // medieval world's look back to modern, so the next test starts modern.
-    while (app.pages().pop()) {
-    }
-    runDeferredDeletes();
+    closePages(app);
     controller.reset();
     runDeferredDeletes();
-    runFrame();
   }
 
   /// Opens the game page on `state` over the bottom page; the walkthrough is done unless `firstRun`.

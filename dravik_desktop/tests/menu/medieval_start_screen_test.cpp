@@ -27,10 +27,7 @@ class MedievalStartScreenTest : public MenuTest {
     if (!promise.future().isFinished()) promise.finish();
     // The page holds the medieval look; closed here, with a frame to put the
     // look back, it leaves the next test a modern screen.
-    while (blank.pages().pop()) {
-    }
-    runDeferredDeletes();
-    runFrame();
+    closePages(blank);
     MenuTest::TearDown();
   }
   MedievalStartScreen* openPage() {

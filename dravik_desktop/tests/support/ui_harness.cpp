@@ -16,6 +16,13 @@ QWidget* showBlankPage(KelvoraApp& app, QSize size) {
   return page;
 }
 
+void closePages(KelvoraApp& app) {
+  while (app.pages().pop()) {
+  }
+  runDeferredDeletes();
+  runFrame();
+}
+
 
 struct ManualClock::Slot {
   qint64 due = -1;  // -1: not running

@@ -24,6 +24,9 @@ namespace dravik::test {
 /// Shows the app at the size (800 x 600 unless given) with a new empty page on
 /// its stack, for the dialogs and sheets that open over a page.
 QWidget* showBlankPage(KelvoraApp& app, QSize size = QSize(800, 600));
+/// Closes every page above the app's root and lets what their closing queued run: the
+/// deletions, then a frame (a game page's look goes back to modern only on the frame after it).
+void closePages(KelvoraApp& app);
 
 /// A clock that stands still until `advance` moves it; due timers fire in time order.
 class ManualClock final : public UiClock {
