@@ -1,12 +1,16 @@
 #include "smoke/program_driver.h"
 
+#include <cstdio>
+
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStringList>
 #include <QTimer>
 #include <QWindow>
 
@@ -39,6 +43,16 @@ bool _xdotool(const QStringList& arguments) {
 }
 
 bool _shownInWindow(const QWidget* w) { return w && w->isVisible() && w->window()->isVisible(); }
+
+QString _describe(const QWidget* w) {
+  QStringList names;
+  for (; w; w = w->parentWidget()) {
+    QString name = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty()) name += QLatin1Char('#') + w->objectName();
+    names << name;
+  }
+  return names.isEmpty() ? QStringLiteral("nothing") : names.join(QStringLiteral(" < "));
+}
 
 }  // namespace
 
@@ -108,6 +122,10 @@ bool ProgramDriver::click(QWidget* widget, std::optional<QPoint> at) {
   if (!_xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())}))
     return fail_(QStringLiteral("xdotool could not move the pointer"));
   run(50);
+  // The X server gives the click to whatever is on top there; a notice or card that came in over
+  // the control is named in the log, where a click that opened nothing is looked into.
+  if (QWidget* on = QApplication::widgetAt(global); on != widget && !widget->isAncestorOf(on))
+    std::printf("note: a click meant for %s lands on %s\n", qPrintable(_describe(widget)), qPrintable(_describe(on)));
   if (!_xdotool({QStringLiteral("click"), QStringLiteral("1")})) return fail_(QStringLiteral("xdotool could not click"));
   run(30);
   return true;
@@ -122,6 +140,8 @@ bool ProgramDriver::clickNamed(const QString& name) {
   if (!w) return fail_(QStringLiteral("no visible ") + name);
   return click(w);
 }
+
+QString ProgramDriver::underPointer() const { return _describe(QApplication::widgetAt(QCursor::pos())); }
 
 void ProgramDriver::park() {
   // The window's top corner on the end side: the top bar's empty margin.

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -71,6 +72,7 @@
 #include "features/panels/world_affairs.h"
 #include "smoke/program_driver.h"
 #include "ui/animation.h"
+#include "ui/celebration.h"
 #include "ui/dialog_route.h"
 #include "ui/game_sheet.h"
 #include "ui/navigator.h"
@@ -288,7 +290,30 @@ class RealWindowSmoke : public testing::Test {
     for (DialogRoute* dialog : root().findChildren<DialogRoute*>()) dialog->close();
     const bool closed = closeSheets();
     if (auto* toast = currentToast()) toast->remove();
+    // A celebration of the days played covers the whole screen until it fades or is tapped away;
+    // the tap is sent to it alone, as one through the X server would reach the screen below
+    // should the celebration end first.
+    for (CelebrationOverlay* party : root().findChildren<CelebrationOverlay*>()) {
+      if (!party->isVisible() || !party->shown()) continue;
+      const QPointF at = QRectF(party->rect()).center();
+      QMouseEvent tap(QEvent::MouseButtonPress, at, party->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(party, &tap);
+    }
     return closed;
+  }
+
+  // A control clicked until `inside` shows. What the days at speed left behind may still take the
+  // first click (a notice coming in, a card): the log names what stood under the pointer, the
+  // screen is cleared and the control clicked once more.
+  bool clickToOpen(const QString& control, const QString& inside) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (!d().clickNamed(control)) return false;
+      if (ProgramDriver::waitFor([this, &inside] { return d().find(inside) != nullptr; })) return true;
+      std::printf("note: %s opened nothing; under the pointer: %s\n", qPrintable(control), qPrintable(d().underPointer()));
+      shoot(control + QStringLiteral("-opened-nothing"));
+      clearTheScreen();
+    }
+    return false;
   }
 
   // Closes the sheets on screen and waits until none is open.
@@ -1375,8 +1400,7 @@ TEST_F(RealWindowSmoke, TheDiplomacySheetSwitchesTabsSearchesAndOpensTheFounding
 
   // The days played at 4x before this walk may have left a card or a notice over the dock.
   ASSERT_TRUE(clearTheScreen());
-  ASSERT_TRUE(d().clickNamed(QStringLiteral("dock-diplomacy"))) << d().failure().toStdString();
-  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("dip-relations")) != nullptr; }));
+  ASSERT_TRUE(clickToOpen(QStringLiteral("dock-diplomacy"), QStringLiteral("dip-relations"))) << d().failure().toStdString();
   ProgramDriver::run(400);  // the sheet slides in
   _DiplomacySheet* sheet = nullptr;
   for (_DiplomacySheet* s : root().findChildren<_DiplomacySheet*>())
