@@ -110,17 +110,13 @@ void nextDay(benchmark::State& st, bool snapshot = true) {
   st.ResumeTiming();
 }
 
+// The server's "wd" text over the patches; a null one (a day without change) is left out.
 std::string wdText(std::int64_t from, std::int64_t seq, const std::vector<const json::value*>& patches,
                    const RoundInfo& info) {
-  std::string text = "{\"op\":\"wd\",\"seq\":" + std::to_string(seq) + ",\"from\":" + std::to_string(from) + ",\"p\":[";
-  bool first = true;
-  for (const json::value* d : patches) {
-    if (d->is_null()) continue;
-    if (!first) text += ',';
-    text += writeJson(*d);
-    first = false;
-  }
-  return text + "],\"round\":" + writeJson(info.toJson()) + "}";
+  std::vector<const json::value*> kept;
+  for (const json::value* d : patches)
+    if (!d->is_null()) kept.push_back(d);
+  return wdMessageBytes(from, seq, kept, info.toJson());
 }
 
 // The server's snapshot of a day: the save form, its public world and the
@@ -141,7 +137,7 @@ void BM_MinePartsHundredPlayers(benchmark::State& st) {
     nextDay(st);
     Round& r = round();
     bytes = 0;
-    const PrivateParts parts(r.full(), &r.memo);
+    const PrivateParts parts(r.full(), &r.memo, &r.snap.historyMarks());
     for (const int p : r.players) bytes += parts.mineText(p, json::array(), r.seq).size();
   }
   st.counters["bytesPerPlayer"] = static_cast<double>(bytes) / static_cast<double>(round().players.size());
@@ -157,7 +153,7 @@ void BM_MinePartsThousandRecipients(benchmark::State& st) {
     const int seated = std::min(194, r.sim->state.n());
     std::vector<std::string> texts;
     texts.reserve(static_cast<std::size_t>(seated));
-    const PrivateParts parts(r.full(), &r.memo);
+    const PrivateParts parts(r.full(), &r.memo, &r.snap.historyMarks());
     for (int c = 0; c < seated; ++c) texts.push_back(parts.mineText(c, json::array(), r.seq));
     std::size_t sent = 0;
     for (int recipient = 0; recipient < 1000; ++recipient) sent += texts[static_cast<std::size_t>(recipient % seated)].size();
@@ -176,7 +172,7 @@ void BM_SnapshotAndThousandRecipientMines(benchmark::State& st) {
     const int seated = std::min(194, r.sim->state.n());
     std::vector<std::string> texts;
     texts.reserve(static_cast<std::size_t>(seated));
-    const PrivateParts parts(r.full(), &r.memo);
+    const PrivateParts parts(r.full(), &r.memo, &r.snap.historyMarks());
     for (int c = 0; c < seated; ++c) texts.push_back(parts.mineText(c, json::array(), r.seq));
     std::size_t sent = 0;
     for (int recipient = 0; recipient < 1000; ++recipient) sent += texts[static_cast<std::size_t>(recipient % seated)].size();

@@ -51,6 +51,8 @@ class JsonText {
   void value(const json::array& list);
   /// Cuts the buffer to the text written.
   void finish() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+  /// The text written so far (until the next token).
+  std::string_view written() const { return {out_.data(), static_cast<std::size_t>(p_ - out_.data())}; }
 
   void put(char c) {
     room(1);

@@ -92,52 +92,114 @@ int ppField(const json::value& record, PpKey& key, std::size_t countries) {
   return record.is_object() ? ppCountryAt(key.in(record.get_object()), countries) : -1;
 }
 
-// Two scalars of one kind.
-inline bool ppSameScalar(const json::value& a, const json::value& b) {
-  switch (a.kind()) {
+// A record's print (see MineMemo::Entry): each value's kind in a byte, then
+// a bool's byte, a number's eight bytes, or a count and what it counts (a
+// text's bytes, a list's values, a map's keys and values). No record comes
+// near 4 GB, so a count takes four bytes.
+void ppPutCount(std::string& out, std::size_t n) {
+  const auto count = static_cast<std::uint32_t>(n);
+  out.append(reinterpret_cast<const char*>(&count), sizeof count);
+}
+
+void ppPutBits(std::string& out, std::uint64_t bits) { out.append(reinterpret_cast<const char*>(&bits), sizeof bits); }
+
+void ppPutText(std::string& out, std::string_view s) {
+  ppPutCount(out, s.size());
+  out.append(s);
+}
+
+void ppPrint(std::string& out, const json::value& v) {
+  out.push_back(static_cast<char>(v.kind()));
+  switch (v.kind()) {
     case json::kind::bool_:
-      return a.get_bool() == b.get_bool();
+      out.push_back(v.get_bool() ? '\1' : '\0');
+      break;
     case json::kind::int64:
-      return a.get_int64() == b.get_int64();
+      ppPutBits(out, static_cast<std::uint64_t>(v.get_int64()));
+      break;
     case json::kind::uint64:
-      return a.get_uint64() == b.get_uint64();
+      ppPutBits(out, v.get_uint64());
+      break;
     case json::kind::double_:
-      return std::bit_cast<std::uint64_t>(a.get_double()) == std::bit_cast<std::uint64_t>(b.get_double());
+      ppPutBits(out, std::bit_cast<std::uint64_t>(v.get_double()));
+      break;
     case json::kind::string:
-      return ppSameBytes(a.get_string(), b.get_string());
-    default:
-      return true;  // null
+      ppPutText(out, v.get_string());
+      break;
+    case json::kind::array:
+      ppPutCount(out, v.get_array().size());
+      for (const json::value& x : v.get_array()) ppPrint(out, x);
+      break;
+    case json::kind::object:
+      ppPutCount(out, v.get_object().size());
+      for (const json::key_value_pair& kv : v.get_object()) {
+        ppPutText(out, kv.key());
+        ppPrint(out, kv.value());
+      }
+      break;
+    case json::kind::null:
+      break;
   }
 }
 
-// Two values of one kind; scalars (nearly every field) compared in the loop
-// over their list or map, without a call.
-bool ppSameOfKind(const json::value& a, const json::value& b) {
-  const auto same = [](const json::value& x, const json::value& y) {
-    if (x.kind() != y.kind()) return false;
-    return x.is_structured() ? ppSameOfKind(x, y) : ppSameScalar(x, y);
-  };
-  if (a.is_array()) {
-    const json::array& x = a.get_array();
-    const json::array& y = b.get_array();
-    if (x.size() != y.size()) return false;
-    for (std::size_t i = 0; i < x.size(); ++i)
-      if (!same(x[i], y[i])) return false;
-    return true;
-  }
-  if (!a.is_object()) return ppSameScalar(a, b);
-  const json::object& x = a.get_object();
-  const json::object& y = b.get_object();
-  if (x.size() != y.size()) return false;
-  for (auto i = x.begin(), j = y.begin(); i != x.end(); ++i, ++j)
-    if (!ppSameBytes(i->key(), j->key()) || !same(i->value(), j->value())) return false;
-  return true;
+std::uint32_t ppCount(const char*& p) {
+  std::uint32_t count;
+  std::memcpy(&count, p, sizeof count);
+  p += sizeof count;
+  return count;
 }
 
-// Whether two values write the same text: the same kinds throughout, reals
-// alike to the bit (0.0 and -0.0 are written apart) and the keys of maps in
-// the same order.
-bool ppSameRecord(const json::value& a, const json::value& b) { return a.kind() == b.kind() && ppSameOfKind(a, b); }
+std::uint64_t ppBits(const char*& p) {
+  std::uint64_t bits;
+  std::memcpy(&bits, p, sizeof bits);
+  p += sizeof bits;
+  return bits;
+}
+
+bool ppSameText(const char*& p, std::string_view s) {
+  const std::uint32_t size = ppCount(p);
+  if (size != s.size()) return false;
+  const std::string_view printed(p, size);
+  p += size;
+  return ppSameBytes(printed, s);
+}
+
+// Whether v writes the text the print at p was taken with: the same kinds
+// throughout, reals alike to the bit (0.0 and -0.0 are written apart) and the
+// keys of maps in the same order. A match leaves p after the print; the print
+// is read only as far as it agrees, so a differing value never reads past it.
+bool ppMatch(const json::value& v, const char*& p) {
+  if (static_cast<unsigned char>(*p++) != static_cast<unsigned char>(v.kind())) return false;
+  switch (v.kind()) {
+    case json::kind::bool_:
+      return *p++ == (v.get_bool() ? '\1' : '\0');
+    case json::kind::int64:
+      return ppBits(p) == static_cast<std::uint64_t>(v.get_int64());
+    case json::kind::uint64:
+      return ppBits(p) == v.get_uint64();
+    case json::kind::double_:
+      return ppBits(p) == std::bit_cast<std::uint64_t>(v.get_double());
+    case json::kind::string:
+      return ppSameText(p, v.get_string());
+    case json::kind::array: {
+      const json::array& list = v.get_array();
+      if (ppCount(p) != list.size()) return false;
+      for (const json::value& x : list)
+        if (!ppMatch(x, p)) return false;
+      return true;
+    }
+    case json::kind::object: {
+      const json::object& map = v.get_object();
+      if (ppCount(p) != map.size()) return false;
+      for (const json::key_value_pair& kv : map)
+        if (!ppSameText(p, kv.key()) || !ppMatch(kv.value(), p)) return false;
+      return true;
+    }
+    case json::kind::null:
+      return true;
+  }
+  return false;
+}
 
 json::array ppArray(const std::vector<const json::value*>& records) {
   json::array out(jsonStorage());
@@ -154,7 +216,22 @@ MineMemo::Country& MineMemo::country(std::size_t c) {
   return *countries_[c];
 }
 
-PrivateParts::PrivateParts(const json::object& full, MineMemo* memo) : full_(full), memo_(memo) {
+bool MineMemo::Entry::writes(const json::value& record) const {
+  if (bytes.size() <= textSize) return false;  // never written
+  const char* p = bytes.data() + textSize;
+  return ppMatch(record, p);
+}
+
+void MineMemo::Entry::write(const json::value& record, std::size_t expected) {
+  JsonText t(bytes, expected);
+  t.value(record);
+  t.finish();
+  textSize = bytes.size();
+  ppPrint(bytes, record);
+}
+
+PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::vector<std::uint64_t>* historyMarks)
+    : full_(full), memo_(memo), historyMarks_(historyMarks ? *historyMarks : std::vector<std::uint64_t>()) {
   const json::array& proposals = pwNeedList(full, "proposals");
   const json::array& pending = pwNeedList(full, "pending");
   const json::array& intel = pwNeedList(full, "intel");
@@ -365,13 +442,13 @@ json::object PrivateParts::part(int player) const {
   return part;
 }
 
-const std::vector<const std::string*>& PrivateParts::letterTexts() const {
+const std::vector<std::string_view>& PrivateParts::letterTexts() const {
   std::call_once(lettersWritten_, [this] {
     const json::array& letters = pwList(full_, "messages");
     std::vector<bool> isPrivate(letters.size(), false);
     for (const Own& own : own_)
       for (const json::value* m : own.letters) isPrivate[static_cast<std::size_t>(m - letters.data())] = true;
-    letterText_.assign(letters.size(), nullptr);
+    letterText_.assign(letters.size(), std::string_view());
     letterTexts_.resize(letters.size());
     PpKey idKey{"id"};
     const auto wholeId = [&](std::size_t i) -> const json::value* {
@@ -393,7 +470,6 @@ const std::vector<const std::string*>& PrivateParts::letterTexts() const {
     std::vector<bool> taken(last ? last->size() : 0, false);
     // Yesterday's ids are sorted and today's mostly rise: the next one is tried first.
     std::size_t cursor = 0;
-    std::string scratch;
     for (std::size_t i = 0; i < letters.size(); ++i) {
       if (!isPrivate[i]) continue;
       const json::value& letter = letters[i];
@@ -403,7 +479,7 @@ const std::vector<const std::string*>& PrivateParts::letterTexts() const {
         JsonText t(letterTexts_[i], 512);
         t.value(letter);
         t.finish();
-        letterText_[i] = &letterTexts_[i];
+        letterText_[i] = letterTexts_[i];
         continue;
       }
       const std::int64_t key = id->get_int64();
@@ -413,18 +489,15 @@ const std::vector<const std::string*>& PrivateParts::letterTexts() const {
             lastIds->begin());
       const bool found = cursor < lastIds->size() && (*lastIds)[cursor].first == key;
       const std::size_t at = found ? (*lastIds)[cursor].second : 0;
-      if (found && !taken[at] && ppSameRecord((*last)[at].record, letter)) {
+      if (found && !taken[at] && (*last)[at].writes(letter)) {
         kept.push_back(std::move((*last)[at]));
         taken[at] = true;
       } else {
-        JsonText t(scratch, 512);
-        t.value(letter);
-        t.finish();
-        kept.push_back(MineMemo::Entry{json::value(letter, json::storage_ptr()), scratch});
+        kept.emplace_back().write(letter, 512);
       }
       if (found) ++cursor;
       keptIds.emplace_back(key, kept.size() - 1);
-      letterText_[i] = &kept.back().text;
+      letterText_[i] = kept.back().text();
     }
     if (memo_) {
       // By id, the first of an id given twice kept.
@@ -443,11 +516,16 @@ const std::vector<const std::string*>& PrivateParts::letterTexts() const {
 void PrivateParts::historyText(JsonText& t, int player, const json::array& history) const {
   MineMemo::Country& memo = memo_->country(static_cast<std::size_t>(player));
   const std::lock_guard<std::mutex> hold(memo.lock);
+  const auto at = static_cast<std::size_t>(player);
+  const std::uint64_t mark = at < historyMarks_.size() ? historyMarks_[at] : 0;
+  if (mark && memo.joinedMark == mark) return t.raw(memo.joined);
+  memo.joinedMark = 0;
+  const std::size_t from = t.written().size();
   std::vector<MineMemo::Entry>& kept = memo.history;
   // Where today's first entry stood yesterday: a history at its cap has lost its oldest.
   std::size_t shift = 0;
   if (!history.empty()) {
-    while (shift < kept.size() && !ppSameRecord(kept[shift].record, history[0])) ++shift;
+    while (shift < kept.size() && !kept[shift].writes(history[0])) ++shift;
     if (shift == kept.size()) shift = 0;
   }
   // Yesterday's entries become today's in place; only a changed record is
@@ -460,25 +538,24 @@ void PrivateParts::historyText(JsonText& t, int player, const json::array& histo
       const bool fresh = i == kept.size();
       if (fresh) kept.emplace_back();
       MineMemo::Entry& entry = kept[i];
-      if (fresh || !ppSameRecord(entry.record, history[i])) {
-        entry.record = json::value(history[i], json::storage_ptr());
-        JsonText text(entry.text, 256);
-        text.value(history[i]);
-        text.finish();
-      }
+      if (fresh || !entry.writes(history[i])) entry.write(history[i], 256);
       if (i) t.put(',');
-      t.raw(entry.text);
+      t.raw(entry.text());
     }
   } catch (...) {
     kept.clear();
     throw;
+  }
+  if (mark) {
+    memo.joined.assign(t.written().substr(from));
+    memo.joinedMark = mark;
   }
 }
 
 std::string PrivateParts::mineText(int player, const json::array& notices, std::int64_t seq) const {
   const json::object& c = country(player);
   const Own& own = own_[static_cast<std::size_t>(player)];
-  const std::vector<const std::string*>& written = letterTexts();
+  const std::vector<std::string_view>& written = letterTexts();
   const json::value* letters = pwList(full_, "messages").data();
   // With a memo the history's entries come from it.
   const json::value* history = memo_ ? c.if_contains("history") : nullptr;
@@ -493,7 +570,7 @@ std::string PrivateParts::mineText(int player, const json::array& notices, std::
     expected += expected / 16 + 1024;
   } else {
     expected = 65536;
-    for (const json::value* m : own.letters) expected += written[static_cast<std::size_t>(m - letters)]->size() + 1;
+    for (const json::value* m : own.letters) expected += written[static_cast<std::size_t>(m - letters)].size() + 1;
   }
   std::string out;
   JsonText t(out, expected);
@@ -541,7 +618,7 @@ std::string PrivateParts::mineText(int player, const json::array& notices, std::
   t.put('[');
   for (std::size_t i = 0; i < own.letters.size(); ++i) {
     if (i) t.put(',');
-    t.raw(*written[static_cast<std::size_t>(own.letters[i] - letters)]);
+    t.raw(written[static_cast<std::size_t>(own.letters[i] - letters)]);
   }
   t.put(']');
   t.put(',');

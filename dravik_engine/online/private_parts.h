@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,13 +42,26 @@ class MineMemo {
 
  private:
   friend class PrivateParts;
+  // A record's text and, after it, its print: the record's kinds, keys and
+  // scalars' bits in one flat run of bytes, which a record of a later day is
+  // compared with in one pass (a copy of the tree would be dozens of small
+  // blocks scattered over the heap). Outlives the snapshot it came from.
   struct Entry {
-    json::value record;  // on the heap, outliving the snapshot it came from
-    std::string text;
+    std::string bytes;
+    std::size_t textSize = 0;
+    std::string_view text() const { return {bytes.data(), textSize}; }
+    /// Whether `record` writes this entry's text: it matches the print.
+    bool writes(const json::value& record) const;
+    /// Written from `record`, text and print (`expected` sizes the text's first buffer).
+    void write(const json::value& record, std::size_t expected);
   };
   struct Country {
     std::mutex lock;  // assistants of one country may be written on two workers
     std::vector<Entry> history;
+    // The history's entries joined, as last written, and the mark of the
+    // history they were written from (0 when unmarked).
+    std::string joined;
+    std::uint64_t joinedMark = 0;
     std::atomic<std::size_t> lastSize{0};  // of its last mine: the next one's buffer is sized from it
   };
   Country& country(std::size_t c);
@@ -63,8 +77,12 @@ class PrivateParts {
   /// Fails as privatePart does when "proposals", "pending" or "intel" is
   /// not a list, a bloc lacks its member list or "countries" is not a list.
   /// With a memo, mineText takes the history entries written for an earlier
-  /// day where they are unchanged (the memo must outlive the index).
-  explicit PrivateParts(const json::object& full, MineMemo* memo = nullptr);
+  /// day where they are unchanged (the memo must outlive the index). With the
+  /// marks of the state `full` was written from (HistoryMarks), taken with
+  /// it, a history whose mark the memo has met is written whole from it,
+  /// without reading its entries.
+  explicit PrivateParts(const json::object& full, MineMemo* memo = nullptr,
+                        const std::vector<std::uint64_t>* historyMarks = nullptr);
 
   /// One player's private part. Fails with std::out_of_range for a player
   /// outside the countries and std::invalid_argument when its record is not a map.
@@ -92,19 +110,20 @@ class PrivateParts {
   /// The text of each private letter, by its place in "messages": a letter
   /// goes to two countries or to a bloc's members, and is written once for
   /// all of their mines (or taken from the memo). Written on the first use.
-  const std::vector<const std::string*>& letterTexts() const;
+  const std::vector<std::string_view>& letterTexts() const;
   /// Writes the entries of the player's history, joined by commas, from the memo where they are unchanged.
   void historyText(JsonText& t, int player, const json::array& history) const;
 
   const json::object& full_;
   MineMemo* memo_;
+  std::vector<std::uint64_t> historyMarks_;  // by country; none without marks
   std::vector<Own> own_;  // by country index
   // Whether each force list's ids are whole numbers rising through the list:
   // then no two records share a key of "forces" and they are written in turn.
   bool risingIds_[4] = {};
   mutable std::once_flag lettersWritten_;
   mutable std::vector<std::string> letterTexts_;       // written here, without a memo
-  mutable std::vector<const std::string*> letterText_;  // each private letter's, here or in the memo
+  mutable std::vector<std::string_view> letterText_;  // each private letter's, here or in the memo
 };
 
 }  // namespace dravik

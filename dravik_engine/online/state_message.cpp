@@ -38,6 +38,35 @@ std::string encodeWorldMessage(const json::object& state, const RoundInfo& round
   return gzipCompress(worldMessageBytes(state, round, seq), 6);
 }
 
+std::string wdMessageBytes(std::int64_t from, std::int64_t seq, const std::vector<const json::value*>& patches,
+                           const json::value& round) {
+  std::string out;
+  JsonText t(out, 4096);
+  t.put('{');
+  t.key("op");
+  t.text("wd");
+  t.put(',');
+  t.key("seq");
+  t.integer(seq);
+  t.put(',');
+  t.key("from");
+  t.integer(from);
+  t.put(',');
+  t.key("p");
+  t.put('[');
+  for (std::size_t i = 0; i < patches.size(); ++i) {
+    if (i) t.put(',');
+    t.value(*patches[i]);
+  }
+  t.put(']');
+  t.put(',');
+  t.key("round");
+  t.value(round);
+  t.put('}');
+  t.finish();
+  return out;
+}
+
 std::string encodeMineMessage(const json::object& mine, const json::array& notices, std::int64_t seq) {
   std::string text = "{\"op\":\"mine\",\"seq\":";
   text += std::to_string(seq);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/sim_notice.h"
 #include "model/game_state.h"
@@ -27,6 +28,10 @@ inline constexpr std::size_t kStateMessageMaxDepth = 3 * 64 + 16;
 
 /// The UTF-8 JSON text of {"op": "world", "seq", "state", "round"}.
 std::string worldMessageBytes(const json::object& state, const RoundInfo& round, std::int64_t seq);
+/// The UTF-8 JSON text of {"op": "wd", "seq", "from", "p": patches, "round"},
+/// written around the patches in place; `round` is a RoundInfo's toJson.
+std::string wdMessageBytes(std::int64_t from, std::int64_t seq, const std::vector<const json::value*>& patches,
+                           const json::value& round);
 /// worldMessageBytes compressed with gzip at level 6: a "world" frame.
 std::string encodeWorldMessage(const json::object& state, const RoundInfo& round, std::int64_t seq);
 /// The JSON text of {"op": "mine", "seq", "mine", "notices"}.

@@ -13,6 +13,7 @@ void StateSnapshot::take(const GameState& state) {
     JsonArena arena{fullMemory_.reset()};
     full_.emplace(state.toJson());
   }
+  historyMarks_.take(state);
   const int side = 1 - worldSide_;
   std::optional<json::object> world;
   {

@@ -9,6 +9,7 @@
 
 #include "model/json_scratch.h"
 #include "model/json_util.h"
+#include "online/history_marks.h"
 
 namespace dravik {
 
@@ -31,6 +32,8 @@ class StateSnapshot {
   const json::object& world() const { return *world_; }
   /// jsonDiff from the last take's public world to this one; null on the first take.
   json::value& delta() { return delta_; }
+  /// The countries' history marks, taken with the full state.
+  const std::vector<std::uint64_t>& historyMarks() const { return historyMarks_.marks(); }
 
  private:
   JsonScratch fullMemory_;
@@ -41,6 +44,7 @@ class StateSnapshot {
   std::optional<json::object> full_;
   std::optional<json::object> world_;
   json::value delta_;
+  HistoryMarks historyMarks_;
 };
 
 }  // namespace dravik

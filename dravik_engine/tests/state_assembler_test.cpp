@@ -28,6 +28,7 @@
 #include "model/game_state.h"
 #include "model/json_util.h"
 #include "online/delta.h"
+#include "online/history_marks.h"
 #include "online/protocol.h"
 #include "online/private_parts.h"
 #include "online/public_world.h"
@@ -459,6 +460,14 @@ TEST(PrivateParts, AMinesTextsFromTheMemoFollowEveryChange) {
          for (const auto& kv : history[0].as_object()) renamed.emplace(kv.key() == "g" ? "q" : kv.key(), kv.value());
          history[0] = std::move(renamed);
        }},
+      // Values of other kinds in a record, each changed within its kind.
+      {"a flag set", [&] { letters.back().as_object()["flag"] = true; }},
+      {"the flag cleared", [&] { letters.back().as_object()["flag"] = false; }},
+      {"a nested list", [&] { letters.back().as_object()["flag"] = json::array{1, json::object{{"k", "v"}}}; }},
+      {"its inner map's text changed", [&] { letters.back().as_object()["flag"] = json::array{1, json::object{{"k", "w"}}}; }},
+      {"the list grown", [&] { letters.back().as_object()["flag"] = json::array{1, json::object{{"k", "w"}}, nullptr}; }},
+      {"its null turned to an empty text", [&] { letters.back().as_object()["flag"] = json::array{1, json::object{{"k", "w"}}, ""}; }},
+      {"a large whole number", [&] { letters.back().as_object()["flag"] = std::uint64_t{18446744073709551615ull}; }},
       {"a new letter", [&] { letters.push_back(withText(901, "ثانية")); }},
       {"a mine several times its last size", [&] {
          for (std::int64_t id = 2000; id < 2200; ++id) letters.push_back(withText(id, "رسالة أطول من سابقاتها بكثير"));
@@ -483,6 +492,62 @@ TEST(PrivateParts, AMinesTextsFromTheMemoFollowEveryChange) {
   // A history that is no list is written as it is.
   full.at("countries").as_array()[1].as_object()["history"] = "x";
   EXPECT_EQ(PrivateParts(full, &memo).mineText(1, notices, 9), encodeMineMessage(privatePart(full, 1), notices, 9));
+}
+
+// A history's mark stays while the history is the same to the bit; a mine
+// written with the marks stays the plain encoding of its private part while
+// the histories change as a round changes them.
+TEST(PrivateParts, HistoryMarksFollowEachChangeOfAHistory) {
+  GameState s = onlineFixture();
+  for (CountryState& c : s.countries)
+    for (std::int64_t m = 0; m < 4; ++m) c.history.push_back({m * 30, 100.0 + m, 5.5, 60, 10, 3, m + 1});
+  std::vector<CountrySnapshot>& history = s.countries[1].history;
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool marked;  // whether country 1's mark is new
+  } steps[] = {
+      {"first take", [] {}, true},
+      {"unchanged", [] {}, false},
+      {"a new month at the end", [&] { history.push_back({120, 105, 5.5, 60, 10, 3, 5}); }, true},
+      {"the oldest dropped", [&] { history.erase(history.begin()); }, true},
+      {"a figure in the middle changed", [&] { history[1].treasury = 7.25; }, true},
+      {"a figure set to zero", [&] { history[2].approval = 0.0; }, true},
+      {"zero turned to minus zero, equal but written apart", [&] { history[2].approval = -0.0; }, true},
+      {"set to what it was", [&] { history[2].approval = -0.0; }, false},
+      {"emptied", [&] { history.clear(); }, true},
+      {"filled again", [&] { history.push_back({150, 1, 2, 3, 4, 5, 6}); }, true},
+  };
+  HistoryMarks marks;
+  MineMemo memo;
+  std::vector<std::uint64_t> before;
+  const json::array notices;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const json::object full = s.toJson();
+    marks.take(s);
+    const std::vector<std::uint64_t>& now = marks.marks();
+    ASSERT_EQ(now.size(), s.countries.size());
+    if (!before.empty()) {
+      EXPECT_EQ(now[1] != before[1], step.marked);
+      EXPECT_EQ(now[0], before[0]) << "another country's history did not change";
+    }
+    const PrivateParts parts(full, &memo, &now);
+    for (int player = 0; player < s.n(); ++player)
+      EXPECT_EQ(parts.mineText(player, notices, 4), encodeMineMessage(privatePart(full, player), notices, 4)) << player;
+    before = now;
+  }
+  // Marks are never given twice: another instance marks the same histories anew.
+  HistoryMarks other;
+  other.take(s);
+  for (std::size_t c = 0; c < before.size(); ++c) EXPECT_NE(other.marks()[c], before[c]) << c;
+  // A country added is marked; the others keep theirs.
+  s.countries.push_back(s.countries[0]);
+  marks.take(s);
+  ASSERT_EQ(marks.marks().size(), before.size() + 1);
+  EXPECT_EQ(marks.marks()[0], before[0]);
+  EXPECT_NE(marks.marks().back(), 0u);
 }
 
 // A mine writes its forces straight from the records while their ids are
@@ -737,8 +802,14 @@ void playOnlineRound(bool check, int days, std::vector<std::uint64_t>& frames) {
     std::vector<json::value> patches;
     if (seq > 0 && !snap.delta().is_null()) patches.push_back(snap.delta());
     const std::string dayBytes = wdFrame(seq - 1, seq, patches, round);
+    if (today) {
+      // The server writes the same text around the patches in place.
+      std::vector<const json::value*> inPlace;
+      for (const json::value& p : patches) inPlace.push_back(&p);
+      EXPECT_EQ(wdMessageBytes(seq - 1, seq, inPlace, round.toJson()), gzipDecompress(dayBytes)) << "day " << seq;
+    }
     // Armenia's part every day, the others' on the check days.
-    const PrivateParts parts(full, &memo);
+    const PrivateParts parts(full, &memo, &snap.historyMarks());
     std::vector<std::string> mines;
     for (const int p : players) {
       if (p != arm && !today) break;

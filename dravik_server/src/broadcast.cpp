@@ -11,7 +11,6 @@
 
 #include "data/gzip.h"
 #include "engine/sim.h"
-#include "model/json_out.h"
 #include "model/json_util.h"
 #include "net/worker_pool.h"
 #include "online/delta.h"
@@ -37,36 +36,6 @@ constexpr auto kCacheAge = seconds(10);
 
 constexpr std::size_t kWorldArenaBlock = std::size_t{8} << 20;
 constexpr std::size_t kPatchArenaBlock = std::size_t{64} << 10;
-
-// The "wd" frame's text, written around the kept patches in place.
-std::string _wdText(std::int64_t from, std::int64_t seq, const std::vector<const json::value*>& patches,
-                    const json::value& info) {
-  std::string out;
-  JsonText t(out, 4096);
-  t.put('{');
-  t.key("op");
-  t.text("wd");
-  t.put(',');
-  t.key("seq");
-  t.integer(seq);
-  t.put(',');
-  t.key("from");
-  t.integer(from);
-  t.put(',');
-  t.key("p");
-  t.put('[');
-  for (std::size_t i = 0; i < patches.size(); ++i) {
-    if (i) t.put(',');
-    t.value(*patches[i]);
-  }
-  t.put(']');
-  t.put(',');
-  t.key("round");
-  t.value(info);
-  t.put('}');
-  t.finish();
-  return out;
-}
 
 json::array _takeNotices(std::unordered_map<std::string, std::deque<json::object>>& queues, const std::string& token) {
   json::array out;
@@ -182,6 +151,7 @@ struct DravikServer::FlushJob {
   std::vector<std::string> texts;  // the delta frames' texts; the world's is written on its worker
   std::vector<std::shared_ptr<const std::string>> frames;
   std::vector<Mine> mines;
+  std::vector<std::uint64_t> historyMarks;  // of the state the full snapshot was written from
   std::unique_ptr<PrivateParts> parts;  // built once on a worker, read by every mine
   std::atomic<std::size_t> nextMine{0};
   // On the strand only:
@@ -219,6 +189,8 @@ void DravikServer::_flush() {
     // The summary first: reading the standings fills cached figures the snapshot then holds.
     job->info = _info();
     job->snap.full = std::make_shared<const json::object>(round_->state().toJson());
+    historyMarks.take(round_->state());
+    job->historyMarks = historyMarks.marks();
     job->snap.seq = ++worldSeq;
     job->base = lastWorld;
     ++flushes;
@@ -265,7 +237,7 @@ void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
       _flushFrames(job, std::move(failure));
     std::optional<std::string> indexFailure;
     try {
-      job->parts = std::make_unique<PrivateParts>(*job->snap.full, &mineMemo);
+      job->parts = std::make_unique<PrivateParts>(*job->snap.full, &mineMemo, &job->historyMarks);
     } catch (const std::exception& e) {
       indexFailure = e.what();
     }
@@ -302,7 +274,7 @@ void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
   zippers_->run([this, job, mineOf] {
     std::optional<std::string> failure;
     try {
-      job->parts = std::make_unique<PrivateParts>(*job->snap.full, &mineMemo);
+      job->parts = std::make_unique<PrivateParts>(*job->snap.full, &mineMemo, &job->historyMarks);
     } catch (const std::exception& e) {
       failure = e.what();
     }
@@ -352,7 +324,7 @@ void DravikServer::_flushWorld(const std::shared_ptr<FlushJob>& job, std::shared
             const auto chain = from < job->snap.seq ? _chainOf(deltas, from, job->snap.seq) : std::nullopt;
             if (chain) {
               job->deltaSlot[from] = static_cast<int>(job->texts.size());
-              job->texts.push_back(_wdText(from, job->snap.seq, *chain, infoJson));
+              job->texts.push_back(wdMessageBytes(from, job->snap.seq, *chain, infoJson));
             } else {
               job->deltaSlot[from] = -1;
             }

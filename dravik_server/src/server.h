@@ -29,6 +29,7 @@
 #include "net/route_table.h"
 #include "model/json_fwd.h"
 #include "model/ordered_map.h"
+#include "online/history_marks.h"
 #include "online/private_parts.h"
 #include "online/utc_time.h"
 #include "request_log.h"
@@ -553,6 +554,7 @@ class DravikServer {
   std::map<std::int64_t, std::pair<std::int64_t, json::value>> deltas;  // seq to (from, patch or null)
   std::optional<WorldCache> worldCache;
   MineMemo mineMemo;  // the mines' texts from the last flush, for the next
+  HistoryMarks historyMarks;  // taken with each flush's full state, on the strand
   std::optional<std::set<std::string>> broadcastTargets = std::set<std::string>{};  // none: everyone
   bool broadcastScheduled = false;
   std::int64_t flushes = 0;  // flushes that sent a snapshot
