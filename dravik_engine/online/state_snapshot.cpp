@@ -9,11 +9,12 @@ namespace dravik {
 void StateSnapshot::take(const GameState& state) {
   // Each tree is dropped before the memory under it is handed out again.
   full_.reset();
+  // The histories read here are then warm for toJson's reading of them.
+  historyMarks_.take(state);
   {
     JsonArena arena{fullMemory_.reset()};
     full_.emplace(state.toJson());
   }
-  historyMarks_.take(state);
   const int side = 1 - worldSide_;
   std::optional<json::object> world;
   {

@@ -188,9 +188,9 @@ void DravikServer::_flush() {
     if (onFlushStart) onFlushStart(worldSeq + 1);  // the snapshot below takes this number
     // The summary first: reading the standings fills cached figures the snapshot then holds.
     job->info = _info();
-    job->snap.full = std::make_shared<const json::object>(round_->state().toJson());
-    historyMarks.take(round_->state());
+    historyMarks.take(round_->state());  // first: toJson then reads the histories warm
     job->historyMarks = historyMarks.marks();
+    job->snap.full = std::make_shared<const json::object>(round_->state().toJson());
     job->snap.seq = ++worldSeq;
     job->base = lastWorld;
     ++flushes;
