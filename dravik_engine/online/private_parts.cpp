@@ -289,40 +289,54 @@ PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::
   for (std::size_t b = 0; b < blocs.size(); ++b)
     if (const json::value* id = blocs[b].get_object().if_contains("id"); id && id->is_string())
       blocsByText[id->get_string()].push_back(b);
-  std::vector<int> readers;
-  std::vector<std::size_t> seen(n, 0);  // the letter a country was last given, plus one
-  std::size_t stamp = 0;
-  const auto readBloc = [&](const json::value& bloc, const auto& read) {
-    for (const json::value& member : bloc.get_object().at("m").get_array()) read(ppCountryAt(&member, n));
-  };
+  // A channel's letters are kept once, for its bloc; each member's part merges
+  // them with its own, rather than every member being given every letter.
+  blocLetters_.resize(blocs.size());
+  blocsOf_.resize(n);
+  for (std::size_t b = 0; b < blocs.size(); ++b) {
+    for (const json::value& member : blocs[b].get_object().at("m").get_array()) {
+      const int c = ppCountryAt(&member, n);
+      if (c < 0) continue;
+      std::vector<std::size_t>& of = blocsOf_[static_cast<std::size_t>(c)];
+      if (of.empty() || of.back() != b) of.push_back(b);
+    }
+  }
+  std::vector<bool> reached(blocs.size(), false);  // whether a bloc has a member to read its channel
+  for (const std::vector<std::size_t>& of : blocsOf_)
+    for (const std::size_t b : of) reached[b] = true;
+  std::vector<std::size_t> channels;
   PpKey toKey{"to"}, fromKey{"f"}, blocKey{"bl"};
   for (const json::value& m : pwList(full, "messages")) {
     if (!m.is_object()) continue;
     const json::object& letter = m.get_object();
     const json::value* to = toKey.in(letter);
     if (pwPublicTo(to)) continue;
-    readers.clear();
-    ++stamp;
-    const auto read = [&](int c) {
-      if (c < 0 || seen[static_cast<std::size_t>(c)] == stamp) return;
-      seen[static_cast<std::size_t>(c)] = stamp;
-      readers.push_back(c);
-    };
-    read(ppCountryAt(to, n));
-    read(ppField(m, fromKey, n));
+    channels.clear();
     const json::value* bl = blocKey.in(letter);
     if (bl && pwIs(to, -3)) {
       if (bl->is_string()) {
         if (const auto hit = blocsByText.find(std::string_view(bl->get_string())); hit != blocsByText.end())
-          for (const std::size_t b : hit->second) readBloc(blocs[b], read);
+          channels = hit->second;
       } else {
-        for (const json::value& bloc : blocs) {
-          const json::value* id = bloc.get_object().if_contains("id");
-          if (id && pwSameId(*id, *bl)) readBloc(bloc, read);
+        for (std::size_t b = 0; b < blocs.size(); ++b) {
+          const json::value* id = blocs[b].get_object().if_contains("id");
+          if (id && pwSameId(*id, *bl)) channels.push_back(b);
         }
       }
     }
-    for (const int c : readers) own_[static_cast<std::size_t>(c)].letters.push_back(&m);
+    for (const std::size_t b : channels)
+      if (reached[b]) blocLetters_[b].push_back(&m);
+    // The country it names and its sender are given it themselves, unless a channel reaches them.
+    const auto give = [&](int c) {
+      if (c < 0) return;
+      for (const std::size_t b : blocsOf_[static_cast<std::size_t>(c)])
+        if (std::find(channels.begin(), channels.end(), b) != channels.end()) return;
+      own_[static_cast<std::size_t>(c)].letters.push_back(&m);
+    };
+    const int named = ppCountryAt(to, n);
+    const int sender = ppField(m, fromKey, n);
+    give(named);
+    if (sender != named) give(sender);
   }
 
   if (const json::value* stats = full.if_contains("stats"); stats && stats->is_object())
@@ -338,9 +352,39 @@ const json::object& PrivateParts::country(int player) const {
   return c.get_object();
 }
 
-const std::vector<const json::value*>& PrivateParts::letters(int player) const {
+std::vector<const json::value*> PrivateParts::letters(int player) const {
   country(player);
-  return own_[static_cast<std::size_t>(player)].letters;
+  return lettersOf(static_cast<std::size_t>(player));
+}
+
+std::vector<const json::value*> PrivateParts::lettersOf(std::size_t c) const {
+  const Records& own = own_[c].letters;
+  const std::vector<std::size_t>& of = blocsOf_[c];
+  if (of.empty()) return own;
+  // Every list is in the full state's order, that is by address: merged, a
+  // letter two of the country's blocs share (blocs under one id) kept once.
+  using Run = std::pair<const json::value* const*, const json::value* const*>;
+  std::vector<Run> runs;
+  runs.reserve(of.size() + 1);
+  std::size_t total = own.size();
+  runs.emplace_back(own.data(), own.data() + own.size());
+  for (const std::size_t b : of) {
+    const Records& channel = blocLetters_[b];
+    if (channel.empty()) continue;
+    runs.emplace_back(channel.data(), channel.data() + channel.size());
+    total += channel.size();
+  }
+  Records out;
+  out.reserve(total);
+  for (;;) {
+    Run* next = nullptr;
+    for (Run& r : runs)
+      if (r.first != r.second && (!next || std::less<>()(*r.first, *next->first))) next = &r;
+    if (!next) break;
+    if (out.empty() || out.back() != *next->first) out.push_back(*next->first);
+    ++next->first;
+  }
+  return out;
 }
 
 json::object PrivateParts::ownForces(int player) const {
@@ -431,7 +475,7 @@ json::object PrivateParts::part(int player) const {
   part.emplace("proposals", ppArray(own.proposals));
   part.emplace("pending", ppArray(own.pending));
   part.emplace("intel", ppArray(own.intel));
-  part.emplace("messages", ppArray(own.letters));
+  part.emplace("messages", ppArray(lettersOf(static_cast<std::size_t>(player))));
   json::object tally(sp);
   for (const json::key_value_pair* kv : own.tally) tally.emplace(kv->key(), kv->value());
   part.emplace("tally", std::move(tally));
@@ -448,6 +492,8 @@ const std::vector<std::string_view>& PrivateParts::letterTexts() const {
     std::vector<bool> isPrivate(letters.size(), false);
     for (const Own& own : own_)
       for (const json::value* m : own.letters) isPrivate[static_cast<std::size_t>(m - letters.data())] = true;
+    for (const Records& channel : blocLetters_)
+      for (const json::value* m : channel) isPrivate[static_cast<std::size_t>(m - letters.data())] = true;
     letterText_.assign(letters.size(), std::string_view());
     letterTexts_.resize(letters.size());
     PpKey idKey{"id"};
@@ -564,13 +610,14 @@ std::string PrivateParts::mineText(int player, const json::array& notices, std::
   // records are the full state's own, the letters' texts shared by their
   // readers. One buffer, sized from this country's last mine with some room
   // (grown past its size, it would double), or on a first day from the letters.
+  const Records mine = lettersOf(static_cast<std::size_t>(player));
   MineMemo::Country* memo = memo_ ? &memo_->country(static_cast<std::size_t>(player)) : nullptr;
   std::size_t expected = memo ? memo->lastSize.load(std::memory_order_relaxed) : 0;
   if (expected) {
     expected += expected / 16 + 1024;
   } else {
     expected = 65536;
-    for (const json::value* m : own.letters) expected += written[static_cast<std::size_t>(m - letters)].size() + 1;
+    for (const json::value* m : mine) expected += written[static_cast<std::size_t>(m - letters)].size() + 1;
   }
   std::string out;
   JsonText t(out, expected);
@@ -616,9 +663,9 @@ std::string PrivateParts::mineText(int player, const json::array& notices, std::
   t.put(',');
   t.key("messages");
   t.put('[');
-  for (std::size_t i = 0; i < own.letters.size(); ++i) {
+  for (std::size_t i = 0; i < mine.size(); ++i) {
     if (i) t.put(',');
-    t.raw(written[static_cast<std::size_t>(own.letters[i] - letters)]);
+    t.raw(written[static_cast<std::size_t>(mine[i] - letters)]);
   }
   t.put(']');
   t.put(',');

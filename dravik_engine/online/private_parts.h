@@ -91,19 +91,22 @@ class PrivateParts {
   /// by id, its battles and operations whole.
   json::object ownForces(int player) const;
   /// The letters of its part, in the full state's order (pointers into it).
-  const std::vector<const json::value*>& letters(int player) const;
+  std::vector<const json::value*> letters(int player) const;
   /// The text of {"op": "mine", "seq", "mine": part(player), "notices"}.
   std::string mineText(int player, const json::array& notices, std::int64_t seq) const;
 
  private:
   using Records = std::vector<const json::value*>;
   struct Own {
-    Records proposals, pending, intel, letters, battles, mops, blog, amail, fut, streaty;
+    Records proposals, pending, intel, battles, mops, blog, amail, fut, streaty;
+    Records letters;  // given to it itself; its blocs' channels are kept by bloc
     Records forces[4];  // armies, air, fleets, bases owned
     std::vector<const json::key_value_pair*> tally;
   };
 
   const json::object& country(int player) const;
+  /// Its own letters and its blocs' channels' merged, in the full state's order.
+  std::vector<const json::value*> lettersOf(std::size_t c) const;
   json::object forces(const Own& own) const;
   /// Writes forces(own) as writeJson would, straight from the records.
   void forcesText(JsonText& t, const Own& own) const;
@@ -118,6 +121,8 @@ class PrivateParts {
   MineMemo* memo_;
   std::vector<std::uint64_t> historyMarks_;  // by country; none without marks
   std::vector<Own> own_;  // by country index
+  std::vector<Records> blocLetters_;               // by place in "blocs": its channel's letters
+  std::vector<std::vector<std::size_t>> blocsOf_;  // by country: the blocs it is a member of
   // Whether each force list's ids are whole numbers rising through the list:
   // then no two records share a key of "forces" and they are written in turn.
   bool risingIds_[4] = {};

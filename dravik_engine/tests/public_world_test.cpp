@@ -143,8 +143,8 @@ TEST(PublicWorld, PlayerCountersReachTheirOwnPlayerOnly) {
 }
 
 TEST(PublicWorld, LettersGoWhereTheyAreAddressed) {
-  // Two blocs share the id "b1"; bloc 12's id is a number, bloc "12"'s a text.
-  const json::object full = fullWith(10, R"("blocs":[{"id":"b1","m":[3,5]},{"id":"b2","m":[9,9]},{"id":"b1","m":[6]},
+  // Two blocs share the id "b1", and country 5 is in both; bloc 12's id is a number, bloc "12"'s a text.
+  const json::object full = fullWith(10, R"("blocs":[{"id":"b1","m":[3,5]},{"id":"b2","m":[9,9]},{"id":"b1","m":[6,5]},
       {"id":12,"m":[2]},{"id":"12","m":[1]}],"messages":[
       {"id":1,"f":0,"to":-1},{"id":2,"f":1,"to":-4},{"id":3,"f":0,"to":7},{"id":4,"f":3,"to":-3,"bl":"b1"},
       {"id":5,"f":9,"to":-3,"bl":"b2"},{"id":6,"f":4,"to":-5},{"id":7,"f":8,"to":-3,"bl":"b1"},
@@ -158,7 +158,7 @@ TEST(PublicWorld, LettersGoWhereTheyAreAddressed) {
       {0, {3, 9}},      // its letter to country 7; its forum letter is public
       {7, {3}},         // the letter addressed to it
       {3, {4, 7, 10}},  // its bloc's channel, its own post among them
-      {5, {4, 7}},      // a fellow member
+      {5, {4, 7}},      // a fellow member, once though in both blocs of that id
       {8, {7}},         // the sender of a bloc letter, not a member
       {9, {5}},         // its own bloc only, once though listed twice
       {4, {6}},         // a letter to another channel reaches its sender only
