@@ -3,7 +3,9 @@
 // server writes a "mine" for each seated country after each broadcast; read
 // player by player, every list of the world (thousands of letters) would be
 // walked once per player. The index walks each list once and keeps, per
-// country, the records of its private part in the full state's order.
+// country, the records of its private part in the full state's order; a
+// bloc channel's letters are kept once, for the bloc, and merged into each
+// member's letters as its part is written.
 //
 // part(p) equals privatePart(full, p), and mineText(p, …) equals
 // encodeMineMessage(privatePart(full, p), …) byte for byte; the text is
