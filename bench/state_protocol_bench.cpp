@@ -1,8 +1,9 @@
 // The state protocol of an online round on world2026 at day 120 with its
 // letter stores full and long player histories: the server's day snapshot,
 // the private parts and their texts, the frames and their compression, and
-// the client's assembly and reading. Each repetition ticks a day untimed and
-// times one run; p50 and p99 are over the repetitions.
+// the client's assembly and reading. Each benchmark starts at day 120; each
+// repetition ticks a day untimed and times one run; p50 and p99 are over the
+// repetitions.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/gzip.h"
@@ -39,7 +41,59 @@ B* percentiles(B* b) {
 }
 
 // world2026 online with 100 players, ticked to day 120, the letter stores
-// filled to their caps and the players' monthly histories at 240 entries.
+// filled to their caps and the players' monthly histories at 240 entries:
+// its save text, from which every benchmark starts.
+struct Start {
+  std::string text;
+  std::vector<int> players;
+  std::shared_ptr<const EventCatalog> catalog;
+};
+
+const Start& start() {
+  static const Start out = [] {
+    Start made;
+    std::unique_ptr<Sim> sim = realWorld2026(0);
+    GameState& s = sim->state;
+    s.settings.online = true;
+    s.settings.minutesPerDay = 10;
+    for (int c = 0; c < s.n() && made.players.size() < 100; ++c)
+      if (s.countries[static_cast<std::size_t>(c)].alive) made.players.push_back(c);
+    s.humans = made.players;
+    s.players = made.players;
+    while (s.day < 120) sim->tick();
+    std::int64_t id = s.nextId;
+    const auto letter = [&](int from, std::int64_t to, std::optional<std::string> bloc) {
+      LeaderMessage m;
+      m.id = id++;
+      m.day = s.day;
+      m.from = from;
+      m.to = to;
+      m.text = "رسالة بين القادة عن الحدود والتجارة والتحالفات في هذا الموسم";
+      m.bloc = std::move(bloc);
+      s.messages.push_back(std::move(m));
+    };
+    const std::vector<int>& players = made.players;
+    const std::size_t n = players.size();
+    for (std::size_t i = 0; i < 8000; ++i) letter(players[i % n], players[(i * 7 + 3) % n], std::nullopt);
+    for (int i = 0; i < 200; ++i) letter(players[static_cast<std::size_t>(i) % n], -1, std::nullopt);
+    for (int i = 0; i < 200; ++i) letter(players[static_cast<std::size_t>(i) % n], -4, std::nullopt);
+    for (const Bloc& b : s.blocs)
+      for (int i = 0; i < 200 && !b.members.empty(); ++i)
+        letter(b.members[static_cast<std::size_t>(i) % b.members.size()], -3, b.id);
+    s.nextId = id;
+    for (const int p : players) {
+      CountryState& c = s.countries[static_cast<std::size_t>(p)];
+      CountrySnapshot last = c.history.empty() ? CountrySnapshot{} : c.history.back();
+      while (c.history.size() < 240) c.history.push_back(last);
+    }
+    made.text = s.toText();
+    made.catalog = sim->catalog;
+    return made;
+  }();
+  return out;
+}
+
+// The round as a benchmark plays it on from day 120.
 struct Round {
   std::unique_ptr<Sim> sim;
   std::vector<int> players;
@@ -52,48 +106,33 @@ struct Round {
   const json::value& delta() { return snap.delta(); }
 };
 
-Round& round() {
-  static Round out;
-  static const bool ready = [] {
-    out.sim = realWorld2026(0);
-    GameState& s = out.sim->state;
-    s.settings.online = true;
-    s.settings.minutesPerDay = 10;
-    for (int c = 0; c < s.n() && out.players.size() < 100; ++c)
-      if (s.countries[static_cast<std::size_t>(c)].alive) out.players.push_back(c);
-    s.humans = out.players;
-    s.players = out.players;
-    while (s.day < 120) out.sim->tick();
-    std::int64_t id = s.nextId;
-    const auto letter = [&](int from, std::int64_t to, std::optional<std::string> bloc) {
-      LeaderMessage m;
-      m.id = id++;
-      m.day = s.day;
-      m.from = from;
-      m.to = to;
-      m.text = "رسالة بين القادة عن الحدود والتجارة والتحالفات في هذا الموسم";
-      m.bloc = std::move(bloc);
-      s.messages.push_back(std::move(m));
-    };
-    const std::size_t n = out.players.size();
-    for (std::size_t i = 0; i < 8000; ++i) letter(out.players[i % n], out.players[(i * 7 + 3) % n], std::nullopt);
-    for (int i = 0; i < 200; ++i) letter(out.players[static_cast<std::size_t>(i) % n], -1, std::nullopt);
-    for (int i = 0; i < 200; ++i) letter(out.players[static_cast<std::size_t>(i) % n], -4, std::nullopt);
-    for (const Bloc& b : s.blocs)
-      for (int i = 0; i < 200 && !b.members.empty(); ++i)
-        letter(b.members[static_cast<std::size_t>(i) % b.members.size()], -3, b.id);
-    s.nextId = id;
-    for (const int p : out.players) {
-      CountryState& c = s.countries[static_cast<std::size_t>(p)];
-      CountrySnapshot last = c.history.empty() ? CountrySnapshot{} : c.history.back();
-      while (c.history.size() < 240) c.history.push_back(last);
-    }
-    // The snapshot's memory grows to the world's size over its first takes.
-    for (int warm = 0; warm < 3; ++warm) out.snap.take(s);
-    return true;
-  }();
-  (void)ready;
+std::unique_ptr<Round> roundAtStart() {
+  const Start& from = start();
+  auto r = std::make_unique<Round>();
+  r->sim = std::make_unique<Sim>(GameState::fromText(from.text, realAtlas()), from.catalog);
+  r->players = from.players;
+  // The snapshot's memory grows to the world's size over its first takes.
+  for (int warm = 0; warm < 3; ++warm) r->snap.take(r->sim->state);
+  return r;
+}
+
+std::unique_ptr<Round>& current() {
+  static std::unique_ptr<Round> out;
   return out;
+}
+
+Round& round() { return *current(); }
+
+// Called first by every benchmark with its name: a new one starts back at
+// day 120, while its next repetition (each calls the function anew) plays on.
+Round& roundOf(std::string_view benchmark) {
+  static std::string running;
+  if (!current() || benchmark != running) {
+    running = benchmark;
+    current().reset();
+    current() = roundAtStart();
+  }
+  return round();
 }
 
 // Ticks a day and takes its snapshot.
@@ -122,6 +161,7 @@ std::string wdText(std::int64_t from, std::int64_t seq, const std::vector<const 
 // The server's snapshot of a day: the save form, its public world and the
 // delta from yesterday's, in memory kept from one day to the next.
 void BM_DaySnapshot(benchmark::State& st) {
+  roundOf(__func__);
   for (auto _ : st) {
     nextDay(st, false);
     Round& r = round();
@@ -132,6 +172,7 @@ void BM_DaySnapshot(benchmark::State& st) {
 BENCHMARK(BM_DaySnapshot)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
 void BM_MinePartsHundredPlayers(benchmark::State& st) {
+  roundOf(__func__);
   std::size_t bytes = 0;
   for (auto _ : st) {
     nextDay(st);
@@ -147,6 +188,7 @@ BENCHMARK(BM_MinePartsHundredPlayers)->Apply([](benchmark::internal::Benchmark* 
 // 1,000 recipients seated on 194 countries: one text per country, handed to
 // each of its assistants.
 void BM_MinePartsThousandRecipients(benchmark::State& st) {
+  roundOf(__func__);
   for (auto _ : st) {
     nextDay(st);
     Round& r = round();
@@ -165,6 +207,7 @@ BENCHMARK(BM_MinePartsThousandRecipients)->Apply([](benchmark::internal::Benchma
 // The server's loop for one broadcast at 1,000 recipients: the day's snapshot
 // and then the mines of the seated countries, one text each for its assistants.
 void BM_SnapshotAndThousandRecipientMines(benchmark::State& st) {
+  roundOf(__func__);
   for (auto _ : st) {
     nextDay(st, false);
     Round& r = round();
@@ -182,6 +225,7 @@ void BM_SnapshotAndThousandRecipientMines(benchmark::State& st) {
 BENCHMARK(BM_SnapshotAndThousandRecipientMines)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
 void BM_WorldFrame(benchmark::State& st) {
+  roundOf(__func__);
   std::size_t raw = 0, packed = 0;
   for (auto _ : st) {
     nextDay(st);
@@ -197,6 +241,7 @@ void BM_WorldFrame(benchmark::State& st) {
 BENCHMARK(BM_WorldFrame)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
 void BM_DayDeltaFrame(benchmark::State& st) {
+  roundOf(__func__);
   std::size_t raw = 0, packed = 0;
   for (auto _ : st) {
     nextDay(st);
@@ -216,7 +261,7 @@ BENCHMARK(BM_DayDeltaFrame)->Apply([](benchmark::internal::Benchmark* b) { perce
 // a day also takes yesterday's private part off.
 void BM_ClientAddDayDelta(benchmark::State& st) {
   static StateAssembler assembler;
-  Round& r = round();
+  Round& r = roundOf(__func__);
   const int player = r.players.front();
   if (assembler.lastSeq() < 0) {
     assembler.add(decodeStateMessage(encodeWorldMessage(r.world(), r.info, r.seq)));
@@ -238,6 +283,7 @@ BENCHMARK(BM_ClientAddDayDelta)->Apply([](benchmark::internal::Benchmark* b) { p
 // A world on joining or after a gap, into a new assembler (dropping a held
 // world is left out: a client can hand it to a worker).
 void BM_ClientAddWorld(benchmark::State& st) {
+  roundOf(__func__);
   for (auto _ : st) {
     nextDay(st);
     st.PauseTiming();
@@ -259,6 +305,7 @@ BENCHMARK(BM_ClientAddWorld)->Apply([](benchmark::internal::Benchmark* b) { perc
 // The assembled state read into the GameState the client shows (dropping the
 // one it replaces is left out, as above).
 void BM_ClientReadState(benchmark::State& st) {
+  roundOf(__func__);
   for (auto _ : st) {
     nextDay(st);
     st.PauseTiming();
@@ -292,6 +339,7 @@ void weighDelta(const json::value& d, const std::string& key, std::map<std::stri
 // Frame sizes of a month's first day, 30 days of deltas in one "wd" and a
 // 120-day delta, and the heaviest keys of a plain day's delta (printed).
 void BM_DeltaSizes(benchmark::State& st) {
+  roundOf(__func__);
   for (auto _ : st) {
     st.PauseTiming();
     Round& r = round();
