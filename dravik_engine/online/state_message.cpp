@@ -1,5 +1,7 @@
 #include "online/state_message.h"
 
+#include <algorithm>
+
 #include "data/gzip.h"
 #include "data/world_atlas.h"
 #include "model/json_out.h"
@@ -40,8 +42,13 @@ std::string encodeWorldMessage(const json::object& state, const RoundInfo& round
 
 std::string wdMessageBytes(std::int64_t from, std::int64_t seq, const std::vector<const json::value*>& patches,
                            const json::value& round) {
-  std::string out;
-  JsonText t(out, 4096);
+  // Written in a buffer the thread keeps, then copied out at its size: a
+  // month's first delta is four times a plain day's, and a buffer grown to it
+  // step by step from a small start cost a quarter of the time in copies and
+  // fresh pages.
+  constexpr std::size_t kKeptBuffer = std::size_t{32} << 20;
+  thread_local std::string scratch;
+  JsonText t(scratch, std::max<std::size_t>(scratch.capacity(), 4096));
   t.put('{');
   t.key("op");
   t.text("wd");
@@ -64,6 +71,8 @@ std::string wdMessageBytes(std::int64_t from, std::int64_t seq, const std::vecto
   t.value(round);
   t.put('}');
   t.finish();
+  std::string out = scratch;
+  if (scratch.capacity() > kKeptBuffer) std::string().swap(scratch);
   return out;
 }
 
