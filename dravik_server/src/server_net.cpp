@@ -235,6 +235,10 @@ asio::awaitable<void> DravikServer::Net::listen() {
       socket.close(ec);
       continue;
     }
+    // A state's mine follows its world frame at once: held back for the
+    // frame's acknowledgement (Nagle's rule against a client's delayed
+    // acknowledgement) it would come tens of milliseconds late.
+    socket.set_option(tcp::no_delay(true), ec);
     auto executor = socket.get_executor();
     asio::co_spawn(executor, serve(std::move(socket)), asio::detached);
   }
