@@ -48,7 +48,11 @@ json::object Battle::toJson() const {
 
 Battle Battle::fromJson(const json::value& v) {
   JsonIn in(v);
-  Battle b(in.int32("a"), in.int32("d"), in.int32("p"), in.int32("s"));
+  // Read in the order written: arguments are read in no set order.
+  const int province = in.int32("p");
+  const int attacker = in.int32("a");
+  const int defender = in.int32("d");
+  Battle b(attacker, defender, province, in.int32("s"));
   b.attackerLoss = in.real("al");
   b.defenderLoss = in.real("dl");
   b.attackerCasualties = in.integer("as");
@@ -146,8 +150,13 @@ json::object ForeignBase::toJson() const {
 
 ForeignBase ForeignBase::fromJson(const json::value& v) {
   JsonIn in(v);
-  ForeignBase b(in.integer("id"), in.int32("o"), in.int32("h"), in.int32("p"), in.enumeration<BaseKind>("k"),
-                in.int32("r"));
+  // Read in the order written: arguments are read in no set order.
+  const std::int64_t id = in.integer("id");
+  const int owner = in.int32("o");
+  const int host = in.int32("h");
+  const int province = in.int32("p");
+  const BaseKind kind = in.enumeration<BaseKind>("k");
+  ForeignBase b(id, owner, host, province, kind, in.int32("r"));
   b.missiles = in.read("mi", unitMapFromJson);
   b.banned = in.boolean("ban", false);
   b.violations = in.int32("vio", 0);

@@ -45,8 +45,13 @@ void writeGroupHead(const Group& g, Obj& o) {
 
 template <class Group>
 Group groupFromJson(const JsonIn& in) {
-  return Group(in.integer("id"), in.int32("o"), in.int32("b"), in.enumeration<decltype(Group::mission)>("m"),
-               in.read("u", unitMapFromJson));
+  // Read in the order written: arguments are read in no set order.
+  const std::int64_t id = in.integer("id");
+  const int owner = in.int32("o");
+  const int base = in.int32("b");
+  UnitMap units = in.read("u", unitMapFromJson);
+  const auto mission = in.enumeration<decltype(Group::mission)>("m");
+  return Group(id, owner, base, mission, std::move(units));
 }
 
 }  // namespace
@@ -113,7 +118,13 @@ DRAVIK_FIELD_WRITERS(Army);
 
 Army Army::fromJson(const json::value& v) {
   JsonIn in(v);
-  Army a(in.integer("id"), in.int32("o"), in.text("n"), in.int32("p"), in.read("u", unitMapFromJson));
+  // Read in the order written, so that each key is found at the slot after the
+  // last: arguments are read in no set order.
+  const std::int64_t id = in.integer("id");
+  const int owner = in.int32("o");
+  std::string name = in.text("n");
+  const int province = in.int32("p");
+  Army a(id, owner, std::move(name), province, in.read("u", unitMapFromJson));
   a.organization = in.real("org");
   a.morale = in.real("mor");
   a.supply = in.real("sup");

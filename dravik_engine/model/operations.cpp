@@ -84,9 +84,19 @@ json::object MilitaryOperation::toJson() const {
 
 MilitaryOperation MilitaryOperation::fromJson(const json::value& v) {
   JsonIn in(v);
-  MilitaryOperation op(in.integer("id"), in.int32("o"), in.int32("d"), in.int32("t"),
-                       in.enumeration<Doctrine>("doc"), in.text("n"), in.int32("sd"), in.read("ar", readInts),
-                       in.read("w", readInts), in.read("f", readInts), in.read("m", unitMapFromJson));
+  // Read in the order written: arguments are read in no set order.
+  const std::int64_t id = in.integer("id");
+  const int owner = in.int32("o");
+  const int defender = in.int32("d");
+  const int target = in.int32("t");
+  const Doctrine doctrine = in.enumeration<Doctrine>("doc");
+  std::string name = in.text("n");
+  const int startDay = in.int32("sd");
+  auto armies = in.read("ar", readInts);
+  auto wings = in.read("w", readInts);
+  auto fleets = in.read("f", readInts);
+  MilitaryOperation op(id, owner, defender, target, doctrine, std::move(name), startDay, std::move(armies),
+                       std::move(wings), std::move(fleets), in.read("m", unitMapFromJson));
   op.phase = in.int32("ph");
   op.phaseDay = in.int32("pd");
   op.status = in.enumeration<OpStatus>("st");
@@ -156,8 +166,13 @@ json::object CoalitionOperation::toJson() const {
 
 CoalitionOperation CoalitionOperation::fromJson(const json::value& v) {
   JsonIn in(v);
-  CoalitionOperation op(in.integer("id"), in.integer("w"), in.int32("o"), in.int32("t"), in.int32("l"),
-                        in.read("p", readInt32s));
+  // Read in the order written: arguments are read in no set order.
+  const std::int64_t id = in.integer("id");
+  const std::int64_t war = in.integer("w");
+  const int organizer = in.int32("o");
+  const int target = in.int32("t");
+  const int launchDay = in.int32("l");
+  CoalitionOperation op(id, war, organizer, target, launchDay, in.read("p", readInt32s));
   op.done = in.boolean("d");
   op.armies = in.read("a", intIntMapFromJson);
   op.departed = in.read("dp", readIdSet);
