@@ -128,14 +128,20 @@ bool sameKey(std::string_view a, std::string_view b) {
   return true;
 }
 
-// A key's bit in an object's key summary: its length and outer letters tell
-// apart nearly all the short keys of one record.
-unsigned keyBit(std::string_view key) {
-  if (key.empty()) return 0;
+// A key's two bits in an object's key summary: its length and outer letters
+// tell apart nearly all the short keys of one record. With one bit, a
+// province's absent "nz" shared "oc"'s and sent every province's read of it
+// through a scan of all its keys.
+struct KeyBits {
+  unsigned first, second;
+};
+KeyBits keyBits(std::string_view key) {
+  if (key.empty()) return {0, 0};
   const std::uint32_t packed = static_cast<std::uint32_t>(key.size()) << 16 |
                                static_cast<std::uint32_t>(static_cast<unsigned char>(key.front())) << 8 |
                                static_cast<unsigned char>(key.back());
-  return (packed * 0x9E3779B1u) >> 24;  // 0..255, from the high bits, which every packed bit moves
+  // 0..255 each, from the high bits, which every packed bit moves.
+  return {(packed * 0x9E3779B1u) >> 24, (packed * 0x85EBCA77u) >> 24};
 }
 
 // Below this size a scan from the expected slot beats the library's lookup.
@@ -144,15 +150,18 @@ constexpr std::size_t kScannedObject = 48;
 }  // namespace
 
 bool JsonIn::mayHold(std::string_view key) const {
+  const auto set = [this](unsigned bit) { keyBits_[bit >> 6] |= std::uint64_t{1} << (bit & 63); };
+  const auto isSet = [this](unsigned bit) { return (keyBits_[bit >> 6] >> (bit & 63)) & 1; };
   if (!summarised_) {
     for (const auto& kv : *obj_) {
-      const unsigned bit = keyBit(kv.key());
-      keyBits_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+      const KeyBits bits = keyBits(kv.key());
+      set(bits.first);
+      set(bits.second);
     }
     summarised_ = true;
   }
-  const unsigned bit = keyBit(key);
-  return (keyBits_[bit >> 6] >> (bit & 63)) & 1;
+  const KeyBits bits = keyBits(key);
+  return isSet(bits.first) && isSet(bits.second);
 }
 
 const json::value* JsonIn::find(std::string_view key) const {
