@@ -78,8 +78,22 @@ json::array pwMapList(const json::array& list, json::value (*cut)(const json::va
 
 json::value pwPublicArmy(const json::value& r) {
   if (!r.is_object()) return pwCopy(r);
-  json::object o = _without(r.get_object(), {"u", "xp", "pv"});
-  o.emplace("xp", std::int64_t{0});
+  // The 0 takes the real "xp"'s place: a client reads an army's keys in the
+  // order they were written and finds each one where it looks first.
+  const json::object& record = r.get_object();
+  json::object o(jsonStorage());
+  o.reserve(record.size() + 1);
+  bool hadXp = false;
+  for (const auto& kv : record) {
+    if (kv.key() == "u" || kv.key() == "pv") continue;
+    if (kv.key() == "xp") {
+      o.emplace("xp", std::int64_t{0});
+      hadXp = true;
+    } else {
+      o.emplace(kv.key(), kv.value());
+    }
+  }
+  if (!hadXp) o.emplace("xp", std::int64_t{0});
   return o;
 }
 json::value pwPublicWing(const json::value& r) {
