@@ -230,8 +230,8 @@ void MineMemo::Entry::write(const json::value& record, std::size_t expected) {
   ppPrint(bytes, record);
 }
 
-PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::vector<std::uint64_t>* historyMarks)
-    : full_(full), memo_(memo), historyMarks_(historyMarks ? *historyMarks : std::vector<std::uint64_t>()) {
+PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::vector<HistoryMark>* historyMarks)
+    : full_(full), memo_(memo), historyMarks_(historyMarks ? *historyMarks : std::vector<HistoryMark>()) {
   const json::array& proposals = pwNeedList(full, "proposals");
   const json::array& pending = pwNeedList(full, "pending");
   const json::array& intel = pwNeedList(full, "intel");
@@ -563,14 +563,21 @@ void PrivateParts::historyText(JsonText& t, int player, const json::array& histo
   MineMemo::Country& memo = memo_->country(static_cast<std::size_t>(player));
   const std::lock_guard<std::mutex> hold(memo.lock);
   const auto at = static_cast<std::size_t>(player);
-  const std::uint64_t mark = at < historyMarks_.size() ? historyMarks_[at] : 0;
-  if (mark && memo.joinedMark == mark) return t.raw(memo.joined);
+  const HistoryMark mark = at < historyMarks_.size() ? historyMarks_[at] : HistoryMark{};
+  if (mark.id && memo.joinedMark == mark.id) return t.raw(memo.joined);
+  std::vector<MineMemo::Entry>& kept = memo.history;
+  // The memo holds the entries of the history this one came from: the run it
+  // kept is written from them without reading its records.
+  const bool follows = mark.id && mark.from && memo.joinedMark == mark.from && mark.dropped + mark.kept <= kept.size();
   memo.joinedMark = 0;
   const std::size_t from = t.written().size();
-  std::vector<MineMemo::Entry>& kept = memo.history;
   // Where today's first entry stood yesterday: a history at its cap has lost its oldest.
   std::size_t shift = 0;
-  if (!history.empty()) {
+  std::size_t trusted = 0;  // entries known to write their memo's text
+  if (follows) {
+    shift = mark.dropped;
+    trusted = std::min(mark.kept, history.size());
+  } else if (!history.empty()) {
     while (shift < kept.size() && !kept[shift].writes(history[0])) ++shift;
     if (shift == kept.size()) shift = 0;
   }
@@ -584,7 +591,7 @@ void PrivateParts::historyText(JsonText& t, int player, const json::array& histo
       const bool fresh = i == kept.size();
       if (fresh) kept.emplace_back();
       MineMemo::Entry& entry = kept[i];
-      if (fresh || !entry.writes(history[i])) entry.write(history[i], 256);
+      if (fresh || (i >= trusted && !entry.writes(history[i]))) entry.write(history[i], 256);
       if (i) t.put(',');
       t.raw(entry.text());
     }
@@ -592,9 +599,9 @@ void PrivateParts::historyText(JsonText& t, int player, const json::array& histo
     kept.clear();
     throw;
   }
-  if (mark) {
+  if (mark.id) {
     memo.joined.assign(t.written().substr(from));
-    memo.joinedMark = mark;
+    memo.joinedMark = mark.id;
   }
 }
 

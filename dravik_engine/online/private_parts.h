@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "model/json_util.h"
+#include "online/history_marks.h"
 
 namespace dravik {
 
@@ -84,7 +85,7 @@ class PrivateParts {
   /// it, a history whose mark the memo has met is written whole from it,
   /// without reading its entries.
   explicit PrivateParts(const json::object& full, MineMemo* memo = nullptr,
-                        const std::vector<std::uint64_t>* historyMarks = nullptr);
+                        const std::vector<HistoryMark>* historyMarks = nullptr);
 
   /// One player's private part. Fails with std::out_of_range for a player
   /// outside the countries and std::invalid_argument when its record is not a map.
@@ -121,7 +122,7 @@ class PrivateParts {
 
   const json::object& full_;
   MineMemo* memo_;
-  std::vector<std::uint64_t> historyMarks_;  // by country; none without marks
+  std::vector<HistoryMark> historyMarks_;  // by country; none without marks
   std::vector<Own> own_;  // by country index
   std::vector<Records> blocLetters_;               // by place in "blocs": its channel's letters
   std::vector<std::vector<std::size_t>> blocsOf_;  // by country: the blocs it is a member of

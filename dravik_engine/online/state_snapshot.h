@@ -33,7 +33,7 @@ class StateSnapshot {
   /// jsonDiff from the last take's public world to this one; null on the first take.
   json::value& delta() { return delta_; }
   /// The countries' history marks, taken with the full state.
-  const std::vector<std::uint64_t>& historyMarks() const { return historyMarks_.marks(); }
+  const std::vector<HistoryMark>& historyMarks() const { return historyMarks_.marks(); }
 
  private:
   JsonScratch fullMemory_;

@@ -494,60 +494,91 @@ TEST(PrivateParts, AMinesTextsFromTheMemoFollowEveryChange) {
   EXPECT_EQ(PrivateParts(full, &memo).mineText(1, notices, 9), encodeMineMessage(privatePart(full, 1), notices, 9));
 }
 
-// A history's mark stays while the history is the same to the bit; a mine
-// written with the marks stays the plain encoding of its private part while
-// the histories change as a round changes them.
+// A history's mark stays while the history is the same to the bit, and a
+// new one tells how much of the last one it kept; a mine written with the
+// marks stays the plain encoding of its private part while the histories
+// change as a round changes them, with or without a mine between two takes.
 TEST(PrivateParts, HistoryMarksFollowEachChangeOfAHistory) {
   GameState s = onlineFixture();
   for (CountryState& c : s.countries)
     for (std::int64_t m = 0; m < 4; ++m) c.history.push_back({m * 30, 100.0 + m, 5.5, 60, 10, 3, m + 1});
   std::vector<CountrySnapshot>& history = s.countries[1].history;
+  constexpr std::size_t kNone = ~std::size_t{0};
   const struct {
     const char* what;
     std::function<void()> change;
     bool marked;  // whether country 1's mark is new
+    std::size_t dropped = kNone, kept = 0;  // how the new mark follows the last; kNone: it does not
+    bool mines = true;  // whether the mines are written after the take
   } steps[] = {
       {"first take", [] {}, true},
       {"unchanged", [] {}, false},
-      {"a new month at the end", [&] { history.push_back({120, 105, 5.5, 60, 10, 3, 5}); }, true},
-      {"the oldest dropped", [&] { history.erase(history.begin()); }, true},
+      {"a new month at the end", [&] { history.push_back({120, 105, 5.5, 60, 10, 3, 5}); }, true, 0, 4},
+      {"the oldest dropped", [&] { history.erase(history.begin()); }, true, 1, 4},
+      {"the oldest dropped and a month added", [&] {
+         history.erase(history.begin());
+         history.push_back({150, 106, 5.5, 60, 10, 3, 6});
+       }, true, 1, 3},
+      {"a month at the cap with no mine written", [&] {
+         history.erase(history.begin());
+         history.push_back({180, 107, 5.5, 60, 10, 3, 7});
+       }, true, 1, 3, false},
+      {"another month at the cap, the memo a month behind", [&] {
+         history.erase(history.begin());
+         history.push_back({210, 108, 5.5, 60, 10, 3, 8});
+       }, true, 1, 3},
+      {"a month added", [&] { history.push_back({240, 109, 5.5, 60, 10, 3, 9}); }, true, 0, 4},
       {"a figure in the middle changed", [&] { history[1].treasury = 7.25; }, true},
       {"a figure set to zero", [&] { history[2].approval = 0.0; }, true},
       {"zero turned to minus zero, equal but written apart", [&] { history[2].approval = -0.0; }, true},
       {"set to what it was", [&] { history[2].approval = -0.0; }, false},
+      {"two months added and the five oldest dropped, more than months drop", [&] {
+         history.push_back({270, 110, 5.5, 60, 10, 3, 10});
+         history.push_back({300, 111, 5.5, 60, 10, 3, 11});
+         history.erase(history.begin(), history.begin() + 5);
+       }, true},
       {"emptied", [&] { history.clear(); }, true},
       {"filled again", [&] { history.push_back({150, 1, 2, 3, 4, 5, 6}); }, true},
   };
   HistoryMarks marks;
   MineMemo memo;
-  std::vector<std::uint64_t> before;
+  std::vector<HistoryMark> before;
   const json::array notices;
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
     step.change();
     const json::object full = s.toJson();
     marks.take(s);
-    const std::vector<std::uint64_t>& now = marks.marks();
+    const std::vector<HistoryMark>& now = marks.marks();
     ASSERT_EQ(now.size(), s.countries.size());
     if (!before.empty()) {
-      EXPECT_EQ(now[1] != before[1], step.marked);
-      EXPECT_EQ(now[0], before[0]) << "another country's history did not change";
+      EXPECT_EQ(now[1].id != before[1].id, step.marked);
+      if (step.marked && step.dropped != kNone) {
+        EXPECT_EQ(now[1].from, before[1].id);
+        EXPECT_EQ(now[1].dropped, step.dropped);
+        EXPECT_EQ(now[1].kept, step.kept);
+      } else if (step.marked) {
+        EXPECT_EQ(now[1].from, 0u);
+      }
+      EXPECT_EQ(now[0].id, before[0].id) << "another country's history did not change";
     }
-    const PrivateParts parts(full, &memo, &now);
-    for (int player = 0; player < s.n(); ++player)
-      EXPECT_EQ(parts.mineText(player, notices, 4), encodeMineMessage(privatePart(full, player), notices, 4)) << player;
+    if (step.mines) {
+      const PrivateParts parts(full, &memo, &now);
+      for (int player = 0; player < s.n(); ++player)
+        EXPECT_EQ(parts.mineText(player, notices, 4), encodeMineMessage(privatePart(full, player), notices, 4)) << player;
+    }
     before = now;
   }
   // Marks are never given twice: another instance marks the same histories anew.
   HistoryMarks other;
   other.take(s);
-  for (std::size_t c = 0; c < before.size(); ++c) EXPECT_NE(other.marks()[c], before[c]) << c;
+  for (std::size_t c = 0; c < before.size(); ++c) EXPECT_NE(other.marks()[c].id, before[c].id) << c;
   // A country added is marked; the others keep theirs.
   s.countries.push_back(s.countries[0]);
   marks.take(s);
   ASSERT_EQ(marks.marks().size(), before.size() + 1);
-  EXPECT_EQ(marks.marks()[0], before[0]);
-  EXPECT_NE(marks.marks().back(), 0u);
+  EXPECT_EQ(marks.marks()[0].id, before[0].id);
+  EXPECT_NE(marks.marks().back().id, 0u);
 }
 
 // A mine writes its forces straight from the records while their ids are

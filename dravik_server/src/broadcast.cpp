@@ -151,7 +151,7 @@ struct DravikServer::FlushJob {
   std::vector<std::string> texts;  // the delta frames' texts; the world's is written on its worker
   std::vector<std::shared_ptr<const std::string>> frames;
   std::vector<Mine> mines;
-  std::vector<std::uint64_t> historyMarks;  // of the state the full snapshot was written from
+  std::vector<HistoryMark> historyMarks;  // of the state the full snapshot was written from
   std::unique_ptr<PrivateParts> parts;  // built once on a worker, read by every mine
   std::atomic<std::size_t> nextMine{0};
   // On the strand only:
