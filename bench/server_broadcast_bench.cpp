@@ -1,9 +1,10 @@
 // The round server's broadcast under load: the real server in this process on
 // world2026, 1,000 WebSocket sessions on loopback (125 seated accounts with 8
 // links each, all taking deltas) held by a child process. After each game day,
-// the latency from the flush's start to each session's "mine" frame (p50, p99)
-// and the server process's CPU time from the flush's start until the last
-// session has its frame.
+// the latency from the flush's start to each session's "mine" frame (p50, p99,
+// and p99 without the first day's, the fresh server's one cold flush) and the
+// server process's CPU time from the flush's start until the last session has
+// its frame.
 #include <benchmark/benchmark.h>
 
 #include <boost/asio.hpp>
@@ -291,6 +292,7 @@ void BM_BroadcastToThousandSessions(benchmark::State& st) {
   }
   sendLine(toChild[1], "stop");
   std::vector<double> latencies;
+  std::vector<double> warm;  // without the first day's: its flush fills the caches and memos of a fresh server
   double mineBytes = 0;
   std::set<std::int64_t> measured;
   for (const auto& [seq, cpu] : daySeqCpu) measured.insert(seq);
@@ -304,6 +306,7 @@ void BM_BroadcastToThousandSessions(benchmark::State& st) {
     mineBytes += static_cast<double>(bytes);
     std::lock_guard lock(flushMutex);
     latencies.push_back(static_cast<double>(ns - flushes.at(seq).ns) / 1e6);
+    if (seq != daySeqCpu.front().first) warm.push_back(latencies.back());
   }
   ::waitpid(child, nullptr, 0);
   server->stop();
@@ -312,13 +315,18 @@ void BM_BroadcastToThousandSessions(benchmark::State& st) {
   std::filesystem::remove_all(folder, ec);
   if (latencies.empty()) return;
   std::sort(latencies.begin(), latencies.end());
-  auto at = [&](double q) { return latencies[std::min(latencies.size() - 1, static_cast<std::size_t>(q * latencies.size()))]; };
+  std::sort(warm.begin(), warm.end());
+  auto of = [](const std::vector<double>& v, double q) {
+    return v.empty() ? 0.0 : v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+  };
+  auto at = [&](double q) { return of(latencies, q); };
   std::vector<double> cpus;
   for (const auto& [seq, cpu] : daySeqCpu) cpus.push_back(cpu * 1000);
   std::sort(cpus.begin(), cpus.end());
   st.counters["p50_ms"] = at(0.50);
   st.counters["p99_ms"] = at(0.99);
   st.counters["max_ms"] = latencies.back();
+  st.counters["p99_after_first_day_ms"] = of(warm, 0.99);
   st.counters["cpu_ms_median"] = cpus[cpus.size() / 2];
   st.counters["cpu_ms_max"] = cpus.back();
   st.counters["frames"] = static_cast<double>(latencies.size());
