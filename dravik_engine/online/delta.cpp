@@ -1,8 +1,10 @@
 #include "online/delta.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "model/json_util.h"
 
@@ -218,10 +220,69 @@ std::size_t _listLength(const json::value& n, std::size_t oldSize, std::size_t e
   return static_cast<std::size_t>(x);
 }
 
+// A delta node's parts ("=", "m", "x", "l"; "n" and "i" of a list edit),
+// found in one pass over its few keys: looked up by name, each took a search
+// with a call to compare keys, some ten times for every node of a large delta.
+template <class Value>
+struct DeltaParts {
+  Value* whole = nullptr;
+  Value* m = nullptr;
+  Value* x = nullptr;
+  Value* l = nullptr;
+  Value* n = nullptr;
+  Value* i = nullptr;
+};
+
+template <class Object>
+auto _partsOf(Object& node) {
+  using Value = std::conditional_t<std::is_const_v<Object>, const json::value, json::value>;
+  DeltaParts<Value> out;
+  for (auto& kv : node) {
+    const std::string_view key = kv.key();
+    if (key.size() != 1) continue;
+    Value* v = &kv.value();
+    switch (key[0]) {
+      case '=': out.whole = v; break;
+      case 'm': out.m = v; break;
+      case 'x': out.x = v; break;
+      case 'l': out.l = v; break;
+      case 'n': out.n = v; break;
+      case 'i': out.i = v; break;
+      default: break;
+    }
+  }
+  return out;
+}
+
 // An edit that sets a whole value at a depth the check allows: it passes
 // whatever value it replaces, so that value need not be looked up.
 bool _wholeValue(const json::value& edit, int depth) {
-  return depth <= kJsonDeltaMaxDepth && edit.is_object() && edit.get_object().contains("=");
+  return depth <= kJsonDeltaMaxDepth && edit.is_object() && _partsOf(edit.get_object()).whole;
+}
+
+// The value of key in map, looked for first in the places after the last
+// one found (at): a map edit lists its keys in the map's own order, most of
+// them a step or two apart, and a lookup by name costs several times that.
+template <class Object>
+auto _editedEntry(Object& map, std::size_t& at, std::string_view key) {
+  const auto same = [](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t c = 0; c < a.size(); ++c)
+      if (a[c] != b[c]) return false;
+    return true;
+  };
+  const std::size_t end = std::min(map.size(), at + 16);
+  for (std::size_t k = at; k < end; ++k) {
+    auto& kv = map.begin()[k];
+    if (same(kv.key(), key)) {
+      at = k + 1;
+      return &kv.value();
+    }
+  }
+  const auto it = map.find(key);
+  if (it == map.end()) return static_cast<decltype(&it->value())>(nullptr);
+  at = static_cast<std::size_t>(it - map.begin()) + 1;
+  return &it->value();
 }
 
 // One pass over the delta beside the value it will edit: every failure is
@@ -232,31 +293,33 @@ void _checkDelta(const json::value* old, const json::value& delta, int depth, co
   if (depth > kJsonDeltaMaxDepth)
     _refuse(K::range, spot, "delta nests deeper than " + std::to_string(kJsonDeltaMaxDepth));
   if (!delta.is_object()) _refuse(K::type, spot, "delta is not a map");
-  const json::object& d = delta.get_object();
-  if (d.contains("=")) return;
+  const DeltaParts<const json::value> d = _partsOf(delta.get_object());
+  if (d.whole) return;
 
-  if (const json::value* m = d.if_contains("m")) {
+  if (const json::value* m = d.m) {
     if (!m->is_object()) _refuse(K::type, spot, "\"m\" is not a map");
-    if (const json::value* x = d.if_contains("x"); x && !x->is_null()) {
+    if (const json::value* x = d.x; x && !x->is_null()) {
       if (!x->is_array()) _refuse(K::type, spot, "\"x\" is not a list");
       for (const json::value& key : x->get_array())
         if (!key.is_string()) _refuse(K::type, spot, "\"x\" holds a key that is not a text");
     }
     const json::object* before = old && old->is_object() ? &old->get_object() : nullptr;
+    std::size_t at = 0;
     for (const auto& kv : m->get_object()) {
       if (_wholeValue(kv.value(), depth + 1)) continue;  // most of a delta: nothing below it to check
       const DeltaSpot inner{&spot, kv.key()};
-      _checkDelta(before ? before->if_contains(kv.key()) : nullptr, kv.value(), depth + 1, inner);
+      _checkDelta(before ? _editedEntry(*before, at, kv.key()) : nullptr, kv.value(), depth + 1, inner);
     }
     return;
   }
 
-  const json::value* l = d.if_contains("l");
+  const json::value* l = d.l;
   if (!l) _refuse(K::type, spot, "delta has none of \"=\", \"m\" and \"l\"");
   if (!l->is_object()) _refuse(K::type, spot, "\"l\" is not a map");
-  const json::value* n = l->get_object().if_contains("n");
+  const DeltaParts<const json::value> list = _partsOf(l->get_object());
+  const json::value* n = list.n;
   if (!n || !isJsonNumber(*n)) _refuse(K::type, spot, "\"n\" is not a number");
-  const json::value* i = l->get_object().if_contains("i");
+  const json::value* i = list.i;
   if (!i || !i->is_object()) _refuse(K::type, spot, "\"i\" is not a map");
   const json::array* before = old && old->is_array() ? &old->get_array() : nullptr;
   const std::size_t oldSize = before ? before->size() : 0;
@@ -273,28 +336,32 @@ void _checkDelta(const json::value* old, const json::value& delta, int depth, co
 
 // Applies a delta that _checkDelta passed against this very value.
 void _applyDelta(json::value& target, const json::value& delta) {
-  const json::object& d = delta.get_object();
-  if (const json::value* whole = d.if_contains("=")) {
+  const DeltaParts<const json::value> d = _partsOf(delta.get_object());
+  if (const json::value* whole = d.whole) {
     target = *whole;  // a copy in the target's storage
     return;
   }
-  if (const json::value* m = d.if_contains("m")) {
+  if (const json::value* m = d.m) {
     if (!target.is_object()) target.emplace_object();
     json::object& map = target.get_object();
-    for (const auto& kv : m->get_object()) _applyDelta(map[kv.key()], kv.value());
-    if (const json::value* x = d.if_contains("x"); x && x->is_array())
+    std::size_t at = 0;
+    for (const auto& kv : m->get_object()) {
+      json::value* slot = _editedEntry(map, at, kv.key());
+      _applyDelta(slot ? *slot : map[kv.key()], kv.value());
+    }
+    if (const json::value* x = d.x; x && x->is_array())
       for (const json::value& key : x->get_array()) map.stable_erase(key.get_string());
     return;
   }
-  const json::object& l = d.at("l").get_object();
-  const json::value& n = l.at("n");
+  const DeltaParts<const json::value> l = _partsOf(d.l->get_object());
+  const json::value& n = *l.n;
   const std::size_t length = n.is_double()  ? static_cast<std::size_t>(n.get_double())
                              : n.is_int64() ? static_cast<std::size_t>(n.get_int64())
                                             : static_cast<std::size_t>(n.get_uint64());
   if (!target.is_array()) target.emplace_array();
   json::array& list = target.get_array();
   list.resize(length);
-  for (const auto& kv : l.at("i").get_object()) {
+  for (const auto& kv : l.i->get_object()) {
     std::size_t j = 0;
     for (char c : kv.key()) j = j * 10 + static_cast<std::size_t>(c - '0');
     _applyDelta(list[j], kv.value());
@@ -304,28 +371,32 @@ void _applyDelta(json::value& target, const json::value& delta) {
 // The same for a delta given up by its caller: its values move into the
 // target (a move across two storages copies).
 void _applyOwnedDelta(json::value& target, json::value& delta) {
-  json::object& d = delta.get_object();
-  if (json::value* whole = d.if_contains("=")) {
+  const DeltaParts<json::value> d = _partsOf(delta.get_object());
+  if (json::value* whole = d.whole) {
     target = std::move(*whole);
     return;
   }
-  if (json::value* m = d.if_contains("m")) {
+  if (json::value* m = d.m) {
     if (!target.is_object()) target.emplace_object();
     json::object& map = target.get_object();
-    for (auto& kv : m->get_object()) _applyOwnedDelta(map[kv.key()], kv.value());
-    if (const json::value* x = d.if_contains("x"); x && x->is_array())
+    std::size_t at = 0;
+    for (auto& kv : m->get_object()) {
+      json::value* slot = _editedEntry(map, at, kv.key());
+      _applyOwnedDelta(slot ? *slot : map[kv.key()], kv.value());
+    }
+    if (const json::value* x = d.x; x && x->is_array())
       for (const json::value& key : x->get_array()) map.stable_erase(key.get_string());
     return;
   }
-  json::object& l = d.at("l").get_object();
-  const json::value& n = l.at("n");
+  const DeltaParts<json::value> l = _partsOf(d.l->get_object());
+  const json::value& n = *l.n;
   const std::size_t length = n.is_double()  ? static_cast<std::size_t>(n.get_double())
                              : n.is_int64() ? static_cast<std::size_t>(n.get_int64())
                                             : static_cast<std::size_t>(n.get_uint64());
   if (!target.is_array()) target.emplace_array();
   json::array& list = target.get_array();
   list.resize(length);
-  for (auto& kv : l.at("i").get_object()) {
+  for (auto& kv : l.i->get_object()) {
     std::size_t j = 0;
     for (char c : kv.key()) j = j * 10 + static_cast<std::size_t>(c - '0');
     _applyOwnedDelta(list[j], kv.value());
