@@ -262,7 +262,7 @@ bool _wholeValue(const json::value& edit, int depth) {
 
 // The value of key in map, looked for first in the places after the last
 // one found (at): a map edit lists its keys in the map's own order, most of
-// them a step or two apart, and a lookup by name costs several times that.
+// them a few steps apart, and a lookup by name costs several times that.
 template <class Object>
 auto _editedEntry(Object& map, std::size_t& at, std::string_view key) {
   const auto same = [](std::string_view a, std::string_view b) {
