@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
@@ -119,13 +120,17 @@ bool ProgramDriver::click(QWidget* widget, std::optional<QPoint> at) {
   if (!_shownInWindow(widget)) return fail_(QStringLiteral("nothing shown to click"));
   const QPoint local = at.value_or(widget->rect().center());
   const QPoint global = widget->mapToGlobal(local);
+  const QString meant = _describe(widget);
+  // A live view may rebuild its controls while the pointer moves: then the
+  // click goes to the control in the old one's place, and the old one is gone.
+  const QPointer<QWidget> target(widget);
   if (!_xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())}))
     return fail_(QStringLiteral("xdotool could not move the pointer"));
   run(50);
   // The X server gives the click to whatever is on top there; a notice or card that came in over
   // the control is named in the log, where a click that opened nothing is looked into.
-  if (QWidget* on = QApplication::widgetAt(global); on != widget && !widget->isAncestorOf(on))
-    std::printf("note: a click meant for %s lands on %s\n", qPrintable(_describe(widget)), qPrintable(_describe(on)));
+  if (QWidget* on = QApplication::widgetAt(global); target && on != target && !target->isAncestorOf(on))
+    std::printf("note: a click meant for %s lands on %s\n", qPrintable(meant), qPrintable(_describe(on)));
   if (!_xdotool({QStringLiteral("click"), QStringLiteral("1")})) return fail_(QStringLiteral("xdotool could not click"));
   run(30);
   return true;
