@@ -42,10 +42,10 @@ std::string encodeWorldMessage(const json::object& state, const RoundInfo& round
 
 std::string wdMessageBytes(std::int64_t from, std::int64_t seq, const std::vector<const json::value*>& patches,
                            const json::value& round) {
-  // Written in a buffer the thread keeps, then copied out at its size: a
-  // month's first delta is four times a plain day's, and a buffer grown to it
-  // step by step from a small start cost a quarter of the time in copies and
-  // fresh pages.
+  // Written in a buffer the thread keeps, then copied out at its size: the
+  // largest days' deltas are four times a plain day's, and a buffer grown to
+  // one step by step from a small start cost a quarter of the time in copies
+  // and fresh pages.
   constexpr std::size_t kKeptBuffer = std::size_t{32} << 20;
   thread_local std::string scratch;
   JsonText t(scratch, std::max<std::size_t>(scratch.capacity(), 4096));
