@@ -46,6 +46,7 @@ B* percentiles(B* b) {
 struct Start {
   std::string text;
   std::vector<int> players;
+  std::shared_ptr<const WorldAtlas> atlas;
   std::shared_ptr<const EventCatalog> catalog;
 };
 
@@ -87,6 +88,7 @@ const Start& start() {
       while (c.history.size() < 240) c.history.push_back(last);
     }
     made.text = s.toText();
+    made.atlas = s.atlas;
     made.catalog = sim->catalog;
     return made;
   }();
@@ -109,7 +111,7 @@ struct Round {
 std::unique_ptr<Round> roundAtStart() {
   const Start& from = start();
   auto r = std::make_unique<Round>();
-  r->sim = std::make_unique<Sim>(GameState::fromText(from.text, realAtlas()), from.catalog);
+  r->sim = std::make_unique<Sim>(GameState::fromText(from.text, from.atlas), from.catalog);
   r->players = from.players;
   // The snapshot's memory grows to the world's size over its first takes.
   for (int warm = 0; warm < 3; ++warm) r->snap.take(r->sim->state);
