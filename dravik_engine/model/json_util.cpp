@@ -119,15 +119,6 @@ JsonIn::JsonIn(const json::value& v) {
 
 namespace {
 
-// Keys are short: a byte loop settles them without a call to memcmp.
-bool sameKey(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
 // A key's two bits in an object's key summary: its length and outer letters
 // tell apart nearly all the short keys of one record. With one bit, a
 // province's absent "nz" shared "oc"'s and sent every province's read of it
@@ -172,16 +163,16 @@ const json::value* JsonIn::find(std::string_view key) const {
   const std::size_t n = obj_->size();
   const json::key_value_pair* slots = obj_->begin();
   std::size_t found = n;
-  if (next_ < n && sameKey(slots[next_].key(), key)) {
+  if (next_ < n && sameJsonKey(slots[next_].key(), key)) {
     found = next_;
-  } else if (next_ > 0 && sameKey(slots[next_ - 1].key(), key)) {
+  } else if (next_ > 0 && sameJsonKey(slots[next_ - 1].key(), key)) {
     found = next_ - 1;
   } else if (!mayHold(key)) {
     return nullptr;
   } else if (n <= kScannedObject) {
     for (std::size_t k = 0; k < n; ++k) {
       const std::size_t i = next_ + k < n ? next_ + k : next_ + k - n;
-      if (sameKey(slots[i].key(), key)) {
+      if (sameJsonKey(slots[i].key(), key)) {
         found = i;
         break;
       }

@@ -86,6 +86,15 @@ std::vector<T> readList(const json::array& list, F&& read) {
 
 /// A read-only view of one JSON object being read into a record. Absent and
 /// null keys are the same; every failure throws JsonFormatError naming the key.
+/// Whether two object keys are the same. Keys are short: a byte loop settles
+/// them without a call to memcmp.
+inline bool sameJsonKey(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 class JsonIn {
  public:
   explicit JsonIn(const json::value& v);  // fails unless v is an object

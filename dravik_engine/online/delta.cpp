@@ -17,14 +17,15 @@ namespace {
 
 // ---- equality and diff -------------------------------------------------------------------
 
-// The entry of key in map, looked for first at position i: two forms of one
-// record almost always hold their keys in one order, and a lookup by hash
-// costs several times a comparison of the key in place.
-const json::key_value_pair* _deltaEntry(const json::object& map, std::size_t i, std::string_view key) {
-  if (i < map.size()) {
-    const json::key_value_pair& there = map.begin()[i];
-    if (there.key() == key) return &there;
-  }
+// The entry of key in map, looked for first in the `reach` places from i on:
+// two forms of one record almost always hold their keys in one order (and a
+// map edit lists its keys in that order, a few steps apart), and a lookup by
+// hash costs several times a comparison of the key in place.
+template <class Object>
+auto _deltaEntry(Object& map, std::size_t i, std::string_view key, std::size_t reach = 1) -> decltype(&*map.begin()) {
+  const std::size_t end = std::min(map.size(), i + reach);
+  for (std::size_t k = i; k < end; ++k)
+    if (sameJsonKey(map.begin()[k].key(), key)) return &map.begin()[k];
   const auto it = map.find(key);
   return it == map.end() ? nullptr : &*it;
 }
@@ -260,29 +261,14 @@ bool _wholeValue(const json::value& edit, int depth) {
   return depth <= kJsonDeltaMaxDepth && edit.is_object() && _partsOf(edit.get_object()).whole;
 }
 
-// The value of key in map, looked for first in the places after the last
-// one found (at): a map edit lists its keys in the map's own order, most of
-// them a few steps apart, and a lookup by name costs several times that.
+// The value a map edit's key edits, looked for in the places after the last
+// one found (at), which it moves on.
 template <class Object>
-auto _editedEntry(Object& map, std::size_t& at, std::string_view key) {
-  const auto same = [](std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t c = 0; c < a.size(); ++c)
-      if (a[c] != b[c]) return false;
-    return true;
-  };
-  const std::size_t end = std::min(map.size(), at + 16);
-  for (std::size_t k = at; k < end; ++k) {
-    auto& kv = map.begin()[k];
-    if (same(kv.key(), key)) {
-      at = k + 1;
-      return &kv.value();
-    }
-  }
-  const auto it = map.find(key);
-  if (it == map.end()) return static_cast<decltype(&it->value())>(nullptr);
-  at = static_cast<std::size_t>(it - map.begin()) + 1;
-  return &it->value();
+auto _editedEntry(Object& map, std::size_t& at, std::string_view key) -> decltype(&map.begin()->value()) {
+  const auto kv = _deltaEntry(map, at, key, 16);
+  if (!kv) return nullptr;
+  at = static_cast<std::size_t>(kv - map.begin()) + 1;
+  return &kv->value();
 }
 
 // One pass over the delta beside the value it will edit: every failure is
