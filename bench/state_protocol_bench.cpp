@@ -29,6 +29,11 @@
 #include "support/percentiles.h"
 #include "support/real_world.h"
 
+#include "net/worker_gzip.h"
+#include "net/worker_pool.h"
+
+#include <future>
+
 namespace {
 
 using namespace dravik;
@@ -226,15 +231,28 @@ void BM_SnapshotAndThousandRecipientMines(benchmark::State& st) {
 }
 BENCHMARK(BM_SnapshotAndThousandRecipientMines)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
+// The frames are packed as the server packs them: on its broadcast workers, a
+// big one in pieces on several at once.
+std::string packOnWorkers(std::string text) {
+  static WorkerPool workers(broadcastWorkerCount());
+  std::promise<std::shared_ptr<const std::string>> done;
+  gzipOnWorkers(workers, std::make_shared<const std::string>(std::move(text)),
+                [&done](std::shared_ptr<const std::string> member, std::optional<std::string> failure) {
+                  if (failure) member = std::make_shared<const std::string>();
+                  done.set_value(std::move(member));
+                });
+  return *done.get_future().get();
+}
+
 void BM_WorldFrame(benchmark::State& st) {
   roundOf(__func__);
   std::size_t raw = 0, packed = 0;
   for (auto _ : st) {
     nextDay(st);
     Round& r = round();
-    const std::string text = worldMessageBytes(r.world(), r.info, r.seq);
-    const std::string frame = gzipCompress(text, 6);
+    std::string text = worldMessageBytes(r.world(), r.info, r.seq);
     raw = text.size();
+    const std::string frame = packOnWorkers(std::move(text));
     packed = frame.size();
   }
   st.counters["rawBytes"] = static_cast<double>(raw);
@@ -248,9 +266,9 @@ void BM_DayDeltaFrame(benchmark::State& st) {
   for (auto _ : st) {
     nextDay(st);
     Round& r = round();
-    const std::string text = wdText(r.seq - 1, r.seq, {&r.delta()}, r.info);
-    const std::string frame = gzipCompress(text, 6);
+    std::string text = wdText(r.seq - 1, r.seq, {&r.delta()}, r.info);
     raw = text.size();
+    const std::string frame = packOnWorkers(std::move(text));
     packed = frame.size();
   }
   st.counters["rawBytes"] = static_cast<double>(raw);

@@ -1,6 +1,7 @@
 #include "data/gzip.h"
 
 #include <libdeflate.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -54,6 +55,79 @@ std::string gzipCompress(std::string_view data, int level) {
   const std::size_t n = libdeflate_gzip_compress(c.get(), data.data(), data.size(), buffer.data(), bound);
   if (n == 0) throw GzipError("gzip: compression failed");
   return std::string(buffer.data(), n);
+}
+
+std::size_t gzipPieceCount(std::size_t size) {
+  if (size <= kGzipPieceFrom) return 1;
+  return std::min(kGzipMaxPieces, (size + kGzipPieceSize - 1) / kGzipPieceSize);
+}
+
+namespace {
+
+std::size_t _pieceStart(std::size_t size, std::size_t index, std::size_t count) {
+  return static_cast<std::size_t>(static_cast<unsigned __int128>(size) * index / count);
+}
+
+// The deflate window: how far back a match may reach.
+constexpr std::size_t kWindow = std::size_t{32} << 10;
+
+}  // namespace
+
+GzipPiece gzipPiece(std::string_view data, std::size_t index, std::size_t count, int level) {
+  if (count == 0 || index >= count) throw GzipError("gzip: no such piece");
+  const std::size_t from = _pieceStart(data.size(), index, count);
+  const std::size_t to = _pieceStart(data.size(), index + 1, count);
+  const std::string_view piece = data.substr(from, to - from);
+  // libdeflate only writes whole streams, whose last block ends them; zlib's
+  // stream can stop byte-aligned mid-way (a sync flush) and start from a
+  // primed window, which is what joining pieces needs.
+  z_stream z{};
+  if (deflateInit2(&z, std::clamp(level, 0, 9), Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw GzipError("gzip: cannot start a compressor");
+  struct End {
+    z_stream& z;
+    ~End() { deflateEnd(&z); }
+  } end{z};
+  if (from > 0) {
+    const std::size_t primed = std::min(from, kWindow);
+    if (deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(data.data() + from - primed),
+                             static_cast<uInt>(primed)) != Z_OK)
+      throw GzipError("gzip: cannot prime a compressor");
+  }
+  GzipPiece out;
+  // The bound, plus the sync flush's empty stored block.
+  out.deflated.resize(deflateBound(&z, static_cast<uLong>(piece.size())) + 16);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+  z.avail_in = static_cast<uInt>(piece.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.deflated.data());
+  z.avail_out = static_cast<uInt>(out.deflated.size());
+  const bool last = index + 1 == count;
+  const int r = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+  if ((last && r != Z_STREAM_END) || (!last && (r != Z_OK || z.avail_in != 0 || z.avail_out == 0)))
+    throw GzipError("gzip: compression failed");
+  out.deflated.resize(out.deflated.size() - z.avail_out);
+  out.deflated.shrink_to_fit();
+  out.crc = libdeflate_crc32(0, piece.data(), piece.size());
+  return out;
+}
+
+std::string gzipJoin(std::span<const GzipPiece> pieces, std::size_t size) {
+  if (pieces.empty()) throw GzipError("gzip: no pieces to join");
+  std::size_t total = 18;
+  for (const GzipPiece& p : pieces) total += p.deflated.size();
+  std::string out;
+  out.reserve(total);
+  // The header gzip -n writes: no name, no time; 0xff for an unknown system.
+  out.append("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+  uLong crc = 0;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    out += pieces[i].deflated;
+    const std::size_t length = _pieceStart(size, i + 1, pieces.size()) - _pieceStart(size, i, pieces.size());
+    crc = crc32_combine(crc, pieces[i].crc, static_cast<z_off_t>(length));
+  }
+  for (const std::uint64_t word : {static_cast<std::uint64_t>(crc), static_cast<std::uint64_t>(size)})
+    for (int b = 0; b < 4; ++b) out.push_back(static_cast<char>((word >> (8 * b)) & 0xff));
+  return out;
 }
 
 std::string gzipDecompress(std::string_view gz, std::size_t limit) {

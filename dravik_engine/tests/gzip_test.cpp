@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "data/gzip.h"
 #include "model/rng.h"
@@ -73,6 +74,55 @@ TEST(Gzip, RefusesDataPastTheLimit) {
   std::string huge = gz;
   for (std::size_t i = huge.size() - 4; i < huge.size(); ++i) huge[i] = static_cast<char>(0xff);
   EXPECT_THROW(gzipDecompress(huge, 50000), GzipError);
+}
+
+std::string joined(std::string_view data, std::size_t count) {
+  std::vector<GzipPiece> pieces;
+  for (std::size_t i = 0; i < count; ++i) pieces.push_back(gzipPiece(data, i, count));
+  return gzipJoin(pieces, data.size());
+}
+
+// Pieces deflated apart join into one member that the reader takes whole,
+// CRC and length checked, whatever the count: empty pieces and a piece of one
+// byte included.
+TEST(Gzip, PiecesJoinIntoOneMember) {
+  GameRng rng(3);
+  std::string noise(5000, '\0');
+  for (char& c : noise) c = static_cast<char>(rng.nextInt(256));
+  std::string text;
+  for (int i = 0; i < 60000; ++i) text += R"({"k":)" + std::to_string(i) + "},";
+  struct Case {
+    std::string data;
+    std::size_t count;
+  };
+  const Case cases[] = {{"", 1}, {"abc", 5}, {noise, 2}, {text, 1}, {text, 7}, {text, kGzipMaxPieces}};
+  for (const Case& c : cases) {
+    const std::string gz = joined(c.data, c.count);
+    EXPECT_EQ(gzipDecompress(gz), c.data) << c.data.size() << " in " << c.count;
+  }
+  EXPECT_LT(joined(text, 7).size(), text.size() / 4);
+  EXPECT_THROW(gzipPiece(text, 7, 7), GzipError);
+  EXPECT_THROW(gzipJoin({}, 0), GzipError);
+}
+
+// Each piece reaches back into the data before it: a block repeated across
+// every cut packs nearly as small in pieces as whole.
+TEST(Gzip, PiecesMatchAcrossTheirCuts) {
+  GameRng rng(11);
+  std::string block(20000, '\0');
+  for (char& c : block) c = static_cast<char>(rng.nextInt(256));
+  std::string data;
+  while (data.size() < 800000) data += block;
+  const std::size_t whole = gzipCompress(data).size();
+  const std::size_t pieces = joined(data, 8).size();
+  EXPECT_LT(pieces, whole + whole / 4) << whole;
+}
+
+TEST(Gzip, BigDataIsCutInPiecesOfTheirSize) {
+  EXPECT_EQ(gzipPieceCount(0), 1u);
+  EXPECT_EQ(gzipPieceCount(kGzipPieceFrom), 1u);
+  EXPECT_EQ(gzipPieceCount(kGzipPieceFrom + 1), (kGzipPieceFrom + kGzipPieceSize) / kGzipPieceSize);
+  EXPECT_EQ(gzipPieceCount(std::size_t{1} << 30), kGzipMaxPieces);
 }
 
 }  // namespace

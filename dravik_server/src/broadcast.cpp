@@ -12,6 +12,7 @@
 #include "data/gzip.h"
 #include "engine/sim.h"
 #include "model/json_util.h"
+#include "net/worker_gzip.h"
 #include "net/worker_pool.h"
 #include "online/delta.h"
 #include "online/private_parts.h"
@@ -83,7 +84,21 @@ void DravikServer::_keepWorld(std::int64_t seq, std::optional<std::int64_t> from
     deltas.emplace(seq, std::make_pair(*from, std::move(patch)));
     deltas.erase(seq - kDeltasKept);
   }
-  if (!lastWorld || lastWorld->second < seq) lastWorld = std::make_pair(std::move(pub), seq);
+  if (!lastWorld || lastWorld->second < seq) {
+    if (lastWorld) _dropOffStrand(std::move(lastWorld->first));
+    lastWorld = std::make_pair(std::move(pub), seq);
+  }
+}
+
+void DravikServer::_dropOffStrand(std::shared_ptr<const void> held) {
+  // A world's tree is freed node by node: on the strand's thread that held
+  // the round and the links' writes for milliseconds.
+  if (zippers_ && held) zippers_->run([held = std::move(held)]() mutable { held.reset(); });
+}
+
+void DravikServer::_cacheWorld(WorldCache cache) {
+  if (worldCache) _dropOffStrand(std::move(worldCache->full));
+  worldCache = std::move(cache);
 }
 
 namespace {
@@ -352,7 +367,8 @@ void DravikServer::_flushWorld(const std::shared_ptr<FlushJob>& job, std::shared
     }
     return _flushFrames(job, std::move(failure));
   }
-  // One job per frame, handed back together once the last is done.
+  // The frames are packed on the workers, a big one in pieces on several at
+  // once, and handed back together once the last is done.
   struct Frames {
     std::mutex lock;
     std::size_t left = 0;
@@ -361,21 +377,29 @@ void DravikServer::_flushWorld(const std::shared_ptr<FlushJob>& job, std::shared
   auto frames = std::make_shared<Frames>();
   frames->left = frameCount;
   if (frameCount == 0) return _flushFrames(job, std::nullopt);
+  auto packed = [this, job, frames](std::size_t i, std::shared_ptr<const std::string> member,
+                                    std::optional<std::string> failure) {
+    job->frames[i] = std::move(member);
+    bool last = false;
+    {
+      std::lock_guard hold(frames->lock);
+      if (failure && !frames->failure) frames->failure = std::move(failure);
+      last = --frames->left == 0;
+    }
+    if (last) post([this, job, frames] { _flushFrames(job, frames->failure); });
+  };
   for (std::size_t i = 0; i < frameCount; ++i) {
-    zippers_->run([this, job, frames, i] {
-      std::optional<std::string> failure;
+    const bool world = static_cast<int>(i) == job->worldSlot;
+    auto text = std::make_shared<std::string>(std::move(job->texts[i]));
+    zippers_->run([this, job, packed, i, world, text] {
       try {
-        job->frames[i] = _frameOf(job->snap, job->info, job->texts[i], static_cast<int>(i) == job->worldSlot);
+        if (world) *text = worldMessageBytes(*job->snap.pub, job->info, job->snap.seq);
       } catch (const std::exception& e) {
-        failure = e.what();
+        return packed(i, nullptr, std::string(e.what()));
       }
-      bool last = false;
-      {
-        std::lock_guard hold(frames->lock);
-        if (failure && !frames->failure) frames->failure = std::move(failure);
-        last = --frames->left == 0;
-      }
-      if (last) post([this, job, frames] { _flushFrames(job, frames->failure); });
+      gzipOnWorkers(*zippers_, text, [packed, i](std::shared_ptr<const std::string> member, std::optional<std::string> failure) {
+        packed(i, std::move(member), std::move(failure));
+      });
     });
   }
 }
@@ -387,7 +411,7 @@ void DravikServer::_flushFrames(const std::shared_ptr<FlushJob>& job, std::optio
   } else {
     job->framesReady = true;
     if (job->worldSlot >= 0)
-      worldCache = WorldCache{clock_(), job->snap.seq, job->frames[static_cast<std::size_t>(job->worldSlot)], job->snap.full};
+      _cacheWorld(WorldCache{clock_(), job->snap.seq, job->frames[static_cast<std::size_t>(job->worldSlot)], job->snap.full});
   }
   for (std::size_t i = 0; i < job->mines.size(); ++i)
     if (job->mines[i].ready) _flushSendTo(*job, i);
@@ -405,7 +429,10 @@ void DravikServer::_flushMine(const std::shared_ptr<FlushJob>& job, std::size_t 
 }
 
 void DravikServer::_flushStep(FlushJob& job) {
-  if (--job.waiting == 0) _flushDone();
+  if (--job.waiting != 0) return;
+  _dropOffStrand(std::move(job.snap.full));
+  _dropOffStrand(std::shared_ptr<const void>(std::move(job.parts)));
+  _flushDone();
 }
 
 void DravikServer::_flushSendTo(FlushJob& job, std::size_t i) {
@@ -459,7 +486,7 @@ void DravikServer::_sendStateTo(_Session& session) {
     const RoundInfo info = _info();
     Snapshot snap = _snapshot();
     auto bytes = std::make_shared<const std::string>(encodeWorldMessage(*snap.pub, info, snap.seq));
-    worldCache = WorldCache{now, snap.seq, std::move(bytes), snap.full};
+    _cacheWorld(WorldCache{now, snap.seq, std::move(bytes), snap.full});
   }
   // The cached frame goes with the private part of its own snapshot: one moment's state.
   session.addShared(worldCache->bytes, true);

@@ -577,6 +577,9 @@ class DravikServer {
                   std::optional<std::string> failure);
   void _flushSendTo(FlushJob& job, std::size_t i);
   void _flushStep(FlushJob& job);
+  /// Drops a reference on a broadcast worker, where freeing the last one costs the strand nothing.
+  void _dropOffStrand(std::shared_ptr<const void> held);
+  void _cacheWorld(WorldCache cache);
   void _flushDone();
   bool flushing_ = false;
   bool flushQueued_ = false;

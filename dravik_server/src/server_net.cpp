@@ -18,6 +18,8 @@
 #include "engine/sim.h"
 #include "net/beast_request.h"
 #include "net/peer_ranges.h"
+#include "net/worker_gzip.h"
+#include "net/worker_gzip.h"
 #include "net/worker_pool.h"
 #include "player_registry.h"
 #include "rules/era.h"
@@ -41,7 +43,8 @@ constexpr std::size_t kWriteQueueBytes = std::size_t{16} << 20;
 constexpr std::size_t kReadLimit = std::size_t{1} << 20;
 constexpr auto kHelloDeadline = seconds(15);
 constexpr auto kRequestTimeout = seconds(30);
-constexpr int kPoolThreads = 2;
+// The links' writes: a broadcast's frames to every session go out on these, beside the round's strand.
+constexpr int kPoolThreads = 4;
 
 using RoundStrand = asio::strand<asio::io_context::executor_type>;
 
@@ -416,7 +419,7 @@ void DravikServer::NetDeleter::operator()(Net* net) const { delete net; }
 void DravikServer::start() {
   open();
   // The broadcast's workers: half the machine, the other half for the links and the round.
-  zippers_ = std::make_unique<WorkerPool>(static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 2u, 8u)));
+  zippers_ = std::make_unique<WorkerPool>(broadcastWorkerCount());
   net_.reset(new Net(*this));
   Net& net = *net_;
   // 20. The fleet timer runs before the bind, as the start's order has it.
