@@ -72,7 +72,11 @@ bool _deltaSame(const json::value& a, const json::value& b) {
   }
 }
 
-json::value _replaceBy(const json::value& now) {
+// A map or list goes in as it is: taken as a value it would first be copied
+// whole, into the memory of the tree it comes from, which another thread may
+// be reading at the same time.
+template <class Value>
+json::value _replaceBy(const Value& now) {
   json::object d(jsonStorage());
   d.emplace("=", now);
   return d;
@@ -89,7 +93,10 @@ bool _shifted(const json::array& old, const json::array& now) {
 
 json::value _diff(const json::value& old, const json::value& now, int depth);
 
-json::value _diffMaps(const json::object& old, const json::object& now, int depth) {
+// The entries' deltas come from `child`: the delta of now's i-th entry from
+// the old value under its key, or of entry j from old's entry j.
+template <class Child>
+json::value _diffMaps(const json::object& old, const json::object& now, Child&& child) {
   const json::storage_ptr& sp = jsonStorage();
   json::object edits(sp);  // allocates on the first insert only
   json::array removed(sp);
@@ -106,7 +113,7 @@ json::value _diffMaps(const json::object& old, const json::object& now, int dept
       ++kept;
       inOrder = inOrder && !added && (!lastKept || before > lastKept);
       lastKept = before;
-      json::value d = _diff(before->value(), kv.value(), depth + 1);
+      json::value d = child(i, before->value(), kv.value());
       if (!d.is_null()) edits.emplace(kv.key(), std::move(d));
     } else {
       added = true;
@@ -124,13 +131,14 @@ json::value _diffMaps(const json::object& old, const json::object& now, int dept
   return d;
 }
 
-json::value _diffLists(const json::array& old, const json::array& now, int depth) {
+template <class Child>
+json::value _diffLists(const json::array& old, const json::array& now, Child&& child) {
   const json::storage_ptr& sp = jsonStorage();
   json::object edits(sp);
   std::size_t changed = 0;
   const std::size_t common = std::min(old.size(), now.size());
   for (std::size_t j = 0; j < common; ++j) {
-    json::value d = _diff(old[j], now[j], depth + 1);
+    json::value d = child(j, old[j], now[j]);
     if (d.is_null()) continue;
     edits.emplace(std::to_string(j), std::move(d));
     ++changed;
@@ -147,6 +155,14 @@ json::value _diffLists(const json::array& old, const json::array& now, int depth
   json::object d(sp);
   d.emplace("l", std::move(list));
   return d;
+}
+
+json::value _diffMaps(const json::object& old, const json::object& now, int depth) {
+  return _diffMaps(old, now, [depth](std::size_t, const json::value& a, const json::value& b) { return _diff(a, b, depth + 1); });
+}
+
+json::value _diffLists(const json::array& old, const json::array& now, int depth) {
+  return _diffLists(old, now, [depth](std::size_t, const json::value& a, const json::value& b) { return _diff(a, b, depth + 1); });
 }
 
 json::value _diff(const json::value& old, const json::value& now, int depth) {
@@ -396,6 +412,18 @@ json::value jsonDiff(const json::value& old, const json::value& now) { return _d
 json::value jsonDiff(const json::object& old, const json::object& now) {
   if (&old == &now) return nullptr;
   return _diffMaps(old, now, 1);
+}
+
+json::value jsonDiffAt(const json::value& old, const json::value& now, int depth) { return _diff(old, now, depth); }
+
+json::value jsonDiffFrom(const json::object& old, const json::object& now, const EntryDeltas& entries) {
+  if (&old == &now) return nullptr;
+  return _diffMaps(old, now, [&entries](std::size_t i, const json::value&, const json::value&) { return entries(i); });
+}
+
+json::value jsonDiffFrom(const json::array& old, const json::array& now, const EntryDeltas& entries) {
+  if (&old == &now) return nullptr;
+  return _diffLists(old, now, [&entries](std::size_t j, const json::value&, const json::value&) { return entries(j); });
 }
 
 void jsonPatch(json::value& value, const json::value& delta) {

@@ -9,6 +9,7 @@
 // Integers and reals are different values here (1 against 1.0), so a patched
 // tree writes the same numbers as the tree it was diffed to.
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -42,6 +43,21 @@ json::value jsonDiff(const json::value& old, const json::value& now);
 /// The same for two maps (two worlds), read in place: passed as values they
 /// would each be copied whole first.
 json::value jsonDiff(const json::object& old, const json::object& now);
+
+/// jsonDiff's delta of a value `depth` levels down a tree (the tree's root
+/// is at 1, a root map's values at 2): below kJsonDeltaMaxDepth it sends a
+/// change whole, as the root's jsonDiff does at that depth.
+json::value jsonDiffAt(const json::value& old, const json::value& now, int depth);
+
+/// The delta of one entry, found beforehand: of now's i-th entry from the old
+/// value under its key (asked only for keys old has), or of list entry j
+/// (asked for each j below both lengths); null when unchanged.
+using EntryDeltas = std::function<json::value(std::size_t)>;
+/// The delta of two maps or two lists at depth d whose entries' deltas were
+/// found beforehand, each as jsonDiffAt at depth d + 1 (on several threads,
+/// say): the same delta as jsonDiffAt(old, now, d).
+json::value jsonDiffFrom(const json::object& old, const json::object& now, const EntryDeltas& entries);
+json::value jsonDiffFrom(const json::array& old, const json::array& now, const EntryDeltas& entries);
 
 /// Applies delta to value in place. The whole delta is checked against value
 /// before anything changes, and nothing is allocated from a size it states

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -332,6 +333,43 @@ TEST(JsonDelta, PatchOfTheDiffRebuildsEveryGeneratedTree) {
   // The generator reaches both ends: unchanged trees and whole replacements.
   EXPECT_GT(nulls, 100);
   EXPECT_GT(wholes, 100);
+}
+
+// A delta joined from its entries' deltas, found apart (as the server finds
+// them on several threads), is the one jsonDiff writes: whole maps out of
+// order, capped logs, changes deeper than a patch nests and all.
+TEST(JsonDiff, ADeltaJoinedFromItsEntriesIsTheDiffsOwn) {
+  test::JsonTrees trees(17);
+  const auto joined = [](const json::value& old, const json::value& now) -> std::optional<json::value> {
+    const auto entry = [](const json::value& a, const json::value& b) { return jsonDiffAt(a, b, 2); };
+    if (old.is_object() && now.is_object()) {
+      const json::object& a = old.get_object();
+      const json::object& b = now.get_object();
+      return jsonDiffFrom(a, b, [&](std::size_t i) { return entry(a.at(b.begin()[i].key()), b.begin()[i].value()); });
+    }
+    if (old.is_array() && now.is_array()) {
+      const json::array& a = old.get_array();
+      const json::array& b = now.get_array();
+      return jsonDiffFrom(a, b, [&](std::size_t j) { return entry(a[j], b[j]); });
+    }
+    return std::nullopt;
+  };
+  int maps = 0, lists = 0;
+  for (int trial = 0; trial < 600; ++trial) {
+    const bool deep = trees.chance(0.05);
+    const int length = 60 + trees.below(10);
+    const json::value old = deep ? trees.chain(length, 1) : trees.tree(5);
+    const json::value now = trees.chance(0.1) ? old : deep ? trees.chain(length, 2) : trees.changed(old, 5);
+    const std::optional<json::value> delta = joined(old, now);
+    if (!delta) continue;
+    (old.is_object() ? maps : lists) += 1;
+    ASSERT_EQ(writeJson(*delta), writeJson(jsonDiff(old, now))) << writeJson(old) << "\n" << writeJson(now);
+  }
+  const json::array twenty = numbers(0, 20);
+  EXPECT_EQ(writeJson(*joined(twenty, numbers(2, 22))), writeJson(jsonDiff(twenty, numbers(2, 22))));
+  EXPECT_EQ(writeJson(*joined(parse(R"({"a":1,"b":2})"), parse(R"({"b":2,"a":3})"))), R"({"=":{"b":2,"a":3}})");
+  EXPECT_GT(maps, 100);
+  EXPECT_GT(lists, 50);
 }
 
 }  // namespace

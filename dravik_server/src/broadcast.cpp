@@ -22,6 +22,7 @@
 #include "player_registry.h"
 #include "server.h"
 #include "session.h"
+#include "world_diff.h"
 
 namespace dravik {
 
@@ -35,7 +36,6 @@ constexpr std::size_t kChainLimit = 30;
 constexpr auto kDebounce = milliseconds(120);
 constexpr auto kCacheAge = seconds(10);
 
-constexpr std::size_t kWorldArenaBlock = std::size_t{8} << 20;
 constexpr std::size_t kPatchArenaBlock = std::size_t{64} << 10;
 
 json::array _takeNotices(std::unordered_map<std::string, std::deque<json::object>>& queues, const std::string& token) {
@@ -48,20 +48,19 @@ json::array _takeNotices(std::unordered_map<std::string, std::deque<json::object
 }
 
 // A full state's public world and its delta from the last one, off the strand
-// or on it. Each tree is built in an arena of its own and kept by moves only,
-// so it outlives the scope with its memory and is never copied node by node.
+// or on it. The public world is built in the trees' pooled memory; the delta,
+// found on the workers where there are some, in heap memory or else in an
+// arena of its own kept by moves only, so it outlives the scope with its
+// memory and is never copied node by node.
 struct WorldCut {
   std::shared_ptr<const json::object> pub;
   json::value patch;  // null when unchanged, or when there was nothing to diff
 };
 
-WorldCut _cutWorld(const json::object& full, const json::object* last) {
-  std::shared_ptr<const json::object> pub;
-  {
-    JsonArena arena(kWorldArenaBlock);
-    pub = std::make_shared<const json::object>(publicWorld(full));
-  }
+WorldCut _cutWorld(TreeMemory& memory, WorkerPool* workers, const json::object& full, const json::object* last) {
+  std::shared_ptr<const json::object> pub = memory.build([&full] { return publicWorld(full); });
   if (!last) return {std::move(pub), json::value()};
+  if (workers) return {pub, diffOnWorkers(workers, *last, *pub)};
   JsonArena arena(kPatchArenaBlock);
   return {pub, jsonDiff(*last, *pub)};
 }
@@ -69,10 +68,10 @@ WorldCut _cutWorld(const json::object& full, const json::object* last) {
 }  // namespace
 
 DravikServer::Snapshot DravikServer::_snapshot() {
-  auto full = std::make_shared<const json::object>(round_->state().toJson());
+  std::shared_ptr<const json::object> full = fullMemory_.build([this] { return round_->state().toJson(); });
   const std::int64_t seq = ++worldSeq;
   const std::optional<std::pair<std::shared_ptr<const json::object>, std::int64_t>> base = lastWorld;
-  WorldCut cut = _cutWorld(*full, base ? base->first.get() : nullptr);
+  WorldCut cut = _cutWorld(worldMemory_, zippers_.get(), *full, base ? base->first.get() : nullptr);
   _keepWorld(seq, base ? std::optional<std::int64_t>(base->second) : std::nullopt, cut.pub, std::move(cut.patch));
   return {std::move(cut.pub), seq, std::move(full)};
 }
@@ -205,7 +204,7 @@ void DravikServer::_flush() {
     job->info = _info();
     historyMarks.take(round_->state());  // first: toJson then reads the histories warm
     job->historyMarks = historyMarks.marks();
-    job->snap.full = std::make_shared<const json::object>(round_->state().toJson());
+    job->snap.full = fullMemory_.build([this] { return round_->state().toJson(); });
     job->snap.seq = ++worldSeq;
     job->base = lastWorld;
     ++flushes;
@@ -242,7 +241,7 @@ void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
     std::optional<WorldCut> cut;
     std::optional<std::string> failure;
     try {
-      cut = _cutWorld(*job->snap.full, base);
+      cut = _cutWorld(worldMemory_, nullptr, *job->snap.full, base);
     } catch (const std::exception& e) {
       failure = e.what();
     }
@@ -274,7 +273,7 @@ void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
   // The public world and its delta, handed to the strand to keep and plan the frames from.
   zippers_->run([this, job, base] {
     try {
-      WorldCut cut = _cutWorld(*job->snap.full, base);
+      WorldCut cut = _cutWorld(worldMemory_, zippers_.get(), *job->snap.full, base);
       post([this, job, pub = std::move(cut.pub), patch = std::move(cut.patch)]() mutable {
         _flushWorld(job, std::move(pub), std::move(patch));
       });
@@ -391,7 +390,7 @@ void DravikServer::_flushWorld(const std::shared_ptr<FlushJob>& job, std::shared
   for (std::size_t i = 0; i < frameCount; ++i) {
     const bool world = static_cast<int>(i) == job->worldSlot;
     auto text = std::make_shared<std::string>(std::move(job->texts[i]));
-    zippers_->run([this, job, packed, i, world, text] {
+    zippers_->runNext([this, job, packed, i, world, text] {
       try {
         if (world) *text = worldMessageBytes(*job->snap.pub, job->info, job->snap.seq);
       } catch (const std::exception& e) {
@@ -430,8 +429,9 @@ void DravikServer::_flushMine(const std::shared_ptr<FlushJob>& job, std::size_t 
 
 void DravikServer::_flushStep(FlushJob& job) {
   if (--job.waiting != 0) return;
-  _dropOffStrand(std::move(job.snap.full));
-  _dropOffStrand(std::shared_ptr<const void>(std::move(job.parts)));
+  // The index reads the full state: it goes first, then the state's memory is handed out again.
+  _dropOffStrand(std::make_shared<std::pair<std::unique_ptr<PrivateParts>, std::shared_ptr<const json::object>>>(
+      std::move(job.parts), std::move(job.snap.full)));
   _flushDone();
 }
 

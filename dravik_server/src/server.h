@@ -37,6 +37,7 @@
 #include "save_queue.h"
 #include "secure_random.h"
 #include "server_clock.h"
+#include "tree_memory.h"
 #include "server_config.h"
 #include "server_log.h"
 
@@ -553,6 +554,10 @@ class DravikServer {
   std::optional<std::pair<std::shared_ptr<const json::object>, std::int64_t>> lastWorld;
   std::map<std::int64_t, std::pair<std::int64_t, json::value>> deltas;  // seq to (from, patch or null)
   std::optional<WorldCache> worldCache;
+  // The full states' memory and the public worlds', kept from flush to flush;
+  // apart, each buffer settles at the size of one kind of tree.
+  TreeMemory fullMemory_;
+  TreeMemory worldMemory_;
   MineMemo mineMemo;  // the mines' texts from the last flush, for the next
   HistoryMarks historyMarks;  // taken with each flush's full state, on the strand
   std::optional<std::set<std::string>> broadcastTargets = std::set<std::string>{};  // none: everyone

@@ -16,7 +16,7 @@ int broadcastWorkerCount() { return static_cast<int>(std::clamp(std::thread::har
 void gzipOnWorkers(WorkerPool& pool, std::shared_ptr<const std::string> text, GzipDone done) {
   const std::size_t count = gzipPieceCount(text->size());
   if (count == 1) {
-    pool.run([text = std::move(text), done = std::move(done)] {
+    pool.runNext([text = std::move(text), done = std::move(done)] {
       std::shared_ptr<const std::string> member;
       std::optional<std::string> failure;
       try {
@@ -42,7 +42,7 @@ void gzipOnWorkers(WorkerPool& pool, std::shared_ptr<const std::string> text, Gz
   work->pieces.resize(count);
   work->left = count;
   for (std::size_t i = 0; i < count; ++i) {
-    pool.run([work, i, count] {
+    pool.runNext([work, i, count] {
       try {
         work->pieces[i] = gzipPiece(*work->text, i, count, 6);
       } catch (const std::exception& e) {

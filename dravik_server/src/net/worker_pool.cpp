@@ -1,5 +1,10 @@
 #include "net/worker_pool.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <memory>
+
 namespace dravik {
 
 WorkerPool::WorkerPool(int threads) {
@@ -23,6 +28,50 @@ void WorkerPool::run(std::function<void()> job) {
     jobs_.push_back(std::move(job));
   }
   wake_.notify_one();
+}
+
+void WorkerPool::runNext(std::function<void()> job) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    jobs_.push_front(std::move(job));
+  }
+  wake_.notify_one();
+}
+
+void WorkerPool::forEach(std::size_t n, const std::function<void(std::size_t)>& each) {
+  struct Items {
+    std::atomic<std::size_t> next{0};
+    std::size_t done = 0;  // under lock
+    std::mutex lock;
+    std::condition_variable finished;
+    std::exception_ptr failure;
+    const std::function<void(std::size_t)>* each = nullptr;  // read only while an item is left
+    std::size_t n = 0;
+  };
+  auto items = std::make_shared<Items>();
+  items->each = &each;
+  items->n = n;
+  // A helper that starts once every item is taken leaves at once.
+  auto take = [](Items& it) {
+    for (std::size_t i; (i = it.next.fetch_add(1)) < it.n;) {
+      std::exception_ptr failure;
+      try {
+        (*it.each)(i);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      std::lock_guard hold(it.lock);
+      if (failure && !it.failure) it.failure = failure;
+      if (++it.done == it.n) it.finished.notify_all();
+    }
+  };
+  const std::size_t helpers = std::min(threads_.size(), n > 0 ? n - 1 : 0);
+  for (std::size_t h = 0; h < helpers; ++h) runNext([items, take] { take(*items); });
+  take(*items);
+  std::unique_lock hold(items->lock);
+  items->finished.wait(hold, [&] { return items->done == n; });
+  if (items->failure) std::rethrow_exception(items->failure);
 }
 
 void WorkerPool::_loop() {

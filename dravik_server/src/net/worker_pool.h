@@ -1,7 +1,8 @@
 #pragma once
 // A few threads for work that must not run on the round's strand (hashing,
-// outbound HTTP). Jobs run in the order given; the destructor waits for the
-// running ones and drops those not started.
+// outbound HTTP, a broadcast's cut and frames). Jobs run in the order given,
+// those given to runNext first; the destructor waits for the running ones
+// and drops those not started.
 
 #include <condition_variable>
 #include <deque>
@@ -20,7 +21,15 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   void run(std::function<void()> job);
+  /// Runs the job before every job waiting: for work others wait on.
+  void runNext(std::function<void()> job);
   std::size_t size() const { return threads_.size(); }
+
+  /// Runs each(0) … each(n - 1) on the workers (ahead of the jobs waiting)
+  /// and the calling thread, and returns once all have run. The caller takes items too, so it finishes
+  /// them all itself when every worker is busy, even from inside a job. The
+  /// first failure is thrown once all have run.
+  void forEach(std::size_t n, const std::function<void(std::size_t)>& each);
 
  private:
   void _loop();

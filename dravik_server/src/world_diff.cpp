@@ -1,0 +1,77 @@
+#include "world_diff.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "model/json_util.h"
+#include "net/worker_pool.h"
+#include "online/delta.h"
+
+namespace dravik {
+
+namespace {
+
+// A list this long is diffed in runs of entries on several workers.
+constexpr std::size_t kCutListFrom = 64;
+constexpr std::size_t kEntriesPerRun = 32;
+
+// jsonDiff's depths: the worlds are at 1, their values at 2, a list's entries at 3.
+constexpr int kValueDepth = 2;
+constexpr int kEntryDepth = 3;
+
+}  // namespace
+
+json::value diffOnWorkers(WorkerPool* pool, const json::object& last, const json::object& now) {
+  if (!pool) return jsonDiff(last, now);
+  struct Key {
+    const json::value* old = nullptr;  // null: a key last lacks, which the join writes whole
+    const json::value* now = nullptr;
+    bool cut = false;                  // a long list, diffed in runs
+    json::value delta;
+    std::vector<json::value> entries;  // a cut list's entries' deltas
+  };
+  struct Run {
+    std::size_t key = 0;
+    std::size_t from = 0;
+    std::size_t to = 0;
+  };
+  std::vector<Key> keys(now.size());
+  std::vector<Run> runs;
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    const json::key_value_pair& kv = now.begin()[i];
+    Key& k = keys[i];
+    k.now = &kv.value();
+    k.old = last.if_contains(kv.key());
+    if (!k.old) continue;
+    const std::size_t common =
+        k.old->is_array() && k.now->is_array() ? std::min(k.old->get_array().size(), k.now->get_array().size()) : 0;
+    if (common < kCutListFrom) {
+      runs.push_back({i, 0, 0});
+      continue;
+    }
+    k.cut = true;
+    k.entries.resize(common);
+    for (std::size_t j = 0; j < common; j += kEntriesPerRun) runs.push_back({i, j, std::min(common, j + kEntriesPerRun)});
+  }
+  // Every delta in heap memory: moved into the join, one from another
+  // thread's arena would be copied node by node.
+  JsonArena heap{json::storage_ptr()};
+  pool->forEach(runs.size(), [&](std::size_t r) {
+    JsonArena onHeap{json::storage_ptr()};
+    const Run& run = runs[r];
+    Key& k = keys[run.key];
+    if (!k.cut) {
+      k.delta = jsonDiffAt(*k.old, *k.now, kValueDepth);
+      return;
+    }
+    const json::array& a = k.old->get_array();
+    const json::array& b = k.now->get_array();
+    for (std::size_t j = run.from; j < run.to; ++j) k.entries[j] = jsonDiffAt(a[j], b[j], kEntryDepth);
+  });
+  for (Key& k : keys)
+    if (k.cut)
+      k.delta = jsonDiffFrom(k.old->get_array(), k.now->get_array(), [&k](std::size_t j) { return std::move(k.entries[j]); });
+  return jsonDiffFrom(last, now, [&keys](std::size_t i) { return std::move(keys[i].delta); });
+}
+
+}  // namespace dravik

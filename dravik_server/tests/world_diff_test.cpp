@@ -1,0 +1,97 @@
+// The delta between two public worlds found on the broadcast workers, key by
+// key and the long lists in runs, is jsonDiff's own; and the pool's forEach
+// that finds it runs every item once, even when no worker is free.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <stdexcept>
+
+#include "engine/sim.h"
+#include "model/json_util.h"
+#include "net/worker_pool.h"
+#include "online/delta.h"
+#include "online/public_world.h"
+#include "rules/era.h"
+#include "server_fixture.h"
+#include "world_diff.h"
+
+namespace dravik::testing {
+inline namespace DRAVIK_UNITY_ID {
+
+namespace json = boost::json;
+
+TEST(WorldDiff, TheWorkersDeltaIsTheDiffsOwnOnTheRealWorld) {
+  ServerFixture fx(true);
+  fx.open();
+  fx.leader(0, "d1");
+  fx.leader(7, "d2");
+  GameRound& round = fx.server->round();
+  const ScopedEra era(round.state().era);
+  WorkerPool pool(3);
+  const auto world = [&] { return publicWorld(round.state().toJson()); };
+  const auto same = [&](const json::object& last, const json::object& now) {
+    EXPECT_EQ(writeJson(diffOnWorkers(&pool, last, now)), writeJson(jsonDiff(last, now)));
+  };
+  json::object last = world();
+  for (int day = 0; day < 3; ++day) {
+    round.sim->tick();
+    const json::object now = world();
+    same(last, now);
+    last = now;
+  }
+  // Edits a day rarely makes: lists that shrink and grow, a key gone, a key new, the keys reordered.
+  const auto edited = [&](auto edit) {
+    json::object now = last;
+    edit(now);
+    return now;
+  };
+  same(last, last);
+  same(last, edited([](json::object& w) { w["provinces"].as_array().pop_back(); }));
+  same(last, edited([](json::object& w) { w["countries"].as_array().push_back(w["countries"].as_array().front()); }));
+  same(last, edited([](json::object& w) { w["countries"].as_array()[3].as_object()["treasury"] = 1.5; }));
+  same(last, edited([](json::object& w) { w.erase("knowledge"); }));
+  same(last, edited([](json::object& w) { w["added"] = json::array{1, 2}; }));
+  same(last, edited([](json::object& w) {
+    json::value first = w.begin()->value();
+    const std::string key(w.begin()->key());
+    w.erase(key);
+    w[key] = std::move(first);
+  }));
+}
+
+TEST(WorkerPoolForEach, RunsEveryItemOnceAndThrowsTheFirstFailureAfterAll) {
+  WorkerPool pool(3);
+  for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{500}}) {
+    std::vector<std::atomic<int>> runs(n);
+    pool.forEach(n, [&](std::size_t i) { runs[i].fetch_add(1); });
+    for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(runs[i].load(), 1) << n << " item " << i;
+  }
+  std::atomic<int> ran{0};
+  EXPECT_THROW(pool.forEach(50,
+                            [&](std::size_t i) {
+                              ran.fetch_add(1);
+                              if (i % 10 == 3) throw std::runtime_error("item failed");
+                            }),
+               std::runtime_error);
+  EXPECT_EQ(ran.load(), 50);
+}
+
+// Called from a job while every other worker waits: the caller does it all itself.
+TEST(WorkerPoolForEach, FinishesFromInsideAJobWhenNoWorkerIsFree) {
+  WorkerPool pool(2);
+  std::promise<void> release;
+  std::shared_future<void> held = release.get_future().share();
+  pool.run([held] { held.wait(); });
+  std::promise<int> sum;
+  pool.run([&] {
+    std::atomic<int> total{0};
+    pool.forEach(100, [&](std::size_t i) { total.fetch_add(static_cast<int>(i)); });
+    sum.set_value(total.load());
+  });
+  EXPECT_EQ(sum.get_future().get(), 4950);
+  release.set_value();
+}
+
+}  // namespace DRAVIK_UNITY_ID
+}  // namespace dravik::testing
