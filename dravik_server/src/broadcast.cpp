@@ -95,6 +95,19 @@ void DravikServer::_dropOffStrand(std::shared_ptr<const void> held) {
   if (zippers_ && held) zippers_->run([held = std::move(held)]() mutable { held.reset(); });
 }
 
+void DravikServer::_warmBroadcastMemory() {
+  // A flush and a greeting hold two trees of a kind at once. A buffer's first
+  // tree spills into the heap and its second one grows it, page by page: done
+  // here twice for two of each, the first flushes find them at their size.
+  for (int pass = 0; pass < 2; ++pass) {
+    std::shared_ptr<const json::object> held[4];
+    for (int i = 0; i < 2; ++i) {
+      held[2 * i] = fullMemory_.build([this] { return round_->state().toJson(); });
+      held[2 * i + 1] = worldMemory_.build([&] { return publicWorld(*held[2 * i]); });
+    }
+  }
+}
+
 void DravikServer::_cacheWorld(WorldCache cache) {
   if (worldCache) _dropOffStrand(std::move(worldCache->full));
   worldCache = std::move(cache);

@@ -585,6 +585,8 @@ class DravikServer {
   /// Drops a reference on a broadcast worker, where freeing the last one costs the strand nothing.
   void _dropOffStrand(std::shared_ptr<const void> held);
   void _cacheWorld(WorldCache cache);
+  /// Sizes the broadcast's tree buffers on the round as it is, before the first players come.
+  void _warmBroadcastMemory();
   void _flushDone();
   bool flushing_ = false;
   bool flushQueued_ = false;

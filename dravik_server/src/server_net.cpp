@@ -420,6 +420,7 @@ void DravikServer::start() {
   open();
   // The broadcast's workers: half the machine, the other half for the links and the round.
   zippers_ = std::make_unique<WorkerPool>(broadcastWorkerCount());
+  _warmBroadcastMemory();
   net_.reset(new Net(*this));
   Net& net = *net_;
   // 20. The fleet timer runs before the bind, as the start's order has it.

@@ -16,16 +16,15 @@ int broadcastWorkerCount() { return static_cast<int>(std::clamp(std::thread::har
 void gzipOnWorkers(WorkerPool& pool, std::shared_ptr<const std::string> text, GzipDone done) {
   const std::size_t count = gzipPieceCount(text->size());
   if (count == 1) {
-    pool.runNext([text = std::move(text), done = std::move(done)] {
-      std::shared_ptr<const std::string> member;
-      std::optional<std::string> failure;
-      try {
-        member = std::make_shared<const std::string>(gzipCompress(*text, 6));
-      } catch (const std::exception& e) {
-        failure = e.what();
-      }
-      done(std::move(member), std::move(failure));
-    });
+    // Handed to a worker, a small frame would only wait for one to wake.
+    std::shared_ptr<const std::string> member;
+    std::optional<std::string> failure;
+    try {
+      member = std::make_shared<const std::string>(gzipCompress(*text, 6));
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    done(std::move(member), std::move(failure));
     return;
   }
   struct Work {
@@ -41,28 +40,28 @@ void gzipOnWorkers(WorkerPool& pool, std::shared_ptr<const std::string> text, Gz
   work->done = std::move(done);
   work->pieces.resize(count);
   work->left = count;
-  for (std::size_t i = 0; i < count; ++i) {
-    pool.runNext([work, i, count] {
+  auto pack = [work, count](std::size_t i) {
+    try {
+      work->pieces[i] = gzipPiece(*work->text, i, count, 6);
+    } catch (const std::exception& e) {
+      std::lock_guard hold(work->lock);
+      if (!work->failure) work->failure = e.what();
+    }
+    if (work->left.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    std::shared_ptr<const std::string> member;
+    std::optional<std::string> failure = work->failure;
+    if (!failure) {
       try {
-        work->pieces[i] = gzipPiece(*work->text, i, count, 6);
+        member = std::make_shared<const std::string>(gzipJoin(work->pieces, work->text->size()));
       } catch (const std::exception& e) {
-        std::lock_guard hold(work->lock);
-        if (!work->failure) work->failure = e.what();
+        failure = e.what();
       }
-      if (work->left.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-      std::shared_ptr<const std::string> member;
-      std::optional<std::string> failure = work->failure;
-      if (!failure) {
-        try {
-          member = std::make_shared<const std::string>(gzipJoin(work->pieces, work->text->size()));
-        } catch (const std::exception& e) {
-          failure = e.what();
-        }
-      }
-      work->pieces.clear();
-      work->done(std::move(member), std::move(failure));
-    });
-  }
+    }
+    work->pieces.clear();
+    work->done(std::move(member), std::move(failure));
+  };
+  for (std::size_t i = 1; i < count; ++i) pool.runNext([pack, i] { pack(i); });
+  pack(0);
 }
 
 }  // namespace dravik

@@ -18,8 +18,10 @@ int broadcastWorkerCount();
 /// The member, or why it failed.
 using GzipDone = std::function<void(std::shared_ptr<const std::string> member, std::optional<std::string> failure)>;
 
-/// Packs `text` at level 6 on `pool`, ahead of the jobs waiting; `done` runs once, on the worker that
-/// finishes the last piece. Jobs the pool drops on its way down never call it.
+/// Packs `text` at level 6: a small one on the calling thread, a big one in
+/// pieces, the first on the calling thread and the others on `pool` ahead of
+/// the jobs waiting. `done` runs once, on the thread that finishes the last
+/// piece; jobs the pool drops on its way down never call it.
 void gzipOnWorkers(WorkerPool& pool, std::shared_ptr<const std::string> text, GzipDone done);
 
 }  // namespace dravik
