@@ -11,14 +11,19 @@ inline namespace DRAVIK_UNITY_ID {
 
 std::string bytes(std::initializer_list<unsigned char> b) { return std::string(b.begin(), b.end()); }
 
+std::string randomBytes(std::uint64_t seed, std::size_t size) {
+  GameRng rng(seed);
+  std::string out(size, '\0');
+  for (char& c : out) c = static_cast<char>(rng.nextInt(256));
+  return out;
+}
+
 // "hello\n" as written by `gzip -6n`.
 const std::string kToolMember = bytes({0x1f, 0x8b, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0xcb, 0x48, 0xcd,
                                        0xc9, 0xc9, 0xe7, 0x02, 0x00, 0x20, 0x30, 0x3a, 0x36, 0x06, 0x00, 0x00, 0x00});
 
 TEST(Gzip, RoundTripsEmptyTextAndBinary) {
-  GameRng rng(5);
-  std::string noise(200000, '\0');
-  for (char& c : noise) c = static_cast<char>(rng.nextInt(256));
+  const std::string noise = randomBytes(5, 200000);
   std::string text;
   for (int i = 0; i < 20000; ++i) text += R"({"k":)" + std::to_string(i) + "},";
   for (const std::string& data : {std::string(), std::string("x"), text, noise}) {
@@ -33,9 +38,7 @@ TEST(Gzip, RoundTripsEmptyTextAndBinary) {
 // The thread's compression buffer serves one message after the other: each
 // member holds its own data only, and is held in a string of about its own size.
 TEST(Gzip, EachMemberIsItsOwnAfterBiggerAndSmallerOnes) {
-  GameRng rng(9);
-  std::string noise(300000, '\0');
-  for (char& c : noise) c = static_cast<char>(rng.nextInt(256));
+  const std::string noise = randomBytes(9, 300000);
   const std::string inputs[] = {noise, "x", std::string(1000, 'a'), noise.substr(0, 70000), ""};
   for (int pass = 0; pass < 2; ++pass) {
     for (const std::string& data : inputs) {
@@ -86,9 +89,7 @@ std::string joined(std::string_view data, std::size_t count) {
 // CRC and length checked, whatever the count: empty pieces and a piece of one
 // byte included.
 TEST(Gzip, PiecesJoinIntoOneMember) {
-  GameRng rng(3);
-  std::string noise(5000, '\0');
-  for (char& c : noise) c = static_cast<char>(rng.nextInt(256));
+  const std::string noise = randomBytes(3, 5000);
   std::string text;
   for (int i = 0; i < 60000; ++i) text += R"({"k":)" + std::to_string(i) + "},";
   struct Case {
@@ -108,9 +109,7 @@ TEST(Gzip, PiecesJoinIntoOneMember) {
 // Each piece reaches back into the data before it: a block repeated across
 // every cut packs nearly as small in pieces as whole.
 TEST(Gzip, PiecesMatchAcrossTheirCuts) {
-  GameRng rng(11);
-  std::string block(20000, '\0');
-  for (char& c : block) c = static_cast<char>(rng.nextInt(256));
+  const std::string block = randomBytes(11, 20000);
   std::string data;
   while (data.size() < 800000) data += block;
   const std::size_t whole = gzipCompress(data).size();

@@ -90,8 +90,9 @@ void DravikServer::_keepWorld(std::int64_t seq, std::optional<std::int64_t> from
 }
 
 void DravikServer::_dropOffStrand(std::shared_ptr<const void> held) {
-  // A world's tree is freed node by node: on the strand's thread that held
-  // the round and the links' writes for milliseconds.
+  // The mines' index is freed node by node, and a tree's buffer the pool does
+  // not keep is unmapped: on the strand's thread that held the round and the
+  // links' writes for milliseconds.
   if (zippers_ && held) zippers_->run([held = std::move(held)]() mutable { held.reset(); });
 }
 
@@ -99,12 +100,17 @@ void DravikServer::_warmBroadcastMemory() {
   // A flush and a greeting hold two trees of a kind at once. A buffer's first
   // tree spills into the heap and its second one grows it, page by page: done
   // here twice for two of each, the first flushes find them at their size.
-  for (int pass = 0; pass < 2; ++pass) {
-    std::shared_ptr<const json::object> held[4];
-    for (int i = 0; i < 2; ++i) {
-      held[2 * i] = fullMemory_.build([this] { return round_->state().toJson(); });
-      held[2 * i + 1] = worldMemory_.build([&] { return publicWorld(*held[2 * i]); });
+  try {
+    for (int pass = 0; pass < 2; ++pass) {
+      std::shared_ptr<const json::object> held[4];
+      for (int i = 0; i < 2; ++i) {
+        held[2 * i] = fullMemory_.build([this] { return round_->state().toJson(); });
+        held[2 * i + 1] = worldMemory_.build([&] { return publicWorld(*held[2 * i]); });
+      }
     }
+  } catch (const std::exception& e) {
+    // Only the first flushes are slower for it; a flush logs what fails in it.
+    _log(std::string("broadcast warm-up failed: ") + e.what());
   }
 }
 
@@ -442,9 +448,10 @@ void DravikServer::_flushMine(const std::shared_ptr<FlushJob>& job, std::size_t 
 
 void DravikServer::_flushStep(FlushJob& job) {
   if (--job.waiting != 0) return;
-  // The index reads the full state: it goes first, then the state's memory is handed out again.
-  _dropOffStrand(std::make_shared<std::pair<std::unique_ptr<PrivateParts>, std::shared_ptr<const json::object>>>(
-      std::move(job.parts), std::move(job.snap.full)));
+  // The index points into the full state: it goes first (a pair drops its
+  // second member first), then the state's memory is handed out again.
+  _dropOffStrand(std::make_shared<std::pair<std::shared_ptr<const json::object>, std::unique_ptr<PrivateParts>>>(
+      std::move(job.snap.full), std::move(job.parts)));
   _flushDone();
 }
 
