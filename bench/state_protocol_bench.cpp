@@ -1,13 +1,14 @@
 // The state protocol of an online round on world2026 at day 120 with its
 // letter stores full and long player histories: the server's day snapshot,
-// the private parts and their texts, the frames and their compression, and
-// the client's assembly and reading. Each benchmark starts at day 120; each
-// repetition ticks a day untimed and times one run; p50 and p99 are over the
-// repetitions.
+// the private parts and their texts, the frames and their compression (on
+// workers, as the server packs them), and the client's assembly and reading.
+// Each benchmark starts at day 120; each repetition ticks a day untimed and
+// times one run; p50 and p99 are over the repetitions.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +20,8 @@
 #include "engine/sim.h"
 #include "model/game_state.h"
 #include "model/json_util.h"
+#include "net/worker_gzip.h"
+#include "net/worker_pool.h"
 #include "online/delta.h"
 #include "online/protocol.h"
 #include "online/public_world.h"
@@ -28,11 +31,6 @@
 #include "online/private_parts.h"
 #include "support/percentiles.h"
 #include "support/real_world.h"
-
-#include "net/worker_gzip.h"
-#include "net/worker_pool.h"
-
-#include <future>
 
 namespace {
 
