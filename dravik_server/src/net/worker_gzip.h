@@ -19,9 +19,9 @@ int broadcastWorkerCount();
 using GzipDone = std::function<void(std::shared_ptr<const std::string> member, std::optional<std::string> failure)>;
 
 /// Packs `text` at level 6: a small one on the calling thread, a big one in
-/// pieces, the first on the calling thread and the others on `pool` ahead of
-/// the jobs waiting. `done` runs once, on the thread that finishes the last
-/// piece; jobs the pool drops on its way down never call it.
+/// pieces that the calling thread and `pool`'s workers (ahead of the jobs
+/// waiting) deflate at once. `done` runs once, on the calling thread, before
+/// this returns.
 void gzipOnWorkers(WorkerPool& pool, std::shared_ptr<const std::string> text, GzipDone done);
 
 }  // namespace dravik
