@@ -31,6 +31,8 @@
 #include "online/private_parts.h"
 #include "support/percentiles.h"
 #include "support/real_world.h"
+#include "tree_memory.h"
+#include "world_cut.h"
 
 namespace {
 
@@ -163,9 +165,40 @@ std::string wdText(std::int64_t from, std::int64_t seq, const std::vector<const 
   return wdMessageBytes(from, seq, kept, info.toJson());
 }
 
-// The server's snapshot of a day: the save form, its public world and the
-// delta from yesterday's, in memory kept from one day to the next.
+// The server's broadcast workers, which write the snapshot's long lists and
+// pack the frames.
+WorkerPool& workers() {
+  static WorkerPool pool(broadcastWorkerCount());
+  return pool;
+}
+
+// The server's snapshot of a day, as its flush takes it: the save form and
+// its public world in pooled memory, their long lists written on the
+// workers, and the delta from yesterday's found there too.
 void BM_DaySnapshot(benchmark::State& st) {
+  Round& r = roundOf(__func__);
+  static TreeMemory fullMemory, worldMemory;
+  std::shared_ptr<const json::object> last;
+  // The pools' buffers grow to the world's size over their first cuts.
+  for (int warm = 0; warm < 3; ++warm)
+    last = cutWorld(worldMemory, &workers(), *cutFullState(fullMemory, &workers(), r.sim->state), nullptr).pub;
+  for (auto _ : st) {
+    nextDay(st, false);
+    std::shared_ptr<const json::object> full = cutFullState(fullMemory, &workers(), r.sim->state);
+    WorldCut cut = cutWorld(worldMemory, &workers(), *full, last.get());
+    benchmark::DoNotOptimize(cut.patch);
+    // The server keeps the delta and drops yesterday's trees off its loop.
+    st.PauseTiming();
+    last = std::move(cut.pub);
+    cut.patch = nullptr;
+    full.reset();
+    st.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DaySnapshot)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
+
+// The same on one thread, as the engine takes it.
+void BM_DaySnapshotOneThread(benchmark::State& st) {
   roundOf(__func__);
   for (auto _ : st) {
     nextDay(st, false);
@@ -174,7 +207,7 @@ void BM_DaySnapshot(benchmark::State& st) {
     benchmark::DoNotOptimize(r.snap.delta());
   }
 }
-BENCHMARK(BM_DaySnapshot)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
+BENCHMARK(BM_DaySnapshotOneThread)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
 void BM_MinePartsHundredPlayers(benchmark::State& st) {
   roundOf(__func__);
@@ -232,9 +265,8 @@ BENCHMARK(BM_SnapshotAndThousandRecipientMines)->Apply([](benchmark::internal::B
 // The frames are packed as the server packs them: on its broadcast workers, a
 // big one in pieces on several at once.
 std::string packOnWorkers(std::string text) {
-  static WorkerPool workers(broadcastWorkerCount());
   std::promise<std::shared_ptr<const std::string>> done;
-  gzipOnWorkers(workers, std::make_shared<const std::string>(std::move(text)),
+  gzipOnWorkers(workers(), std::make_shared<const std::string>(std::move(text)),
                 [&done](std::shared_ptr<const std::string> member, std::optional<std::string> failure) {
                   if (failure) member = std::make_shared<const std::string>();
                   done.set_value(std::move(member));

@@ -289,6 +289,16 @@ json::object GameState::toJson() const {
   return o;
 }
 
+json::object GameState::toJson(const RunJobs& run) const {
+  const json::storage_ptr memory = jsonStorage();
+  json::object o(memory);
+  TreeSpread spread;
+  TreeObject sink(o, &spread);
+  _writeState(*this, sink);
+  spread.run(run, memory);
+  return o;
+}
+
 namespace {
 
 // Runs work with an arena over memory this thread keeps: a tree in it lives

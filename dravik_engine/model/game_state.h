@@ -31,6 +31,7 @@
 #include "model/proposals.h"
 #include "model/province_state.h"
 #include "model/rng.h"
+#include "model/run_jobs.h"
 #include "model/season_record.h"
 #include "model/settings.h"
 #include "model/wars.h"
@@ -54,6 +55,10 @@ class GameState {
             std::int64_t seed);
 
   json::object toJson() const;
+  /// The same tree, its long record lists written by jobs run by `run`. The
+  /// current JSON storage (jsonStorage()) must take nodes from several
+  /// threads at once: a JsonScratch's, or the heap's.
+  json::object toJson(const RunJobs& run) const;
   /// The saved form as compact JSON text, the same text as writeJson(toJson()),
   /// streamed from the records without a tree of the whole world.
   std::string toText() const;

@@ -11,12 +11,14 @@
 //
 // Include from implementation files only.
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "model/json_util.h"
+#include "model/run_jobs.h"
 
 namespace dravik {
 
@@ -179,9 +182,35 @@ concept FieldWriter = requires(const R& r, TreeObject& tree, TextObject& text) {
 
 // ---- into a tree ------------------------------------------------------------------------------
 
+/// The long lists of a tree, written by jobs: a list's place is made at
+/// once, at its length, and its entries are filled in runs once the tree's
+/// shape is done. The tree's memory must take nodes from several threads at
+/// once (a JsonScratch's, or the heap's).
+class TreeSpread {
+ public:
+  /// A sink's record lists this long are spread; shorter ones are written in place.
+  static constexpr std::size_t kSpreadFrom = 64;
+
+  /// A list of n entries in slot, entry j made by make(j) on a job. What make
+  /// reads must last until run() returns; slot may move meanwhile.
+  template <class Make>
+  void list(json::value& slot, std::size_t n, Make make);
+  template <class R>
+  void records(json::value& slot, const std::vector<R>& list) {
+    this->list(slot, list.size(), [&list](std::size_t j) { return list[j].toJson(); });
+  }
+  /// A job of its own, run with the others.
+  void add(std::function<void()> job) { jobs_.push_back(std::move(job)); }
+  /// Runs every job, each in the tree's memory; inline when there is no runner.
+  void run(const RunJobs& run, const json::storage_ptr& memory);
+
+ private:
+  std::vector<std::function<void()>> jobs_;
+};
+
 class TreeSlot {
  public:
-  explicit TreeSlot(json::value& v) : v_(v) {}
+  explicit TreeSlot(json::value& v, TreeSpread* spread = nullptr) : v_(v), spread_(spread) {}
   template <class T>
   void operator=(T&& x) {
     v_ = std::forward<T>(x);
@@ -196,21 +225,28 @@ class TreeSlot {
   }
   template <class R>
   void records(const std::vector<R>& list) {
+    if (spread_ && list.size() >= TreeSpread::kSpreadFrom) {
+      spread_->records(v_, list);
+      return;
+    }
     v_ = recordsToJson(list);
   }
 
  private:
   json::value& v_;
+  TreeSpread* spread_;
 };
 
 class TreeObject {
  public:
-  explicit TreeObject(json::object& o) : o_(o) {}
+  /// With a spread, the object's own long record lists are left to its jobs.
+  explicit TreeObject(json::object& o, TreeSpread* spread = nullptr) : o_(o), spread_(spread) {}
   void reserve(std::size_t n) { o_.reserve(n); }
-  TreeSlot operator[](std::string_view key) { return TreeSlot(o_[key]); }
+  TreeSlot operator[](std::string_view key) { return TreeSlot(o_[key], spread_); }
 
  private:
   json::object& o_;
+  TreeSpread* spread_;
 };
 
 class TreeList {
@@ -254,6 +290,38 @@ void TreeSlot::list(Fill&& fill) {
   TreeList sink(a);
   fill(sink);
   v_ = std::move(a);
+}
+
+template <class Make>
+void TreeSpread::list(json::value& slot, std::size_t n, Make make) {
+  // Runs of a few dozen entries at least, some dozens of runs at most: enough
+  // for every thread to take a share of the longest list as others finish.
+  constexpr std::size_t kRunsPerList = 32;
+  constexpr std::size_t kShortestRun = 16;
+  json::array& entries = slot.emplace_array();
+  entries.resize(n);
+  // The entries stay where they are when the list's own place moves.
+  json::value* out = entries.data();
+  const std::size_t run = std::max(kShortestRun, (n + kRunsPerList - 1) / kRunsPerList);
+  for (std::size_t from = 0; from < n; from += run) {
+    const std::size_t to = std::min(n, from + run);
+    jobs_.emplace_back([make, out, from, to] {
+      for (std::size_t j = from; j < to; ++j) out[j] = make(j);
+    });
+  }
+}
+
+inline void TreeSpread::run(const RunJobs& run, const json::storage_ptr& memory) {
+  const auto job = [&](std::size_t i) {
+    JsonArena arena{memory};
+    jobs_[i]();
+  };
+  if (run) {
+    run(jobs_.size(), job);
+  } else {
+    for (std::size_t i = 0; i < jobs_.size(); ++i) job(i);
+  }
+  jobs_.clear();
 }
 
 // ---- into text --------------------------------------------------------------------------------

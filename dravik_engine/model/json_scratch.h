@@ -5,16 +5,20 @@
 // walk over its nodes. A build that needed more takes it from the heap and
 // grows the buffer for the next one. Allocating a world's hundreds of
 // thousands of nodes afresh each time cost more than building them.
+//
+// Several threads may build parts of one tree in it at once: each carves its
+// nodes from a stretch of the buffer of its own, so a part moves into the
+// tree without a copy.
 
 #include <cstddef>
-#include <optional>
+#include <memory>
 #include <vector>
 
 #include "model/json_fwd.h"
 
-#include <boost/json/monotonic_resource.hpp>
-
 namespace dravik {
+
+class ScratchMemory;
 
 class JsonScratch {
  public:
@@ -30,19 +34,8 @@ class JsonScratch {
   json::storage_ptr reset();
 
  private:
-  class CountingHeap final : public json::memory_resource {
-   public:
-    std::size_t taken = 0;
-
-   private:
-    void* do_allocate(std::size_t n, std::size_t align) override;
-    void do_deallocate(void* p, std::size_t n, std::size_t align) override;
-    bool do_is_equal(const json::memory_resource& other) const noexcept override { return this == &other; }
-  };
-
   std::vector<unsigned char> buffer_;
-  CountingHeap overflow_;
-  std::optional<json::monotonic_resource> memory_;
+  std::unique_ptr<ScratchMemory> memory_;
 };
 
 }  // namespace dravik

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/json_out.h"
 #include "model/json_util.h"
 #include "online/private_parts.h"
 #include "online/state_cut.h"
@@ -112,6 +113,24 @@ json::value pwPublicOperation(const json::value& r) {
   return r.is_object() ? json::value(_opOutline(r.get_object())) : pwCopy(r);
 }
 
+// The six force lists, and the public form of each of their records.
+struct PwForceList {
+  std::string_view key;
+  json::value (*cut)(const json::value&);
+};
+constexpr std::array<PwForceList, 6> kPwForceLists{{{"armies", pwPublicArmy},
+                                                    {"air", pwPublicWing},
+                                                    {"fleets", pwPublicFleet},
+                                                    {"bases", pwPublicBase},
+                                                    {"battles", pwPublicBattle},
+                                                    {"mops", pwPublicOperation}}};
+
+const PwForceList* pwForceList(std::string_view key) {
+  for (const PwForceList& f : kPwForceLists)
+    if (f.key == key) return &f;
+  return nullptr;
+}
+
 // The entry of a per-id map for a record's id; a whole-number id (nearly all
 // of them) is looked up without a text of its own.
 const json::value* pwById(const json::object& byId, const json::value* id) {
@@ -154,68 +173,79 @@ json::object _opOutline(const json::object& operation) {
 
 json::object _secretForces(const json::object& full) {
   json::object out(jsonStorage());
-  out.reserve(6);
-  out.emplace("armies", pwMapList(pwList(full, "armies"), pwPublicArmy));
-  out.emplace("air", pwMapList(pwList(full, "air"), pwPublicWing));
-  out.emplace("fleets", pwMapList(pwList(full, "fleets"), pwPublicFleet));
-  out.emplace("bases", pwMapList(pwList(full, "bases"), pwPublicBase));
-  out.emplace("battles", pwMapList(pwList(full, "battles"), pwPublicBattle));
-  out.emplace("mops", pwMapList(pwList(full, "mops"), pwPublicOperation));
+  out.reserve(kPwForceLists.size());
+  for (const PwForceList& f : kPwForceLists) out.emplace(f.key, pwMapList(pwList(full, f.key), f.cut));
   return out;
 }
 
-json::object publicWorld(const json::object& full) {
+json::object publicWorld(const json::object& full) { return publicWorld(full, RunJobs()); }
+
+json::object publicWorld(const json::object& full, const RunJobs& run) {
   pwCheckCountries(full);
-  const json::storage_ptr& sp = jsonStorage();
-  json::object forces = _secretForces(full);
-  json::object out(sp);
+  const json::storage_ptr memory = jsonStorage();
+  json::object out(memory);
+  // Room for every key up front: the jobs write into places in the table,
+  // which must not move until they are done.
   out.reserve(full.size() + 8);
+  TreeSpread spread;
 
   // Every key in the full state's order; what the cut changes is written in
-  // its place, the keys always written and missing are added after.
+  // its place, the keys always written and missing are added after. The long
+  // lists are written by the jobs.
   for (const auto& kv : full) {
     const std::string_view key = kv.key();
+    json::value& slot = out.emplace(key, nullptr).first->value();
     if (key == "countries") {
-      json::array countries(sp);
-      countries.reserve(kv.value().get_array().size());
-      for (const json::value& c : kv.value().get_array()) countries.emplace_back(pwPublicCountry(c.get_object()));
-      out.emplace(key, std::move(countries));
-    } else if (json::value* list = forces.if_contains(key)) {
-      out.emplace(key, std::move(*list));
+      const json::array& countries = kv.value().get_array();
+      spread.list(slot, countries.size(), [&countries](std::size_t j) -> json::value {
+        return pwPublicCountry(countries[j].get_object());
+      });
+    } else if (const PwForceList* force = pwForceList(key)) {
+      const json::array& list = pwList(full, key);
+      spread.list(slot, list.size(), [&list, cut = force->cut](std::size_t j) { return cut(list[j]); });
     } else if (key == "proposals" || key == "pending" || key == "intel" || key == "amail" || key == "fut" ||
                key == "mtx" || key == "htx") {
-      out.emplace(key, json::array(sp));
+      slot = json::array(memory);
     } else if (key == "blog") {
       // Finished battles keep their outcome, not their order of battle; a
       // "blog" of another kind is dropped rather than passed on.
-      out.emplace(key, kv.value().is_array() ? pwMapList(kv.value().get_array(), pwPublicBattle) : json::array(sp));
+      slot = kv.value().is_array() ? pwMapList(kv.value().get_array(), pwPublicBattle) : json::array(memory);
     } else if (key == "treaties") {
-      json::array treaties(sp);
-      for (const json::value& t : pwList(full, key))
-        if (!pwSecretTreaty(t)) treaties.emplace_back(t);
-      out.emplace(key, std::move(treaties));
+      spread.add([&full, key, at = &slot] {
+        json::array treaties(jsonStorage());
+        for (const json::value& t : pwList(full, key))
+          if (!pwSecretTreaty(t)) treaties.emplace_back(t);
+        *at = std::move(treaties);
+      });
     } else if (key == "stats") {
-      json::object stats(sp);
+      json::object stats(memory);
       if (kv.value().is_object())
         for (const auto& s : kv.value().get_object())
           if (!s.key().starts_with("t:")) stats.emplace(s.key(), s.value());
-      out.emplace(key, std::move(stats));
+      slot = std::move(stats);
     } else if (key == "messages") {
-      json::array letters(sp);
-      for (const json::value& m : pwList(full, key))
-        if (pwPublicLetter(m)) letters.emplace_back(m);
-      out.emplace(key, std::move(letters));
+      spread.add([&full, key, at = &slot] {
+        json::array letters(jsonStorage());
+        for (const json::value& m : pwList(full, key))
+          if (pwPublicLetter(m)) letters.emplace_back(m);
+        *at = std::move(letters);
+      });
+    } else if (kv.value().is_array() && kv.value().get_array().size() >= TreeSpread::kSpreadFrom) {
+      const json::array& list = kv.value().get_array();
+      spread.list(slot, list.size(), [&list](std::size_t j) { return pwCopy(list[j]); });
     } else {
-      out.emplace(key, kv.value());
+      slot = kv.value();
     }
   }
-  for (std::string_view key : {"armies", "air", "fleets", "bases", "battles", "mops"})
-    if (!out.contains(key)) out.emplace(key, std::move(forces[key]));
+  spread.run(run, memory);
+
+  for (const PwForceList& f : kPwForceLists)
+    if (!out.contains(f.key)) out.emplace(f.key, json::array(memory));
   for (std::string_view key : {"proposals", "pending", "intel", "mtx"})
-    if (!out.contains(key)) out.emplace(key, json::array(sp));
-  if (!out.contains("treaties")) out.emplace("treaties", json::array(sp));
-  if (!out.contains("stats")) out.emplace("stats", json::object(sp));
-  if (!out.contains("messages")) out.emplace("messages", json::array(sp));
+    if (!out.contains(key)) out.emplace(key, json::array(memory));
+  if (!out.contains("treaties")) out.emplace("treaties", json::array(memory));
+  if (!out.contains("stats")) out.emplace("stats", json::object(memory));
+  if (!out.contains("messages")) out.emplace("messages", json::array(memory));
   return out;
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "model/json_fwd.h"
+#include "model/run_jobs.h"
 
 namespace dravik {
 
@@ -22,6 +23,10 @@ class StateEdits;
 
 /// The public world of a full state.
 json::object publicWorld(const json::object& full);
+/// The same, its long lists written by jobs run by `run`: the current JSON
+/// storage must take nodes from several threads at once (a JsonScratch's, or
+/// the heap's), and full must not change until it returns.
+json::object publicWorld(const json::object& full, const RunJobs& run);
 
 /// The full state as one player may see its private lists: "player" set and
 /// "proposals", "messages", "pending" and "intel" cut to the player's.

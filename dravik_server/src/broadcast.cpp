@@ -14,7 +14,6 @@
 #include "model/json_util.h"
 #include "net/worker_gzip.h"
 #include "net/worker_pool.h"
-#include "online/delta.h"
 #include "online/private_parts.h"
 #include "online/protocol.h"
 #include "online/public_world.h"
@@ -22,7 +21,7 @@
 #include "player_registry.h"
 #include "server.h"
 #include "session.h"
-#include "world_diff.h"
+#include "world_cut.h"
 
 namespace dravik {
 
@@ -36,8 +35,6 @@ constexpr std::size_t kChainLimit = 30;
 constexpr auto kDebounce = milliseconds(120);
 constexpr auto kCacheAge = seconds(10);
 
-constexpr std::size_t kPatchArenaBlock = std::size_t{64} << 10;
-
 json::array _takeNotices(std::unordered_map<std::string, std::deque<json::object>>& queues, const std::string& token) {
   json::array out;
   auto it = queues.find(token);
@@ -47,31 +44,13 @@ json::array _takeNotices(std::unordered_map<std::string, std::deque<json::object
   return out;
 }
 
-// A full state's public world and its delta from the last one, off the strand
-// or on it. The public world is built in the trees' pooled memory; the delta,
-// found on the workers where there are some, in heap memory or else in an
-// arena of its own kept by moves only, so it outlives the scope with its
-// memory and is never copied node by node.
-struct WorldCut {
-  std::shared_ptr<const json::object> pub;
-  json::value patch;  // null when unchanged, or when there was nothing to diff
-};
-
-WorldCut _cutWorld(TreeMemory& memory, WorkerPool* workers, const json::object& full, const json::object* last) {
-  std::shared_ptr<const json::object> pub = memory.build([&full] { return publicWorld(full); });
-  if (!last) return {std::move(pub), json::value()};
-  if (workers) return {pub, diffOnWorkers(workers, *last, *pub)};
-  JsonArena arena(kPatchArenaBlock);
-  return {pub, jsonDiff(*last, *pub)};
-}
-
 }  // namespace
 
 DravikServer::Snapshot DravikServer::_snapshot() {
-  std::shared_ptr<const json::object> full = fullMemory_.build([this] { return round_->state().toJson(); });
+  std::shared_ptr<const json::object> full = cutFullState(fullMemory_, zippers_.get(), round_->state());
   const std::int64_t seq = ++worldSeq;
   const std::optional<std::pair<std::shared_ptr<const json::object>, std::int64_t>> base = lastWorld;
-  WorldCut cut = _cutWorld(worldMemory_, zippers_.get(), *full, base ? base->first.get() : nullptr);
+  WorldCut cut = cutWorld(worldMemory_, zippers_.get(), *full, base ? base->first.get() : nullptr);
   _keepWorld(seq, base ? std::optional<std::int64_t>(base->second) : std::nullopt, cut.pub, std::move(cut.patch));
   return {std::move(cut.pub), seq, std::move(full)};
 }
@@ -104,8 +83,8 @@ void DravikServer::_warmBroadcastMemory() {
     for (int pass = 0; pass < 2; ++pass) {
       std::shared_ptr<const json::object> held[4];
       for (int i = 0; i < 2; ++i) {
-        held[2 * i] = fullMemory_.build([this] { return round_->state().toJson(); });
-        held[2 * i + 1] = worldMemory_.build([&] { return publicWorld(*held[2 * i]); });
+        held[2 * i] = cutFullState(fullMemory_, zippers_.get(), round_->state());
+        held[2 * i + 1] = cutWorld(worldMemory_, zippers_.get(), *held[2 * i], nullptr).pub;
       }
     }
   } catch (const std::exception& e) {
@@ -223,7 +202,7 @@ void DravikServer::_flush() {
     job->info = _info();
     historyMarks.take(round_->state());  // first: toJson then reads the histories warm
     job->historyMarks = historyMarks.marks();
-    job->snap.full = fullMemory_.build([this] { return round_->state().toJson(); });
+    job->snap.full = cutFullState(fullMemory_, zippers_.get(), round_->state());
     job->snap.seq = ++worldSeq;
     job->base = lastWorld;
     ++flushes;
@@ -260,7 +239,7 @@ void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
     std::optional<WorldCut> cut;
     std::optional<std::string> failure;
     try {
-      cut = _cutWorld(worldMemory_, nullptr, *job->snap.full, base);
+      cut = cutWorld(worldMemory_, nullptr, *job->snap.full, base);
     } catch (const std::exception& e) {
       failure = e.what();
     }
@@ -292,7 +271,7 @@ void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
   // The public world and its delta, handed to the strand to keep and plan the frames from.
   zippers_->run([this, job, base] {
     try {
-      WorldCut cut = _cutWorld(worldMemory_, zippers_.get(), *job->snap.full, base);
+      WorldCut cut = cutWorld(worldMemory_, zippers_.get(), *job->snap.full, base);
       post([this, job, pub = std::move(cut.pub), patch = std::move(cut.patch)]() mutable {
         _flushWorld(job, std::move(pub), std::move(patch));
       });

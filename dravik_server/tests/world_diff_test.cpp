@@ -1,6 +1,7 @@
-// The delta between two public worlds found on the broadcast workers, key by
-// key and the long lists in runs, is jsonDiff's own; and the pool's forEach
-// that finds it runs every item once, even when no worker is free.
+// A broadcast's cut on the workers: the full state and public world written
+// with their long lists on jobs are the trees one thread writes, and the
+// delta found key by key and the long lists in runs is jsonDiff's own; the
+// pool's forEach behind them runs every item once, even when no worker is free.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,6 +15,8 @@
 #include "online/public_world.h"
 #include "rules/era.h"
 #include "server_fixture.h"
+#include "tree_memory.h"
+#include "world_cut.h"
 #include "world_diff.h"
 
 namespace dravik::testing {
@@ -58,6 +61,35 @@ TEST(WorldDiff, TheWorkersDeltaIsTheDiffsOwnOnTheRealWorld) {
     w.erase(key);
     w[key] = std::move(first);
   }));
+}
+
+// Day after day in the same pooled memory, as the flushes take it.
+TEST(WorldCut, TheCutOnTheWorkersIsTheOneThreadCutOnTheRealWorld) {
+  ServerFixture fx(true);
+  fx.open();
+  fx.leader(0, "c1");
+  GameRound& round = fx.server->round();
+  const ScopedEra era(round.state().era);
+  WorkerPool pool(3);
+  TreeMemory fullMemory, worldMemory;
+  std::shared_ptr<const json::object> last;
+  json::object lastAlone;
+  for (int day = 0; day < 3; ++day) {
+    round.sim->tick();
+    const json::object fullAlone = round.state().toJson();
+    const json::object worldAlone = publicWorld(fullAlone);
+    const std::shared_ptr<const json::object> full = cutFullState(fullMemory, &pool, round.state());
+    WorldCut cut = cutWorld(worldMemory, &pool, *full, last.get());
+    EXPECT_EQ(writeJson(*full), writeJson(fullAlone)) << day;
+    EXPECT_EQ(writeJson(*cut.pub), writeJson(worldAlone)) << day;
+    if (last) {
+      EXPECT_EQ(writeJson(cut.patch), writeJson(jsonDiff(lastAlone, worldAlone))) << day;
+    } else {
+      EXPECT_TRUE(cut.patch.is_null());
+    }
+    last = cut.pub;
+    lastAlone = worldAlone;
+  }
 }
 
 TEST(WorkerPoolForEach, RunsEveryItemOnceAndThrowsTheFirstFailureAfterAll) {

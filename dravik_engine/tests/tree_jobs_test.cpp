@@ -1,0 +1,117 @@
+// Trees built by jobs on several threads: a scratch's memory taken from by
+// several threads at once, and the save form and public world whose long
+// lists are written by jobs, which must be the trees one thread writes.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/scenario.h"
+#include "engine/sim.h"
+#include "model/game_state.h"
+#include "model/json_scratch.h"
+#include "model/json_util.h"
+#include "online/public_world.h"
+#include "rules/era.h"
+#include "scenario_test_util.h"
+
+namespace dravik {
+inline namespace DRAVIK_UNITY_ID {
+
+// Runs the jobs on a few threads, each taking the next job not yet taken.
+RunJobs onThreads(int threads) {
+  return [threads](std::size_t count, const std::function<void(std::size_t)>& job) {
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> running;
+    for (int t = 0; t < threads; ++t)
+      running.emplace_back([&] {
+        for (std::size_t i = next++; i < count; i = next++) job(i);
+      });
+    for (std::thread& t : running) t.join();
+  };
+}
+
+// The jobs last to first on this thread: no entry may depend on another's job.
+void backwards(std::size_t count, const std::function<void(std::size_t)>& job) {
+  for (std::size_t i = count; i-- > 0;) job(i);
+}
+
+// Four threads fill their lists in one scratch at once, with nodes small and
+// big; the lists move into one tree without a copy. The first round starts
+// with no buffer, so it runs on the heap; the second in the grown buffer.
+TEST(JsonScratch, SeveralThreadsBuildOneTreeInIt) {
+  constexpr int kThreads = 4;
+  constexpr std::size_t kEntries = 3000;
+  JsonScratch scratch;
+  for (int round = 0; round < 2; ++round) {
+    const json::storage_ptr memory = scratch.reset();
+    std::vector<json::array> lists;
+    for (int t = 0; t < kThreads; ++t) lists.emplace_back(memory);
+    std::vector<std::thread> running;
+    for (int t = 0; t < kThreads; ++t)
+      running.emplace_back([&, t] {
+        JsonArena arena{memory};
+        json::array& list = lists[static_cast<std::size_t>(t)];
+        for (std::size_t j = 0; j < kEntries; ++j) {
+          json::object entry(jsonStorage());
+          entry["t"] = t;
+          entry["j"] = j;
+          entry["name"] = "entry " + std::to_string(t) + "/" + std::to_string(j) + " of a list long enough";
+          list.emplace_back(std::move(entry));
+        }
+        list.emplace_back(std::string(200'000, static_cast<char>('a' + t)));  // past a thread's stretch
+      });
+    for (std::thread& t : running) t.join();
+
+    json::object tree(memory);
+    std::vector<const json::value*> firstEntries;
+    for (int t = 0; t < kThreads; ++t) {
+      firstEntries.push_back(lists[static_cast<std::size_t>(t)].data());
+      tree.emplace(std::to_string(t), std::move(lists[static_cast<std::size_t>(t)]));
+    }
+    for (int t = 0; t < kThreads; ++t) {
+      const json::array& list = tree.at(std::to_string(t)).as_array();
+      EXPECT_EQ(list.data(), firstEntries[static_cast<std::size_t>(t)]) << "moved without a copy";
+      ASSERT_EQ(list.size(), kEntries + 1);
+      for (std::size_t j = 0; j < kEntries; ++j) {
+        const json::object& e = list[j].as_object();
+        ASSERT_EQ(e.at("t").as_int64(), t);
+        ASSERT_EQ(e.at("j").as_uint64(), j);
+        ASSERT_EQ(e.at("name").as_string(),
+                  "entry " + std::to_string(t) + "/" + std::to_string(j) + " of a list long enough");
+      }
+      EXPECT_EQ(list.back().as_string(), std::string(200'000, static_cast<char>('a' + t))) << round;
+    }
+  }
+}
+
+// The whole world, as play leaves it, written with its long lists on jobs:
+// on four threads into a scratch and into the heap, and last job first.
+TEST(TreeJobs, TheSaveFormAndPublicWorldAreTheOneThreadTrees) {
+  ScenarioBuilder builder(realWorldAtlas(), nullptr);
+  std::unique_ptr<Sim> sim = builder.build(Difficulty::normal, "USA", "world2026", 7);
+  while (sim->state.day < 20) sim->tick();
+  const GameState& s = sim->state;
+  const json::object full = s.toJson();
+  const std::string fullText = writeJson(full);
+  const std::string publicText = writeJson(publicWorld(full));
+
+  JsonScratch scratch;
+  for (const RunJobs& run : {onThreads(4), RunJobs(backwards)}) {
+    for (int pass = 0; pass < 2; ++pass) {  // the scratch's first build spills to the heap
+      JsonArena arena{scratch.reset()};
+      const json::object tree = s.toJson(run);
+      EXPECT_EQ(writeJson(tree), fullText);
+      EXPECT_EQ(writeJson(publicWorld(tree, run)), publicText);
+    }
+    JsonArena heap{json::storage_ptr()};
+    EXPECT_EQ(writeJson(s.toJson(run)), fullText);
+    EXPECT_EQ(writeJson(publicWorld(full, run)), publicText);
+  }
+}
+
+}  // namespace DRAVIK_UNITY_ID
+}  // namespace dravik

@@ -1,0 +1,48 @@
+#include "world_cut.h"
+
+#include "model/game_state.h"
+#include "model/json_util.h"
+#include "net/worker_pool.h"
+#include "online/delta.h"
+#include "online/public_world.h"
+#include "tree_memory.h"
+#include "world_diff.h"
+
+namespace dravik {
+
+namespace {
+
+constexpr std::size_t kPatchArenaBlock = std::size_t{64} << 10;
+
+}  // namespace
+
+RunJobs jobsOn(WorkerPool* workers) {
+  if (!workers) return {};
+  return [workers](std::size_t count, const std::function<void(std::size_t)>& job) {
+    workers->forEach(count, job);
+  };
+}
+
+std::shared_ptr<const json::object> cutFullState(TreeMemory& memory, WorkerPool* workers,
+                                                 const GameState& state) {
+  const RunJobs run = jobsOn(workers);
+  return memory.build([&] { return state.toJson(run); });
+}
+
+WorldCut cutWorld(TreeMemory& memory, WorkerPool* workers, const json::object& full,
+                  const json::object* last) {
+  const RunJobs run = jobsOn(workers);
+  std::shared_ptr<const json::object> pub = memory.build([&] { return publicWorld(full, run); });
+  if (!last) return {std::move(pub), json::value()};
+  if (workers) {
+    json::value patch = diffOnWorkers(workers, *last, *pub);
+    return {std::move(pub), std::move(patch)};
+  }
+  // On this thread, in an arena of its own that the patch keeps alive: it is
+  // only ever moved, never copied node by node.
+  JsonArena arena(kPatchArenaBlock);
+  json::value patch = jsonDiff(*last, *pub);
+  return {std::move(pub), std::move(patch)};
+}
+
+}  // namespace dravik

@@ -1,0 +1,37 @@
+#pragma once
+// A broadcast's cut of the round: the full state and its public world, each
+// built in pooled memory with its long lists written on the broadcast
+// workers, and the delta from the last public world. Without workers it all
+// runs on the calling thread.
+
+#include <memory>
+
+#include <boost/json/value.hpp>
+
+#include "model/json_fwd.h"
+#include "model/run_jobs.h"
+
+namespace dravik {
+
+class TreeMemory;
+class WorkerPool;
+struct GameState;
+
+/// Jobs on the pool's workers and the calling thread; none (this thread
+/// alone) without a pool.
+RunJobs jobsOn(WorkerPool* workers);
+
+/// GameState::toJson of the state, which must not change until it returns.
+std::shared_ptr<const json::object> cutFullState(TreeMemory& memory, WorkerPool* workers,
+                                                 const GameState& state);
+
+struct WorldCut {
+  std::shared_ptr<const json::object> pub;
+  json::value patch;  // in heap memory; null when unchanged, or with nothing to diff from
+};
+
+/// The public world of a full state, and its delta from last when there is one.
+WorldCut cutWorld(TreeMemory& memory, WorkerPool* workers, const json::object& full,
+                  const json::object* last);
+
+}  // namespace dravik
