@@ -463,8 +463,7 @@ void DravikServer::_flushSendTo(FlushJob& job, std::size_t i) {
       }
     } else {
       for (auto& [s, frame] : sends) {
-        s->addShared(frame, true);
-        s->addShared(m.text, false);
+        s->addState(frame, m.text);
         s->lastSeq = seq;
       }
     }

@@ -95,7 +95,19 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
       : server_(server), round_(std::move(round)), ws_(std::move(stream)), hello_(ws_.get_executor()) {}
 
   void sendShared(std::shared_ptr<const std::string> bytes, bool binary) override {
-    _enqueue(std::move(bytes), binary);
+    asio::post(ws_.get_executor(), [self = shared_from_this(), bytes = std::move(bytes), binary]() mutable {
+      self->_enqueue(std::move(bytes), binary);
+      self->_startWriter();
+    });
+  }
+  // One step through the link's queue for both: a broadcast hands a thousand
+  // links their pairs at once, and each step waits behind all the others.
+  void sendState(std::shared_ptr<const std::string> state, std::shared_ptr<const std::string> mine) override {
+    asio::post(ws_.get_executor(), [self = shared_from_this(), state = std::move(state), mine = std::move(mine)]() mutable {
+      self->_enqueue(std::move(state), true);
+      self->_enqueue(std::move(mine), false);
+      self->_startWriter();
+    });
   }
   /// Drops the session, which holds this link: the pair would otherwise keep each other alive.
   void release() { session_.reset(); }
@@ -153,51 +165,58 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
   }
 
  private:
+  // On the link's executor.
   void _enqueue(std::shared_ptr<const std::string> data, bool binary) {
-    asio::post(ws_.get_executor(), [self = shared_from_this(), data = std::move(data), binary]() mutable {
-      if (self->closeWanted_) return;
-      if (self->queue_.size() >= kWriteQueueFrames || self->queuedBytes_ + data->size() > kWriteQueueBytes) {
-        self->closeWanted_ = true;
-        self->closeCode_ = static_cast<int>(websocket::close_code::try_again_later);
-        self->closeReason_ = "too slow";
-        self->queue_.clear();
-        self->queuedBytes_ = 0;
-      } else {
-        self->queuedBytes_ += data->size();
-        self->queue_.emplace_back(std::move(data), binary);
-      }
-      self->_startWriter();
-    });
+    if (closeWanted_) return;
+    if (queue_.size() >= kWriteQueueFrames || queuedBytes_ + data->size() > kWriteQueueBytes) {
+      closeWanted_ = true;
+      closeCode_ = static_cast<int>(websocket::close_code::try_again_later);
+      closeReason_ = "too slow";
+      queue_.clear();
+      queuedBytes_ = 0;
+    } else {
+      queuedBytes_ += data->size();
+      queue_.emplace_back(std::move(data), binary);
+    }
   }
 
   void _startWriter() {
     if (writing_) return;
     writing_ = true;
-    asio::co_spawn(ws_.get_executor(), _write(shared_from_this()), asio::detached);
+    _writeNext();
   }
 
-  static asio::awaitable<void> _write(std::shared_ptr<WsLink> self) {
-    boost::system::error_code ec;
-    while (!self->queue_.empty()) {
-      auto [data, binary] = std::move(self->queue_.front());
-      self->queue_.pop_front();
-      self->queuedBytes_ -= data->size();
-      self->ws_.binary(binary);
-      co_await self->ws_.async_write(asio::buffer(*data), asio::redirect_error(asio::use_awaitable, ec));
+  // One write in flight: each completion starts the next frame, or the close
+  // once the queue is empty. Started here, not in a coroutine of its own, so
+  // the first frame leaves without another step through the queue.
+  void _writeNext() {
+    if (queue_.empty()) {
+      if (closeWanted_ && !closeSent_ && ws_.is_open()) {
+        closeSent_ = true;
+        websocket::close_reason reason;
+        if (closeCode_) reason = websocket::close_reason(static_cast<websocket::close_code>(*closeCode_), closeReason_);
+        ws_.async_close(reason, [self = shared_from_this()](boost::system::error_code) { self->writing_ = false; });
+        return;
+      }
+      writing_ = false;
+      return;
+    }
+    std::shared_ptr<const std::string> data = std::move(queue_.front().first);
+    const bool binary = queue_.front().second;
+    queue_.pop_front();
+    queuedBytes_ -= data->size();
+    ws_.binary(binary);
+    // The buffer's bytes are held by the handler until the write ends.
+    const asio::const_buffer bytes = asio::buffer(*data);
+    ws_.async_write(bytes, [self = shared_from_this(), data = std::move(data)](boost::system::error_code ec, std::size_t) {
       if (ec) {
         self->queue_.clear();
         self->queuedBytes_ = 0;
         self->writing_ = false;
-        co_return;
+        return;
       }
-    }
-    if (self->closeWanted_ && !self->closeSent_ && self->ws_.is_open()) {
-      self->closeSent_ = true;
-      websocket::close_reason reason;
-      if (self->closeCode_) reason = websocket::close_reason(static_cast<websocket::close_code>(*self->closeCode_), self->closeReason_);
-      co_await self->ws_.async_close(reason, asio::redirect_error(asio::use_awaitable, ec));
-    }
-    self->writing_ = false;
+      self->_writeNext();
+    });
   }
 
   DravikServer& server_;

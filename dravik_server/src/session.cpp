@@ -185,6 +185,10 @@ void _Session::addShared(std::shared_ptr<const std::string> bytes, bool binary) 
   socket->sendShared(std::move(bytes), binary);
 }
 
+void _Session::addState(std::shared_ptr<const std::string> state, std::shared_ptr<const std::string> mine) {
+  socket->sendState(std::move(state), std::move(mine));
+}
+
 void _Session::_send(const json::object& message) { add(writeJson(message)); }
 
 // ---- the server's side of sessions -------------------------------------------------------------

@@ -25,6 +25,11 @@ class SessionLink {
   virtual ~SessionLink() = default;
   /// One frame whose bytes may be shared by many links: they are never changed.
   virtual void sendShared(std::shared_ptr<const std::string> bytes, bool binary) = 0;
+  /// A broadcast's state frame (binary) and then its mine (text), both shared.
+  virtual void sendState(std::shared_ptr<const std::string> state, std::shared_ptr<const std::string> mine) {
+    sendShared(std::move(state), true);
+    sendShared(std::move(mine), false);
+  }
   void sendText(std::string text) { sendShared(std::make_shared<const std::string>(std::move(text)), false); }
   void sendBinary(std::string bytes) { sendShared(std::make_shared<const std::string>(std::move(bytes)), true); }
   /// Closes with the code and reason, or without a code when none.
@@ -56,6 +61,8 @@ class _Session {
   void add(std::string text);
   /// A binary frame shared with other sessions.
   void addShared(std::shared_ptr<const std::string> bytes, bool binary);
+  /// A broadcast's state frame and its mine, which follows it.
+  void addState(std::shared_ptr<const std::string> state, std::shared_ptr<const std::string> mine);
   void _send(const json::object& message);
 
   DravikServer& server;
