@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <future>
 #include <map>
@@ -209,7 +210,26 @@ void BM_DaySnapshotOneThread(benchmark::State& st) {
 }
 BENCHMARK(BM_DaySnapshotOneThread)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
+// As the server's flush writes them: the index once, then the players' mines
+// on the workers.
 void BM_MinePartsHundredPlayers(benchmark::State& st) {
+  roundOf(__func__);
+  std::atomic<std::size_t> bytes{0};
+  for (auto _ : st) {
+    nextDay(st);
+    Round& r = round();
+    bytes = 0;
+    const PrivateParts parts(r.full(), &r.memo, &r.snap.historyMarks());
+    workers().forEach(r.players.size(), [&](std::size_t i) {
+      bytes += parts.mineText(r.players[i], json::array(), r.seq).size();
+    });
+  }
+  st.counters["bytesPerPlayer"] = static_cast<double>(bytes.load()) / static_cast<double>(round().players.size());
+}
+BENCHMARK(BM_MinePartsHundredPlayers)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
+
+// The same on one thread.
+void BM_MinePartsHundredPlayersOneThread(benchmark::State& st) {
   roundOf(__func__);
   std::size_t bytes = 0;
   for (auto _ : st) {
@@ -221,7 +241,7 @@ void BM_MinePartsHundredPlayers(benchmark::State& st) {
   }
   st.counters["bytesPerPlayer"] = static_cast<double>(bytes) / static_cast<double>(round().players.size());
 }
-BENCHMARK(BM_MinePartsHundredPlayers)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
+BENCHMARK(BM_MinePartsHundredPlayersOneThread)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
 // 1,000 recipients seated on 194 countries: one text per country, handed to
 // each of its assistants.

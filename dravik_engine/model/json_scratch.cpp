@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <utility>
 
 #include <boost/json/memory_resource.hpp>
 #include <boost/json/storage_ptr.hpp>
@@ -72,15 +73,15 @@ class ScratchMemory final : public json::memory_resource {
     }
     const std::size_t need = n + align;
     // A big node has a stretch of its own, leaving the thread's stretch as it is.
-    if (need > kStretch / 4) return alignUp(_take(need), align);
+    if (need > kStretch / 4) return alignUp(_take(need).first, align);
     if (!carve) {
       // The memory carved from longest ago makes room.
       std::move_backward(carves.begin(), carves.end() - 1, carves.end());
       carve = &carves.front();
     }
-    unsigned char* stretch = _take(kStretch);
+    const auto [stretch, size] = _take(kStretch);
     carve->epoch = epoch_;
-    carve->end = stretch + kStretch;
+    carve->end = stretch + size;
     unsigned char* p = alignUp(stretch, align);
     carve->next = p + n;
     return p;
@@ -89,18 +90,19 @@ class ScratchMemory final : public json::memory_resource {
   void do_deallocate(void*, std::size_t, std::size_t) override {}
   bool do_is_equal(const json::memory_resource& other) const noexcept override { return this == &other; }
 
-  // n bytes on a line of their own, from the buffer while it lasts.
-  unsigned char* _take(std::size_t n) {
+  // At least n bytes on a line of their own, and how many: from the buffer
+  // while it lasts, then a block of the heap that a stretch fills whole.
+  std::pair<unsigned char*, std::size_t> _take(std::size_t n) {
     const std::size_t size = (n + kLine - 1) / kLine * kLine;
     std::size_t at = used_.load(std::memory_order_relaxed);
     while (at + size <= size_) {
-      if (used_.compare_exchange_weak(at, at + size, std::memory_order_relaxed)) return base_ + at;
+      if (used_.compare_exchange_weak(at, at + size, std::memory_order_relaxed)) return {base_ + at, size};
     }
-    const std::size_t block = std::max(size, kHeapBlock);
+    const std::size_t block = n == kStretch ? std::max(size, kHeapBlock) : size;
     std::lock_guard hold(heapLock_);
     heap_.push_back(::operator new(block, std::align_val_t(kLine)));
     heapTaken_ += block;
-    return static_cast<unsigned char*>(heap_.back());
+    return {static_cast<unsigned char*>(heap_.back()), block};
   }
 
   unsigned char* const base_;  // on a line's start

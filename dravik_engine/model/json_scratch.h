@@ -32,6 +32,8 @@ class JsonScratch {
   /// tree built in the old memory may still be in use. The pointer does not
   /// own the memory: trees in it must not outlive this scratch.
   json::storage_ptr reset();
+  /// The bytes the buffer holds.
+  std::size_t bufferSize() const { return buffer_.size(); }
 
  private:
   std::vector<unsigned char> buffer_;

@@ -5,9 +5,12 @@
 
 #include <atomic>
 #include <functional>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <boost/json/monotonic_resource.hpp>
 
 #include "engine/scenario.h"
 #include "engine/sim.h"
@@ -86,6 +89,53 @@ TEST(JsonScratch, SeveralThreadsBuildOneTreeInIt) {
       EXPECT_EQ(list.back().as_string(), std::string(200'000, static_cast<char>('a' + t))) << round;
     }
   }
+}
+
+// Bytes taken from the heap, for a tree's own measure.
+class CountingHeap final : public json::memory_resource {
+ public:
+  std::size_t taken = 0;
+
+ private:
+  void* do_allocate(std::size_t n, std::size_t align) override {
+    taken += n;
+    return ::operator new(n, std::align_val_t(align));
+  }
+  void do_deallocate(void* p, std::size_t, std::size_t align) override {
+    ::operator delete(p, std::align_val_t(align));
+  }
+  bool do_is_equal(const json::memory_resource& other) const noexcept override { return this == &other; }
+};
+
+// A build that overflowed grows the buffer by what it used, about once: the
+// buffer stays within twice what a growing arena takes for the same tree, and
+// does not grow again once the tree fits.
+TEST(JsonScratch, GrowsToTheTreeItHeld) {
+  const auto build = [](const json::storage_ptr& memory) {
+    JsonArena arena{memory};
+    json::array list(jsonStorage());
+    for (int j = 0; j < 20000; ++j) {
+      json::object entry(jsonStorage());
+      entry["j"] = j;
+      entry["name"] = "entry " + std::to_string(j) + " with a name longer than a short text";
+      list.emplace_back(std::move(entry));
+    }
+    return list;
+  };
+  CountingHeap heap;
+  {
+    json::monotonic_resource arena(std::size_t{1024}, json::storage_ptr(&heap));
+    (void)build(json::storage_ptr(&arena));
+  }
+  JsonScratch scratch;
+  (void)build(scratch.reset());  // no buffer yet: all of it from the heap
+  (void)scratch.reset();
+  const std::size_t grown = scratch.bufferSize();
+  EXPECT_GT(grown, 0u);
+  EXPECT_LE(grown, 2 * heap.taken);
+  (void)build(scratch.reset());
+  (void)scratch.reset();
+  EXPECT_EQ(scratch.bufferSize(), grown);
 }
 
 // The whole world, as play leaves it, written with its long lists on jobs:
