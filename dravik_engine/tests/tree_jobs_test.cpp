@@ -138,28 +138,37 @@ TEST(JsonScratch, GrowsToTheTreeItHeld) {
   EXPECT_EQ(scratch.bufferSize(), grown);
 }
 
-// The whole world, as play leaves it, written with its long lists on jobs:
-// on four threads into a scratch and into the heap, and last job first.
+// The whole world, as play leaves it, in both eras, written with its long
+// lists on jobs: on four threads (whose own era is the default one) into a
+// scratch and into the heap, and last job first.
 TEST(TreeJobs, TheSaveFormAndPublicWorldAreTheOneThreadTrees) {
-  ScenarioBuilder builder(realWorldAtlas(), nullptr);
-  std::unique_ptr<Sim> sim = builder.build(Difficulty::normal, "USA", "world2026", 7);
-  while (sim->state.day < 20) sim->tick();
-  const GameState& s = sim->state;
-  const json::object full = s.toJson();
-  const std::string fullText = writeJson(full);
-  const std::string publicText = writeJson(publicWorld(full));
+  struct World {
+    std::shared_ptr<const WorldAtlas> atlas;
+    const char* country;
+    const char* scenario;
+  };
+  for (const World& w : {World{realWorldAtlas(), "USA", "world2026"}, World{realMedievalAtlas(), "FRA", "medieval1200"}}) {
+    ScenarioBuilder builder(w.atlas, nullptr);
+    std::unique_ptr<Sim> sim = builder.build(Difficulty::normal, w.country, w.scenario, 7);
+    const ScopedEra era(sim->state.era);
+    while (sim->state.day < 20) sim->tick();
+    const GameState& s = sim->state;
+    const json::object full = s.toJson();
+    const std::string fullText = writeJson(full);
+    const std::string publicText = writeJson(publicWorld(full));
 
-  JsonScratch scratch;
-  for (const RunJobs& run : {onThreads(4), RunJobs(backwards)}) {
-    for (int pass = 0; pass < 2; ++pass) {  // the scratch's first build spills to the heap
-      JsonArena arena{scratch.reset()};
-      const json::object tree = s.toJson(run);
-      EXPECT_EQ(writeJson(tree), fullText);
-      EXPECT_EQ(writeJson(publicWorld(tree, run)), publicText);
+    JsonScratch scratch;
+    for (const RunJobs& run : {onThreads(4), RunJobs(backwards)}) {
+      for (int pass = 0; pass < 2; ++pass) {  // the scratch's first build spills to the heap
+        JsonArena arena{scratch.reset()};
+        const json::object tree = s.toJson(run);
+        EXPECT_EQ(writeJson(tree), fullText) << w.scenario;
+        EXPECT_EQ(writeJson(publicWorld(tree, run)), publicText) << w.scenario;
+      }
+      JsonArena heap{json::storage_ptr()};
+      EXPECT_EQ(writeJson(s.toJson(run)), fullText) << w.scenario;
+      EXPECT_EQ(writeJson(publicWorld(full, run)), publicText) << w.scenario;
     }
-    JsonArena heap{json::storage_ptr()};
-    EXPECT_EQ(writeJson(s.toJson(run)), fullText);
-    EXPECT_EQ(writeJson(publicWorld(full, run)), publicText);
   }
 }
 

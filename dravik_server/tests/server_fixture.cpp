@@ -3,6 +3,7 @@
 #include "data/world_atlas.h"
 #include "model/json_util.h"
 #include "online/state_message.h"
+#include "rules/era.h"
 #include "rules/events.h"
 
 namespace dravik::testing {
@@ -72,6 +73,9 @@ DravikServer& ServerFixture::open() {
   server = realWorld ? std::make_unique<DravikServer>(config, world2026Atlas(), world2026Events(), clock.clock(), false)
                      : std::make_unique<DravikServer>(config, fixtureServerAtlas(), fixtureServerEvents(), clock.clock(), false);
   server->open();
+  // The test's thread stands in for the round's strand, which runs in the
+  // round's era: an era left by an earlier test must not steer this one's rules.
+  setCurrentEra(server->round().state().era);
   return *server;
 }
 
