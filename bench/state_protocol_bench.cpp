@@ -210,36 +210,34 @@ void BM_DaySnapshotOneThread(benchmark::State& st) {
 }
 BENCHMARK(BM_DaySnapshotOneThread)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
-// As the server's flush writes them: the index once, then the players' mines
-// on the workers.
-void BM_MinePartsHundredPlayers(benchmark::State& st) {
-  roundOf(__func__);
+// The index once, then every player's mine: on the workers, as the server's
+// flush writes them, or on this thread.
+void hundredPlayersMines(benchmark::State& st, bool onWorkers) {
   std::atomic<std::size_t> bytes{0};
   for (auto _ : st) {
     nextDay(st);
     Round& r = round();
     bytes = 0;
     const PrivateParts parts(r.full(), &r.memo, &r.snap.historyMarks());
-    workers().forEach(r.players.size(), [&](std::size_t i) {
-      bytes += parts.mineText(r.players[i], json::array(), r.seq).size();
-    });
+    const auto mine = [&](std::size_t i) { bytes += parts.mineText(r.players[i], json::array(), r.seq).size(); };
+    if (onWorkers) {
+      workers().forEach(r.players.size(), mine);
+    } else {
+      for (std::size_t i = 0; i < r.players.size(); ++i) mine(i);
+    }
   }
   st.counters["bytesPerPlayer"] = static_cast<double>(bytes.load()) / static_cast<double>(round().players.size());
 }
+
+void BM_MinePartsHundredPlayers(benchmark::State& st) {
+  roundOf(__func__);
+  hundredPlayersMines(st, true);
+}
 BENCHMARK(BM_MinePartsHundredPlayers)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
-// The same on one thread.
 void BM_MinePartsHundredPlayersOneThread(benchmark::State& st) {
   roundOf(__func__);
-  std::size_t bytes = 0;
-  for (auto _ : st) {
-    nextDay(st);
-    Round& r = round();
-    bytes = 0;
-    const PrivateParts parts(r.full(), &r.memo, &r.snap.historyMarks());
-    for (const int p : r.players) bytes += parts.mineText(p, json::array(), r.seq).size();
-  }
-  st.counters["bytesPerPlayer"] = static_cast<double>(bytes) / static_cast<double>(round().players.size());
+  hundredPlayersMines(st, false);
 }
 BENCHMARK(BM_MinePartsHundredPlayersOneThread)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 

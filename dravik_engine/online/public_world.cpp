@@ -188,6 +188,15 @@ json::object publicWorld(const json::object& full, const RunJobs& run) {
   // which must not move until they are done.
   out.reserve(full.size() + 8);
   TreeSpread spread;
+  // A list cut to the records `keep` passes, by a job of its own.
+  const auto filtered = [&spread, &full](json::value& slot, std::string_view key, bool (*keep)(const json::value&)) {
+    spread.add([&full, key, keep, at = &slot] {
+      json::array kept(jsonStorage());
+      for (const json::value& r : pwList(full, key))
+        if (keep(r)) kept.emplace_back(r);
+      *at = std::move(kept);
+    });
+  };
 
   // Every key in the full state's order; what the cut changes is written in
   // its place, the keys always written and missing are added after. The long
@@ -211,12 +220,7 @@ json::object publicWorld(const json::object& full, const RunJobs& run) {
       // "blog" of another kind is dropped rather than passed on.
       slot = kv.value().is_array() ? pwMapList(kv.value().get_array(), pwPublicBattle) : json::array(memory);
     } else if (key == "treaties") {
-      spread.add([&full, key, at = &slot] {
-        json::array treaties(jsonStorage());
-        for (const json::value& t : pwList(full, key))
-          if (!pwSecretTreaty(t)) treaties.emplace_back(t);
-        *at = std::move(treaties);
-      });
+      filtered(slot, key, [](const json::value& t) { return !pwSecretTreaty(t); });
     } else if (key == "stats") {
       json::object stats(memory);
       if (kv.value().is_object())
@@ -224,12 +228,7 @@ json::object publicWorld(const json::object& full, const RunJobs& run) {
           if (!s.key().starts_with("t:")) stats.emplace(s.key(), s.value());
       slot = std::move(stats);
     } else if (key == "messages") {
-      spread.add([&full, key, at = &slot] {
-        json::array letters(jsonStorage());
-        for (const json::value& m : pwList(full, key))
-          if (pwPublicLetter(m)) letters.emplace_back(m);
-        *at = std::move(letters);
-      });
+      filtered(slot, key, [](const json::value& m) { return pwPublicLetter(m); });
     } else if (kv.value().is_array() && kv.value().get_array().size() >= TreeSpread::kSpreadFrom) {
       const json::array& list = kv.value().get_array();
       spread.list(slot, list.size(), [&list](std::size_t j) { return pwCopy(list[j]); });

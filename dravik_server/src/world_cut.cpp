@@ -1,9 +1,10 @@
 #include "world_cut.h"
 
+#include <optional>
+
 #include "model/game_state.h"
 #include "model/json_util.h"
 #include "net/worker_pool.h"
-#include "online/delta.h"
 #include "online/public_world.h"
 #include "tree_memory.h"
 #include "world_diff.h"
@@ -34,14 +35,11 @@ WorldCut cutWorld(TreeMemory& memory, WorkerPool* workers, const json::object& f
   const RunJobs run = jobsOn(workers);
   std::shared_ptr<const json::object> pub = memory.build([&] { return publicWorld(full, run); });
   if (!last) return {std::move(pub), json::value()};
-  if (workers) {
-    json::value patch = diffOnWorkers(workers, *last, *pub);
-    return {std::move(pub), std::move(patch)};
-  }
-  // On this thread, in an arena of its own that the patch keeps alive: it is
+  // Without workers, in an arena of its own that the patch keeps alive: it is
   // only ever moved, never copied node by node.
-  JsonArena arena(kPatchArenaBlock);
-  json::value patch = jsonDiff(*last, *pub);
+  std::optional<JsonArena> arena;
+  if (!workers) arena.emplace(kPatchArenaBlock);
+  json::value patch = diffOnWorkers(workers, *last, *pub);
   return {std::move(pub), std::move(patch)};
 }
 
