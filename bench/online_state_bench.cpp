@@ -84,9 +84,7 @@ struct Server {
     snap.take(sim->state);
     const std::int64_t from = seq++;
     json::object wd{{"op", "wd"}, {"seq", seq}, {"from", from}};
-    json::array p;
-    if (!snap.delta().is_null()) p.push_back(snap.delta());
-    wd["p"] = std::move(p);
+    wd["p"] = snap.deltas();
     wd["round"] = info.toJson();
     return {decodeStateMessage(gzipCompress(writeJson(wd))), mineText()};
   }

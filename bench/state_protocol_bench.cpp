@@ -101,17 +101,23 @@ const Start& start() {
   return out;
 }
 
+std::vector<const json::value*> pointersTo(const json::array& deltas) {
+  std::vector<const json::value*> out;
+  for (const json::value& d : deltas) out.push_back(&d);
+  return out;
+}
+
 // The round as a benchmark plays it on from day 120.
 struct Round {
   std::unique_ptr<Sim> sim;
   std::vector<int> players;
   RoundInfo info;
   std::int64_t seq = 0;
-  StateSnapshot snap;  // the full state, its public world and the delta from the one before
+  StateSnapshot snap;  // the full state, its public world and the deltas from the one before
   MineMemo memo;       // the mines' history texts, kept from day to day as the server keeps them
   const json::object& full() const { return snap.full(); }
   const json::object& world() const { return snap.world(); }
-  const json::value& delta() { return snap.delta(); }
+  std::vector<const json::value*> deltas() { return pointersTo(snap.deltas()); }
 };
 
 std::unique_ptr<Round> roundAtStart() {
@@ -160,10 +166,7 @@ void nextDay(benchmark::State& st, bool snapshot = true) {
 // The server's "wd" text over the patches; a null one (a day without change) is left out.
 std::string wdText(std::int64_t from, std::int64_t seq, const std::vector<const json::value*>& patches,
                    const RoundInfo& info) {
-  std::vector<const json::value*> kept;
-  for (const json::value* d : patches)
-    if (!d->is_null()) kept.push_back(d);
-  return wdMessageBytes(from, seq, kept, info.toJson());
+  return wdMessageBytes(from, seq, patches, info.toJson());
 }
 
 // The server's broadcast workers, which write the snapshot's long lists and
@@ -187,11 +190,11 @@ void BM_DaySnapshot(benchmark::State& st) {
     nextDay(st, false);
     std::shared_ptr<const json::object> full = cutFullState(fullMemory, &workers(), r.sim->state);
     WorldCut cut = cutWorld(worldMemory, &workers(), *full, last.get());
-    benchmark::DoNotOptimize(cut.patch);
+    benchmark::DoNotOptimize(cut.patches);
     // The server keeps the delta and drops yesterday's trees off its loop.
     st.PauseTiming();
     last = std::move(cut.pub);
-    cut.patch = nullptr;
+    cut.patches.clear();
     full.reset();
     st.ResumeTiming();
   }
@@ -205,7 +208,7 @@ void BM_DaySnapshotOneThread(benchmark::State& st) {
     nextDay(st, false);
     Round& r = round();
     r.snap.take(r.sim->state);
-    benchmark::DoNotOptimize(r.snap.delta());
+    benchmark::DoNotOptimize(r.snap.deltas());
   }
 }
 BENCHMARK(BM_DaySnapshotOneThread)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
@@ -314,7 +317,7 @@ void BM_DayDeltaFrame(benchmark::State& st) {
   for (auto _ : st) {
     nextDay(st);
     Round& r = round();
-    std::string text = wdText(r.seq - 1, r.seq, {&r.delta()}, r.info);
+    std::string text = wdText(r.seq - 1, r.seq, r.deltas(), r.info);
     raw = text.size();
     const std::string frame = packOnWorkers(std::move(text));
     packed = frame.size();
@@ -339,7 +342,7 @@ void BM_ClientAddDayDelta(benchmark::State& st) {
     st.PauseTiming();
     if (assembler.worldSeq() != r.seq) st.SkipWithError("the assembler lost the round");
     advanceDay(true);
-    json::object wd = decodeStateMessage(gzipCompress(wdText(r.seq - 1, r.seq, {&r.delta()}, r.info)));
+    json::object wd = decodeStateMessage(gzipCompress(wdText(r.seq - 1, r.seq, r.deltas(), r.info)));
     json::object mine = decodeStateMessage(gzipCompress(encodeMineMessage(privatePart(r.full(), player), json::array(), r.seq)));
     st.ResumeTiming();
     assembler.add(std::move(wd));
@@ -411,14 +414,14 @@ void BM_DeltaSizes(benchmark::State& st) {
   for (auto _ : st) {
     st.PauseTiming();
     Round& r = round();
-    std::vector<json::value> days;
+    std::vector<json::array> days;
     const json::value start = jsonCopy(r.world());
-    json::value plain, firstOfMonth;
+    json::array plain, firstOfMonth;
     for (int d = 0; d < 120; ++d) {
       r.sim->tick();
       ++r.seq;
       r.snap.take(r.sim->state);
-      days.push_back(std::move(r.snap.delta()));
+      days.push_back(std::move(r.snap.deltas()));
       if (r.sim->state.date().day() == std::chrono::day{1}) firstOfMonth = days.back();
     }
     plain = days[days.size() / 2 + 3];
@@ -427,15 +430,16 @@ void BM_DeltaSizes(benchmark::State& st) {
       return static_cast<double>(gzipCompress(wdText(0, 1, p, r.info)).size());
     };
     std::vector<const json::value*> thirty;
-    for (std::size_t i = days.size() - 30; i < days.size(); ++i) thirty.push_back(&days[i]);
-    const json::value whole = jsonDiff(start, r.world());
-    st.counters["plainDayWdGzip"] = packed({&plain});
-    st.counters["firstOfMonthWdGzip"] = packed({&firstOfMonth});
+    for (std::size_t i = days.size() - 30; i < days.size(); ++i)
+      for (const json::value& d : days[i]) thirty.push_back(&d);
+    const json::array whole = jsonDiffSteps(start.get_object(), r.world());
+    st.counters["plainDayWdGzip"] = packed(pointersTo(plain));
+    st.counters["firstOfMonthWdGzip"] = packed(pointersTo(firstOfMonth));
     st.counters["thirtyPatchWdGzip"] = packed(thirty);
-    st.counters["delta120WdGzip"] = packed({&whole});
+    st.counters["delta120WdGzip"] = packed(pointersTo(whole));
     st.counters["worldGzip"] = static_cast<double>(encodeWorldMessage(r.world(), r.info, r.seq).size());
     std::map<std::string, std::size_t> weights;
-    weighDelta(plain, "(root)", weights);
+    for (const json::value& d : plain) weighDelta(d, "(root)", weights);
     std::vector<std::pair<std::size_t, std::string>> ranked;
     for (const auto& [k, w] : weights) ranked.emplace_back(w, k);
     std::sort(ranked.rbegin(), ranked.rend());

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "model/json_util.h"
 
@@ -426,6 +427,65 @@ json::value jsonDiffFrom(const json::array& old, const json::array& now, const E
   return _diffLists(old, now, [&entries](std::size_t j, const json::value&, const json::value&) { return entries(j); });
 }
 
+json::array jsonDiffStepsFrom(const json::object& old, const json::object& now, const EntryDeltas& entries) {
+  const json::storage_ptr& sp = jsonStorage();
+  json::array out(sp);
+  if (&old == &now) return out;
+  // The head: now's leading keys that old holds, in old's order.
+  std::vector<bool> inHead(old.size(), false);
+  std::size_t head = 0;
+  const json::key_value_pair* last = nullptr;
+  for (; head < now.size(); ++head) {
+    const json::key_value_pair* before = _deltaEntry(old, head, now.begin()[head].key());
+    if (!before || (last && before < last)) break;
+    inHead[static_cast<std::size_t>(before - old.begin())] = true;
+    last = before;
+  }
+  bool oneStep = true;
+  for (std::size_t i = head; i < now.size() && oneStep; ++i) oneStep = !old.contains(now.begin()[i].key());
+  if (oneStep) {
+    json::value d = jsonDiffFrom(old, now, entries);
+    if (!d.is_null()) out.push_back(std::move(d));
+    return out;
+  }
+  // Equal maps in another order are no change, as jsonDiff has them.
+  json::object edits(sp);
+  bool changed = false;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    if (i >= head && !old.contains(now.begin()[i].key())) {
+      changed = true;
+      continue;
+    }
+    ++kept;
+    json::value d = entries(i);
+    if (d.is_null()) continue;
+    changed = true;
+    if (i < head) edits.emplace(now.begin()[i].key(), std::move(d));
+  }
+  if (!changed && kept == old.size()) return out;
+  json::array removed(sp);
+  for (std::size_t k = 0; k < old.size(); ++k)
+    if (!inHead[k]) removed.emplace_back(old.begin()[k].key());
+  json::object back(sp);
+  for (std::size_t i = head; i < now.size(); ++i) back.emplace(now.begin()[i].key(), _replaceBy(now.begin()[i].value()));
+  json::object first(sp);
+  first.emplace("m", std::move(edits));
+  first.emplace("x", std::move(removed));
+  json::object second(sp);
+  second.emplace("m", std::move(back));
+  out.emplace_back(std::move(first));
+  out.emplace_back(std::move(second));
+  return out;
+}
+
+json::array jsonDiffSteps(const json::object& old, const json::object& now) {
+  return jsonDiffStepsFrom(old, now, [&old, &now](std::size_t i) {
+    const json::key_value_pair& kv = now.begin()[i];
+    return _diff(*_deltaCounterpart(old, i, kv.key()), kv.value(), 2);
+  });
+}
+
 void jsonPatch(json::value& value, const json::value& delta) {
   const DeltaSpot root;
   _checkDelta(&value, delta, 1, root);
@@ -436,6 +496,29 @@ void jsonPatch(json::value& value, json::value&& delta) {
   const DeltaSpot root;
   _checkDelta(&value, delta, 1, root);
   _applyOwnedDelta(value, delta);
+}
+
+void jsonPatchAll(json::value& value, json::array&& deltas) {
+  if (deltas.empty()) return;
+  // A delta that fits null fits any value: nothing there to be too short or
+  // of the wrong kind. Such later deltas cannot fail after the first applied.
+  const DeltaSpot root;
+  _checkDelta(&value, deltas[0], 1, root);
+  bool inPlace = true;
+  for (std::size_t k = 1; k < deltas.size() && inPlace; ++k) {
+    try {
+      _checkDelta(nullptr, deltas[k], 1, root);
+    } catch (const JsonDeltaError&) {
+      inPlace = false;
+    }
+  }
+  if (inPlace) {
+    for (json::value& d : deltas) _applyOwnedDelta(value, d);
+    return;
+  }
+  json::value next(value, value.storage());
+  for (json::value& d : deltas) jsonPatch(next, std::move(d));
+  value = std::move(next);
 }
 
 json::value jsonCopy(const json::value& value) { return json::value(value, jsonStorage()); }

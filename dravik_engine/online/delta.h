@@ -59,6 +59,17 @@ using EntryDeltas = std::function<json::value(std::size_t)>;
 json::value jsonDiffFrom(const json::object& old, const json::object& now, const EntryDeltas& entries);
 json::value jsonDiffFrom(const json::array& old, const json::array& now, const EntryDeltas& entries);
 
+/// The deltas that turn the map old into now when applied in turn; empty when
+/// the two are equal. A patch keeps old's keys in their places and adds new
+/// ones at the end, so where now holds a key ahead of keys it keeps (an
+/// optional list of a world that came back, or moved), jsonDiff sends the
+/// whole map. Here the head of now that old holds in the same order stays:
+/// the first delta edits it and removes old's other keys, the second writes
+/// now's other keys whole, in now's order. Otherwise the one delta is jsonDiff's.
+json::array jsonDiffSteps(const json::object& old, const json::object& now);
+/// The same with the entries' deltas found beforehand, as jsonDiffFrom takes them.
+json::array jsonDiffStepsFrom(const json::object& old, const json::object& now, const EntryDeltas& entries);
+
 /// Applies delta to value in place. The whole delta is checked against value
 /// before anything changes, and nothing is allocated from a size it states
 /// before the check: on a JsonDeltaError value is as it was. A list edit may
@@ -69,6 +80,12 @@ void jsonPatch(json::value& value, const json::value& delta);
 /// its values move into value instead of being copied. On a JsonDeltaError
 /// both are as they were; else the delta is left in pieces.
 void jsonPatch(json::value& value, json::value&& delta);
+
+/// Applies deltas to value in turn, all or none: on a JsonDeltaError value is
+/// as it was. In place when every delta after the first fits any value (as
+/// the second of jsonDiffSteps' two does), else on a copy first. The deltas
+/// are left in pieces.
+void jsonPatchAll(json::value& value, json::array&& deltas);
 
 /// A deep copy in the thread's JSON storage: changes to either side never
 /// reach the other.

@@ -137,21 +137,16 @@ const json::object* StateAssembler::add(json::object message) {
       if (!p || !p->is_array()) throw JsonFormatError("p", "is not a list");
       json::array& patches = p->get_array();
       for (const json::value& d : patches) {
-        const json::value* whole = d.is_object() ? d.get_object().if_contains("=") : nullptr;
-        if (whole && !whole->is_object())
+        const json::object* parts = d.is_object() ? &d.get_object() : nullptr;
+        const json::value* whole = parts ? parts->if_contains("=") : nullptr;
+        const bool listEdit = parts && !whole && !parts->contains("m") && parts->contains("l");
+        if ((whole && !whole->is_object()) || listEdit)
           throw JsonDeltaError(JsonDeltaError::Kind::type, "", "a delta makes the world something else than a map");
       }
       takeOff();
       json::value& state = out_.at("state");
-      if (patches.size() == 1) {
-        // Checked whole before it changes anything; its values move into the world.
-        jsonPatch(state, std::move(patches[0]));
-      } else if (!patches.empty()) {
-        // A later delta may fail after an earlier one applied: they go to a copy.
-        json::value next(state, json::storage_ptr());
-        for (json::value& d : patches) jsonPatch(next, std::move(d));
-        state = std::move(next);
-      }
+      // All or none, checked before the world changes; their values move into it.
+      jsonPatchAll(state, std::move(patches));
     } catch (...) {
       gap_ = true;
       throw;

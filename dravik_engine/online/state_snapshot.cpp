@@ -21,7 +21,7 @@ void StateSnapshot::take(const GameState& state) {
     JsonArena arena{worldMemory_[side].reset()};
     world.emplace(publicWorld(*full_));
   }
-  delta_ = world_ ? jsonDiff(*world_, *world) : json::value();
+  deltas_ = world_ ? jsonDiffSteps(*world_, *world) : json::array();
   world_.reset();  // yesterday's world; its memory is handed out again tomorrow
   world_.emplace(std::move(*world));
   worldSide_ = side;

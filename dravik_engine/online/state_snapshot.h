@@ -1,6 +1,6 @@
 #pragma once
 // The round server's cut of its world for one broadcast: the full state, the
-// public world every player shares and the delta from the last broadcast's
+// public world every player shares and the deltas from the last broadcast's
 // public world. The trees are rebuilt in memory kept from one broadcast to
 // the next (the full state in one buffer, the public worlds in two that take
 // turns), so a day's snapshot does not allocate and free a world's nodes.
@@ -21,17 +21,18 @@ class StateSnapshot {
   StateSnapshot(const StateSnapshot&) = delete;
   StateSnapshot& operator=(const StateSnapshot&) = delete;
 
-  /// Cuts the state (before the first take, full() and world() do not exist). Every reference taken from the last take is invalid
-  /// afterwards. The delta is in heap memory of its own and may be moved out
-  /// and kept.
+  /// Cuts the state (before the first take, full() and world() do not exist).
+  /// Every reference taken from the last take is invalid afterwards. The
+  /// deltas are in heap memory of their own and may be moved out and kept.
   void take(const GameState& state);
 
   /// The full state's JSON (GameState::toJson).
   const json::object& full() const { return *full_; }
   /// Its public world.
   const json::object& world() const { return *world_; }
-  /// jsonDiff from the last take's public world to this one; null on the first take.
-  json::value& delta() { return delta_; }
+  /// jsonDiffSteps from the last take's public world to this one: the deltas
+  /// a "wd" carries for the day; none on the first take.
+  json::array& deltas() { return deltas_; }
   /// The countries' history marks, taken with the full state.
   const std::vector<HistoryMark>& historyMarks() const { return historyMarks_.marks(); }
 
@@ -43,7 +44,7 @@ class StateSnapshot {
   // a tree into one on other memory would copy it node by node.
   std::optional<json::object> full_;
   std::optional<json::object> world_;
-  json::value delta_;
+  json::array deltas_;
   HistoryMarks historyMarks_;
 };
 

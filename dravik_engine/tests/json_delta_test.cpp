@@ -168,6 +168,79 @@ TEST(JsonDelta, APatchedMapWritesItsKeysInTheNewTreesOrder) {
   }
 }
 
+// Where one delta would send a map whole to land its keys in order, the
+// steps keep the head that stays in place and send only the rest whole.
+TEST(JsonDiffSteps, SendOnlyWhatFollowsAKeyOutOfPlaceWhole) {
+  struct Case {
+    const char* name;
+    const char* old;
+    const char* now;
+    std::vector<const char*> steps;
+  };
+  const Case cases[] = {
+      {"equal maps", R"({"a":1,"b":2})", R"({"b":2,"a":1})", {}},
+      {"a changed value stays jsonDiff's", R"({"a":1,"b":2})", R"({"a":1,"b":3})", {R"({"m":{"b":{"=":3}}})"}},
+      {"a key added at the end", R"({"a":1,"b":2})", R"({"a":1,"b":2,"c":3})", {R"({"m":{"c":{"=":3}}})"}},
+      {"a key removed from the middle", R"({"a":1,"b":2,"c":3})", R"({"a":1,"c":3})", {R"({"m":{},"x":["b"]})"}},
+      {"a key back in the middle", R"({"big":{"k":[1,2,3]},"a":1,"d":4})", R"({"big":{"k":[1,2,4]},"a":1,"c":3,"d":4})",
+       {R"({"m":{"big":{"m":{"k":{"l":{"n":3,"i":{"2":{"=":4}}}}}}},"x":["d"]})", R"({"m":{"c":{"=":3},"d":{"=":4}}})"}},
+      {"a key back in the middle while one goes", R"({"a":1,"b":2,"d":4})", R"({"a":1,"c":3,"d":4})",
+       {R"({"m":{},"x":["b","d"]})", R"({"m":{"c":{"=":3},"d":{"=":4}}})"}},
+      {"a key added at the front", R"({"a":1,"b":2})", R"({"c":3,"a":1,"b":2})",
+       {R"({"m":{},"x":["a","b"]})", R"({"m":{"c":{"=":3},"a":{"=":1},"b":{"=":2}}})"}},
+      {"the first key moved to the end", R"({"v":1,"a":{"q":1},"b":2})", R"({"a":{"q":2},"b":2,"v":1})",
+       {R"({"m":{"a":{"m":{"q":{"=":2}}}},"x":["v"]})", R"({"m":{"v":{"=":1}}})"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const json::value old = parse(c.old);
+    const json::value now = parse(c.now);
+    json::array steps = jsonDiffSteps(old.get_object(), now.get_object());
+    std::vector<std::string> written;
+    for (const json::value& d : steps) written.push_back(writeJson(d));
+    EXPECT_EQ(written, std::vector<std::string>(c.steps.begin(), c.steps.end()));
+    json::value value = old;
+    jsonPatchAll(value, std::move(steps));
+    if (c.steps.empty()) {
+      EXPECT_EQ(value, now);
+    } else {
+      EXPECT_EQ(writeJson(value), c.now);
+    }
+  }
+}
+
+TEST(JsonPatchAll, AppliesEveryDeltaOrNone) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> deltas;
+    const char* result;  // null: refused, the value as it was
+  };
+  const Case cases[] = {
+      {"no delta", {}, R"({"a":1,"l":[1,2]})"},
+      {"two that fit anything", {R"({"m":{"a":{"=":2}}})", R"({"m":{"b":{"=":3}},"x":["l"]})"}, R"({"a":2,"b":3})"},
+      {"a later one that needs the list the first wrote",
+       {R"({"m":{"l":{"=":[5,6]}}})", R"({"m":{"l":{"l":{"n":3,"i":{"2":{"=":7}}}}}})"}, R"({"a":1,"l":[5,6,7]})"},
+      {"the first refused", {R"({"m":{"l":{"l":{"n":9,"i":{}}}}})", R"({"m":{"a":{"=":2}}})"}, nullptr},
+      {"a later one malformed", {R"({"m":{"a":{"=":2}}})", R"({"m":{"a":{"q":1}}})"}, nullptr},
+      {"a later one that does not fit what the first wrote",
+       {R"({"m":{"l":{"=":[5]}}})", R"({"m":{"l":{"l":{"n":3,"i":{"2":{"=":7}}}}}})"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const json::value start = parse(R"({"a":1,"l":[1,2]})");
+    json::value value = start;
+    json::array deltas;
+    for (const char* d : c.deltas) deltas.push_back(parse(d));
+    if (c.result) {
+      jsonPatchAll(value, std::move(deltas));
+      EXPECT_EQ(writeJson(value), c.result);
+    } else {
+      EXPECT_THROW(jsonPatchAll(value, std::move(deltas)), JsonDeltaError);
+      EXPECT_EQ(writeJson(value), writeJson(start));
+    }
+  }
+}
+
 TEST(JsonCopy, AChangeInsideTheCopyNeverReachesTheOriginal) {
   const json::value original = parse(R"({"a":{"b":[1,{"c":"x"}]},"d":[[2]]})");
   const std::string before = writeJson(original);
@@ -364,6 +437,18 @@ TEST(JsonDiff, ADeltaJoinedFromItsEntriesIsTheDiffsOwn) {
     if (!delta) continue;
     (old.is_object() ? maps : lists) += 1;
     ASSERT_EQ(writeJson(*delta), writeJson(jsonDiff(old, now))) << writeJson(old) << "\n" << writeJson(now);
+    if (!old.is_object()) continue;
+    // The steps the same way, and they rebuild the new map's text.
+    const json::object& a = old.get_object();
+    const json::object& b = now.get_object();
+    json::array steps = jsonDiffSteps(a, b);
+    ASSERT_EQ(writeJson(jsonDiffStepsFrom(a, b, [&](std::size_t i) {
+                return jsonDiffAt(a.at(b.begin()[i].key()), b.begin()[i].value(), 2);
+              })),
+              writeJson(steps));
+    json::value rebuilt = old;
+    jsonPatchAll(rebuilt, std::move(steps));
+    ASSERT_EQ(writeJson(rebuilt), writeJson(now));
   }
   const json::array twenty = numbers(0, 20);
   EXPECT_EQ(writeJson(*joined(twenty, numbers(2, 22))), writeJson(jsonDiff(twenty, numbers(2, 22))));

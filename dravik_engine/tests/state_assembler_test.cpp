@@ -156,6 +156,7 @@ TEST(StateAssembler, MalformedMessagesThrowAndChangeNothing) {
   json::object badPatch = wdMessage(5, 6, {parseJson(R"({"m":{"countries":{"l":{"n":9,"i":{}}}}})")});
   json::object laterBad = wdMessage(5, 7, {dayDelta(5, 6), parseJson(R"({"m":{"day":{"q":1}}})")});
   json::object notAWorld = wdMessage(5, 6, {parseJson(R"({"=":3})")});
+  json::object aList = wdMessage(5, 6, {parseJson(R"({"l":{"n":0,"i":{}}})")});
   const std::vector<Case> cases = {
       {"seq a text", bad(R"({"op":"world","seq":"5","state":{}})"), false},
       {"seq a fraction", bad(R"({"op":"mine","seq":5.5,"mine":{"player":1}})"), false},
@@ -167,6 +168,7 @@ TEST(StateAssembler, MalformedMessagesThrowAndChangeNothing) {
       {"a delta that does not apply", badPatch, true},
       {"a later delta that does not apply", laterBad, true},
       {"a delta that makes the world a number", notAWorld, true},
+      {"a delta that makes the world a list", aList, true},
       {"mine not a map", bad(R"({"op":"mine","seq":6,"mine":[]})"), false},
       {"mine without a player", bad(R"({"op":"mine","seq":6,"mine":{}})"), false},
       {"player a text", bad(R"({"op":"mine","seq":6,"mine":{"player":"1"}})"), false},
@@ -357,7 +359,7 @@ TEST(StateSnapshot, TakesTheCutOfEachDayAndTheDeltaFromTheDayBefore) {
     const json::object full = s.toJson();
     EXPECT_EQ(snap.full(), full);
     EXPECT_EQ(snap.world(), publicWorld(full));
-    EXPECT_EQ(snap.delta(), day == 0 ? json::value() : jsonDiff(yesterday, snap.world()));
+    EXPECT_EQ(snap.deltas(), day == 0 ? json::array() : jsonDiffSteps(yesterday.as_object(), snap.world()));
     yesterday = json::value(snap.world(), json::storage_ptr());
   }
 }
@@ -799,6 +801,7 @@ void playOnlineRound(bool check, int days, std::vector<std::uint64_t>& frames) {
   StateAssembler a, b, c;  // every delta; a week of deltas at once; whole worlds only
   std::vector<json::value> sinceB;
   std::int64_t seqB = 0;
+  int changedSinceB = 0;  // days; a day's change may travel as two deltas
 
   StateSnapshot snap;
   MineMemo memo;  // kept across days as the server keeps it
@@ -830,8 +833,7 @@ void playOnlineRound(bool check, int days, std::vector<std::uint64_t>& frames) {
     // C takes the message that frame carries, without its text and gzip.
     const bool frameDay = seq == 0 || today;
     const std::string worldBytes = frameDay ? encodeWorldMessage(world, round, seq) : std::string();
-    std::vector<json::value> patches;
-    if (seq > 0 && !snap.delta().is_null()) patches.push_back(snap.delta());
+    std::vector<json::value> patches(snap.deltas().begin(), snap.deltas().end());
     const std::string dayBytes = wdFrame(seq - 1, seq, patches, round);
     if (today) {
       // The server writes the same text around the patches in place.
@@ -887,15 +889,17 @@ void playOnlineRound(bool check, int days, std::vector<std::uint64_t>& frames) {
     EXPECT_TRUE(outA->at("notices") == outC->at("notices") && outA->at("round") == outC->at("round"));
 
     for (const json::value& d : patches) sinceB.emplace_back(d, json::storage_ptr());
+    if (!patches.empty()) ++changedSinceB;
     if (seq > 0 && (seq - seqB == 7 || today)) {
       if (seq - seqB == 7) {
-        EXPECT_EQ(sinceB.size(), 7u) << "every day of a week changes the world";
+        EXPECT_EQ(changedSinceB, 7) << "every day of a week changes the world";
       }
       b.add(decodeStateMessage(wdFrame(seqB, seq, sinceB, round)));
       outB = b.add(textMessage(mines[0]));
       ASSERT_TRUE(outB) << "day " << seq;
       EXPECT_FALSE(b.gap());
       sinceB.clear();
+      changedSinceB = 0;
       seqB = seq;
     }
     if (!today) continue;

@@ -51,15 +51,15 @@ DravikServer::Snapshot DravikServer::_snapshot() {
   const std::int64_t seq = ++worldSeq;
   const std::optional<std::pair<std::shared_ptr<const json::object>, std::int64_t>> base = lastWorld;
   WorldCut cut = cutWorld(worldMemory_, zippers_.get(), *full, base ? base->first.get() : nullptr);
-  _keepWorld(seq, base ? std::optional<std::int64_t>(base->second) : std::nullopt, cut.pub, std::move(cut.patch));
+  _keepWorld(seq, base ? std::optional<std::int64_t>(base->second) : std::nullopt, cut.pub, std::move(cut.patches));
   return {std::move(cut.pub), seq, std::move(full)};
 }
 
 void DravikServer::_keepWorld(std::int64_t seq, std::optional<std::int64_t> from, std::shared_ptr<const json::object> pub,
-                              json::value patch) {
+                              json::array patches) {
   // A flush's world is cut on a worker: a greeting may have taken a newer snapshot meanwhile.
   if (from && seq > worldSeq - kDeltasKept) {
-    deltas.emplace(seq, std::make_pair(*from, std::move(patch)));
+    deltas.emplace(seq, std::make_pair(*from, std::move(patches)));
     deltas.erase(seq - kDeltasKept);
   }
   if (!lastWorld || lastWorld->second < seq) {
@@ -101,13 +101,18 @@ void DravikServer::_cacheWorld(WorldCache cache) {
 namespace {
 
 // The kept patches from snapshot from to snapshot to, oldest first, in place.
+// The limit counts snapshots that changed the world, whether their change
+// travels as one delta or two.
 std::optional<std::vector<const json::value*>> _chainOf(
-    const std::map<std::int64_t, std::pair<std::int64_t, json::value>>& deltas, std::int64_t from, std::int64_t to) {
+    const std::map<std::int64_t, std::pair<std::int64_t, json::array>>& deltas, std::int64_t from, std::int64_t to) {
   std::vector<const json::value*> out;
+  std::size_t changes = 0;
   for (std::int64_t p = to; p != from;) {
     auto it = deltas.find(p);
-    if (it == deltas.end() || out.size() >= kChainLimit) return std::nullopt;
-    if (!it->second.second.is_null()) out.push_back(&it->second.second);
+    if (it == deltas.end() || changes >= kChainLimit) return std::nullopt;
+    const json::array& patches = it->second.second;
+    if (!patches.empty()) ++changes;
+    for (auto d = patches.rbegin(); d != patches.rend(); ++d) out.push_back(&*d);
     p = it->second.first;
   }
   std::reverse(out.begin(), out.end());
@@ -244,7 +249,7 @@ void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
       failure = e.what();
     }
     if (cut)
-      _flushWorld(job, std::move(cut->pub), std::move(cut->patch));
+      _flushWorld(job, std::move(cut->pub), std::move(cut->patches));
     else
       _flushFrames(job, std::move(failure));
     std::optional<std::string> indexFailure;
@@ -272,8 +277,8 @@ void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
   zippers_->run([this, job, base] {
     try {
       WorldCut cut = cutWorld(worldMemory_, zippers_.get(), *job->snap.full, base);
-      post([this, job, pub = std::move(cut.pub), patch = std::move(cut.patch)]() mutable {
-        _flushWorld(job, std::move(pub), std::move(patch));
+      post([this, job, pub = std::move(cut.pub), patches = std::move(cut.patches)]() mutable {
+        _flushWorld(job, std::move(pub), std::move(patches));
       });
     } catch (const std::exception& e) {
       post([this, job, failure = std::string(e.what())] { _flushFrames(job, failure); });
@@ -317,11 +322,11 @@ void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
 }
 
 void DravikServer::_flushWorld(const std::shared_ptr<FlushJob>& job, std::shared_ptr<const json::object> pub,
-                               json::value patch) {
+                               json::array patches) {
   try {
     job->snap.pub = pub;
     _keepWorld(job->snap.seq, job->base ? std::optional<std::int64_t>(job->base->second) : std::nullopt, std::move(pub),
-               std::move(patch));
+               std::move(patches));
     // What to compress: one delta frame per starting point, the whole world at most once.
     const json::value infoJson = job->info.toJson();
     for (const FlushJob::Mine& m : job->mines) {

@@ -552,7 +552,8 @@ class DravikServer {
   std::shared_ptr<ChatFilter> chatFilter;
   std::int64_t worldSeq = 0;
   std::optional<std::pair<std::shared_ptr<const json::object>, std::int64_t>> lastWorld;
-  std::map<std::int64_t, std::pair<std::int64_t, json::value>> deltas;  // seq to (from, patch or null)
+  // seq to (from, the deltas from its world to seq's, applied in turn; none when unchanged)
+  std::map<std::int64_t, std::pair<std::int64_t, json::array>> deltas;
   std::optional<WorldCache> worldCache;
   // The full states' memory and the public worlds', kept from flush to flush;
   // apart, each buffer settles at the size of one kind of tree.
@@ -570,11 +571,11 @@ class DravikServer {
   struct FlushJob;  // one flush on its way, shared with the workers that write its frames and mines
   /// Writes and compresses the job's frames and mines on the workers, or here without them.
   void _flushWork(const std::shared_ptr<FlushJob>& job);
-  /// On the strand: keeps the flush's world and its delta, then plans and compresses the frames.
-  void _flushWorld(const std::shared_ptr<FlushJob>& job, std::shared_ptr<const json::object> pub, json::value patch);
-  /// Keeps a snapshot's world and its delta from the one before (from), unless newer ones came meanwhile.
+  /// On the strand: keeps the flush's world and its deltas, then plans and compresses the frames.
+  void _flushWorld(const std::shared_ptr<FlushJob>& job, std::shared_ptr<const json::object> pub, json::array patches);
+  /// Keeps a snapshot's world and its deltas from the one before (from), unless newer ones came meanwhile.
   void _keepWorld(std::int64_t seq, std::optional<std::int64_t> from, std::shared_ptr<const json::object> pub,
-                  json::value patch);
+                  json::array patches);
   /// On the strand: the frames are done (or failed); accounts whose mines are done are served.
   void _flushFrames(const std::shared_ptr<FlushJob>& job, std::optional<std::string> failure);
   /// On the strand: one account's mine is done (or failed); served when the frames are too.

@@ -34,13 +34,13 @@ WorldCut cutWorld(TreeMemory& memory, WorkerPool* workers, const json::object& f
                   const json::object* last) {
   const RunJobs run = jobsOn(workers);
   std::shared_ptr<const json::object> pub = memory.build([&] { return publicWorld(full, run); });
-  if (!last) return {std::move(pub), json::value()};
-  // Without workers, in an arena of its own that the patch keeps alive: it is
-  // only ever moved, never copied node by node.
+  if (!last) return {std::move(pub), json::array()};
+  // Without workers, in an arena of its own that the deltas keep alive: they
+  // are only ever moved, never copied node by node.
   std::optional<JsonArena> arena;
   if (!workers) arena.emplace(kPatchArenaBlock);
-  json::value patch = diffOnWorkers(workers, *last, *pub);
-  return {std::move(pub), std::move(patch)};
+  json::array patches = diffOnWorkers(workers, *last, *pub);
+  return {std::move(pub), std::move(patches)};
 }
 
 }  // namespace dravik

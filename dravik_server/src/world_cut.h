@@ -1,12 +1,12 @@
 #pragma once
 // A broadcast's cut of the round: the full state and its public world, each
 // built in pooled memory with its long lists written on the broadcast
-// workers, and the delta from the last public world. Without workers it all
+// workers, and the deltas from the last public world. Without workers it all
 // runs on the calling thread.
 
 #include <memory>
 
-#include <boost/json/value.hpp>
+#include <boost/json/array.hpp>
 
 #include "model/json_fwd.h"
 #include "model/run_jobs.h"
@@ -27,10 +27,10 @@ std::shared_ptr<const json::object> cutFullState(TreeMemory& memory, WorkerPool*
 
 struct WorldCut {
   std::shared_ptr<const json::object> pub;
-  json::value patch;  // in heap memory; null when unchanged, or with nothing to diff from
+  json::array patches;  // jsonDiffSteps, in heap memory; none when unchanged, or with nothing to diff from
 };
 
-/// The public world of a full state, and its delta from last when there is one.
+/// The public world of a full state, and its deltas from last when there is one.
 WorldCut cutWorld(TreeMemory& memory, WorkerPool* workers, const json::object& full,
                   const json::object* last);
 

@@ -21,8 +21,8 @@ constexpr int kEntryDepth = 3;
 
 }  // namespace
 
-json::value diffOnWorkers(WorkerPool* pool, const json::object& last, const json::object& now) {
-  if (!pool) return jsonDiff(last, now);
+json::array diffOnWorkers(WorkerPool* pool, const json::object& last, const json::object& now) {
+  if (!pool) return jsonDiffSteps(last, now);
   struct Key {
     const json::value* old = nullptr;  // null: a key last lacks, which the join writes whole
     const json::value* now = nullptr;
@@ -71,7 +71,7 @@ json::value diffOnWorkers(WorkerPool* pool, const json::object& last, const json
   for (Key& k : keys)
     if (k.cut)
       k.delta = jsonDiffFrom(k.old->get_array(), k.now->get_array(), [&k](std::size_t j) { return std::move(k.entries[j]); });
-  return jsonDiffFrom(last, now, [&keys](std::size_t i) { return std::move(keys[i].delta); });
+  return jsonDiffStepsFrom(last, now, [&keys](std::size_t i) { return std::move(keys[i].delta); });
 }
 
 }  // namespace dravik

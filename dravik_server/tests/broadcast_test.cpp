@@ -120,6 +120,11 @@ TEST(Broadcast, MissedSnapshotsArriveAsOneChainOfDeltasOldestFirst) {
     if (f.at("op") != "welcome") assembler.add(f);
   const std::int64_t from = *sa->session->lastSeq;
   for (int i = 0; i < 5; ++i) t.dayAndBroadcast(std::set<std::string>{t.b->token});
+  // A list back in the middle of the world: this change travels as two deltas.
+  t.server().round().state().honours.insertOrAssign(kArvand, {"king_oil"});
+  t.server()._broadcast(std::set<std::string>{t.b->token});
+  t.server().runLater();
+  ASSERT_EQ(t.server().deltas.at(t.server().worldSeq).second.size(), 2u);
   // An unchanged world in between gives a step without a delta.
   t.server()._broadcast(std::set<std::string>{t.b->token});
   t.server().runLater();
@@ -131,7 +136,7 @@ TEST(Broadcast, MissedSnapshotsArriveAsOneChainOfDeltasOldestFirst) {
   EXPECT_EQ(wd.at("op"), "wd");
   EXPECT_EQ(wd.at("from"), from);
   EXPECT_EQ(wd.at("seq"), t.server().worldSeq);
-  EXPECT_EQ(wd.at("p").as_array().size(), 6u);  // five days and this one; the quiet step adds none
+  EXPECT_EQ(wd.at("p").as_array().size(), 8u);  // five days, the honour's two and this one; the quiet step adds none
   // Applied in order they rebuild the world the server holds, with the private part.
   assembler.add(wd);
   const json::object* state = assembler.add(frames[1]);
@@ -140,6 +145,14 @@ TEST(Broadcast, MissedSnapshotsArriveAsOneChainOfDeltasOldestFirst) {
   json::object expected = publicWorld(full);
   EXPECT_EQ(state->at("state").as_object().at("player"), kArvand);
   EXPECT_EQ(writeJson(t.server().lastWorld->first->at("countries")), writeJson(expected.at("countries")));
+  const auto keys = [](const json::object& world) {
+    std::string out;
+    for (const auto& kv : world) out += std::string(kv.key()) + " ";
+    return out;
+  };
+  // The honours kept their place in the world's order, after the bases.
+  EXPECT_EQ(keys(state->at("state").as_object()).find(keys(*t.server().lastWorld->first)), 0u);
+  EXPECT_NE(keys(*t.server().lastWorld->first).find(" bases hon "), std::string::npos);
 }
 
 TEST(Broadcast, TooFarBehindGetsTheWholeWorld) {
@@ -255,7 +268,7 @@ TEST(Broadcast, ChainWalksBackOverQuietStepsAndStopsAtWhatIsKept) {
   const std::int64_t first = s.worldSeq;
   for (int i = 0; i < 3; ++i) t.dayAndBroadcast();
   s._snapshot();  // nothing changed: a step without a patch
-  EXPECT_TRUE(s.deltas.at(s.worldSeq).second.is_null());
+  EXPECT_TRUE(s.deltas.at(s.worldSeq).second.empty());
   EXPECT_EQ(s._chain(first, s.worldSeq)->size(), 3u);
   EXPECT_EQ(s._chain(s.worldSeq, s.worldSeq)->size(), 0u);
   for (int i = 0; i < 45; ++i) s._snapshot();

@@ -1,6 +1,6 @@
 // A broadcast's cut on the workers: the full state and public world written
 // with their long lists on jobs are the trees one thread writes, and the
-// delta found key by key and the long lists in runs is jsonDiff's own; the
+// deltas found key by key and the long lists in runs are jsonDiffSteps'; the
 // pool's forEach behind them runs every item once, even when no worker is free.
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ TEST(WorldDiff, TheWorkersDeltaIsTheDiffsOwnOnTheRealWorld) {
   WorkerPool pool(3);
   const auto world = [&] { return publicWorld(round.state().toJson()); };
   const auto same = [&](const json::object& last, const json::object& now) {
-    EXPECT_EQ(writeJson(diffOnWorkers(&pool, last, now)), writeJson(jsonDiff(last, now)));
+    EXPECT_EQ(writeJson(diffOnWorkers(&pool, last, now)), writeJson(jsonDiffSteps(last, now)));
   };
   json::object last = world();
   for (int day = 0; day < 3; ++day) {
@@ -55,6 +55,14 @@ TEST(WorldDiff, TheWorkersDeltaIsTheDiffsOwnOnTheRealWorld) {
   same(last, edited([](json::object& w) { w["countries"].as_array()[3].as_object()["treasury"] = 1.5; }));
   same(last, edited([](json::object& w) { w.erase("knowledge"); }));
   same(last, edited([](json::object& w) { w["added"] = json::array{1, 2}; }));
+  same(last, edited([](json::object& w) {
+    json::object out;
+    for (const auto& kv : w) {
+      out.emplace(kv.key(), kv.value());
+      if (kv.key() == "bases") out.emplace("hon", json::object{{"3", json::array{"x"}}});
+    }
+    w = std::move(out);
+  }));
   same(last, edited([](json::object& w) {
     json::value first = w.begin()->value();
     const std::string key(w.begin()->key());
@@ -83,13 +91,41 @@ TEST(WorldCut, TheCutOnTheWorkersIsTheOneThreadCutOnTheRealWorld) {
     EXPECT_EQ(writeJson(*full), writeJson(fullAlone)) << day;
     EXPECT_EQ(writeJson(*cut.pub), writeJson(worldAlone)) << day;
     if (last) {
-      EXPECT_EQ(writeJson(cut.patch), writeJson(jsonDiff(lastAlone, worldAlone))) << day;
+      EXPECT_EQ(writeJson(cut.patches), writeJson(jsonDiffSteps(lastAlone, worldAlone))) << day;
     } else {
-      EXPECT_TRUE(cut.patch.is_null());
+      EXPECT_TRUE(cut.patches.empty());
     }
     last = cut.pub;
     lastAlone = worldAlone;
   }
+}
+
+// The first flush after a start, or a day a battle or a transfer brings back
+// one of the world's optional lists, puts a key ahead of keys the last world
+// holds: the day's change travels with what follows it, not the whole world.
+TEST(WorldCut, AListBackInTheMiddleOfTheWorldTravelsWithWhatFollowsIt) {
+  ServerFixture fx(true);
+  fx.open();
+  fx.leader(0, "h1");
+  GameRound& round = fx.server->round();
+  const ScopedEra era(round.state().era);
+  WorkerPool pool(3);
+  TreeMemory fullMemory, worldMemory;
+  round.sim->tick();
+  const std::shared_ptr<const json::object> last =
+      cutWorld(worldMemory, &pool, *cutFullState(fullMemory, &pool, round.state()), nullptr).pub;
+  ASSERT_FALSE(last->contains("hon"));
+  round.state().honours.insertOrAssign(3, {"king_oil"});
+  round.sim->tick();
+  const WorldCut cut = cutWorld(worldMemory, &pool, *cutFullState(fullMemory, &pool, round.state()), last.get());
+  const std::string world = writeJson(*cut.pub);
+  ASSERT_LT(world.find("\"bases\""), world.find("\"hon\""));
+  ASSERT_LT(world.find("\"hon\""), world.find("\"mops\""));
+  ASSERT_EQ(cut.patches.size(), 2u);
+  EXPECT_LT(writeJson(cut.patches).size(), world.size() / 5);
+  json::value assembled(*last);
+  jsonPatchAll(assembled, json::array(cut.patches));
+  EXPECT_EQ(writeJson(assembled), world);
 }
 
 TEST(WorkerPoolForEach, RunsEveryItemOnceAndThrowsTheFirstFailureAfterAll) {
