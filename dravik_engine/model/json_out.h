@@ -294,15 +294,11 @@ void TreeSlot::list(Fill&& fill) {
 
 template <class Make>
 void TreeSpread::list(json::value& slot, std::size_t n, Make make) {
-  // Runs of a few dozen entries at least, some dozens of runs at most: enough
-  // for every thread to take a share of the longest list as others finish.
-  constexpr std::size_t kRunsPerList = 32;
-  constexpr std::size_t kShortestRun = 16;
   json::array& entries = slot.emplace_array();
   entries.resize(n);
   // The entries stay where they are when the list's own place moves.
   json::value* out = entries.data();
-  const std::size_t run = std::max(kShortestRun, (n + kRunsPerList - 1) / kRunsPerList);
+  const std::size_t run = jobRunLength(n);
   for (std::size_t from = 0; from < n; from += run) {
     const std::size_t to = std::min(n, from + run);
     jobs_.emplace_back([make, out, from, to] {

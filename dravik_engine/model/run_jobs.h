@@ -11,4 +11,14 @@ namespace dravik {
 /// returns once every one has run, rethrowing a failure.
 using RunJobs = std::function<void(std::size_t count, const std::function<void(std::size_t)>& job)>;
 
+/// How many entries of a list of n one job takes: a few dozen at least, so
+/// a job is worth its hand-over, and some dozens of jobs at most, enough for
+/// every thread to take a share of the longest list as others finish.
+constexpr std::size_t jobRunLength(std::size_t n) {
+  constexpr std::size_t kRunsPerList = 32;
+  constexpr std::size_t kShortestRun = 16;
+  const std::size_t even = (n + kRunsPerList - 1) / kRunsPerList;
+  return even > kShortestRun ? even : kShortestRun;
+}
+
 }  // namespace dravik

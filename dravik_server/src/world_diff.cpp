@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/json_util.h"
+#include "model/run_jobs.h"
 #include "net/worker_pool.h"
 #include "online/delta.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 // A list this long is diffed in runs of entries on several workers.
 constexpr std::size_t kCutListFrom = 64;
-constexpr std::size_t kEntriesPerRun = 32;
 
 // jsonDiff's depths: the worlds are at 1, their values at 2, a list's entries at 3.
 constexpr int kValueDepth = 2;
@@ -51,7 +51,10 @@ json::array diffOnWorkers(WorkerPool* pool, const json::object& last, const json
     }
     k.cut = true;
     k.entries.resize(common);
-    for (std::size_t j = 0; j < common; j += kEntriesPerRun) runs.push_back({i, j, std::min(common, j + kEntriesPerRun)});
+    // A matrix's forty thousand numbers in runs of 32 made two thousand jobs
+    // of a microsecond each, most of the diff's time spent handing them out.
+    const std::size_t length = jobRunLength(common);
+    for (std::size_t j = 0; j < common; j += length) runs.push_back({i, j, std::min(common, j + length)});
   }
   // Every delta in heap memory: moved into the join, one from another
   // thread's arena would be copied node by node.

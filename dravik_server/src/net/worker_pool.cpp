@@ -42,7 +42,10 @@ void WorkerPool::runNext(std::function<void()> job) {
 void WorkerPool::forEach(std::size_t n, const std::function<void(std::size_t)>& each) {
   struct Items {
     std::atomic<std::size_t> next{0};
-    std::size_t done = 0;  // under lock
+    // Counted apart from the lock, which only the last item and a failure
+    // take: one lock per item kept the threads of many small items waiting
+    // on one another.
+    std::atomic<std::size_t> done{0};
     std::mutex lock;
     std::condition_variable finished;
     std::exception_ptr failure;
@@ -61,16 +64,22 @@ void WorkerPool::forEach(std::size_t n, const std::function<void(std::size_t)>& 
       } catch (...) {
         failure = std::current_exception();
       }
-      std::lock_guard hold(it.lock);
-      if (failure && !it.failure) it.failure = failure;
-      if (++it.done == it.n) it.finished.notify_all();
+      if (failure) {
+        std::lock_guard hold(it.lock);
+        if (!it.failure) it.failure = failure;
+      }
+      if (it.done.fetch_add(1) + 1 == it.n) {
+        // Under the lock, so the caller cannot miss it between its check and its wait.
+        std::lock_guard hold(it.lock);
+        it.finished.notify_all();
+      }
     }
   };
   const std::size_t helpers = std::min(threads_.size(), n > 0 ? n - 1 : 0);
   for (std::size_t h = 0; h < helpers; ++h) runNext([items, take] { take(*items); });
   take(*items);
   std::unique_lock hold(items->lock);
-  items->finished.wait(hold, [&] { return items->done == n; });
+  items->finished.wait(hold, [&] { return items->done.load() == n; });
   if (items->failure) std::rethrow_exception(items->failure);
 }
 
