@@ -28,7 +28,11 @@ TEST(RoundClock, PlaysTheDaysRealTimeMadeDueAtTheRoundsPace) {
   f.clock.advance(61min);
   server._advanceClock();
   EXPECT_EQ(played(server), 12);
-  EXPECT_TRUE(server.dirty());
+  // The days mark the round changed, so the save that is due takes them. It
+  // runs on its own thread: read before it ends, dirty() raced it.
+  server.waitForSaves();
+  EXPECT_EQ(server.lastSave(), f.clock.now());
+  EXPECT_FALSE(server.dirty());
   server._advanceClock();  // nothing more is due
   EXPECT_EQ(played(server), 12);
 }
