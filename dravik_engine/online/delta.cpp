@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "model/json_util.h"
@@ -135,21 +136,22 @@ json::value _diffMaps(const json::object& old, const json::object& now, Child&& 
 template <class Child>
 json::value _diffLists(const json::array& old, const json::array& now, Child&& child) {
   const json::storage_ptr& sp = jsonStorage();
-  json::object edits(sp);
-  std::size_t changed = 0;
+  // The changed entries are counted before their edits are made: when the
+  // list travels whole, a matrix's week of drift built and dropped tens of
+  // thousands of them.
+  std::vector<std::pair<std::size_t, json::value>> found;
   const std::size_t common = std::min(old.size(), now.size());
   for (std::size_t j = 0; j < common; ++j) {
     json::value d = child(j, old[j], now[j]);
-    if (d.is_null()) continue;
-    edits.emplace(std::to_string(j), std::move(d));
-    ++changed;
+    if (!d.is_null()) found.emplace_back(j, std::move(d));
   }
-  for (std::size_t j = old.size(); j < now.size(); ++j) {
-    edits.emplace(std::to_string(j), _replaceBy(now[j]));
-    ++changed;
-  }
+  const std::size_t changed = found.size() + (now.size() - common);
   if (changed == 0 && old.size() == now.size()) return nullptr;
   if (changed > 8 && 2 * changed > now.size() && _shifted(old, now)) return _replaceBy(now);
+  json::object edits(sp);
+  edits.reserve(changed);
+  for (auto& [j, d] : found) edits.emplace(std::to_string(j), std::move(d));
+  for (std::size_t j = old.size(); j < now.size(); ++j) edits.emplace(std::to_string(j), _replaceBy(now[j]));
   json::object list(sp);
   list.emplace("n", static_cast<std::int64_t>(now.size()));
   list.emplace("i", std::move(edits));

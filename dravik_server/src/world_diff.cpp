@@ -34,6 +34,7 @@ json::array diffOnWorkers(WorkerPool* pool, const json::object& last, const json
     std::size_t key = 0;
     std::size_t from = 0;
     std::size_t to = 0;
+    bool changed = false;  // an entry of the run has a delta
   };
   std::vector<Key> keys(now.size());
   std::vector<Run> runs;
@@ -61,7 +62,7 @@ json::array diffOnWorkers(WorkerPool* pool, const json::object& last, const json
   JsonArena heap{json::storage_ptr()};
   pool->forEach(runs.size(), [&](std::size_t r) {
     JsonArena onHeap{json::storage_ptr()};
-    const Run& run = runs[r];
+    Run& run = runs[r];
     Key& k = keys[run.key];
     if (!k.cut) {
       k.delta = jsonDiffAt(*k.old, *k.now, kValueDepth);
@@ -69,11 +70,23 @@ json::array diffOnWorkers(WorkerPool* pool, const json::object& last, const json
     }
     const json::array& a = k.old->get_array();
     const json::array& b = k.now->get_array();
-    for (std::size_t j = run.from; j < run.to; ++j) k.entries[j] = jsonDiffAt(a[j], b[j], kEntryDepth);
+    for (std::size_t j = run.from; j < run.to; ++j) {
+      k.entries[j] = jsonDiffAt(a[j], b[j], kEntryDepth);
+      run.changed = run.changed || !k.entries[j].is_null();
+    }
   });
-  for (Key& k : keys)
-    if (k.cut)
-      k.delta = jsonDiffFrom(k.old->get_array(), k.now->get_array(), [&k](std::size_t j) { return std::move(k.entries[j]); });
+  // A long list with no entry changed and its length kept is no change: its
+  // join would only walk tens of thousands of empty deltas.
+  std::vector<bool> listChanged(keys.size(), false);
+  for (const Run& run : runs) listChanged[run.key] = listChanged[run.key] || run.changed;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    Key& k = keys[i];
+    if (!k.cut) continue;
+    const json::array& a = k.old->get_array();
+    const json::array& b = k.now->get_array();
+    if (!listChanged[i] && a.size() == b.size()) continue;
+    k.delta = jsonDiffFrom(a, b, [&k](std::size_t j) { return std::move(k.entries[j]); });
+  }
   return jsonDiffStepsFrom(last, now, [&keys](std::size_t i) { return std::move(keys[i].delta); });
 }
 
