@@ -163,7 +163,7 @@ void nextDay(benchmark::State& st, bool snapshot = true) {
   st.ResumeTiming();
 }
 
-// The server's "wd" text over the patches; a null one (a day without change) is left out.
+// The server's "wd" text over the deltas.
 std::string wdText(std::int64_t from, std::int64_t seq, const std::vector<const json::value*>& patches,
                    const RoundInfo& info) {
   return wdMessageBytes(from, seq, patches, info.toJson());

@@ -500,6 +500,13 @@ void jsonPatch(json::value& value, json::value&& delta) {
   _applyOwnedDelta(value, delta);
 }
 
+bool jsonDeltaKeepsMap(const json::value& delta) {
+  if (!delta.is_object()) return true;
+  const DeltaParts<const json::value> d = _partsOf(delta.get_object());
+  if (d.whole) return d.whole->is_object();
+  return d.m || !d.l;
+}
+
 void jsonPatchAll(json::value& value, json::array&& deltas) {
   if (deltas.empty()) return;
   // A delta that fits null fits any value: nothing there to be too short or

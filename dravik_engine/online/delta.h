@@ -81,6 +81,11 @@ void jsonPatch(json::value& value, const json::value& delta);
 /// both are as they were; else the delta is left in pieces.
 void jsonPatch(json::value& value, json::value&& delta);
 
+/// Whether the delta, applied to a map, leaves a map: false for a list edit
+/// and for a whole value that is not a map. A malformed delta is left to the
+/// patch to refuse.
+bool jsonDeltaKeepsMap(const json::value& delta);
+
 /// Applies deltas to value in turn, all or none: on a JsonDeltaError value is
 /// as it was. In place when every delta after the first fits any value (as
 /// the second of jsonDiffSteps' two does), else on a copy first. The deltas

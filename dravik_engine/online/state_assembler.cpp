@@ -136,13 +136,9 @@ const json::object* StateAssembler::add(json::object message) {
       json::value* p = message.if_contains("p");
       if (!p || !p->is_array()) throw JsonFormatError("p", "is not a list");
       json::array& patches = p->get_array();
-      for (const json::value& d : patches) {
-        const json::object* parts = d.is_object() ? &d.get_object() : nullptr;
-        const json::value* whole = parts ? parts->if_contains("=") : nullptr;
-        const bool listEdit = parts && !whole && !parts->contains("m") && parts->contains("l");
-        if ((whole && !whole->is_object()) || listEdit)
+      for (const json::value& d : patches)
+        if (!jsonDeltaKeepsMap(d))
           throw JsonDeltaError(JsonDeltaError::Kind::type, "", "a delta makes the world something else than a map");
-      }
       takeOff();
       json::value& state = out_.at("state");
       // All or none, checked before the world changes; their values move into it.

@@ -492,8 +492,8 @@ void DravikServer::_sendStateTo(_Session& session) {
     _cacheWorld(WorldCache{now, snap.seq, std::move(bytes), snap.full});
   }
   // The cached frame goes with the private part of its own snapshot: one moment's state.
-  session.addShared(worldCache->bytes, true);
-  session.add(encodeMineMessage(privatePart(*worldCache->full, *country), notices, worldCache->seq));
+  session.addState(worldCache->bytes, std::make_shared<const std::string>(encodeMineMessage(
+                                           privatePart(*worldCache->full, *country), notices, worldCache->seq)));
   session.lastSeq = worldCache->seq;
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <future>
 #include <stdexcept>
+#include <string>
 
 #include "engine/sim.h"
 #include "model/json_util.h"
@@ -71,23 +72,37 @@ TEST(WorldDiff, TheWorkersDeltaIsTheDiffsOwnOnTheRealWorld) {
   }));
 }
 
+// The real world with one leader, cut on three workers in memory kept from
+// cut to cut, as the flushes cut it.
+struct RealWorldCuts {
+  explicit RealWorldCuts(const std::string& device) {
+    fx.open();
+    fx.leader(0, device);
+  }
+  GameRound& round() { return fx.server->round(); }
+  std::shared_ptr<const json::object> full() { return cutFullState(fullMemory, &pool, round().state()); }
+  WorldCut cut(const json::object& fullState, const json::object* last) {
+    return cutWorld(worldMemory, &pool, fullState, last);
+  }
+
+  ServerFixture fx{true};
+  WorkerPool pool{3};
+  TreeMemory fullMemory, worldMemory;
+};
+
 // Day after day in the same pooled memory, as the flushes take it.
 TEST(WorldCut, TheCutOnTheWorkersIsTheOneThreadCutOnTheRealWorld) {
-  ServerFixture fx(true);
-  fx.open();
-  fx.leader(0, "c1");
-  GameRound& round = fx.server->round();
+  RealWorldCuts cuts("c1");
+  GameRound& round = cuts.round();
   const ScopedEra era(round.state().era);
-  WorkerPool pool(3);
-  TreeMemory fullMemory, worldMemory;
   std::shared_ptr<const json::object> last;
   json::object lastAlone;
   for (int day = 0; day < 3; ++day) {
     round.sim->tick();
     const json::object fullAlone = round.state().toJson();
     const json::object worldAlone = publicWorld(fullAlone);
-    const std::shared_ptr<const json::object> full = cutFullState(fullMemory, &pool, round.state());
-    WorldCut cut = cutWorld(worldMemory, &pool, *full, last.get());
+    const std::shared_ptr<const json::object> full = cuts.full();
+    WorldCut cut = cuts.cut(*full, last.get());
     EXPECT_EQ(writeJson(*full), writeJson(fullAlone)) << day;
     EXPECT_EQ(writeJson(*cut.pub), writeJson(worldAlone)) << day;
     if (last) {
@@ -104,20 +119,15 @@ TEST(WorldCut, TheCutOnTheWorkersIsTheOneThreadCutOnTheRealWorld) {
 // one of the world's optional lists, puts a key ahead of keys the last world
 // holds: the day's change travels with what follows it, not the whole world.
 TEST(WorldCut, AListBackInTheMiddleOfTheWorldTravelsWithWhatFollowsIt) {
-  ServerFixture fx(true);
-  fx.open();
-  fx.leader(0, "h1");
-  GameRound& round = fx.server->round();
+  RealWorldCuts cuts("h1");
+  GameRound& round = cuts.round();
   const ScopedEra era(round.state().era);
-  WorkerPool pool(3);
-  TreeMemory fullMemory, worldMemory;
   round.sim->tick();
-  const std::shared_ptr<const json::object> last =
-      cutWorld(worldMemory, &pool, *cutFullState(fullMemory, &pool, round.state()), nullptr).pub;
+  const std::shared_ptr<const json::object> last = cuts.cut(*cuts.full(), nullptr).pub;
   ASSERT_FALSE(last->contains("hon"));
   round.state().honours.insertOrAssign(3, {"king_oil"});
   round.sim->tick();
-  const WorldCut cut = cutWorld(worldMemory, &pool, *cutFullState(fullMemory, &pool, round.state()), last.get());
+  const WorldCut cut = cuts.cut(*cuts.full(), last.get());
   const std::string world = writeJson(*cut.pub);
   ASSERT_LT(world.find("\"bases\""), world.find("\"hon\""));
   ASSERT_LT(world.find("\"hon\""), world.find("\"mops\""));
