@@ -110,22 +110,17 @@ double shortestFloatText(float x) {
 
 template <class Slot>
 void putMatrix(Slot&& s, const CountryMatrix& m, bool wholeAsIntegers) {
-  s.list([&](auto& out) {
-    out.reserve(m.size());
-    for (float x : m) {
-      if (x == std::trunc(x)) {
-        // A whole float is its own shortest text: most cells at their start values.
-        if (wholeAsIntegers) {
-          out.add(static_cast<std::int64_t>(x));
-        } else {
-          out.add(static_cast<double>(x));
-        }
-      } else {
-        // The shortest text that reads back as the same float: relations and
-        // knowledge drift by small steps, and a reloaded world must drift alike.
-        out.add(shortestFloatText(x));
-      }
+  // Two matrices of a country pair each: the spread's jobs write them beside the records.
+  s.values(m.size(), [&m, wholeAsIntegers](std::size_t j) -> json::value {
+    const float x = m[j];
+    if (x == std::trunc(x)) {
+      // A whole float is its own shortest text: most cells at their start values.
+      if (wholeAsIntegers) return static_cast<std::int64_t>(x);
+      return static_cast<double>(x);
     }
+    // The shortest text that reads back as the same float: relations and
+    // knowledge drift by small steps, and a reloaded world must drift alike.
+    return shortestFloatText(x);
   });
 }
 

@@ -231,6 +231,10 @@ class TreeSlot {
     }
     v_ = recordsToJson(list);
   }
+  /// A list of n plain values, entry j being the json::value make(j) gives;
+  /// a long one is left to the spread's jobs.
+  template <class Make>
+  void values(std::size_t n, Make make);
 
  private:
   json::value& v_;
@@ -293,6 +297,18 @@ void TreeSlot::list(Fill&& fill) {
 }
 
 template <class Make>
+void TreeSlot::values(std::size_t n, Make make) {
+  if (spread_ && n >= TreeSpread::kSpreadFrom) {
+    spread_->list(v_, n, std::move(make));
+    return;
+  }
+  list([&](TreeList& l) {
+    l.reserve(n);
+    for (std::size_t j = 0; j < n; ++j) l.add(make(j));
+  });
+}
+
+template <class Make>
 void TreeSpread::list(json::value& slot, std::size_t n, Make make) {
   json::array& entries = slot.emplace_array();
   entries.resize(n);
@@ -337,6 +353,9 @@ class TextSlot {
   void record(const R& r);
   template <class R>
   void records(const std::vector<R>& list);
+  /// TreeSlot::values, written in order.
+  template <class Make>
+  void values(std::size_t n, Make make);
 
  private:
   JsonText& w_;
@@ -413,6 +432,13 @@ void TextSlot::record(const R& r) {
   } else {
     w_.value(r.toJson());
   }
+}
+
+template <class Make>
+void TextSlot::values(std::size_t n, Make make) {
+  this->list([&](TextList& l) {
+    for (std::size_t j = 0; j < n; ++j) l.add(make(j));
+  });
 }
 
 template <class R>
