@@ -5,35 +5,78 @@
 #include "data/gzip.h"
 #include "data/world_atlas.h"
 #include "model/json_out.h"
+#include "model/json_text_jobs.h"
 #include "model/json_parse_depth.h"
 #include "model/json_util.h"
 #include "online/protocol.h"
 
 namespace dravik {
 
+namespace {
+
+// The message's parts around its tree, which write(sink) writes into the text.
+template <class Write>
+void _writeWorld(JsonText& t, const RoundInfo& round, std::int64_t seq, Write&& write) {
+  t.put('{');
+  t.key("op");
+  t.text("world");
+  t.put(',');
+  t.key("seq");
+  t.integer(seq);
+  t.put(',');
+  t.key("state");
+  write();
+  t.put(',');
+  t.key("round");
+  t.value(round.toJson());
+  t.put('}');
+}
+
+template <class Write>
+void _writeWd(JsonText& t, std::int64_t from, std::int64_t seq, const std::vector<const json::value*>& patches,
+              const json::value& round, Write&& write) {
+  t.put('{');
+  t.key("op");
+  t.text("wd");
+  t.put(',');
+  t.key("seq");
+  t.integer(seq);
+  t.put(',');
+  t.key("from");
+  t.integer(from);
+  t.put(',');
+  t.key("p");
+  t.put('[');
+  for (std::size_t i = 0; i < patches.size(); ++i) {
+    if (i) t.put(',');
+    write(*patches[i]);
+  }
+  t.put(']');
+  t.put(',');
+  t.key("round");
+  t.value(round);
+  t.put('}');
+}
+
+}  // namespace
+
 std::string worldMessageBytes(const json::object& state, const RoundInfo& round, std::int64_t seq) {
   // Written around the state's own tree, so the world is not copied into a
   // message; the buffer starts at the size of this thread's last world.
   thread_local std::size_t lastSize = 0;
-  std::string text = jsonText(
-      [&](JsonText& t) {
-        t.put('{');
-        t.key("op");
-        t.text("world");
-        t.put(',');
-        t.key("seq");
-        t.integer(seq);
-        t.put(',');
-        t.key("state");
-        t.value(state);
-        t.put(',');
-        t.key("round");
-        t.value(round.toJson());
-        t.put('}');
-      },
-      lastSize + lastSize / 8);
+  std::string text = jsonText([&](JsonText& t) { _writeWorld(t, round, seq, [&] { t.value(state); }); },
+                              lastSize + lastSize / 8);
   lastSize = text.size();
   return text;
+}
+
+std::string worldMessageBytes(const json::object& state, const RoundInfo& round, std::int64_t seq,
+                              const RunJobs& run) {
+  std::string shape;
+  JsonText t(shape, 4096);
+  TextSpread spread(t);
+  _writeWorld(t, round, seq, [&] { spread.value(state); });
+  return spread.finish(run);
 }
 
 std::string encodeWorldMessage(const json::object& state, const RoundInfo& round, std::int64_t seq) {
@@ -49,31 +92,20 @@ std::string wdMessageBytes(std::int64_t from, std::int64_t seq, const std::vecto
   constexpr std::size_t kKeptBuffer = std::size_t{32} << 20;
   thread_local std::string scratch;
   JsonText t(scratch, std::max<std::size_t>(scratch.capacity(), 4096));
-  t.put('{');
-  t.key("op");
-  t.text("wd");
-  t.put(',');
-  t.key("seq");
-  t.integer(seq);
-  t.put(',');
-  t.key("from");
-  t.integer(from);
-  t.put(',');
-  t.key("p");
-  t.put('[');
-  for (std::size_t i = 0; i < patches.size(); ++i) {
-    if (i) t.put(',');
-    t.value(*patches[i]);
-  }
-  t.put(']');
-  t.put(',');
-  t.key("round");
-  t.value(round);
-  t.put('}');
+  _writeWd(t, from, seq, patches, round, [&](const json::value& p) { t.value(p); });
   t.finish();
   std::string out = scratch;
   if (scratch.capacity() > kKeptBuffer) std::string().swap(scratch);
   return out;
+}
+
+std::string wdMessageBytes(std::int64_t from, std::int64_t seq, const std::vector<const json::value*>& patches,
+                           const json::value& round, const RunJobs& run) {
+  std::string shape;
+  JsonText t(shape, 4096);
+  TextSpread spread(t);
+  _writeWd(t, from, seq, patches, round, [&](const json::value& p) { spread.value(p); });
+  return spread.finish(run);
 }
 
 std::string encodeMineMessage(const json::object& mine, const json::array& notices, std::int64_t seq) {

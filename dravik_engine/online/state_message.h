@@ -14,6 +14,7 @@
 #include "engine/sim_notice.h"
 #include "model/game_state.h"
 #include "model/json_fwd.h"
+#include "model/run_jobs.h"
 
 namespace dravik {
 
@@ -32,6 +33,11 @@ std::string worldMessageBytes(const json::object& state, const RoundInfo& round,
 /// written around the patches in place; `round` is a RoundInfo's toJson.
 std::string wdMessageBytes(std::int64_t from, std::int64_t seq, const std::vector<const json::value*>& patches,
                            const json::value& round);
+/// The same texts, their long lists written by run's jobs.
+std::string worldMessageBytes(const json::object& state, const RoundInfo& round, std::int64_t seq,
+                              const RunJobs& run);
+std::string wdMessageBytes(std::int64_t from, std::int64_t seq, const std::vector<const json::value*>& patches,
+                           const json::value& round, const RunJobs& run);
 /// worldMessageBytes compressed with gzip at level 6: a "world" frame.
 std::string encodeWorldMessage(const json::object& state, const RoundInfo& round, std::int64_t seq);
 /// The JSON text of {"op": "mine", "seq", "mine", "notices"}.

@@ -840,6 +840,13 @@ void playOnlineRound(bool check, int days, std::vector<std::uint64_t>& frames) {
       std::vector<const json::value*> inPlace;
       for (const json::value& p : patches) inPlace.push_back(&p);
       EXPECT_EQ(wdMessageBytes(seq - 1, seq, inPlace, round.toJson()), gzipDecompress(dayBytes)) << "day " << seq;
+      // And with the long lists of both frames written by jobs, run last first.
+      const RunJobs lastFirst = [](std::size_t count, const std::function<void(std::size_t)>& job) {
+        for (std::size_t i = count; i-- > 0;) job(i);
+      };
+      EXPECT_EQ(wdMessageBytes(seq - 1, seq, inPlace, round.toJson(), lastFirst), gzipDecompress(dayBytes))
+          << "day " << seq;
+      EXPECT_EQ(worldMessageBytes(world, round, seq, lastFirst), gzipDecompress(worldBytes)) << "day " << seq;
     }
     // Armenia's part every day, the others' on the check days.
     const PrivateParts parts(full, &memo, &snap.historyMarks());

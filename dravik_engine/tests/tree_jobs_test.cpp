@@ -1,6 +1,8 @@
 // Trees built by jobs on several threads: a scratch's memory taken from by
 // several threads at once, and the save form and public world whose long
-// lists are written by jobs, which must be the trees one thread writes.
+// lists are written by jobs, which must be the trees one thread writes; and
+// a tree's text with its long lists written by jobs, which must be the text
+// one thread writes.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,6 +18,7 @@
 #include "engine/sim.h"
 #include "model/game_state.h"
 #include "model/json_scratch.h"
+#include "model/json_text_jobs.h"
 #include "model/json_util.h"
 #include "online/public_world.h"
 #include "rules/era.h"
@@ -168,6 +171,51 @@ TEST(TreeJobs, TheSaveFormAndPublicWorldAreTheOneThreadTrees) {
       JsonArena heap{json::storage_ptr()};
       EXPECT_EQ(writeJson(s.toJson(run)), fullText) << w.scenario;
       EXPECT_EQ(writeJson(publicWorld(full, run)), publicText) << w.scenario;
+    }
+  }
+}
+
+// Lists around the length that is spread, long lists inside short ones and
+// inside objects, a long list inside a long one (written by the outer one's
+// job), and every kind of entry: the text is writeJson's, whatever runs the
+// jobs and in whatever order.
+TEST(TextJobs, ATreeWithLongListsIsWrittenAsOneThreadWritesIt) {
+  const auto numbers = [](std::size_t n) {
+    json::array a;
+    for (std::size_t j = 0; j < n; ++j) a.push_back(j % 3 == 0 ? json::value(0.1 * static_cast<double>(j)) : json::value(j));
+    return a;
+  };
+  json::array mixed;
+  for (int j = 0; j < 300; ++j) {
+    if (j % 5 == 0) mixed.push_back(json::object{{"k", j}, {"s", "نص \"مقتبس\"\n"}, {"l", numbers(70)}});
+    else if (j % 5 == 1) mixed.push_back(nullptr);
+    else if (j % 5 == 2) mixed.push_back(j % 2 == 0);
+    else if (j % 5 == 3) mixed.push_back(-1e300);
+    else mixed.push_back(json::array{numbers(2), json::array{}});
+  }
+  const std::size_t edge = TextSpread::kSpreadFrom;
+  struct Case {
+    const char* name;
+    json::value tree;
+  };
+  const std::vector<Case> cases = {
+      {"a scalar", json::value(12.5)},
+      {"an empty list", json::array{}},
+      {"one short of spread", numbers(edge - 1)},
+      {"just spread", numbers(edge)},
+      {"one run and a little more", numbers(edge * 33 + 1)},
+      {"long lists in an object", json::object{{"a", numbers(5000)}, {"b", json::object{{"c", numbers(edge)}}}, {"d", 1}}},
+      {"a long list in a short one", json::array{json::array{}, numbers(edge * 2), json::object{}}},
+      {"entries of every kind, one holding long lists", json::array{mixed, json::object{{"m", mixed}}}},
+  };
+  for (const Case& c : cases) {
+    const std::string expected = writeJson(c.tree);
+    for (const RunJobs& run : {RunJobs(), onThreads(4), RunJobs(backwards)}) {
+      std::string shape;
+      JsonText text(shape, 256);
+      TextSpread spread(text);
+      spread.value(c.tree);
+      EXPECT_EQ(spread.finish(run), expected) << c.name;
     }
   }
 }

@@ -59,7 +59,7 @@ void DravikServer::_keepWorld(std::int64_t seq, std::optional<std::int64_t> from
                               json::array patches) {
   // A flush's world is cut on a worker: a greeting may have taken a newer snapshot meanwhile.
   if (from && seq > worldSeq - kDeltasKept) {
-    deltas.emplace(seq, std::make_pair(*from, std::move(patches)));
+    deltas.emplace(seq, std::make_pair(*from, std::make_shared<const json::array>(std::move(patches))));
     deltas.erase(seq - kDeltasKept);
   }
   if (!lastWorld || lastWorld->second < seq) {
@@ -100,18 +100,23 @@ void DravikServer::_cacheWorld(WorldCache cache) {
 
 namespace {
 
-// The kept patches from snapshot from to snapshot to, oldest first, in place.
-// The limit counts snapshots that changed the world, whether their change
-// travels as one delta or two.
-std::optional<std::vector<const json::value*>> _chainOf(
-    const std::map<std::int64_t, std::pair<std::int64_t, json::array>>& deltas, std::int64_t from, std::int64_t to) {
+using KeptDeltas = std::map<std::int64_t, std::pair<std::int64_t, std::shared_ptr<const json::array>>>;
+
+// The kept patches from snapshot from to snapshot to, oldest first, in place;
+// held gets the lists they lie in. The limit counts snapshots that changed
+// the world, whether their change travels as one delta or two.
+std::optional<std::vector<const json::value*>> _chainOf(const KeptDeltas& deltas, std::int64_t from, std::int64_t to,
+                                                        std::vector<std::shared_ptr<const json::array>>* held = nullptr) {
   std::vector<const json::value*> out;
   std::size_t changes = 0;
   for (std::int64_t p = to; p != from;) {
     auto it = deltas.find(p);
     if (it == deltas.end() || changes >= kChainLimit) return std::nullopt;
-    const json::array& patches = it->second.second;
-    if (!patches.empty()) ++changes;
+    const json::array& patches = *it->second.second;
+    if (!patches.empty()) {
+      ++changes;
+      if (held) held->push_back(it->second.second);
+    }
     for (auto d = patches.rbegin(); d != patches.rend(); ++d) out.push_back(&*d);
     p = it->second.first;
   }
@@ -163,9 +168,16 @@ struct DravikServer::FlushJob {
   Snapshot snap;
   std::optional<std::pair<std::shared_ptr<const json::object>, std::int64_t>> base;  // the world the delta starts from
   RoundInfo info;
+  // A frame to write: the whole world, or the deltas from a seq, which held keeps.
+  struct Planned {
+    std::int64_t from = -1;
+    std::vector<const json::value*> patches;
+    std::vector<std::shared_ptr<const json::array>> held;
+  };
   std::map<std::int64_t, int> deltaSlot;  // starting seq to its frame's place, -1 for none
   int worldSlot = -1;
-  std::vector<std::string> texts;  // the delta frames' texts; the world's is written on its worker
+  json::value roundJson;  // the info, as every delta frame carries it
+  std::vector<Planned> planned;
   std::vector<std::shared_ptr<const std::string>> frames;
   std::vector<Mine> mines;
   std::vector<HistoryMark> historyMarks;  // of the state the full snapshot was written from
@@ -219,19 +231,6 @@ void DravikServer::_flush() {
     _flushDone();
   }
 }
-
-namespace {
-
-// A frame's compressed bytes; the world's text is written here, off the strand.
-std::shared_ptr<const std::string> _frameOf(const DravikServer::Snapshot& snap, const RoundInfo& info, std::string& text,
-                                            bool world) {
-  if (world) text = worldMessageBytes(*snap.pub, info, snap.seq);
-  auto bytes = std::make_shared<const std::string>(gzipCompress(text, 6));
-  std::string().swap(text);
-  return bytes;
-}
-
-}  // namespace
 
 void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
   auto mineOf = [job](std::size_t i) {
@@ -327,8 +326,8 @@ void DravikServer::_flushWorld(const std::shared_ptr<FlushJob>& job, std::shared
     job->snap.pub = pub;
     _keepWorld(job->snap.seq, job->base ? std::optional<std::int64_t>(job->base->second) : std::nullopt, std::move(pub),
                std::move(patches));
-    // What to compress: one delta frame per starting point, the whole world at most once.
-    const json::value infoJson = job->info.toJson();
+    // What to write: one delta frame per starting point, the whole world at most once.
+    job->roundJson = job->info.toJson();
     for (const FlushJob::Mine& m : job->mines) {
       auto it = sessions.find(m.token);
       if (it == sessions.end()) continue;
@@ -338,10 +337,13 @@ void DravikServer::_flushWorld(const std::shared_ptr<FlushJob>& job, std::shared
         if (s->wantsDeltas && s->lastSeq) {
           const std::int64_t from = *s->lastSeq;
           if (!job->deltaSlot.contains(from)) {
-            const auto chain = from < job->snap.seq ? _chainOf(deltas, from, job->snap.seq) : std::nullopt;
+            FlushJob::Planned frame{from, {}, {}};
+            const auto chain =
+                from < job->snap.seq ? _chainOf(deltas, from, job->snap.seq, &frame.held) : std::nullopt;
             if (chain) {
-              job->deltaSlot[from] = static_cast<int>(job->texts.size());
-              job->texts.push_back(wdMessageBytes(from, job->snap.seq, *chain, infoJson));
+              frame.patches = std::move(*chain);
+              job->deltaSlot[from] = static_cast<int>(job->planned.size());
+              job->planned.push_back(std::move(frame));
             } else {
               job->deltaSlot[from] = -1;
             }
@@ -349,21 +351,28 @@ void DravikServer::_flushWorld(const std::shared_ptr<FlushJob>& job, std::shared
           usesDelta = job->deltaSlot[from] >= 0;
         }
         if (!usesDelta && job->worldSlot < 0) {
-          job->worldSlot = static_cast<int>(job->texts.size());
-          job->texts.emplace_back();  // written with the world's compression
+          job->worldSlot = static_cast<int>(job->planned.size());
+          job->planned.emplace_back();
         }
       }
     }
   } catch (const std::exception& e) {
     return _flushFrames(job, std::string(e.what()));
   }
-  const std::size_t frameCount = job->texts.size();
+  // The texts are written off the strand: the patches they read are held by
+  // the plan, the world by the job.
+  auto textOf = [job](std::size_t i, const RunJobs& run) {
+    const FlushJob::Planned& frame = job->planned[i];
+    if (static_cast<int>(i) == job->worldSlot) return worldMessageBytes(*job->snap.pub, job->info, job->snap.seq, run);
+    return wdMessageBytes(frame.from, job->snap.seq, frame.patches, job->roundJson, run);
+  };
+  const std::size_t frameCount = job->planned.size();
   job->frames.resize(frameCount);
   if (!zippers_) {
     std::optional<std::string> failure;
     try {
       for (std::size_t i = 0; i < frameCount; ++i)
-        job->frames[i] = _frameOf(job->snap, job->info, job->texts[i], static_cast<int>(i) == job->worldSlot);
+        job->frames[i] = std::make_shared<const std::string>(gzipCompress(textOf(i, {}), 6));
     } catch (const std::exception& e) {
       failure = e.what();
     }
@@ -391,15 +400,14 @@ void DravikServer::_flushWorld(const std::shared_ptr<FlushJob>& job, std::shared
     if (last) post([this, job, frames] { _flushFrames(job, frames->failure); });
   };
   for (std::size_t i = 0; i < frameCount; ++i) {
-    const bool world = static_cast<int>(i) == job->worldSlot;
-    auto text = std::make_shared<std::string>(std::move(job->texts[i]));
-    zippers_->runNext([this, job, packed, i, world, text] {
+    zippers_->runNext([this, packed, textOf, i] {
+      std::shared_ptr<const std::string> text;
       try {
-        if (world) *text = worldMessageBytes(*job->snap.pub, job->info, job->snap.seq);
+        text = std::make_shared<const std::string>(textOf(i, jobsOn(zippers_.get())));
       } catch (const std::exception& e) {
         return packed(i, nullptr, std::string(e.what()));
       }
-      gzipOnWorkers(*zippers_, text, [packed, i](std::shared_ptr<const std::string> member, std::optional<std::string> failure) {
+      gzipOnWorkers(*zippers_, std::move(text), [packed, i](std::shared_ptr<const std::string> member, std::optional<std::string> failure) {
         packed(i, std::move(member), std::move(failure));
       });
     });

@@ -124,7 +124,7 @@ TEST(Broadcast, MissedSnapshotsArriveAsOneChainOfDeltasOldestFirst) {
   t.server().round().state().honours.insertOrAssign(kArvand, {"king_oil"});
   t.server()._broadcast(std::set<std::string>{t.b->token});
   t.server().runLater();
-  ASSERT_EQ(t.server().deltas.at(t.server().worldSeq).second.size(), 2u);
+  ASSERT_EQ(t.server().deltas.at(t.server().worldSeq).second->size(), 2u);
   // An unchanged world in between gives a step without a delta.
   t.server()._broadcast(std::set<std::string>{t.b->token});
   t.server().runLater();
@@ -268,7 +268,7 @@ TEST(Broadcast, ChainWalksBackOverQuietStepsAndStopsAtWhatIsKept) {
   const std::int64_t first = s.worldSeq;
   for (int i = 0; i < 3; ++i) t.dayAndBroadcast();
   s._snapshot();  // nothing changed: a step without a patch
-  EXPECT_TRUE(s.deltas.at(s.worldSeq).second.empty());
+  EXPECT_TRUE(s.deltas.at(s.worldSeq).second->empty());
   EXPECT_EQ(s._chain(first, s.worldSeq)->size(), 3u);
   EXPECT_EQ(s._chain(s.worldSeq, s.worldSeq)->size(), 0u);
   for (int i = 0; i < 45; ++i) s._snapshot();
