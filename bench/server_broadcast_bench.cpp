@@ -48,7 +48,7 @@ constexpr int kAccounts = 125;
 constexpr int kLinksPerAccount = 8;
 constexpr int kSessions = kAccounts * kLinksPerAccount;
 constexpr int kDays = 12;
-constexpr int kClientThreads = 4;
+constexpr int kClientThreads = 8;
 
 std::int64_t monoNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -182,7 +182,8 @@ int runClients(int fromServer, int toServer) {
     asio::post(ioc, [&] { ioc.stop(); });
   });
   // Several threads read the links, so the clients' side does not queue the
-  // server's frames behind one another (each link has one operation at a time).
+  // server's frames behind one another (each link has one operation at a time):
+  // as many as the server's busiest send them with.
   std::vector<std::thread> readers;
   for (int i = 1; i < kClientThreads; ++i) readers.emplace_back([&] { ioc.run(); });
   ioc.run();

@@ -19,7 +19,6 @@
 #include "net/beast_request.h"
 #include "net/peer_ranges.h"
 #include "net/worker_gzip.h"
-#include "net/worker_gzip.h"
 #include "net/worker_pool.h"
 #include "player_registry.h"
 #include "rules/era.h"
@@ -43,8 +42,6 @@ constexpr std::size_t kWriteQueueBytes = std::size_t{16} << 20;
 constexpr std::size_t kReadLimit = std::size_t{1} << 20;
 constexpr auto kHelloDeadline = seconds(15);
 constexpr auto kRequestTimeout = seconds(30);
-// The links' writes: a broadcast's frames to every session go out on these, beside the round's strand.
-constexpr int kPoolThreads = 4;
 
 using RoundStrand = asio::strand<asio::io_context::executor_type>;
 
@@ -459,7 +456,12 @@ void DravikServer::start() {
   for (const auto& a : players_->all()) leading += _leads(*a) ? 1 : 0;
   _log("round " + std::to_string(round_->id) + " day " + std::to_string(round_->state().day) + ", " +
        std::to_string(leading) + " players, listening on " + config_.host + ":" + std::to_string(net.boundPort));
-  for (int i = 0; i < kPoolThreads; ++i) net.threads.emplace_back([&net] { net.ioc.run(); });
+  // The links' writes: a broadcast's frames to every session go out on these,
+  // beside the round's strand. As many as the broadcast's workers, whose part
+  // of a flush is done by the time its frames go out: the sends to a thousand
+  // links are a flush's longest step.
+  const int threads = broadcastWorkerCount();
+  for (int i = 0; i < threads; ++i) net.threads.emplace_back([&net] { net.ioc.run(); });
 }
 
 void DravikServer::_after(std::chrono::milliseconds delay, std::function<void()> work) {
