@@ -110,7 +110,7 @@ double shortestFloatText(float x) {
 
 template <class Slot>
 void putMatrix(Slot&& s, const CountryMatrix& m, bool wholeAsIntegers) {
-  // Two matrices of a country pair each: the spread's jobs write them beside the records.
+  // A cell per pair of countries: a list long enough for the spread's jobs to write beside the records.
   s.values(m.size(), [&m, wholeAsIntegers](std::size_t j) -> json::value {
     const float x = m[j];
     if (x == std::trunc(x)) {

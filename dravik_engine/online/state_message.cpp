@@ -14,7 +14,7 @@ namespace dravik {
 
 namespace {
 
-// The message's parts around its tree, which write(sink) writes into the text.
+// A world message around its state, which write() puts in its place.
 template <class Write>
 void _writeWorld(JsonText& t, const RoundInfo& round, std::int64_t seq, Write&& write) {
   t.put('{');
@@ -32,6 +32,7 @@ void _writeWorld(JsonText& t, const RoundInfo& round, std::int64_t seq, Write&& 
   t.put('}');
 }
 
+// A delta message around its patches, each of which write(patch) puts in its place.
 template <class Write>
 void _writeWd(JsonText& t, std::int64_t from, std::int64_t seq, const std::vector<const json::value*>& patches,
               const json::value& round, Write&& write) {
