@@ -73,6 +73,7 @@ std::string worldMessageBytes(const json::object& state, const RoundInfo& round,
 
 std::string worldMessageBytes(const json::object& state, const RoundInfo& round, std::int64_t seq,
                               const RunJobs& run) {
+  if (!run) return worldMessageBytes(state, round, seq);
   std::string shape;
   JsonText t(shape, 4096);
   TextSpread spread(t);
@@ -102,6 +103,7 @@ std::string wdMessageBytes(std::int64_t from, std::int64_t seq, const std::vecto
 
 std::string wdMessageBytes(std::int64_t from, std::int64_t seq, const std::vector<const json::value*>& patches,
                            const json::value& round, const RunJobs& run) {
+  if (!run) return wdMessageBytes(from, seq, patches, round);
   std::string shape;
   JsonText t(shape, 4096);
   TextSpread spread(t);

@@ -100,12 +100,10 @@ void DravikServer::_cacheWorld(WorldCache cache) {
 
 namespace {
 
-using KeptDeltas = std::map<std::int64_t, std::pair<std::int64_t, std::shared_ptr<const json::array>>>;
-
 // The kept patches from snapshot from to snapshot to, oldest first, in place;
 // held gets the lists they lie in. The limit counts snapshots that changed
 // the world, whether their change travels as one delta or two.
-std::optional<std::vector<const json::value*>> _chainOf(const KeptDeltas& deltas, std::int64_t from, std::int64_t to,
+std::optional<std::vector<const json::value*>> _chainOf(const DravikServer::KeptDeltas& deltas, std::int64_t from, std::int64_t to,
                                                         std::vector<std::shared_ptr<const json::array>>* held = nullptr) {
   std::vector<const json::value*> out;
   std::size_t changes = 0;

@@ -554,7 +554,8 @@ class DravikServer {
   std::optional<std::pair<std::shared_ptr<const json::object>, std::int64_t>> lastWorld;
   // seq to (from, the deltas from its world to seq's, applied in turn; none when unchanged),
   // shared with the flushes that write them into frames on the workers
-  std::map<std::int64_t, std::pair<std::int64_t, std::shared_ptr<const json::array>>> deltas;
+  using KeptDeltas = std::map<std::int64_t, std::pair<std::int64_t, std::shared_ptr<const json::array>>>;
+  KeptDeltas deltas;
   std::optional<WorldCache> worldCache;
   // The full states' memory and the public worlds', kept from flush to flush;
   // apart, each buffer settles at the size of one kind of tree.
