@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "data/gzip.h"
@@ -373,26 +374,49 @@ void BM_ClientAddWorld(benchmark::State& st) {
 }
 BENCHMARK(BM_ClientAddWorld)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
-// The assembled state read into the GameState the client shows (dropping the
-// one it replaces is left out, as above).
-void BM_ClientReadState(benchmark::State& st) {
-  roundOf(__func__);
+// The client's helpers for the state's long lists: Qt's global pool, a
+// thread per core, with the interface thread taking its share.
+WorkerPool& clientPool() {
+  static WorkerPool pool(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+  return pool;
+}
+
+// The assembled state read into the GameState the client shows, its long
+// lists on the client's helpers or all on one thread. Dropping the state it
+// replaces and the assembler's tree is left out, as above.
+void clientReadState(benchmark::State& st, bool onHelpers) {
+  const RunJobs run = onHelpers ? RunJobs([](std::size_t count, const std::function<void(std::size_t)>& job) {
+    clientPool().forEach(count, job);
+  })
+                                : RunJobs();
   for (auto _ : st) {
     nextDay(st);
     st.PauseTiming();
     Round& r = round();
-    StateAssembler assembler;
-    assembler.add(decodeStateMessage(encodeWorldMessage(r.world(), r.info, r.seq)));
-    const json::object* state = assembler.add(
+    auto assembler = std::make_unique<StateAssembler>();
+    assembler->add(decodeStateMessage(encodeWorldMessage(r.world(), r.info, r.seq)));
+    const json::object* state = assembler->add(
         decodeStateMessage(gzipCompress(encodeMineMessage(privatePart(r.full(), r.players.front()), json::array(), r.seq))));
     st.ResumeTiming();
-    std::optional<GameState> mirror(readState(*state, r.sim->state.atlas));
+    std::optional<GameState> mirror(readState(*state, r.sim->state.atlas, run));
     st.PauseTiming();
     mirror.reset();
+    assembler.reset();
     st.ResumeTiming();
   }
 }
+
+void BM_ClientReadState(benchmark::State& st) {
+  roundOf(__func__);
+  clientReadState(st, true);
+}
 BENCHMARK(BM_ClientReadState)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
+
+void BM_ClientReadStateOneThread(benchmark::State& st) {
+  roundOf(__func__);
+  clientReadState(st, false);
+}
+BENCHMARK(BM_ClientReadStateOneThread)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
 // Where a day's delta weighs: the bytes of its whole-value edits, by the key
 // of the field they replace (list entries count under the list's key).

@@ -12,6 +12,7 @@
 #include "model/json_out.h"
 #include "model/json_scratch.h"
 #include "model/json_util.h"
+#include "model/records_ahead.h"
 #include "model/state_ranges.h"
 #include "model/state_references.h"
 #include "rules/era.h"
@@ -328,13 +329,30 @@ GameState GameState::fromText(std::string_view text, std::shared_ptr<const World
 }
 
 GameState GameState::fromJson(const json::value& v, std::shared_ptr<const WorldAtlas> atlas) {
+  return fromJson(v, std::move(atlas), RunJobs());
+}
+
+GameState GameState::fromJson(const json::value& v, std::shared_ptr<const WorldAtlas> atlas, const RunJobs& run) {
   if (!atlas) throw std::invalid_argument("GameState::fromJson needs an atlas");
   const Era previousEra = currentEra();
   try {
     JsonIn in(v);
     readFormatVersion(in);
-    std::vector<CountryState> countries = in.records<CountryState>("countries");
-    std::vector<ProvinceState> provinces = in.records<ProvinceState>("provinces");
+    // The longest lists, read on the jobs when there are any.
+    RecordsAhead<CountryState> countriesAhead(in, "countries");
+    RecordsAhead<ProvinceState> provincesAhead(in, "provinces");
+    RecordsAhead<Treaty> treatiesAhead(in, "treaties");
+    if (run) {
+      countriesAhead.plan(previousEra);
+      provincesAhead.plan(previousEra);
+      // Treaties are read once the state has set its scenario's era; without
+      // a scenario the reading fails before it gets to them.
+      if (const json::value* scenario = in.find("scenario"); scenario && scenario->is_string())
+        treatiesAhead.plan(eraOfScenario(scenario->get_string()));
+      readAhead(run, {&countriesAhead, &provincesAhead, &treatiesAhead});
+    }
+    std::vector<CountryState> countries = countriesAhead.take();
+    std::vector<ProvinceState> provinces = provincesAhead.take();
     CountryMatrix relations = withPath("relations", [&] { return matrixFromJson(in.list("relations"), -100, 100); });
     const std::int64_t seed = in.integer("seed");
     std::string scenario = in.text("scenario");
@@ -360,7 +378,7 @@ GameState GameState::fromJson(const json::value& v, std::shared_ptr<const WorldA
     s.strikeReports = in.records<StrikeReport>("strikes");
     s.battleLog = in.optRecords<BattleRecord>("blog");
     s.wars = in.records<War>("wars");
-    s.treaties = in.records<Treaty>("treaties");
+    s.treaties = treatiesAhead.take();
     s.blocs = in.records<Bloc>("blocs");
     s.proposals = in.records<Proposal>("proposals");
     s.messages = in.optRecords<LeaderMessage>("messages");

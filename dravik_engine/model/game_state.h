@@ -65,6 +65,9 @@ class GameState {
   /// Reads a saved world against the atlas of its era. Fails as a whole with
   /// JsonFormatError, leaving this thread's era as it was.
   static GameState fromJson(const json::value& v, std::shared_ptr<const WorldAtlas> atlas);
+  /// The same, its longest record lists read by jobs run by `run`; the same
+  /// state, or the same failure.
+  static GameState fromJson(const json::value& v, std::shared_ptr<const WorldAtlas> atlas, const RunJobs& run);
   /// Reads a saved world from its JSON text, the tree parsed and dropped in
   /// this thread's scratch memory. Fails as fromJson does, and with
   /// JsonFormatError on text that is not JSON.

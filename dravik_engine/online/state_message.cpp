@@ -130,9 +130,13 @@ json::object decodeStateMessage(std::string_view bytes) {
 }
 
 GameState readState(const json::object& message, std::shared_ptr<const WorldAtlas> atlas) {
+  return readState(message, std::move(atlas), RunJobs());
+}
+
+GameState readState(const json::object& message, std::shared_ptr<const WorldAtlas> atlas, const RunJobs& run) {
   const JsonIn in(message);
   const json::value& state = in.value("state");
-  return withPath("state", [&] { return GameState::fromJson(state, std::move(atlas)); });
+  return withPath("state", [&] { return GameState::fromJson(state, std::move(atlas), run); });
 }
 
 json::object noticeToJson(const SimNotice& notice) {

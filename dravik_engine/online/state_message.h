@@ -56,6 +56,8 @@ json::object decodeStateMessage(std::string_view bytes);
 /// it neutralises reads as written; every key a save must hold is still
 /// required. Fails as GameState::fromJson does.
 GameState readState(const json::object& message, std::shared_ptr<const WorldAtlas> atlas);
+/// The same, its longest lists read by jobs run by `run`.
+GameState readState(const json::object& message, std::shared_ptr<const WorldAtlas> atlas, const RunJobs& run);
 
 /// A notice as a "mine" carries it: {"k", "t", "p", "a" only for an alert}.
 json::object noticeToJson(const SimNotice& notice);

@@ -2,7 +2,8 @@
 // several threads at once, and the save form and public world whose long
 // lists are written by jobs, which must be the trees one thread writes; and
 // a tree's text with its long lists written by jobs, which must be the text
-// one thread writes.
+// one thread writes; and a save read with its long lists on jobs, which must
+// be the state, or the failure, of one thread's reading.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -172,6 +173,65 @@ TEST(TreeJobs, TheSaveFormAndPublicWorldAreTheOneThreadTrees) {
       EXPECT_EQ(writeJson(s.toJson(run)), fullText) << w.scenario;
       EXPECT_EQ(writeJson(publicWorld(full, run)), publicText) << w.scenario;
     }
+    // Read back with its long lists on jobs: the state one thread reads.
+    const std::string readText = GameState::fromJson(full, w.atlas).toText();
+    for (const RunJobs& run : {onThreads(4), RunJobs(backwards)})
+      EXPECT_EQ(GameState::fromJson(full, w.atlas, run).toText(), readText) << w.scenario;
+  }
+}
+
+// A save read with its long lists on jobs fails where the reading in order
+// fails: the first broken entry of a list, even when a later job meets its
+// own first, and a list's failure only after what is read before it, so a
+// broken army is reported before a broken treaty. The thread's era is left
+// as it was.
+TEST(TreeJobs, AStateReadOnJobsFailsWhereTheReadingInOrderFails) {
+  ScenarioBuilder builder(realWorldAtlas(), nullptr);
+  std::unique_ptr<Sim> sim = builder.build(Difficulty::normal, "USA", "world2026", 7);
+  const json::object save = sim->state.toJson();
+  ASSERT_GE(save.at("provinces").as_array().size(), 400u);  // several jobs' worth
+  ASSERT_FALSE(save.at("treaties").as_array().empty());
+  ASSERT_FALSE(save.at("armies").as_array().empty());
+
+  const auto breakEntry = [](json::object& o, const char* key, std::size_t i) { o.at(key).as_array().at(i) = 17; };
+  const std::size_t lastTreaty = save.at("treaties").as_array().size() - 1;
+  struct Case {
+    const char* name;
+    std::function<void(json::object&)> damage;
+    const char* failure;  // how the message starts
+  };
+  const std::vector<Case> cases = {
+      {"two broken countries", [&](json::object& o) { breakEntry(o, "countries", 40); breakEntry(o, "countries", 3); },
+       "countries[3]: "},
+      {"broken provinces in two jobs, the later first in the list order of jobs",
+       [&](json::object& o) { breakEntry(o, "provinces", 390); breakEntry(o, "provinces", 130); }, "provinces[130]: "},
+      {"a broken country before missing provinces",
+       [&](json::object& o) { breakEntry(o, "countries", 50); o.erase("provinces"); }, "countries[50]: "},
+      {"missing provinces", [](json::object& o) { o.erase("provinces"); }, "provinces: "},
+      {"provinces not a list", [](json::object& o) { o["provinces"] = 4; }, "provinces: "},
+      {"a broken army before a broken treaty",
+       [&](json::object& o) { breakEntry(o, "treaties", 0); breakEntry(o, "armies", 0); }, "armies[0]: "},
+      {"the last treaty broken", [&](json::object& o) { breakEntry(o, "treaties", lastTreaty); },
+       "treaties["},
+      {"no scenario and a broken treaty", [&](json::object& o) { o.erase("scenario"); breakEntry(o, "treaties", 0); },
+       "scenario: "},
+  };
+  const auto failureOf = [&](const json::value& v, const RunJobs& run) -> std::string {
+    const ScopedEra era(Era::medieval);
+    try {
+      (void)GameState::fromJson(v, realWorldAtlas(), run);
+    } catch (const JsonFormatError& e) {
+      EXPECT_EQ(currentEra(), Era::medieval);
+      return e.what();
+    }
+    return "read without a failure";
+  };
+  for (const Case& c : cases) {
+    json::value broken(save);
+    c.damage(broken.as_object());
+    const std::string inOrder = failureOf(broken, RunJobs());
+    EXPECT_EQ(inOrder.rfind(c.failure, 0), 0u) << c.name << ": " << inOrder;
+    for (const RunJobs& run : {onThreads(4), RunJobs(backwards)}) EXPECT_EQ(failureOf(broken, run), inOrder) << c.name;
   }
 }
 

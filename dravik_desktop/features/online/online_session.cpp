@@ -16,6 +16,7 @@
 #include "features/game/game_controller.h"
 #include "features/online/online_exception.h"
 #include "game/services/audio_service.h"
+#include "game/services/background.h"
 #include "ui/ui_clock.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
@@ -373,7 +374,7 @@ void OnlineSession::_onFrame(json::object message) {
     if (world)
       if (const json::value* s = world->if_contains("scenario"); s && s->is_string()) scenario = s->get_string();
     const GameAssetsPtr assets = assetsFor(scenario);
-    state.emplace(readState(*assembled, assets ? assets->atlas : nullptr));
+    state.emplace(readState(*assembled, assets ? assets->atlas : nullptr, jobsWithPool()));
     if (const json::value* list = assembled->if_contains("notices"); list && list->is_array())
       for (const json::value& n : list->get_array()) {
         SimNotice notice = noticeFromJson(n);

@@ -1,8 +1,10 @@
 #include "game/services/background.h"
 
 #include <QException>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace dravik {
@@ -15,6 +17,16 @@ QFuture<void> runInBackground(std::function<void()> work) {
       promise.setException(std::current_exception());
     }
   });
+}
+
+RunJobs jobsWithPool() {
+  return [](std::size_t count, const std::function<void(std::size_t)>& job) {
+    // Above the decodes and saves queued with the default priority.
+    constexpr int kAheadOfQueued = 1;
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    shareJobs(count, job, static_cast<std::size_t>(std::max(0, pool.maxThreadCount())),
+              [&pool](std::function<void()> helper) { pool.start(std::move(helper), kAheadOfQueued); });
+  };
 }
 
 QString errorText(std::exception_ptr error) {

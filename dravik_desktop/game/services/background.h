@@ -10,11 +10,19 @@
 #include <functional>
 #include <type_traits>
 
+#include "model/run_jobs.h"
+
 namespace dravik {
 
 /// Runs `work` on a worker of the global pool. The future fails with exactly
 /// what `work` threw, so callers can catch the engine's own error types.
 QFuture<void> runInBackground(std::function<void()> work);
+
+/// Jobs for work the interface thread waits on (reading a state's long
+/// lists): the calling thread takes them with workers of the global pool,
+/// which start them ahead of its queued work; when none is free the caller
+/// runs them all itself.
+RunJobs jobsWithPool();
 
 /// A future that has already failed with `error`.
 template <class T>
