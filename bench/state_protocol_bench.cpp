@@ -284,8 +284,9 @@ void BM_SnapshotAndThousandRecipientMines(benchmark::State& st) {
 }
 BENCHMARK(BM_SnapshotAndThousandRecipientMines)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
-// The frames are packed as the server packs them: on its broadcast workers, a
-// big one in pieces on several at once.
+// The frames are written and packed as the server does it: on its broadcast
+// workers, their long lists and maps written in runs, a big one packed in
+// pieces on several at once.
 std::string packOnWorkers(std::string text) {
   std::promise<std::shared_ptr<const std::string>> done;
   gzipOnWorkers(workers(), std::make_shared<const std::string>(std::move(text)),
@@ -302,7 +303,7 @@ void BM_WorldFrame(benchmark::State& st) {
   for (auto _ : st) {
     nextDay(st);
     Round& r = round();
-    std::string text = worldMessageBytes(r.world(), r.info, r.seq);
+    std::string text = worldMessageBytes(r.world(), r.info, r.seq, jobsOn(&workers()));
     raw = text.size();
     const std::string frame = packOnWorkers(std::move(text));
     packed = frame.size();
@@ -318,7 +319,7 @@ void BM_DayDeltaFrame(benchmark::State& st) {
   for (auto _ : st) {
     nextDay(st);
     Round& r = round();
-    std::string text = wdText(r.seq - 1, r.seq, r.deltas(), r.info);
+    std::string text = wdMessageBytes(r.seq - 1, r.seq, r.deltas(), r.info.toJson(), jobsOn(&workers()));
     raw = text.size();
     const std::string frame = packOnWorkers(std::move(text));
     packed = frame.size();

@@ -17,12 +17,19 @@ void TextSpread::value(const json::value& v) {
 
 void TextSpread::value(const json::object& object) {
   text_.put('{');
-  bool first = true;
-  for (const auto& kv : object) {
-    if (!first) text_.put(',');
-    first = false;
-    text_.key(kv.key());
-    value(kv.value());
+  if (object.size() >= kSpreadMapsFrom) {
+    const std::size_t at = text_.written().size();
+    const std::size_t length = jobRunLength(object.size());
+    for (std::size_t from = 0; from < object.size(); from += length)
+      runs_.push_back({at, nullptr, &object, from, std::min(object.size(), from + length), {}});
+  } else {
+    bool first = true;
+    for (const auto& kv : object) {
+      if (!first) text_.put(',');
+      first = false;
+      text_.key(kv.key());
+      value(kv.value());
+    }
   }
   text_.put('}');
 }
@@ -33,7 +40,7 @@ void TextSpread::value(const json::array& list) {
     const std::size_t at = text_.written().size();
     const std::size_t length = jobRunLength(list.size());
     for (std::size_t from = 0; from < list.size(); from += length)
-      runs_.push_back({at, &list, from, std::min(list.size(), from + length), {}});
+      runs_.push_back({at, &list, nullptr, from, std::min(list.size(), from + length), {}});
   } else {
     bool first = true;
     for (const json::value& e : list) {
@@ -51,7 +58,13 @@ std::string TextSpread::finish(const RunJobs& run) {
     JsonText t(r.text, (r.to - r.from) * kBytesPerEntry);
     for (std::size_t j = r.from; j < r.to; ++j) {
       if (j) t.put(',');
-      t.value((*r.list)[j]);
+      if (r.list) {
+        t.value((*r.list)[j]);
+      } else {
+        const json::key_value_pair& kv = r.object->begin()[j];
+        t.key(kv.key());
+        t.value(kv.value());
+      }
     }
     t.finish();
   };

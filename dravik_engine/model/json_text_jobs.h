@@ -1,10 +1,11 @@
 #pragma once
-// A tree's text with its long lists written by jobs: the tree's shape goes
-// into a JsonText at once, each long list's entries in runs on the jobs, and
-// the runs' text is put in its places at the end. The text is the one
-// JsonText::value writes. A broadcast's big frames (a whole world, a day
-// whose relations all drifted) spend most of their writing in the reals of a
-// few long lists.
+// A tree's text with its long lists and maps written by jobs: the tree's
+// shape goes into a JsonText at once, each long list's entries (or long map's
+// members) in runs on the jobs, and the runs' text is put in its places at the
+// end. The text is the one JsonText::value writes. A broadcast's big frames (a
+// whole world, a week whose knowledge drifted in most cells) spend most of
+// their writing in the reals of a few long lists, or in a delta's edits of
+// them by index.
 //
 // Include from implementation files only.
 
@@ -20,23 +21,29 @@ class TextSpread {
  public:
   /// Lists this long are left to the jobs; shorter ones are written in place.
   static constexpr std::size_t kSpreadFrom = 64;
+  /// Maps this long too: a keyed collection or a delta's edits by index,
+  /// never a record (a few hundred keys at most), whose members stay with the
+  /// run of the list that holds it, nor a world's top level.
+  static constexpr std::size_t kSpreadMapsFrom = 512;
 
   explicit TextSpread(JsonText& text) : text_(text) {}
 
-  /// As JsonText::value, a long list's entries (at any depth outside another
-  /// long list) left to the jobs. The tree must last until finish() returns.
+  /// As JsonText::value, a long list's entries and a long map's members (at
+  /// any depth outside another long one) left to the jobs. The tree must last
+  /// until finish() returns.
   void value(const json::value& v);
   void value(const json::object& object);
   void value(const json::array& list);
 
   /// Runs the jobs (on this thread without a runner) and returns the text
-  /// written, with every list's entries in place.
+  /// written, with every run's text in place.
   std::string finish(const RunJobs& run);
 
  private:
   struct Run {
     std::size_t at;  // where in the written text its entries go
-    const json::array* list;
+    const json::array* list;    // the list whose entries it writes, or
+    const json::object* object;  // the map whose members it writes
     std::size_t from;
     std::size_t to;
     std::string text;

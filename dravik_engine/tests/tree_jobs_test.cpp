@@ -235,11 +235,11 @@ TEST(TreeJobs, AStateReadOnJobsFailsWhereTheReadingInOrderFails) {
   }
 }
 
-// Lists around the length that is spread, long lists inside short ones and
-// inside objects, a long list inside a long one (written by the outer one's
-// job), and every kind of entry: the text is writeJson's, whatever runs the
-// jobs and in whatever order.
-TEST(TextJobs, ATreeWithLongListsIsWrittenAsOneThreadWritesIt) {
+// Lists and maps around the lengths that are spread, long lists inside short
+// ones and inside objects, a long list or map inside a long one (written by
+// the outer one's job), a delta's long edits by index, and every kind of
+// entry: the text is writeJson's, whatever runs the jobs and in whatever order.
+TEST(TextJobs, ATreeWithLongListsAndMapsIsWrittenAsOneThreadWritesIt) {
   const auto numbers = [](std::size_t n) {
     json::array a;
     for (std::size_t j = 0; j < n; ++j) a.push_back(j % 3 == 0 ? json::value(0.1 * static_cast<double>(j)) : json::value(j));
@@ -254,6 +254,13 @@ TEST(TextJobs, ATreeWithLongListsIsWrittenAsOneThreadWritesIt) {
     else mixed.push_back(json::array{numbers(2), json::array{}});
   }
   const std::size_t edge = TextSpread::kSpreadFrom;
+  // A delta's edits by index: {"0": {"=": …}, "1": …}, as many as asked.
+  const auto edits = [](std::size_t n) {
+    json::object o;
+    for (std::size_t j = 0; j < n; ++j) o[std::to_string(j * 7)] = json::object{{"=", 0.5 + static_cast<double>(j)}};
+    return o;
+  };
+  const std::size_t mapEdge = TextSpread::kSpreadMapsFrom;
   struct Case {
     const char* name;
     json::value tree;
@@ -267,6 +274,16 @@ TEST(TextJobs, ATreeWithLongListsIsWrittenAsOneThreadWritesIt) {
       {"long lists in an object", json::object{{"a", numbers(5000)}, {"b", json::object{{"c", numbers(edge)}}}, {"d", 1}}},
       {"a long list in a short one", json::array{json::array{}, numbers(edge * 2), json::object{}}},
       {"entries of every kind, one holding long lists", json::array{mixed, json::object{{"m", mixed}}}},
+      {"a map one short of spread", edits(mapEdge - 1)},
+      {"a spread map in a delta", json::object{{"m", json::object{{"knowledge", json::object{{"l", json::object{
+                                                                                   {"n", 40401}, {"i", edits(mapEdge * 40 + 3)}}}}}}}}},
+      {"a spread map holding long lists, and one in a long list",
+       json::array{json::object{{"i", [&] {
+                      json::object o = edits(mapEdge);
+                      o["last"] = numbers(edge * 3);
+                      return o;
+                    }()}},
+                   numbers(edge), json::array(edge, json::value(edits(mapEdge)))}},
   };
   for (const Case& c : cases) {
     const std::string expected = writeJson(c.tree);
