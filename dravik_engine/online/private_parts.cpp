@@ -487,76 +487,118 @@ json::object PrivateParts::part(int player) const {
 }
 
 const std::vector<std::string_view>& PrivateParts::letterTexts() const {
-  std::call_once(lettersWritten_, [this] {
-    const json::array& letters = pwList(full_, "messages");
-    std::vector<bool> isPrivate(letters.size(), false);
-    for (const Own& own : own_)
-      for (const json::value* m : own.letters) isPrivate[static_cast<std::size_t>(m - letters.data())] = true;
-    for (const Records& channel : blocLetters_)
-      for (const json::value* m : channel) isPrivate[static_cast<std::size_t>(m - letters.data())] = true;
-    letterText_.assign(letters.size(), std::string_view());
-    letterTexts_.resize(letters.size());
-    PpKey idKey{"id"};
-    const auto wholeId = [&](std::size_t i) -> const json::value* {
-      const json::value* id = idKey.in(letters[i].get_object());
-      return id && id->is_int64() ? id : nullptr;
-    };
-    // The memo's letters for the next day, in today's order; reserved whole,
-    // so the texts handed out stay where they are.
-    std::vector<MineMemo::Entry> kept;
-    std::vector<std::pair<std::int64_t, std::size_t>> keptIds;
-    if (memo_) {
-      std::size_t count = 0;
-      for (std::size_t i = 0; i < letters.size(); ++i) count += isPrivate[i] && wholeId(i);
-      kept.reserve(count);
-      keptIds.reserve(count);
-    }
-    std::vector<MineMemo::Entry>* last = memo_ ? &memo_->letters_ : nullptr;
-    const std::vector<std::pair<std::int64_t, std::size_t>>* lastIds = memo_ ? &memo_->letterIds_ : nullptr;
-    std::vector<bool> taken(last ? last->size() : 0, false);
-    // Yesterday's ids are sorted and today's mostly rise: the next one is tried first.
-    std::size_t cursor = 0;
-    for (std::size_t i = 0; i < letters.size(); ++i) {
-      if (!isPrivate[i]) continue;
-      const json::value& letter = letters[i];
-      const json::value* id = memo_ ? wholeId(i) : nullptr;
-      // A letter without a whole-number id is written here alone.
-      if (!id) {
-        JsonText t(letterTexts_[i], 512);
-        t.value(letter);
-        t.finish();
-        letterText_[i] = letterTexts_[i];
-        continue;
-      }
-      const std::int64_t key = id->get_int64();
-      if (cursor >= lastIds->size() || (*lastIds)[cursor].first != key)
-        cursor = static_cast<std::size_t>(
-            std::lower_bound(lastIds->begin(), lastIds->end(), std::pair<std::int64_t, std::size_t>(key, 0)) -
-            lastIds->begin());
-      const bool found = cursor < lastIds->size() && (*lastIds)[cursor].first == key;
-      const std::size_t at = found ? (*lastIds)[cursor].second : 0;
-      if (found && !taken[at] && (*last)[at].writes(letter)) {
-        kept.push_back(std::move((*last)[at]));
-        taken[at] = true;
-      } else {
-        kept.emplace_back().write(letter, 512);
-      }
-      if (found) ++cursor;
-      keptIds.emplace_back(key, kept.size() - 1);
-      letterText_[i] = kept.back().text();
-    }
-    if (memo_) {
-      // By id, the first of an id given twice kept.
-      const auto byId = [](const auto& x, const auto& y) { return x.first < y.first; };
-      if (!std::is_sorted(keptIds.begin(), keptIds.end(), byId)) std::stable_sort(keptIds.begin(), keptIds.end(), byId);
-      keptIds.erase(std::unique(keptIds.begin(), keptIds.end(),
-                                [](const auto& x, const auto& y) { return x.first == y.first; }),
-                    keptIds.end());
-      memo_->letters_ = std::move(kept);  // the buffer moves whole: the texts stay put
-      memo_->letterIds_ = std::move(keptIds);
-    }
-  });
+  std::call_once(lettersWritten_, [this] { _writeLetters(RunJobs()); });
   return letterText_;
+}
+
+void PrivateParts::writeLetters(const RunJobs& run) const {
+  std::call_once(lettersWritten_, [&] { _writeLetters(run); });
+}
+
+void PrivateParts::_writeLetters(const RunJobs& run) const {
+  const json::array& letters = pwList(full_, "messages");
+  std::vector<bool> isPrivate(letters.size(), false);
+  for (const Own& own : own_)
+    for (const json::value* m : own.letters) isPrivate[static_cast<std::size_t>(m - letters.data())] = true;
+  for (const Records& channel : blocLetters_)
+    for (const json::value* m : channel) isPrivate[static_cast<std::size_t>(m - letters.data())] = true;
+  letterText_.assign(letters.size(), std::string_view());
+  letterTexts_.resize(letters.size());
+  // Runs body(k) for k below n, in runs on the jobs when there are any.
+  const auto inRuns = [&run](std::size_t n, const auto& body) {
+    const std::size_t length = jobRunLength(n);
+    const auto runOf = [&](std::size_t r) {
+      for (std::size_t k = r * length; k < std::min(n, (r + 1) * length); ++k) body(k);
+    };
+    const std::size_t runs = (n + length - 1) / length;
+    if (run) {
+      run(runs, runOf);
+    } else {
+      for (std::size_t r = 0; r < runs; ++r) runOf(r);
+    }
+  };
+  std::vector<std::size_t> privateAt;
+  for (std::size_t i = 0; i < letters.size(); ++i)
+    if (isPrivate[i]) privateAt.push_back(i);
+  // Their whole-number ids, read on the jobs too: the letters lie all over
+  // the tree, and reading each one's "id" is a wait for memory.
+  std::vector<std::optional<std::int64_t>> ids(privateAt.size());
+  if (memo_)
+    inRuns(privateAt.size(), [&](std::size_t k) {
+      const json::value* id = letters[privateAt[k]].get_object().if_contains("id");
+      if (id && id->is_int64()) ids[k] = id->get_int64();
+    });
+
+  // First, in order, where each private letter's text comes from: its own
+  // string (no whole-number id, or no memo), or the memo's entry for the next
+  // day, which may be yesterday's entry of its id when that still matches.
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  struct Letter {
+    std::size_t at;                 // in "messages"
+    std::size_t kept = kNone;       // its entry for the next day
+    std::size_t yesterday = kNone;  // yesterday's entry of its id, the first letter of an id taking it
+  };
+  std::vector<Letter> plan;
+  std::vector<MineMemo::Entry> kept;
+  std::vector<std::pair<std::int64_t, std::size_t>> keptIds;
+  std::vector<MineMemo::Entry>* last = memo_ ? &memo_->letters_ : nullptr;
+  const std::vector<std::pair<std::int64_t, std::size_t>>* lastIds = memo_ ? &memo_->letterIds_ : nullptr;
+  std::vector<bool> claimed(last ? last->size() : 0, false);
+  // Yesterday's ids are sorted and today's mostly rise: the next one is tried first.
+  std::size_t cursor = 0;
+  plan.reserve(privateAt.size());
+  for (std::size_t k = 0; k < privateAt.size(); ++k) {
+    Letter& l = plan.emplace_back(Letter{privateAt[k]});
+    if (!ids[k]) continue;
+    const std::int64_t key = *ids[k];
+    if (cursor >= lastIds->size() || (*lastIds)[cursor].first != key)
+      cursor = static_cast<std::size_t>(
+          std::lower_bound(lastIds->begin(), lastIds->end(), std::pair<std::int64_t, std::size_t>(key, 0)) -
+          lastIds->begin());
+    if (cursor < lastIds->size() && (*lastIds)[cursor].first == key) {
+      const std::size_t at = (*lastIds)[cursor].second;
+      if (!claimed[at]) {
+        claimed[at] = true;
+        l.yesterday = at;
+      }
+      ++cursor;
+    }
+    l.kept = keptIds.size();
+    keptIds.emplace_back(key, l.kept);
+  }
+  kept.resize(keptIds.size());
+
+  // Then the comparisons with yesterday, the new texts and the texts handed
+  // out, on the jobs: each letter touches only its own strings and its own
+  // entry of yesterday. The entries stay where they are now (the memo takes
+  // their buffer whole), and so do the texts handed out.
+  inRuns(plan.size(), [&](std::size_t k) {
+    const Letter& l = plan[k];
+    const json::value& letter = letters[l.at];
+    if (l.kept == kNone) {
+      JsonText t(letterTexts_[l.at], 512);
+      t.value(letter);
+      t.finish();
+      letterText_[l.at] = letterTexts_[l.at];
+      return;
+    }
+    if (l.yesterday != kNone && (*last)[l.yesterday].writes(letter)) {
+      kept[l.kept] = std::move((*last)[l.yesterday]);
+    } else {
+      kept[l.kept].write(letter, 512);
+    }
+    letterText_[l.at] = kept[l.kept].text();
+  });
+  if (memo_) {
+    // By id, the first of an id given twice kept.
+    const auto byId = [](const auto& x, const auto& y) { return x.first < y.first; };
+    if (!std::is_sorted(keptIds.begin(), keptIds.end(), byId)) std::stable_sort(keptIds.begin(), keptIds.end(), byId);
+    keptIds.erase(std::unique(keptIds.begin(), keptIds.end(),
+                              [](const auto& x, const auto& y) { return x.first == y.first; }),
+                  keptIds.end());
+    memo_->letters_ = std::move(kept);  // the buffer moves whole: the texts stay put
+    memo_->letterIds_ = std::move(keptIds);
+  }
 }
 
 void PrivateParts::historyText(JsonText& t, int player, const json::array& history) const {

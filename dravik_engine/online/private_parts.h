@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "model/json_util.h"
+#include "model/run_jobs.h"
 #include "online/history_marks.h"
 
 namespace dravik {
@@ -95,6 +96,10 @@ class PrivateParts {
   json::object ownForces(int player) const;
   /// The letters of its part, in the full state's order (pointers into it).
   std::vector<const json::value*> letters(int player) const;
+  /// Writes the private letters' texts now, their comparisons with the
+  /// memo's and their writing done by jobs run by `run`; without this the
+  /// first mineText writes them, alone, while the others wait.
+  void writeLetters(const RunJobs& run) const;
   /// The text of {"op": "mine", "seq", "mine": part(player), "notices"}.
   std::string mineText(int player, const json::array& notices, std::int64_t seq) const;
 
@@ -117,6 +122,7 @@ class PrivateParts {
   /// goes to two countries or to a bloc's members, and is written once for
   /// all of their mines (or taken from the memo). Written on the first use.
   const std::vector<std::string_view>& letterTexts() const;
+  void _writeLetters(const RunJobs& run) const;
   /// Writes the entries of the player's history, joined by commas, from the memo where they are unchanged.
   void historyText(JsonText& t, int player, const json::array& history) const;
 

@@ -10,12 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/gzip.h"
@@ -475,6 +477,8 @@ TEST(PrivateParts, AMinesTextsFromTheMemoFollowEveryChange) {
          for (std::int64_t id = 2000; id < 2200; ++id) letters.push_back(withText(id, "رسالة أطول من سابقاتها بكثير"));
        }},
       {"and back to its size", [&] { letters.erase(letters.end() - 200, letters.end()); }},
+      {"a letter given twice, both as the memo has it", [&] { letters.push_back(letters.back()); }},
+      {"and once again", [&] { letters.pop_back(); }},
       {"two letters under one id", [&] { letters.push_back(withText(901, "ثالثة")); }},
       {"a letter without its id", [&] { letters.back().as_object().erase("id"); }},
       {"the first letter gone", [&] { letters.erase(letters.end() - 3); }},
@@ -482,18 +486,37 @@ TEST(PrivateParts, AMinesTextsFromTheMemoFollowEveryChange) {
       {"the letters reversed", [&] { std::reverse(letters.begin(), letters.end()); }},
       {"one reversed letter's text edited", [&] { letters.front().as_object()["x"] = "خامسة"; }},
   };
-  MineMemo memo;
+  // Each memo follows the steps with its letters written in one way: by the
+  // first mine, by jobs on four threads, or by jobs last to first.
+  const RunJobs onThreads = [](std::size_t count, const std::function<void(std::size_t)>& job) {
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> running;
+    for (int t = 0; t < 4; ++t)
+      running.emplace_back([&] {
+        for (std::size_t i = next++; i < count; i = next++) job(i);
+      });
+    for (std::thread& t : running) t.join();
+  };
+  const RunJobs lastFirst = [](std::size_t count, const std::function<void(std::size_t)>& job) {
+    for (std::size_t i = count; i-- > 0;) job(i);
+  };
+  const RunJobs ways[] = {RunJobs(), onThreads, lastFirst};
+  MineMemo memos[std::size(ways)];
   const json::array notices;
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
     step.change();
-    for (int player = 0; player < s.n(); ++player)
-      EXPECT_EQ(PrivateParts(full, &memo).mineText(player, notices, 9), encodeMineMessage(privatePart(full, player), notices, 9))
-          << player;
+    for (std::size_t w = 0; w < std::size(ways); ++w) {
+      const PrivateParts parts(full, &memos[w]);
+      if (ways[w]) parts.writeLetters(ways[w]);
+      for (int player = 0; player < s.n(); ++player)
+        EXPECT_EQ(parts.mineText(player, notices, 9), encodeMineMessage(privatePart(full, player), notices, 9))
+            << "player " << player << ", letters written " << w;
+    }
   }
   // A history that is no list is written as it is.
   full.at("countries").as_array()[1].as_object()["history"] = "x";
-  EXPECT_EQ(PrivateParts(full, &memo).mineText(1, notices, 9), encodeMineMessage(privatePart(full, 1), notices, 9));
+  EXPECT_EQ(PrivateParts(full, &memos[0]).mineText(1, notices, 9), encodeMineMessage(privatePart(full, 1), notices, 9));
 }
 
 // A history's mark stays while the history is the same to the bit, and a
@@ -848,8 +871,13 @@ void playOnlineRound(bool check, int days, std::vector<std::uint64_t>& frames) {
           << "day " << seq;
       EXPECT_EQ(worldMessageBytes(world, round, seq, lastFirst), gzipDecompress(worldBytes)) << "day " << seq;
     }
-    // Armenia's part every day, the others' on the check days.
+    // Armenia's part every day, the others' on the check days; the letters
+    // written by jobs on even days, by the first mine on odd ones.
     const PrivateParts parts(full, &memo, &snap.historyMarks());
+    if (seq % 2 == 0)
+      parts.writeLetters([](std::size_t count, const std::function<void(std::size_t)>& job) {
+        for (std::size_t i = count; i-- > 0;) job(i);
+      });
     std::vector<std::string> mines;
     for (const int p : players) {
       if (p != arm && !today) break;
