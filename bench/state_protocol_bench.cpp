@@ -225,7 +225,7 @@ void hundredPlayersMines(benchmark::State& st, bool onWorkers) {
     const PrivateParts parts(r.full(), &r.memo, &r.snap.historyMarks());
     const auto mine = [&](std::size_t i) { bytes += parts.mineText(r.players[i], json::array(), r.seq).size(); };
     if (onWorkers) {
-      parts.writeLetters(jobsOn(&workers()));
+      parts.writeLetters(jobsBehindQueued(&workers()));
       workers().forEach(r.players.size(), mine);
     } else {
       for (std::size_t i = 0; i < r.players.size(); ++i) mine(i);

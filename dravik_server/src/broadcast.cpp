@@ -289,8 +289,8 @@ void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
     std::optional<std::string> failure;
     try {
       job->parts = std::make_unique<PrivateParts>(*job->snap.full, &mineMemo, &job->historyMarks);
-      // The letters every mine shares, on the workers beside this one.
-      job->parts->writeLetters(jobsOn(zippers_.get()));
+      // The letters every mine shares, on the workers the cut and frames leave free.
+      job->parts->writeLetters(jobsBehindQueued(zippers_.get()));
     } catch (const std::exception& e) {
       failure = e.what();
     }

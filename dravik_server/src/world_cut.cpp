@@ -4,6 +4,7 @@
 
 #include "model/game_state.h"
 #include "model/json_util.h"
+#include "model/run_jobs.h"
 #include "net/worker_pool.h"
 #include "online/public_world.h"
 #include "tree_memory.h"
@@ -21,6 +22,13 @@ RunJobs jobsOn(WorkerPool* workers) {
   if (!workers) return {};
   return [workers](std::size_t count, const std::function<void(std::size_t)>& job) {
     workers->forEach(count, job);
+  };
+}
+
+RunJobs jobsBehindQueued(WorkerPool* workers) {
+  if (!workers) return {};
+  return [workers](std::size_t count, const std::function<void(std::size_t)>& job) {
+    shareJobs(count, job, workers->size(), [workers](std::function<void()> helper) { workers->run(std::move(helper)); });
   };
 }
 

@@ -20,6 +20,9 @@ struct GameState;
 /// Jobs on the pool's workers and the calling thread; none (this thread
 /// alone) without a pool.
 RunJobs jobsOn(WorkerPool* workers);
+/// Jobs for work a flush's frames do not wait on: the calling thread takes
+/// them at once, the workers only after the jobs queued before them.
+RunJobs jobsBehindQueued(WorkerPool* workers);
 
 /// GameState::toJson of the state, which must not change until it returns.
 std::shared_ptr<const json::object> cutFullState(TreeMemory& memory, WorkerPool* workers,

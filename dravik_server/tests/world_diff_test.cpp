@@ -1,7 +1,8 @@
 // A broadcast's cut on the workers: the full state and public world written
 // with their long lists on jobs are the trees one thread writes, and the
 // deltas found key by key and the long lists in runs are jsonDiffSteps'; the
-// pool's forEach behind them runs every item once, even when no worker is free.
+// pool's forEach behind them runs every item once, even when no worker is free,
+// and so do the jobs that wait behind the queued ones.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -168,6 +169,33 @@ TEST(WorkerPoolForEach, FinishesFromInsideAJobWhenNoWorkerIsFree) {
     sum.set_value(total.load());
   });
   EXPECT_EQ(sum.get_future().get(), 4950);
+  release.set_value();
+}
+
+// Jobs behind the queued ones: every job once, a failure after all, and all
+// of them on the caller while every worker is busy.
+TEST(JobsBehindQueued, RunEveryJobOnceEvenWhileNoWorkerIsFree) {
+  WorkerPool pool(2);
+  const RunJobs run = jobsBehindQueued(&pool);
+  for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{500}}) {
+    std::vector<std::atomic<int>> runs(n);
+    run(n, [&](std::size_t i) { runs[i].fetch_add(1); });
+    for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(runs[i].load(), 1) << n << " jobs, job " << i;
+  }
+  EXPECT_THROW(run(50, [](std::size_t i) { if (i == 7) throw std::runtime_error("job failed"); }), std::runtime_error);
+
+  std::promise<void> release;
+  std::shared_future<void> held = release.get_future().share();
+  std::promise<void> bothBusy[2];
+  for (std::promise<void>& busy : bothBusy)
+    pool.run([held, &busy] {
+      busy.set_value();
+      held.wait();
+    });
+  for (std::promise<void>& busy : bothBusy) busy.get_future().wait();
+  std::atomic<int> sum{0};
+  run(100, [&](std::size_t i) { sum.fetch_add(static_cast<int>(i)); });
+  EXPECT_EQ(sum.load(), 4950);
   release.set_value();
 }
 
