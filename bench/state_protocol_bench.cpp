@@ -222,10 +222,11 @@ void hundredPlayersMines(benchmark::State& st, bool onWorkers) {
     nextDay(st);
     Round& r = round();
     bytes = 0;
-    const PrivateParts parts(r.full(), &r.memo, &r.snap.historyMarks());
+    const RunJobs run = onWorkers ? jobsBehindQueued(&workers()) : RunJobs();
+    const PrivateParts parts(r.full(), &r.memo, &r.snap.historyMarks(), run);
     const auto mine = [&](std::size_t i) { bytes += parts.mineText(r.players[i], json::array(), r.seq).size(); };
     if (onWorkers) {
-      parts.writeLetters(jobsBehindQueued(&workers()));
+      parts.writeLetters(run);
       workers().forEach(r.players.size(), mine);
     } else {
       for (std::size_t i = 0; i < r.players.size(); ++i) mine(i);

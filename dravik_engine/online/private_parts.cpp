@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -230,7 +231,8 @@ void MineMemo::Entry::write(const json::value& record, std::size_t expected) {
   ppPrint(bytes, record);
 }
 
-PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::vector<HistoryMark>* historyMarks)
+PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::vector<HistoryMark>* historyMarks,
+                           const RunJobs& run)
     : full_(full), memo_(memo), historyMarks_(historyMarks ? *historyMarks : std::vector<HistoryMark>()) {
   const json::array& proposals = pwNeedList(full, "proposals");
   const json::array& pending = pwNeedList(full, "pending");
@@ -248,15 +250,21 @@ PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::
     if (a >= 0) (own_[static_cast<std::size_t>(a)].*list).push_back(&r);
     if (b >= 0 && b != a) (own_[static_cast<std::size_t>(b)].*list).push_back(&r);
   };
+  // Each list is walked by a job of its own: every walk fills its own member
+  // of the countries' records, in the list's order, so the walks may run at
+  // once, and the records are the same whatever runs them.
+  std::vector<std::function<void()>> walks;
   // Two fields naming countries, each read with its own hint.
   const auto each = [&](const json::array& list, Records Own::*into, std::string_view a, std::string_view b = {}) {
-    PpKey first{a}, second{b};
-    for (const json::value& r : list) give(into, r, ppField(r, first, n), b.empty() ? -1 : ppField(r, second, n));
+    walks.push_back([&give, &list, into, a, b, n] {
+      PpKey first{a}, second{b};
+      for (const json::value& r : list) give(into, r, ppField(r, first, n), b.empty() ? -1 : ppField(r, second, n));
+    });
   };
   each(proposals, &Own::proposals, "to", "f");
   each(pending, &Own::pending, "c");
   each(intel, &Own::intel, "o");
-  for (std::size_t l = 0; l < 4; ++l) {
+  for (std::size_t l = 0; l < 4; ++l) walks.push_back([this, &full, l, n] {
     bool rising = true;
     std::int64_t last = 0;
     bool any = false;
@@ -272,15 +280,17 @@ PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::
       any = true;
     }
     risingIds_[l] = rising;
-  }
+  });
   each(pwList(full, "battles"), &Own::battles, "a", "d");
   each(pwList(full, "mops"), &Own::mops, "o");
   each(pwList(full, "blog"), &Own::blog, "a", "f");
   each(pwList(full, "amail"), &Own::amail, "to");
   each(pwList(full, "fut"), &Own::fut, "c");
-  PpKey treatyA{"a"}, treatyB{"b"};
-  for (const json::value& t : pwList(full, "treaties"))
-    if (pwSecretTreaty(t)) give(&Own::streaty, t, ppField(t, treatyA, n), ppField(t, treatyB, n));
+  walks.push_back([&give, &full, n] {
+    PpKey treatyA{"a"}, treatyB{"b"};
+    for (const json::value& t : pwList(full, "treaties"))
+      if (pwSecretTreaty(t)) give(&Own::streaty, t, ppField(t, treatyA, n), ppField(t, treatyB, n));
+  });
 
   // Letters: to the country, from it, and on the channels of its blocs; the
   // forum and the hall are public. A channel letter names its bloc by id:
@@ -304,44 +314,54 @@ PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::
   std::vector<bool> reached(blocs.size(), false);  // whether a bloc has a member to read its channel
   for (const std::vector<std::size_t>& of : blocsOf_)
     for (const std::size_t b : of) reached[b] = true;
-  std::vector<std::size_t> channels;
-  PpKey toKey{"to"}, fromKey{"f"}, blocKey{"bl"};
-  for (const json::value& m : pwList(full, "messages")) {
-    if (!m.is_object()) continue;
-    const json::object& letter = m.get_object();
-    const json::value* to = toKey.in(letter);
-    if (pwPublicTo(to)) continue;
-    channels.clear();
-    const json::value* bl = blocKey.in(letter);
-    if (bl && pwIs(to, -3)) {
-      if (bl->is_string()) {
-        if (const auto hit = blocsByText.find(std::string_view(bl->get_string())); hit != blocsByText.end())
-          channels = hit->second;
-      } else {
-        for (std::size_t b = 0; b < blocs.size(); ++b) {
-          const json::value* id = blocs[b].get_object().if_contains("id");
-          if (id && pwSameId(*id, *bl)) channels.push_back(b);
+  walks.push_back([this, &full, &blocs, &blocsByText, &reached, n] {
+    std::vector<std::size_t> channels;
+    PpKey toKey{"to"}, fromKey{"f"}, blocKey{"bl"};
+    for (const json::value& m : pwList(full, "messages")) {
+      if (!m.is_object()) continue;
+      const json::object& letter = m.get_object();
+      const json::value* to = toKey.in(letter);
+      if (pwPublicTo(to)) continue;
+      channels.clear();
+      const json::value* bl = blocKey.in(letter);
+      if (bl && pwIs(to, -3)) {
+        if (bl->is_string()) {
+          if (const auto hit = blocsByText.find(std::string_view(bl->get_string())); hit != blocsByText.end())
+            channels = hit->second;
+        } else {
+          for (std::size_t b = 0; b < blocs.size(); ++b) {
+            const json::value* id = blocs[b].get_object().if_contains("id");
+            if (id && pwSameId(*id, *bl)) channels.push_back(b);
+          }
         }
       }
+      for (const std::size_t b : channels)
+        if (reached[b]) blocLetters_[b].push_back(&m);
+      // The country it names and its sender are given it themselves, unless a channel reaches them.
+      const auto give = [&](int c) {
+        if (c < 0) return;
+        for (const std::size_t b : blocsOf_[static_cast<std::size_t>(c)])
+          if (std::find(channels.begin(), channels.end(), b) != channels.end()) return;
+        own_[static_cast<std::size_t>(c)].letters.push_back(&m);
+      };
+      const int named = ppCountryAt(to, n);
+      const int sender = ppField(m, fromKey, n);
+      give(named);
+      if (sender != named) give(sender);
     }
-    for (const std::size_t b : channels)
-      if (reached[b]) blocLetters_[b].push_back(&m);
-    // The country it names and its sender are given it themselves, unless a channel reaches them.
-    const auto give = [&](int c) {
-      if (c < 0) return;
-      for (const std::size_t b : blocsOf_[static_cast<std::size_t>(c)])
-        if (std::find(channels.begin(), channels.end(), b) != channels.end()) return;
-      own_[static_cast<std::size_t>(c)].letters.push_back(&m);
-    };
-    const int named = ppCountryAt(to, n);
-    const int sender = ppField(m, fromKey, n);
-    give(named);
-    if (sender != named) give(sender);
-  }
+  });
 
-  if (const json::value* stats = full.if_contains("stats"); stats && stats->is_object())
-    for (const json::key_value_pair& kv : stats->get_object())
-      if (const int owner = ppTallyOwner(kv.key(), n); owner >= 0) own_[static_cast<std::size_t>(owner)].tally.push_back(&kv);
+  walks.push_back([this, &full, n] {
+    if (const json::value* stats = full.if_contains("stats"); stats && stats->is_object())
+      for (const json::key_value_pair& kv : stats->get_object())
+        if (const int owner = ppTallyOwner(kv.key(), n); owner >= 0) own_[static_cast<std::size_t>(owner)].tally.push_back(&kv);
+  });
+
+  if (run) {
+    run(walks.size(), [&walks](std::size_t w) { walks[w](); });
+  } else {
+    for (const std::function<void()>& walk : walks) walk();
+  }
 }
 
 const json::object& PrivateParts::country(int player) const {

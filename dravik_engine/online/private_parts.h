@@ -84,9 +84,10 @@ class PrivateParts {
   /// day where they are unchanged (the memo must outlive the index). With the
   /// marks of the state `full` was written from (HistoryMarks), taken with
   /// it, a history whose mark the memo has met is written whole from it,
-  /// without reading its entries.
+  /// without reading its entries. With a runner, the lists are walked by
+  /// its jobs, one list each; the index is the same.
   explicit PrivateParts(const json::object& full, MineMemo* memo = nullptr,
-                        const std::vector<HistoryMark>* historyMarks = nullptr);
+                        const std::vector<HistoryMark>* historyMarks = nullptr, const RunJobs& run = RunJobs());
 
   /// One player's private part. Fails with std::out_of_range for a player
   /// outside the countries and std::invalid_argument when its record is not a map.

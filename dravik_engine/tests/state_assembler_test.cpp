@@ -486,8 +486,9 @@ TEST(PrivateParts, AMinesTextsFromTheMemoFollowEveryChange) {
       {"the letters reversed", [&] { std::reverse(letters.begin(), letters.end()); }},
       {"one reversed letter's text edited", [&] { letters.front().as_object()["x"] = "خامسة"; }},
   };
-  // Each memo follows the steps with its letters written in one way: by the
-  // first mine, by jobs on four threads, or by jobs last to first.
+  // Each memo follows the steps with its index walked and its letters
+  // written in one way: on this thread (the letters by the first mine), by
+  // jobs on four threads, or by jobs last to first.
   const RunJobs onThreads = [](std::size_t count, const std::function<void(std::size_t)>& job) {
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> running;
@@ -507,7 +508,7 @@ TEST(PrivateParts, AMinesTextsFromTheMemoFollowEveryChange) {
     SCOPED_TRACE(step.what);
     step.change();
     for (std::size_t w = 0; w < std::size(ways); ++w) {
-      const PrivateParts parts(full, &memos[w]);
+      const PrivateParts parts(full, &memos[w], nullptr, ways[w]);
       if (ways[w]) parts.writeLetters(ways[w]);
       for (int player = 0; player < s.n(); ++player)
         EXPECT_EQ(parts.mineText(player, notices, 9), encodeMineMessage(privatePart(full, player), notices, 9))
@@ -871,13 +872,13 @@ void playOnlineRound(bool check, int days, std::vector<std::uint64_t>& frames) {
           << "day " << seq;
       EXPECT_EQ(worldMessageBytes(world, round, seq, lastFirst), gzipDecompress(worldBytes)) << "day " << seq;
     }
-    // Armenia's part every day, the others' on the check days; the letters
-    // written by jobs on even days, by the first mine on odd ones.
-    const PrivateParts parts(full, &memo, &snap.historyMarks());
-    if (seq % 2 == 0)
-      parts.writeLetters([](std::size_t count, const std::function<void(std::size_t)>& job) {
-        for (std::size_t i = count; i-- > 0;) job(i);
-      });
+    // Armenia's part every day, the others' on the check days; the index and
+    // the letters by jobs on even days, on this thread on odd ones.
+    const RunJobs evenDays = seq % 2 != 0 ? RunJobs() : [](std::size_t count, const std::function<void(std::size_t)>& job) {
+      for (std::size_t i = count; i-- > 0;) job(i);
+    };
+    const PrivateParts parts(full, &memo, &snap.historyMarks(), evenDays);
+    if (evenDays) parts.writeLetters(evenDays);
     std::vector<std::string> mines;
     for (const int p : players) {
       if (p != arm && !today) break;

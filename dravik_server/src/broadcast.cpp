@@ -288,9 +288,10 @@ void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
   zippers_->run([this, job, mineOf] {
     std::optional<std::string> failure;
     try {
-      job->parts = std::make_unique<PrivateParts>(*job->snap.full, &mineMemo, &job->historyMarks);
-      // The letters every mine shares, on the workers the cut and frames leave free.
-      job->parts->writeLetters(jobsBehindQueued(zippers_.get()));
+      // The index and the letters every mine shares, on the workers the cut and frames leave free.
+      const RunJobs run = jobsBehindQueued(zippers_.get());
+      job->parts = std::make_unique<PrivateParts>(*job->snap.full, &mineMemo, &job->historyMarks, run);
+      job->parts->writeLetters(run);
     } catch (const std::exception& e) {
       failure = e.what();
     }
