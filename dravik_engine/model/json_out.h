@@ -328,11 +328,7 @@ inline void TreeSpread::run(const RunJobs& run, const json::storage_ptr& memory)
     JsonArena arena{memory};
     jobs_[i]();
   };
-  if (run) {
-    run(jobs_.size(), job);
-  } else {
-    for (std::size_t i = 0; i < jobs_.size(); ++i) job(i);
-  }
+  runEach(run, jobs_.size(), job);
   jobs_.clear();
 }
 

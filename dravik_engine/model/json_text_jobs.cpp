@@ -18,10 +18,7 @@ void TextSpread::value(const json::value& v) {
 void TextSpread::value(const json::object& object) {
   text_.put('{');
   if (object.size() >= kSpreadMapsFrom) {
-    const std::size_t at = text_.written().size();
-    const std::size_t length = jobRunLength(object.size());
-    for (std::size_t from = 0; from < object.size(); from += length)
-      runs_.push_back({at, nullptr, &object, from, std::min(object.size(), from + length), {}});
+    _leaveToJobs(nullptr, &object, object.size());
   } else {
     bool first = true;
     for (const auto& kv : object) {
@@ -37,10 +34,7 @@ void TextSpread::value(const json::object& object) {
 void TextSpread::value(const json::array& list) {
   text_.put('[');
   if (list.size() >= kSpreadFrom) {
-    const std::size_t at = text_.written().size();
-    const std::size_t length = jobRunLength(list.size());
-    for (std::size_t from = 0; from < list.size(); from += length)
-      runs_.push_back({at, &list, nullptr, from, std::min(list.size(), from + length), {}});
+    _leaveToJobs(&list, nullptr, list.size());
   } else {
     bool first = true;
     for (const json::value& e : list) {
@@ -50,6 +44,13 @@ void TextSpread::value(const json::array& list) {
     }
   }
   text_.put(']');
+}
+
+void TextSpread::_leaveToJobs(const json::array* list, const json::object* object, std::size_t size) {
+  const std::size_t at = text_.written().size();
+  const std::size_t length = jobRunLength(size);
+  for (std::size_t from = 0; from < size; from += length)
+    runs_.push_back({at, list, object, from, std::min(size, from + length), {}});
 }
 
 std::string TextSpread::finish(const RunJobs& run) {
@@ -68,11 +69,7 @@ std::string TextSpread::finish(const RunJobs& run) {
     }
     t.finish();
   };
-  if (run) {
-    run(runs_.size(), write);
-  } else {
-    for (std::size_t i = 0; i < runs_.size(); ++i) write(i);
-  }
+  runEach(run, runs_.size(), write);
   const std::string_view shape = text_.written();
   std::size_t size = shape.size();
   for (const Run& r : runs_) size += r.text.size();

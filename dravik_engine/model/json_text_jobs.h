@@ -48,6 +48,9 @@ class TextSpread {
     std::size_t to;
     std::string text;
   };
+  // The runs of a long list's entries or a long map's members, to be put here in the text.
+  void _leaveToJobs(const json::array* list, const json::object* object, std::size_t size);
+
   JsonText& text_;
   std::vector<Run> runs_;
 };

@@ -9,6 +9,14 @@
 
 namespace dravik {
 
+void runEach(const RunJobs& run, std::size_t count, const std::function<void(std::size_t)>& job) {
+  if (run) {
+    run(count, job);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) job(i);
+  }
+}
+
 void shareJobs(std::size_t count, const std::function<void(std::size_t)>& job, std::size_t helpers,
                const std::function<void(std::function<void()>)>& start) {
   struct Items {

@@ -21,6 +21,9 @@ constexpr std::size_t jobRunLength(std::size_t n) {
   return even > kShortestRun ? even : kShortestRun;
 }
 
+/// Runs job(0) … job(count - 1) on run, or here in order when there is none.
+void runEach(const RunJobs& run, std::size_t count, const std::function<void(std::size_t)>& job);
+
 /// Runs job(0) … job(count - 1) on the calling thread and on up to `helpers`
 /// more, each set going by start(helper), which may run it on any thread at
 /// any time or never. The caller takes jobs too, so it finishes them all

@@ -357,11 +357,7 @@ PrivateParts::PrivateParts(const json::object& full, MineMemo* memo, const std::
         if (const int owner = ppTallyOwner(kv.key(), n); owner >= 0) own_[static_cast<std::size_t>(owner)].tally.push_back(&kv);
   });
 
-  if (run) {
-    run(walks.size(), [&walks](std::size_t w) { walks[w](); });
-  } else {
-    for (const std::function<void()>& walk : walks) walk();
-  }
+  runEach(run, walks.size(), [&walks](std::size_t w) { walks[w](); });
 }
 
 const json::object& PrivateParts::country(int player) const {
@@ -530,12 +526,7 @@ void PrivateParts::_writeLetters(const RunJobs& run) const {
     const auto runOf = [&](std::size_t r) {
       for (std::size_t k = r * length; k < std::min(n, (r + 1) * length); ++k) body(k);
     };
-    const std::size_t runs = (n + length - 1) / length;
-    if (run) {
-      run(runs, runOf);
-    } else {
-      for (std::size_t r = 0; r < runs; ++r) runOf(r);
-    }
+    runEach(run, (n + length - 1) / length, runOf);
   };
   std::vector<std::size_t> privateAt;
   for (std::size_t i = 0; i < letters.size(); ++i)
