@@ -1,6 +1,7 @@
 #include "world_diff.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "model/json_util.h"
@@ -29,15 +30,17 @@ json::array diffOnWorkers(WorkerPool* pool, const json::object& last, const json
     bool cut = false;                  // a long list, diffed in runs
     json::value delta;
     std::vector<json::value> entries;  // a cut list's entries' deltas
+    std::atomic<std::size_t> runsLeft{0};
+    std::atomic<bool> changed{false};  // an entry of a run has a delta
   };
   struct Run {
     std::size_t key = 0;
     std::size_t from = 0;
     std::size_t to = 0;
-    bool changed = false;  // an entry of the run has a delta
   };
   std::vector<Key> keys(now.size());
   std::vector<Run> runs;
+  std::vector<Run> wholeKeys;
   for (std::size_t i = 0; i < now.size(); ++i) {
     const json::key_value_pair& kv = now.begin()[i];
     Key& k = keys[i];
@@ -47,7 +50,7 @@ json::array diffOnWorkers(WorkerPool* pool, const json::object& last, const json
     const std::size_t common =
         k.old->is_array() && k.now->is_array() ? std::min(k.old->get_array().size(), k.now->get_array().size()) : 0;
     if (common < kCutListFrom) {
-      runs.push_back({i, 0, 0});
+      wholeKeys.push_back({i, 0, 0});
       continue;
     }
     k.cut = true;
@@ -55,14 +58,21 @@ json::array diffOnWorkers(WorkerPool* pool, const json::object& last, const json
     // A matrix's forty thousand numbers in runs of 32 made two thousand jobs
     // of a microsecond each, most of the diff's time spent handing them out.
     const std::size_t length = jobRunLength(common);
-    for (std::size_t j = 0; j < common; j += length) runs.push_back({i, j, std::min(common, j + length)});
+    for (std::size_t j = 0; j < common; j += length) {
+      runs.push_back({i, j, std::min(common, j + length)});
+      k.runsLeft.fetch_add(1, std::memory_order_relaxed);
+    }
   }
+  // The long lists' runs go first: the worker ending a list's last run joins
+  // its entries' deltas (a matrix's week of drift is forty thousand map
+  // inserts on one thread) while the others go on with the rest.
+  runs.insert(runs.end(), wholeKeys.begin(), wholeKeys.end());
   // Every delta in heap memory: moved into the join, one from another
   // thread's arena would be copied node by node.
   JsonArena heap{json::storage_ptr()};
   pool->forEach(runs.size(), [&](std::size_t r) {
     JsonArena onHeap{json::storage_ptr()};
-    Run& run = runs[r];
+    const Run& run = runs[r];
     Key& k = keys[run.key];
     if (!k.cut) {
       k.delta = jsonDiffAt(*k.old, *k.now, kValueDepth);
@@ -70,23 +80,19 @@ json::array diffOnWorkers(WorkerPool* pool, const json::object& last, const json
     }
     const json::array& a = k.old->get_array();
     const json::array& b = k.now->get_array();
+    bool changed = false;
     for (std::size_t j = run.from; j < run.to; ++j) {
       k.entries[j] = jsonDiffAt(a[j], b[j], kEntryDepth);
-      run.changed = run.changed || !k.entries[j].is_null();
+      changed = changed || !k.entries[j].is_null();
     }
-  });
-  // A long list with no entry changed and its length kept is no change: its
-  // join would only walk tens of thousands of empty deltas.
-  std::vector<bool> listChanged(keys.size(), false);
-  for (const Run& run : runs) listChanged[run.key] = listChanged[run.key] || run.changed;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    Key& k = keys[i];
-    if (!k.cut) continue;
-    const json::array& a = k.old->get_array();
-    const json::array& b = k.now->get_array();
-    if (!listChanged[i] && a.size() == b.size()) continue;
+    if (changed) k.changed.store(true, std::memory_order_relaxed);
+    // The last run of the list sees every other's entries (acq_rel on the count).
+    if (k.runsLeft.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    // A long list with no entry changed and its length kept is no change: its
+    // join would only walk tens of thousands of empty deltas.
+    if (!k.changed.load(std::memory_order_relaxed) && a.size() == b.size()) return;
     k.delta = jsonDiffFrom(a, b, [&k](std::size_t j) { return std::move(k.entries[j]); });
-  }
+  });
   return jsonDiffStepsFrom(last, now, [&keys](std::size_t i) { return std::move(keys[i].delta); });
 }
 

@@ -56,6 +56,16 @@ TEST(WorldDiff, TheWorkersDeltaIsTheDiffsOwnOnTheRealWorld) {
   same(last, edited([](json::object& w) { w["countries"].as_array().push_back(w["countries"].as_array().front()); }));
   same(last, edited([](json::object& w) { w["countries"].as_array()[3].as_object()["treasury"] = 1.5; }));
   same(last, edited([](json::object& w) { w.erase("knowledge"); }));
+  // A week's drift of a matrix, every cell, and a list changed only at its two ends: each
+  // list's deltas are joined once all its runs are done, whichever worker ends last.
+  same(last, edited([](json::object& w) {
+    for (json::value& cell : w["relations"].as_array()) cell = cell.to_number<double>() + 0.25;
+  }));
+  same(last, edited([](json::object& w) {
+    json::array& cells = w["knowledge"].as_array();
+    cells.front() = 7;
+    cells.back() = 7;
+  }));
   same(last, edited([](json::object& w) { w["added"] = json::array{1, 2}; }));
   same(last, edited([](json::object& w) {
     json::object out;
