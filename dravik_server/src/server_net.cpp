@@ -1,7 +1,8 @@
 // The network side of the round server: the listener, one coroutine per HTTP
 // connection and the WebSocket links, on one io_context with a small thread
-// pool. Requests and frames are handed to the round's strand; nothing here
-// touches the round itself.
+// pool; the round's strand on a loop and thread of its own. Requests and
+// frames are handed to the round's strand; nothing here touches the round
+// itself.
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -57,13 +58,18 @@ std::string _peerOf(const tcp::socket& socket) {
 
 struct DravikServer::Net {
   explicit Net(DravikServer& server)
-      : server(server), round(asio::make_strand(ioc)), acceptor(ioc), clock(round), fleet(round) {}
+      : server(server), round(asio::make_strand(roundLoop)), acceptor(ioc), clock(round), fleet(round) {}
 
   DravikServer& server;
   // Open HTTP connections per remote address. Before the loop: connections the
   // loop still holds at its end release their count while it goes.
   std::mutex countsMutex;
   std::map<std::string, int> perAddress;
+  // The round's own loop: on the links' loop its steps queued behind every
+  // write a broadcast starts and ends, a thousand links' worth. Declared
+  // first, so it goes last: the links hold the round's strand.
+  asio::io_context roundLoop{1};
+  asio::executor_work_guard<asio::io_context::executor_type> roundKept{asio::make_work_guard(roundLoop)};
   asio::io_context ioc;
   RoundStrand round;
   tcp::acceptor acceptor;
@@ -462,6 +468,7 @@ void DravikServer::start() {
   // links are a flush's longest step.
   const int threads = broadcastWorkerCount();
   for (int i = 0; i < threads; ++i) net.threads.emplace_back([&net] { net.ioc.run(); });
+  net.threads.emplace_back([&net] { net.roundLoop.run(); });
 }
 
 void DravikServer::_after(std::chrono::milliseconds delay, std::function<void()> work) {
@@ -525,6 +532,8 @@ void DravikServer::stop() {
   // Leaves a moment for close frames already queued.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   net.ioc.stop();
+  net.roundKept.reset();
+  net.roundLoop.stop();
   for (auto& t : net.threads) t.join();
   net.threads.clear();
   for (auto& weak : net.links)
