@@ -122,7 +122,10 @@ int runClients(int fromServer, int toServer) {
     if (!t) return 1;
     tokens.push_back(*t);
   }
-  asio::io_context ioc;
+  // A loop of its own for each reading thread, the links dealt out in turn:
+  // a thousand devices do not share one queue and its lock.
+  std::vector<std::unique_ptr<asio::io_context>> loops;
+  for (int i = 0; i < kClientThreads; ++i) loops.push_back(std::make_unique<asio::io_context>(1));
   std::mutex tally;                                  // what the client threads share below
   std::map<std::int64_t, int> received;              // seq to sessions holding its mine
   std::vector<std::tuple<std::int64_t, std::int64_t, std::size_t>> times;  // (seq, ns, bytes) of every mine
@@ -153,7 +156,8 @@ int runClients(int fromServer, int toServer) {
     });
   };
   for (int i = 0; i < kSessions; ++i) {
-    auto c = std::make_shared<Client>(ioc, tokens[static_cast<std::size_t>(i % kAccounts)]);
+    auto c = std::make_shared<Client>(*loops[static_cast<std::size_t>(i % kClientThreads)],
+                                      tokens[static_cast<std::size_t>(i % kAccounts)]);
     clients.push_back(c);
     c->ws.read_message_max(std::size_t{64} << 20);
     // The server takes 64 connections per address: 16 sessions from each of 63 loopback addresses.
@@ -179,14 +183,14 @@ int runClients(int fromServer, int toServer) {
   std::thread watcher([&] {
     while (auto line = in.next())
       if (*line == "stop") break;
-    asio::post(ioc, [&] { ioc.stop(); });
+    for (auto& loop : loops) asio::post(*loop, [&loop] { loop->stop(); });
   });
   // Several threads read the links, so the clients' side does not queue the
   // server's frames behind one another (each link has one operation at a time):
   // as many as the server's busiest send them with.
   std::vector<std::thread> readers;
-  for (int i = 1; i < kClientThreads; ++i) readers.emplace_back([&] { ioc.run(); });
-  ioc.run();
+  for (int i = 1; i < kClientThreads; ++i) readers.emplace_back([&loops, i] { loops[static_cast<std::size_t>(i)]->run(); });
+  loops[0]->run();
   for (std::thread& t : readers) t.join();
   watcher.join();
   for (const auto& [seq, ns, bytes] : times)
