@@ -18,7 +18,7 @@ void runEach(const RunJobs& run, std::size_t count, const std::function<void(std
 }
 
 void shareJobs(std::size_t count, const std::function<void(std::size_t)>& job, std::size_t helpers,
-               const std::function<void(std::function<void()>)>& start) {
+               const StartHelpers& start) {
   struct Items {
     std::atomic<std::size_t> next{0};
     // Counted apart from the lock, which only the last item and a failure
@@ -56,7 +56,9 @@ void shareJobs(std::size_t count, const std::function<void(std::size_t)>& job, s
     }
   };
   const std::size_t started = std::min(helpers, count > 0 ? count - 1 : 0);
-  for (std::size_t h = 0; h < started; ++h) start([items, take] { take(*items); });
+  // All at once: handed over one by one, the caller waited for the queue's
+  // lock with each worker it had just woken, and took its own first job late.
+  if (started > 0) start([items, take] { take(*items); }, started);
   take(*items);
   std::unique_lock hold(items->lock);
   items->finished.wait(hold, [&] { return items->done.load() == count; });

@@ -24,13 +24,16 @@ constexpr std::size_t jobRunLength(std::size_t n) {
 /// Runs job(0) … job(count - 1) on run, or here in order when there is none.
 void runEach(const RunJobs& run, std::size_t count, const std::function<void(std::size_t)>& job);
 
+/// Starts `copies` runs of helper, each of which may run on any thread at any time or never.
+using StartHelpers = std::function<void(std::function<void()> helper, std::size_t copies)>;
+
 /// Runs job(0) … job(count - 1) on the calling thread and on up to `helpers`
-/// more, each set going by start(helper), which may run it on any thread at
-/// any time or never. The caller takes jobs too, so it finishes them all
-/// itself when no helper starts, and it waits only for jobs a helper has
-/// begun. A helper that starts after the last job is taken leaves at once.
-/// Returns once every job has run; the first failure met is thrown then.
+/// more, set going by one call of start. The caller takes jobs too, so it
+/// finishes them all itself when no helper starts, and it waits only for
+/// jobs a helper has begun. A helper that starts after the last job is taken
+/// leaves at once. Returns once every job has run; the first failure met is
+/// thrown then.
 void shareJobs(std::size_t count, const std::function<void(std::size_t)>& job, std::size_t helpers,
-               const std::function<void(std::function<void()>)>& start);
+               const StartHelpers& start);
 
 }  // namespace dravik

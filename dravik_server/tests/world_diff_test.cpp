@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <future>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -164,6 +165,37 @@ TEST(WorkerPoolForEach, RunsEveryItemOnceAndThrowsTheFirstFailureAfterAll) {
                             }),
                std::runtime_error);
   EXPECT_EQ(ran.load(), 50);
+}
+
+// Copies queued at once run once each, in their place: those for runNext
+// ahead of every job waiting, the others behind.
+TEST(WorkerPool, RunsEachCopyOnceInItsTurn) {
+  WorkerPool pool(1);
+  std::promise<void> release;
+  std::shared_future<void> held = release.get_future().share();
+  std::promise<void> busy;
+  pool.run([held, &busy] {
+    busy.set_value();
+    held.wait();
+  });
+  busy.get_future().wait();
+  std::mutex lock;
+  std::string order;
+  const auto mark = [&](char c) {
+    return [&lock, &order, c] {
+      std::lock_guard hold(lock);
+      order += c;
+    };
+  };
+  std::promise<void> last;
+  pool.run(mark('a'));
+  pool.runNext(mark('b'), 3);
+  pool.run(mark('c'), 2);
+  pool.run(mark('d'), 0);
+  pool.run([&last] { last.set_value(); });
+  release.set_value();
+  last.get_future().wait();
+  EXPECT_EQ(order, "bbbacc");
 }
 
 // Called from a job while every other worker waits: the caller does it all itself.

@@ -25,7 +25,9 @@ RunJobs jobsWithPool() {
     constexpr int kAheadOfQueued = 1;
     QThreadPool& pool = *QThreadPool::globalInstance();
     shareJobs(count, job, static_cast<std::size_t>(std::max(0, pool.maxThreadCount())),
-              [&pool](std::function<void()> helper) { pool.start(std::move(helper), kAheadOfQueued); });
+              [&pool](std::function<void()> helper, std::size_t copies) {
+                for (std::size_t i = 0; i < copies; ++i) pool.start(helper, kAheadOfQueued);
+              });
   };
 }
 

@@ -18,26 +18,37 @@ WorkerPool::~WorkerPool() {
   for (auto& t : threads_) t.join();
 }
 
-void WorkerPool::run(std::function<void()> job) {
+void WorkerPool::run(std::function<void()> job, std::size_t copies) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
-    jobs_.push_back(std::move(job));
+    for (std::size_t i = 1; i < copies; ++i) jobs_.push_back(job);
+    if (copies > 0) jobs_.push_back(std::move(job));
   }
-  wake_.notify_one();
+  _wake(copies);
 }
 
-void WorkerPool::runNext(std::function<void()> job) {
+void WorkerPool::runNext(std::function<void()> job, std::size_t copies) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
-    jobs_.push_front(std::move(job));
+    for (std::size_t i = 1; i < copies; ++i) jobs_.push_front(job);
+    if (copies > 0) jobs_.push_front(std::move(job));
   }
-  wake_.notify_one();
+  _wake(copies);
+}
+
+void WorkerPool::_wake(std::size_t jobs) {
+  if (jobs >= threads_.size()) {
+    wake_.notify_all();
+    return;
+  }
+  for (std::size_t i = 0; i < jobs; ++i) wake_.notify_one();
 }
 
 void WorkerPool::forEach(std::size_t n, const std::function<void(std::size_t)>& each) {
-  shareJobs(n, each, threads_.size(), [this](std::function<void()> helper) { runNext(std::move(helper)); });
+  shareJobs(n, each, threads_.size(),
+            [this](std::function<void()> helper, std::size_t copies) { runNext(std::move(helper), copies); });
 }
 
 void WorkerPool::_loop() {

@@ -20,9 +20,10 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  void run(std::function<void()> job);
-  /// Runs the job before every job waiting: for work others wait on.
-  void runNext(std::function<void()> job);
+  /// Queues `copies` runs of the job behind the jobs waiting, under one lock.
+  void run(std::function<void()> job, std::size_t copies = 1);
+  /// The same before every job waiting: for work others wait on.
+  void runNext(std::function<void()> job, std::size_t copies = 1);
   std::size_t size() const { return threads_.size(); }
 
   /// Runs each(0) … each(n - 1) on the workers (ahead of the jobs waiting)
@@ -33,6 +34,7 @@ class WorkerPool {
 
  private:
   void _loop();
+  void _wake(std::size_t jobs);
 
   std::mutex mutex_;
   std::condition_variable wake_;
