@@ -28,8 +28,7 @@ RunJobs jobsOn(WorkerPool* workers) {
 RunJobs jobsBehindQueued(WorkerPool* workers) {
   if (!workers) return {};
   return [workers](std::size_t count, const std::function<void(std::size_t)>& job) {
-    shareJobs(count, job, workers->size(),
-              [workers](std::function<void()> helper, std::size_t copies) { workers->run(std::move(helper), copies); });
+    workers->forEach(count, job, false);
   };
 }
 

@@ -18,37 +18,34 @@ WorkerPool::~WorkerPool() {
   for (auto& t : threads_) t.join();
 }
 
-void WorkerPool::run(std::function<void()> job, std::size_t copies) {
+void WorkerPool::run(std::function<void()> job, std::size_t copies) { _queue(std::move(job), copies, false); }
+
+void WorkerPool::runNext(std::function<void()> job, std::size_t copies) { _queue(std::move(job), copies, true); }
+
+void WorkerPool::_queue(std::function<void()> job, std::size_t copies, bool ahead) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
-    for (std::size_t i = 1; i < copies; ++i) jobs_.push_back(job);
-    if (copies > 0) jobs_.push_back(std::move(job));
+    for (std::size_t i = 0; i < copies; ++i) {
+      std::function<void()> copy = i + 1 < copies ? job : std::move(job);
+      if (ahead) {
+        jobs_.push_front(std::move(copy));
+      } else {
+        jobs_.push_back(std::move(copy));
+      }
+    }
   }
-  _wake(copies);
-}
-
-void WorkerPool::runNext(std::function<void()> job, std::size_t copies) {
-  {
-    std::lock_guard lock(mutex_);
-    if (stopping_) return;
-    for (std::size_t i = 1; i < copies; ++i) jobs_.push_front(job);
-    if (copies > 0) jobs_.push_front(std::move(job));
-  }
-  _wake(copies);
-}
-
-void WorkerPool::_wake(std::size_t jobs) {
-  if (jobs >= threads_.size()) {
+  if (copies >= threads_.size()) {
     wake_.notify_all();
     return;
   }
-  for (std::size_t i = 0; i < jobs; ++i) wake_.notify_one();
+  for (std::size_t i = 0; i < copies; ++i) wake_.notify_one();
 }
 
-void WorkerPool::forEach(std::size_t n, const std::function<void(std::size_t)>& each) {
-  shareJobs(n, each, threads_.size(),
-            [this](std::function<void()> helper, std::size_t copies) { runNext(std::move(helper), copies); });
+void WorkerPool::forEach(std::size_t n, const std::function<void(std::size_t)>& each, bool ahead) {
+  shareJobs(n, each, threads_.size(), [this, ahead](std::function<void()> helper, std::size_t copies) {
+    _queue(std::move(helper), copies, ahead);
+  });
 }
 
 void WorkerPool::_loop() {

@@ -26,15 +26,16 @@ class WorkerPool {
   void runNext(std::function<void()> job, std::size_t copies = 1);
   std::size_t size() const { return threads_.size(); }
 
-  /// Runs each(0) … each(n - 1) on the workers (ahead of the jobs waiting)
-  /// and the calling thread, and returns once all have run. The caller takes items too, so it finishes
-  /// them all itself when every worker is busy, even from inside a job. The
-  /// first failure is thrown once all have run.
-  void forEach(std::size_t n, const std::function<void(std::size_t)>& each);
+  /// Runs each(0) … each(n - 1) on the workers (ahead of the jobs waiting,
+  /// or behind them) and the calling thread, and returns once all have run.
+  /// The caller takes items too, so it finishes them all itself when every
+  /// worker is busy, even from inside a job. The first failure is thrown once all have run.
+  void forEach(std::size_t n, const std::function<void(std::size_t)>& each, bool ahead = true);
 
  private:
   void _loop();
-  void _wake(std::size_t jobs);
+  // Queues the copies under one lock, ahead of the jobs waiting or behind them, and wakes as many workers.
+  void _queue(std::function<void()> job, std::size_t copies, bool ahead);
 
   std::mutex mutex_;
   std::condition_variable wake_;
