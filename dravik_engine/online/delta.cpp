@@ -133,6 +133,13 @@ json::value _diffMaps(const json::object& old, const json::object& now, Child&& 
   return d;
 }
 
+// A list with `changed` of its entries below both lengths edited, whole when
+// an edit by index would touch most of a shifted list.
+bool _listTravelsWhole(const json::array& old, const json::array& now, std::size_t changed) {
+  const std::size_t all = changed + (now.size() - std::min(old.size(), now.size()));
+  return all > 8 && 2 * all > now.size() && _shifted(old, now);
+}
+
 template <class Child>
 json::value _diffLists(const json::array& old, const json::array& now, Child&& child) {
   const json::storage_ptr& sp = jsonStorage();
@@ -145,11 +152,10 @@ json::value _diffLists(const json::array& old, const json::array& now, Child&& c
     json::value d = child(j, old[j], now[j]);
     if (!d.is_null()) found.emplace_back(j, std::move(d));
   }
-  const std::size_t changed = found.size() + (now.size() - common);
-  if (changed == 0 && old.size() == now.size()) return nullptr;
-  if (changed > 8 && 2 * changed > now.size() && _shifted(old, now)) return _replaceBy(now);
+  if (found.empty() && old.size() == now.size()) return nullptr;
+  if (_listTravelsWhole(old, now, found.size())) return _replaceBy(now);
   json::object edits(sp);
-  edits.reserve(changed);
+  edits.reserve(found.size() + (now.size() - common));
   for (auto& [j, d] : found) edits.emplace(std::to_string(j), std::move(d));
   for (std::size_t j = old.size(); j < now.size(); ++j) edits.emplace(std::to_string(j), _replaceBy(now[j]));
   json::object list(sp);
@@ -427,6 +433,12 @@ json::value jsonDiffFrom(const json::object& old, const json::object& now, const
 json::value jsonDiffFrom(const json::array& old, const json::array& now, const EntryDeltas& entries) {
   if (&old == &now) return nullptr;
   return _diffLists(old, now, [&entries](std::size_t j, const json::value&, const json::value&) { return entries(j); });
+}
+
+json::value jsonDiffFrom(const json::array& old, const json::array& now, const EntryDeltas& entries, std::size_t changed) {
+  if (&old == &now || (changed == 0 && old.size() == now.size())) return nullptr;
+  if (_listTravelsWhole(old, now, changed)) return _replaceBy(now);
+  return jsonDiffFrom(old, now, entries);
 }
 
 json::array jsonDiffStepsFrom(const json::object& old, const json::object& now, const EntryDeltas& entries) {

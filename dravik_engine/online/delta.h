@@ -58,6 +58,9 @@ using EntryDeltas = std::function<json::value(std::size_t)>;
 /// say): the same delta as jsonDiffAt(old, now, d).
 json::value jsonDiffFrom(const json::object& old, const json::object& now, const EntryDeltas& entries);
 json::value jsonDiffFrom(const json::array& old, const json::array& now, const EntryDeltas& entries);
+/// The same for two lists when `changed` of the entries below both lengths
+/// have a delta: a list that travels whole asks for none of them.
+json::value jsonDiffFrom(const json::array& old, const json::array& now, const EntryDeltas& entries, std::size_t changed);
 
 /// The deltas that turn the map old into now when applied in turn; empty when
 /// the two are equal. A patch keeps old's keys in their places and adds new

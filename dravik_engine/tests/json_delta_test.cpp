@@ -423,7 +423,19 @@ TEST(JsonDiff, ADeltaJoinedFromItsEntriesIsTheDiffsOwn) {
     if (old.is_array() && now.is_array()) {
       const json::array& a = old.get_array();
       const json::array& b = now.get_array();
-      return jsonDiffFrom(a, b, [&](std::size_t j) { return entry(a[j], b[j]); });
+      json::value plain = jsonDiffFrom(a, b, [&](std::size_t j) { return entry(a[j], b[j]); });
+      // Told how many entries changed, the join asks for them only when the list travels as edits.
+      std::size_t changed = 0;
+      for (std::size_t j = 0; j < std::min(a.size(), b.size()); ++j) changed += entry(a[j], b[j]).is_null() ? 0 : 1;
+      bool asked = false;
+      const json::value counted = jsonDiffFrom(a, b, [&](std::size_t j) {
+        asked = true;
+        return entry(a[j], b[j]);
+      }, changed);
+      EXPECT_EQ(writeJson(counted), writeJson(plain));
+      const bool edits = counted.is_object() && counted.get_object().contains("l");
+      EXPECT_TRUE(edits || !asked) << writeJson(counted);
+      return plain;
     }
     return std::nullopt;
   };

@@ -31,7 +31,7 @@ json::array diffOnWorkers(WorkerPool* pool, const json::object& last, const json
     json::value delta;
     std::vector<json::value> entries;  // a cut list's entries' deltas
     std::atomic<std::size_t> runsLeft{0};
-    std::atomic<bool> changed{false};  // an entry of a run has a delta
+    std::atomic<std::size_t> changed{0};  // entries with a delta, over the runs
   };
   struct Run {
     std::size_t key = 0;
@@ -80,18 +80,20 @@ json::array diffOnWorkers(WorkerPool* pool, const json::object& last, const json
     }
     const json::array& a = k.old->get_array();
     const json::array& b = k.now->get_array();
-    bool changed = false;
+    std::size_t changed = 0;
     for (std::size_t j = run.from; j < run.to; ++j) {
       k.entries[j] = jsonDiffAt(a[j], b[j], kEntryDepth);
-      changed = changed || !k.entries[j].is_null();
+      if (!k.entries[j].is_null()) ++changed;
     }
-    if (changed) k.changed.store(true, std::memory_order_relaxed);
+    k.changed.fetch_add(changed, std::memory_order_relaxed);
     // The last run of the list sees every other's entries (acq_rel on the count).
     if (k.runsLeft.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-    // A long list with no entry changed and its length kept is no change: its
-    // join would only walk tens of thousands of empty deltas.
-    if (!k.changed.load(std::memory_order_relaxed) && a.size() == b.size()) return;
-    k.delta = jsonDiffFrom(a, b, [&k](std::size_t j) { return std::move(k.entries[j]); });
+    // From the count, a list that travels whole (a matrix's week of drift) or
+    // did not change skips the walk through its tens of thousands of entries.
+    k.delta = jsonDiffFrom(a, b, [&k](std::size_t j) { return std::move(k.entries[j]); },
+                           k.changed.load(std::memory_order_relaxed));
+    // The unused deltas are freed behind the flush, not on its way.
+    pool->run([unused = std::move(k.entries)] {});
   });
   return jsonDiffStepsFrom(last, now, [&keys](std::size_t i) { return std::move(keys[i].delta); });
 }

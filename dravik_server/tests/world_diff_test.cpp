@@ -68,6 +68,22 @@ TEST(WorldDiff, TheWorkersDeltaIsTheDiffsOwnOnTheRealWorld) {
     cells.back() = 7;
   }));
   same(last, edited([](json::object& w) { w["added"] = json::array{1, 2}; }));
+  // Long lists of their own: every entry changed in place travels as edits,
+  // a capped log that moved on travels whole, and so does one that also grew.
+  const auto numbers = [](int from, int to) {
+    json::array out;
+    for (int n = from; n < to; ++n) out.push_back(n);
+    return out;
+  };
+  const auto withLog = [&](json::array log) {
+    json::object w = last;
+    w["log"] = std::move(log);
+    return w;
+  };
+  same(withLog(numbers(0, 300)), withLog(numbers(1000, 1300)));
+  same(withLog(numbers(0, 300)), withLog(numbers(3, 303)));
+  same(withLog(numbers(0, 300)), withLog(numbers(2, 400)));
+  same(withLog(numbers(0, 300)), withLog(numbers(0, 301)));
   same(last, edited([](json::object& w) {
     json::object out;
     for (const auto& kv : w) {
