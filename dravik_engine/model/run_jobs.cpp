@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace dravik {
 
@@ -60,6 +61,10 @@ void shareJobs(std::size_t count, const std::function<void(std::size_t)>& job, s
   // lock with each worker it had just woken, and took its own first job late.
   if (started > 0) start([items, take] { take(*items); }, started);
   take(*items);
+  // The helpers' last jobs are most often a moment from their end.
+  for (const auto until = std::chrono::steady_clock::now() + kAwakeForMore;
+       items->done.load() != count && std::chrono::steady_clock::now() < until;)
+    std::this_thread::yield();
   std::unique_lock hold(items->lock);
   items->finished.wait(hold, [&] { return items->done.load() == count; });
   if (items->failure) std::rethrow_exception(items->failure);

@@ -13,6 +13,7 @@ WorkerPool::~WorkerPool() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
     jobs_.clear();
+    queued_ = 0;
   }
   wake_.notify_all();
   for (auto& t : threads_) t.join();
@@ -34,6 +35,7 @@ void WorkerPool::_queue(std::function<void()> job, std::size_t copies, bool ahea
         jobs_.push_back(std::move(copy));
       }
     }
+    queued_ = jobs_.size();
   }
   if (copies >= threads_.size()) {
     wake_.notify_all();
@@ -51,12 +53,17 @@ void WorkerPool::forEach(std::size_t n, const std::function<void(std::size_t)>& 
 void WorkerPool::_loop() {
   while (true) {
     std::function<void()> job;
+    // Awake a moment before sleeping: a flush queues its next step as the last one ends.
+    for (const auto until = std::chrono::steady_clock::now() + kAwakeForMore;
+         queued_.load() == 0 && std::chrono::steady_clock::now() < until;)
+      std::this_thread::yield();
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
       if (stopping_) return;
       job = std::move(jobs_.front());
       jobs_.pop_front();
+      queued_ = jobs_.size();
     }
     job();
   }

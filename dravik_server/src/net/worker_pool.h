@@ -4,6 +4,7 @@
 // those given to runNext first; the destructor waits for the running ones
 // and drops those not started.
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -40,6 +41,7 @@ class WorkerPool {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> jobs_;
+  std::atomic<std::size_t> queued_{0};  // jobs_.size(), for a worker awake without the lock
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
