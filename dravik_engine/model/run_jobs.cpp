@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -16,6 +17,13 @@ void runEach(const RunJobs& run, std::size_t count, const std::function<void(std
   } else {
     for (std::size_t i = 0; i < count; ++i) job(i);
   }
+}
+
+void stayAwakeFor(const std::function<bool()>& ready) {
+  constexpr auto kAwake = std::chrono::microseconds(300);
+  for (const auto until = std::chrono::steady_clock::now() + kAwake;
+       !ready() && std::chrono::steady_clock::now() < until;)
+    std::this_thread::yield();
 }
 
 void shareJobs(std::size_t count, const std::function<void(std::size_t)>& job, std::size_t helpers,
@@ -62,9 +70,7 @@ void shareJobs(std::size_t count, const std::function<void(std::size_t)>& job, s
   if (started > 0) start([items, take] { take(*items); }, started);
   take(*items);
   // The helpers' last jobs are most often a moment from their end.
-  for (const auto until = std::chrono::steady_clock::now() + kAwakeForMore;
-       items->done.load() != count && std::chrono::steady_clock::now() < until;)
-    std::this_thread::yield();
+  stayAwakeFor([&] { return items->done.load() == count; });
   std::unique_lock hold(items->lock);
   items->finished.wait(hold, [&] { return items->done.load() == count; });
   if (items->failure) std::rethrow_exception(items->failure);

@@ -2,7 +2,6 @@
 // Work the engine can split for a caller that has threads: the engine names
 // the jobs, the caller runs them where it likes.
 
-#include <chrono>
 #include <cstddef>
 #include <functional>
 
@@ -25,10 +24,11 @@ constexpr std::size_t jobRunLength(std::size_t n) {
 /// Runs job(0) … job(count - 1) on run, or here in order when there is none.
 void runEach(const RunJobs& run, std::size_t count, const std::function<void(std::size_t)>& job);
 
-/// How long a thread whose work ran out stays awake for more before it
-/// sleeps: the steps of a split job follow one another within microseconds,
-/// and a sleeping thread's wake-up can take milliseconds on a virtual machine.
-inline constexpr auto kAwakeForMore = std::chrono::microseconds(300);
+/// Returns once ready() holds or a moment (300 µs) has passed, awake all
+/// along: a thread whose work ran out calls it before it sleeps. The steps
+/// of a split job follow one another within microseconds, and a sleeping
+/// thread's wake-up can take milliseconds on a virtual machine.
+void stayAwakeFor(const std::function<bool()>& ready);
 
 /// Starts `copies` runs of helper, each of which may run on any thread at any time or never.
 using StartHelpers = std::function<void(std::function<void()> helper, std::size_t copies)>;

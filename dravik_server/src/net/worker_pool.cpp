@@ -54,9 +54,7 @@ void WorkerPool::_loop() {
   while (true) {
     std::function<void()> job;
     // Awake a moment before sleeping: a flush queues its next step as the last one ends.
-    for (const auto until = std::chrono::steady_clock::now() + kAwakeForMore;
-         queued_.load() == 0 && std::chrono::steady_clock::now() < until;)
-      std::this_thread::yield();
+    stayAwakeFor([this] { return queued_.load() != 0; });
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
