@@ -425,6 +425,14 @@ json::value jsonDiff(const json::object& old, const json::object& now) {
 
 json::value jsonDiffAt(const json::value& old, const json::value& now, int depth) { return _diff(old, now, depth); }
 
+bool jsonDeltaSame(const json::value& a, const json::value& b) {
+  return _deltaSame(a, b);
+}
+
+bool jsonListMayTravelWhole(const json::array& old, const json::array& now) {
+  return _shifted(old, now);
+}
+
 json::value jsonDiffFrom(const json::object& old, const json::object& now, const EntryDeltas& entries) {
   if (&old == &now) return nullptr;
   return _diffMaps(old, now, [&entries](std::size_t i, const json::value&, const json::value&) { return entries(i); });

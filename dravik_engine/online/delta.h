@@ -62,6 +62,15 @@ json::value jsonDiffFrom(const json::array& old, const json::array& now, const E
 /// have a delta: a list that travels whole asks for none of them.
 json::value jsonDiffFrom(const json::array& old, const json::array& now, const EntryDeltas& entries, std::size_t changed);
 
+/// Whether two values are equal as a delta counts them: jsonDiff's delta of
+/// one from the other is null exactly when they are.
+bool jsonDeltaSame(const json::value& a, const json::value& b);
+/// Whether the list old can become now whole rather than by index edits: the
+/// part of the rule that reads the two lists' heads (a capped log moved on).
+/// When it does not hold, the list never travels whole, however many of its
+/// entries change; when it does, the count of changed entries decides.
+bool jsonListMayTravelWhole(const json::array& old, const json::array& now);
+
 /// The deltas that turn the map old into now when applied in turn; empty when
 /// the two are equal. A patch keeps old's keys in their places and adds new
 /// ones at the end, so where now holds a key ahead of keys it keeps (an

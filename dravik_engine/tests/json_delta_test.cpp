@@ -424,9 +424,14 @@ TEST(JsonDiff, ADeltaJoinedFromItsEntriesIsTheDiffsOwn) {
       const json::array& a = old.get_array();
       const json::array& b = now.get_array();
       json::value plain = jsonDiffFrom(a, b, [&](std::size_t j) { return entry(a[j], b[j]); });
-      // Told how many entries changed, the join asks for them only when the list travels as edits.
+      // Told how many entries changed (counted by equality, as a delta counts
+      // it), the join asks for them only when the list travels as edits.
       std::size_t changed = 0;
-      for (std::size_t j = 0; j < std::min(a.size(), b.size()); ++j) changed += entry(a[j], b[j]).is_null() ? 0 : 1;
+      for (std::size_t j = 0; j < std::min(a.size(), b.size()); ++j) {
+        const bool same = jsonDeltaSame(a[j], b[j]);
+        EXPECT_EQ(same, entry(a[j], b[j]).is_null()) << writeJson(a[j]) << "\n" << writeJson(b[j]);
+        changed += same ? 0 : 1;
+      }
       bool asked = false;
       const json::value counted = jsonDiffFrom(a, b, [&](std::size_t j) {
         asked = true;
@@ -435,6 +440,9 @@ TEST(JsonDiff, ADeltaJoinedFromItsEntriesIsTheDiffsOwn) {
       EXPECT_EQ(writeJson(counted), writeJson(plain));
       const bool edits = counted.is_object() && counted.get_object().contains("l");
       EXPECT_TRUE(edits || !asked) << writeJson(counted);
+      // Only a list whose head reads as moved on ever travels whole.
+      const bool whole = counted.is_object() && counted.get_object().contains("=");
+      EXPECT_TRUE(!whole || jsonListMayTravelWhole(a, b)) << writeJson(counted);
       return plain;
     }
     return std::nullopt;

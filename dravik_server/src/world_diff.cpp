@@ -28,8 +28,10 @@ json::array diffOnWorkers(WorkerPool* pool, const json::object& last, const json
     const json::value* old = nullptr;  // null: a key last lacks, which the join writes whole
     const json::value* now = nullptr;
     bool cut = false;                  // a long list, diffed in runs
+    bool countFirst = false;           // a cut list that may travel whole: its runs only count
     json::value delta;
     std::vector<json::value> entries;  // a cut list's entries' deltas
+    std::vector<char> differs;         // a counted list's entries that changed
     std::atomic<std::size_t> runsLeft{0};
     std::atomic<std::size_t> changed{0};  // entries with a delta, over the runs
   };
@@ -54,7 +56,14 @@ json::array diffOnWorkers(WorkerPool* pool, const json::object& last, const json
       continue;
     }
     k.cut = true;
-    k.entries.resize(common);
+    // A list that may travel whole (a capped log moved on, or a matrix whose
+    // head happens to read so) is counted before any delta is made: on a
+    // week's drift its runs built forty thousand entry deltas the join dropped.
+    k.countFirst = jsonListMayTravelWhole(k.old->get_array(), k.now->get_array());
+    if (k.countFirst)
+      k.differs.resize(common);
+    else
+      k.entries.resize(common);
     // A matrix's forty thousand numbers in runs of 32 made two thousand jobs
     // of a microsecond each, most of the diff's time spent handing them out.
     const std::size_t length = jobRunLength(common);
@@ -82,16 +91,32 @@ json::array diffOnWorkers(WorkerPool* pool, const json::object& last, const json
     const json::array& b = k.now->get_array();
     std::size_t changed = 0;
     for (std::size_t j = run.from; j < run.to; ++j) {
+      if (k.countFirst) {
+        k.differs[j] = !jsonDeltaSame(a[j], b[j]);
+        changed += k.differs[j];
+        continue;
+      }
       k.entries[j] = jsonDiffAt(a[j], b[j], kEntryDepth);
       if (!k.entries[j].is_null()) ++changed;
     }
     k.changed.fetch_add(changed, std::memory_order_relaxed);
     // The last run of the list sees every other's entries (acq_rel on the count).
     if (k.runsLeft.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-    // From the count, a list that travels whole (a matrix's week of drift) or
-    // did not change skips the walk through its tens of thousands of entries.
-    k.delta = jsonDiffFrom(a, b, [&k](std::size_t j) { return std::move(k.entries[j]); },
-                           k.changed.load(std::memory_order_relaxed));
+    // From the count, a list that travels whole or did not change skips the
+    // walk through its tens of thousands of entries. A counted list that
+    // travels as edits has its changed entries' deltas made here.
+    const std::size_t listChanged = k.changed.load(std::memory_order_relaxed);
+    if (k.countFirst) {
+      k.delta = jsonDiffFrom(
+          a, b,
+          [&](std::size_t j) {
+            return k.differs[j] ? jsonDiffAt(a[j], b[j], kEntryDepth) : json::value(nullptr);
+          },
+          listChanged);
+      return;
+    }
+    k.delta = jsonDiffFrom(
+        a, b, [&k](std::size_t j) { return std::move(k.entries[j]); }, listChanged);
     // The unused deltas are freed behind the flush, not on its way.
     pool->run([unused = std::move(k.entries)] {});
   });

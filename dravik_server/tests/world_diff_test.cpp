@@ -84,6 +84,28 @@ TEST(WorldDiff, TheWorkersDeltaIsTheDiffsOwnOnTheRealWorld) {
   same(withLog(numbers(0, 300)), withLog(numbers(3, 303)));
   same(withLog(numbers(0, 300)), withLog(numbers(2, 400)));
   same(withLog(numbers(0, 300)), withLog(numbers(0, 301)));
+  // A list whose head reads as moved on (its first entry is the old second)
+  // is counted before its deltas are made; with few or under half of its
+  // entries changed it still travels as edits, records' edits nested.
+  const auto changedAt = [](json::array list, std::vector<std::size_t> at) {
+    for (std::size_t j : at) list[j] = -static_cast<std::int64_t>(j) - 1;
+    list[0] = 1;
+    return list;
+  };
+  std::vector<std::size_t> underHalf;
+  for (std::size_t j = 1; j <= 120; ++j) underHalf.push_back(j);
+  same(withLog(numbers(0, 300)), withLog(changedAt(numbers(0, 300), {150, 299})));
+  same(withLog(numbers(0, 300)), withLog(changedAt(numbers(0, 300), underHalf)));
+  const auto records = [](int from, int to) {
+    json::array out;
+    for (int n = from; n < to; ++n) out.push_back(json::object{{"n", n}, {"t", "entry"}});
+    return out;
+  };
+  same(withLog(records(0, 300)), withLog(records(2, 302)));
+  json::array headMoved = records(0, 300);
+  headMoved[0] = headMoved[1];
+  headMoved[77].as_object()["t"] = "edited";
+  same(withLog(records(0, 300)), withLog(std::move(headMoved)));
   same(last, edited([](json::object& w) {
     json::object out;
     for (const auto& kv : w) {
