@@ -34,9 +34,11 @@ struct GzipPiece {
 
 /// How many pieces `size` bytes are packed in: 1 up to kGzipPieceFrom, one
 /// per kGzipPieceSize above it, at most kGzipMaxPieces. A single piece is
-/// gzipCompress's work.
+/// gzipCompress's work. Pieces are small enough that the threads free first
+/// take more of them: in seven pieces, a week's frame waited for the two
+/// workers that came late (twice the pieces cost some 0.5% more bytes).
 inline constexpr std::size_t kGzipPieceFrom = std::size_t{256} << 10;
-inline constexpr std::size_t kGzipPieceSize = std::size_t{64} << 10;
+inline constexpr std::size_t kGzipPieceSize = std::size_t{32} << 10;
 inline constexpr std::size_t kGzipMaxPieces = 32;
 std::size_t gzipPieceCount(std::size_t size);
 
