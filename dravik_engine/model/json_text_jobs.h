@@ -21,10 +21,11 @@ class TextSpread {
  public:
   /// Lists this long are left to the jobs; shorter ones are written in place.
   static constexpr std::size_t kSpreadFrom = 64;
-  /// Maps this long too: a keyed collection or a delta's edits by index,
-  /// never a record (a few hundred keys at most), whose members stay with the
-  /// run of the list that holds it, nor a world's top level.
-  static constexpr std::size_t kSpreadMapsFrom = 512;
+  /// Maps this long too: a keyed collection or a delta's edits by index (a
+  /// day's edits of two hundred countries, most of a plain day's frame),
+  /// never a record (under a hundred keys), whose members stay with the run
+  /// of the list that holds it, nor a world's top level.
+  static constexpr std::size_t kSpreadMapsFrom = 128;
 
   explicit TextSpread(JsonText& text) : text_(text) {}
 
