@@ -323,6 +323,19 @@ class RealWindowSmoke : public testing::Test {
     return ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); });
   }
 
+  // The side drawer opened from the dock. A celebration that came in after the screen was cleared
+  // (the last day's, delivered once the clock stopped) takes the first click: it is tapped away and
+  // the dock clicked once more.
+  bool openTheDrawer() {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (!d().clickNamed(QStringLiteral("dock-more"))) return false;
+      if (ProgramDriver::waitFor([this] { return d().gameScreen()->drawerOpen(); })) return true;
+      std::printf("note: dock-more opened nothing; under the pointer: %s\n", qPrintable(d().underPointer()));
+      clearTheScreen();
+    }
+    return false;
+  }
+
   // A side-menu row clicked once the drawer has slid in, until `inside` shows; a click that the
   // moving list turned onto a neighbouring row is undone and made again.
   bool openFromSideMenu(const char* row, const QString& inside) {
@@ -581,8 +594,7 @@ TEST_F(RealWindowSmoke, EveryEntryOfTheGameScreenOpensAndCloses) {
     dashboard->verticalScrollBar()->setValue(0);
 
   // Every side-menu row but the one that leaves the game.
-  d().clickNamed(QStringLiteral("dock-more"));
-  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().gameScreen()->drawerOpen(); }));
+  ASSERT_TRUE(openTheDrawer()) << d().failure().toStdString();
   std::vector<QString> rows;
   for (QAbstractButton* b : d().gameScreen()->findChildren<QAbstractButton*>())
     if (b->objectName().startsWith(QLatin1String("side-")) && b->objectName() != QLatin1String("side-leave") &&
@@ -1359,8 +1371,7 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
   c->pause();
   ASSERT_TRUE(clearTheScreen());
 
-  ASSERT_TRUE(d().clickNamed(QStringLiteral("dock-more"))) << d().failure().toStdString();
-  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().gameScreen()->drawerOpen(); }));
+  ASSERT_TRUE(openTheDrawer()) << d().failure().toStdString();
   ProgramDriver::run(700);  // the drawer slides in
   auto* menu = d().gameScreen()->findChild<QScrollArea*>(QStringLiteral("side-scroll"));
   ASSERT_TRUE(menu);
