@@ -340,8 +340,7 @@ class RealWindowSmoke : public testing::Test {
   // moving list turned onto a neighbouring row is undone and made again.
   bool openFromSideMenu(const char* row, const QString& inside) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-      if (!d().clickNamed(QStringLiteral("dock-more"))) return false;
-      if (!ProgramDriver::waitFor([this] { return d().gameScreen()->drawerOpen(); })) return false;
+      if (!openTheDrawer()) return false;
       ProgramDriver::run(700);  // the drawer slides in
       if (!d().clickNamed(QString::fromLatin1(row))) return false;
       if (ProgramDriver::waitFor([this, &inside] { return d().find(inside) != nullptr; })) return true;

@@ -90,14 +90,16 @@ json::array diffOnWorkers(WorkerPool* pool, const json::object& last, const json
     const json::array& a = k.old->get_array();
     const json::array& b = k.now->get_array();
     std::size_t changed = 0;
-    for (std::size_t j = run.from; j < run.to; ++j) {
-      if (k.countFirst) {
+    if (k.countFirst) {
+      for (std::size_t j = run.from; j < run.to; ++j) {
         k.differs[j] = !jsonDeltaSame(a[j], b[j]);
         changed += k.differs[j];
-        continue;
       }
-      k.entries[j] = jsonDiffAt(a[j], b[j], kEntryDepth);
-      if (!k.entries[j].is_null()) ++changed;
+    } else {
+      for (std::size_t j = run.from; j < run.to; ++j) {
+        k.entries[j] = jsonDiffAt(a[j], b[j], kEntryDepth);
+        if (!k.entries[j].is_null()) ++changed;
+      }
     }
     k.changed.fetch_add(changed, std::memory_order_relaxed);
     // The last run of the list sees every other's entries (acq_rel on the count).
@@ -105,20 +107,14 @@ json::array diffOnWorkers(WorkerPool* pool, const json::object& last, const json
     // From the count, a list that travels whole or did not change skips the
     // walk through its tens of thousands of entries. A counted list that
     // travels as edits has its changed entries' deltas made here.
-    const std::size_t listChanged = k.changed.load(std::memory_order_relaxed);
-    if (k.countFirst) {
-      k.delta = jsonDiffFrom(
-          a, b,
-          [&](std::size_t j) {
-            return k.differs[j] ? jsonDiffAt(a[j], b[j], kEntryDepth) : json::value(nullptr);
-          },
-          listChanged);
-      return;
-    }
-    k.delta = jsonDiffFrom(
-        a, b, [&k](std::size_t j) { return std::move(k.entries[j]); }, listChanged);
+    const EntryDeltas entry =
+        k.countFirst ? EntryDeltas([&](std::size_t j) {
+          return k.differs[j] ? jsonDiffAt(a[j], b[j], kEntryDepth) : json::value(nullptr);
+        })
+                     : EntryDeltas([&k](std::size_t j) { return std::move(k.entries[j]); });
+    k.delta = jsonDiffFrom(a, b, entry, k.changed.load(std::memory_order_relaxed));
     // The unused deltas are freed behind the flush, not on its way.
-    pool->run([unused = std::move(k.entries)] {});
+    if (!k.countFirst) pool->run([unused = std::move(k.entries)] {});
   });
   return jsonDiffStepsFrom(last, now, [&keys](std::size_t i) { return std::move(keys[i].delta); });
 }
