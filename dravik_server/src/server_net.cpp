@@ -18,6 +18,7 @@
 
 #include "engine/sim.h"
 #include "net/beast_request.h"
+#include "net/link_stream.h"
 #include "net/peer_ranges.h"
 #include "net/worker_gzip.h"
 #include "net/worker_pool.h"
@@ -92,6 +93,8 @@ struct DravikServer::Net {
 namespace {
 
 // One WebSocket link: one read loop, one write in flight, a bounded queue.
+// The link frames its messages itself and writes every frame queued in one
+// go: a broadcast's mine leaves in the same write as its state frame.
 class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
  public:
   WsLink(DravikServer& server, RoundStrand round, beast::tcp_stream stream)
@@ -103,8 +106,9 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
       self->_startWriter();
     });
   }
-  // One step through the link's queue for both: a broadcast hands a thousand
-  // links their pairs at once, and each step waits behind all the others.
+  // One step through the link's queue for both, and one write: a broadcast
+  // hands a thousand links their pairs at once, and each step waits behind
+  // all the others.
   void sendState(std::shared_ptr<const std::string> state, std::shared_ptr<const std::string> mine) override {
     asio::post(ws_.get_executor(), [self = shared_from_this(), state = std::move(state), mine = std::move(mine)]() mutable {
       self->_enqueue(std::move(state), true);
@@ -127,15 +131,16 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
 
   asio::awaitable<void> run(http::request<http::string_body> request, std::string address) {
     auto self = shared_from_this();
+    ws_.next_layer().heldBy(weak_from_this());
     websocket::stream_base::timeout timeout = websocket::stream_base::timeout::suggested(beast::role_type::server);
     // Half the idle time passes silent before a ping: one every 25 s.
     timeout.idle_timeout = seconds(50);
     timeout.keep_alive_pings = true;
     ws_.set_option(timeout);
     ws_.read_message_max(kReadLimit);
-    // A message leaves as one frame: cut into 4 KiB frames, a broadcast's mines
-    // cost a write and a wake-up per piece on every link.
-    ws_.auto_fragment(false);
+    // The link writes its frames plain and whole: no extension (compression)
+    // is offered, so none is agreed on.
+    ws_.set_option(websocket::permessage_deflate{});
     beast::get_lowest_layer(ws_).expires_never();
     boost::system::error_code ec;
     co_await ws_.async_accept(request, asio::redirect_error(asio::use_awaitable, ec));
@@ -189,10 +194,17 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
     _writeNext();
   }
 
-  // One write in flight: each completion starts the next frame, or the close
-  // once the queue is empty. Started here, not in a coroutine of its own, so
-  // the first frame leaves without another step through the queue.
+  // One write in flight, of every frame queued: each completion starts the
+  // next write, or the close once the queue is empty. Started here, not in a
+  // coroutine of its own, so the frames leave without another step through
+  // the queue.
   void _writeNext() {
+    // A link the client has begun to close takes no more frames after the
+    // stream's answer to it.
+    if (!queue_.empty() && !ws_.is_open()) {
+      queue_.clear();
+      queuedBytes_ = 0;
+    }
     if (queue_.empty()) {
       if (closeWanted_ && !closeSent_ && ws_.is_open()) {
         closeSent_ = true;
@@ -204,14 +216,22 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
       writing_ = false;
       return;
     }
-    std::shared_ptr<const std::string> data = std::move(queue_.front().first);
-    const bool binary = queue_.front().second;
-    queue_.pop_front();
-    queuedBytes_ -= data->size();
-    ws_.binary(binary);
-    // The buffer's bytes are held by the handler until the write ends.
-    const asio::const_buffer bytes = asio::buffer(*data);
-    ws_.async_write(bytes, [self = shared_from_this(), data = std::move(data)](boost::system::error_code ec, std::size_t) {
+    // Held until the write ends; one write at a time, so reused.
+    sending_.clear();
+    heads_.clear();
+    buffers_.clear();
+    for (auto& [data, binary] : queue_) {
+      heads_.push_back(frameHead(binary, data->size()));
+      sending_.push_back(std::move(data));
+    }
+    for (std::size_t i = 0; i < sending_.size(); ++i) {
+      buffers_.push_back(heads_[i].buffer());
+      buffers_.push_back(asio::buffer(*sending_[i]));
+    }
+    queue_.clear();
+    queuedBytes_ = 0;
+    ws_.next_layer().writeWhole(buffers_, [self = shared_from_this()](boost::system::error_code ec, std::size_t) {
+      self->sending_.clear();
       if (ec) {
         self->queue_.clear();
         self->queuedBytes_ = 0;
@@ -224,10 +244,13 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
 
   DravikServer& server_;
   RoundStrand round_;
-  websocket::stream<beast::tcp_stream> ws_;
+  websocket::stream<LinkStream> ws_;
   asio::steady_timer hello_;
   std::shared_ptr<_Session> session_;
   std::deque<std::pair<std::shared_ptr<const std::string>, bool>> queue_;
+  std::vector<std::shared_ptr<const std::string>> sending_;
+  std::vector<FrameHead> heads_;
+  std::vector<asio::const_buffer> buffers_;
   std::size_t queuedBytes_ = 0;
   bool writing_ = false;
   bool closeWanted_ = false;
