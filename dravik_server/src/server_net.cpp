@@ -176,7 +176,9 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
   // On the link's executor.
   void _enqueue(std::shared_ptr<const std::string> data, bool binary) {
     if (closeWanted_) return;
-    if (queue_.size() >= kWriteQueueFrames || queuedBytes_ + data->size() > kWriteQueueBytes) {
+    // The frames on their way count too: a write holds every frame queued.
+    if (queue_.size() + sending_.size() >= kWriteQueueFrames ||
+        queuedBytes_ + sendingBytes_ + data->size() > kWriteQueueBytes) {
       closeWanted_ = true;
       closeCode_ = static_cast<int>(websocket::close_code::try_again_later);
       closeReason_ = "too slow";
@@ -229,9 +231,11 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
       buffers_.push_back(asio::buffer(*sending_[i]));
     }
     queue_.clear();
+    sendingBytes_ = queuedBytes_;
     queuedBytes_ = 0;
     ws_.next_layer().writeWhole(buffers_, [self = shared_from_this()](boost::system::error_code ec, std::size_t) {
       self->sending_.clear();
+      self->sendingBytes_ = 0;
       if (ec) {
         self->queue_.clear();
         self->queuedBytes_ = 0;
@@ -252,6 +256,7 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
   std::vector<FrameHead> heads_;
   std::vector<asio::const_buffer> buffers_;
   std::size_t queuedBytes_ = 0;
+  std::size_t sendingBytes_ = 0;
   bool writing_ = false;
   bool closeWanted_ = false;
   bool closeSent_ = false;

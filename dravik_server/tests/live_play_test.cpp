@@ -167,16 +167,20 @@ TEST(LivePlay, TwoDevicesOneClosedStillOnline) {
 
 // A link whose writes fall behind by 64 frames or 16 MiB is closed with 1013
 // (try again later); the account comes back on a new link to a whole state.
+// The frames already on their way count: a write takes every frame queued.
 TEST(LivePlay, ALinkTooFarBehindIsClosedAndTheClientComesBackToAWholeState) {
   struct Case {
     const char* name;
+    std::size_t ahead;  // one frame's bytes queued first, on its way before the others come
     std::size_t frames;
     std::size_t bytes;
   };
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
   const Case cases[] = {
-      // Both far more than the loopback's socket buffers hold for a client that reads nothing.
-      {"20,000 frames of 1 KiB", 20000, 1024},
-      {"40 frames of 1 MiB", 40, std::size_t{1} << 20},
+      // All far more than the loopback's socket buffers hold for a client that reads nothing.
+      {"20,000 frames of 1 KiB", 0, 20000, 1024},
+      {"40 frames of 1 MiB", 0, 40, kMiB},
+      {"two frames of 1 MiB behind one of 15 MiB", 15 * kMiB, 2, kMiB},
   };
   LiveServer live(false);
   live.start();
@@ -188,6 +192,10 @@ TEST(LivePlay, ALinkTooFarBehindIsClosedAndTheClientComesBackToAWholeState) {
     untilPong(ws);
     // The client reads nothing until the strand has queued them all.
     live.onStrand([&] {
+      if (c.ahead > 0) {
+        auto first = std::make_shared<const std::string>(c.ahead, 'x');
+        for (_Session* s : live.server().sessions[token]) s->addShared(first, false);
+      }
       auto text = std::make_shared<const std::string>(c.bytes, 'x');
       for (_Session* s : live.server().sessions[token])
         for (std::size_t i = 0; i < c.frames; ++i) s->addShared(text, false);
