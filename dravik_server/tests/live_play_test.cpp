@@ -192,13 +192,13 @@ TEST(LivePlay, ALinkTooFarBehindIsClosedAndTheClientComesBackToAWholeState) {
     untilPong(ws);
     // The client reads nothing until the strand has queued them all.
     live.onStrand([&] {
-      if (c.ahead > 0) {
-        auto first = std::make_shared<const std::string>(c.ahead, 'x');
-        for (_Session* s : live.server().sessions[token]) s->addShared(first, false);
-      }
-      auto text = std::make_shared<const std::string>(c.bytes, 'x');
-      for (_Session* s : live.server().sessions[token])
-        for (std::size_t i = 0; i < c.frames; ++i) s->addShared(text, false);
+      const auto queue = [&](std::size_t count, std::size_t bytes) {
+        auto text = std::make_shared<const std::string>(bytes, 'x');
+        for (_Session* s : live.server().sessions[token])
+          for (std::size_t i = 0; i < count; ++i) s->addShared(text, false);
+      };
+      if (c.ahead > 0) queue(1, c.ahead);
+      queue(c.frames, c.bytes);
       return true;
     });
     for (int i = 0; i < 30000 && ws.receiveFrame(5s); ++i) {
