@@ -39,12 +39,30 @@ endif()
 # compiled at -O0, a fifth faster than -Og; the libraries they drive stay at -Og.
 # OPTIMIZED keeps -Og: the engine's tests do much of their work in their own code
 # (whole worlds built, compared and walked), and run half as fast again at -O0.
+# Test code also leaves out UBSan's null and alignment checks: together they are
+# one check on every pointer and reference use, a third of a test batch's
+# compile, and a test's own null dereference still stops it under ASan. The
+# code under test keeps every check.
 macro(dravik_test_code_folder)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 32)
-  if(DRAVIK_SANITIZE AND NOT "${ARGV0}" STREQUAL "OPTIMIZED")
-    add_compile_options(-O0)
+  if(DRAVIK_SANITIZE)
+    add_compile_options(-fno-sanitize=null,alignment)
+    if(NOT "${ARGV0}" STREQUAL "OPTIMIZED")
+      add_compile_options(-O0)
+    endif()
   endif()
 endmacro()
+
+# Programs a sanitized build only compiles and links, never runs (the benchmarks,
+# the screenshot tools): their own code is compiled without sanitizers or debug
+# information, half the work, and still links against the sanitized libraries.
+function(dravik_compile_only)
+  if(DRAVIK_SANITIZE)
+    foreach(target ${ARGN})
+      target_compile_options(${target} PRIVATE -fno-sanitize=all -g0)
+    endforeach()
+  endif()
+endfunction()
 
 # The sanitized build compiles sources in batches: most of a file's cost there is
 # the headers it shares with its neighbours, and a batch pays for them once.
