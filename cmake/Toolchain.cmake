@@ -76,6 +76,24 @@ if(DRAVIK_UNITY)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
   set(CMAKE_UNITY_BUILD_UNIQUE_ID DRAVIK_UNITY_ID)
 endif()
+# Batches files of a target by hand, SIZE to a batch: FAMILY's files are batched among
+# themselves, apart from the target's other families. A family added to or grown
+# re-batches only its own files, and files kept out of the big batches (a folder of
+# their own, headers the rest need not see) still share those headers with their
+# kind instead of compiling them once each. A target given families is batched
+# only by them; its files in none compile one by one.
+function(dravik_unity_family target family size)
+  if(NOT DRAVIK_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+  set(index 0)
+  foreach(file ${ARGN})
+    math(EXPR batch "${index} / ${size}")
+    set_source_files_properties(${file} PROPERTIES UNITY_GROUP "${family}_${batch}")
+    math(EXPR index "${index} + 1")
+  endforeach()
+endfunction()
 # Empty outside a batch (a batch redefines it for each of its files).
 add_compile_definitions(DRAVIK_UNITY_ID=)
 
