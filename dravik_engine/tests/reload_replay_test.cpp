@@ -15,6 +15,7 @@
 #include "engine/game_command.h"
 #include "engine/politics_system.h"
 #include "engine/scenario.h"
+#include "engine/season_system.h"
 #include "engine/sim.h"
 #include "model/json_util.h"
 #include "scenario_test_util.h"
@@ -55,6 +56,39 @@ TEST_P(ReloadContinues, SaveLoadAndPlayOnIsTheUninterruptedRun) {
 INSTANTIATE_TEST_SUITE_P(RealAtlas, ReloadContinues,
                          testing::Values("world2026", "energy_crisis", "arms_race", "recession", "multipolar",
                                          "random_world", "medieval1200"));
+
+// An online round of world2026 with five players seated among the computer countries: their season
+// records, the strategic sites' points and the honours come back from a save as they were, so a
+// server restarted on day 60 ranks its players on day 120 as one that never stopped.
+TEST(ReloadContinues, AnOnlineRoundWithFivePlayersSavedOnDaySixtyIsTheUninterruptedRound) {
+  std::unique_ptr<Sim> original = built("world2026");
+  GameState& s = original->state;
+  s.settings.online = true;
+  s.settings.minutesPerDay = 15;
+  original->season().cleanSlate();
+  original->season().levelComputerArmies();
+  s.stats["seasonStart"] = static_cast<double>(s.day);
+  const std::vector<int> pool = original->season().seasonPool();
+  ASSERT_GE(pool.size(), 5u);
+  for (auto c = pool.begin(); c != pool.begin() + 5; ++c) {
+    s.humans.push_back(*c);
+    s.players.push_back(*c);
+    original->season().join(*c);
+  }
+  run(*original, 60);
+  std::unique_ptr<Sim> copy = reloaded(*original);
+  // The save itself may round what it writes: the records read back are compared as numbers too.
+  EXPECT_TRUE(copy->state.seasonRecords == s.seasonRecords);
+  run(*original, 60);
+  run(*copy, 60);
+  ASSERT_EQ(original->state.day, 120);
+  EXPECT_TRUE(copy->state.seasonRecords == s.seasonRecords);
+  EXPECT_FALSE(original->state.honours.empty());
+  EXPECT_TRUE(std::any_of(s.seasonRecords.begin(), s.seasonRecords.end(),
+                          [](const auto& entry) { return entry.second.sitePoints > 0; }))
+      << "no player held a strategic site";
+  EXPECT_EQ(saved(*copy), saved(*original));
+}
 
 // ---- replay -----------------------------------------------------------------------------------
 

@@ -104,7 +104,7 @@ TEST(SeasonRecord, KeysWrittenByCondition) {
   EXPECT_TRUE(o.contains("xp"));
   EXPECT_TRUE(o.contains("bu"));
   EXPECT_FALSE(o.contains("wu"));
-  EXPECT_EQ(o.at("sg").as_double(), 12.35);
+  EXPECT_EQ(o.at("sg").as_double(), 12.345);
   late.sitePoints = 0;
   EXPECT_FALSE(late.toJson().contains("sg"));
 }
