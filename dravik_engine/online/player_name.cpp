@@ -33,15 +33,18 @@ bool nameNextChar(std::string_view text, std::size_t i, char32_t& cp, std::size_
   return !(cp >= 0xD800 && cp <= 0xDFFF);
 }
 
+// Controls (C0, DEL and C1), the line and paragraph separators that break a list's row, "<" and ">",
+// and the marks that reorder right-to-left text or hide in it.
 bool nameDropped(char32_t cp) {
-  return cp <= 0x1F || cp == '<' || cp == '>' || cp == 0x200B || cp == 0x200E || cp == 0x200F || cp == 0x061C ||
-         (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF;
+  return cp <= 0x1F || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 || cp == '<' || cp == '>' ||
+         cp == 0x200B || cp == 0x200E || cp == 0x200F || cp == 0x061C || (cp >= 0x202A && cp <= 0x202E) ||
+         (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF;
 }
 
-// White space as a trim sees it (the ASCII controls are already gone).
+// White space as a trim sees it (the controls and separators are already gone).
 bool nameSpace(char32_t cp) {
-  return cp == ' ' || cp == 0x85 || cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) ||
-         cp == 0x2028 || cp == 0x2029 || cp == 0x202F || cp == 0x205F || cp == 0x3000;
+  return cp == ' ' || cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x202F ||
+         cp == 0x205F || cp == 0x3000;
 }
 
 struct NameChar {

@@ -318,6 +318,10 @@ TEST(CleanName, MakesANameSafeToStoreAndShow) {
       {"\u202Aس\u202Bا\u202Cم\u202Dي\u202E", "سامي"},
       {"\u2066س\u2067ا\u2068م\u2069ي\uFEFF", "سامي"},
       {"\u202E\u200F", "قائد"},
+      // DEL, the C1 controls and the line and paragraph separators, which break a list's row.
+      {"سا\x7Fمي\u0080\u0085\u009F", "سامي"},
+      {"سامي\u2028علي\u2029", "ساميعلي"},
+      {"\u0085\u2028 \u2029", "قائد"},
       {"\xFFسا\xC0\xAFمي\xED\xA0\x80", "سامي"},  // stray, overlong and surrogate bytes
       {"ab\xE2\x80", "ab"},                      // a character cut short at the end
       // Four bytes and two UTF-16 units: dropped whole where the cut falls inside it.
