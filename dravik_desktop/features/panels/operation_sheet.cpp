@@ -150,7 +150,7 @@ PhaseTimeline::PhaseTimeline(const std::vector<PhaseDef>& phases, int current, Q
   frame->setContentsMargins(0, 0, 0, 0);
   auto* wrap = new ChipWrap(4, this);
   for (std::size_t i = 0; i < chips_.size(); ++i) {
-    if (i > 0) new IconView(iconNamed("chevron_right"), 14, argb(Kit::grey), wrap);
+    if (i > 0) new IconView(iconNamed("chevron_left"), 14, argb(Kit::grey), wrap);
     auto* chip = new _PhaseChip(chips_[i], wrap);
     chip->setObjectName(name + QStringLiteral("-") + QString::number(i));
   }

@@ -9,6 +9,7 @@
 #include "features/panels/operation_sheet.h"
 #include "game/guidance_fixture.h"
 #include "ui/dialog_route.h"
+#include "ui/icons.h"
 #include "ui/widgets.h"
 
 #include "engine/game_command.h"
@@ -350,6 +351,10 @@ TEST_F(OperationSheetTest, PhaseChips) {
   EXPECT_NEAR(fill(2).red(), 0.3 * 0xF5, 4);     // amber, current
   EXPECT_NEAR(fill(3).blue(), 0.14 * 0xB8, 4);   // grey, to come
   EXPECT_NEAR(fill(0).green(), 0.14 * 0xC5, 4);  // green, done
+  // The phases read from right to left, so the arrows between them point left.
+  const QList<IconView*> arrows = timeline.findChildren<IconView*>();
+  ASSERT_EQ(arrows.size(), static_cast<qsizetype>(chips.size() - 1));
+  for (const IconView* arrow : arrows) EXPECT_EQ(arrow->icon(), iconNamed("chevron_left"));
 }
 
 TEST_F(OperationSheetTest, TheReport) {
