@@ -55,6 +55,11 @@ void checkStateRanges(const GameState& s) {
       if (!(c.stock[g] >= 0 && c.stock[g] <= kMaxSavedStock))
         realIn(c.stock[g], 0, kMaxSavedStock, at(at("countries", i) + ".stock", g));
     }
+    // The market buys towards need times these days: an endless reserve would buy without end.
+    for (std::size_t g = 0; g < c.reserveDays.size(); ++g) {
+      if (!(c.reserveDays[g] >= 0 && c.reserveDays[g] <= kMaxSavedReserveDays))
+        realIn(c.reserveDays[g], 0, kMaxSavedReserveDays, at(at("countries", i) + ".reserveDays", g));
+    }
     for (std::size_t r = 0; r < c.research.size(); ++r) {
       const double points = c.research[r].points;
       if (!(points >= 0 && std::isfinite(points)))

@@ -25,6 +25,8 @@ inline constexpr double kMaxSavedPopulation = 1e10;
 inline constexpr double kMaxSavedStock = 1e12;
 /// Building slots of one province: the world is built with a few dozen at most.
 inline constexpr std::int64_t kMaxSavedSlots = 1000;
+/// Days of need a country keeps in reserve of one good: play sets 30 or 60.
+inline constexpr double kMaxSavedReserveDays = 3650;
 
 /// Fails with JsonFormatError, naming the key path, when a figure of the world
 /// lies outside the range it can hold in play.

@@ -385,6 +385,10 @@ TEST(GameState, HostileSavesFailWithTheKeyPath) {
       {"negative stock", [&](json::object& o) { country(o, 2)["stock"].as_array()[3] = -1; }, "countries[2].stock[3]"},
       {"stock of 1e308", [&](json::object& o) { country(o, 2)["stock"].as_array()[0] = 1e308; },
        "countries[2].stock[0]"},
+      {"reserve of 1e300 days", [&](json::object& o) { country(o, 1)["reserveDays"].as_array()[2] = 1e300; },
+       "countries[1].reserveDays[2]"},
+      {"negative reserve", [&](json::object& o) { country(o, 1)["reserveDays"].as_array()[0] = -1; },
+       "countries[1].reserveDays[0]"},
       {"negative research progress",
        [&](json::object& o) { country(o, 0)["research"] = parseJson(R"([{"b":"economy","p":-3}])"); },
        "countries[0].research[0].p"},
@@ -424,6 +428,8 @@ TEST(GameState, HostileSavesFailWithTheKeyPath) {
   country(edges, 1)["gdp"] = 0;
   country(edges, 2)["stock"].as_array()[3] = 0;
   country(edges, 2)["stock"].as_array()[0] = kMaxSavedStock;
+  country(edges, 1)["reserveDays"].as_array()[2] = kMaxSavedReserveDays;
+  country(edges, 1)["reserveDays"].as_array()[0] = 0;
   province(edges, 1)["p"] = 0;
   province(edges, 0)["s"] = 0;
   edges["settings"].as_object()["pd"] = 0;
