@@ -12,6 +12,7 @@ TEST(NumberInputTest, ReadsTheDigitSetsAndMarksPlayersType) {
   };
   const NumberReading whole{.whole = true};
   const NumberReading percent{.percentAllowed = true};
+  const NumberReading commaPoint{.commaIsPoint = true};
   const Case cases[] = {
       {"1,000", {}, 1000},
       {"1,5", {}, 1.5},
@@ -41,6 +42,11 @@ TEST(NumberInputTest, ReadsTheDigitSetsAndMarksPlayersType) {
       {"2,000", whole, 2000},
       {"1.5", whole, std::nullopt},
       {"1,5", whole, std::nullopt},
+      {"1,250", commaPoint, 1.25},
+      {"1,5", commaPoint, 1.5},
+      {"١٬٢٥٠", commaPoint, 1250},  // the Arabic group mark still groups
+      {"1.25", commaPoint, 1.25},
+      {"1,000,5", commaPoint, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

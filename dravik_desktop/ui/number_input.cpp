@@ -40,11 +40,11 @@ std::optional<double> readNumber(const QString& text, NumberReading reading) {
     if (!lastWasDigit || i + 1 >= s.size() || digitOf(s[i + 1]) < 0) return std::nullopt;
     lastWasDigit = false;
     bool group = ch == u'\u066C';
-    if (ch == QLatin1Char(',')) {
+    if (ch == QLatin1Char(',') && !reading.commaIsPoint) {
       qsizetype run = 0;
       while (i + 1 + run < s.size() && digitOf(s[i + 1 + run]) >= 0) ++run;
       group = run == 3;
-    } else if (!group && ch != QLatin1Char('.') && ch != u'\u066B') {
+    } else if (!group && ch != QLatin1Char('.') && ch != u'\u066B' && ch != QLatin1Char(',')) {
       return std::nullopt;
     }
     if (group) {

@@ -26,6 +26,7 @@
 #include "ui/flags.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
+#include "ui/number_input.h"
 #include "ui/page_stack.h"
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
@@ -195,10 +196,9 @@ const std::vector<MoneyUnit>& moneyUnits() {
 }
 
 std::optional<double> moneyGift(const QString& typed, double unitMillions) {
-  bool ok = false;
-  const double amount = typed.trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(amount) || !(amount > 0)) return std::nullopt;
-  const double gift = amount * unitMillions;
+  const std::optional<double> amount = readNumber(typed);
+  if (!amount || !std::isfinite(*amount) || !(*amount > 0)) return std::nullopt;
+  const double gift = *amount * unitMillions;
   if (!std::isfinite(gift) || gift > kOwnerMoneyMost) return std::nullopt;
   return gift;
 }

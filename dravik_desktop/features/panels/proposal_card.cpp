@@ -176,7 +176,7 @@ UnitPriceView unitPriceView(const GameController& controller, const Proposal& p,
                     QStringLiteral("سعر السوق اليوم: ") + qtext(goodUnitPrice(o.good, market));
   view.fieldLabel = QStringLiteral("السعر بالدولار لكل ") + o.unit;
   view.prefill = _plainNumber(o.price * 1'000'000 / o.factor);
-  view.candidate = readNumber(text).value_or(0) * o.factor / 1'000'000;
+  view.candidate = readNumber(text, {.commaIsPoint = true}).value_or(0) * o.factor / 1'000'000;
   if (view.candidate > 0) {
     if (market > 0)
       view.valueLine = QString::number(std::lround(100 * view.candidate / market)) + QStringLiteral("% من سعر السوق · ");

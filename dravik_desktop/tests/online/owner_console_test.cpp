@@ -93,9 +93,11 @@ TEST(OwnerConsoleModel, AGiftIsAFiniteNumberAboveZeroWithinTheServersBound) {
   } cases[] = {{"2.5", 1000, 2500},       {" 7 ", 1, 7},         {"1", 1000000, 1000000},
                {"0", 1000, std::nullopt}, {"-1", 1, std::nullopt}, {"abc", 1, std::nullopt},
                {"", 1, std::nullopt},     {"inf", 1, std::nullopt}, {"nan", 1, std::nullopt},
-               {"1e12", 1, 1e12},         {"1e12", 1000, std::nullopt}, {"1000001", 1000000, std::nullopt},
-               {"1e400", 1, std::nullopt}};
-  for (const auto& c : cases) EXPECT_EQ(moneyGift(QString::fromLatin1(c.typed), c.unit), c.gift) << c.typed;
+               {"1000000000000", 1, 1e12}, {"1000000000000", 1000, std::nullopt},
+               {"1000001", 1000000, std::nullopt}, {"1e12", 1, std::nullopt},
+               // The digits and marks players type anywhere else.
+               {"٢٫٥", 1000, 2500}, {"2,5", 1000, 2500}, {"١٬٥٠٠", 1, 1500}, {"1,500", 1, 1500}};
+  for (const auto& c : cases) EXPECT_EQ(moneyGift(QString::fromUtf8(c.typed), c.unit), c.gift) << c.typed;
 }
 
 TEST(OwnerConsoleModel, BubbleTimesAreLocalDayMonthAndTwoDigitClock) {

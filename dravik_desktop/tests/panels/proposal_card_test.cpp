@@ -297,7 +297,7 @@ TEST_F(ProposalCardTest, TheUnitPriceDialogReadsDollarsPerBaseUnit) {
   const struct {
     const char* typed;
     double candidate;
-  } cases[] = {{"90", 0.09}, {"2,5", 0.0025}, {"2٫5", 0.0025}, {"", 0}, {"0", 0}, {"سعر", 0}};
+  } cases[] = {{"90", 0.09}, {"2,5", 0.0025}, {"2٫5", 0.0025}, {"1,250", 0.00125}, {"", 0}, {"0", 0}, {"سعر", 0}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.typed);
     const UnitPriceView v = unitPriceView(*controller, p, QString::fromUtf8(k.typed));
