@@ -103,10 +103,14 @@ CommandResult offerPeace(Sim& sim, int country, War& war, const PeaceTerms& term
     return CommandResult::done("أُرسل عرض السلام إلى " + state.nameOf(enemy));
   }
   double chance = sim.war().acceptance(war, offered, enemy);
+  // A refused command leaves the world as it was, its generator too: the answer is drawn, and the
+  // draw is taken back when the enemy says no (the same terms the same day get the same answer).
+  const std::int64_t beforeDraw = state.rng.savedState();
   if (state.rng.nextDouble() < chance) {
     sim.war().makePeace(war, offered, attacker);
     return CommandResult::done("قبل العدو شروط السلام!");
   }
+  state.rng.restoreState(beforeDraw);
   return CommandResult::fail("رفض " + state.nameOf(enemy) + " العرض");
 }
 

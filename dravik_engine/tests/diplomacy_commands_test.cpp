@@ -251,10 +251,10 @@ TEST(DiplomacyCommands, RowsReachTheirSystems) {
   EXPECT_EQ(w.run(kMe, GameCommand::sanction(kEnemy, false)), CommandResult::done());
   EXPECT_EQ(w.sim.state.relation(kMe, kEnemy), -24);
   EXPECT_EQ(w.run(kMe, GameCommand::councilVote(41, 7)), CommandResult::done("سُجّل التصويت"));
-  // Negative reparations are no reparations; the computer enemy, winning outright, turns the offer down.
+  // Negative reparations are no reparations; the computer enemy, winning outright, turns the offer down,
+  // and the refusal leaves the world as it was, its generator too.
   w.sim.state.wars[0].score = -100;
-  EXPECT_EQ(w.run(kMe, command("peace", {{"war", 7}, {"rep", -100}})),
-            CommandResult::fail("رفض " + w.sim.state.nameOf(kEnemy) + " العرض"));
+  w.expectRefused(kMe, command("peace", {{"war", 7}, {"rep", -100}}), "رفض " + w.sim.state.nameOf(kEnemy) + " العرض");
 }
 
 }  // namespace
