@@ -51,11 +51,14 @@ void TestSession::hello(const std::string& token, bool deltas) {
 }
 
 std::vector<json::object> TestSession::take() {
+  std::vector<RecordingLink::Frame> frames;
+  {
+    std::lock_guard lock(link->mutex);
+    frames.swap(link->frames);
+    link->sent.clear();
+  }
   std::vector<json::object> out;
-  for (const auto& f : link->frames)
-    out.push_back(f.binary ? decodeStateMessage(f.data) : parseJson(f.data).as_object());
-  link->frames.clear();
-  link->sent.clear();
+  for (const auto& f : frames) out.push_back(f.binary ? decodeStateMessage(f.data) : parseJson(f.data).as_object());
   return out;
 }
 

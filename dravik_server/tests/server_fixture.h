@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include <boost/json.hpp>
@@ -36,11 +37,18 @@ class RecordingLink : public SessionLink {
     std::string data;
     bool binary = false;
   };
+  // Without the network a broadcast's frames are handed over on the worker that packed them, while the
+  // test's thread may be reading what came before: the two meet under the lock.
   void sendShared(std::shared_ptr<const std::string> bytes, bool binary) override {
+    std::lock_guard lock(mutex);
     frames.push_back({*bytes, binary});
     sent.push_back(*bytes);
   }
-  void close(std::optional<int> code, std::string reason) override { closed = {code, std::move(reason)}; }
+  void close(std::optional<int> code, std::string reason) override {
+    std::lock_guard lock(mutex);
+    closed = {code, std::move(reason)};
+  }
+  std::mutex mutex;
   std::vector<Frame> frames;
   std::vector<std::string> sent;
   std::optional<std::pair<std::optional<int>, std::string>> closed;
