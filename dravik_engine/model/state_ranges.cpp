@@ -51,15 +51,14 @@ void checkStateRanges(const GameState& s) {
     if (!(c.gdp >= 0)) realIn(c.gdp, 0, kMaxSavedMoney, at("countries", i) + ".gdp");
     // A share of income: above 1 the treasury grows past any bound in a month.
     if (!(c.tax >= 0 && c.tax <= 1)) realIn(c.tax, 0, 1, at("countries", i) + ".tax");
-    for (std::size_t g = 0; g < c.stock.size(); ++g) {
-      if (!(c.stock[g] >= 0 && c.stock[g] <= kMaxSavedStock))
-        realIn(c.stock[g], 0, kMaxSavedStock, at(at("countries", i) + ".stock", g));
-    }
+    const auto eachGood = [&](const GoodArray& values, double most, const char* field) {
+      for (std::size_t g = 0; g < values.size(); ++g) {
+        if (!(values[g] >= 0 && values[g] <= most)) realIn(values[g], 0, most, at(at("countries", i) + field, g));
+      }
+    };
+    eachGood(c.stock, kMaxSavedStock, ".stock");
     // The market buys towards need times these days: an endless reserve would buy without end.
-    for (std::size_t g = 0; g < c.reserveDays.size(); ++g) {
-      if (!(c.reserveDays[g] >= 0 && c.reserveDays[g] <= kMaxSavedReserveDays))
-        realIn(c.reserveDays[g], 0, kMaxSavedReserveDays, at(at("countries", i) + ".reserveDays", g));
-    }
+    eachGood(c.reserveDays, kMaxSavedReserveDays, ".reserveDays");
     for (std::size_t r = 0; r < c.research.size(); ++r) {
       const double points = c.research[r].points;
       if (!(points >= 0 && std::isfinite(points)))

@@ -14,6 +14,7 @@
 #include "engine/sim.h"
 #include "engine/title_view.h"
 #include "model/json_util.h"
+#include "online_round_util.h"
 #include "scenario_test_util.h"
 
 namespace dravik {
@@ -25,20 +26,11 @@ TEST(HonourRealWorld, HonoursChangeHandsOnlyOnRecomputeDaysAndOnlyAmongPlayers) 
   ScenarioBuilder builder(realWorldAtlas(), nullptr);
   std::unique_ptr<Sim> sim = builder.build(Difficulty::normal, "", "world2026", 2026);
   GameState& s = sim->state;
-  s.settings.online = true;
   s.settings.minutesPerDay = 10;
   s.settings.evenArms = true;
-  sim->season().cleanSlate();
-  sim->season().levelComputerArmies();
-  s.stats["seasonStart"] = static_cast<double>(s.day);
-  const std::vector<int> pool = sim->season().seasonPool();
-  ASSERT_GE(pool.size(), 5u);
-  const std::vector<int> joiners(pool.begin(), pool.begin() + 5);
-  for (const int c : joiners) {
-    s.humans.push_back(c);
-    s.players.push_back(c);
-    sim->season().join(c);
-  }
+  const std::vector<int> joiners = firstOfPool(*sim, 5);
+  ASSERT_EQ(joiners.size(), 5u);
+  openOnlineRound(*sim, joiners);
   // One player leads a bloc of two through the days.
   const int lead = joiners[0];
   Bloc bloc;

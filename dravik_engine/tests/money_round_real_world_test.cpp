@@ -18,6 +18,7 @@
 #include "engine/transfer_guard.h"
 #include "engine/treaty_draft.h"
 #include "model/json_util.h"
+#include "online_round_util.h"
 #include "scenario_test_util.h"
 #include "support/ai_soak.h"
 
@@ -46,20 +47,11 @@ TEST(MoneyRoundRealWorld, FivePlayersPayEachOtherThroughTheGuard) {
   std::unique_ptr<Sim> built = builder.build(Difficulty::normal, "", "world2026", 2026);
   Sim& sim = *built;
   GameState& s = sim.state;
-  s.settings.online = true;
   s.settings.minutesPerDay = 1440;  // new accounts wait 3 days, a hold lasts 1
   s.settings.protectDays = 10;
-  sim.season().cleanSlate();
-  sim.season().levelComputerArmies();
-  s.stats["seasonStart"] = static_cast<double>(s.day);
-  const std::vector<int> pool = sim.season().seasonPool();
-  ASSERT_GE(pool.size(), 5u);
-  const std::vector<int> p(pool.begin(), pool.begin() + 5);
-  for (const int c : p) {
-    s.humans.push_back(c);
-    s.players.push_back(c);
-    sim.season().join(c);
-  }
+  const std::vector<int> p = firstOfPool(sim, 5);
+  ASSERT_EQ(p.size(), 5u);
+  openOnlineRound(sim, p);
   TransferGuard& guard = sim.guard();
   guard.linked = {TransferGuard::pair(p[0], p[1]), TransferGuard::pair(p[2], p[3])};
   const auto run = [&](int c, const GameCommand& command) { return sim.commands().apply(c, command); };

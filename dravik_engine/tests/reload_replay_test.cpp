@@ -15,9 +15,9 @@
 #include "engine/game_command.h"
 #include "engine/politics_system.h"
 #include "engine/scenario.h"
-#include "engine/season_system.h"
 #include "engine/sim.h"
 #include "model/json_util.h"
+#include "online_round_util.h"
 #include "scenario_test_util.h"
 #include "support/fixture_world.h"
 
@@ -63,18 +63,10 @@ INSTANTIATE_TEST_SUITE_P(RealAtlas, ReloadContinues,
 TEST(ReloadContinues, AnOnlineRoundWithFivePlayersSavedOnDaySixtyIsTheUninterruptedRound) {
   std::unique_ptr<Sim> original = built("world2026");
   GameState& s = original->state;
-  s.settings.online = true;
   s.settings.minutesPerDay = 15;
-  original->season().cleanSlate();
-  original->season().levelComputerArmies();
-  s.stats["seasonStart"] = static_cast<double>(s.day);
-  const std::vector<int> pool = original->season().seasonPool();
-  ASSERT_GE(pool.size(), 5u);
-  for (auto c = pool.begin(); c != pool.begin() + 5; ++c) {
-    s.humans.push_back(*c);
-    s.players.push_back(*c);
-    original->season().join(*c);
-  }
+  const std::vector<int> joiners = firstOfPool(*original, 5);
+  ASSERT_EQ(joiners.size(), 5u);
+  openOnlineRound(*original, joiners);
   run(*original, 60);
   std::unique_ptr<Sim> copy = reloaded(*original);
   // The save itself may round what it writes: the records read back are compared as numbers too.

@@ -17,6 +17,7 @@
 #include "engine/season_system.h"
 #include "engine/sim.h"
 #include "model/json_util.h"
+#include "online_round_util.h"
 #include "rules/era.h"
 #include "scenario_test_util.h"
 #include "support/ai_soak.h"
@@ -48,18 +49,10 @@ bool island(const Sim& sim, int country) {
 // The round server's preparation of a new round, then the players of `joiners`.
 void prepareRound(Sim& sim, const std::vector<int>& joiners) {
   GameState& s = sim.state;
-  s.settings.online = true;
   s.settings.minutesPerDay = 10;
   s.settings.protectDays = 36;
   s.settings.evenArms = true;
-  sim.season().cleanSlate();
-  sim.season().levelComputerArmies();
-  s.stats["seasonStart"] = static_cast<double>(s.day);
-  for (const int c : joiners) {
-    s.humans.push_back(c);
-    s.players.push_back(c);
-    sim.season().join(c);
-  }
+  openOnlineRound(sim, joiners);
 }
 
 void expectLevelled(const Sim& sim, int c, double population, double gdp, double treasury) {
