@@ -239,7 +239,9 @@ TEST(BoughtShield, AWarWaitsForALoneBuyerAndAlliesFightOnWithoutOne) {
   const std::int64_t joined = w.war({c::kestria}, {c::sundar, c::arvand, c::mirel}).id;
   const std::int64_t ended = w.war({c::arvand}, {c::mirel}).id;
   s.wars.back().active = false;
-  // The buyer's armies stay where it is still at war, its occupations in the war it leaves end.
+  // The buyer's armies stay where it is still at war. Kestria is its enemy in the paused war too,
+  // which goes on, so what it holds of Kestria stays held (the next test frees land taken in a
+  // left war alone).
   s.provinces[fixture::province::kesMarsh].occupier = c::arvand;
   s.provinces[fixture::province::balNorth].occupier = c::arvand;
   w.sim.index.rebuild();
@@ -256,7 +258,7 @@ TEST(BoughtShield, AWarWaitsForALoneBuyerAndAlliesFightOnWithoutOne) {
   EXPECT_EQ(war(led).ceasefireUntil, -1);
   EXPECT_EQ(war(joined).defenders, (std::vector<std::int64_t>{c::sundar, c::mirel}));
   EXPECT_EQ(war(ended).ceasefireUntil, -1);
-  EXPECT_EQ(s.provinces[fixture::province::kesMarsh].occupier, -1) << "left with the led war";
+  EXPECT_EQ(s.provinces[fixture::province::kesMarsh].occupier, c::arvand) << "the paused war goes on";
   EXPECT_EQ(s.provinces[fixture::province::balNorth].occupier, c::arvand) << "the lone war goes on";
 
   // The daily war step ends wars with a shielded leader, but not one that waits for the shield.
@@ -265,6 +267,32 @@ TEST(BoughtShield, AWarWaitsForALoneBuyerAndAlliesFightOnWithoutOne) {
   EXPECT_TRUE(war(alone).active);
   EXPECT_TRUE(war(paused).active);
   EXPECT_FALSE(war(fresh).active);
+}
+
+TEST(BoughtShield, ABuyerLeavingOneWarKeepsWhatItsOtherWarsHold) {
+  // Arvand fights Kestria beside Sundar, and Kestria alone as well: the purchase takes it out of the
+  // first war only, whose other enemy is Mirel.
+  ShieldWorld w;
+  GameState& s = w.sim.state;
+  const std::int64_t left = w.war({c::arvand, c::sundar}, {c::kestria, c::mirel}).id;
+  const std::int64_t alone = w.war({c::arvand}, {c::kestria}).id;
+  namespace p = fixture::province;
+  s.provinces[p::kesMarsh].occupier = c::arvand;
+  s.provinces[p::mirel].occupier = c::arvand;
+  s.provinces[p::arvNorth].occupier = c::kestria;
+  s.provinces[p::arvWest].occupier = c::mirel;
+  w.sim.index.rebuild();
+
+  ASSERT_EQ(w.season().buyProtection(c::arvand), std::nullopt);
+  const auto war = [&s](std::int64_t id) -> const War& {
+    return *std::find_if(s.wars.begin(), s.wars.end(), [id](const War& x) { return x.id == id; });
+  };
+  EXPECT_EQ(war(left).attackers, std::vector<std::int64_t>{c::sundar});
+  EXPECT_EQ(war(alone).attackers, std::vector<std::int64_t>{c::arvand});
+  EXPECT_EQ(s.provinces[p::mirel].occupier, -1) << "taken in the war it left";
+  EXPECT_EQ(s.provinces[p::arvWest].occupier, -1) << "taken in the war it left";
+  EXPECT_EQ(s.provinces[p::kesMarsh].occupier, c::arvand) << "the war against Kestria alone goes on";
+  EXPECT_EQ(s.provinces[p::arvNorth].occupier, c::kestria) << "the war against Kestria alone goes on";
 }
 
 // ---- the waiver and the owner's switch ------------------------------------------------------

@@ -354,5 +354,25 @@ TEST(WarAllies, ASeparatePeace) {
   EXPECT_TRUE(hasText(w.newsTitles(), "سوندار توقّع سلاماً منفرداً وتنسحب من حرب 7"));
 }
 
+TEST(WarAllies, ASeparatePeaceKeepsWhatTheOtherWarsOfTheLeaverHold) {
+  // Sundar fights Kestria in two wars and makes a separate peace in one: Mirel is an enemy of that
+  // war only, Kestria of both.
+  WarWorld w;
+  GameState& s = w.s();
+  w.addWar(7, {fc::baltora, fc::sundar}, {fc::kestria, fc::mirel});
+  w.addWar(8, {fc::arvand, fc::sundar}, {fc::kestria});
+  War& left = w.warById(7);
+  w.occupy({fp::kesMarsh, fp::mirel}, fc::sundar);
+  ASSERT_EQ(w.war().canLeave(left, fc::sundar), std::nullopt);
+  w.war().leaveWar(left, fc::sundar);
+  EXPECT_EQ(left.attackers, std::vector<std::int64_t>{fc::baltora});
+  EXPECT_EQ(s.provinces[fp::mirel].occupier, -1) << "held in the war it left";
+  EXPECT_EQ(s.provinces[fp::kesMarsh].occupier, fc::sundar) << "the other war against Kestria goes on";
+
+  // Leaving the other war too ends the hold.
+  w.war().leaveWar(w.warById(8), fc::sundar);
+  EXPECT_EQ(s.provinces[fp::kesMarsh].occupier, -1);
+}
+
 }  // namespace
 }  // namespace dravik
