@@ -457,6 +457,20 @@ TEST(GameState, FailedReadLeavesTheEraAsItWas) {
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 
+TEST(SyntheticWorld, NoWarSetsACountryAgainstItself) {
+  // Three countries and ten wars a world: a draw of the same country for both sides is likely in each.
+  const SyntheticWorldSize small{.countries = 3, .provincesPerCountry = 2, .wars = 10, .treaties = 0, .news = 0};
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    const GameState s = syntheticWorld(small, seed);
+    ASSERT_EQ(s.wars.size(), 10u);
+    for (const War& war : s.wars)
+      EXPECT_FALSE(war.areEnemies(war.leaderA(), war.leaderA()))
+          << "seed " << seed << ": " << war.name << " sets country " << war.leaderA() << " against itself";
+  }
+  // A world of one country has no one to fight.
+  EXPECT_TRUE(syntheticWorld({.countries = 1, .provincesPerCountry = 2, .wars = 4, .news = 0}).wars.empty());
+}
+
 TEST(SyntheticWorld, IsValidAndRoundTrips) {
   GameState s = syntheticWorld({.countries = 12, .provincesPerCountry = 4, .wars = 3, .treaties = 20, .news = 10});
   const std::string first = writeJson(s.toJson());

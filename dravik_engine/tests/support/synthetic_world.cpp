@@ -93,12 +93,18 @@ GameState syntheticWorld(const SyntheticWorldSize& size, std::uint64_t seed) {
                                 UnitMap{{UnitType::infantry, 10 + rng.nextInt(50)}, {UnitType::tankGen4, rng.nextInt(20)}});
     }
   }
-  for (int w = 0; w < size.wars; ++w) {
+  // Two different countries each: no command starts a war of a country against itself. A defender
+  // drawn the same as the attacker is its next country, so every other draw, and every other war,
+  // stays as it was.
+  for (int w = 0; w < size.wars && n > 1; ++w) {
     War war;
     war.id = state.newId();
     war.name = "حرب " + std::to_string(w);
-    war.attackers = {static_cast<std::int64_t>(rng.nextInt(n))};
-    war.defenders = {static_cast<std::int64_t>(rng.nextInt(n))};
+    const std::int64_t attacker = rng.nextInt(n);
+    std::int64_t defender = rng.nextInt(n);
+    if (defender == attacker) defender = (attacker + 1) % n;
+    war.attackers = {attacker};
+    war.defenders = {defender};
     state.wars.push_back(std::move(war));
   }
   // Two different countries each: a save holding a treaty with oneself is refused.
