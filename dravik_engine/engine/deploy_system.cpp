@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "engine/actions.h"
 #include "engine/economy_system.h"
@@ -86,18 +87,27 @@ std::optional<std::string> DeploySystem::deploy(Army& army, int province, Deploy
     return std::nullopt;
   }
 
+  // Whatever the march or the voyage would refuse is asked before anything changes, so a refused
+  // deployment leaves the army's earlier orders as they were.
   MilitarySystem& military = sim_.military();
-  _clearOrders(army);
-  if (mode == DeployMode::land) {
-    if (std::optional<std::string> refusal = military.moveArmy(army, province)) return refusal;
+  const bool sailNow = mode == DeployMode::sea && army.province == *chosen.embark;
+  std::vector<int> path;
+  if (sailNow) {
+    if (std::optional<std::string> refusal = military.voyageCheck(army, *chosen.landing)) return refusal;
   } else {
+    const int goal = mode == DeployMode::land ? province : *chosen.embark;
+    if (std::optional<std::string> refusal = military.marchCheck(army, goal, path)) return refusal;
+  }
+
+  _clearOrders(army);
+  if (sailNow) {
+    military.startVoyage(army, *chosen.landing);
+  } else {
+    military.startMarch(army, std::move(path));
+  }
+  if (mode == DeployMode::sea) {
     const int landing = *chosen.landing;
-    if (army.province == *chosen.embark) {
-      if (std::optional<std::string> refusal = military.transportArmy(army, landing)) return refusal;
-    } else {
-      if (std::optional<std::string> refusal = military.moveArmy(army, *chosen.embark)) return refusal;
-      army.embarkAt = landing;
-    }
+    if (!sailNow) army.embarkAt = landing;
     army.landingGoal = province == landing ? -1 : province;
   }
   if (!bill.empty()) consume(owner, bill, label);

@@ -93,22 +93,33 @@ std::optional<std::vector<int>> MilitarySystem::findPath(const Army& army, int t
                     [&](int e) { return _legDaysWith(factor, e); });
 }
 
-std::optional<std::string> MilitarySystem::moveArmy(Army& army, int province) {
+std::optional<std::string> MilitarySystem::marchCheck(const Army& army, int province, std::vector<int>& path) const {
   const GameState& s = sim_.state;
   if (army.seaTarget >= 0) return "الجيش في البحر";
   if (validProvince(s, province) && s.provinces[static_cast<std::size_t>(province)].nuclearScar)
     return std::string(kGreyLandText);
-  std::optional<std::vector<int>> path = findPath(army, province);
-  if (!path) {
+  std::optional<std::vector<int>> found = findPath(army, province);
+  if (!found) {
     const std::string name =
         validProvince(s, province) ? sim_.atlas().provinces[static_cast<std::size_t>(province)].nameAr : "";
     return "لا يوجد طريق بري متاح إلى " + name;
   }
-  army.path = std::move(*path);
+  path = std::move(*found);
+  return std::nullopt;
+}
+
+void MilitarySystem::startMarch(Army& army, std::vector<int> path) {
+  army.path = std::move(path);
   army.moveProgress = 0;
   army.legDays = army.path.empty() ? 0 : legDays(army, army.path.front());
   army.retreating = false;
   sim_.state.tally(army.owner, "moves");
+}
+
+std::optional<std::string> MilitarySystem::moveArmy(Army& army, int province) {
+  std::vector<int> path;
+  if (std::optional<std::string> refusal = marchCheck(army, province, path)) return refusal;
+  startMarch(army, std::move(path));
   return std::nullopt;
 }
 

@@ -72,11 +72,20 @@ std::optional<std::string> MilitarySystem::seaCheck(const Army& army, int provin
   return std::nullopt;
 }
 
-std::optional<std::string> MilitarySystem::transportArmy(Army& army, int province) {
+std::optional<std::string> MilitarySystem::voyageCheck(const Army& army, int province) const {
   // A voyage under way is not turned round at sea.
   if (army.seaTarget >= 0) return "الجيش في البحر";
   if (std::optional<std::string> blocker = sim_.geo().navyBlocker(army.owner)) return blocker;
-  if (std::optional<std::string> refusal = seaCheck(army, province, army.province)) return refusal;
+  return seaCheck(army, province, army.province);
+}
+
+std::optional<std::string> MilitarySystem::transportArmy(Army& army, int province) {
+  if (std::optional<std::string> refusal = voyageCheck(army, province)) return refusal;
+  startVoyage(army, province);
+  return std::nullopt;
+}
+
+void MilitarySystem::startVoyage(Army& army, int province) {
   GameState& s = sim_.state;
   const int c = s.provinces[static_cast<std::size_t>(province)].controller();
   const bool hostile = c >= 0 && s.atWar(army.owner, c);
@@ -91,7 +100,6 @@ std::optional<std::string> MilitarySystem::transportArmy(Army& army, int provinc
   army.amphibious = hostile;
   army.airlift = false;
   sim_.index.rebuild();
-  return std::nullopt;
 }
 
 void MilitarySystem::_landUnderFire(Army& army) {

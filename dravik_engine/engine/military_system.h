@@ -75,12 +75,20 @@ class MilitarySystem {
   double _legDaysWith(double factor, int province) const;
   /// The provinces from the first step to the target; empty when already there, none when unreachable.
   std::optional<std::vector<int>> findPath(const Army& army, int target) const;
+  /// What moveArmy would refuse, or else the path it would set; changes nothing.
+  std::optional<std::string> marchCheck(const Army& army, int province, std::vector<int>& path) const;
+  /// Sets the army marching along a path that marchCheck gave: moveArmy once nothing refuses.
+  void startMarch(Army& army, std::vector<int> path);
   std::optional<std::string> moveArmy(Army& army, int province);
   /// Soldiers the country's ships carry in one trip, wherever the fleets are.
   std::int64_t seaLift(int country, bool assault = false) const;
   /// Trips needed, 1 to 6; 0 when six are not enough.
   int convoyTrips(const Army& army, bool assault) const;
   std::optional<std::string> seaCheck(const Army& army, int province, std::optional<int> from = std::nullopt) const;
+  /// What transportArmy would refuse; changes nothing.
+  std::optional<std::string> voyageCheck(const Army& army, int province) const;
+  /// Sets the army sailing to a province that voyageCheck allows: transportArmy once nothing refuses.
+  void startVoyage(Army& army, int province);
   std::optional<std::string> transportArmy(Army& army, int province);
   void dailyMovement();
   void _landUnderFire(Army& army);
