@@ -17,6 +17,7 @@
 #include "features/game/game_controller.h"
 #include "ui/dialog_route.h"
 #include "ui/format.h"
+#include "ui/game_sheet.h"
 #include "ui/navigator.h"
 #include "ui/number_input.h"
 #include "ui/still_shown.h"
@@ -95,6 +96,39 @@ QLineEdit* _cardField(const QString& text, const QString& name, QWidget* box) {
   field->setFont(kitFont(15, 700));
   return field;
 }
+
+/// Where an answer from a card goes: the sheet the card stands in, else the card. The inbox draws its
+/// cards afresh on every day and every state from the round, so the card an answer started from may be
+/// gone by the time it is answered or its toast comes back.
+QWidget* _cardPlace(QWidget* card) {
+  QWidget* sheet = SheetRoute::of(card);
+  return sheet ? sheet : card;
+}
+
+/// A dialog's answer for one proposal, held to the sheet rather than to the card that opened it.
+class _CardAnswer {
+ public:
+  _CardAnswer(QWidget* card, std::int64_t id)
+      : card_(card), sheet_(SheetRoute::of(card)), inSheet_(!sheet_.isNull()), id_(id) {}
+
+  /// The card while it is shown; in a sheet, the sheet while it is shown and still has a card of the
+  /// proposal. None otherwise: nothing is to be sent.
+  QWidget* place() const {
+    if (!inSheet_) return stillShown(card_) ? card_.data() : nullptr;
+    if (!stillShown(sheet_)) return nullptr;
+    const QList<_ProposalCard*> cards = sheet_->findChildren<_ProposalCard*>();
+    const bool listed = std::any_of(cards.begin(), cards.end(), [id = id_](const _ProposalCard* c) {
+      return c->proposal().id == id && c->isVisible();
+    });
+    return listed ? sheet_.data() : nullptr;
+  }
+
+ private:
+  QPointer<QWidget> card_;
+  QPointer<QWidget> sheet_;
+  bool inSheet_;
+  std::int64_t id_;
+};
 
 }  // namespace
 
@@ -206,16 +240,16 @@ void handleProposal(QWidget* context, GameController& controller, const Proposal
     navigate(context, &controller, ShowCoalitionJoin{.proposal = std::make_shared<const Proposal>(proposal)});
     return;
   }
-  runAct(context, controller, GameCommand::respond(proposal.id, accept));
+  runAct(_cardPlace(context), controller, GameCommand::respond(proposal.id, accept));
 }
 
 void _priceAndAccept(QWidget* context, GameController& controller, const Proposal& proposal) {
-  const QPointer<QWidget> card(context);
+  const _CardAnswer answer(context, proposal.id);
   const QPointer<GameController> target(&controller);
   const std::int64_t id = proposal.id;
-  auto* route = new DialogRoute(true, [card, target, id](const QVariant& value) {
-    if (!value.isValid() || !stillShown(card) || !target) return;
-    runAct(card, *target, GameCommand::respond(id, true, value.toDouble()));
+  auto* route = new DialogRoute(true, [answer, target, id](const QVariant& value) {
+    QWidget* place = value.isValid() && target ? answer.place() : nullptr;
+    if (place) runAct(place, *target, GameCommand::respond(id, true, value.toDouble()));
   });
   QWidget* box = route->box();
   QBoxLayout* content = route->content();
@@ -251,12 +285,12 @@ void _priceAndAccept(QWidget* context, GameController& controller, const Proposa
 }
 
 void _unitPriceAndAccept(QWidget* context, GameController& controller, const Proposal& proposal) {
-  const QPointer<QWidget> card(context);
+  const _CardAnswer answer(context, proposal.id);
   const QPointer<GameController> target(&controller);
   const std::int64_t id = proposal.id;
-  auto* route = new DialogRoute(true, [card, target, id](const QVariant& value) {
-    if (!value.isValid() || !stillShown(card) || !target) return;
-    runAct(card, *target, GameCommand::respond(id, true, std::nullopt, value.toDouble()));
+  auto* route = new DialogRoute(true, [answer, target, id](const QVariant& value) {
+    QWidget* place = value.isValid() && target ? answer.place() : nullptr;
+    if (place) runAct(place, *target, GameCommand::respond(id, true, std::nullopt, value.toDouble()));
   });
   const UnitPriceView start = unitPriceView(controller, proposal, {});
   QWidget* box = route->box();

@@ -1,11 +1,16 @@
 // A proposal card on the fixture world: each type's look and answer labels,
 // the labels a payload may and may not change, the supply contract's terms and
 // unit-price answer, the days left, and the answers each button sends (online,
-// so the commands can be read), with the counter-price and unit-price dialogs.
+// so the commands can be read), with the counter-price and unit-price dialogs,
+// also when the inbox has drawn its cards afresh while a dialog was open.
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
+#include <algorithm>
+
+#include "features/panels/diplomacy_sheet.h"
 #include "features/panels/proposal_card.h"
 #include "game/guidance_fixture.h"
 #include "ui/dialog_route.h"
@@ -14,6 +19,7 @@
 
 #include "engine/diplomacy_system.h"
 #include "engine/economy_system.h"
+#include "engine/treaty_terms.h"
 #include "rules/goods.h"
 
 namespace dravik {
@@ -96,6 +102,35 @@ class ProposalCardTest : public test::GuidanceTest {
   static GameCommand respond(std::optional<double> price = std::nullopt, std::optional<double> unit = std::nullopt,
                              bool ok = true) {
     return GameCommand::respond(77, ok, price, unit);
+  }
+
+  /// The diplomacy sheet on its inbox, `p` its one proposal to the player.
+  _ProposalCard* inboxWith(Proposal p) {
+    p.to = controller->state().player;
+    controller->state().proposals = {p};
+    showDiplomacySheet(page, *controller, kDipTabInbox);
+    runFrame();
+    for (_DiplomacySheet* s : app.findChildren<_DiplomacySheet*>())
+      if (s->isVisible())
+        return findByName<_ProposalCard>(s, QStringLiteral("dip-proposal-") + QString::number(p.id));
+    return nullptr;
+  }
+  /// The round's next state: a day on, with or without the proposal.
+  void nextState(bool keepProposal) {
+    GameState next = controller->state();
+    ++next.day;
+    if (!keepProposal) next.proposals.clear();
+    controller->replaceState(std::move(next), {});
+    runFrame();
+    runDeferredDeletes();
+  }
+  void closeSheets() {
+    for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
+    runFrame();
+    runDeferredDeletes();
+  }
+  QString toast() {
+    return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString();
   }
 
   test::FakeOnlineSession link;
@@ -337,6 +372,106 @@ TEST_F(ProposalCardTest, TheUnitPriceDialogReadsDollarsPerBaseUnit) {
   EXPECT_EQ(commands[0].a.size(), 3u);  // id, ok and the unit price only
   EXPECT_TRUE(commands[0].a.at("ok").as_bool());
   EXPECT_NEAR(commands[0].a.at("unit").as_double(), 0.0755, 1e-12);
+}
+
+TEST_F(ProposalCardTest, AnAnswerTypedWhileTheInboxRedrewGoesWhileItsProposalWaits) {
+  // A day or a state from the round draws the inbox's cards afresh under an open dialog.
+  const Proposal sum = proposalOf(ProposalType::treaty, json::object{{"type", "freeTrade"}});
+  const Proposal supply = proposalOf(ProposalType::treaty, supplyPayload(20, 0.09));
+  const struct {
+    const char* name;
+    const Proposal& proposal;
+    const char* field;
+    const char* send;
+    bool waits;
+    std::vector<GameCommand> commands;
+  } cases[] = {
+      {"a sum, the proposal still waiting", sum, "counter-field", "counter-send", true, {respond(250.0)}},
+      {"a unit price, the proposal still waiting",
+       supply,
+       "unit-field",
+       "unit-send",
+       true,
+       {respond(std::nullopt, 0.25)}},
+      {"a sum, the proposal gone meanwhile", sum, "counter-field", "counter-send", false, {}},
+      {"a unit price, the proposal gone meanwhile", supply, "unit-field", "unit-send", false, {}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    const QPointer<_ProposalCard> card = inboxWith(k.proposal);
+    ASSERT_NE(card, nullptr);
+    press(card, QStringLiteral("proposal-counter"));
+    ASSERT_NE(dialog(), nullptr);
+    findByName<QLineEdit>(dialog(), QString::fromLatin1(k.field))->setText(QStringLiteral("250"));
+    nextState(k.waits);
+    EXPECT_TRUE(card.isNull());  // drawn afresh
+    press(dialog(), QString::fromLatin1(k.send));
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(sent(), k.commands);
+    closeSheets();
+  }
+
+  // Once the sheet has closed, nothing.
+  press(inboxWith(sum), QStringLiteral("proposal-counter"));
+  DialogRoute* open = dialog();
+  ASSERT_NE(open, nullptr);
+  nextState(true);
+  closeSheets();
+  press(open, QStringLiteral("counter-send"));
+  EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(ProposalCardTest, TheAnswersToastShowsOnTheSheetAfterTheInboxRedrew) {
+  // The round refuses the answer after its next state has drawn the cards afresh.
+  for (const char* button : {"proposal-refuse", "proposal-counter"}) {
+    SCOPED_TRACE(button);
+    _ProposalCard* card = inboxWith(proposalOf(ProposalType::treaty, json::object{{"type", "freeTrade"}}));
+    ASSERT_NE(card, nullptr);
+    press(card, QString::fromLatin1(button));
+    if (DialogRoute* d = dialog()) press(d, QStringLiteral("counter-send"));
+    ASSERT_EQ(link.sent.size(), 1u);
+    nextState(true);
+    link.answer(CommandResult::fail("انتهت صلاحية العرض"));
+    runFrame();
+    EXPECT_EQ(toast(), QStringLiteral("انتهت صلاحية العرض"));
+    link.sent.clear();
+    if (currentToast()) currentToast()->remove();
+    closeSheets();
+  }
+}
+
+TEST_F(ProposalCardTest, OfflineAnAnswerAndItsToastOutliveTheInboxsRedraws) {
+  GameState world = controller->state();
+  controller.reset();
+  GameController& c = open(std::move(world));
+
+  // The answer's own redraw draws the inbox afresh before its toast comes back.
+  _ProposalCard* card = inboxWith(proposalOf(ProposalType::treaty, json::object{{"type", "freeTrade"}}));
+  ASSERT_NE(card, nullptr);
+  press(card, QStringLiteral("proposal-accept"));
+  runFrame();
+  EXPECT_EQ(toast(), QStringLiteral("وُقعت معاهدة ") +
+                         QString::fromStdString(terms::treatyName(TreatyType::freeTrade)));
+  if (currentToast()) currentToast()->remove();
+  closeSheets();
+
+  // A game day passes under the open dialog.
+  card = inboxWith(proposalOf(ProposalType::treaty, json::object{{"type", "nonAggression"}}));
+  ASSERT_NE(card, nullptr);
+  press(card, QStringLiteral("proposal-counter"));
+  ASSERT_NE(dialog(), nullptr);
+  const std::int64_t day = c.state().day;
+  c.setSpeed(4);
+  clock.advance(GameController::kDayMs[4]);
+  c.pause();
+  runFrame();
+  runDeferredDeletes();
+  ASSERT_EQ(c.state().day, day + 1);
+  press(dialog(), QStringLiteral("counter-send"));
+  runFrame();
+  const auto& waiting = c.state().proposals;
+  EXPECT_TRUE(std::none_of(waiting.begin(), waiting.end(), [](const Proposal& p) { return p.id == 77; }));
+  EXPECT_FALSE(toast().isEmpty());
 }
 
 }  // namespace DRAVIK_UNITY_ID
