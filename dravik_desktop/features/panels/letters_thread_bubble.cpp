@@ -165,6 +165,30 @@ class _SenderLine : public QAbstractButton {
   QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
 };
 
+/// What a long press waits on: the conversation's sheet, else the bubble. A new post draws the
+/// bubbles afresh, so the bubble pressed may be gone while the menu or the question is open.
+QWidget* _bubblePlace(QWidget* bubble) {
+  QWidget* sheet = SheetRoute::of(bubble);
+  return sheet ? sheet : bubble;
+}
+
+/// Asks whether to mute `from` and, on yes while `place` is shown, mutes its forum posts.
+void _askMute(QWidget* context, QWidget* place, GameController& controller, std::int64_t from) {
+  const QPointer<GameController> target(&controller);
+  DialogService::current().confirm(
+      context,
+      {.title = QStringLiteral("كتم ") + qtext(controller.state().nameOf(static_cast<int>(from))) +
+                QStringLiteral("؟"),
+       .text = QStringLiteral("لن ترى منشوراتها في المنبر الدولي. يمكنك إلغاء الكتم من ملف الدولة."),
+       .accept = QStringLiteral("كتم"),
+       .cancel = QStringLiteral("تراجع")},
+      whenShown(place, [target, from](bool yes) {
+        if (!yes || !target) return;
+        target->setOwnStat(muteKey(from), 1.0);
+        target->refresh();
+      }));
+}
+
 }  // namespace
 
 // ---- Sender labels -------------------------------------------------------------------------------
@@ -377,7 +401,8 @@ void _Bubble::_menu() {
     if (view_.canMute) _mute();
     return;
   }
-  const QPointer<_Bubble> self(this);
+  const QPointer<QWidget> place(_bubblePlace(this));
+  const QPointer<GameController> target(controller_);
   const bool canMute = view_.canMute;
   showGameSheet(
       this,
@@ -408,32 +433,19 @@ void _Bubble::_menu() {
         return box;
       },
       0.3,
-      [self](std::optional<QVariant> answer) {
-        if (!self || !answer) return;
+      [place, target, reply = reply_, message = message_](std::optional<QVariant> answer) {
+        if (!answer || !stillShown(place) || !target) return;
         if (answer->toString() == QStringLiteral("reply")) {
-          if (self->reply_) self->reply_(self->message_);
-        } else if (answer->toString() == QStringLiteral("mute")) {
-          self->_mute();
+          reply(message);
+        } else if (answer->toString() == QStringLiteral("mute") && message.from >= 0) {
+          _askMute(place, place, *target, message.from);
         }
       });
 }
 
 void _Bubble::_mute() {
   if (!controller_ || message_.from < 0) return;
-  const std::int64_t from = message_.from;
-  const QPointer<GameController> target(controller_);
-  DialogService::current().confirm(
-      this,
-      {.title = QStringLiteral("كتم ") + qtext(controller_->state().nameOf(static_cast<int>(from))) +
-                QStringLiteral("؟"),
-       .text = QStringLiteral("لن ترى منشوراتها في المنبر الدولي. يمكنك إلغاء الكتم من ملف الدولة."),
-       .accept = QStringLiteral("كتم"),
-       .cancel = QStringLiteral("تراجع")},
-      whenShown(this, [target, from](bool yes) {
-        if (!yes || !target) return;
-        target->setOwnStat(muteKey(from), 1.0);
-        target->refresh();
-      }));
+  _askMute(this, _bubblePlace(this), *controller_, message_.from);
 }
 
 }  // namespace dravik

@@ -1,8 +1,10 @@
 // One conversation of the letters centre on the fixture world: the model of
 // each kind, the leader line, the sender labels and bubbles, and the widgets
-// found by their names: sending, the seen marker, clearing, the long press.
+// found by their names: sending, the seen marker, clearing, the long press,
+// and a mute answered after a new post has drawn the bubbles afresh.
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -780,6 +782,89 @@ TEST_F(LettersThreadTest, OwnBubblesSitOnTheStartSideAndTheSenderLineOpensTheCou
   findByName<QAbstractButton>(forum, QStringLiteral("bubble-sender-3"))->click();
   EXPECT_EQ(navigator.last<ShowCountryActions>().country, b);
   EXPECT_FALSE(navigator.last<ShowCountryActions>().inThread);
+}
+
+/// Keeps the mute question until the test answers it.
+class HeldMuteQuestion final : public DialogService {
+ public:
+  HeldMuteQuestion() { DialogService::install(this); }
+  ~HeldMuteQuestion() override { DialogService::install(nullptr); }
+  void confirm(QWidget*, const ConfirmAsk& ask, std::function<void(bool)> done) override {
+    titles << ask.title;
+    held = std::move(done);
+  }
+  QStringList titles;
+  std::function<void(bool)> held;
+};
+
+TEST_F(LettersThreadTest, AMuteAnsweredAfterANewPostRedrewTheBubblesStillMutes) {
+  const int me = country::arvand, b = country::baltora, k = country::kestria;
+  GameState s = fixtureState();
+  s.blocs = {threadBloc("b1", "الشمال", {me, b, k})};
+  s.messages = {threadPost(3, b, kWorldChannel, "من بلتورا"), threadPost(4, b, kCouncilChannel, "في القاعة"),
+                threadPost(5, b, kBlocChannel, "في التكتل", "b1")};
+  GameController& c = open(std::move(s));
+  std::int64_t nextId = 10;
+  enum class NewPost { duringMenu, duringQuestion };
+  const struct {
+    const char* name;
+    std::optional<std::int64_t> conversation;
+    std::optional<std::string> bloc;
+    std::int64_t channel;
+    std::int64_t pressed;
+    NewPost when;
+    bool sheetClosed;
+    bool muted;
+  } cases[] = {
+      {"the forum, a post while the question waits", kForumConversation, std::nullopt, kWorldChannel, 3,
+       NewPost::duringQuestion, false, true},
+      {"the forum, a post while the menu is open", kForumConversation, std::nullopt, kWorldChannel, 3,
+       NewPost::duringMenu, false, true},
+      {"the hall, a post while the question waits", kHallConversation, std::nullopt, kCouncilChannel, 4,
+       NewPost::duringQuestion, false, true},
+      {"a bloc chat, a post while the question waits", std::nullopt, "b1", kBlocChannel, 5,
+       NewPost::duringQuestion, false, true},
+      {"the forum closed before the answer", kForumConversation, std::nullopt, kWorldChannel, 3,
+       NewPost::duringQuestion, true, false},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    _Thread* thread = openThread(c, t.conversation, t.bloc);
+    ASSERT_NE(thread, nullptr);
+    SheetRoute* sheet = topSheet();
+    const QString pressed = QStringLiteral("bubble-") + QString::number(t.pressed);
+    const QPointer<QWidget> bubble = findByName(thread, pressed);
+    auto post = [&] {
+      c.state().messages.push_back(threadPost(nextId++, k, t.channel, "جديد", t.bloc));
+      c.refresh();
+      settle();
+    };
+    HeldMuteQuestion question;
+    holdPress(bubble);
+    if (t.conversation == kForumConversation) {
+      ASSERT_EQ(sheets(), 2);
+      if (t.when == NewPost::duringMenu) post();
+      QTest::mouseClick(findByName(topSheet(), QStringLiteral("bubble-menu-mute")), Qt::LeftButton, {},
+                        QPoint(8, 8));
+      settle();
+    }
+    EXPECT_TRUE(question.held);
+    EXPECT_EQ(question.titles,
+              QStringList{QStringLiteral("كتم ") + threadName(c.state(), b) + QStringLiteral("؟")});
+    if (t.when == NewPost::duringQuestion) post();
+    EXPECT_TRUE(bubble.isNull());  // drawn afresh
+    EXPECT_TRUE(has(thread, QStringLiteral("bubble-") + QString::number(nextId - 1)));
+    if (t.sheetClosed) {
+      sheet->close();
+      settle();
+    }
+    if (question.held) question.held(true);
+    settle();
+    EXPECT_EQ(isMuted(c, b), t.muted);
+    c.state().stats.erase(muteKey(b));
+    for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
+    settle();
+  }
 }
 
 }  // namespace DRAVIK_UNITY_ID
