@@ -61,6 +61,7 @@
 #include "features/panels/help_sheet.h"
 #include "features/panels/intel_sheet.h"
 #include "features/panels/proposal_card.h"
+#include "features/panels/research_sheet.h"
 #include "features/panels/power_sheet.h"
 #include "features/panels/good_sheet.h"
 #include "features/panels/market_sheet.h"
@@ -1786,6 +1787,27 @@ TEST_F(RealWindowSmoke, TheArmedForcesSheetTrainsAndSwitchesTabs) {
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("military-develop")) != nullptr; }));
   ProgramDriver::run(200);
   shoot(QStringLiteral("military-develop-played"));
+  QWidget* develop = d().find(QStringLiteral("military-develop"));
+  ASSERT_TRUE(develop);
+  for (const char* key : {"land", "air", "drones", "naval", "missiles"})
+    EXPECT_TRUE(develop->findChild<ResearchBranchCard*>(QStringLiteral("research-") + QLatin1String(key))) << key;
+  EXPECT_EQ(develop->findChild<QWidget*>(QStringLiteral("develop-branches-later")), nullptr);
+  // The land card starts its research from this tab and stops it again; the slots held before come back.
+  CountryState& home = c->state().countries[static_cast<std::size_t>(c->state().player)];
+  const std::vector<ResearchSlot> held = home.research;
+  home.research.clear();
+  c->refresh();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("research-start-land")) != nullptr; }));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("research-start-land"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("research-stop-land")) != nullptr; }));
+  EXPECT_EQ(home.research.size(), 1u);
+  if (auto* toast = currentToast()) toast->remove();
+  ProgramDriver::run(200);
+  shoot(QStringLiteral("military-develop-running-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("research-stop-land"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&home] { return home.research.empty(); }));
+  home.research = held;
+  c->refresh();
   ASSERT_TRUE(d().clickNamed(QStringLiteral("open-warroom"))) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return d().find(QStringLiteral("war-room")) != nullptr; }));
   ProgramDriver::run(400);

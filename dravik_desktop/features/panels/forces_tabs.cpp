@@ -15,7 +15,6 @@
 #include "features/panels/formations_tab.h"
 #include "features/panels/live_page.h"
 #include "ui/format.h"
-#include "ui/navigator.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -180,7 +179,9 @@ DevelopmentView developmentView(const GameController& controller) {
                QStringLiteral("% من الناتج، والجاهزية ") + QString::number(std::lround(own.readiness)) +
                QStringLiteral("%، والخزينة ") + (own.treasury >= 0 ? QStringLiteral("بفائض") : QStringLiteral("بعجز")) +
                QStringLiteral(". ارفع ميزانية الدفاع (فوق 2%) والجاهزية لتسرّع بناء الجيش، والعجز يبطئه.");
-  view.branches = {TechBranch::land, TechBranch::air, TechBranch::drones, TechBranch::naval, TechBranch::missiles};
+  for (TechBranch branch :
+       {TechBranch::land, TechBranch::air, TechBranch::drones, TechBranch::naval, TechBranch::missiles})
+    view.branches.push_back(researchBranchView(controller, branch));
   return view;
 }
 
@@ -269,10 +270,8 @@ _Development::_Development(GameController& controller, QWidget* parent)
   auto* title = new SectionTitle(QStringLiteral("بنود التطوير"), iconNamed("science"), nullptr, argb(Kit::violet), page);
   title->setObjectName(QStringLiteral("develop-branches-title"));
   column->addWidget(title);
-  // not yet: one research branch card for each of view_.branches (land, air, drones, naval, missiles).
-  auto* later = new EmptyHint(QString::fromUtf8(kNotBuiltText), iconNamed("construction"), page);
-  later->setObjectName(QStringLiteral("develop-branches-later"));
-  column->addWidget(later);
+  for (const ResearchBranchView& branch : view_.branches)
+    column->addWidget(new ResearchBranchCard(controller, branch, page));
   column->addStretch(1);
   scroll->setPage(page);
 }

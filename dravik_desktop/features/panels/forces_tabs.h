@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "features/panels/research_sheet.h"
+
 #undef slots
 #include "model/enums.h"
 
@@ -60,7 +62,7 @@ ForcesView forcesView(const GameController& controller);
 
 struct DevelopmentView {
   QString speed;
-  std::vector<TechBranch> branches;
+  std::vector<ResearchBranchView> branches;  // land, air, drones, naval, missiles, in both eras
 };
 DevelopmentView developmentView(const GameController& controller);
 

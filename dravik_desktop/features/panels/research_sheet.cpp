@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
@@ -117,6 +118,8 @@ ResearchBranchView researchBranchView(const GameController& controller, TechBran
   const auto slot = std::find_if(c.research.begin(), c.research.end(),
                                  [branch](const ResearchSlot& s) { return s.branch == branch; });
   view.running = slot != c.research.end();
+  view.canStart = !view.running;
+  view.canStop = view.running;
   const QString time = _rsTime(controller, controller.sim().research().etaDays(c, branch));
   const QString cost = QString::number(std::llround(view.cost));
   if (!view.running) {
@@ -145,7 +148,10 @@ ResearchSheetView researchSheetView(const GameController& controller) {
 // ---- One branch -----------------------------------------------------------------------------------
 
 ResearchBranchCard::ResearchBranchCard(GameController& controller, TechBranch branch, QWidget* parent)
-    : QWidget(parent), controller_(&controller), view_(researchBranchView(controller, branch)) {
+    : ResearchBranchCard(controller, researchBranchView(controller, branch), parent) {}
+
+ResearchBranchCard::ResearchBranchCard(GameController& controller, ResearchBranchView view, QWidget* parent)
+    : QWidget(parent), controller_(&controller), view_(std::move(view)) {
   const QString& key = view_.key;
   setObjectName(QStringLiteral("research-") + key);
   auto* column = new QVBoxLayout(this);
@@ -178,7 +184,7 @@ ResearchBranchCard::ResearchBranchCard(GameController& controller, TechBranch br
   auto* row = new QHBoxLayout;
   row->setSpacing(8);
   row->addWidget(wrappedLabel(view_.line, 11.5, 600, Kit::grey, QStringLiteral("research-line-") + key, this), 1);
-  if (view_.running) {
+  if (view_.canStop) {
     auto* stop = new _RsTextButton({.label = QStringLiteral("إيقاف"),
                                     .action =
                                         [self] {
@@ -187,7 +193,8 @@ ResearchBranchCard::ResearchBranchCard(GameController& controller, TechBranch br
                                    this);
     stop->setObjectName(QStringLiteral("research-stop-") + key);
     row->addWidget(stop, 0, Qt::AlignVCenter);
-  } else {
+  }
+  if (view_.canStart) {
     auto* start = new PrimaryButton({.label = QStringLiteral("ابدأ"),
                                      .action =
                                          [self] {

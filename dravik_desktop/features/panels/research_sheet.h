@@ -36,10 +36,12 @@ struct ResearchBranchView {
   bool complete = false;
   bool running = false;
   QString next;  // "التالي: " + the level's name + " — " + its effect; empty when complete
-  double cost = 0;      // research points of the next level
-  double progress = 0;  // points gathered toward it
-  QString line;         // the cost and time, or the progress and time while running
-  QString startedText;  // the toast of a successful start
+  double cost = 0;        // research points of the next level
+  double progress = 0;    // points gathered toward it
+  QString line;           // the cost and time, or the progress and time while running
+  QString startedText;    // the toast of a successful start
+  bool canStart = false;  // "ابدأ" stands on the card: below the top level and idle
+  bool canStop = false;   // "إيقاف" stands on the card: while running
   GameCommand start;
   GameCommand stop;
   std::optional<QString> rushKey;  // online, while running
@@ -62,6 +64,8 @@ class ResearchBranchCard : public QWidget {
 
  public:
   ResearchBranchCard(GameController& controller, TechBranch branch, QWidget* parent = nullptr);
+  /// From a view already read, for a panel that keeps its branches' views with its own.
+  ResearchBranchCard(GameController& controller, ResearchBranchView view, QWidget* parent = nullptr);
 
   const ResearchBranchView& view() const { return view_; }
 

@@ -1,18 +1,31 @@
 // The forces and development tabs: the four tiles with their colours and sub
 // lines, the manpower meter, the unit groups by era with the navy blocker
-// between air and navy, the arms deliveries, and the factory speed sentence.
+// between air and navy, the arms deliveries, the factory speed sentence, and
+// the five research branch cards with the commands their buttons send.
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLayout>
 
+#include <cmath>
+#include <utility>
+
+#include "core/qt_text.h"
 #include "features/panels/forces_tabs.h"
 #include "features/panels/military_sheet.h"
+#include "features/panels/research_sheet.h"
 #include "game/guidance_fixture.h"
+#include "support/fake_online_session.h"
+#include "ui/durations.h"
 #include "ui/format.h"
 #include "ui/widgets.h"
 
+#include "engine/game_command.h"
 #include "engine/geography_system.h"
 #include "engine/military_system.h"
+#include "engine/research_system.h"
 #include "model/country_state.h"
 #include "rules/laws.h"
+#include "rules/research.h"
 #include "rules/units.h"
 
 namespace dravik {
@@ -220,10 +233,140 @@ TEST_F(ForcesTabsTest, TheFactorySpeedSentence) {
   EXPECT_TRUE(developmentView(*controller).speed.contains(QStringLiteral(": ميزانية الدفاع 0.0% من الناتج"))) << "a missing line shows as 0";
   for (const char* scenario : {"world2026", "medieval1200"}) {
     open(fixtureState(scenario));
-    EXPECT_EQ(developmentView(*controller).branches,
-              (std::vector<TechBranch>{TechBranch::land, TechBranch::air, TechBranch::drones, TechBranch::naval,
-                                       TechBranch::missiles}))
+    std::vector<TechBranch> branches;
+    for (const ResearchBranchView& b : developmentView(*controller).branches) branches.push_back(b.branch);
+    EXPECT_EQ(branches, (std::vector<TechBranch>{TechBranch::land, TechBranch::air, TechBranch::drones,
+                                                 TechBranch::naval, TechBranch::missiles}))
         << scenario;
+  }
+}
+
+TEST_F(ForcesTabsTest, EachDevelopmentBranchShowsItsLevelAndItsButtonsSendTheirCommand) {
+  using B = TechBranch;
+  struct Case {
+    B branch;
+    int level;
+    std::optional<double> points;  // none: idle
+    const char* name;
+    bool canStart;
+    bool canStop;
+    const char* tap;  // the button tapped; nullptr: the card has none
+    std::optional<GameCommand> sent;
+  };
+  const Case cases[] = {
+      {B::land, 0, std::nullopt, "القوات البرية", true, false, "research-start-land",
+       GameCommand::research(B::land)},
+      {B::air, 2, 450.6, "القوات الجوية", false, true, "research-stop-air",
+       GameCommand::cancelResearch(B::air)},
+      {B::drones, 5, std::nullopt, "المسيرات والحرب الإلكترونية", false, false, nullptr, std::nullopt},
+      {B::naval, 4, std::nullopt, "البحرية", true, false, "research-start-naval",
+       GameCommand::research(B::naval)},
+      {B::missiles, 1, 0.0, "الصواريخ والدفاع الجوي", false, true, "research-stop-missiles",
+       GameCommand::cancelResearch(B::missiles)},
+  };
+  GameState s = fixtureState();
+  own(s).research.clear();
+  own(s).tech.clear();
+  own(s).researchPerDay = 40;
+  for (const Case& k : cases) {
+    own(s).tech.insertOrAssign(k.branch, k.level);
+    if (k.points) own(s).research.push_back({.branch = k.branch, .points = *k.points});
+  }
+  open(std::move(s));
+  test::FakeOnlineSession link;
+  controller->setSession(&link);  // it records what the buttons send
+  const DevelopmentView v = developmentView(*controller);
+  ASSERT_EQ(v.branches.size(), std::size(cases));
+  auto* tab = new _Development(*controller, page);
+  tab->resize(480, 900);
+  tab->show();
+  runFrame();
+
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& k = cases[i];
+    const ResearchBranchView& b = v.branches[i];
+    const QString key = qtext(toName(k.branch));
+    SCOPED_TRACE(key.toStdString());
+    EXPECT_EQ(b.branch, k.branch);
+    EXPECT_EQ(b.key, key);
+    EXPECT_EQ(b.name, QString::fromUtf8(k.name));
+    EXPECT_EQ(b.level, k.level);
+    EXPECT_EQ(b.running, k.points.has_value());
+    EXPECT_EQ(b.canStart, k.canStart);
+    EXPECT_EQ(b.canStop, k.canStop);
+    EXPECT_EQ(b.start, GameCommand::research(k.branch));
+    EXPECT_EQ(b.stop, GameCommand::cancelResearch(k.branch));
+    if (k.level == kResearchTopLevel) {
+      EXPECT_TRUE(b.complete);
+      EXPECT_TRUE(b.next.isEmpty());
+      EXPECT_TRUE(b.line.isEmpty());
+    } else {
+      const TechDef& next = techDef(k.branch, k.level + 1);
+      EXPECT_EQ(b.next, QStringLiteral("التالي: ") + QString::fromStdString(next.name) +
+                            QStringLiteral(" — ") + QString::fromStdString(next.effect));
+      const QString cost = QString::number(std::llround(techLevelCost(k.level + 1)));
+      const QString time = durations::playTime(controller->state().settings,
+                                               controller->sim().research().etaDays(own(), k.branch));
+      EXPECT_EQ(b.line, k.points ? QString::number(std::llround(*k.points)) + QStringLiteral(" / ") + cost +
+                                       QStringLiteral(" · يكتمل خلال ") + time
+                                 : QStringLiteral("التكلفة ") + cost + QStringLiteral(" نقطة · ~") + time);
+    }
+
+    auto* card = findByName<ResearchBranchCard>(tab, QStringLiteral("research-") + key);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->view().level, k.level);
+    auto* start = card->findChild<QAbstractButton*>(QStringLiteral("research-start-") + key);
+    auto* stop = card->findChild<QAbstractButton*>(QStringLiteral("research-stop-") + key);
+    EXPECT_EQ(start != nullptr, k.canStart);
+    EXPECT_EQ(stop != nullptr, k.canStop);
+    EXPECT_TRUE(!start || start->isEnabled());
+    EXPECT_TRUE(!stop || stop->isEnabled());
+    if (k.tap) findByName<QAbstractButton>(card, QString::fromUtf8(k.tap))->click();
+    const std::vector<GameCommand> sent = std::exchange(link.sent, {});
+    while (!link.waiting.empty()) link.answer(CommandResult::done());
+    runFrame();
+    EXPECT_EQ(sent, k.sent ? std::vector<GameCommand>{*k.sent} : std::vector<GameCommand>{});
+  }
+  if (currentToast()) currentToast()->remove();
+  controller->setSession(nullptr);
+}
+
+TEST_F(ForcesTabsTest, TheDevelopmentTabListsTheFiveBranchCardsInBothEras) {
+  struct Case {
+    const char* scenario;
+    QStringList names;
+  };
+  const Case cases[] = {
+      {"world2026",
+       {QStringLiteral("القوات البرية"), QStringLiteral("القوات الجوية"),
+        QStringLiteral("المسيرات والحرب الإلكترونية"), QStringLiteral("البحرية"),
+        QStringLiteral("الصواريخ والدفاع الجوي")}},
+      {"medieval1200",
+       {QStringLiteral("فنون الحرب"), QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("الملاحة"),
+        QStringLiteral("—")}},
+  };
+  const QStringList keys{QStringLiteral("land"), QStringLiteral("air"), QStringLiteral("drones"),
+                         QStringLiteral("naval"), QStringLiteral("missiles")};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.scenario);
+    open(fixtureState(k.scenario));
+    auto* tab = new _Development(*controller, page);
+    auto* body = findByName<QWidget>(tab, QStringLiteral("military-develop-page"));
+    ASSERT_NE(body, nullptr);
+    QStringList order;
+    for (int i = 0; i < body->layout()->count(); ++i)
+      if (QWidget* w = body->layout()->itemAt(i)->widget()) order << w->objectName();
+    QStringList expected{QStringLiteral("develop-speed-box"), QStringLiteral("develop-branches-title")};
+    QStringList names;
+    for (const QString& key : keys) {
+      expected << QStringLiteral("research-") + key;
+      if (auto* card = tab->findChild<ResearchBranchCard*>(QStringLiteral("research-") + key))
+        names << card->view().name;
+    }
+    EXPECT_EQ(order.join(u' ').toStdString(), expected.join(u' ').toStdString());
+    EXPECT_EQ(names.join(u'|').toStdString(), k.names.join(u'|').toStdString());
+    EXPECT_FALSE(has(tab, QStringLiteral("develop-branches-later")));
+    delete tab;
   }
 }
 
