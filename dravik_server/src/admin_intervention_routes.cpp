@@ -183,8 +183,7 @@ void DravikServer::_addInterventionRoutes() {
                 const bool on = _bodyIs(body, "on", true);
                 const double asked = bodyReal(body, "hours", settings_.protectHours);
                 const double hours = std::clamp(asked, 0.0, kLongestProtection);
-                const double perDay = round_->realMinutesPerDay();
-                const std::int64_t days = on && perDay > 0 ? _nearestWhole(hours * 60 / perDay) : 0;
+                const std::int64_t days = on ? round_->daysOfRealHours(hours, DayRounding::nearest) : 0;
                 ScopedEra era(round_->state().era);
                 round_->sim->season().setProtection(days, on);
                 const std::string text =
@@ -211,9 +210,8 @@ void DravikServer::_addInterventionRoutes() {
                 const double days = std::clamp(bodyReal(body, "days", 0), 0.0, kLongestShield);
                 const std::string name = world.nameOf(*country);
                 if (days > 0) {
-                  const double perDay = round_->realMinutesPerDay();
-                  const double span = perDay > 0 ? std::ceil(24 * days * 60 / perDay) : 0;
-                  world.shields.insertOrAssign(*country, world.day + static_cast<std::int64_t>(span));
+                  world.shields.insertOrAssign(
+                      *country, world.day + round_->daysOfRealHours(24 * days, DayRounding::up));
                 } else {
                   world.shields.erase(*country);
                 }

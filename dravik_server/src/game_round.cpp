@@ -5,6 +5,7 @@
 
 #include "engine/sim.h"
 #include "model/json_util.h"
+#include "model/state_ranges.h"
 
 namespace dravik {
 
@@ -15,7 +16,25 @@ GameRound::~GameRound() = default;
 
 GameState& GameRound::state() const { return sim->state; }
 
-double GameRound::realMinutesPerDay() const { return minutesPerDay / std::max(sim->state.settings.pace, 1.0); }
+double realMinutesPerDay(double minutesPerDay, double pace) {
+  return minutesPerDay / std::max(pace, 1.0);
+}
+
+std::int64_t realHoursAsDays(double hours, double realMinutes, DayRounding rounding) {
+  if (!(realMinutes > 0) || !(hours > 0)) return 0;
+  const double days = hours * 60.0 / realMinutes;
+  // Up ignores the noise a division leaves: 168 hours at 7 minutes and pace 5 are 7200 days, not 7201.
+  const double whole = rounding == DayRounding::up ? std::ceil(days - 1e-9) : roundHalfAway(days);
+  return static_cast<std::int64_t>(std::min(whole, static_cast<double>(kMaxSavedDay)));
+}
+
+double GameRound::realMinutesPerDay() const {
+  return dravik::realMinutesPerDay(minutesPerDay, sim->state.settings.pace);
+}
+
+std::int64_t GameRound::daysOfRealHours(double hours, DayRounding rounding) const {
+  return realHoursAsDays(hours, realMinutesPerDay(), rounding);
+}
 
 std::chrono::milliseconds GameRound::dayLength() const {
   const double ms = std::round(realMinutesPerDay() * 60000.0);

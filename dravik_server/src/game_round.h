@@ -15,6 +15,21 @@ namespace dravik {
 class GameState;
 class Sim;
 
+/// Real minutes one game day takes: the minutes per day before the pace divided
+/// by the pace, a pace of 1 or less counting as 1.
+double realMinutesPerDay(double minutesPerDay, double pace);
+
+enum class DayRounding {
+  nearest,  // halves away from zero
+  up,
+};
+
+/// The whole game days a span of real hours lasts when a game day takes
+/// realMinutes real minutes; 0 without a span or without real time. Every span
+/// the owner or a welcome states in real hours becomes days here, so the
+/// protections of one round agree with each other and with their texts.
+std::int64_t realHoursAsDays(double hours, double realMinutes, DayRounding rounding);
+
 struct GameRound {
   std::int64_t id = 1;
   std::string protection = "each";  // "each", "together" or "none"
@@ -36,6 +51,8 @@ struct GameRound {
   GameState& state() const;
   /// minutesPerDay divided by the world's pace, a pace of 1 or less counting as 1.
   double realMinutesPerDay() const;
+  /// Real hours as game days at this round's pace.
+  std::int64_t daysOfRealHours(double hours, DayRounding rounding) const;
   /// realMinutesPerDay in whole milliseconds, at least 1.
   std::chrono::milliseconds dayLength() const;
   /// The header of the round file: "id", "start", "end", "startDay", "reg",

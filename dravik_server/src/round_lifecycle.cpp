@@ -25,12 +25,6 @@ using std::chrono::hours;
 using std::chrono::microseconds;
 using std::chrono::seconds;
 
-// Real hours as game days at the round's minutes per day, halves away from zero.
-std::int64_t _days(double hours, double minutesPerDay) {
-  if (!(minutesPerDay > 0)) return 0;
-  return static_cast<std::int64_t>(roundHalfAway(hours * 60.0 / minutesPerDay));
-}
-
 std::string _trimmed(const std::string& s) {
   const auto first = s.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
@@ -105,8 +99,12 @@ GameRound& DravikServer::_newRound(std::int64_t id) {
 
   GameSettings& gs = sim->state.settings;
   const double mpd = settings_.minutesPerDay;
-  gs.protectDays = protection == "each" ? _days(settings_.protectHours, mpd) : 0;
-  gs.supplyDays = std::max<std::int64_t>(1, _days(settings_.supplyHours, mpd));
+  // The hours are real ones: at a pace above 1 a game day takes fewer real minutes.
+  const double realMinutes = realMinutesPerDay(mpd, settings_.pace);
+  gs.protectDays =
+      protection == "each" ? realHoursAsDays(settings_.protectHours, realMinutes, DayRounding::nearest) : 0;
+  gs.supplyDays =
+      std::max<std::int64_t>(1, realHoursAsDays(settings_.supplyHours, realMinutes, DayRounding::nearest));
   gs.minutesPerDay = mpd;
   gs.pace = settings_.pace;
   gs.buildSpeed = settings_.buildSpeed;
@@ -143,16 +141,18 @@ void DravikServer::_protectTogether(GameRound& round) {
   if (round.protection != "together") return;
   GameSettings& gs = round.state().settings;
   gs.protectDays = 0;
-  gs.protectAllUntil = settings_.protectHours > 0
-                           ? round.state().day + _days(settings_.protectHours, round.minutesPerDay)
-                           : -1;
+  gs.protectAllUntil =
+      settings_.protectHours > 0
+          ? round.state().day + round.daysOfRealHours(settings_.protectHours, DayRounding::nearest)
+          : -1;
 }
 
 void DravikServer::_syncProtection() {
   GameSettings& gs = round_->state().settings;
-  gs.supplyDays = std::max<std::int64_t>(1, _days(settings_.supplyHours, round_->minutesPerDay));
+  gs.supplyDays =
+      std::max<std::int64_t>(1, round_->daysOfRealHours(settings_.supplyHours, DayRounding::nearest));
   if (round_->registration && round_->protection == "each")
-    gs.protectDays = _days(settings_.protectHours, round_->minutesPerDay);
+    gs.protectDays = round_->daysOfRealHours(settings_.protectHours, DayRounding::nearest);
 }
 
 std::optional<std::string> DravikServer::_updateRound(const json::object& changes) {

@@ -288,8 +288,7 @@ bool DravikServer::_seatLate(PlayerRecord& account) {
     world.players.push_back(country);
   const bool each = round_->protection == "each";
   const int hours = each ? (settings_.mode == "challenge" ? settings_.protectHours : 72) : 0;
-  const double mpd = round_->realMinutesPerDay();
-  const auto days = mpd > 0 ? static_cast<std::int64_t>(std::ceil(hours * 60.0 / mpd)) : std::int64_t{0};
+  const std::int64_t days = round_->daysOfRealHours(hours, DayRounding::up);
   const bool eligible = clock_() < round_->start + std::chrono::hours(settings_.joinWindowHours);
   sim.season().join(country, eligible, each ? std::optional<std::int64_t>(days) : std::nullopt);
   if (each && settings_.mode != "challenge" && world.settings.protectDays < 1)

@@ -2,6 +2,8 @@
 
 #include <boost/json.hpp>
 
+#include <cmath>
+
 #include "data/gzip.h"
 #include "engine/season_system.h"
 #include "model/json_util.h"
@@ -60,6 +62,88 @@ TEST(RoundLifecycle, SupplyPeriodAndSpeedsComeFromTheSettings) {
   EXPECT_FALSE(s.pauseEvents);
   EXPECT_FALSE(s.pauseOffers);
   EXPECT_FALSE(s.pauseMilitary);
+}
+
+// The owner sets protection and supply in real hours, and the welcomes and the protection left speak
+// of real hours: at a pace above 1 a game day takes fewer real minutes, so every span has more days.
+TEST(RoundLifecycle, ProtectionAndSupplyHoursAreRealHoursAtThePace) {
+  struct Case {
+    double minutesPerDay;
+    double pace;
+    double realMinutes;  // what one game day takes
+  };
+  const std::vector<Case> cases = {{60, 1, 60}, {60, 2, 30}, {15, 2.5, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("minutes per day " + std::to_string(c.minutesPerDay) + ", pace " + std::to_string(c.pace));
+    const auto days = [&](double hours) {
+      return static_cast<std::int64_t>(std::llround(hours * 60 / c.realMinutes));
+    };
+    const std::string settings =
+        "{\"protectHours\": 10, \"supplyHours\": 6, \"minutesPerDay\": " + std::to_string(c.minutesPerDay) +
+        ", \"pace\": " + std::to_string(c.pace);
+    // A signed-up leader of Baltora whose country fell takes a country late.
+    const auto seatLate = [](ServerFixture& f) -> std::optional<int> {
+      PlayerRecord& a = f.leader(kBaltora, "dev-fallen", "منفي");
+      a.reg = true;
+      CountryState& dead = f.server->round().state().countries[kBaltora];
+      dead.alive = false;
+      dead.fallDay = -1;
+      const auto [account, refusal] = f.server->join("dev-fallen", "منفي", "");
+      EXPECT_EQ(account, &a) << refusal;
+      return a.country;
+    };
+    const auto lastWelcome = [](DravikServer& server) { return server.round().sim->notices.back().text; };
+
+    {  // Each player's own protection, and the supply period.
+      ServerFixture f;
+      f.writeData("settings.json", settings + ", \"mode\": \"challenge\"}");
+      DravikServer& server = f.open();
+      SeasonSystem& season = server.round().sim->season();
+      EXPECT_DOUBLE_EQ(server.round().realMinutesPerDay(), c.realMinutes);
+      const GameSettings& gs = server.round().state().settings;
+      EXPECT_EQ(gs.protectDays, days(10));
+      EXPECT_EQ(gs.supplyDays, days(6));
+      ASSERT_TRUE(server.join("dev-first", "الأول", "ARV").first);
+      EXPECT_EQ(season.protectionText(kArvand), "10 ساعة");
+      const std::optional<int> late = seatLate(f);
+      ASSERT_TRUE(late);
+      EXPECT_NE(lastWelcome(server).find("لك حماية 10 ساعة حقيقية"), std::string::npos)
+          << lastWelcome(server);
+      EXPECT_EQ(season.protectionText(*late), "10 ساعة");
+      // New hours from the owner while the round waits for its start.
+      server.round().registration = true;
+      server.settings().apply(json::parse(R"({"protectHours": 20, "supplyHours": 3})").as_object());
+      server._syncProtection();
+      EXPECT_EQ(gs.protectDays, days(20));
+      EXPECT_EQ(gs.supplyDays, days(3));
+      EXPECT_EQ(season.protectionText(kArvand), "20 ساعة");
+    }
+    {  // One protection for everyone.
+      ServerFixture f;
+      f.writeData("settings.json", settings + ", \"mode\": \"sim\"}");
+      DravikServer& server = f.open();
+      const GameState& world = server.round().state();
+      EXPECT_EQ(world.settings.protectAllUntil - world.day, days(10));
+      ASSERT_TRUE(server.join("dev-first", "الأول", "ARV").first);
+      EXPECT_EQ(server.round().sim->season().protectionText(kArvand), "10 ساعة");
+      ASSERT_TRUE(seatLate(f));
+      EXPECT_NE(lastWelcome(server).find("ويبقى منها 10 ساعة بالوقت الحقيقي"), std::string::npos)
+          << lastWelcome(server);
+    }
+    {  // Each player's own protection in a mode other than the challenge: a shield of 72 hours.
+      ServerFixture f;
+      f.writeData("settings.json", settings + ", \"mode\": \"sim\"}");
+      DravikServer& server = f.open();
+      server.round().protection = "each";
+      server.round().state().settings.protectAllUntil = -1;
+      const std::optional<int> late = seatLate(f);
+      ASSERT_TRUE(late);
+      EXPECT_NE(lastWelcome(server).find("لك حماية 72 ساعة حقيقية"), std::string::npos)
+          << lastWelcome(server);
+      const GameState& world = server.round().state();
+      EXPECT_EQ(world.shields.valueOr(*late, -1) - world.day, days(72));
+    }
+  }
 }
 
 TEST(RoundLifecycle, MedievalRoundsPlayThe1200WorldFromACachedAtlas) {
