@@ -49,22 +49,23 @@ std::string _complaintCollapsed(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> DravikServer::_announce(PlayerRecord& account, int country, const std::string& text) {
+void DravikServer::_announce(PlayerRecord& account, int country, const std::string& text,
+                             std::function<void(const std::optional<std::string>&)> answer) {
   // 1.
   const std::string cleaned = chatFilter->clean(MessageSystem::clean(text)).first;
   // 2.
   const std::size_t length = actions::textLength(cleaned);
-  if (length < kAnnounceShortest) return "اكتب نص الإعلان (5 أحرف على الأقل)";
-  if (length > kAnnounceLongest) return "الإعلان طويل: 200 حرف كحد أقصى";
+  if (length < kAnnounceShortest) return answer("اكتب نص الإعلان (5 أحرف على الأقل)");
+  if (length > kAnnounceLongest) return answer("الإعلان طويل: 200 حرف كحد أقصى");
   // 3.
   if (account.gold < kAnnouncePrice)
-    return "رصيد الذهب لا يكفي (" + std::to_string(kAnnouncePrice) + " ذهب مطلوب، لديك " +
-           std::to_string(account.gold) + ")";
+    return answer("رصيد الذهب لا يكفي (" + std::to_string(kAnnouncePrice) + " ذهب مطلوب، لديك " +
+                  std::to_string(account.gold) + ")");
   // 4.
   const UtcTime now = clock_();
   if (auto it = lastAnnounce_.find(account.token); it != lastAnnounce_.end() && now - it->second < hours(1)) {
     const auto passed = std::chrono::duration_cast<minutes>(now - it->second).count();
-    return "أرسلت إعلاناً قريباً: يمكنك إرسال إعلان جديد بعد " + std::to_string(60 - passed) + " دقيقة";
+    return answer("أرسلت إعلاناً قريباً: يمكنك إرسال إعلان جديد بعد " + std::to_string(60 - passed) + " دقيقة");
   }
   // 5.
   lastAnnounce_[account.token] = now;
@@ -83,15 +84,23 @@ std::optional<std::string> DravikServer::_announce(PlayerRecord& account, int co
   // 7.
   markChanged();
   players_->save();
-  // 8. not yet: the owner's record of the announcement, "[" + country + "] " + text to that many players
-  // 9.
-  _pushWallet(account, "أُرسل إعلانك لـ" + std::to_string(count) + " لاعب");
-  // 10.
-  _broadcast();
-  // 11.
-  _log(account.name + " (" + countryAr + ") paid " + std::to_string(kAnnouncePrice) + " gold for an announcement to " +
-       std::to_string(count) + " players: " + cleaned);
-  return std::nullopt;
+  // 8. The record goes behind the accounts on the one write queue; the sender hears once both are on
+  // disk. A failed record is logged by it and takes nothing back.
+  _recordNotice("[" + countryAr + "] " + cleaned, "player", count);
+  saves_.push([this, token = account.token, name = account.name, countryAr, cleaned, count,
+               answer = std::move(answer)]() mutable {
+    post([this, token, name, countryAr, cleaned, count, answer = std::move(answer)] {
+      // 9. The account may have been erased meanwhile.
+      if (PlayerRecord* sender = players_->byToken(token))
+        _pushWallet(*sender, "أُرسل إعلانك لـ" + std::to_string(count) + " لاعب");
+      // 10.
+      _broadcast();
+      // 11.
+      _log(name + " (" + countryAr + ") paid " + std::to_string(kAnnouncePrice) +
+           " gold for an announcement to " + std::to_string(count) + " players: " + cleaned);
+      answer(std::nullopt);
+    });
+  });
 }
 
 json::array DravikServer::_councilRecent() const {

@@ -109,24 +109,22 @@ void DravikServer::_use(_Session& session, std::int64_t id, const std::string& i
   const StoreItem* row = storeItem(item);
   const std::optional<int> country = _countryOf(account);
   if (!country) return reply(false, "انضم إلى الجولة أولاً");
-  if (item == "complaint") {
-    // Answered once the complaint is on disk; the link may have closed by then.
-    _complain(account, *country, text.value_or(""),
-              [socket = session.socket, id, token = account.token, this](const std::optional<std::string>& refusal) {
-                const PlayerRecord* who = players_->byToken(token);
-                socket->sendText(writeJson(json::object{{"op", "result"},
-                                                        {"id", id},
-                                                        {"ok", !refusal},
-                                                        {"msg", refusal.value_or("وصلت شكواك إلى إدارة اللعبة، وستراجعها")},
-                                                        {"gold", who ? who->gold : 0}}));
-              });
-    return;
-  }
+  // Answered once the record is on disk; the link may have closed by then.
+  auto later = [socket = session.socket, id, token = account.token, this](std::string done) {
+    return [socket, id, token, this, done = std::move(done)](const std::optional<std::string>& refusal) {
+      const PlayerRecord* who = players_->byToken(token);
+      socket->sendText(writeJson(json::object{{"op", "result"},
+                                              {"id", id},
+                                              {"ok", !refusal},
+                                              {"msg", refusal.value_or(done)},
+                                              {"gold", who ? who->gold : 0}}));
+    };
+  };
+  if (item == "complaint")
+    return _complain(account, *country, text.value_or(""), later("وصلت شكواك إلى إدارة اللعبة، وستراجعها"));
   if (_noGold()) return reply(false, _noGoldAr());
-  if (item == "announce") {
-    if (auto refusal = _announce(account, *country, text.value_or(""))) return reply(false, *refusal);
-    return reply(true, "ظهر إعلانك لكل اللاعبين مقابل 100 ذهب");
-  }
+  if (item == "announce")
+    return _announce(account, *country, text.value_or(""), later("ظهر إعلانك لكل اللاعبين مقابل 100 ذهب"));
   if (!_leads(account) && _assists(account)) {
     const std::optional<TeamRole> role = item.starts_with("rush:") ? roleForRush(item) : std::nullopt;
     if (!role) return reply(false, "عناصر المتجر لصاحب الدولة، والمساعد يستطيع التسريع فقط");

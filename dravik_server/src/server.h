@@ -249,7 +249,10 @@ class DravikServer {
   std::optional<std::int64_t> _storeLimit(std::string_view item) const;
   /// The tokens of the country's leader and assistants in the current round.
   std::vector<std::string> _tokensOf(int country) const;
-  std::optional<std::string> _announce(PlayerRecord& account, int country, const std::string& text);
+  /// The refusal at once, or none once the accounts and the owner's record of
+  /// the announcement are written; answered on the strand.
+  void _announce(PlayerRecord& account, int country, const std::string& text,
+                 std::function<void(const std::optional<std::string>&)> answer);
   /// The refusal, or none once the complaint is written; answered on the strand,
   /// at once for a refusal, after the write otherwise.
   void _complain(PlayerRecord& account, int country, const std::string& text,

@@ -180,6 +180,57 @@ TEST(Announcement, FoulWordsArriveMasked) {
   EXPECT_NE(shown.find("هذه *"), std::string::npos) << shown;
 }
 
+TEST(Announcement, TheOwnersRecordHoldsEachPaidOneAndNoRefusedOne) {
+  Posts p;
+  PlayerRecord& a = p.seat(kArvand, "d1", 99);
+  p.seat(kBaltora, "d2", 0);
+  auto s = p.online(a);
+  const std::filesystem::path file = p.fx.folder.path() / "data" / "notices.json";
+  struct Refused {
+    const char* name;
+    std::string text;
+    std::int64_t gold;
+  };
+  const std::vector<Refused> refused = {
+      {"not enough gold", "السلام عليكم", 99},
+      {"empty text", "", 500},
+      {"only blanks", " \t\n ", 500},
+      {"too long", repeated("س", 201), 500},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.name);
+    a.gold = r.gold;
+    EXPECT_EQ(p.use(*s, "announce", r.text).at("ok"), false);
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
+  a.gold = 150;
+  // By the time the sender hears of it, the record is on disk.
+  ASSERT_EQ(p.use(*s, "announce", "  السلام   عليكم  ").at("ok"), true);
+  const auto record = [&] { return json::parse(p.fx.readData("notices.json")).as_array(); };
+  EXPECT_EQ(record(), (json::array{json::object{{"at", "2026-03-01T12:00:00.000Z"},
+                                                {"round", p.server().round().id},
+                                                {"text", "[" + p.world().nameOf(kArvand) + "] السلام عليكم"},
+                                                {"to", "player"},
+                                                {"sent", 2}}}));
+  // A second one within the hour is refused and adds nothing.
+  a.gold = 150;
+  p.fx.clock.advance(10min);
+  EXPECT_EQ(p.use(*s, "announce", "مرة أخرى يا أصدقاء").at("ok"), false);
+  EXPECT_EQ(record().size(), 1u);
+}
+
+TEST(Announcement, AnUnwrittenRecordTakesNothingBack) {
+  Posts p;
+  PlayerRecord& a = p.seat(kArvand, "d1", 100);
+  auto s = p.online(a);
+  // A folder where the file belongs: it can neither be read nor replaced.
+  std::filesystem::create_directories(p.fx.folder.path() / "data" / "notices.json");
+  EXPECT_EQ(p.use(*s, "announce", "السلام عليكم").at("ok"), true);
+  EXPECT_EQ(a.gold, 0);
+  EXPECT_EQ(p.noticesOf(a).size(), 1u);
+  EXPECT_TRUE(p.fx.logged("notice not recorded: "));
+}
+
 // ---- complaints --------------------------------------------------------------------------------
 
 TEST(Complaint, LengthsAndTheTwoHourWait) {

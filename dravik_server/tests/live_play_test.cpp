@@ -389,6 +389,11 @@ TEST(LivePlay, PostsOverTheWireReachOthersAndComplaintsAnswerOnceWritten) {
   EXPECT_EQ(results[7].at("msg"), "وصلت شكواك إلى إدارة اللعبة، وستراجعها");
   EXPECT_EQ(results[8].at("gold"), 0);
   EXPECT_EQ(json::parse(readFileBytes(live.folder.path() / "data" / "complaints.json")).as_array().size(), 1u);
+  // So is the owner's record of the announcement.
+  const json::array notices = json::parse(readFileBytes(live.folder.path() / "data" / "notices.json")).as_array();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(std::string_view(notices[0].at("text").as_string()).ends_with("] أهلاً بالجميع"));
+  EXPECT_EQ(notices[0].at("to"), "player");
   live.settle();
   bool heard = false;
   for (const json::object& m : untilPong(b))
