@@ -234,19 +234,24 @@ void WarSystem::_protectedOut() {
 void WarSystem::_buryFallen() {
   GameState& s = sim_.state;
   bool anyFallen = false;
+  const auto dead = [&s](std::int64_t c) { return !s.countries.at(static_cast<std::size_t>(c)).alive; };
   for (War& war : s.wars) {
     if (!war.active) continue;
     std::vector<std::int64_t> fallen;
     for (const std::vector<std::int64_t>* side : {&war.attackers, &war.defenders})
       for (const std::int64_t c : *side)
-        if (!s.countries.at(static_cast<std::size_t>(c)).alive) fallen.push_back(c);
+        if (dead(c)) fallen.push_back(c);
     if (fallen.empty()) continue;
     anyFallen = true;
+    // A war that goes on keeps its fallen until every war is seen, so that what it holds of them
+    // stays whichever war comes first.
+    if (!std::all_of(war.attackers.begin(), war.attackers.end(), dead) &&
+        !std::all_of(war.defenders.begin(), war.defenders.end(), dead))
+      continue;
     for (const std::int64_t f : fallen) {
       std::erase(war.attackers, f);
       std::erase(war.defenders, f);
     }
-    if (!war.attackers.empty() && !war.defenders.empty()) continue;
 
     std::vector<std::string> names;
     for (const std::int64_t f : fallen) names.push_back(s.nameOf(static_cast<int>(f)));
@@ -256,7 +261,9 @@ void WarSystem::_buryFallen() {
     std::vector<std::int64_t> remaining = war.attackers;
     remaining.insert(remaining.end(), war.defenders.begin(), war.defenders.end());
     for (ProvinceState& p : s.provinces)
-      if (p.occupier >= 0 && onSide(fallen, p.owner) && onSide(remaining, p.occupier)) p.occupier = -1;
+      if (p.occupier >= 0 && onSide(fallen, p.owner) && onSide(remaining, p.occupier) &&
+          !_stillEnemies(p.occupier, p.owner))
+        p.occupier = -1;
     for (const std::int64_t r : remaining) {
       sim_.military().repatriate(static_cast<int>(r));
       sim_.notify(
@@ -267,6 +274,11 @@ void WarSystem::_buryFallen() {
     named.insert(named.end(), fallen.begin(), fallen.end());
     s.addNews(NewsItem(s.day, NewsKind::peace, *war.result + " — " + war.name,
                        {.countries = std::move(named), .importance = 2}));
+  }
+  for (War& war : s.wars) {
+    if (!war.active) continue;
+    std::erase_if(war.attackers, dead);
+    std::erase_if(war.defenders, dead);
   }
   if (anyFallen) sim_.index.rebuild();
 }

@@ -95,8 +95,10 @@ void WarSystem::makePeace(War& war, const PeaceTerms& terms, bool winnerIsAttack
     if (!terms.white && listed && onSide(winners, p.occupier)) {
       p.owner = p.occupier;
       p.unrest = std::min(p.unrest + kPeaceAnnexUnrest, 100.0);
+      p.occupier = -1;
+    } else if (!_stillEnemies(p.occupier, p.owner)) {
+      p.occupier = -1;
     }
-    p.occupier = -1;
   }
   if (!terms.white && !terms.annex.empty())
     result.push_back("ضم " + std::to_string(terms.annex.size()) + " إقليم");

@@ -190,18 +190,19 @@ void WarSystem::_leaveQuietly(War& war, int country) {
   GameState& s = sim_.state;
   std::erase(war.attackers, static_cast<std::int64_t>(country));
   std::erase(war.defenders, static_cast<std::int64_t>(country));
-  // Occupations carry no war: a hold between the country and one it still fights in another
-  // active war (a ceasefire included) belongs to that war too, and stays.
-  const auto stillFighting = [&s, country](int other) {
-    return std::any_of(s.wars.begin(), s.wars.end(),
-                       [&](const War& w) { return w.active && w.areEnemies(country, other); });
-  };
   for (ProvinceState& p : s.provinces) {
-    if (p.occupier == country && war.involves(p.owner) && !stillFighting(p.owner))
+    if (p.occupier == country && war.involves(p.owner) && !_stillEnemies(country, p.owner))
       p.occupier = -1;
-    else if (p.owner == country && p.occupier >= 0 && war.involves(p.occupier) && !stillFighting(p.occupier))
+    else if (p.owner == country && p.occupier >= 0 && war.involves(p.occupier) &&
+             !_stillEnemies(country, p.occupier))
       p.occupier = -1;
   }
+}
+
+bool WarSystem::_stillEnemies(int a, int b) const {
+  const std::vector<War>& wars = sim_.state.wars;
+  return std::any_of(wars.begin(), wars.end(),
+                     [a, b](const War& w) { return w.active && w.areEnemies(a, b); });
 }
 
 void WarSystem::_withdraw(War& war, int country) {

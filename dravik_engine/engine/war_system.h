@@ -135,6 +135,9 @@ class WarSystem {
   std::vector<int> _alliesOf(int country) const;
   /// Leaves the war's sides and frees the land it held from, or lost to, those still in it.
   void _leaveQuietly(War& war, int country);
+  /// Whether the two are enemies in an active war, a ceasefire included. Occupations carry no war:
+  /// a hold between two countries stays while any war between them goes on.
+  bool _stillEnemies(int a, int b) const;
   double _comebackDays() const;
 
   Sim& sim_;

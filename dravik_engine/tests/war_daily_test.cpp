@@ -154,6 +154,43 @@ TEST(WarDaily, AWarThatLostAWholeSide) {
             (std::vector<std::int64_t>{fc::kestria, fc::baltora, fc::sundar, fc::mirel}));
 }
 
+TEST(WarDaily, AFallenCountrysLandHeldInAWarThatGoesOn) {
+  // Kestria falls: the war it fought alone ends, the one beside Baltora goes on, and Sundar holds
+  // Kestrian land.
+  struct Case {
+    const char* name;
+    bool endedFirst;
+    bool kestriaInOther;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"the war going on comes later", true, true, true},
+      {"the war going on comes first", false, true, true},
+      {"the war going on is not against Kestria", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WarWorld w;
+    GameState& s = w.s();
+    const auto other = [&] {
+      w.addWar(8, {fc::sundar, fc::arvand},
+               c.kestriaInOther ? std::vector<std::int64_t>{fc::kestria, fc::baltora}
+                                : std::vector<std::int64_t>{fc::baltora});
+    };
+    if (!c.endedFirst) other();
+    w.addWar(7, {fc::sundar}, {fc::kestria});
+    if (c.endedFirst) other();
+    w.occupy({fp::kesMarsh}, fc::sundar);
+    w.country(fc::kestria).alive = false;
+    w.war().daily();
+
+    ASSERT_EQ(s.wars.size(), 1u);
+    EXPECT_EQ(s.wars[0].id, 8);
+    EXPECT_EQ(s.wars[0].defenders, std::vector<std::int64_t>{fc::baltora});
+    EXPECT_EQ(s.provinces[fp::kesMarsh].occupier, c.kept ? fc::sundar : -1);
+  }
+}
+
 TEST(WarDaily, ProtectedCountriesLeaveWarsOnline) {
   const auto online = [](GameState& s) {
     s.settings.online = true;

@@ -169,6 +169,37 @@ TEST(WarPeace, TheWinnersTermsAreCarriedOut) {
   EXPECT_EQ(w.saved(), before);
 }
 
+TEST(WarPeace, APeaceKeepsWhatAnotherWarWithTheSameEnemyHolds) {
+  // Arvand fights Baltora in a second war too; Sundar and Kestria fight only in the one that ends.
+  struct Case {
+    const char* name;
+    bool otherActive;
+    std::int64_t otherCeasefire;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"the other war goes on", true, -1, true},
+      {"the other war is in a ceasefire", true, 330, true},
+      {"the other war is over", false, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PeaceWorld w;
+    GameState& s = w.s();
+    War& other = w.addWar(8, {fc::arvand}, {fc::baltora});
+    other.active = c.otherActive;
+    other.ceasefireUntil = c.otherCeasefire;
+    w.war().makePeace(w.warById(7), {.annex = {fp::balNorth}}, true);
+
+    // The listed province changes hands all the same.
+    EXPECT_EQ(s.provinces[fp::balNorth].owner, fc::arvand);
+    EXPECT_EQ(s.provinces[fp::balNorth].occupier, -1);
+    EXPECT_EQ(s.provinces[fp::balWoods].occupier, c.kept ? fc::arvand : -1);
+    EXPECT_EQ(s.provinces[fp::arvWest].occupier, c.kept ? fc::baltora : -1);
+    EXPECT_EQ(s.provinces[fp::balEast].occupier, -1) << "Sundar is in the ended war alone";
+  }
+}
+
 TEST(WarPeace, WhiteAndEmptyPeaces) {
   struct Case {
     const char* name;
