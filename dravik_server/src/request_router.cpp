@@ -3,11 +3,13 @@
 // site and the JSON 404; and the helpers every route uses.
 
 #include <algorithm>
+#include <cctype>
 #include <future>
 
 #include "engine/sim.h"
 #include "model/json_util.h"
 #include "net/body_fields.h"
+#include "net/peer_ranges.h"
 #include "net/site_files.h"
 #include "security/credentials.h"
 #include "security/secret_hash.h"
@@ -37,8 +39,15 @@ std::string _trimBlanks(std::string s) {
   return s.substr(a, s.find_last_not_of(" \t") - a + 1);
 }
 
-bool _loopback(const std::string& address) {
-  return address.rfind("127.", 0) == 0 || address == "::1" || address.rfind("::ffff:127.", 0) == 0;
+// The last of the header's values: a proxy that adds one appends it.
+std::optional<std::string> _lastHeader(const HttpRequest& request, std::string_view name) {
+  std::optional<std::string> last;
+  for (const auto& [k, v] : request.headers)
+    if (k.size() == name.size() && std::equal(k.begin(), k.end(), name.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == b;
+        }))
+      last = v;
+  return last;
 }
 
 // Gives the reply once; later calls are dropped.
@@ -81,11 +90,25 @@ std::function<void(const json::value&, int)> DravikServer::_replyLater(HttpReply
 
 json::object DravikServer::_body(const HttpRequest& request) { return readBodyMap(request.body); }
 
-std::string DravikServer::_clientIp(const HttpRequest& request) {
-  if (!request.peer.empty() && !_loopback(request.peer)) return request.peer;
-  if (auto cf = request.header("cf-connecting-ip")) return _trimBlanks(*cf);
-  if (auto forwarded = request.header("x-forwarded-for")) return _trimBlanks(forwarded->substr(0, forwarded->find(',')));
+std::string DravikServer::_clientIp(const HttpRequest& request, const std::vector<std::string>& proxies,
+                                    bool behindCloudflare) {
+  // Anyone can send these headers: they are believed only from a proxy the
+  // owner named, and only the part that proxy wrote itself.
+  const std::string peer = canonicalAddress(request.peer);
+  if (peer.empty() || std::find(proxies.begin(), proxies.end(), peer) == proxies.end()) return request.peer;
+  if (behindCloudflare)
+    if (auto cf = _lastHeader(request, "cf-connecting-ip"))
+      if (std::string address = canonicalAddress(_trimBlanks(*cf)); !address.empty()) return address;
+  if (auto forwarded = _lastHeader(request, "x-forwarded-for")) {
+    const auto comma = forwarded->rfind(',');
+    const std::string seen = canonicalAddress(_trimBlanks(comma == std::string::npos ? *forwarded : forwarded->substr(comma + 1)));
+    if (!seen.empty()) return seen;
+  }
   return request.peer;
+}
+
+std::string DravikServer::_clientIp(const HttpRequest& request) const {
+  return _clientIp(request, config_.trustedProxies, config_.trustedProxyCloudflare);
 }
 
 json::object DravikServer::_status() const {

@@ -376,8 +376,13 @@ class DravikServer {
   /// The body as a map; a list or other value reads as {}. Throws on a body
   /// over 16,384 bytes, malformed UTF-8 or invalid JSON.
   static json::object _body(const HttpRequest& request);
-  /// The caller's address; forwarding headers count only from a loopback peer.
-  static std::string _clientIp(const HttpRequest& request);
+  /// The caller's address: the peer's, or for a peer among the proxies the
+  /// address it saw (the last X-Forwarded-For element, or CF-Connecting-IP
+  /// when it sits behind Cloudflare).
+  static std::string _clientIp(const HttpRequest& request, const std::vector<std::string>& proxies,
+                               bool behindCloudflare);
+  /// The same with the proxies of the configuration.
+  std::string _clientIp(const HttpRequest& request) const;
   /// {"maintenance": ..., "minBuild": the phone minimum}.
   json::object _status() const;
   /// Answers whether the request is an owner-app call with the owner key.

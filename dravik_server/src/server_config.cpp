@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "net/peer_ranges.h"
+
 namespace dravik {
 
 namespace {
@@ -89,6 +91,8 @@ std::string serverUsage() {
          "  --env-file FILE         file with DRAVIK_ADMIN_TOKEN=... (default /opt/dravik/dravik.env)\n"
          "  --save-every-ms N       save a changed round at most every N ms (default 30000)\n"
          "  --request-log FILE      append one line per answered HTTP request (default none)\n"
+         "  --trusted-proxy ADDRESS believe the X-Forwarded-For of this peer, a reverse proxy (repeatable)\n"
+         "  --trusted-proxy-cloudflare  those proxies sit behind Cloudflare: believe their CF-Connecting-IP\n"
          "  --help                  this text\n";
 }
 
@@ -105,6 +109,10 @@ ServerOptions parseServerOptions(const std::vector<std::string>& args) {
     }
     if (option == "--help" || option == "-h") {
       out.help = true;
+      continue;
+    }
+    if (option == "--trusted-proxy-cloudflare" && !value) {
+      c.trustedProxyCloudflare = true;
       continue;
     }
     if (!value) {
@@ -146,6 +154,10 @@ ServerOptions parseServerOptions(const std::vector<std::string>& args) {
       if (c.saveEvery < c.tick) c.tick = c.saveEvery;
     } else if (option == "--request-log") {
       c.requestLog = v;
+    } else if (option == "--trusted-proxy") {
+      const std::string address = canonicalAddress(v);
+      if (address.empty()) throw std::invalid_argument(option + ": not an IP address: " + v);
+      c.trustedProxies.push_back(address);
     } else {
       throw std::invalid_argument("unknown option " + option);
     }

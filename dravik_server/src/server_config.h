@@ -44,6 +44,11 @@ struct ServerConfig {
   int autopilotHours = 1;
   // How long a changed round may wait for the clock's save; tests shorten it.
   std::chrono::milliseconds saveEvery{30000};
+  // Peers whose forwarded-for header names the client (reverse proxies on
+  // the owner's machines), and whether those sit behind Cloudflare, whose
+  // CF-Connecting-IP header then names it. Without any the peer is the client.
+  std::vector<std::string> trustedProxies;
+  bool trustedProxyCloudflare = false;
   // A file that gets one line per answered HTTP request; empty: none.
   std::string requestLog;
 

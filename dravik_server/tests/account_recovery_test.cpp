@@ -33,7 +33,8 @@ struct Reply {
 json::value error(const std::string& text) { return json::object{{"error", text}}; }
 
 struct Recovery {
-  Recovery() : live(false) {}
+  // The calls tell their client's address as a proxy here would.
+  Recovery() : live(false) { live.config.trustedProxies = {"127.0.0.1"}; }
   void start() { live.start(); }
   Reply recover(const std::string& device, const std::string& phone, const std::string& code,
                 const std::string& address = "10.1.1.1") {

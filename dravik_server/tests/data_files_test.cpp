@@ -102,7 +102,8 @@ TEST(ServerOptionsReading, CommandLineAndEnvironmentFile) {
   const ServerOptions o = parseServerOptions({"dravik-server", "--data-dir", "/srv/d", "--port=0", "--host", "0.0.0.0",
                                               "--minutes-per-day", "2.5", "--round-minutes", "600", "--public-url",
                                               "https://s2.example", "--assets-dir", "a", "--env-file", env.string(),
-                                              "--save-every-ms", "50"});
+                                              "--save-every-ms", "50", "--trusted-proxy", "127.0.0.1",
+                                              "--trusted-proxy=::ffff:10.0.0.2", "--trusted-proxy-cloudflare"});
   const ServerConfig& c = o.config;
   EXPECT_EQ(c.dataDir, "/srv/d");
   EXPECT_EQ(c.port, 0);
@@ -114,6 +115,8 @@ TEST(ServerOptionsReading, CommandLineAndEnvironmentFile) {
   EXPECT_EQ(c.adminToken, "0123456789abcdefXYZ");
   EXPECT_EQ(c.saveEvery, std::chrono::milliseconds(50));
   EXPECT_EQ(c.tick, std::chrono::milliseconds(50));
+  EXPECT_EQ(c.trustedProxies, (std::vector<std::string>{"127.0.0.1", "10.0.0.2"}));
+  EXPECT_TRUE(c.trustedProxyCloudflare);
 
   const ServerConfig defaults = parseServerOptions({"dravik-server", "--env-file", "/dev/null"}).config;
   EXPECT_EQ(defaults.host, "127.0.0.1");
@@ -121,10 +124,13 @@ TEST(ServerOptionsReading, CommandLineAndEnvironmentFile) {
   EXPECT_EQ(defaults.minutesPerDay, 15);
   EXPECT_EQ(defaults.roundMinutes, 43200);
   EXPECT_EQ(defaults.tick, std::chrono::milliseconds(500));
+  EXPECT_TRUE(defaults.trustedProxies.empty());
+  EXPECT_FALSE(defaults.trustedProxyCloudflare);
 
   for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
            {"--port", "70000"}, {"--port", "x"}, {"--minutes-per-day", "0"}, {"--round-minutes", "-1"},
-           {"--bogus", "1"}, {"--data-dir"}, {"--env-file", (folder.path() / "missing.env").string()}}) {
+           {"--bogus", "1"}, {"--data-dir"}, {"--env-file", (folder.path() / "missing.env").string()},
+           {"--trusted-proxy", "proxy.example"}, {"--trusted-proxy", "10.0.0.0/8"}, {"--trusted-proxy"}}) {
     bad.insert(bad.begin(), "dravik-server");
     SCOPED_TRACE(bad[1]);
     EXPECT_THROW(parseServerOptions(bad), std::invalid_argument);

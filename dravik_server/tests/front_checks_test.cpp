@@ -33,26 +33,40 @@ HttpRequest requestTo(std::string method, std::string path, std::string authoriz
   return r;
 }
 
-TEST(FrontHelpers, ClientAddressBelievesForwardingHeadersOnlyFromLoopback) {
+TEST(FrontHelpers, ClientAddressBelievesOnlyWhatANamedProxySaw) {
   struct Case {
     const char* peer;
+    std::vector<std::string> proxies;
+    bool cloudflare;
     std::vector<std::pair<std::string, std::string>> headers;
     const char* address;
   };
+  const std::vector<std::string> local = {"127.0.0.1"};
   const std::vector<Case> cases = {
-      {"127.0.0.1", {{"X-Forwarded-For", " 203.0.113.7 , 10.0.0.1"}}, "203.0.113.7"},
-      {"127.0.0.1", {{"x-forwarded-for", "10.0.0.1"}, {"CF-Connecting-IP", " 198.51.100.2 "}}, "198.51.100.2"},
-      {"198.51.100.9", {{"x-forwarded-for", "203.0.113.7"}, {"cf-connecting-ip", "1.1.1.1"}}, "198.51.100.9"},
-      {"::1", {{"x-forwarded-for", "203.0.113.8"}}, "203.0.113.8"},
-      {"127.0.0.1", {}, "127.0.0.1"},
-      {"", {}, ""},
+      // No proxy named: the headers are anyone's.
+      {"127.0.0.1", {}, false, {{"X-Forwarded-For", "203.0.113.7"}, {"CF-Connecting-IP", "198.51.100.2"}}, "127.0.0.1"},
+      {"::1", {}, true, {{"x-forwarded-for", "203.0.113.8"}}, "::1"},
+      {"198.51.100.9", local, false, {{"x-forwarded-for", "203.0.113.7"}}, "198.51.100.9"},
+      // The proxy appends the peer it saw: what the client wrote before it counts for nothing.
+      {"127.0.0.1", local, false, {{"X-Forwarded-For", " 10.0.0.1 , 203.0.113.7 "}}, "203.0.113.7"},
+      {"127.0.0.1", local, false, {{"X-Forwarded-For", "10.0.0.1"}, {"x-forwarded-for", "10.0.0.2, 203.0.113.6"}}, "203.0.113.6"},
+      {"::ffff:127.0.0.1", local, false, {{"X-Forwarded-For", "203.0.113.7"}}, "203.0.113.7"},
+      {"127.0.0.1", local, false, {{"CF-Connecting-IP", "198.51.100.2"}}, "127.0.0.1"},
+      {"127.0.0.1", local, false, {{"X-Forwarded-For", "203.0.113.7, not-an-address"}}, "127.0.0.1"},
+      {"127.0.0.1", local, false, {{"X-Forwarded-For", "203.0.113.7,"}}, "127.0.0.1"},
+      {"127.0.0.1", local, false, {}, "127.0.0.1"},
+      // Behind Cloudflare its header names the client; without it the proxy's own peer does.
+      {"127.0.0.1", local, true, {{"x-forwarded-for", "10.0.0.1, 172.64.0.1"}, {"CF-Connecting-IP", " 198.51.100.2 "}}, "198.51.100.2"},
+      {"127.0.0.1", local, true, {{"x-forwarded-for", "10.0.0.1, 203.0.113.7"}}, "203.0.113.7"},
+      {"127.0.0.1", local, true, {{"CF-Connecting-IP", "2001:DB8::1"}}, "2001:db8::1"},
+      {"", local, false, {{"X-Forwarded-For", "203.0.113.7"}}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.peer) + " -> " + c.address);
     HttpRequest r;
     r.peer = c.peer;
     r.headers = c.headers;
-    EXPECT_EQ(DravikServer::_clientIp(r), c.address);
+    EXPECT_EQ(DravikServer::_clientIp(r, c.proxies, c.cloudflare), c.address);
   }
 }
 
@@ -250,6 +264,7 @@ TEST(FrontAccess, ShortSecretsRefuseEveryCallThatNeedsThem) {
 TEST(FrontAccess, TenFailedCredentialsFromOneAddressAreRefusedForAQuarterHour) {
   ServerFixture f;
   f.config.adminToken = kToken;
+  f.config.trustedProxies = {"127.0.0.1"};
   DravikServer& server = f.open();
   auto tryWith = [&](const std::string& token, const std::string& from) {
     HttpRequest r = requestTo("GET", "/admin/node/x/overview", "Bearer " + token, "127.0.0.1");
@@ -289,6 +304,7 @@ Access expectedAccess(const std::string& method, const std::string& path) {
 TEST(FrontAccess, EveryRouteAnswersEachCredentialAsItsClassSays) {
   ServerFixture f;
   f.config.adminToken = kToken;
+  f.config.trustedProxies = {"127.0.0.1"};
   DravikServer& server = f.open();
   server._setOwnerKeyHash(kOwnerKey);
   ASSERT_FALSE(server.routes().all().empty());

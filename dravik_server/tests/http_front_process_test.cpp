@@ -6,6 +6,7 @@
 #include <boost/json.hpp>
 
 #include <fstream>
+#include <functional>
 
 #include "test_server.h"
 
@@ -128,26 +129,67 @@ TEST(HttpFront, DownloadsAreStreamedWithTheirNames) {
   EXPECT_EQ(server.terminate(), 0);
 }
 
-TEST(HttpFront, FailedCredentialsAreCountedPerForwardedAddress) {
-  SiteAssets a;
-  std::ofstream(a.folder.path() / "env") << "DRAVIK_ADMIN_TOKEN=admin-token-0123456789\n";
-  auto args = serverArgs(a.data, a.assets.string());
-  args.insert(args.end(), {"--env-file", (a.folder.path() / "env").string()});
-  TestServer server(a.data, args);
-  ASSERT_TRUE(server.started());
-  const int port = server.port();
-  auto call = [&](const std::string& token, std::vector<std::pair<std::string, std::string>> headers) {
-    headers.emplace_back("Authorization", "Bearer " + token);
-    return httpRequest(port, "GET", "/admin/node/none/overview", "", headers).status;
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+// Ten wrong tokens from one client lock it out, whatever headers it adds; a
+// proxy the owner names tells its own peer's address.
+TEST(HttpFront, FailedCredentialsAreCountedPerAddressTheNamedProxySaw) {
+  struct Then {
+    Headers headers;
+    int status;
   };
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(call("wrong-token-0123456789", {{"X-Forwarded-For", "203.0.113.5, 10.0.0.1"}}), 403);
-  EXPECT_EQ(call("admin-token-0123456789", {{"X-Forwarded-For", "203.0.113.5"}}), 429);
-  EXPECT_EQ(call("admin-token-0123456789", {{"X-Forwarded-For", "203.0.113.6"}}), 404);
-  // "cf-connecting-ip" is believed before "x-forwarded-for".
-  EXPECT_EQ(call("admin-token-0123456789", {{"CF-Connecting-IP", "203.0.113.5"}, {"X-Forwarded-For", "203.0.113.6"}}), 429);
-  EXPECT_EQ(call("admin-token-0123456789", {{"CF-Connecting-IP", "203.0.113.7"}, {"X-Forwarded-For", "203.0.113.5"}}), 404);
-  for (const auto& line : server.lines()) EXPECT_EQ(line.find("admin-token-0123456789"), std::string::npos) << line;
-  EXPECT_EQ(server.terminate(), 0);
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    std::function<Headers(int)> wrong;  // the headers of the i-th wrong token
+    std::vector<Then> then;             // the right token afterwards
+  };
+  auto fresh = [](int i) { return "198.51.100." + std::to_string(i + 1); };
+  const std::vector<Case> cases = {
+      {"no proxy named: the headers are the client's own",
+       {},
+       [&](int i) { return Headers{{"X-Forwarded-For", fresh(i)}, {"CF-Connecting-IP", fresh(i + 50)}}; },
+       {{{{"X-Forwarded-For", "203.0.113.9"}}, 429}, {{{"CF-Connecting-IP", "203.0.113.9"}}, 429}, {{}, 429}}},
+      {"a named proxy: the right-most forwarded element is the client",
+       {"--trusted-proxy", "127.0.0.1"},
+       [&](int i) { return Headers{{"X-Forwarded-For", fresh(i) + ", 203.0.113.5"}, {"CF-Connecting-IP", fresh(i)}}; },
+       {{{{"X-Forwarded-For", "203.0.113.5"}}, 429},
+        {{{"X-Forwarded-For", "203.0.113.6"}, {"CF-Connecting-IP", "203.0.113.5"}}, 404},
+        {{{"X-Forwarded-For", "203.0.113.5, 203.0.113.6"}}, 404},
+        {{}, 404}}},
+      {"a named proxy behind Cloudflare: its header is the client",
+       {"--trusted-proxy=127.0.0.1", "--trusted-proxy-cloudflare"},
+       [&](int i) { return Headers{{"X-Forwarded-For", fresh(i)}, {"CF-Connecting-IP", "203.0.113.5"}}; },
+       {{{{"CF-Connecting-IP", "203.0.113.5"}}, 429},
+        {{{"CF-Connecting-IP", "203.0.113.7"}, {"X-Forwarded-For", "203.0.113.5"}}, 404},
+        {{{"X-Forwarded-For", "203.0.113.5"}}, 429}}},
+      {"another proxy named: this peer's headers are its own",
+       {"--trusted-proxy", "10.9.9.9"},
+       [&](int i) { return Headers{{"X-Forwarded-For", fresh(i)}}; },
+       {{{{"X-Forwarded-For", "203.0.113.9"}}, 429}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SiteAssets a;
+    std::ofstream(a.folder.path() / "env") << "DRAVIK_ADMIN_TOKEN=admin-token-0123456789\n";
+    auto args = serverArgs(a.data, a.assets.string());
+    args.insert(args.end(), {"--env-file", (a.folder.path() / "env").string()});
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    TestServer server(a.data, args);
+    ASSERT_TRUE(server.started());
+    const int port = server.port();
+    auto call = [&](const std::string& token, Headers headers) {
+      headers.emplace_back("Authorization", "Bearer " + token);
+      return httpRequest(port, "GET", "/admin/node/none/overview", "", headers).status;
+    };
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(call("wrong-token-0123456789", c.wrong(i)), 403) << i;
+    for (const Then& t : c.then) {
+      SCOPED_TRACE(t.headers.empty() ? std::string("no header") : t.headers.front().second);
+      EXPECT_EQ(call("admin-token-0123456789", t.headers), t.status);
+    }
+    for (const auto& line : server.lines()) EXPECT_EQ(line.find("admin-token-0123456789"), std::string::npos) << line;
+    EXPECT_EQ(server.terminate(), 0);
+  }
 }
 
 }  // namespace DRAVIK_UNITY_ID

@@ -51,6 +51,8 @@ struct Fleet {
       live.config.loopbackHosts = hosts;
     }
     live.config.adminToken = kAdminToken;
+    // The calls tell their client's address as a proxy here would.
+    live.config.trustedProxies = {"127.0.0.1"};
     if (beforeStart) beforeStart();
     live.start();
   }

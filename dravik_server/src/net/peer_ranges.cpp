@@ -28,4 +28,16 @@ bool isLocalNetworkPeer(std::string_view address) {
   return std::memcmp(bytes.data(), kMapped, sizeof kMapped) == 0 && _localV4(bytes.data() + 12);
 }
 
+std::string canonicalAddress(std::string_view address) {
+  const std::string text(address);
+  std::array<std::uint8_t, 16> bytes{};
+  char out[INET6_ADDRSTRLEN] = {};
+  if (inet_pton(AF_INET, text.c_str(), bytes.data()) == 1) return inet_ntop(AF_INET, bytes.data(), out, sizeof out);
+  if (inet_pton(AF_INET6, text.c_str(), bytes.data()) != 1) return {};
+  static constexpr std::uint8_t kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+  if (std::memcmp(bytes.data(), kMapped, sizeof kMapped) == 0)
+    return inet_ntop(AF_INET, bytes.data() + 12, out, sizeof out);
+  return inet_ntop(AF_INET6, bytes.data(), out, sizeof out);
+}
+
 }  // namespace dravik
