@@ -287,11 +287,10 @@ void DravikServer::_addPlayerRoutes() {
     if (credentials_->blocked(address, now())) return error(reply, done, kPrTooManyTries, 429);
     const json::object body = _body(request);
     auto give = later(std::move(reply), done);
-    _adminChatWho(body, [this, address, give, work = std::move(work), done](std::optional<std::string> who) {
-      if (!who) {
-        credentials_->failed(address, now());
-        return give(json::object{{"error", kPrBadAdminKey}}, 403);
-      }
+    _adminChatWho(body, address, [this, give, work = std::move(work), done](KeyCheck outcome, std::optional<std::string> who) {
+      if (outcome == KeyCheck::LockedOut || outcome == KeyCheck::Busy)
+        return give(json::object{{"error", outcome == KeyCheck::Busy ? "busy" : kPrTooManyTries}}, 429);
+      if (!who) return give(json::object{{"error", kPrBadAdminKey}}, 403);
       _guard(done, [&] { work(give, *who); });
     });
   };

@@ -25,6 +25,7 @@ const std::string_view kOwnerPaths[] = {"/admin/bloc-chats",  "/admin/forum-mute
                                         "/admin/country-message", "/admin/country-money", "/admin/owner-log",
                                         "/admin/owner-inbox", "/admin/owner-read",       "/admin/owner-summary"};
 const char* const kTooManyTries = "محاولات كثيرة، حاول بعد ربع ساعة";
+const char* const kBusy = "busy";
 
 HttpReply _fresh() {
   HttpReply reply;
@@ -133,39 +134,30 @@ void DravikServer::_setOwnerKeyHash(const std::string& keyOrHash) {
   if (!keyOrHash.empty() && !isSecretHash(keyOrHash)) adminChatTail = keyOrHash.substr(keyOrHash.size() - std::min<std::size_t>(4, keyOrHash.size()));
 }
 
-void DravikServer::_sameKey(const std::string& presented, const std::string& stored, std::function<void(bool)> done) {
-  credentials_->verify(presented, stored, now(), std::move(done));
+void DravikServer::_sameKey(const std::string& address, const std::string& presented, std::vector<std::string> stored,
+                            std::function<void(KeyCheck, std::size_t)> done) {
+  credentials_->check(address, presented, std::move(stored), now(), std::move(done));
 }
 
-void DravikServer::_ownerApp(const HttpRequest& request, std::function<void(bool)> done) {
+void DravikServer::_ownerApp(const HttpRequest& request, std::function<void(KeyCheck)> done) {
   const std::string header = request.header("authorization").value_or("");
   if (!_isOwnerPath(request.path) || header.rfind("Owner ", 0) != 0 || adminChatKey.empty()) {
-    done(false);
+    done(KeyCheck::Wrong);
     return;
   }
-  const std::string address = _clientIp(request);
-  _sameKey(header.substr(6), adminChatKey, [this, address, done = std::move(done)](bool ok) {
-    if (!ok) credentials_->failed(address, now());
-    done(ok);
-  });
+  _sameKey(_clientIp(request), header.substr(6), {adminChatKey},
+           [done = std::move(done)](KeyCheck outcome, std::size_t) { done(outcome); });
 }
 
-void DravikServer::_admin(const HttpRequest& request, std::function<void(bool)> done) {
+void DravikServer::_admin(const HttpRequest& request, std::function<void(KeyCheck)> done) {
   const std::string header = request.header("authorization").value_or("");
   const std::string address = _clientIp(request);
-  _ownerApp(request, [this, header, address, done = std::move(done)](bool owner) {
-    if (owner) {
-      done(true);
+  _ownerApp(request, [this, header, address, done = std::move(done)](KeyCheck owner) {
+    if (owner != KeyCheck::Wrong || header.rfind("Bearer ", 0) != 0) {
+      done(owner);
       return;
     }
-    if (header.rfind("Bearer ", 0) != 0) {
-      done(false);
-      return;
-    }
-    _sameKey(header.substr(7), adminTokenHash_, [this, address, done](bool ok) {
-      if (!ok) credentials_->failed(address, now());
-      done(ok);
-    });
+    _sameKey(address, header.substr(7), {adminTokenHash_}, [done](KeyCheck outcome, std::size_t) { done(outcome); });
   });
 }
 
@@ -205,9 +197,12 @@ void DravikServer::_handle(std::shared_ptr<const HttpRequest> shared, ReplyTo gi
         done(std::move(reply));
         return;
       }
-      _admin(request, [this, shared, route, reply, done](bool allowed) mutable {
+      _admin(request, [this, shared, route, reply, done](KeyCheck outcome) mutable {
         _guard(done, [&] {
-          if (!allowed) {
+          if (outcome == KeyCheck::LockedOut || outcome == KeyCheck::Busy) {
+            _json(reply, json::object{{"error", outcome == KeyCheck::Busy ? kBusy : kTooManyTries}}, 429);
+            done(std::move(reply));
+          } else if (outcome != KeyCheck::Matched) {
             _json(reply, json::object{{"error", "forbidden"}}, 403);
             done(std::move(reply));
           } else if (route) {

@@ -49,6 +49,7 @@ namespace dravik {
 class ChatFilter;
 struct CommandResult;
 class Credentials;
+enum class KeyCheck;
 struct GameCommand;
 class HttpClient;
 class PlayerRegistry;
@@ -385,12 +386,14 @@ class DravikServer {
   std::string _clientIp(const HttpRequest& request) const;
   /// {"maintenance": ..., "minBuild": the phone minimum}.
   json::object _status() const;
-  /// Answers whether the request is an owner-app call with the owner key.
-  void _ownerApp(const HttpRequest& request, std::function<void(bool)> done);
-  /// Answers whether the request may use an administration route.
-  void _admin(const HttpRequest& request, std::function<void(bool)> done);
-  /// Answers whether the presented key matches the stored form (hashing on a worker).
-  void _sameKey(const std::string& presented, const std::string& stored, std::function<void(bool)> done);
+  /// Answers Matched when the request is an owner-app call with the owner key.
+  void _ownerApp(const HttpRequest& request, std::function<void(KeyCheck)> done);
+  /// Answers Matched when the request may use an administration route.
+  void _admin(const HttpRequest& request, std::function<void(KeyCheck)> done);
+  /// Checks the key an address presents against the stored forms, in order
+  /// (hashing on a worker, under the lockout and the bound on waiting hashes).
+  void _sameKey(const std::string& address, const std::string& presented, std::vector<std::string> stored,
+                std::function<void(KeyCheck, std::size_t)> done);
   bool _serveSite(const HttpRequest& request, std::string_view path, HttpReply& reply) const;
   /// One of the nine paths the owner's app may call with the owner key.
   static bool _isOwnerPath(std::string_view path);
@@ -430,7 +433,8 @@ class DravikServer {
   // ---- administrators' forum, shared records and the registry -------------------------------
   /// "" for the owner key, the administrator's name for one of the codes,
   /// none otherwise; answered on the strand (hashing on a worker).
-  void _adminChatWho(const json::object& body, std::function<void(std::optional<std::string>)> done);
+  void _adminChatWho(const json::object& body, const std::string& address,
+                     std::function<void(KeyCheck, std::optional<std::string>)> done);
   /// The administrators' view of the world forum.
   json::object _adminChat() const;
   /// Writes "adminchat.json" with the stored forms.

@@ -67,24 +67,25 @@ std::string _srField(const json::object& o, std::string_view key) {
 
 // ---- the administrators' forum -------------------------------------------------------------------
 
-void DravikServer::_adminChatWho(const json::object& body, std::function<void(std::optional<std::string>)> done) {
-  auto presented = std::make_shared<std::string>(bodyText(body, "key"));
-  // The owner first, then each code in list order.
-  auto candidates = std::make_shared<std::vector<std::pair<std::string, std::string>>>();
-  if (!adminChatKey.empty()) candidates->emplace_back("", adminChatKey);
+void DravikServer::_adminChatWho(const json::object& body, const std::string& address,
+                                 std::function<void(KeyCheck, std::optional<std::string>)> done) {
+  // The owner first, then each code in list order: one try, one hash job.
+  std::vector<std::string> names;
+  std::vector<std::string> stored;
+  if (!adminChatKey.empty()) {
+    names.emplace_back();
+    stored.push_back(adminChatKey);
+  }
   for (const json::value& entry : adminCodes) {
     const json::object& o = entry.get_object();
-    candidates->emplace_back(_srField(o, "name"), _srField(o, "key"));
+    names.push_back(_srField(o, "name"));
+    stored.push_back(_srField(o, "key"));
   }
-  // Each answer carries its own copy of the step, so nothing refers to itself.
-  auto step = [this, presented, candidates, done = std::move(done)](const auto& self, std::size_t i) -> void {
-    if (i >= candidates->size()) return done(std::nullopt);
-    _sameKey(*presented, (*candidates)[i].second, [candidates, self, i, done](bool ok) {
-      if (ok) return done((*candidates)[i].first);
-      self(self, i + 1);
-    });
-  };
-  step(step, 0);
+  _sameKey(address, bodyText(body, "key"), std::move(stored),
+           [names = std::move(names), done = std::move(done)](KeyCheck outcome, std::size_t i) {
+             if (outcome == KeyCheck::Matched) return done(outcome, names[i]);
+             done(outcome, std::nullopt);
+           });
 }
 
 json::object DravikServer::_adminChat() const {

@@ -12,6 +12,7 @@
 #include "model/json_util.h"
 #include "net/body_fields.h"
 #include "net/site_files.h"
+#include "security/credentials.h"
 #include "security/secret_hash.h"
 #include "server_fixture.h"
 
@@ -212,8 +213,11 @@ bool answered(const std::function<void(std::function<void(bool)>)>& ask) {
 }
 
 Checked check(DravikServer& server, const HttpRequest& r) {
-  return Checked{answered([&](auto done) { server._ownerApp(r, done); }),
-                 answered([&](auto done) { server._admin(r, done); })};
+  auto matched = [](std::function<void(bool)> done) {
+    return [done = std::move(done)](KeyCheck outcome) { done(outcome == KeyCheck::Matched); };
+  };
+  return Checked{answered([&](auto done) { server._ownerApp(r, matched(done)); }),
+                 answered([&](auto done) { server._admin(r, matched(done)); })};
 }
 
 TEST(FrontAccess, OwnerKeyPassesOnlyOwnerPathsAndTheTokenPassesAll) {

@@ -5,8 +5,10 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "test_server.h"
 
@@ -190,6 +192,83 @@ TEST(HttpFront, FailedCredentialsAreCountedPerAddressTheNamedProxySaw) {
     for (const auto& line : server.lines()) EXPECT_EQ(line.find("admin-token-0123456789"), std::string::npos) << line;
     EXPECT_EQ(server.terminate(), 0);
   }
+}
+
+// Calls sent at once: a failed one is counted before its hash, so one
+// address gets no more than the lockout's ten hashes, and many addresses
+// together find the hashing queue full and are answered at once.
+TEST(HttpFront, ManyWrongCredentialsAtOnceAreRefusedBeforeTheyAreHashed) {
+  SiteAssets a;
+  std::ofstream(a.folder.path() / "env") << "DRAVIK_ADMIN_TOKEN=admin-token-0123456789\n";
+  auto args = serverArgs(a.data, a.assets.string());
+  args.insert(args.end(), {"--env-file", (a.folder.path() / "env").string(), "--trusted-proxy", "127.0.0.1"});
+  std::filesystem::create_directories(a.data);
+  std::ofstream(a.data / "adminchat.json") << R"({"key":"owner-key-abcdefghij","admins":[]})";
+  TestServer server(a.data, args);
+  ASSERT_TRUE(server.started());
+  const int port = server.port();
+  struct Case {
+    const char* name;
+    int calls;
+    std::function<std::string(int)> authorization;
+    std::function<std::string(int)> from;
+    int most403;                        // at most this many were hashed and refused
+    std::vector<std::string> refusals;  // the others: 429 with one of these errors
+    int right;           // calls that passed (404: no such node)
+  };
+  auto wrong = [](int i) { return "Bearer wrong-token-" + std::to_string(1000000 + i); };
+  const std::string lockedOut = "محاولات كثيرة، حاول بعد ربع ساعة";
+  const std::vector<Case> cases = {
+      {"one address", 30, wrong, [](int) { return std::string("203.0.113.1"); }, 10, {lockedOut, "busy"}, 0},
+      {"many addresses", 60, wrong, [](int i) { return "198.51.100." + std::to_string(i + 1); }, 59, {"busy"}, 0},
+      {"the owner's page, many calls at its first sign-in", 12,
+       [](int) { return std::string("Bearer admin-token-0123456789"); }, [](int) { return std::string("203.0.113.2"); },
+       0, {}, 12},
+      {"one address, wrong owner keys", 30, [](int i) { return "Owner wrong-owner-key-" + std::to_string(1000000 + i); },
+       [](int) { return std::string("203.0.113.3"); }, 10, {lockedOut, "busy"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<HttpAnswer> answers(static_cast<std::size_t>(c.calls));
+    std::vector<std::thread> callers;
+    const std::string path = std::string_view(c.authorization(0)).starts_with("Owner") ? "/admin/owner-log"
+                                                                                       : "/admin/node/none/overview";
+    for (int i = 0; i < c.calls; ++i)
+      callers.emplace_back([&, i] {
+        answers[static_cast<std::size_t>(i)] = httpRequest(
+            port, "GET", path, "", {{"Authorization", c.authorization(i)}, {"X-Forwarded-For", c.from(i)}}, 60s);
+      });
+    for (auto& t : callers) t.join();
+    int refused = 0;
+    int limited = 0;
+    int passed = 0;
+    for (const HttpAnswer& answer : answers) {
+      if (answer.status == 403) {
+        ++refused;
+      } else if (answer.status == 429) {
+        ++limited;
+        const json::value body = json::parse(answer.body);
+        EXPECT_TRUE(std::any_of(c.refusals.begin(), c.refusals.end(),
+                                [&](const std::string& r) { return body == json::object{{"error", r}}; }))
+            << answer.body;
+      } else if (answer.status == 404) {
+        ++passed;
+      } else {
+        ADD_FAILURE() << answer.status << " " << answer.body;
+      }
+    }
+    EXPECT_LE(refused, c.most403);
+    EXPECT_EQ(passed, c.right);
+    if (c.right == 0) {
+      EXPECT_GT(limited, 0);
+    }
+  }
+  // The queue is free again: the right token from a fresh address passes.
+  EXPECT_EQ(httpRequest(port, "GET", "/admin/node/none/overview", "",
+                        {{"Authorization", "Bearer admin-token-0123456789"}, {"X-Forwarded-For", "203.0.113.9"}})
+                .status,
+            404);
+  EXPECT_EQ(server.terminate(), 0);
 }
 
 }  // namespace DRAVIK_UNITY_ID

@@ -3,6 +3,9 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "net/worker_pool.h"
 #include "secure_random.h"
 #include "security/secret_hash.h"
@@ -40,27 +43,57 @@ void Credentials::_prune(UtcTime now) {
   }
 }
 
-void Credentials::verify(const std::string& presented, const std::string& stored, UtcTime now,
-                         std::function<void(bool)> done) {
-  if (presented.size() < kShortestSecret || !isSecretHash(stored)) {
-    done(false);
+void Credentials::check(const std::string& address, const std::string& presented, std::vector<std::string> stored,
+                        UtcTime now, Answer done) {
+  for (std::size_t i = 0; i < stored.size(); ++i)
+    if (auto it = remembered_.find(_mark(presented, stored[i])); it != remembered_.end() && it->second > now)
+      return done(KeyCheck::Matched, i);
+  if (blocked(address, now)) return done(KeyCheck::LockedOut, 0);
+  const bool usable = presented.size() >= kShortestSecret &&
+                      std::any_of(stored.begin(), stored.end(), [](const std::string& s) { return isSecretHash(s); });
+  if (!usable) {
+    failed(address, now);
+    return done(KeyCheck::Wrong, 0);
+  }
+  std::string all;
+  for (const std::string& s : stored) all += s + '\n';
+  const std::string key = _mark(presented, all);
+  if (auto it = hashing_.find(key); it != hashing_.end()) {
+    it->second.push_back({address, now, std::move(done)});
     return;
   }
-  const std::string mark = _mark(presented, stored);
-  if (auto it = remembered_.find(mark); it != remembered_.end() && it->second > now) {
-    done(true);
-    return;
-  }
-  workers_.run([this, presented, stored, mark, now, done = std::move(done)]() mutable {
-    const bool ok = matchesSecret(presented, stored);
-    back_([this, ok, mark, now, done = std::move(done)] {
-      if (ok) {
-        if (remembered_.size() >= kRememberLimit) _prune(now);
-        if (remembered_.size() < kRememberLimit) remembered_[mark] = now + kRemember;
+  if (hashing_.size() >= kHashing) return done(KeyCheck::Busy, 0);
+  failed(address, now);
+  hashing_[key].push_back({address, now, std::move(done)});
+  workers_.run([this, presented, stored = std::move(stored), key]() mutable {
+    std::optional<std::size_t> match;
+    for (std::size_t i = 0; i < stored.size() && !match; ++i)
+      if (matchesSecret(presented, stored[i])) match = i;
+    const std::string mark = match ? _mark(presented, stored[*match]) : std::string();
+    back_([this, match, mark, key] {
+      auto found = hashing_.find(key);
+      if (found == hashing_.end()) return;
+      std::vector<Waiter> waiters = std::move(found->second);
+      hashing_.erase(found);
+      if (match) {
+        const UtcTime at = waiters.front().at;
+        _forgive(waiters.front().address, at);
+        if (remembered_.size() >= kRememberLimit) _prune(at);
+        if (remembered_.size() < kRememberLimit) remembered_[mark] = at + kRemember;
+      } else {
+        for (std::size_t i = 1; i < waiters.size(); ++i) failed(waiters[i].address, waiters[i].at);
       }
-      done(ok);
+      for (Waiter& w : waiters) w.done(match ? KeyCheck::Matched : KeyCheck::Wrong, match.value_or(0));
     });
   });
+}
+
+void Credentials::_forgive(const std::string& address, UtcTime at) {
+  auto it = failures_.find(address);
+  if (it == failures_.end()) return;
+  auto& times = it->second;
+  if (auto t = std::find(times.rbegin(), times.rend(), at); t != times.rend()) times.erase(std::next(t).base());
+  if (times.empty()) failures_.erase(it);
 }
 
 bool Credentials::blocked(const std::string& address, UtcTime now) {
