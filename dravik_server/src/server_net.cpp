@@ -264,6 +264,11 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
   std::string closeReason_;
 };
 
+bool _refusedByParser(const boost::system::error_code& ec) {
+  return ec && ec.category() == make_error_code(http::error::end_of_stream).category() &&
+         ec != http::error::end_of_stream && ec != http::error::partial_message;
+}
+
 http::response<http::string_body> _toBeast(const HttpReply& reply, unsigned version, bool keepAlive) {
   http::response<http::string_body> out{static_cast<http::status>(reply.status), version};
   for (const auto& [name, value] : reply.headers) out.set(name, value);
@@ -320,7 +325,7 @@ asio::awaitable<void> DravikServer::Net::serve(tcp::socket socket) {
 
   beast::tcp_stream stream(std::move(socket));
   beast::flat_buffer buffer;
-  bool refusedLarge = false;
+  bool refused = false;
   while (true) {
     http::request_parser<http::string_body> parser;
     parser.header_limit(kHeaderLimit);
@@ -334,13 +339,15 @@ asio::awaitable<void> DravikServer::Net::serve(tcp::socket socket) {
     if (!ec && !tooLarge && !parser.is_done())
       co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
     if (ec == http::error::body_limit) tooLarge = true;
-    if (tooLarge) {
-      HttpReply refused;
-      refused.set("Access-Control-Allow-Origin", "*");
-      refused.set("Cache-Control", "no-store");
-      server._json(refused, json::object{{"error", "bad request"}}, 400);
-      co_await _write(stream, refused, parser.get().version(), false);
-      refusedLarge = true;
+    // What the parser refuses is answered before the close; a peer that went
+    // away or fell silent is not.
+    if (tooLarge || _refusedByParser(ec)) {
+      HttpReply refusal;
+      refusal.set("Access-Control-Allow-Origin", "*");
+      refusal.set("Cache-Control", "no-store");
+      server._json(refusal, json::object{{"error", "bad request"}}, 400);
+      co_await _write(stream, refusal, parser.is_header_done() ? parser.get().version() : 11, false);
+      refused = true;
       break;
     }
     if (ec) break;
@@ -366,7 +373,7 @@ asio::awaitable<void> DravikServer::Net::serve(tcp::socket socket) {
   }
   boost::system::error_code ignored;
   stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
-  if (refusedLarge) {
+  if (refused) {
     // A short, bounded drain (up to one refused body) before the close, so the peer reads the answer
     // instead of a reset for the bytes it still had in flight.
     stream.expires_after(std::chrono::seconds(1));

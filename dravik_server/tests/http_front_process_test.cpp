@@ -271,5 +271,40 @@ TEST(HttpFront, ManyWrongCredentialsAtOnceAreRefusedBeforeTheyAreHashed) {
   EXPECT_EQ(server.terminate(), 0);
 }
 
+// Every request the reader refuses gets the JSON 400 before the close, and
+// the connection is closed after it.
+TEST(HttpFront, RefusedRequestsAreAnsweredBeforeTheClose) {
+  SiteAssets a;
+  TestServer server(a.data, serverArgs(a.data, a.assets.string()));
+  ASSERT_TRUE(server.started());
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"garbage", "\x01\x02 garbage \xff\r\n\r\n"},
+      {"bare line feeds", "GET /health HTTP/1.1\nHost: x\n\n"},
+      {"NUL in the target", std::string("GET /he\0alth HTTP/1.1\r\nHost: x\r\n\r\n", 35)},
+      {"unknown version", "GET /health HTTP/9.9\r\nHost: x\r\n\r\n"},
+      {"two lengths", "POST /api/me HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\n{}"},
+      {"negative length", "POST /api/me HTTP/1.1\r\nHost: x\r\nContent-Length: -2\r\n\r\n{}"},
+      {"23-digit length", "POST /api/me HTTP/1.1\r\nHost: x\r\nContent-Length: 12345678901234567890123\r\n\r\n{}"},
+      {"bad chunk size", "POST /api/me HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n{}\r\n0\r\n\r\n"},
+      {"header without a name", "GET /health HTTP/1.1\r\nHost: x\r\n: value\r\n\r\n"},
+      {"space before the colon", "GET /health HTTP/1.1\r\nHost : x\r\n\r\n"},
+      {"headers over the limit", "GET /health HTTP/1.1\r\nHost: x\r\nX-Long: " + std::string(9000, 'a') + "\r\n\r\n"},
+      {"a good request after a bad one", "GET /health HTTP/9.9\r\n\r\nGET /health HTTP/1.1\r\nHost: x\r\n\r\n"},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    const std::string answer = rawExchange(server.port(), bytes, 10s);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 400 Bad Request\r\n", 0), 0u) << answer.substr(0, 200);
+    const auto end = answer.find("\r\n\r\n");
+    if (end == std::string::npos) continue;
+    EXPECT_NE(answer.find("Content-Type: application/json; charset=utf-8"), std::string::npos);
+    EXPECT_NE(answer.find("Connection: close"), std::string::npos);
+    EXPECT_EQ(answer.substr(end + 4), R"({"error":"bad request"})");
+  }
+  // The server goes on answering.
+  EXPECT_EQ(httpRequest(server.port(), "GET", "/health").status, 200);
+  EXPECT_EQ(server.terminate(), 0);
+}
+
 }  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::testing
