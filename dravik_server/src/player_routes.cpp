@@ -29,6 +29,7 @@ constexpr std::size_t kPrShortestDevice = 8;
 constexpr std::size_t kPrLongestDevice = 80;
 constexpr std::size_t kPrPushDevices = 4;
 constexpr std::size_t kPrAssistTries = 10;
+constexpr std::size_t kPrJoinTries = 10;
 constexpr std::int64_t kPrAdminBuild = 22;
 constexpr auto kPrTryWindow = std::chrono::minutes(15);
 
@@ -76,6 +77,11 @@ void DravikServer::_addPlayerRoutes() {
                 const std::size_t length = _prChars(device);
                 if (length < kPrShortestDevice || length > kPrLongestDevice)
                   return error(reply, done, "معرّف الجهاز غير صالح", 400);
+                // Device ids are the client's own and may be short: an address
+                // that keeps naming devices nobody has is held off, the known ones too.
+                const std::string address = _clientIp(request);
+                if (_prRecent(joinTries, address, now()) >= kPrJoinTries) return error(reply, done, kPrTooManyTries, 429);
+                if (!players_->byDevice(device)) joinTries[address].push_back(now());
                 const auto [found, refusal] = join(device, bodyText(body, "name"), bodyText(body, "country"));
                 if (!found) return error(reply, done, refusal, 409);
                 const std::optional<int> country = _countryOf(*found);

@@ -560,6 +560,8 @@ class DravikServer {
   std::unordered_map<std::string, std::deque<UtcTime>> recoveryTries;
   std::unordered_map<std::string, std::deque<UtcTime>> recoveryPhoneTries;
   std::unordered_map<std::string, std::deque<UtcTime>> assistTries;
+  // Joins per address with a device no account has: a guessed device would hand over its account.
+  std::unordered_map<std::string, std::deque<UtcTime>> joinTries;
   json::object ownerRead;
   std::shared_ptr<ChatFilter> chatFilter;
   std::int64_t worldSeq = 0;

@@ -306,5 +306,53 @@ TEST(HttpFront, RefusedRequestsAreAnsweredBeforeTheClose) {
   EXPECT_EQ(server.terminate(), 0);
 }
 
+// A join with a device nobody has counts against its address: after ten, the
+// address is held off, even for a device that would hand over an account.
+TEST(HttpFront, JoinsWithUnknownDevicesAreCountedPerAddress) {
+  SiteAssets a;
+  auto args = serverArgs(a.data, a.assets.string());
+  args.insert(args.end(), {"--trusted-proxy", "127.0.0.1"});
+  TestServer server(a.data, args);
+  ASSERT_TRUE(server.started());
+  auto join = [&](const std::string& device, const std::string& from) {
+    const HttpAnswer answer = httpRequest(server.port(), "POST", "/api/join",
+                                          json::serialize(json::object{{"device", device}, {"name", "لاعب"}}),
+                                          {{"X-Forwarded-For", from}});
+    const json::value body = answer.body.empty() ? json::value() : json::parse(answer.body);
+    const json::value* token = body.is_object() ? body.as_object().if_contains("token") : nullptr;
+    return std::pair{answer.status, token ? std::string(token->as_string()) : std::string()};
+  };
+  const auto [seated, victim] = join("victim-device-01", "203.0.113.1");
+  ASSERT_EQ(seated, 200);
+  struct Step {
+    const char* what;
+    std::string device;
+    const char* from;
+    int status;
+    bool victims;  // the answer holds the victim's token
+  };
+  std::vector<Step> steps;
+  // A returning player may join as often as he likes.
+  for (int i = 0; i < 12; ++i) steps.push_back({"the victim again", "victim-device-01", "203.0.113.1", 200, true});
+  // Ten guesses go through (new accounts, or the full round's refusal)...
+  for (int i = 0; i < 10; ++i) steps.push_back({"a guess", "guess-device-" + std::to_string(10 + i), "203.0.113.2", 0, false});
+  // ... then the guesser is held off, also when he names a real device.
+  steps.push_back({"the guesser names the victim", "victim-device-01", "203.0.113.2", 429, false});
+  steps.push_back({"another guess", "guess-device-99", "203.0.113.2", 429, false});
+  // Others are not.
+  steps.push_back({"the victim from elsewhere", "victim-device-01", "203.0.113.3", 200, true});
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.what) + " " + s.device + " from " + s.from);
+    const auto [status, token] = join(s.device, s.from);
+    if (s.status != 0) {
+      EXPECT_EQ(status, s.status);
+    } else {
+      EXPECT_TRUE(status == 200 || status == 409) << status;
+    }
+    EXPECT_EQ(token == victim, s.victims);
+  }
+  EXPECT_EQ(server.terminate(), 0);
+}
+
 }  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::testing
