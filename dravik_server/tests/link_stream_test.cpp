@@ -42,13 +42,15 @@ std::string patterned(std::size_t size, char seed) {
 // answered), and writes `frames`, framed by hand, once the handshake is done.
 class FramingServer {
  public:
-  explicit FramingServer(std::vector<Sent> frames) : frames_(std::move(frames)) {
+  explicit FramingServer(std::vector<Sent> frames,
+                         std::chrono::steady_clock::duration stalled = std::chrono::seconds(30))
+      : frames_(std::move(frames)) {
     acceptor_.open(tcp::v4());
     acceptor_.bind(tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
     acceptor_.listen();
-    acceptor_.async_accept(asio::make_strand(ioc_), [this](boost::system::error_code ec, tcp::socket socket) {
+    acceptor_.async_accept(asio::make_strand(ioc_), [this, stalled](boost::system::error_code ec, tcp::socket socket) {
       if (ec) return;
-      ws_ = std::make_unique<websocket::stream<LinkStream>>(beast::tcp_stream(std::move(socket)));
+      ws_ = std::make_unique<websocket::stream<LinkStream>>(beast::tcp_stream(std::move(socket)), stalled);
       ws_->async_accept([this](boost::system::error_code aec) {
         if (aec) return;
         _read();
@@ -159,6 +161,37 @@ TEST(LinkStream, APongAskedForWhileALongFrameIsOnItsWayFollowsTheFrame) {
   EXPECT_EQ(after->data, "after");
   EXPECT_EQ(client.pongs, 1);
   EXPECT_FALSE(server.written().get());
+}
+
+TEST(LinkStream, AWriteThatMovesNoByteForTheWholeTimeClosesTheSocket) {
+  struct Case {
+    const char* name;
+    std::chrono::milliseconds readPause;  // between the client's reads; none: it stops reading
+    bool closed;
+  };
+  const std::vector<Case> cases = {
+      {"a client that stops reading", std::chrono::milliseconds::max(), true},
+      {"a slow client that keeps reading", std::chrono::milliseconds(100), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Far more than the socket buffers hold, and it takes the slow client
+    // several times the allowed second.
+    const std::vector<Sent> frames = {{patterned(std::size_t{24} << 20, 'y'), true}};
+    FramingServer server(frames, std::chrono::seconds(1));
+    Client client(server.port());
+    auto written = server.written();
+    if (c.readPause != std::chrono::milliseconds::max()) {
+      std::array<char, 1 << 20> sink{};
+      for (std::size_t got = 0; got < frames[0].data.size() && written.wait_for(c.readPause) != std::future_status::ready;) {
+        boost::system::error_code ec;
+        got += beast::get_lowest_layer(client.ws).socket().read_some(asio::buffer(sink), ec);
+        if (ec) break;
+      }
+    }
+    ASSERT_EQ(written.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(static_cast<bool>(written.get()), c.closed);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -34,7 +35,10 @@ class LinkStream {
   using next_layer_type = boost::beast::tcp_stream;
   using executor_type = next_layer_type::executor_type;
 
-  explicit LinkStream(next_layer_type stream) : next_(std::move(stream)) {}
+  /// A write that moves no byte for `stalled` closes the socket: a peer that
+  /// stops reading would otherwise hold the link and its frames for good.
+  explicit LinkStream(next_layer_type stream, std::chrono::steady_clock::duration stalled = std::chrono::seconds(30))
+      : next_(std::move(stream)), stalled_(stalled), stall_(next_.get_executor()) {}
   ~LinkStream() { state_->gone = true; }
   LinkStream(LinkStream&&) = delete;
 
@@ -98,13 +102,31 @@ class LinkStream {
     const auto executor = boost::asio::get_associated_executor(handler, next_.get_executor());
     boost::asio::async_write(
         next_, buffers,
+        // Asked before every piece: each piece gets the whole time again.
+        [this](const boost::system::error_code& ec, std::size_t) -> std::size_t {
+          if (ec) return 0;
+          _watch();
+          return 65536;
+        },
         boost::asio::bind_executor(executor, [this, state = state_, handler = std::move(handler)](
                                                  boost::system::error_code ec, std::size_t bytes) mutable {
           // The link may have gone on another thread; held, it cannot go now.
           const auto keep = state->owner.lock();
-          if ((keep || !state->owned) && !state->gone) _next();
+          if ((keep || !state->owned) && !state->gone) {
+            stall_.cancel();
+            _next();
+          }
           std::move(handler)(ec, bytes);
         }));
+  }
+
+  void _watch() {
+    stall_.expires_after(stalled_);
+    stall_.async_wait([this, state = state_](boost::system::error_code ec) {
+      if (ec || state->gone) return;
+      boost::system::error_code ignored;
+      next_.socket().close(ignored);
+    });
   }
 
   void _next() {
@@ -117,6 +139,8 @@ class LinkStream {
   }
 
   next_layer_type next_;
+  std::chrono::steady_clock::duration stalled_;
+  boost::asio::steady_timer stall_;
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
