@@ -876,6 +876,56 @@ TEST_F(RealWindowSmoke, TheTreatyBuilderAndAProposalCardAnswer) {
   d().park();
 }
 
+// The real inbox redraws its cards every game day: a counter-price typed while a day passes still goes.
+TEST_F(RealWindowSmoke, AProposalsCounterPriceOutlivesAGameDayInTheInbox) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  const std::optional<int> saudi = c->state().atlasRef().indexOf(std::string_view("SAU"));
+  ASSERT_TRUE(saudi);
+  ASSERT_TRUE(clearTheScreen());
+  Proposal offer;
+  offer.id = c->state().newId();
+  offer.type = ProposalType::treaty;
+  offer.from = *saudi;
+  offer.to = c->state().player;
+  offer.day = c->state().day;
+  offer.expires = c->state().day + 30;
+  offer.title = c->state().nameOf(*saudi) + " تقترح تجارة حرة";
+  offer.body = "+12% كفاءة التجارة للطرفين";
+  offer.payload = json::object{{"type", "freeTrade"}, {"years", 5}, {"terms", json::object{}}};
+  c->state().proposals.push_back(offer);
+  navigate(screen, c, ShowDiplomacySheet{.tab = kDipTabInbox});
+  const QString card = QStringLiteral("dip-proposal-") + QString::number(offer.id);
+  ASSERT_TRUE(ProgramDriver::waitFor([this, &card] { return d().find(card) != nullptr; }));
+  ProgramDriver::run(400);  // the sheet slides in
+  QWidget* counter = nullptr;
+  for (QWidget* w : d().find(card)->findChildren<QWidget*>(QStringLiteral("proposal-counter"))) counter = w;
+  ASSERT_TRUE(counter);
+  ASSERT_TRUE(d().click(counter)) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("counter-send")) != nullptr; }));
+
+  const std::int64_t day = c->state().day;
+  c->setSpeed(4);
+  EXPECT_TRUE(ProgramDriver::waitFor([c, day] { return c->state().day > day; }, 8000));
+  c->pause();
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("proposal-counter-after-a-day-played"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("counter-send"))) << d().failure().toStdString();
+  const std::int64_t id = offer.id;
+  EXPECT_TRUE(ProgramDriver::waitFor([c, id] {
+    const auto& list = c->state().proposals;
+    return std::none_of(list.begin(), list.end(), [id](const Proposal& p) { return p.id == id; });
+  }));
+  EXPECT_TRUE(ProgramDriver::waitFor([] { return currentToast() && !currentToast()->removed(); }));
+  if (auto* toast = currentToast()) toast->remove();
+  for (SheetRoute* r : root().findChildren<SheetRoute*>()) r->close();
+  EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));
+  d().park();
+}
+
 // The manager of the Arab League, which Egypt belongs to: opened, each tab clicked, and a member's
 // actions shown where the player may act on members.
 TEST_F(RealWindowSmoke, TheBlocManagerOpensAndSwitchesTabs) {
