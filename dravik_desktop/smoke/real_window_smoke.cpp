@@ -798,6 +798,21 @@ TEST_F(RealWindowSmoke, TheWarRoomsLiveAndAirDefenceTabsAnswer) {
   d().park();
 }
 
+// A computer's free-trade offer to the player, waiting in the player's inbox for thirty days.
+Proposal freeTradeOffer(GameController& c, int from) {
+  Proposal offer;
+  offer.id = c.state().newId();
+  offer.type = ProposalType::treaty;
+  offer.from = from;
+  offer.to = c.state().player;
+  offer.day = c.state().day;
+  offer.expires = c.state().day + 30;
+  offer.title = c.state().nameOf(from) + " تقترح تجارة حرة";
+  offer.body = "+12% كفاءة التجارة للطرفين";
+  offer.payload = json::object{{"type", "freeTrade"}, {"years", 5}, {"terms", json::object{}}};
+  return offer;
+}
+
 // The treaty builder for Saudi Arabia and a proposal card with its counter-price dialog, used inside.
 TEST_F(RealWindowSmoke, TheTreatyBuilderAndAProposalCardAnswer) {
   ASSERT_TRUE(gRun->started);
@@ -836,16 +851,7 @@ TEST_F(RealWindowSmoke, TheTreatyBuilderAndAProposalCardAnswer) {
   if (auto* toast = currentToast()) toast->remove();
 
   // A computer's free-trade offer on a card: a sum asked through the dialog is judged at once.
-  Proposal offer;
-  offer.id = c->state().newId();
-  offer.type = ProposalType::treaty;
-  offer.from = *saudi;
-  offer.to = c->state().player;
-  offer.day = c->state().day;
-  offer.expires = c->state().day + 30;
-  offer.title = c->state().nameOf(*saudi) + " تقترح تجارة حرة";
-  offer.body = "+12% كفاءة التجارة للطرفين";
-  offer.payload = json::object{{"type", "freeTrade"}, {"years", 5}, {"terms", json::object{}}};
+  const Proposal offer = freeTradeOffer(*c, *saudi);
   c->state().proposals.push_back(offer);
   QPointer<SheetRoute> inbox = showGameSheet(
       screen,
@@ -886,16 +892,7 @@ TEST_F(RealWindowSmoke, AProposalsCounterPriceOutlivesAGameDayInTheInbox) {
   const std::optional<int> saudi = c->state().atlasRef().indexOf(std::string_view("SAU"));
   ASSERT_TRUE(saudi);
   ASSERT_TRUE(clearTheScreen());
-  Proposal offer;
-  offer.id = c->state().newId();
-  offer.type = ProposalType::treaty;
-  offer.from = *saudi;
-  offer.to = c->state().player;
-  offer.day = c->state().day;
-  offer.expires = c->state().day + 30;
-  offer.title = c->state().nameOf(*saudi) + " تقترح تجارة حرة";
-  offer.body = "+12% كفاءة التجارة للطرفين";
-  offer.payload = json::object{{"type", "freeTrade"}, {"years", 5}, {"terms", json::object{}}};
+  const Proposal offer = freeTradeOffer(*c, *saudi);
   c->state().proposals.push_back(offer);
   navigate(screen, c, ShowDiplomacySheet{.tab = kDipTabInbox});
   const QString card = QStringLiteral("dip-proposal-") + QString::number(offer.id);
