@@ -105,25 +105,39 @@ class LinkStream {
         // Asked before every piece: each piece gets the whole time again.
         [this](const boost::system::error_code& ec, std::size_t) -> std::size_t {
           if (ec) return 0;
-          _watch();
+          _moved();
           return 65536;
         },
         boost::asio::bind_executor(executor, [this, state = state_, handler = std::move(handler)](
                                                  boost::system::error_code ec, std::size_t bytes) mutable {
           // The link may have gone on another thread; held, it cannot go now.
           const auto keep = state->owner.lock();
-          if ((keep || !state->owned) && !state->gone) {
-            stall_.cancel();
-            _next();
-          }
+          if ((keep || !state->owned) && !state->gone) _next();
           std::move(handler)(ec, bytes);
         }));
   }
 
-  void _watch() {
-    stall_.expires_after(stalled_);
+  // Each piece only marks the time. The timer looks at the mark when it runs out and waits on
+  // from there while bytes still move, so a busy link arms it once a period, not once a frame.
+  void _moved() {
+    moved_ = std::chrono::steady_clock::now();
+    if (watching_) return;
+    watching_ = true;
+    _watchUntil(moved_ + stalled_);
+  }
+
+  void _watchUntil(std::chrono::steady_clock::time_point due) {
+    stall_.expires_at(due);
     stall_.async_wait([this, state = state_](boost::system::error_code ec) {
       if (ec || state->gone) return;
+      watching_ = false;
+      if (!state->writing) return;
+      const auto next = moved_ + stalled_;
+      if (std::chrono::steady_clock::now() < next) {
+        watching_ = true;
+        _watchUntil(next);
+        return;
+      }
       boost::system::error_code ignored;
       next_.socket().close(ignored);
     });
@@ -141,6 +155,8 @@ class LinkStream {
   next_layer_type next_;
   std::chrono::steady_clock::duration stalled_;
   boost::asio::steady_timer stall_;
+  std::chrono::steady_clock::time_point moved_;  // when the write on its way last moved a byte
+  bool watching_ = false;
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
