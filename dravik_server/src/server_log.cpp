@@ -4,11 +4,67 @@
 
 namespace dravik {
 
+namespace {
+
+// Player text reaches these lines: control characters, C1 controls and the Unicode line and
+// paragraph separators are written as escapes, so no text starts a line of its own or
+// steers the terminal that shows the log. A byte that starts no whole UTF-8 character is
+// escaped too.
+void appendEscaped(std::string& line, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const auto byteEscape = [&line](unsigned char b) {
+    line += "\\x";
+    line += kHex[b >> 4];
+    line += kHex[b & 15];
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x20 || b == 0x7f) {
+      switch (b) {
+        case '\n': line += "\\n"; break;
+        case '\r': line += "\\r"; break;
+        case '\t': line += "\\t"; break;
+        default: byteEscape(b);
+      }
+      ++i;
+      continue;
+    }
+    if (b < 0x80) {
+      line += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    const std::size_t length = b >= 0xc2 && b <= 0xdf ? 2 : b >= 0xe0 && b <= 0xef ? 3 : b >= 0xf0 && b <= 0xf4 ? 4 : 0;
+    bool whole = length > 0 && i + length <= text.size();
+    for (std::size_t k = 1; whole && k < length; ++k)
+      whole = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+    if (!whole) {
+      byteEscape(b);
+      ++i;
+      continue;
+    }
+    const std::string_view character = text.substr(i, length);
+    const auto second = static_cast<unsigned char>(text[i + 1]);
+    if (b == 0xc2 && second < 0xa0) {
+      line += "\\u00";
+      line += kHex[second >> 4];
+      line += kHex[second & 15];
+    } else if (character == "\xe2\x80\xa8" || character == "\xe2\x80\xa9") {
+      line += character == "\xe2\x80\xa8" ? "\\u2028" : "\\u2029";
+    } else {
+      line += character;
+    }
+    i += length;
+  }
+}
+
+}  // namespace
+
 ServerLog::ServerLog(ServerClock clock, bool toStdout) : clock_(std::move(clock)), toStdout_(toStdout) {}
 
 void ServerLog::operator()(std::string_view text) {
   std::string line = "[" + writeUtcTime(clock_()) + "] ";
-  line += text;
+  appendEscaped(line, text);
   std::lock_guard lock(mutex_);
   if (toStdout_) {
     std::fwrite(line.data(), 1, line.size(), stdout);

@@ -95,6 +95,31 @@ TEST(ServerLogLines, KeepTheNewest400WithUtcStamps) {
   EXPECT_EQ(lines.back(), "[2026-03-01T12:00:00.250Z] line 401");
 }
 
+// Player text reaches the log (names, announcements, chat): a line break or a terminal
+// escape in it must not start a forged line or steer the owner's terminal.
+TEST(ServerLogLines, ControlCharactersInATextAreWrittenAsEscapes) {
+  struct Case {
+    std::string text, written;
+  };
+  const Case cases[] = {
+      {"plain text, عربي", "plain text, عربي"},
+      {"a\n[2026-03-01T12:00:00.000Z] owner logged in", "a\\n[2026-03-01T12:00:00.000Z] owner logged in"},
+      {"cr\rtab\tnul" + std::string(1, '\0') + "end", "cr\\rtab\\tnul\\x00end"},
+      {"esc\x1b[2Jdel\x7f", "esc\\x1b[2Jdel\\x7f"},
+      {"c1 \xc2\x85 and \xc2\x9b", "c1 \\u0085 and \\u009b"},
+      {"line sep \xe2\x80\xa8 para \xe2\x80\xa9", "line sep \\u2028 para \\u2029"},
+      {"a backslash \\ stays", "a backslash \\ stays"},
+      {"cut \xd8", "cut \\xd8"},
+  };
+  ManualClock clock(*parseUtcTime("2026-03-01T12:00:00.250Z"));
+  ServerLog log(clock.clock(), false);
+  for (const Case& c : cases) log(c.text);
+  const auto lines = log.lines();
+  ASSERT_EQ(lines.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(lines[i], "[2026-03-01T12:00:00.250Z] " + cases[i].written) << i;
+}
+
 TEST(ServerOptionsReading, CommandLineAndEnvironmentFile) {
   TempFolder folder;
   const auto env = folder.path() / "dravik.env";
