@@ -42,6 +42,10 @@ namespace {
 constexpr std::size_t kWriteQueueFrames = 64;
 constexpr std::size_t kWriteQueueBytes = std::size_t{16} << 20;
 constexpr std::size_t kReadLimit = std::size_t{1} << 20;
+// A queue that overflows while the client sent this many frames within a
+// second or two is the client's rate at fault, not its reading.
+constexpr std::size_t kFloodFrames = kWriteQueueFrames;
+constexpr auto kFloodWindow = seconds(1);
 constexpr auto kHelloDeadline = seconds(15);
 constexpr auto kRequestTimeout = seconds(30);
 
@@ -158,6 +162,7 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
       buffer.clear();
       co_await ws_.async_read(buffer, asio::redirect_error(asio::use_awaitable, ec));
       if (ec) break;
+      _countFrame();
       std::string data = beast::buffers_to_string(buffer.data());
       const bool binary = !ws_.got_text();
       asio::post(round_, [self, data = std::move(data), binary] {
@@ -173,6 +178,17 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
   }
 
  private:
+  // On the link's executor: the client's frames in this window and the one before.
+  void _countFrame() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - windowStart_ >= kFloodWindow) {
+      framesBefore_ = now - windowStart_ < 2 * kFloodWindow ? framesNow_ : 0;
+      framesNow_ = 0;
+      windowStart_ = now;
+    }
+    ++framesNow_;
+  }
+
   // On the link's executor.
   void _enqueue(std::shared_ptr<const std::string> data, bool binary) {
     if (closeWanted_) return;
@@ -180,8 +196,13 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
     if (queue_.size() + sending_.size() >= kWriteQueueFrames ||
         queuedBytes_ + sendingBytes_ + data->size() > kWriteQueueBytes) {
       closeWanted_ = true;
-      closeCode_ = static_cast<int>(websocket::close_code::try_again_later);
-      closeReason_ = "too slow";
+      if (framesBefore_ + framesNow_ >= kFloodFrames) {
+        closeCode_ = static_cast<int>(websocket::close_code::policy_error);
+        closeReason_ = "message rate";
+      } else {
+        closeCode_ = static_cast<int>(websocket::close_code::try_again_later);
+        closeReason_ = "too slow";
+      }
       queue_.clear();
       queuedBytes_ = 0;
     } else {
@@ -257,6 +278,9 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
   std::vector<asio::const_buffer> buffers_;
   std::size_t queuedBytes_ = 0;
   std::size_t sendingBytes_ = 0;
+  std::chrono::steady_clock::time_point windowStart_{};
+  std::size_t framesNow_ = 0;
+  std::size_t framesBefore_ = 0;
   bool writing_ = false;
   bool closeWanted_ = false;
   bool closeSent_ = false;

@@ -10,6 +10,11 @@
 #include <functional>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "test_server.h"
 
 namespace dravik::testing {
@@ -351,6 +356,129 @@ TEST(HttpFront, JoinsWithUnknownDevicesAreCountedPerAddress) {
     }
     EXPECT_EQ(token == victim, s.victims);
   }
+  EXPECT_EQ(server.terminate(), 0);
+}
+
+// A WebSocket client that writes its frames in one burst while a thread of
+// its own reads everything the server sends: the frames' answers, and the
+// close with its code and reason.
+struct FloodResult {
+  int frames = 0;
+  std::optional<int> code;
+  std::string reason;
+};
+
+FloodResult floodLink(int port, const std::string& frame, int count) {
+  FloodResult out;
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return out;
+  timeval wait{5, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<unsigned short>(port));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const auto sendAll = [fd](const std::string& bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+      const ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      at += static_cast<std::size_t>(n);
+    }
+    return true;
+  };
+  std::string in;
+  char chunk[65536];
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 ||
+      !sendAll("GET /ws HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+               "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")) {
+    ::close(fd);
+    return out;
+  }
+  for (int i = 0; i < 100 && in.find("\r\n\r\n") == std::string::npos; ++i) {
+    const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+    if (n <= 0) break;
+    in.append(chunk, static_cast<std::size_t>(n));
+  }
+  const auto headEnd = in.find("\r\n\r\n");
+  if (in.rfind("HTTP/1.1 101", 0) != 0 || headEnd == std::string::npos) {
+    ::close(fd);
+    return out;
+  }
+  in.erase(0, headEnd + 4);
+  std::thread reader([&] {
+    for (int i = 0; i < 1'000'000; ++i) {
+      const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+      if (n <= 0) break;
+      in.append(chunk, static_cast<std::size_t>(n));
+    }
+  });
+  // Masked with a key of zeros: the payload goes as it is.
+  std::string one;
+  one += static_cast<char>(0x81);
+  if (frame.size() < 126) {
+    one += static_cast<char>(0x80 | frame.size());
+  } else {
+    one += static_cast<char>(0x80 | 126);
+    one += static_cast<char>(frame.size() >> 8);
+    one += static_cast<char>(frame.size() & 0xff);
+  }
+  one += std::string(4, '\0') + frame;
+  std::string burst;
+  for (int i = 0; i < count; ++i) burst += one;
+  sendAll(burst);
+  reader.join();
+  ::close(fd);
+  for (std::size_t at = 0; at + 2 <= in.size();) {
+    const auto op = static_cast<unsigned char>(in[at]) & 0x0f;
+    std::size_t length = static_cast<unsigned char>(in[at + 1]) & 0x7f;
+    std::size_t head = 2;
+    if (length == 126) {
+      if (at + 4 > in.size()) break;
+      length = (static_cast<std::size_t>(static_cast<unsigned char>(in[at + 2])) << 8) | static_cast<unsigned char>(in[at + 3]);
+      head = 4;
+    } else if (length == 127) {
+      if (at + 10 > in.size()) break;
+      length = 0;
+      for (int b = 0; b < 8; ++b) length = (length << 8) | static_cast<unsigned char>(in[at + 2 + b]);
+      head = 10;
+    }
+    if (at + head + length > in.size()) break;
+    const std::string payload = in.substr(at + head, length);
+    if (op == 0x8 && payload.size() >= 2) {
+      out.code = (static_cast<unsigned char>(payload[0]) << 8) | static_cast<unsigned char>(payload[1]);
+      out.reason = payload.substr(2);
+    } else if (op == 0x1 || op == 0x2) {
+      ++out.frames;
+    }
+    at += head + length;
+  }
+  return out;
+}
+
+// A client whose frames come faster than their answers can leave is closed
+// for its rate, not as a reader that fell behind: it reads all the while.
+TEST(HttpFront, AFloodOfFramesIsClosedForItsRate) {
+  SiteAssets a;
+  TestServer server(a.data, serverArgs(a.data, a.assets.string()));
+  ASSERT_TRUE(server.started());
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"not JSON", "{x"},
+      {"not an object", "[1]"},
+      {"a greeting whose token is a number", R"({"op":"hello","token":5})"},
+  };
+  for (const auto& [name, frame] : cases) {
+    SCOPED_TRACE(name);
+    const FloodResult flood = floodLink(server.port(), frame, 200000);
+    EXPECT_EQ(flood.code, 1008);
+    EXPECT_EQ(flood.reason, "message rate");
+  }
+  // A client at an ordinary pace is answered.
+  WsClient calm(server.port());
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(calm.send(R"({"op":"ping"})"));
+    ASSERT_EQ(calm.receive(), R"({"op":"pong"})");
+  }
+  EXPECT_EQ(httpRequest(server.port(), "GET", "/health").status, 200);
   EXPECT_EQ(server.terminate(), 0);
 }
 
