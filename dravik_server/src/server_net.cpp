@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <functional>
+#include <list>
 #include <map>
 #include <optional>
 #include <thread>
@@ -48,6 +50,11 @@ constexpr std::size_t kFloodFrames = kWriteQueueFrames;
 constexpr auto kFloodWindow = seconds(1);
 constexpr auto kHelloDeadline = seconds(15);
 constexpr auto kRequestTimeout = seconds(30);
+// A connection waits this long for its next request's header, the first one
+// or one after a kept-alive answer; a link as long for the answer to its close.
+constexpr auto kIdleDeadline = seconds(5);
+// Connections of one address that have not shown what they are yet.
+constexpr std::size_t kWaitingPerAddress = 16;
 
 using RoundStrand = asio::strand<asio::io_context::executor_type>;
 
@@ -59,6 +66,66 @@ std::string _peerOf(const tcp::socket& socket) {
   return ec ? std::string() : endpoint.address().to_string();
 }
 
+// Open connections per remote address. Those still waiting to show what they
+// are (a request not yet read whole, a link before its greeting) are few per
+// address, the oldest closed for a newer one, and left out of the cap on the
+// others: an address's stalled sockets never shut its health checks and
+// players out.
+class AddressCounts {
+ public:
+  struct Waiting {
+    std::function<void()> evict;
+    bool evicted = false;
+  };
+
+  /// Counts a new connection; false when the address holds its cap of the others.
+  bool admit(const std::string& peer) {
+    std::lock_guard lock(mutex_);
+    int& open = open_[peer];
+    const auto held = waiting_.find(peer);
+    const int waiting = held == waiting_.end() ? 0 : static_cast<int>(held->second.size());
+    if (open - waiting >= kConnectionsPerAddress) return false;
+    ++open;
+    return true;
+  }
+  void release(const std::string& peer) {
+    std::lock_guard lock(mutex_);
+    if (--open_[peer] <= 0) open_.erase(peer);
+  }
+  /// The connection waits; `evict` closes it (from any thread) when newer ones crowd it out.
+  std::shared_ptr<Waiting> wait(const std::string& peer, std::function<void()> evict) {
+    auto waiting = std::make_shared<Waiting>();
+    waiting->evict = std::move(evict);
+    std::lock_guard lock(mutex_);
+    auto& list = waiting_[peer];
+    list.push_back(waiting);
+    // The evicted stay listed until they are gone, so they count against no cap meanwhile.
+    std::size_t live = 0;
+    for (const auto& w : list) live += w->evicted ? 0 : 1;
+    if (live > kWaitingPerAddress) {
+      for (const auto& w : list) {
+        if (w->evicted) continue;
+        w->evicted = true;
+        w->evict();
+        break;
+      }
+    }
+    return waiting;
+  }
+  void done(const std::string& peer, const std::shared_ptr<Waiting>& waiting) {
+    std::lock_guard lock(mutex_);
+    const auto held = waiting_.find(peer);
+    if (held == waiting_.end()) return;
+    held->second.remove(waiting);
+    if (held->second.empty()) waiting_.erase(held);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, int> open_;
+  std::map<std::string, std::list<std::shared_ptr<Waiting>>> waiting_;
+};
+
 }  // namespace
 
 struct DravikServer::Net {
@@ -66,10 +133,9 @@ struct DravikServer::Net {
       : server(server), round(asio::make_strand(roundLoop)), acceptor(ioc), clock(round), fleet(round) {}
 
   DravikServer& server;
-  // Open HTTP connections per remote address. Before the loop: connections the
-  // loop still holds at its end release their count while it goes.
-  std::mutex countsMutex;
-  std::map<std::string, int> perAddress;
+  // Before the loop: connections the loop still holds at its end release
+  // their count while it goes.
+  AddressCounts counts;
   // The round's own loop: on the links' loop its steps queued behind every
   // write a broadcast starts and ends, a thousand links' worth. Declared
   // first, so it goes last: the links hold the round's strand.
@@ -101,8 +167,13 @@ namespace {
 // go: a broadcast's mine leaves in the same write as its state frame.
 class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
  public:
-  WsLink(DravikServer& server, RoundStrand round, beast::tcp_stream stream)
-      : server_(server), round_(std::move(round)), ws_(std::move(stream)), hello_(ws_.get_executor()) {}
+  WsLink(DravikServer& server, RoundStrand round, beast::tcp_stream stream, AddressCounts& counts, std::string peer)
+      : server_(server),
+        round_(std::move(round)),
+        ws_(std::move(stream)),
+        hello_(ws_.get_executor()),
+        counts_(counts),
+        peer_(std::move(peer)) {}
 
   void sendShared(std::shared_ptr<const std::string> bytes, bool binary) override {
     asio::post(ws_.get_executor(), [self = shared_from_this(), bytes = std::move(bytes), binary]() mutable {
@@ -123,6 +194,10 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
   /// Drops the session, which holds this link: the pair would otherwise keep each other alive.
   void release() { session_.reset(); }
 
+  void greeted() override {
+    asio::post(ws_.get_executor(), [self = shared_from_this()] { self->_stopWaiting(); });
+  }
+
   void close(std::optional<int> code, std::string reason) override {
     asio::post(ws_.get_executor(), [self = shared_from_this(), code, reason = std::move(reason)]() mutable {
       if (self->closeWanted_) return;
@@ -136,7 +211,17 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
   asio::awaitable<void> run(http::request<http::string_body> request, std::string address) {
     auto self = shared_from_this();
     ws_.next_layer().heldBy(weak_from_this());
+    // Until its greeting a link may be crowded out by newer ones of its address.
+    waiting_ = counts_.wait(peer_, [weak = weak_from_this()] {
+      if (auto link = weak.lock())
+        asio::post(link->ws_.get_executor(), [link] {
+          if (!link->waiting_) return;
+          boost::system::error_code ignored;
+          beast::get_lowest_layer(link->ws_).socket().close(ignored);
+        });
+    });
     websocket::stream_base::timeout timeout = websocket::stream_base::timeout::suggested(beast::role_type::server);
+    timeout.handshake_timeout = kIdleDeadline;
     // Half the idle time passes silent before a ping: one every 25 s.
     timeout.idle_timeout = seconds(50);
     timeout.keep_alive_pings = true;
@@ -148,7 +233,10 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
     beast::get_lowest_layer(ws_).expires_never();
     boost::system::error_code ec;
     co_await ws_.async_accept(request, asio::redirect_error(asio::use_awaitable, ec));
-    if (ec) co_return;
+    if (ec) {
+      _stopWaiting();
+      co_return;
+    }
     session_ = server_._openSession(self, std::move(address));
 
     hello_.expires_after(kHelloDeadline);
@@ -171,6 +259,7 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
       });
     }
     hello_.cancel();
+    _stopWaiting();
     asio::post(round_, [self] {
       self->session_->onEnd();
       self->release();
@@ -178,6 +267,13 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
   }
 
  private:
+  // On the link's executor.
+  void _stopWaiting() {
+    if (!waiting_) return;
+    counts_.done(peer_, waiting_);
+    waiting_.reset();
+  }
+
   // On the link's executor: the client's frames in this window and the one before.
   void _countFrame() {
     const auto now = std::chrono::steady_clock::now();
@@ -272,6 +368,9 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
   websocket::stream<LinkStream> ws_;
   asio::steady_timer hello_;
   std::shared_ptr<_Session> session_;
+  AddressCounts& counts_;
+  const std::string peer_;
+  std::shared_ptr<AddressCounts::Waiting> waiting_;
   std::deque<std::pair<std::shared_ptr<const std::string>, bool>> queue_;
   std::vector<std::shared_ptr<const std::string>> sending_;
   std::vector<FrameHead> heads_;
@@ -328,24 +427,16 @@ asio::awaitable<void> DravikServer::Net::listen() {
 
 asio::awaitable<void> DravikServer::Net::serve(tcp::socket socket) {
   const std::string peer = _peerOf(socket);
-  {
-    std::lock_guard lock(countsMutex);
-    int& open = perAddress[peer];
-    if (open >= kConnectionsPerAddress) {
-      boost::system::error_code ignored;
-      socket.close(ignored);
-      co_return;
-    }
-    ++open;
+  if (!counts.admit(peer)) {
+    boost::system::error_code ignored;
+    socket.close(ignored);
+    co_return;
   }
   struct Release {
-    Net& net;
+    AddressCounts& counts;
     std::string peer;
-    ~Release() {
-      std::lock_guard lock(net.countsMutex);
-      if (--net.perAddress[peer] <= 0) net.perAddress.erase(peer);
-    }
-  } release{*this, peer};
+    ~Release() { counts.release(peer); }
+  } release{counts, peer};
 
   beast::tcp_stream stream(std::move(socket));
   beast::flat_buffer buffer;
@@ -354,15 +445,26 @@ asio::awaitable<void> DravikServer::Net::serve(tcp::socket socket) {
     http::request_parser<http::string_body> parser;
     parser.header_limit(kHeaderLimit);
     parser.body_limit(kRelayBodyLimit);
-    stream.expires_after(kRequestTimeout);
+    // Until the request is read whole the connection may be crowded out by
+    // newer ones of its address. On this strand, like the coroutine.
+    auto reading = std::make_shared<beast::tcp_stream*>(&stream);
+    const auto waiting = counts.wait(peer, [reading, executor = stream.get_executor()] {
+      asio::post(executor, [reading] {
+        if (*reading) (*reading)->close();
+      });
+    });
+    stream.expires_after(kIdleDeadline);
     boost::system::error_code ec;
     co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
+    if (!ec) stream.expires_after(kRequestTimeout);
     bool tooLarge = ec == http::error::body_limit || ec == http::error::header_limit;
     // A declared length over the limit is refused before a byte of the body is read.
     if (!ec && !fitsBodyLimit(parser)) tooLarge = true;
     if (!ec && !tooLarge && !parser.is_done())
       co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
     if (ec == http::error::body_limit) tooLarge = true;
+    *reading = nullptr;
+    counts.done(peer, waiting);
     // What the parser refuses is answered before the close; a peer that went
     // away or fell silent is not.
     if (tooLarge || _refusedByParser(ec)) {
@@ -382,7 +484,7 @@ asio::awaitable<void> DravikServer::Net::serve(tcp::socket socket) {
 
     if (reply.upgrade) {
       stream.expires_never();
-      auto link = std::make_shared<WsLink>(server, round, std::move(stream));
+      auto link = std::make_shared<WsLink>(server, round, std::move(stream), counts, peer);
       {
         std::lock_guard lock(linksMutex);
         std::erase_if(links, [](const std::weak_ptr<WsLink>& l) { return l.expired(); });

@@ -132,6 +132,7 @@ void _Session::_hello(const json::object& message) {
   wantsDeltas = deltas == 1;
   server._sawIp(*found, address);
   server._attach(*this, *found);
+  socket->greeted();
   json::object welcome{{"op", "welcome"},
                        {"country", server.atlas().countries[static_cast<std::size_t>(*server._countryOf(*found))].id},
                        {"profile", found->profileJson()},

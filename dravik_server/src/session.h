@@ -34,6 +34,8 @@ class SessionLink {
   void sendBinary(std::string bytes) { sendShared(std::make_shared<const std::string>(std::move(bytes)), true); }
   /// Closes with the code and reason, or without a code when none.
   virtual void close(std::optional<int> code, std::string reason) = 0;
+  /// A greeting was accepted: the link is a player's.
+  virtual void greeted() {}
 };
 
 class _Session {

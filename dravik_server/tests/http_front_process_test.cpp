@@ -482,5 +482,97 @@ TEST(HttpFront, AFloodOfFramesIsClosedForItsRate) {
   EXPECT_EQ(server.terminate(), 0);
 }
 
+// A loopback socket that wrote the bytes and, when asked, read one answer; -1 when it could not.
+int stalledSocket(int port, const std::string& bytes, bool readAnswer) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
+  timeval wait{5, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<unsigned short>(port));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  char chunk[4096];
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 ||
+      ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()) ||
+      (readAnswer && ::recv(fd, chunk, sizeof chunk, 0) <= 0)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Sockets that hold a connection and say nothing more, as many as an address
+// may hold open at once, leave room for a health check and a seated player.
+TEST(HttpFront, StalledSocketsOfAnAddressLeaveRoomForHealthAndPlayers) {
+  SiteAssets a;
+  TestServer server(a.data, serverArgs(a.data, a.assets.string()));
+  ASSERT_TRUE(server.started());
+  const HttpAnswer joined = httpRequest(server.port(), "POST", "/api/join",
+                                        json::serialize(json::object{{"device", "seated-device-01"}, {"name", "لاعب"}}));
+  ASSERT_EQ(joined.status, 200) << joined.body;
+  const std::string token(json::parse(joined.body).at("token").as_string());
+
+  struct Stall {
+    const char* what;
+    int count;
+  };
+  // Together the cap of 64 connections per address.
+  const Stall stalls[] = {{"a half-sent request line", 22}, {"idle after an answer", 21}, {"a silent upgrade", 21}};
+  std::vector<int> sockets;
+  std::vector<std::unique_ptr<WsClient>> links;
+  for (const Stall& s : stalls) {
+    SCOPED_TRACE(s.what);
+    for (int i = 0; i < s.count; ++i) {
+      if (std::string_view(s.what) == "a silent upgrade") {
+        links.push_back(std::make_unique<WsClient>(server.port()));
+        ASSERT_TRUE(links.back()->connected());
+        continue;
+      }
+      const bool idle = std::string_view(s.what) == "idle after an answer";
+      const int fd = stalledSocket(server.port(),
+                                   idle ? "GET /health HTTP/1.1\r\nHost: x\r\n\r\n" : "GET /health HTTP/1.1\r\nHost: x\r\n",
+                                   idle);
+      ASSERT_GE(fd, 0);
+      sockets.push_back(fd);
+    }
+  }
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(httpRequest(server.port(), "GET", "/health", "", 3s).status, 200);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 3s);
+  WsClient player(server.port(), 3s);
+  ASSERT_TRUE(player.connected());
+  ASSERT_TRUE(player.send(json::serialize(
+      json::object{{"op", "hello"}, {"token", token}, {"p", "android"}, {"v", 3}, {"b", 10}})));
+  const auto welcome = player.receive(3s);
+  ASSERT_TRUE(welcome);
+  EXPECT_EQ(json::parse(*welcome).at("op"), "welcome");
+  // A greeted link is not crowded out by newer stalled ones.
+  for (int i = 0; i < 20; ++i) {
+    links.push_back(std::make_unique<WsClient>(server.port()));
+    ASSERT_TRUE(links.back()->connected());
+  }
+  ASSERT_TRUE(player.send(R"({"op":"ping"})"));
+  bool ponged = false;
+  for (int i = 0; i < 20 && !ponged; ++i) {
+    const auto frame = player.receiveFrame(3s);
+    if (!frame) break;
+    ponged = !frame->binary && frame->data == R"({"op":"pong"})";
+  }
+  EXPECT_TRUE(ponged);
+  // A half-sent request is given up after a few seconds.
+  const int late = stalledSocket(server.port(), "GET /health HTTP/1.1\r\nHost: x\r\n", false);
+  ASSERT_GE(late, 0);
+  const auto sent = std::chrono::steady_clock::now();
+  char chunk[4096];
+  for (int i = 0; i < 3 && ::recv(late, chunk, sizeof chunk, 0) != 0; ++i) {
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, 8s);
+  ::close(late);
+  for (const int fd : sockets) ::close(fd);
+  links.clear();
+  EXPECT_EQ(server.terminate(), 0);
+}
+
 }  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik::testing
