@@ -813,6 +813,16 @@ Proposal freeTradeOffer(GameController& c, int from) {
   return offer;
 }
 
+// The proposal has left the player's inbox and the answer's toast shows; the toast is then taken off.
+void expectAnsweredWithAToast(GameController& c, std::int64_t id) {
+  EXPECT_TRUE(ProgramDriver::waitFor([&c, id] {
+    const auto& list = c.state().proposals;
+    return std::none_of(list.begin(), list.end(), [id](const Proposal& p) { return p.id == id; });
+  }));
+  EXPECT_TRUE(ProgramDriver::waitFor([] { return currentToast() && !currentToast()->removed(); }));
+  if (auto* toast = currentToast()) toast->remove();
+}
+
 // The treaty builder for Saudi Arabia and a proposal card with its counter-price dialog, used inside.
 TEST_F(RealWindowSmoke, TheTreatyBuilderAndAProposalCardAnswer) {
   ASSERT_TRUE(gRun->started);
@@ -870,13 +880,7 @@ TEST_F(RealWindowSmoke, TheTreatyBuilderAndAProposalCardAnswer) {
   ProgramDriver::run(300);
   shoot(QStringLiteral("proposal-counter-played"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("counter-send"))) << d().failure().toStdString();
-  const std::int64_t id = offer.id;
-  EXPECT_TRUE(ProgramDriver::waitFor([c, id] {
-    const auto& list = c->state().proposals;
-    return std::none_of(list.begin(), list.end(), [id](const Proposal& p) { return p.id == id; });
-  }));
-  EXPECT_TRUE(ProgramDriver::waitFor([] { return currentToast() && !currentToast()->removed(); }));
-  if (auto* toast = currentToast()) toast->remove();
+  expectAnsweredWithAToast(*c, offer.id);
   if (inbox) inbox->close();
   EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));
   d().park();
@@ -911,13 +915,7 @@ TEST_F(RealWindowSmoke, AProposalsCounterPriceOutlivesAGameDayInTheInbox) {
   ProgramDriver::run(300);
   shoot(QStringLiteral("proposal-counter-after-a-day-played"));
   ASSERT_TRUE(d().clickNamed(QStringLiteral("counter-send"))) << d().failure().toStdString();
-  const std::int64_t id = offer.id;
-  EXPECT_TRUE(ProgramDriver::waitFor([c, id] {
-    const auto& list = c->state().proposals;
-    return std::none_of(list.begin(), list.end(), [id](const Proposal& p) { return p.id == id; });
-  }));
-  EXPECT_TRUE(ProgramDriver::waitFor([] { return currentToast() && !currentToast()->removed(); }));
-  if (auto* toast = currentToast()) toast->remove();
+  expectAnsweredWithAToast(*c, offer.id);
   for (SheetRoute* r : root().findChildren<SheetRoute*>()) r->close();
   EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));
   d().park();
