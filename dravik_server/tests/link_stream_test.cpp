@@ -62,6 +62,8 @@ class FramingServer {
   ~FramingServer() {
     asio::post(ioc_, [this] {
       if (ws_) beast::get_lowest_layer(*ws_).close();
+      // The link's stall timer waits on while its stream lives: a link ends with its stream.
+      ws_.reset();
       acceptor_.close();
     });
     thread_.join();
