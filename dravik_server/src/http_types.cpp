@@ -24,6 +24,13 @@ std::optional<std::string> _find(const std::vector<std::pair<std::string, std::s
 
 std::optional<std::string> HttpRequest::header(std::string_view name) const { return _find(headers, name); }
 
+std::optional<std::string> HttpRequest::lastHeader(std::string_view name) const {
+  std::optional<std::string> last;
+  for (const auto& [k, v] : headers)
+    if (_sameName(k, name)) last = v;
+  return last;
+}
+
 std::optional<std::string> HttpReply::header(std::string_view name) const { return _find(headers, name); }
 
 void HttpReply::set(std::string name, std::string value) {

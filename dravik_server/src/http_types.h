@@ -22,6 +22,8 @@ struct HttpRequest {
 
   /// The first header of that name, compared without regard to case.
   std::optional<std::string> header(std::string_view name) const;
+  /// The last one: a proxy that adds a header appends it.
+  std::optional<std::string> lastHeader(std::string_view name) const;
 };
 
 struct HttpReply {

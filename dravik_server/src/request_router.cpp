@@ -3,7 +3,6 @@
 // site and the JSON 404; and the helpers every route uses.
 
 #include <algorithm>
-#include <cctype>
 #include <future>
 
 #include "engine/sim.h"
@@ -40,16 +39,6 @@ std::string _trimBlanks(std::string s) {
   return s.substr(a, s.find_last_not_of(" \t") - a + 1);
 }
 
-// The last of the header's values: a proxy that adds one appends it.
-std::optional<std::string> _lastHeader(const HttpRequest& request, std::string_view name) {
-  std::optional<std::string> last;
-  for (const auto& [k, v] : request.headers)
-    if (k.size() == name.size() && std::equal(k.begin(), k.end(), name.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == b;
-        }))
-      last = v;
-  return last;
-}
 
 // Gives the reply once; later calls are dropped.
 ReplyTo _once(ReplyTo done) {
@@ -98,9 +87,9 @@ std::string DravikServer::_clientIp(const HttpRequest& request, const std::vecto
   const std::string peer = canonicalAddress(request.peer);
   if (peer.empty() || std::find(proxies.begin(), proxies.end(), peer) == proxies.end()) return request.peer;
   if (behindCloudflare)
-    if (auto cf = _lastHeader(request, "cf-connecting-ip"))
+    if (auto cf = request.lastHeader("cf-connecting-ip"))
       if (std::string address = canonicalAddress(_trimBlanks(*cf)); !address.empty()) return address;
-  if (auto forwarded = _lastHeader(request, "x-forwarded-for")) {
+  if (auto forwarded = request.lastHeader("x-forwarded-for")) {
     const auto comma = forwarded->rfind(',');
     const std::string seen = canonicalAddress(_trimBlanks(comma == std::string::npos ? *forwarded : forwarded->substr(comma + 1)));
     if (!seen.empty()) return seen;
