@@ -30,6 +30,10 @@ double _sizeOf(const QFont& font) {
 
 }  // namespace
 
+QString ownWords(const QString& text) {
+  return text.isEmpty() ? text : QChar(0x2068) + text + QChar(0x2069);
+}
+
 QString isolatedNumbers(const QString& text) {
   // A sign counts only where no letter, digit or point stands before it: "2020-2026" is a range.
   static const QRegularExpression number(QStringLiteral(

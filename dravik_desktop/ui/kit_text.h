@@ -21,6 +21,10 @@ namespace dravik {
 // `text` with every signed number and every percent between U+2066 and U+2069.
 QString isolatedNumbers(const QString& text);
 
+// A player's words inside our right-to-left line, in a first-strong isolate (U+2068…U+2069): a Latin
+// "hello?" keeps its "?" at its own end instead of at the line's far end.
+QString ownWords(const QString& text);
+
 class KitText {
  public:
   /// The kit's body font at `pixelSize` and `weight`.

@@ -36,6 +36,15 @@ void dropOldestIfOver(std::vector<LeaderMessage>& list, std::size_t limit, Pred 
   list.erase(std::find_if(list.begin(), list.end(), pred));
 }
 
+// U+202A..U+202E (embeddings, overrides) and U+2066..U+2069 (isolates) at text[i], three bytes in UTF-8.
+// Left open in a letter they would reorder every line that quotes it.
+bool reorderingMarkAt(std::string_view text, std::size_t i) {
+  if (i + 2 >= text.size() || static_cast<unsigned char>(text[i]) != 0xE2) return false;
+  const auto b1 = static_cast<unsigned char>(text[i + 1]);
+  const auto b2 = static_cast<unsigned char>(text[i + 2]);
+  return (b1 == 0x80 && b2 >= 0xAA && b2 <= 0xAE) || (b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9);
+}
+
 }  // namespace
 
 MessageSystem::MessageSystem(Sim& sim) : sim_(sim) {}
@@ -44,7 +53,12 @@ std::string MessageSystem::clean(std::string_view text) {
   std::string collapsed;
   collapsed.reserve(text.size());
   bool space = false;
-  for (char ch : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (reorderingMarkAt(text, i)) {
+      i += 2;
+      continue;
+    }
     if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v') {
       space = !collapsed.empty();
       continue;
@@ -57,7 +71,9 @@ std::string MessageSystem::clean(std::string_view text) {
 }
 
 std::string MessageSystem::_short(std::string_view text) {
-  return excerpt(text, 60);
+  // The writer's words in a first-strong isolate: a Latin "hello?" inside the Arabic line keeps its "?" at
+  // its own end, and a mark of its own cannot turn the line around (clean() drops those it could leave open).
+  return "\u2068" + excerpt(text, 60) + "\u2069";
 }
 
 double MessageSystem::_realDay() const {

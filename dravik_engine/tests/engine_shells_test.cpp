@@ -266,6 +266,10 @@ TEST(MessageSystem, CleanCollapsesWhiteSpaceTrimsAndCutsAt280Units) {
       {"a four-byte character counts two", x279 + "\xF0\x9F\x98\x80", x279},
       {"a four-byte character that fits", std::string(278, 'x') + "\xF0\x9F\x98\x80",
        std::string(278, 'x') + "\xF0\x9F\x98\x80"},
+      // An override or isolate left open would turn the rest of the line that quotes the text around.
+      {"embeddings, overrides and isolates dropped", "\u202Eسلام\u202C \u2066hi\u2069\u202A\u2067\u2068",
+       "سلام hi"},
+      {"the marks that only steer neutrals kept", "نعم\u200F!", "نعم\u200F!"},
   };
   for (const Case& c : cases) EXPECT_EQ(MessageSystem::clean(c.text), c.cleaned) << c.name;
 }

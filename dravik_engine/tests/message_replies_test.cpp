@@ -246,7 +246,7 @@ TEST(MessageReplies, ComputerLettersToPlayers) {
   EXPECT_EQ(n.text, "رسالة من بلقيس (بالتورا): " +
                         MessageSystem::_short(
                             "أعلنا الحرب عليكم دفاعاً عن أرضنا وشعبنا، وسنقاتل حتى النهاية مهما طال الزمن"));
-  EXPECT_TRUE(n.text.ends_with("…"));
+  EXPECT_TRUE(n.text.ends_with("…\u2069"));
   EXPECT_FALSE(n.alert);
   EXPECT_FALSE(n.topic);
   EXPECT_EQ(w.m.thread(kMe, kThem).size(), 1u);

@@ -225,7 +225,8 @@ TEST(MessageSystem, TellsTheRecipients) {
   w.goOnline({kMe, country::kestria, country::sundar});
   w.s.players.push_back(country::baltora);  // away: told nothing now, but no computer answer either
   const std::string text = repeated("د", 70);
-  const std::string cut = repeated("د", 60) + "…";
+  // The writer's words sit in an isolate of their own: a Latin letter ending in "?" keeps its mark at its end.
+  const std::string cut = "\u2068" + repeated("د", 60) + "…\u2069";
 
   ASSERT_EQ(w.m.send(kMe, country::kestria, text), kDone);
   ASSERT_EQ(w.m.send(kMe, country::baltora, "سلام"), kDone);
@@ -246,7 +247,7 @@ TEST(MessageSystem, TellsTheRecipients) {
       {country::kestria, "رسالة من رستم (أرفاند): " + cut, true},
       {country::kestria, "محادثة الشمال: أرفاند: " + cut, true},
       {country::sundar, "قاعة مجلس الأمن: أرفاند: " + cut, false},
-      {country::sundar, "ردّ أرفاند على رسالتك في المنبر: ردي", false},
+      {country::sundar, "ردّ أرفاند على رسالتك في المنبر: \u2068ردي\u2069", false},
   };
   ASSERT_EQ(w.sim.notices.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -264,7 +265,7 @@ TEST(MessageSystem, LetterFromAComputerCountryIsNoAlert) {
   MessageWorld w;
   ASSERT_EQ(w.m.send(country::baltora, kMe, "مرحبا"), kDone);
   ASSERT_EQ(w.sim.notices.size(), 1u);
-  EXPECT_EQ(w.sim.notices[0].text, "رسالة من بلقيس (بالتورا): مرحبا");
+  EXPECT_EQ(w.sim.notices[0].text, "رسالة من بلقيس (بالتورا): \u2068مرحبا\u2069");
   EXPECT_FALSE(w.sim.notices[0].alert);
 }
 

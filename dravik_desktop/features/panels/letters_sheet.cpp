@@ -19,6 +19,7 @@
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/kit_text.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
@@ -70,7 +71,7 @@ InboxView inboxView(const GameController& controller) {
   view.forumPreview = qtext(kForumPreviewEmpty);
   for (auto it = s.messages.rbegin(); it != s.messages.rend(); ++it) {
     if (it->to != kWorldChannel || isMuted(controller, it->from)) continue;
-    view.forumPreview = qtext(messages.senderName(it->from) + ": " + it->text);
+    view.forumPreview = qtext(messages.senderName(it->from) + ": ") + ownWords(qtext(it->text));
     break;
   }
   view.forumBadge = unreadWorld(controller);
@@ -124,7 +125,7 @@ InboxView inboxView(const GameController& controller) {
                          .flag = _lettersCountryId(s, c),
                          .name = qtext(s.nameOf(c)),
                          .playerTag = online && s.isPlayer(c),
-                         .text = (mine ? QStringLiteral("أنت: ") : QString()) + qtext(letter.text),
+                         .text = (mine ? QStringLiteral("أنت: ") : QString()) + ownWords(qtext(letter.text)),
                          .unread = unread[static_cast<std::size_t>(c)],
                          .date = Fmt::date(_dayDate(controller, letter.day))});
   }

@@ -24,6 +24,7 @@
 #include "features/panels/letters_views.h"
 #include "ui/game_sheet.h"
 #include "ui/haptics.h"
+#include "ui/kit_text.h"
 #include "ui/navigator.h"
 #include "ui/still_shown.h"
 #include "ui/tinted_icon_button.h"
@@ -412,7 +413,7 @@ void _Thread::rebuildPreview_() {
                            kitFont(12, 800), QColor::fromRgba(kThreadLightBlue), box);
   who->setObjectName(QStringLiteral("reply-sender"));
   texts->addWidget(who);
-  auto* text = new LineText(qtext(state_.replyTo->text), kitFont(12, 500), QColor::fromRgba(Kit::grey), box);
+  auto* text = new LineText(ownWords(qtext(state_.replyTo->text)), kitFont(12, 500), QColor::fromRgba(Kit::grey), box);
   text->setObjectName(QStringLiteral("reply-text"));
   texts->addWidget(text);
   line->addLayout(texts, 1);

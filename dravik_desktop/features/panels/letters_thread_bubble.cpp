@@ -24,6 +24,7 @@
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/kit_text.h"
 #include "ui/link_copy.h"
 #include "ui/navigator.h"
 #include "ui/palette.h"
@@ -59,7 +60,17 @@ QString _atlasId(const GameState& s, std::int64_t country) {
   return def ? qtext(def->id) : QString();
 }
 
-/// Wrapped text with a line height of 1.5 times its font; its own line breaks are kept.
+/// Whether `text` holds a letter of a written direction (digits and marks alone take the sheet's).
+bool _hasStrong(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) {
+    const QChar::Direction d = c.direction();
+    return d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL;
+  });
+}
+
+/// Wrapped text with a line height of 1.5 times its font; its own line breaks are kept. The text is a
+/// writer's: each paragraph reads in its own direction (a Latin "hello?" keeps its "?" at its end), on the
+/// sheet's leading side.
 class _BubbleText : public QWidget {
  public:
   _BubbleText(QString text, QFont font, QColor color, QWidget* parent)
@@ -100,7 +111,8 @@ class _BubbleText : public QWidget {
       QTextLayout layout(paragraph, font_);
       QTextOption option(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading));
       option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-      option.setTextDirection(layoutDirection());
+      option.setTextDirection(paragraph.isRightToLeft() || !_hasStrong(paragraph) ? layoutDirection()
+                                                                                  : Qt::LeftToRight);
       layout.setTextOption(option);
       layout.beginLayout();
       int lines = 0;
@@ -129,7 +141,7 @@ class _QuoteBox : public QWidget {
     column->setContentsMargins(10, 6, 8, 6);
     column->setSpacing(2);
     column->addWidget(new LineText(quote.sender, kitFont(12, 800), QColor::fromRgba(kBubbleLightBlue), this));
-    column->addWidget(new ClampedText(quote.text, kitFont(12, 500), QColor::fromRgba(Kit::grey), 2, this));
+    column->addWidget(new ClampedText(ownWords(quote.text), kitFont(12, 500), QColor::fromRgba(Kit::grey), 2, this));
   }
 
  protected:

@@ -132,7 +132,7 @@ TEST_F(LettersSheetTest, TheInboxViewInBothModes) {
          s.stats.insertOrAssign(muteKey(b), 1.0);
        },
        [k](const GameState& s, const InboxView& v) {
-         EXPECT_EQ(v.forumPreview, lettersName(s, k) + QStringLiteral(": ثانية"));
+         EXPECT_EQ(v.forumPreview, lettersName(s, k) + QStringLiteral(": \u2068ثانية\u2069"));
          EXPECT_EQ(v.forumBadge, 1);
          EXPECT_TRUE(v.hint);  // forum posts make no correspondents
        }},
@@ -164,10 +164,11 @@ TEST_F(LettersSheetTest, TheInboxViewInBothModes) {
          ASSERT_EQ(v.rows.size(), 2u);
          EXPECT_EQ(v.rows[0].country, k);
          EXPECT_EQ(v.rows[0].name, lettersName(s, k));
-         EXPECT_EQ(v.rows[0].text, QStringLiteral("ثانية"));
+         EXPECT_EQ(v.rows[0].text, QStringLiteral("\u2068ثانية\u2069"));
          EXPECT_EQ(v.rows[0].unread, 1);
          EXPECT_EQ(v.rows[1].country, b);
-         EXPECT_EQ(v.rows[1].text, QStringLiteral("أنت: ردي على بلتورا"));
+         // The writer's words in an isolate of their own, after our "أنت: ".
+         EXPECT_EQ(v.rows[1].text, QStringLiteral("أنت: \u2068ردي على بلتورا\u2069"));
          EXPECT_EQ(v.rows[1].unread, 1);
          EXPECT_EQ(v.rows[1].date, Fmt::date(dateOfDay(s.era, 6)));
          EXPECT_FALSE(v.rows[0].playerTag);
@@ -283,7 +284,7 @@ TEST_F(LettersSheetTest, TheInboxControlsOpenWhatTheySay) {
     EXPECT_NE(findByName(sheet, QString::fromLatin1(name)), nullptr) << name;
   auto* preview = findByName<LineText>(sheet, QStringLiteral("letters-world-preview"));
   ASSERT_NE(preview, nullptr);
-  EXPECT_EQ(preview->text(), lettersName(c.state(), country::kestria) + QStringLiteral(": للجميع"));
+  EXPECT_EQ(preview->text(), lettersName(c.state(), country::kestria) + QStringLiteral(": \u2068للجميع\u2069"));
 
   auto click = [&](const char* name) {
     QWidget* w = findByName(sheet, QString::fromLatin1(name));
