@@ -94,6 +94,7 @@
 #include "ui/dialog_route.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/kit_text.h"
 #include "ui/map/map_camera.h"
 #include "ui/map/world_map_view.h"
 #include "ui/navigator.h"
@@ -507,7 +508,7 @@ TEST_F(RealWindowSmoke, AFreshServersOwnerPostsInTheForumOnceBothBuildsAreRaised
   ASSERT_TRUE(post()) << d().failure().toStdString();
   ASSERT_TRUE(ProgramDriver::waitFor([&] {
     for (QWidget* w : root().findChildren<QWidget*>(QStringLiteral("post-text")))
-      if (auto* label = qobject_cast<QLabel*>(w); label && label->text() == text) return true;
+      if (auto* label = qobject_cast<QLabel*>(w); label && label->text() == ownWords(text)) return true;
     return false;
   }, 30000)) << "the owner's post did not reach the forum";
   EXPECT_EQ(currentSnackBar(), nullptr);

@@ -25,6 +25,7 @@
 #include "ui/dialog_route.h"
 #include "ui/flags.h"
 #include "ui/icons.h"
+#include "ui/kit_text.h"
 #include "ui/page_stack.h"
 #include "ui/snack_bar.h"
 #include "ui/still_shown.h"
@@ -81,7 +82,7 @@ class _Post : public QWidget {
       title->setObjectName(QStringLiteral("post-title"));
     }
     column->addWidget(head);
-    QLabel* text = plainLabel(post.text, 13.5, 500, argb(0xFFE2E8F0), this);
+    QLabel* text = plainLabel(ownWords(post.text), 13.5, 500, argb(0xFFE2E8F0), this);
     text->setObjectName(QStringLiteral("post-text"));
     text->setWordWrap(true);
     column->addWidget(text);

@@ -24,6 +24,7 @@
 #include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
 #include "ui/game_sheet.h"
+#include "ui/kit_text.h"
 #include "ui/palette.h"
 #include "ui/still_shown.h"
 #include "ui/title_badge.h"
@@ -139,7 +140,7 @@ void _CountrySheet::_rebuild() {
     if (v.bio->hint)
       inside->addWidget(wrappedLabel(*v.bio->hint, 12.5, 500, Kit::grey, QStringLiteral("country-bio-hint"), box));
     else
-      inside->addWidget(wrappedLabel(v.bio->text, 13, 500, 0xFFFFFFFF, QStringLiteral("country-bio-text"), box));
+      inside->addWidget(wrappedLabel(ownWords(v.bio->text), 13, 500, 0xFFFFFFFF, QStringLiteral("country-bio-text"), box));
     auto* panel = new GlassPanel(box, {.padding = 12}, page);
     panel->setObjectName(QStringLiteral("country-bio"));
     column->addWidget(panel);

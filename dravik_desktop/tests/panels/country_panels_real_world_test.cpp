@@ -216,7 +216,7 @@ TEST_F(CountryPanelsRealWorldTest, EgyptWorksOnBrazilThroughItsDossier) {
     EXPECT_EQ(us().bio, "مصر أم الدنيا");
     auto* text = findByName<QLabel>(app.findChild<_CountrySheet*>(), QStringLiteral("country-bio-text"));
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->text(), QStringLiteral("مصر أم الدنيا"));
+    EXPECT_EQ(text->text(), QStringLiteral("\u2068مصر أم الدنيا\u2069"));
     shoot(QStringLiteral("dossier-own-2026"));
     closeSheets();
   }

@@ -261,7 +261,8 @@ TEST_F(CountrySheetTest, TheDescriptionBoxByOwnerAndRound) {
     auto* text = findByName<QLabel>(sheet, QStringLiteral("country-bio-text"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->textFormat(), Qt::PlainText);
-    EXPECT_EQ(text->text(), QStringLiteral("<b>لا</b> للحرب"));
+    // Plain, and in the writer's own direction inside the sheet's line.
+    EXPECT_EQ(text->text(), QStringLiteral("\u2068<b>لا</b> للحرب\u2069"));
     EXPECT_TRUE(sheet->findChildren<QWidget*>(QStringLiteral("country-bio-edit")).isEmpty());
   }
 }
