@@ -136,6 +136,13 @@ class DiplomacySystem {
   mutable std::vector<std::uint8_t> rivalBlocs_;           // per country: bit 2k, 2k+1 for rivalry row k
   mutable std::vector<int> subregionOf_;                   // atlas names as numbers; -1 for none
   mutable std::vector<int> continentOf_;
+
+  // Working memory of blocAccess, kept between days to spare the allocations; every
+  // cell is 0 again when a run ends.
+  std::vector<std::uint8_t> accessCells_;
+  std::vector<std::size_t> accessMarked_;
+  std::vector<std::size_t> accessUncovered_;
+  std::vector<std::int64_t> accessLive_;
 };
 
 }  // namespace dravik

@@ -114,50 +114,61 @@ void DiplomacySystem::blocAccess() {
   const auto valid = [&](std::int64_t c) {
     return c >= 0 && c < n && s.countries[static_cast<std::size_t>(c)].alive;
   };
-  // One cell per pair: whether a bloc needs it, and whether a treaty covers it.
+  // One cell per pair: whether a bloc needs it, and whether a treaty covers it. The
+  // cells stay 0 between runs, and a run visits and clears only those it marked:
+  // a pass over all n x n would cost more than the few thousand bloc pairs.
   constexpr std::uint8_t kNeeded = 1, kCovered = 2;
-  std::vector<std::uint8_t> pair(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0);
-  std::vector<std::int64_t> live;
+  const std::size_t cells = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
+  if (accessCells_.size() != cells) accessCells_.assign(cells, 0);
+  accessMarked_.clear();
+  const auto mark = [&](std::size_t at, std::uint8_t flag) {
+    if (accessCells_[at] == 0) accessMarked_.push_back(at);
+    accessCells_[at] |= flag;
+  };
+  std::vector<std::int64_t>& live = accessLive_;
   for (const Bloc& bloc : s.blocs) {
     live.clear();
     for (std::int64_t m : bloc.members)
       if (valid(m)) live.push_back(m);
     for (std::size_t i = 0; i < live.size(); ++i)
       for (std::size_t j = i + 1; j < live.size(); ++j)
-        if (live[j] != live[i]) pair[cell(live[i], live[j])] |= kNeeded;
+        if (live[j] != live[i]) mark(cell(live[i], live[j]), kNeeded);
   }
 
-  bool added = false;
   for (Treaty& t : s.treaties) {
     if (!t.active || t.type != TreatyType::militaryAccess) continue;
     const bool inside = t.a >= 0 && t.b >= 0 && t.a < n && t.b < n;
     if (!terms::flag(t.terms, "bloc")) {
-      if (inside) pair[cell(t.a, t.b)] |= kCovered;
+      if (inside) mark(cell(t.a, t.b), kCovered);
       continue;
     }
-    if (inside && pair[cell(t.a, t.b)] == kNeeded) {
-      pair[cell(t.a, t.b)] |= kCovered;
+    if (inside && accessCells_[cell(t.a, t.b)] == kNeeded) {
+      accessCells_[cell(t.a, t.b)] |= kCovered;
       continue;
     }
     t.active = false;
     t.endDay = s.day;
   }
-  for (int a = 0; a < n; ++a) {
-    for (int b = a + 1; b < n; ++b) {
-      if (pair[cell(a, b)] != kNeeded) continue;
-      Treaty t;
-      t.id = s.newId();
-      t.type = TreatyType::militaryAccess;
-      t.a = a;
-      t.b = b;
-      t.startDay = s.day;
-      t.terms["bloc"] = true;
-      s.treaties.push_back(std::move(t));
-      added = true;
-    }
+  // The pairs still uncovered, in the order of (smaller, larger) country.
+  std::vector<std::size_t>& uncovered = accessUncovered_;
+  uncovered.clear();
+  for (std::size_t at : accessMarked_) {
+    if (accessCells_[at] == kNeeded) uncovered.push_back(at);
+    accessCells_[at] = 0;
+  }
+  std::sort(uncovered.begin(), uncovered.end());
+  for (std::size_t at : uncovered) {
+    Treaty t;
+    t.id = s.newId();
+    t.type = TreatyType::militaryAccess;
+    t.a = static_cast<std::int64_t>(at / static_cast<std::size_t>(n));
+    t.b = static_cast<std::int64_t>(at % static_cast<std::size_t>(n));
+    t.startDay = s.day;
+    t.terms["bloc"] = true;
+    s.treaties.push_back(std::move(t));
   }
   // Ended treaties keep the cache; new ones must be seen.
-  if (added) s.invalidateTreaties();
+  if (!uncovered.empty()) s.invalidateTreaties();
 }
 
 }  // namespace dravik
