@@ -3,7 +3,9 @@
 // by borrowing or, past the borrowing limit, by unpaid wages.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "data/world_atlas.h"
@@ -14,6 +16,7 @@
 #include "engine/sim.h"
 #include "model/json_util.h"
 #include "rules/buildings.h"
+#include "rules/era.h"
 
 namespace dravik {
 
@@ -36,6 +39,28 @@ constexpr double kRedSeaClosedShare = 0.3;
 
 // Days between two warnings about unpaid wages.
 constexpr std::int64_t kUnpaidWarningDays = 15;
+
+// Each type's upkeep weight side by side, so the daily sum over every building
+// reads one small array instead of a catalogue row per building. NaN marks a
+// type the era's catalogue has no row for.
+using UpkeepTable = std::array<double, enumCount<BuildingType>>;
+
+UpkeepTable upkeepTableOf(Era era) {
+  UpkeepTable table;
+  table.fill(std::numeric_limits<double>::quiet_NaN());
+  const BuildingDefMap& defs = buildingDefsOf(era);
+  for (std::size_t i = 0; i < defs.size() && i < table.size(); ++i) {
+    const auto row = defs.begin() + static_cast<std::ptrdiff_t>(i);
+    if (enumIndex(row->first) == i) table[i] = row->second.upkeep;
+  }
+  return table;
+}
+
+const UpkeepTable& upkeepTable() {
+  static const UpkeepTable modern = upkeepTableOf(Era::modern);
+  static const UpkeepTable medieval = upkeepTableOf(Era::medieval);
+  return isMedieval() ? medieval : modern;
+}
 
 double debtRatio(const CountryState& c) {
   return c.gdp > 0 ? c.debt / c.gdp : 0.0;
@@ -72,15 +97,10 @@ double EconomySystem::taxShare(int country) const {
 }
 
 double EconomySystem::buildingUpkeep(int country) const {
-  // The era's rows fetched once, not looked up again for every building.
-  const BuildingDefMap& defs = buildingDefs();
-  const auto upkeepOf = [&defs](BuildingType type) {
-    const std::size_t i = enumIndex(type);
-    if (i < defs.size()) {
-      const auto row = defs.begin() + static_cast<std::ptrdiff_t>(i);
-      if (row->first == type) return row->second.upkeep;
-    }
-    return buildingDef(type).upkeep;
+  const UpkeepTable& table = upkeepTable();
+  const auto upkeepOf = [&table](BuildingType type) {
+    const double weight = table[enumIndex(type)];
+    return std::isnan(weight) ? buildingDef(type).upkeep : weight;
   };
   double upkeep = 0;
   for (int p : sim_.index.controlled(country)) {
