@@ -1,10 +1,14 @@
 // Strength figures of units, armies and whole countries.
 
+#include <array>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <span>
 
 #include "engine/military_system.h"
 #include "engine/sim.h"
+#include "rules/era.h"
 #include "rules/units.h"
 
 namespace dravik {
@@ -27,18 +31,56 @@ constexpr BranchNeed kMedievalNeeds[] = {{CombatClass::infantry, 1000, "مشاة
                                          {CombatClass::armor, 10, "فرسان"},
                                          {CombatClass::artillery, 10, "رماة ومجانيق"}};
 
+// A type's strength per unit, before the count: the world's force sums run over
+// every army, wing and fleet each day, and read these side by side instead of a
+// catalogue row per unit type. A type the era has no row for keeps NaN.
+struct PowerWeight {
+  double perUnit = std::numeric_limits<double>::quiet_NaN();
+  bool expendable = false;
+};
+using PowerTable = std::array<PowerWeight, enumCount<UnitType>>;
+
+PowerTable powerTableOf(const UnitDefTable& rows) {
+  PowerTable table;
+  for (std::size_t i = 0; i < table.size() && i < rows.size(); ++i) {
+    const UnitDef* d = rows[i];
+    if (!d) continue;
+    table[i].expendable = d->expendable;
+    table[i].perUnit = d->expendable
+                           ? d->strike + d->attack
+                           : d->attack + 0.6 * d->airDefense + 0.8 * d->naval + 0.4 * d->toughness + 0.3 * d->strike;
+  }
+  return table;
+}
+
+// The era is this thread's, so each era's table is made from its own catalogue.
+const PowerTable& powerTable() {
+  if (isMedieval()) {
+    static const PowerTable medieval = powerTableOf(unitDefTable());
+    return medieval;
+  }
+  static const PowerTable modern = powerTableOf(unitDefTable());
+  return modern;
+}
+
 }  // namespace
 
 double MilitarySystem::powerOf(const UnitMap& units) {
   double sum = 0;
-  const UnitDefTable& rows = unitDefTable();
+  const PowerTable& table = powerTable();
   for (const auto& [type, count] : units) {
-    const UnitDef& d = unitDefIn(rows, type);
+    const std::size_t i = enumIndex(type);
+    const PowerWeight* w = i < table.size() && !std::isnan(table[i].perUnit) ? &table[i] : nullptr;
     const auto n = static_cast<double>(count);
-    if (d.expendable)
-      sum += (d.strike + d.attack) * n * 0.3;
-    else
-      sum += (d.attack + 0.6 * d.airDefense + 0.8 * d.naval + 0.4 * d.toughness + 0.3 * d.strike) * n;
+    if (!w) {
+      const UnitDef& d = unitDef(type);  // no row: the catalogue's own answer, and error
+      sum += d.expendable ? (d.strike + d.attack) * n * 0.3
+                          : (d.attack + 0.6 * d.airDefense + 0.8 * d.naval + 0.4 * d.toughness + 0.3 * d.strike) * n;
+    } else if (w->expendable) {
+      sum += w->perUnit * n * 0.3;
+    } else {
+      sum += w->perUnit * n;
+    }
   }
   return sum;
 }
