@@ -24,6 +24,7 @@
 #include "features/game/game_hud_top.h"
 #include "features/game/map_screen/map_chrome.h"
 #include "features/game/missions.h"
+#include "features/game/pointer_hold.h"
 #include "features/game/screen_keeper.h"
 #include "features/game/side_menu.h"
 #include "features/online/local_host.h"
@@ -103,6 +104,7 @@ GameScreen::GameScreen(GameController& controller, UtcNow utcNow, QWidget* paren
 
   dashboard_ = new Dashboard(controller, column_);
   column->addWidget(dashboard_, 1);
+  hold_ = new PointerHold(dashboard_);
 
   dock_ = new _Dock(controller, [this] { openDrawer(); }, column_);
   column->addWidget(dock_);
@@ -131,6 +133,7 @@ GameScreen::GameScreen(GameController& controller, UtcNow utcNow, QWidget* paren
 }
 
 GameScreen::~GameScreen() {
+  delete hold_;  // before the column it watches starts to go
   disconnect(qApp, nullptr, this, nullptr);
   if (controller_) {
     controller_->setBackground(false);
@@ -182,6 +185,8 @@ void GameScreen::onChange_() {
 void GameScreen::rebuild_() {
   if (!controller_) return;
   stale_ = false;
+  // The banner, the notices and the cards may come or go; what the pointer is on stays.
+  hold_->note();
   const NewsItem* breaking = controller_->breaking();
   const bool fresh = breaking && controller_->revision() - controller_->breakingAt() < kBreakingRevisions;
   if (fresh) banner_->setItem(*breaking);
@@ -194,6 +199,7 @@ void GameScreen::rebuild_() {
   dock_->rebuild();
   menu_->rebuild();
   if (walkthrough_) walkthrough_->rebuild();
+  hold_->restore();
 }
 
 // The check runs after the frame that shows the change.

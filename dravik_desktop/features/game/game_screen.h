@@ -19,6 +19,7 @@ class Dashboard;
 class GameToasts;
 class GameTopHud;
 class MissionCard;
+class PointerHold;
 class _TimeStrip;
 class GameController;
 class GameSideMenu;
@@ -104,6 +105,7 @@ class GameScreen : public QWidget {
   MissionCard* missionCard_;
   GameToasts* toasts_;
   Dashboard* dashboard_;
+  PointerHold* hold_;
   QWidget* drawer_;
   GameSideMenu* menu_;
   AnimationController* slide_;
