@@ -129,8 +129,12 @@ void SheetRoute::close(std::optional<QVariant> value) {
 }
 
 void SheetRoute::place_() {
-  if (parentWidget()) setGeometry(parentWidget()->rect());
-  const int cap = static_cast<int>(std::floor(height() * heightFraction_));
+  QWidget* host = parentWidget();
+  const Overlay* overlay = host ? host->findChild<Overlay*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  if (host) setGeometry(overlay ? overlay->sheetArea() : host->rect());
+  // The cap is a share of the window; a bar kept clear at its foot may leave less.
+  const int window = host ? host->height() : height();
+  const int cap = std::min(height(), static_cast<int>(std::floor(window * heightFraction_)));
   int wanted = 0;
   if (content_) {
     wanted = content_->hasHeightForWidth() ? content_->heightForWidth(width()) : -1;
@@ -201,6 +205,7 @@ SheetRoute* showGameSheet(QWidget* context, const SheetBuilder& builder, double 
   route->setContent(builder(*route));
   overlay->insert(route);
   overlay->host()->installEventFilter(route);
+  QObject::connect(overlay, &Overlay::sheetAreaChanged, route, &SheetRoute::relayout);
   route->relayout();
   route->setFocus();
   return route;

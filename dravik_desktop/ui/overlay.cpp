@@ -1,6 +1,10 @@
 #include "ui/overlay.h"
 
+#include <QEvent>
+#include <QPoint>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace dravik {
 
@@ -22,5 +26,34 @@ void Overlay::insert(QWidget* entry) {
 }
 
 bool Overlay::contains(const QWidget* entry) const { return entry && entry->parentWidget() == host_; }
+
+void Overlay::keepClear(QWidget* foot) {
+  if (foot_ == foot) return;
+  if (foot_) foot_->removeEventFilter(this);
+  foot_ = foot;
+  if (foot_) foot_->installEventFilter(this);
+  emit sheetAreaChanged();
+}
+
+QRect Overlay::sheetArea() const {
+  if (!foot_ || !foot_->isVisible() || !host_->isAncestorOf(foot_)) return host_->rect();
+  return {0, 0, host_->width(), std::max(0, foot_->mapTo(host_, QPoint(0, 0)).y())};
+}
+
+bool Overlay::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == foot_) {
+    switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::Move:
+      case QEvent::Resize:
+        emit sheetAreaChanged();
+        break;
+      default:
+        break;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
 
 }  // namespace dravik

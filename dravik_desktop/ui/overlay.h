@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 class QWidget;
 
@@ -24,8 +25,21 @@ class Overlay : public QObject {
   void insert(QWidget* entry);
   bool contains(const QWidget* entry) const;
 
+  /// Keeps the bar at the foot of the host (the game's dock) clear of sheets while it is shown:
+  /// they end above it, so its controls still answer under a sheet left open.
+  void keepClear(QWidget* foot);
+  /// Where sheets go: the host above the bar kept clear, the whole host without one.
+  QRect sheetArea() const;
+
+ signals:
+  void sheetAreaChanged();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QWidget* host_;
+  QPointer<QWidget> foot_;
 };
 
 }  // namespace dravik

@@ -34,6 +34,7 @@
 #include "ui/animation.h"
 #include "ui/celebration.h"
 #include "ui/navigator.h"
+#include "ui/overlay.h"
 #include "ui/page_stack.h"
 #include "ui/widgets.h"
 
@@ -429,6 +430,8 @@ bool GameScreen::event(QEvent* event) {
     PageStack* stack = PageStack::of(this);
     visible_ = !stack || stack->top() == this;
     if (visible_ && stale_) rebuild_();
+    // Sheets end above the dock, so one left open under a closed one does not take its taps.
+    if (Overlay* overlay = Overlay::of(this)) overlay->keepClear(dock_);
   }
   if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
     if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Back) {

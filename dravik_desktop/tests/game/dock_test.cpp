@@ -6,6 +6,7 @@
 #include "features/game/game_screen.h"
 #include "features/tutorial/tutorial_targets.h"
 #include "game/game_screen_fixture.h"
+#include "ui/game_sheet.h"
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
@@ -138,6 +139,59 @@ TEST_F(DockTest, EachButtonOpensItsPanel) {
   }
   button("dock-more")->click();
   EXPECT_TRUE(screen->drawerOpen());
+}
+
+// A sheet opened from a sheet stacks on it; once the upper one closes, the lower one
+// leaves the dock to the player's next tap.
+TEST_F(DockTest, TheSheetLeftOpenUnderAClosedOneLeavesTheDockAtHand) {
+  const struct {
+    const char* name;
+    double lower;
+    double upper;
+  } cases[] = {
+      {"a tall sheet under a shorter one", 0.92, 0.7},
+      {"a short sheet under a tall one", 0.5, 0.95},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    open();
+    auto content = [](const char* name) {
+      return [name](SheetRoute&) -> QWidget* {
+        auto* body = new QWidget;
+        body->setObjectName(QString::fromLatin1(name));
+        body->setMinimumHeight(2000);
+        return new GameSheet({.title = QStringLiteral("لوحة"), .child = body});
+      };
+    };
+    SheetRoute* lower = showGameSheet(screen, content("lower-body"), k.lower);
+    ASSERT_NE(lower, nullptr);
+    test::runFrame();
+    SheetRoute* upper = showGameSheet(findByName(lower, QStringLiteral("lower-body")), content("upper-body"), k.upper);
+    ASSERT_NE(upper, nullptr);
+    test::runFrame();
+    auto* close = findByName<QAbstractButton>(upper, QStringLiteral("game-sheet-close"));
+    ASSERT_NE(close, nullptr);
+    close->click();
+    test::runFrame();
+    test::runDeferredDeletes();
+
+    ASSERT_TRUE(lower->isVisible()) << "the lower sheet stays open";
+    for (const char* name : {"dock-map", "dock-buildings", "dock-more"}) {
+      QAbstractButton* entry = button(name);
+      QWidget* window = entry->window();
+      const QPoint at = entry->mapTo(window, entry->rect().center());
+      QWidget* hit = window->childAt(at);
+      EXPECT_TRUE(hit == entry || entry->isAncestorOf(hit))
+          << name << " is under " << (hit ? hit->metaObject()->className() : "nothing") << " "
+          << (hit ? hit->objectName().toStdString() : "");
+    }
+    EXPECT_LE(lower->sheet()->mapTo(screen->window(), QPoint(0, lower->sheet()->height())).y(),
+              button("dock-map")->mapTo(screen->window(), QPoint(0, 0)).y());
+    lower->close();
+    test::closePages(app);
+    controller.reset();
+    test::runDeferredDeletes();
+  }
 }
 
 }  // namespace
