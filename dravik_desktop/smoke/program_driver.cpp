@@ -134,6 +134,15 @@ void ProgramDriver::reveal(QWidget* widget) {
   run(30);
 }
 
+bool ProgramDriver::hover(QWidget* widget, std::optional<QPoint> at) {
+  if (!_shownInWindow(widget)) return fail_(QStringLiteral("nothing shown to point at"));
+  const QPoint global = widget->mapToGlobal(at.value_or(widget->rect().center()));
+  if (!_xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())}))
+    return fail_(QStringLiteral("xdotool could not move the pointer"));
+  run(50);
+  return true;
+}
+
 bool ProgramDriver::click(QWidget* widget, std::optional<QPoint> at) {
   if (!_shownInWindow(widget)) return fail_(QStringLiteral("nothing shown to click"));
   const QPoint local = at.value_or(widget->rect().center());
@@ -142,9 +151,7 @@ bool ProgramDriver::click(QWidget* widget, std::optional<QPoint> at) {
   // A live view may rebuild its controls while the pointer moves: then the
   // click goes to the control in the old one's place, and the old one is gone.
   const QPointer<QWidget> target(widget);
-  if (!_xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())}))
-    return fail_(QStringLiteral("xdotool could not move the pointer"));
-  run(50);
+  if (!hover(widget, local)) return false;
   // The X server gives the click to whatever is on top there; a notice or card that came in over
   // the control is named in the log, where a click that opened nothing is looked into.
   if (QWidget* on = QApplication::widgetAt(global); target && on != target && !target->isAncestorOf(on))

@@ -52,6 +52,8 @@ class ProgramDriver {
   /// False when the widget is not shown or the click could not be sent.
   bool click(QWidget* widget, std::optional<QPoint> at = std::nullopt);
   bool clickNamed(const QString& name);
+  /// Moves the pointer by the X server over `at` in `widget` (its centre by default), without a click.
+  bool hover(QWidget* widget, std::optional<QPoint> at = std::nullopt);
   /// A press and release of the key named as the X server names it ("Escape"), to the focused window.
   bool press(const QString& key);
   /// The widgets under the pointer, innermost first, by class and name: what a click there reaches.
