@@ -10,6 +10,7 @@
 
 #include "features/game/advisor.h"
 #include "features/game/dashboard_cards.h"
+#include "features/game/dashboard_keys.h"
 #include "features/game/tap_card.h"
 #include "features/game/focus_actions.h"
 #include "features/game/goals.h"
@@ -198,94 +199,127 @@ QWidget* _AssistantCard(GameController& controller, const std::vector<QString>& 
 Dashboard::Dashboard(GameController& controller, QWidget* parent) : QScrollArea(parent), controller_(&controller) {
   setObjectName(QStringLiteral("dashboard"));
   makeClearScroll(this);
-  ticker_ = new NewsTicker(controller, this);
-  ticker_->hide();
+  column_ = new QWidget;
+  auto* cards = new QVBoxLayout(column_);
+  cards->setContentsMargins(10, 8, 10, 16);
+  cards->setSpacing(0);
+  ticker_ = new NewsTicker(controller, column_);
+  setWidget(column_);
   rebuild();
 }
 
-void Dashboard::rebuild() {
-  if (!controller_) return;
+std::vector<Dashboard::Place> Dashboard::plan_() {
   GameController& c = *controller_;
   const GameState& state = c.state();
-  if (state.player < 0 || static_cast<std::size_t>(state.player) >= state.countries.size()) return;
   const CountryState& country = state.countries[static_cast<std::size_t>(state.player)];
   OnlineSession* session = c.session();
+  std::vector<Place> plan;
+  auto gap = [&plan](int h) { plan.push_back({.gap = h}); };
+  auto card = [&plan](const char* name, std::optional<QByteArray> key, std::function<QWidget*(QWidget*)> build) {
+    plan.push_back({.name = QString::fromLatin1(name), .key = std::move(key), .build = std::move(build)});
+  };
+  GameController* target = &c;
 
-  // The cards are made anew on a column of their own that takes the old one's place at the same
-  // scroll position: cards added to a shown column stay hidden until the next turn of the event
-  // loop, and the column shrunk meanwhile would throw the reader back to the top every day.
-  // The ticker moves across and keeps its rotation.
-  const int at = verticalScrollBar()->value();
-  auto* column = new QWidget;
-  auto* cards = new QVBoxLayout(column);
-  cards->setContentsMargins(10, 8, 10, 16);
-  cards->setSpacing(0);
-  ticker_->setParent(column);
-  ticker_->show();
-  auto gap = [cards](int h) { cards->addSpacing(h); };
-  auto card = [cards](QWidget* w) { cards->addWidget(w); };
-
-  card(_NationCard(c, column));
-  card(ticker_);
+  card("nation", std::nullopt, [target](QWidget* column) { return _NationCard(*target, column); });
+  card("ticker", QByteArray(), [this](QWidget*) -> QWidget* { return ticker_; });
   gap(8);
-  if (session) card(_RoundCard(c, column));
-  if (country.exileHost >= 0) card(_ExileCard(c, column));
+  if (session) card("round", std::nullopt, [target](QWidget* column) { return _RoundCard(*target, column); });
+  if (country.exileHost >= 0) card("exile", std::nullopt, [target](QWidget* column) { return _ExileCard(*target, column); });
   if (session)
-    if (const std::optional<std::vector<QString>> roles = session->teamRoles()) card(_AssistantCard(c, *roles, column));
-  card(finderBar(c, column));
+    if (const std::optional<std::vector<QString>> roles = session->teamRoles())
+      card("assistant", std::nullopt,
+           [target, roles = *roles](QWidget* column) { return _AssistantCard(*target, roles, column); });
+  card("finder", finderKey(), [target](QWidget* column) { return finderBar(*target, column); });
   gap(8);
   const std::vector<Advice> alerts = alertAdvice(adviseFor(c));
   for (std::size_t i = 0; i < alerts.size(); ++i) {
-    card(_AlertTile(c, alerts[i], QStringLiteral("dashboard-alert-") + QString::number(i), column));
+    const QString name = QStringLiteral("dashboard-alert-") + QString::number(i);
+    plan.push_back({.name = name, .key = alertKey(alerts[i]), .build = [target, advice = alerts[i], name](QWidget* column) {
+                      return _AlertTile(*target, advice, name, column);
+                    }});
     gap(6);
   }
-  card(new HarmCard(c, 3, column));
+  card("harm", harmKey(c), [target](QWidget* column) { return new HarmCard(*target, 3, column); });
   const bool waiting = std::any_of(state.proposals.begin(), state.proposals.end(),
                                    [&](const Proposal& p) { return p.to == state.player; });
   if (waiting || unreadLetters(c) > 0) {
     gap(10);
-    card(_InboxCard(c, column));
+    card("inbox", inboxKey(c), [target](QWidget* column) { return _InboxCard(*target, column); });
   }
   gap(10);
-  card(_QuickActions(c, column));
+  card("quick", quickKey(c), [target](QWidget* column) { return _QuickActions(*target, column); });
   if (state.atWarAny(state.player)) {
     gap(10);
-    card(_WarsCard(c, column));
+    card("wars", warsKey(c), [target](QWidget* column) { return _WarsCard(*target, column); });
   }
   if (_opsVisible(state)) {
     gap(10);
-    card(_OpsCard(c, column));
+    card("ops", std::nullopt, [target](QWidget* column) { return _OpsCard(*target, column); });
   }
   gap(10);
-  card(_ArmiesCard(c, column));
+  card("armies", armiesKey(c), [target](QWidget* column) { return _ArmiesCard(*target, column); });
   gap(10);
-  card(_ProjectsCard(c, column));
+  card("projects", projectsKey(c), [target](QWidget* column) { return _ProjectsCard(*target, column); });
   if (session) {
     const std::optional<RoundInfo> round = session->round();
     if (!round || !round->ng) {
       gap(10);
-      card(_MissionsCard(c, column));
+      card("missions", std::nullopt, [target](QWidget* column) { return _MissionsCard(*target, column); });
     }
   }
   if (country.history.size() >= 2) {
     gap(10);
-    card(_MonthCard(c, column));
+    card("month", monthKey(c), [target](QWidget* column) { return _MonthCard(*target, column); });
   }
   gap(10);
-  card(new WorldEconomyCard(c, column));
+  card("world-economy", std::nullopt, [target](QWidget* column) { return new WorldEconomyCard(*target, column); });
   gap(10);
-  card(_WorldChatCard(c, column));
+  card("world-chat", worldChatKey(c), [target](QWidget* column) { return _WorldChatCard(*target, column); });
   gap(10);
-  card(_NewsCard(c, column));
-  cards->addStretch(1);
+  card("news", newsKey(c), [target](QWidget* column) { return _NewsCard(*target, column); });
+  return plan;
+}
 
-  if (QWidget* old = takeWidget()) {
-    old->hide();
-    old->deleteLater();
+void Dashboard::rebuild() {
+  if (!controller_) return;
+  const GameState& state = controller_->state();
+  if (state.player < 0 || static_cast<std::size_t>(state.player) >= state.countries.size()) return;
+  place_(plan_());
+}
+
+void Dashboard::place_(const std::vector<Place>& plan) {
+  // The column stays and keeps its scroll position; its items are laid again in the plan's order.
+  auto* cards = static_cast<QVBoxLayout*>(column_->layout());
+  while (QLayoutItem* item = cards->takeAt(0)) delete item;
+  std::vector<Shown> next;
+  for (const Place& place : plan) {
+    if (!place.build) {
+      cards->addSpacing(place.gap);
+      continue;
+    }
+    const auto old = std::find_if(shown_.begin(), shown_.end(), [&](const Shown& s) {
+      return s.card && place.key && s.name == place.name && s.key == *place.key;
+    });
+    QWidget* card = nullptr;
+    if (old != shown_.end()) {
+      card = old->card;
+      old->card = nullptr;
+    } else {
+      card = place.build(column_);
+    }
+    cards->addWidget(card);
+    // Shown at once: a card added to a shown column would wait for the next turn of the event loop.
+    card->show();
+    next.push_back({.name = place.name, .key = place.key.value_or(QByteArray()), .card = card});
   }
-  column_ = column;
-  setWidget(column);
-  verticalScrollBar()->setValue(at);
+  cards->addStretch(1);
+  for (Shown& gone : shown_) {
+    if (!gone.card || gone.card == ticker_) continue;
+    gone.card->hide();
+    gone.card->deleteLater();
+  }
+  shown_ = std::move(next);
+  cards->activate();
 }
 
 QStringList Dashboard::cardNames() const {

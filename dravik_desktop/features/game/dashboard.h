@@ -1,13 +1,16 @@
 #pragma once
-// The scrolling column of cards between the top bar and the dock. It holds no
-// state: every change of the controller decides again which cards show and in
-// which order.
+// The scrolling column of cards between the top bar and the dock. Every change
+// of the controller decides again which cards show and in which order; a card
+// whose content is the same as at the last change is kept as it stands, the
+// others are built anew in their place.
 
+#include <QByteArray>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace dravik {
@@ -27,8 +30,26 @@ class Dashboard : public QScrollArea {
   QStringList cardNames() const;
   NewsTicker* ticker() const { return ticker_; }
 
+  /// One place of the column: a gap, or a card with what it shows (none: built anew every time).
+  struct Place {
+    int gap = 0;
+    QString name;
+    std::optional<QByteArray> key;
+    std::function<QWidget*(QWidget* column)> build;
+  };
+
  private:
+  struct Shown {
+    QString name;
+    QByteArray key;
+    QPointer<QWidget> card;
+  };
+  std::vector<Place> plan_();
+  /// Lays the column out as `plan`, keeping the cards whose key is unchanged.
+  void place_(const std::vector<Place>& plan);
+
   QPointer<GameController> controller_;
+  std::vector<Shown> shown_;
   QWidget* column_ = nullptr;
   NewsTicker* ticker_ = nullptr;
 };

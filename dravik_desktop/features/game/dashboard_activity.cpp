@@ -318,19 +318,23 @@ QWidget* _MissionsCard(GameController& controller, QWidget* parent) {
 
 // ---- Inbox ----------------------------------------------------------------------------------
 
-QWidget* _InboxCard(GameController& controller, QWidget* parent) {
-  const GameState& s = controller.state();
-  const QPointer<GameController> target(&controller);
-  std::vector<const Proposal*> pending;
+InboxItems inboxItems(const GameState& s) {
+  InboxItems out;
   for (const Proposal& p : s.proposals)
-    if (p.to == s.player) pending.push_back(&p);
-  std::vector<const LeaderMessage*> unread;
+    if (p.to == s.player) out.pending.push_back(&p);
   for (auto m = s.messages.rbegin(); m != s.messages.rend(); ++m) {
     if (m->to != s.player || m->from < 0) continue;
     const std::string from = std::to_string(m->from);
     if (static_cast<double>(m->id) > s.stat("ms_" + from) && static_cast<double>(m->id) > s.stat("mclr_" + from))
-      unread.push_back(&*m);
+      out.unread.push_back(&*m);
   }
+  return out;
+}
+
+QWidget* _InboxCard(GameController& controller, QWidget* parent) {
+  const GameState& s = controller.state();
+  const QPointer<GameController> target(&controller);
+  const auto [pending, unread] = inboxItems(s);
   QVBoxLayout* list = nullptr;
   QWidget* body = column(list, 4);
   for (std::size_t i = 0; i < pending.size() && i < 3; ++i) {

@@ -21,6 +21,8 @@ namespace dravik {
 class GameController;
 struct CountrySnapshot;
 struct GameState;
+struct LeaderMessage;
+struct Proposal;
 
 struct CardOptions {
   QString title;
@@ -83,6 +85,12 @@ QWidget* _OpsCard(GameController& controller, QWidget* parent);
 QWidget* _ArmiesCard(GameController& controller, QWidget* parent);
 QWidget* _ProjectsCard(GameController& controller, QWidget* parent);
 QWidget* _MissionsCard(GameController& controller, QWidget* parent);
+/// What waits for the player's answer: proposals to the player, and unread letters newest first.
+struct InboxItems {
+  std::vector<const Proposal*> pending;
+  std::vector<const LeaderMessage*> unread;
+};
+InboxItems inboxItems(const GameState& state);
 QWidget* _InboxCard(GameController& controller, QWidget* parent);
 QWidget* _WorldChatCard(GameController& controller, QWidget* parent);
 QWidget* _NewsCard(GameController& controller, QWidget* parent);

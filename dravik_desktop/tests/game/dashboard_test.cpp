@@ -1,8 +1,10 @@
 // The dashboard: which cards show, in which order, for the game at hand; the
 // alert tiles' choice; the exile and assistant cards; the goals sheet.
 #include <QLabel>
+#include <QPointer>
 
 #include <functional>
+#include <map>
 
 #include "engine/mission_system.h"
 #include "features/game/advisor.h"
@@ -10,6 +12,7 @@
 #include "game/guidance_fixture.h"
 #include "support/fake_online_session.h"
 #include "ui/game_sheet.h"
+#include "ui/widgets.h"
 
 #include "model/operations.h"
 #include "model/proposals.h"
@@ -238,6 +241,64 @@ TEST_F(DashboardTest, TheTickerSurvivesARebuild) {
   EXPECT_EQ(dashboard->ticker(), ticker);
   EXPECT_TRUE(dashboard->cardNames().contains(QStringLiteral("news-ticker")));
   delete dashboard;
+}
+
+TEST_F(DashboardTest, AChangeBuildsAnewOnlyTheCardsItChanged) {
+  // The cards a change may leave as they were; the nation card and the world economy are built every time.
+  const QStringList watched = {QStringLiteral("dashboard-finder"), QStringLiteral("harm-card"),
+                               QStringLiteral("dashboard-quick"),  QStringLiteral("dashboard-armies"),
+                               QStringLiteral("dashboard-projects"), QStringLiteral("dashboard-world-chat"),
+                               QStringLiteral("dashboard-news")};
+  struct Case {
+    const char* name;
+    std::function<void(GameState&, CountryState&)> change;
+    QStringList rebuilt;
+    const char* shown;  // a label of a rebuilt card and its new text
+    QString text;
+  };
+  const Case cases[] = {
+      {"nothing changed", {}, {}, nullptr, {}},
+      {"a news item", [](GameState& s, CountryState&) { s.addNews(NewsItem(1, NewsKind{}, "خبر جديد", {})); },
+       {QStringLiteral("dashboard-news")}, "news-0", QStringLiteral("• خبر جديد")},
+      {"an army renamed", [](GameState& s, CountryState&) { s.armies.back().name = "الفيلق الثاني"; },
+       {QStringLiteral("dashboard-armies")}, "army-0-where", QStringLiteral("الفيلق الثاني · ")},
+      {"a project a day further", [](GameState&, CountryState& c) { c.construction.front().days = 3; },
+       {QStringLiteral("dashboard-projects")}, nullptr, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    GameState start = quiet();
+    std::erase_if(start.armies, [&](const Army& a) { return a.owner == start.player; });
+    start.armies.emplace_back(start.newId(), start.player, "الفيلق", fixture::province::arvCapital,
+                              UnitMap{{UnitType::infantry, 5}});
+    own(start).construction.push_back(ConstructionProject{.province = fixture::province::arvCapital, .days = 4, .totalDays = 10});
+    GameController& c = open(std::move(start));
+    auto* dashboard = new Dashboard(c, page);
+    std::map<QString, QPointer<QWidget>> before;
+    for (const QString& name : watched) before[name] = findByName<QWidget>(dashboard, name);
+    if (k.change) k.change(c.state(), own(c.state()));
+    dashboard->rebuild();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the replaced cards go
+    for (const QString& name : watched) {
+      SCOPED_TRACE(name.toStdString());
+      QWidget* now = findByName<QWidget>(dashboard, name);
+      ASSERT_TRUE(now);
+      if (k.rebuilt.contains(name))
+        EXPECT_TRUE(before[name].isNull());
+      else
+        EXPECT_EQ(now, before[name].data());
+    }
+    if (k.shown) {
+      QWidget* label = findByName<QWidget>(dashboard, QString::fromLatin1(k.shown));
+      ASSERT_TRUE(label);
+      if (auto* line = qobject_cast<QLabel*>(label))
+        EXPECT_EQ(line->text(), k.text);
+      else
+        EXPECT_TRUE(static_cast<LineText*>(label)->text().startsWith(k.text));
+    }
+    delete dashboard;
+    controller.reset();
+  }
 }
 
 TEST_F(DashboardTest, TheGoalsSheetOpensWithItsTitle) {
