@@ -179,10 +179,19 @@ void MissionCard::setExpanded(bool expanded) {
 
 void MissionCard::rebuild() {
   auto* column = static_cast<QVBoxLayout*>(layout());
-  clearLayout(column);
   const GuideMission* step = controller_.currentMission();
-  if (!step) return;
   const int index = controller_.missionIndex();
+  // Every game day asks again; the card is built anew only when its step or texts changed.
+  QStringList look;
+  if (step) {
+    look << QString::number(index) << step->title << QString::number(step->icon.codepoint)
+         << QString::number(static_cast<int>(step->focus)) << QString::number(expanded_);
+    if (expanded_) look << step->how(controller_) << step->why(controller_);
+  }
+  if (look == shown_ && !look.isEmpty()) return;
+  shown_ = look;
+  clearLayout(column);
+  if (!step) return;
   const int total = static_cast<int>(missionDefs().size());
 
   auto* header = new TapRow([this] { setExpanded(!expanded_); }, this);

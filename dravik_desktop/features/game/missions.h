@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QColor>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -61,6 +62,7 @@ class MissionCard : public QWidget {
  private:
   GameController& controller_;
   bool expanded_ = true;
+  QStringList shown_;  // what the widgets show; a rebuild that would show the same keeps them
 };
 
 }  // namespace dravik

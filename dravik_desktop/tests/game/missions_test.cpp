@@ -1,5 +1,6 @@
 // The beginner guide: where it stands, passing the steps that are done with
 // one claim and one notice each, the step card and the guide sheet.
+#include <QPointer>
 #include <QLabel>
 
 #include "features/game/guide_sheet.h"
@@ -251,6 +252,36 @@ TEST_F(GuideTest, TheStepCardFoldsShowsItsPlaceAndHides) {
   findByName<QAbstractButton>(card, QStringLiteral("mission-hide"))->click();
   EXPECT_TRUE(c.missionsHidden());
   delete card;
+}
+
+TEST_F(GuideTest, AStepCardRebuiltWithNothingNewKeepsItsWidgets) {
+  struct Case {
+    const char* name;
+    std::function<void(GameController&)> change;
+    bool kept;
+    QString step;  // the step line after the rebuild
+  };
+  const Case cases[] = {
+      {"a day with nothing new", [](GameController&) {}, true, QStringLiteral("خطوة 5/13: ")},
+      {"the next step", [](GameController& c) { own(c.state()).guideDone = firstIds(5); }, false,
+       QStringLiteral("خطوة 6/13: ")},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    GameState s = fixtureState();
+    own(s).guideDone = firstIds(4);
+    GameController& c = open(std::move(s));
+    auto* card = new MissionCard(c, page);
+    card->rebuild();
+    const QPointer<QWidget> header = findByName(card, QStringLiteral("mission-header"));
+    k.change(c);
+    card->rebuild();
+    test::runDeferredDeletes();
+    EXPECT_EQ(!header.isNull(), k.kept);
+    EXPECT_EQ(findByName<LineText>(card, QStringLiteral("mission-step"))->text(), k.step);
+    delete card;
+    controller.reset();
+  }
 }
 
 TEST_F(GuideTest, TheGuideSheetMarksDoneAndCurrentStepsAndTogglesSkipping) {
