@@ -38,6 +38,21 @@ int countStrokes(const MapPicture& picture, QRgb colour) {
   }));
 }
 
+// The pixels where two images of one size differ by more than a shade (a rounding of the blend at
+// the edge of a part painted on its own), or all of them when the sizes differ.
+int pixelsApart(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return std::max(1, a.width() * a.height());
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y);
+      const QRgb q = b.pixel(x, y);
+      n += std::abs(qRed(p) - qRed(q)) > 1 || std::abs(qGreen(p) - qGreen(q)) > 1 || std::abs(qBlue(p) - qBlue(q)) > 1 ||
+           std::abs(qAlpha(p) - qAlpha(q)) > 1;
+    }
+  return n;
+}
+
 class MapPainterTest : public testing::Test {
  protected:
   MapPainterTest()
@@ -120,6 +135,43 @@ TEST_F(MapPainterTest, AnotherCountryRecordsAgainTheSameCountryDoesNot) {
   EXPECT_EQ(cache.selectedCountry, 2);
   frame(plainLayer(*atlas));
   EXPECT_EQ(cache.selectedCountry, -1);
+}
+
+TEST_F(MapPainterTest, ANewSelectionAloneMendsTheImagesItHasWhereTheTwoCountriesLie) {
+  zoomTo(2, QPointF(2200, 555));
+  struct Step {
+    const char* name;
+    std::optional<int> selected;
+    int version;
+    bool kept;  // the same images, mended; else taken anew
+  };
+  const Step steps[] = {
+      {"a first selection", 1, 1, true},
+      {"another country", 2, 1, true},
+      {"the same country again", 2, 1, true},
+      {"nothing selected", std::nullopt, 1, true},
+      {"a new version", 3, 2, false},
+  };
+  frame(plainLayer(*atlas));
+  ASSERT_FALSE(cache.snapshot.isNull());
+  ASSERT_FALSE(cache.backdrop.isNull());
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const qint64 snapshot = cache.snapshot.cacheKey() >> 32;  // the image's serial, kept while it is painted on
+    const qint64 backdrop = cache.backdrop.cacheKey() >> 32;
+    MapLayerData layer = plainLayer(*atlas, step.selected);
+    layer.version = step.version;
+    const QImage shown = frame(layer);
+    EXPECT_EQ(cache.snapshot.cacheKey() >> 32 == snapshot, step.kept);
+    EXPECT_EQ(cache.backdrop.cacheKey() >> 32 == backdrop, step.kept);
+    // What a new cache draws for the same layer.
+    _BaseLayerCache mended = std::move(cache);
+    cache = _BaseLayerCache();
+    EXPECT_EQ(pixelsApart(frame(layer), shown), 0);
+    EXPECT_EQ(pixelsApart(cache.snapshot, mended.snapshot), 0);
+    EXPECT_EQ(pixelsApart(cache.backdrop, mended.backdrop), 0);
+    cache = std::move(mended);
+  }
 }
 
 TEST_F(MapPainterTest, AZeroSizeViewNeverSnapshots) {

@@ -196,7 +196,8 @@ void MapPicture::replay(QPainter& painter, const QRectF& world) const {
       case MapDrawItem::Kind::hatch: {
         antialias(true);
         painter.save();
-        painter.setClipPath(*item.path);
+        // Within a clip already set: a part painted anew stays inside its rectangle.
+        painter.setClipPath(*item.path, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
         painter.setPen(QPen(QColor::fromRgba(item.colour), item.width));
         const QRectF& b = item.bounds;
         const double h = b.height();
@@ -281,8 +282,17 @@ void _MapPainter::paint(QPainter& painter, QSizeF size) {
   const bool layerChanged = cache_.version != layer_.version || cache_.selectedCountry != selected;
   const bool zoomChanged = cache_.lod != lod || cache_.bucket != bucket;
   if (!cache_.picture || layerChanged || (zoomChanged && !_moving())) {
+    // A new selection alone changes the two countries' provinces only: the images are mended there.
+    const bool selectionOnly = cache_.picture && !zoomChanged && cache_.version == layer_.version && !cache_.snapshot.isNull();
+    const QRectF changed = selectionOnly ? _countriesBounds(cache_.selectedCountry, selected, lod) : QRectF();
     cache_.picture = _buildBase(lod, bucket, selected);
-    cache_.dropSnapshot();
+    if (selectionOnly) {
+      if (!changed.isEmpty())
+        _repaintPart(cache_.snapshot, *cache_.picture, cache_.snapshotRect.topLeft(),
+                     cache_.snapshotScale * _ratio(pixelRatio_), changed);
+    } else {
+      cache_.dropSnapshot();
+    }
     cache_.version = layer_.version;
     cache_.lod = lod;
     cache_.bucket = bucket;
@@ -492,11 +502,18 @@ void _MapPainter::_takeBackdrop() {
   const double scale = std::min(camera_.fitScale() * r, kMaxSnapshotSide / std::max(atlas_.width, 1.0));
   const int w = static_cast<int>(std::ceil(atlas_.width * scale));
   const int h = static_cast<int>(std::ceil(atlas_.height * scale));
+  const bool selectionOnly = cache_.backdropVersion == cache_.version && cache_.backdrop.size() == QSize(w, h);
+  const int was = cache_.backdropSelected;
   cache_.backdropVersion = cache_.version;
   cache_.backdropSelected = cache_.selectedCountry;
   if (w <= 0 || h <= 0) return;
   const std::shared_ptr<const MapPicture> coarse =
       cache_.lod == 0 && cache_.bucket == 0 ? cache_.picture : _buildBase(0, 0, cache_.selectedCountry);
+  if (selectionOnly) {
+    const QRectF changed = _countriesBounds(was, cache_.selectedCountry, 0);
+    if (!changed.isEmpty()) _repaintPart(cache_.backdrop, *coarse, QPointF(0, 0), scale, changed);
+    return;
+  }
   QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   {
@@ -505,6 +522,44 @@ void _MapPainter::_takeBackdrop() {
     coarse->replay(p, QRectF(0, 0, atlas_.width, atlas_.height));
   }
   cache_.backdrop = std::move(image);
+}
+
+QRectF _MapPainter::_countriesBounds(int a, int b, int lod) const {
+  if (!layer_.controller || (a < 0 && b < 0)) return {};
+  // The outlines of the level drawn: a coarse one may reach past the fine outline's box.
+  const std::vector<QPainterPath>& paths = geometry_.pathsFor(lod);
+  QRectF out;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const int c = layer_.controller(static_cast<int>(i));
+    if (c >= 0 && (c == a || c == b)) out = out.united(paths[i].controlPointRect());
+  }
+  return out;
+}
+
+void _MapPainter::_repaintPart(QImage& image, const MapPicture& picture, QPointF origin, double factor, QRectF world) {
+  if (image.isNull() || factor <= 0) return;
+  // Whole pixels, grown by the widest stroke: what is cleared is painted again by every item that
+  // reaches it, in the picture's order, so the part matches a whole new image.
+  const QRectF pixels((world.topLeft() - origin) * factor, world.size() * factor);
+  const QRect part = pixels.toAlignedRect().adjusted(-4, -4, 4, 4).intersected(image.rect());
+  if (part.isEmpty()) return;
+  // Drawn on an image of its own, whole pixels apart from the big one: a clip would blend the edges
+  // of the shapes a shade apart from an image drawn whole.
+  QImage piece(part.size(), QImage::Format_ARGB32_Premultiplied);
+  piece.fill(Qt::transparent);
+  {
+    QPainter p(&piece);
+    p.translate(-QPointF(part.topLeft()));
+    p.scale(factor, factor);
+    p.translate(-origin);
+    const QRectF reach(origin + QPointF(part.topLeft()) / factor, QSizeF(part.size()) / factor);
+    // Items from well around it: a mitred corner reaches past its stroke's box.
+    const double m = 16 / factor;
+    picture.replay(p, reach.adjusted(-m, -m, m, m));
+  }
+  QPainter p(&image);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.drawImage(part.topLeft(), piece);
 }
 
 std::vector<MapLabel> _MapPainter::_candidates() const {

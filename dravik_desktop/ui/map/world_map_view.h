@@ -131,6 +131,12 @@ class _MapPainter {
   bool _paintSnapshot(QPainter& painter, QSizeF size);
   void _takeSnapshot();
   void _takeBackdrop();
+  /// The world rectangle of the provinces that countries `a` and `b` hold at level `lod`; empty when
+  /// neither holds any.
+  QRectF _countriesBounds(int a, int b, int lod) const;
+  /// Paints `world` of `image` anew from `picture`: the image shows `origin` at its top left at `factor`
+  /// pixels to a world unit.
+  static void _repaintPart(QImage& image, const MapPicture& picture, QPointF origin, double factor, QRectF world);
   /// The labels the frame would draw were there room for all, in drawing order.
   std::vector<MapLabel> _candidates() const;
   /// The frame's labels, placed so that no text covers another: a country's name shrinks, down
