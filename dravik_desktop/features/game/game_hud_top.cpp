@@ -240,17 +240,16 @@ void _HudChip::paintEvent(QPaintEvent*) {
   const QRectF valueBox = take(valueMetrics.horizontalAdvance(figure_.value));
   p.save();
   p.setClipRect(rect());
-  p.setFont(valueFont);
-  p.setPen(Qt::white);
   // The old value slides back down as the new one comes up: a frame in between never shows the chip
   // without a value, which at the top speed, a new value every day, was most frames.
   auto slide = [&](const QString& text, double shown) {
     if (shown <= 0 || text.isEmpty()) return;
-    QRectF box = valueBox;
-    box.setWidth(valueMetrics.horizontalAdvance(text));
+    const QPixmap& image = textImage_(text, valueFont, Qt::white);
+    const QSizeF size = image.deviceIndependentSize();
+    QRectF box(QPointF(), size);
     box.moveCenter(valueBox.center());
     p.setOpacity(shown);
-    p.drawText(box.translated(0, (1 - shown) * 0.45 * height()), Qt::AlignCenter, text);
+    p.drawPixmap(box.topLeft() + QPointF(0, (1 - shown) * 0.45 * height()), image);
   };
   if (t < 1) slide(outgoing_, 1 - t);
   slide(figure_.value, t);
@@ -258,10 +257,34 @@ void _HudChip::paintEvent(QPaintEvent*) {
   if (figure_.change) {
     const QString text = changeText(*figure_.change);
     const QFont font = kitFont(11, 700);
-    p.setFont(font);
-    p.setPen(argb(*figure_.change >= 0 ? Kit::green : Kit::red));
-    p.drawText(take(QFontMetrics(font).horizontalAdvance(text)), Qt::AlignCenter, text);
+    const QPixmap& image = textImage_(text, font, argb(*figure_.change >= 0 ? Kit::green : Kit::red));
+    QRectF box(QPointF(), image.deviceIndependentSize());
+    box.moveCenter(take(QFontMetrics(font).horizontalAdvance(text)).center());
+    p.drawPixmap(box.topLeft(), image);
   }
+}
+
+const QPixmap& _HudChip::textImage_(const QString& text, const QFont& font, const QColor& color) {
+  const double ratio = devicePixelRatioF();
+  const QString fontKey = font.key();
+  for (const TextImage& t : texts_)
+    if (t.text == text && t.font == fontKey && t.color == color.rgba() && t.ratio == ratio) return t.image;
+  if (texts_.size() >= 4) texts_.erase(texts_.begin());
+  // The text's whole line box, drawn as the chip would draw it straight onto itself.
+  const QFontMetricsF metrics(font);
+  const QSizeF size(std::ceil(metrics.horizontalAdvance(text)) + 2, std::ceil(metrics.height()));
+  QPixmap image((size * ratio).toSize());
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    p.setLayoutDirection(layoutDirection());
+    p.setFont(font);
+    p.setPen(color);
+    p.drawText(QRectF(QPointF(), size), Qt::AlignCenter, text);
+  }
+  texts_.push_back({.text = text, .font = fontKey, .color = color.rgba(), .ratio = ratio, .image = std::move(image)});
+  return texts_.back().image;
 }
 
 void _HudChip::mousePressEvent(QMouseEvent* event) {

@@ -6,6 +6,7 @@
 // every change.
 
 #include <QAbstractButton>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -90,6 +91,18 @@ class _HudChip : public QWidget {
 
  private:
   void showExplanation_();
+  /// `text` drawn once in `font` and `color` at the screen's pixel ratio: a swap paints the chip
+  /// every frame, and shaping its texts anew each time was most of what the top bar cost.
+  const QPixmap& textImage_(const QString& text, const QFont& font, const QColor& color);
+
+  struct TextImage {
+    QString text;
+    QString font;
+    QRgb color = 0;
+    double ratio = 0;
+    QPixmap image;
+  };
+  std::vector<TextImage> texts_;  // the last few: value, outgoing value, change
 
   HudFigure figure_;
   QString outgoing_;  // the value the last swap replaces
