@@ -1,5 +1,6 @@
 #include "ui/widgets.h"
 
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -405,8 +406,13 @@ EffectChip::EffectChip(QString text, bool good, bool neutral, QWidget* parent)
 }
 
 QSize EffectChip::sizeHint() const {
+  // Measured once per text: a wrapping row asks every chip for its size at each width it tries,
+  // and shaping the text each time was most of what opening a sheet of chips cost.
+  thread_local QHash<QString, QSize> sizes;
+  if (const auto it = sizes.constFind(text_); it != sizes.constEnd()) return *it;
+  if (sizes.size() > 4000) sizes.clear();
   const QFontMetrics fm(kitFont(11, 700));
-  return {fm.horizontalAdvance(text_) + 16 + 1, fm.height() + 6};
+  return sizes[text_] = QSize(fm.horizontalAdvance(text_) + 16 + 1, fm.height() + 6);
 }
 
 void EffectChip::paintEvent(QPaintEvent*) {
