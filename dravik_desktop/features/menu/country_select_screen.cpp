@@ -221,7 +221,9 @@ void CountrySelectScreen::_select(int country) {
 void CountrySelectScreen::rebuild_() {
   std::shared_ptr<const WorldAtlas> atlas = assets_->atlas;
   MapLayerData layer;
-  layer.version = version_;
+  // The fills change with the selection alone, which the layer names: the map mends its images where
+  // the two countries lie instead of painting the whole world again on every tap.
+  layer.version = 0;
   auto countryOf = [atlas](int province) -> int {
     const ProvinceDef& p = atlas->provinces.at(static_cast<std::size_t>(province));
     if (!p.country) return -1;

@@ -12,6 +12,7 @@
 #include "menu/menu_fixture.h"
 #include "ui/game_sheet.h"
 #include "ui/map/map_camera.h"
+#include "ui/map/world_map_view.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -84,6 +85,24 @@ TEST_F(CountrySelectScreenTest, TapsSelectCountriesAndOnlyCountries) {
   EXPECT_EQ(findByName<QAbstractButton>(screen, QStringLiteral("dossier-start"))->text(), u("ابدأ بقيادة بالتورا"));
   // The dossier keeps to half the window.
   EXPECT_LE(findByName(screen, QStringLiteral("dossier"))->height(), screen->height() / 2);
+}
+
+TEST_F(CountrySelectScreenTest, ATapHandsTheMapANewSelectionInTheSameVersion) {
+  openSelect();
+  auto* map = findByName<WorldMapView>(screen, QStringLiteral("country-select-map"));
+  const int version = map->layer().version;
+  struct Step {
+    int province;
+    std::optional<int> country;
+  };
+  const Step steps[] = {{1, index("ARV")}, {13, index("BAL")}, {22, index("BAL")}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.province);
+    screen->_tapProvince(s.province);
+    runFrame();
+    EXPECT_EQ(map->layer().selectedCountry, s.country);
+    EXPECT_EQ(map->layer().version, version);
+  }
 }
 
 TEST_F(CountrySelectScreenTest, ASearchPickCentresTheCapitalAtItsZoomAndSelects) {
