@@ -1644,6 +1644,9 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
     }
   };
   const std::int64_t day = c->state().day;
+  // The finder bar shows the same every day: the days keep its widget.
+  const QPointer<QWidget> finder = d().gameScreen()->findChild<QWidget*>(QStringLiteral("dashboard-finder"));
+  ASSERT_TRUE(finder);
   play(600);
   EXPECT_EQ(cards->value(), at) << "the first days at 4x";
   shoot(QStringLiteral("dashboard-4x-a"));
@@ -1668,6 +1671,8 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
   }
   EXPECT_GE(c->state().day, day + 4) << "the clock ran at 4x";
   EXPECT_EQ(cards->value(), at) << "a second later";
+  EXPECT_TRUE(finder && finder == d().gameScreen()->findChild<QWidget*>(QStringLiteral("dashboard-finder")))
+      << "an unchanged card keeps its widget";
   c->setSpeed(2);
   ProgramDriver::run(300);
   EXPECT_EQ(cards->value(), at) << "a change of speed";
