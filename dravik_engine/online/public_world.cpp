@@ -70,6 +70,8 @@ json::object pwPublicCountry(const json::object& country) {
   return out;
 }
 
+json::value pwPublicCountryValue(const json::value& r) { return pwPublicCountry(r.get_object()); }
+
 json::array pwMapList(const json::array& list, json::value (*cut)(const json::value&)) {
   json::array out(jsonStorage());
   out.reserve(list.size());
@@ -113,17 +115,38 @@ json::value pwPublicOperation(const json::value& r) {
   return r.is_object() ? json::value(_opOutline(r.get_object())) : pwCopy(r);
 }
 
+// What each cut below does with a record's keys.
+PwField pwCountryField(std::string_view key) {
+  const int kind = pwCountryKeyKind(key);
+  return kind == kPwKeep ? PwField::keep : kind == kPwDrop ? PwField::drop : PwField::fixed;
+}
+PwField pwArmyField(std::string_view key) {
+  return key == "u" || key == "pv" ? PwField::drop : key == "xp" ? PwField::fixed : PwField::keep;
+}
+PwField pwWingField(std::string_view key) { return key == "u" ? PwField::drop : PwField::keep; }
+PwField pwFleetField(std::string_view key) { return key == "u" || key == "air" ? PwField::drop : PwField::keep; }
+PwField pwBaseField(std::string_view key) { return key == "mi" ? PwField::drop : PwField::keep; }
+PwField pwBattleField(std::string_view key) {
+  return key == "af" || key == "df" || key == "alu" || key == "dlu" ? PwField::drop : PwField::keep;
+}
+PwField pwOperationField(std::string_view key) {
+  for (std::string_view k : {"ar", "w", "f", "m", "sup", "fb", "ac", "so", "pl", "mf", "mh", "log"})
+    if (k == key) return PwField::fixed;
+  return PwField::keep;
+}
+
 // The six force lists, and the public form of each of their records.
 struct PwForceList {
   std::string_view key;
   json::value (*cut)(const json::value&);
+  PwField (*field)(std::string_view);
 };
-constexpr std::array<PwForceList, 6> kPwForceLists{{{"armies", pwPublicArmy},
-                                                    {"air", pwPublicWing},
-                                                    {"fleets", pwPublicFleet},
-                                                    {"bases", pwPublicBase},
-                                                    {"battles", pwPublicBattle},
-                                                    {"mops", pwPublicOperation}}};
+constexpr std::array<PwForceList, 6> kPwForceLists{{{"armies", pwPublicArmy, pwArmyField},
+                                                    {"air", pwPublicWing, pwWingField},
+                                                    {"fleets", pwPublicFleet, pwFleetField},
+                                                    {"bases", pwPublicBase, pwBaseField},
+                                                    {"battles", pwPublicBattle, pwBattleField},
+                                                    {"mops", pwPublicOperation, pwOperationField}}};
 
 const PwForceList* pwForceList(std::string_view key) {
   for (const PwForceList& f : kPwForceLists)
@@ -143,12 +166,13 @@ const json::value* pwById(const json::object& byId, const json::value* id) {
   return text ? byId.if_contains(*text) : nullptr;
 }
 
-void pwCheckCountries(const json::object& full) {
+
+}  // namespace
+
+void _checkCountries(const json::object& full) {
   for (const json::value& c : pwNeedList(full, "countries"))
     if (!c.is_object()) throw std::invalid_argument("\"countries\" holds a record that is not a map");
 }
-
-}  // namespace
 
 json::object _without(const json::object& record, std::initializer_list<std::string_view> keys) {
   json::object out(jsonStorage());
@@ -180,60 +204,77 @@ json::object _secretForces(const json::object& full) {
 
 json::object publicWorld(const json::object& full) { return publicWorld(full, RunJobs()); }
 
+namespace {
+
+bool pwOpenTreaty(const json::value& t) { return !pwSecretTreaty(t); }
+
+}  // namespace
+
+PwKeyForm _publicKeyForm(std::string_view key, const json::value& value) {
+  if (key == "countries") return {PwKeyForm::eachRecord, pwPublicCountryValue, pwCountryField};
+  if (const PwForceList* force = pwForceList(key))
+    return value.is_array() ? PwKeyForm{PwKeyForm::eachRecord, force->cut, force->field} : PwKeyForm{PwKeyForm::whole};
+  // Finished battles keep their outcome, not their order of battle; a "blog"
+  // of another kind is dropped rather than passed on.
+  if (key == "blog")
+    return value.is_array() ? PwKeyForm{PwKeyForm::eachRecord, pwPublicBattle, pwBattleField} : PwKeyForm{PwKeyForm::whole};
+  if (key == "treaties") return {PwKeyForm::filtered, nullptr, nullptr, pwOpenTreaty};
+  if (key == "messages") return {PwKeyForm::filtered, nullptr, nullptr, pwPublicLetter};
+  if (key == "proposals" || key == "pending" || key == "intel" || key == "amail" || key == "fut" || key == "mtx" ||
+      key == "htx" || key == "stats")
+    return {PwKeyForm::whole};
+  return {PwKeyForm::asIs};
+}
+
+json::value _publicValue(const json::object& full, std::string_view key, const json::value& value) {
+  const json::storage_ptr& memory = jsonStorage();
+  const PwKeyForm form = _publicKeyForm(key, value);
+  if (form.kind == PwKeyForm::asIs) return json::value(value, memory);
+  if (form.kind == PwKeyForm::eachRecord) return pwMapList(value.get_array(), form.cut);
+  if (form.kind == PwKeyForm::filtered) {
+    json::array kept(memory);
+    for (const json::value& r : pwList(full, key))
+      if (form.keep(r)) kept.emplace_back(r);
+    return kept;
+  }
+  if (key == "stats") {
+    json::object stats(memory);
+    if (value.is_object())
+      for (const auto& s : value.get_object())
+        if (!s.key().starts_with("t:")) stats.emplace(s.key(), s.value());
+    return stats;
+  }
+  return json::array(memory);  // a force list of another kind, or a private list
+}
+
 json::object publicWorld(const json::object& full, const RunJobs& run) {
-  pwCheckCountries(full);
+  _checkCountries(full);
   const json::storage_ptr memory = jsonStorage();
   json::object out(memory);
   // Room for every key up front: the jobs write into places in the table,
   // which must not move until they are done.
   out.reserve(full.size() + 8);
   TreeSpread spread;
-  // A list cut to the records `keep` passes, by a job of its own.
-  const auto filtered = [&spread, &full](json::value& slot, std::string_view key, bool (*keep)(const json::value&)) {
-    spread.add([&full, key, keep, at = &slot] {
-      json::array kept(jsonStorage());
-      for (const json::value& r : pwList(full, key))
-        if (keep(r)) kept.emplace_back(r);
-      *at = std::move(kept);
-    });
-  };
 
   // Every key in the full state's order; what the cut changes is written in
   // its place, the keys always written and missing are added after. The long
-  // lists are written by the jobs.
+  // lists are written by the jobs, and so are the two lists cut to some of
+  // their records.
   for (const auto& kv : full) {
     const std::string_view key = kv.key();
+    const json::value& value = kv.value();
     json::value& slot = out.emplace(key, nullptr).first->value();
-    if (key == "countries") {
-      const json::array& countries = kv.value().get_array();
-      spread.list(slot, countries.size(), [&countries](std::size_t j) -> json::value {
-        return pwPublicCountry(countries[j].get_object());
-      });
-    } else if (const PwForceList* force = pwForceList(key)) {
-      const json::array& list = pwList(full, key);
-      spread.list(slot, list.size(), [&list, cut = force->cut](std::size_t j) { return cut(list[j]); });
-    } else if (key == "proposals" || key == "pending" || key == "intel" || key == "amail" || key == "fut" ||
-               key == "mtx" || key == "htx") {
-      slot = json::array(memory);
-    } else if (key == "blog") {
-      // Finished battles keep their outcome, not their order of battle; a
-      // "blog" of another kind is dropped rather than passed on.
-      slot = kv.value().is_array() ? pwMapList(kv.value().get_array(), pwPublicBattle) : json::array(memory);
-    } else if (key == "treaties") {
-      filtered(slot, key, [](const json::value& t) { return !pwSecretTreaty(t); });
-    } else if (key == "stats") {
-      json::object stats(memory);
-      if (kv.value().is_object())
-        for (const auto& s : kv.value().get_object())
-          if (!s.key().starts_with("t:")) stats.emplace(s.key(), s.value());
-      slot = std::move(stats);
-    } else if (key == "messages") {
-      filtered(slot, key, [](const json::value& m) { return pwPublicLetter(m); });
-    } else if (kv.value().is_array() && kv.value().get_array().size() >= TreeSpread::kSpreadFrom) {
-      const json::array& list = kv.value().get_array();
+    const PwKeyForm form = _publicKeyForm(key, value);
+    if (form.kind == PwKeyForm::eachRecord) {
+      const json::array& list = value.get_array();
+      spread.list(slot, list.size(), [&list, cut = form.cut](std::size_t j) { return cut(list[j]); });
+    } else if (form.kind == PwKeyForm::filtered) {
+      spread.add([&full, key, &value, at = &slot] { *at = _publicValue(full, key, value); });
+    } else if (form.kind == PwKeyForm::asIs && value.is_array() && value.get_array().size() >= TreeSpread::kSpreadFrom) {
+      const json::array& list = value.get_array();
       spread.list(slot, list.size(), [&list](std::size_t j) { return pwCopy(list[j]); });
     } else {
-      slot = kv.value();
+      slot = _publicValue(full, key, value);
     }
   }
   spread.run(run, memory);

@@ -28,6 +28,32 @@ json::object publicWorld(const json::object& full);
 /// the heap's), and full must not change until it returns.
 json::object publicWorld(const json::object& full, const RunJobs& run);
 
+/// jsonDiffSteps(publicWorld(last), publicWorld(full)), read from the two
+/// full states: a record of the long lists equal in both is not cut, and a
+/// key the public world passes on as it is is diffed where it lies. Jobs run
+/// by `run` as publicWorld's; neither state may change until it returns.
+json::array publicWorldDelta(const json::object& last, const json::object& full, const RunJobs& run = RunJobs());
+
+/// What a record's public form does with one of its keys: keeps its value,
+/// drops it, or writes a value of its own whatever the record holds.
+enum class PwField { keep, drop, fixed };
+
+/// How the public world writes a key of the full state: as it is; its list's
+/// records each by `cut`, which does with their keys what `field` says (a
+/// record that is not a map is copied); its list's records that `keep`
+/// passes, as they are; or whole by _publicValue.
+struct PwKeyForm {
+  enum Kind { asIs, eachRecord, filtered, whole } kind = asIs;
+  json::value (*cut)(const json::value&) = nullptr;
+  PwField (*field)(std::string_view key) = nullptr;
+  bool (*keep)(const json::value&) = nullptr;
+};
+PwKeyForm _publicKeyForm(std::string_view key, const json::value& value);
+/// Fails with std::invalid_argument unless "countries" is a list of maps, as a public world needs.
+void _checkCountries(const json::object& full);
+/// The public world's value of the full state's key.
+json::value _publicValue(const json::object& full, std::string_view key, const json::value& value);
+
 /// The full state as one player may see its private lists: "player" set and
 /// "proposals", "messages", "pending" and "intel" cut to the player's.
 json::object stateFor(const json::object& full, int player);

@@ -1,0 +1,142 @@
+// The delta between two public worlds read from their full states is the
+// diff of the two worlds cut whole, whatever changed between the states and
+// in whatever order its jobs run.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "model/json_util.h"
+#include "online/delta.h"
+#include "online/public_world.h"
+
+namespace dravik {
+inline namespace DRAVIK_UNITY_ID {
+
+// Long lists of each kind the cut treats apart: countries with private
+// fields, armies with hidden ones, a matrix and a log passed on as they are;
+// letters and counters of which the world shows some.
+json::object deltaBase() {
+  json::object s;
+  json::array countries, armies, matrix, log;
+  for (int i = 0; i < 70; ++i) {
+    countries.push_back(json::object{{"n", i}, {"tr", 100 + i}, {"pg", 5}, {"history", json::array{1, 2}}});
+    armies.push_back(json::object{{"id", i}, {"p", i}, {"u", json::object{{"inf", 3}}}, {"xp", 4}});
+    matrix.push_back(i % 7);
+    log.push_back(json::string("day " + std::to_string(i)));
+  }
+  s["countries"] = std::move(countries);
+  s["proposals"] = json::array();
+  s["pending"] = json::array();
+  s["intel"] = json::array();
+  s["armies"] = std::move(armies);
+  s["rel"] = std::move(matrix);
+  s["log"] = std::move(log);
+  s["mops"] = json::array{json::object{{"id", 1}, {"ar", json::array{1}}, {"log", json::array{"x"}}, {"st", 1}}};
+  s["treaties"] = json::array{json::object{{"x", json::object{{"secret", true}}}, {"a", 1}},
+                              json::object{{"x", json::object()}, {"a", 2}}};
+  s["blog"] = json::array{json::object{{"p", 1}, {"af", json::array{1}}, {"w", 1}}};
+  s["messages"] = json::array{json::object{{"to", -1}, {"t", "hi"}}, json::object{{"to", 4}, {"t", "secret"}}};
+  s["stats"] = json::object{{"wars", 1}, {"t:x:1", 2}};
+  s["day"] = 10;
+  return s;
+}
+
+json::array& list(json::object& s, const char* key) { return s.at(key).as_array(); }
+
+TEST(PublicWorldDelta, IsTheDiffOfTheTwoWorldsCutWhole) {
+  struct Case {
+    const char* name;
+    std::function<void(json::object&)> change;
+  };
+  const Case cases[] = {
+      {"nothing", [](json::object&) {}},
+      {"a country's private field", [](json::object& s) { list(s, "countries")[3].as_object()["pg"] = 6; }},
+      {"a country's public field", [](json::object& s) { list(s, "countries")[3].as_object()["tr"] = 1; }},
+      {"an army's hidden fields", [](json::object& s) {
+         list(s, "armies")[9].as_object()["xp"] = 9;
+         list(s, "armies")[9].as_object()["u"] = json::object{{"inf", 1}};
+       }},
+      {"an army moved", [](json::object& s) { list(s, "armies")[9].as_object()["p"] = 99; }},
+      {"an army's keys in another order", [](json::object& s) {
+         list(s, "armies")[9] = json::object{{"p", 9}, {"id", 9}, {"xp", 4}, {"u", json::object{{"inf", 3}}}};
+       }},
+      {"a country's keys in another order", [](json::object& s) {
+         list(s, "countries")[4] = json::object{{"tr", 104}, {"n", 4}, {"pg", 5}, {"history", json::array{1, 2}}};
+       }},
+      {"an operation's forces and log", [](json::object& s) {
+         list(s, "mops")[0].as_object()["ar"] = json::array{1, 2};
+         list(s, "mops")[0].as_object()["log"] = json::array();
+       }},
+      {"an operation's stage", [](json::object& s) { list(s, "mops")[0].as_object()["st"] = 2; }},
+      {"a finished battle's order of battle", [](json::object& s) { list(s, "blog")[0].as_object()["af"] = 2; }},
+      {"a finished battle's outcome", [](json::object& s) { list(s, "blog")[0].as_object()["w"] = 0; }},
+      {"a secret treaty", [](json::object& s) { list(s, "treaties")[0].as_object()["a"] = 5; }},
+      {"an open treaty", [](json::object& s) { list(s, "treaties")[1].as_object()["a"] = 5; }},
+      {"a treaty made public", [](json::object& s) { list(s, "treaties")[0].as_object()["x"] = json::object(); }},
+      {"a country and an army more", [](json::object& s) {
+         list(s, "countries").push_back(json::object{{"n", 70}, {"tr", 1}, {"pg", 5}});
+         list(s, "armies").push_back(json::object{{"id", 70}, {"p", 1}, {"xp", 4}});
+       }},
+      {"an army fewer", [](json::object& s) { list(s, "armies").pop_back(); }},
+      {"countries shifted by two", [](json::object& s) {
+         json::array& c = list(s, "countries");
+         c.erase(c.begin(), c.begin() + 2);
+         c.push_back(json::object{{"n", 70}});
+         c.push_back(json::object{{"n", 71}});
+       }},
+      {"armies shifted by one", [](json::object& s) {
+         json::array& a = list(s, "armies");
+         a.erase(a.begin());
+         a.push_back(json::object{{"id", 70}, {"p", 1}, {"u", json::object()}, {"xp", 2}});
+       }},
+      {"every cell of the matrix", [](json::object& s) {
+         for (json::value& v : list(s, "rel")) v = v.as_int64() + 1;
+       }},
+      {"a log moved on", [](json::object& s) {
+         json::array& l = list(s, "log");
+         l.erase(l.begin());
+         l.push_back("day 70");
+       }},
+      {"a private letter more", [](json::object& s) { list(s, "messages").push_back(json::object{{"to", 2}}); }},
+      {"a public letter more", [](json::object& s) { list(s, "messages").push_back(json::object{{"to", -4}}); }},
+      {"a player's counter", [](json::object& s) { s.at("stats").as_object()["t:x:1"] = 3; }},
+      {"a scalar", [](json::object& s) { s["day"] = 11; }},
+      {"armies no longer a list", [](json::object& s) { s["armies"] = 7; }},
+      {"a key in the middle", [](json::object& s) {
+         json::object out;
+         for (const auto& kv : s) {
+           out.emplace(kv.key(), kv.value());
+           if (kv.key() == "armies") out.emplace("hon", json::array{1});
+         }
+         s = std::move(out);
+       }},
+      {"a key gone", [](json::object& s) { s.erase("log"); }},
+  };
+  // The jobs run last first: a result that leans on their order shows.
+  const RunJobs backwards = [](std::size_t n, const std::function<void(std::size_t)>& job) {
+    for (std::size_t i = n; i-- > 0;) job(i);
+  };
+  for (const Case& c : cases) {
+    const json::object last = deltaBase();
+    json::object full = deltaBase();
+    c.change(full);
+    const std::string expected = writeJson(jsonDiffSteps(publicWorld(last), publicWorld(full)));
+    EXPECT_EQ(writeJson(publicWorldDelta(last, full)), expected) << c.name;
+    EXPECT_EQ(writeJson(publicWorldDelta(last, full, backwards)), expected) << c.name << ", jobs backwards";
+  }
+}
+
+TEST(PublicWorldDelta, FailsAsTheCutOnCountriesThatAreNotMaps) {
+  const json::object good = deltaBase();
+  json::object bad = deltaBase();
+  list(bad, "countries")[5] = 3;
+  EXPECT_THROW(publicWorldDelta(good, bad), std::invalid_argument);
+  EXPECT_THROW(publicWorldDelta(bad, good), std::invalid_argument);
+  bad["countries"] = json::object();
+  EXPECT_THROW(publicWorldDelta(good, bad), std::invalid_argument);
+}
+
+}  // namespace DRAVIK_UNITY_ID
+}  // namespace dravik
