@@ -202,6 +202,26 @@ void BM_DaySnapshot(benchmark::State& st) {
 }
 BENCHMARK(BM_DaySnapshot)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
+// The flush's snapshot of a day as it is taken now: the save form, and the
+// public world's delta read from it and yesterday's, no public world cut.
+void BM_DaySnapshotDeltaFromStates(benchmark::State& st) {
+  Round& r = roundOf(__func__);
+  static TreeMemory fullMemory;
+  std::shared_ptr<const json::object> last;
+  for (int warm = 0; warm < 3; ++warm) last = cutFullState(fullMemory, &workers(), r.sim->state);
+  for (auto _ : st) {
+    nextDay(st, false);
+    std::shared_ptr<const json::object> full = cutFullState(fullMemory, &workers(), r.sim->state);
+    json::array patches = worldDelta(&workers(), *last, *full);
+    benchmark::DoNotOptimize(patches);
+    st.PauseTiming();
+    last = std::move(full);
+    patches.clear();
+    st.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DaySnapshotDeltaFromStates)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
+
 // The same on one thread, as the engine takes it.
 void BM_DaySnapshotOneThread(benchmark::State& st) {
   roundOf(__func__);

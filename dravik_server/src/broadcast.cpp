@@ -1,8 +1,10 @@
 // The world broadcast: every connected player's sessions get the public world
 // (whole, or as deltas from what each last held) and the player's private
 // part under one sequence number. Requests are debounced and flushes run one
-// after the other; the public world's cut, the mines and the compression run
-// off the round's strand, on the workers.
+// after the other; the public world's delta, the mines and the compression
+// run off the round's strand, on the workers. The delta is read from the last
+// snapshot's full state and this one's; the public world itself is cut only
+// for a frame that carries it whole.
 
 #include <algorithm>
 #include <atomic>
@@ -49,22 +51,23 @@ json::array _takeNotices(std::unordered_map<std::string, std::deque<json::object
 DravikServer::Snapshot DravikServer::_snapshot() {
   std::shared_ptr<const json::object> full = cutFullState(fullMemory_, zippers_.get(), round_->state());
   const std::int64_t seq = ++worldSeq;
-  const std::optional<std::pair<std::shared_ptr<const json::object>, std::int64_t>> base = lastWorld;
-  WorldCut cut = cutWorld(worldMemory_, zippers_.get(), *full, base ? base->first.get() : nullptr);
-  _keepWorld(seq, base ? std::optional<std::int64_t>(base->second) : std::nullopt, cut.pub, std::move(cut.patches));
-  return {std::move(cut.pub), seq, std::move(full)};
+  const std::optional<std::pair<std::shared_ptr<const json::object>, std::int64_t>> base = lastState;
+  std::shared_ptr<const json::object> pub = cutPublicWorld(worldMemory_, zippers_.get(), *full);
+  json::array patches = base ? worldDelta(zippers_.get(), *base->first, *full) : json::array();
+  _keepWorld(seq, base ? std::optional<std::int64_t>(base->second) : std::nullopt, full, std::move(patches));
+  return {std::move(pub), seq, std::move(full)};
 }
 
-void DravikServer::_keepWorld(std::int64_t seq, std::optional<std::int64_t> from, std::shared_ptr<const json::object> pub,
+void DravikServer::_keepWorld(std::int64_t seq, std::optional<std::int64_t> from, std::shared_ptr<const json::object> full,
                               json::array patches) {
   // A flush's world is cut on a worker: a greeting may have taken a newer snapshot meanwhile.
   if (from && seq > worldSeq - kDeltasKept) {
     deltas.emplace(seq, std::make_pair(*from, std::make_shared<const json::array>(std::move(patches))));
     deltas.erase(seq - kDeltasKept);
   }
-  if (!lastWorld || lastWorld->second < seq) {
-    if (lastWorld) _dropOffStrand(std::move(lastWorld->first));
-    lastWorld = std::make_pair(std::move(pub), seq);
+  if (!lastState || lastState->second < seq) {
+    if (lastState) _dropOffStrand(std::move(lastState->first));
+    lastState = std::make_pair(std::move(full), seq);
   }
 }
 
@@ -76,16 +79,15 @@ void DravikServer::_dropOffStrand(std::shared_ptr<const void> held) {
 }
 
 void DravikServer::_warmBroadcastMemory() {
-  // A flush and a greeting hold two trees of a kind at once. A buffer's first
+  // A flush holds three full states at once (the last snapshot's, its own
+  // and the cached world's) and a greeting one public world. A buffer's first
   // tree spills into the heap and its second one grows it, page by page: done
-  // here twice for two of each, the first flushes find them at their size.
+  // here twice, the first flushes find them at their size.
   try {
     for (int pass = 0; pass < 2; ++pass) {
       std::shared_ptr<const json::object> held[4];
-      for (int i = 0; i < 2; ++i) {
-        held[2 * i] = cutFullState(fullMemory_, zippers_.get(), round_->state());
-        held[2 * i + 1] = cutWorld(worldMemory_, zippers_.get(), *held[2 * i], nullptr).pub;
-      }
+      for (int i = 0; i < 3; ++i) held[i] = cutFullState(fullMemory_, zippers_.get(), round_->state());
+      held[3] = cutPublicWorld(worldMemory_, zippers_.get(), *held[0]);
     }
   } catch (const std::exception& e) {
     // Only the first flushes are slower for it; a flush logs what fails in it.
@@ -163,8 +165,8 @@ struct DravikServer::FlushJob {
     std::shared_ptr<const std::string> text;
     bool ready = false;
   };
-  Snapshot snap;
-  std::optional<std::pair<std::shared_ptr<const json::object>, std::int64_t>> base;  // the world the delta starts from
+  Snapshot snap;  // no public world: the frame that carries it whole cuts it
+  std::optional<std::pair<std::shared_ptr<const json::object>, std::int64_t>> base;  // the state the delta starts from
   RoundInfo info;
   // A frame to write: the whole world, or the deltas from a seq, which held keeps.
   struct Planned {
@@ -219,7 +221,7 @@ void DravikServer::_flush() {
     job->historyMarks = historyMarks.marks();
     job->snap.full = cutFullState(fullMemory_, zippers_.get(), round_->state());
     job->snap.seq = ++worldSeq;
-    job->base = lastWorld;
+    job->base = lastState;
     ++flushes;
     for (FlushJob::Mine& m : job->mines) m.notices = _takeNotices(noticeQueues, m.token);
     job->waiting = job->mines.size() + 1;
@@ -238,15 +240,15 @@ void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
   const json::object* base = job->base ? job->base->first.get() : nullptr;
   if (!zippers_) {
     // No network, no workers: the caller's thread is the strand and does it all in turn.
-    std::optional<WorldCut> cut;
+    std::optional<json::array> patches;
     std::optional<std::string> failure;
     try {
-      cut = cutWorld(worldMemory_, nullptr, *job->snap.full, base);
+      patches = base ? worldDelta(nullptr, *base, *job->snap.full) : json::array();
     } catch (const std::exception& e) {
       failure = e.what();
     }
-    if (cut)
-      _flushWorld(job, std::move(cut->pub), std::move(cut->patches));
+    if (patches)
+      _flushWorld(job, std::move(*patches));
     else
       _flushFrames(job, std::move(failure));
     std::optional<std::string> indexFailure;
@@ -270,13 +272,11 @@ void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
     return;
   }
 
-  // The public world and its delta, handed to the strand to keep and plan the frames from.
+  // The public world's delta, handed to the strand to keep and plan the frames from.
   zippers_->run([this, job, base] {
     try {
-      WorldCut cut = cutWorld(worldMemory_, zippers_.get(), *job->snap.full, base);
-      post([this, job, pub = std::move(cut.pub), patches = std::move(cut.patches)]() mutable {
-        _flushWorld(job, std::move(pub), std::move(patches));
-      });
+      json::array patches = base ? worldDelta(zippers_.get(), *base, *job->snap.full) : json::array();
+      post([this, job, patches = std::move(patches)]() mutable { _flushWorld(job, std::move(patches)); });
     } catch (const std::exception& e) {
       post([this, job, failure = std::string(e.what())] { _flushFrames(job, failure); });
     }
@@ -321,11 +321,9 @@ void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
   });
 }
 
-void DravikServer::_flushWorld(const std::shared_ptr<FlushJob>& job, std::shared_ptr<const json::object> pub,
-                               json::array patches) {
+void DravikServer::_flushWorld(const std::shared_ptr<FlushJob>& job, json::array patches) {
   try {
-    job->snap.pub = pub;
-    _keepWorld(job->snap.seq, job->base ? std::optional<std::int64_t>(job->base->second) : std::nullopt, std::move(pub),
+    _keepWorld(job->snap.seq, job->base ? std::optional<std::int64_t>(job->base->second) : std::nullopt, job->snap.full,
                std::move(patches));
     // What to write: one delta frame per starting point, the whole world at most once.
     job->roundJson = job->info.toJson();
@@ -361,10 +359,13 @@ void DravikServer::_flushWorld(const std::shared_ptr<FlushJob>& job, std::shared
     return _flushFrames(job, std::string(e.what()));
   }
   // The texts are written off the strand: the patches they read are held by
-  // the plan, the world by the job.
-  auto textOf = [job](std::size_t i, const RunJobs& run) {
+  // the plan, the state the world is cut from by the job.
+  auto textOf = [this, job](std::size_t i, const RunJobs& run) {
     const FlushJob::Planned& frame = job->planned[i];
-    if (static_cast<int>(i) == job->worldSlot) return worldMessageBytes(*job->snap.pub, job->info, job->snap.seq, run);
+    if (static_cast<int>(i) == job->worldSlot) {
+      const std::shared_ptr<const json::object> pub = cutPublicWorld(worldMemory_, zippers_.get(), *job->snap.full);
+      return worldMessageBytes(*pub, job->info, job->snap.seq, run);
+    }
     return wdMessageBytes(frame.from, job->snap.seq, frame.patches, job->roundJson, run);
   };
   const std::size_t frameCount = job->planned.size();

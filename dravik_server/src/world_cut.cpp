@@ -38,10 +38,20 @@ std::shared_ptr<const json::object> cutFullState(TreeMemory& memory, WorkerPool*
   return memory.build([&] { return state.toJson(run); });
 }
 
+std::shared_ptr<const json::object> cutPublicWorld(TreeMemory& memory, WorkerPool* workers, const json::object& full) {
+  const RunJobs run = jobsOn(workers);
+  return memory.build([&] { return publicWorld(full, run); });
+}
+
+json::array worldDelta(WorkerPool* workers, const json::object& last, const json::object& full) {
+  // Moved into the kept deltas and read by later flushes on other threads.
+  const JsonArena heap{json::storage_ptr()};
+  return publicWorldDelta(last, full, jobsOn(workers));
+}
+
 WorldCut cutWorld(TreeMemory& memory, WorkerPool* workers, const json::object& full,
                   const json::object* last) {
-  const RunJobs run = jobsOn(workers);
-  std::shared_ptr<const json::object> pub = memory.build([&] { return publicWorld(full, run); });
+  std::shared_ptr<const json::object> pub = cutPublicWorld(memory, workers, full);
   if (!last) return {std::move(pub), json::array()};
   // Without workers, in an arena of its own that the deltas keep alive: they
   // are only ever moved, never copied node by node.

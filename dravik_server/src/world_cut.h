@@ -28,6 +28,13 @@ RunJobs jobsBehindQueued(WorkerPool* workers);
 std::shared_ptr<const json::object> cutFullState(TreeMemory& memory, WorkerPool* workers,
                                                  const GameState& state);
 
+/// The public world of a full state.
+std::shared_ptr<const json::object> cutPublicWorld(TreeMemory& memory, WorkerPool* workers, const json::object& full);
+
+/// The deltas from the public world of one full state to another's
+/// (publicWorldDelta), in heap memory, without cutting either world.
+json::array worldDelta(WorkerPool* workers, const json::object& last, const json::object& full);
+
 struct WorldCut {
   std::shared_ptr<const json::object> pub;
   json::array patches;  // jsonDiffSteps, in heap memory; none when unchanged, or with nothing to diff from

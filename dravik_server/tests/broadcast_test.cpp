@@ -74,7 +74,7 @@ TEST(Broadcast, NoSessionNoSnapshot) {
   EXPECT_FALSE(t.server().broadcastScheduled);
   t.server().runLater();
   EXPECT_EQ(t.server().worldSeq, 0);
-  EXPECT_FALSE(t.server().lastWorld);
+  EXPECT_FALSE(t.server().lastState);
 }
 
 TEST(Broadcast, RequestsWithinTheDebounceFlushOnceToTheUnion) {
@@ -144,15 +144,16 @@ TEST(Broadcast, MissedSnapshotsArriveAsOneChainOfDeltasOldestFirst) {
   const json::object full = t.server().round().state().toJson();
   json::object expected = publicWorld(full);
   EXPECT_EQ(state->at("state").as_object().at("player"), kArvand);
-  EXPECT_EQ(writeJson(t.server().lastWorld->first->at("countries")), writeJson(expected.at("countries")));
+  const json::object kept = publicWorld(*t.server().lastState->first);
+  EXPECT_EQ(writeJson(kept.at("countries")), writeJson(expected.at("countries")));
   const auto keys = [](const json::object& world) {
     std::string out;
     for (const auto& kv : world) out += std::string(kv.key()) + " ";
     return out;
   };
   // The honours kept their place in the world's order, after the bases.
-  EXPECT_EQ(keys(state->at("state").as_object()).find(keys(*t.server().lastWorld->first)), 0u);
-  EXPECT_NE(keys(*t.server().lastWorld->first).find(" bases hon "), std::string::npos);
+  EXPECT_EQ(keys(state->at("state").as_object()).find(keys(kept)), 0u);
+  EXPECT_NE(keys(kept).find(" bases hon "), std::string::npos);
 }
 
 TEST(Broadcast, TooFarBehindGetsTheWholeWorld) {

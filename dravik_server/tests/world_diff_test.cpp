@@ -1,6 +1,7 @@
 // A broadcast's cut on the workers: the full state and public world written
 // with their long lists on jobs are the trees one thread writes, and the
-// deltas found key by key and the long lists in runs are jsonDiffSteps'; the
+// deltas found key by key and the long lists in runs, from the two worlds or
+// from the two full states, are jsonDiffSteps'; the
 // pool's forEach behind them runs every item once, even when no worker is free,
 // and so do the jobs that wait behind the queued ones.
 #include <gtest/gtest.h>
@@ -145,7 +146,7 @@ TEST(WorldCut, TheCutOnTheWorkersIsTheOneThreadCutOnTheRealWorld) {
   RealWorldCuts cuts("c1");
   GameRound& round = cuts.round();
   const ScopedEra era(round.state().era);
-  std::shared_ptr<const json::object> last;
+  std::shared_ptr<const json::object> last, lastFull;
   json::object lastAlone;
   for (int day = 0; day < 3; ++day) {
     round.sim->tick();
@@ -156,11 +157,14 @@ TEST(WorldCut, TheCutOnTheWorkersIsTheOneThreadCutOnTheRealWorld) {
     EXPECT_EQ(writeJson(*full), writeJson(fullAlone)) << day;
     EXPECT_EQ(writeJson(*cut.pub), writeJson(worldAlone)) << day;
     if (last) {
-      EXPECT_EQ(writeJson(cut.patches), writeJson(jsonDiffSteps(lastAlone, worldAlone))) << day;
+      const std::string expected = writeJson(jsonDiffSteps(lastAlone, worldAlone));
+      EXPECT_EQ(writeJson(cut.patches), expected) << day;
+      EXPECT_EQ(writeJson(worldDelta(&cuts.pool, *lastFull, *full)), expected) << day << ", from the full states";
     } else {
       EXPECT_TRUE(cut.patches.empty());
     }
     last = cut.pub;
+    lastFull = full;
     lastAlone = worldAlone;
   }
 }
@@ -173,11 +177,14 @@ TEST(WorldCut, AListBackInTheMiddleOfTheWorldTravelsWithWhatFollowsIt) {
   GameRound& round = cuts.round();
   const ScopedEra era(round.state().era);
   round.sim->tick();
-  const std::shared_ptr<const json::object> last = cuts.cut(*cuts.full(), nullptr).pub;
+  const std::shared_ptr<const json::object> lastFull = cuts.full();
+  const std::shared_ptr<const json::object> last = cuts.cut(*lastFull, nullptr).pub;
   ASSERT_FALSE(last->contains("hon"));
   round.state().honours.insertOrAssign(3, {"king_oil"});
   round.sim->tick();
-  const WorldCut cut = cuts.cut(*cuts.full(), last.get());
+  const std::shared_ptr<const json::object> full = cuts.full();
+  const WorldCut cut = cuts.cut(*full, last.get());
+  EXPECT_EQ(writeJson(worldDelta(&cuts.pool, *lastFull, *full)), writeJson(cut.patches));
   const std::string world = writeJson(*cut.pub);
   ASSERT_LT(world.find("\"bases\""), world.find("\"hon\""));
   ASSERT_LT(world.find("\"hon\""), world.find("\"mops\""));
