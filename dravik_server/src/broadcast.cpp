@@ -191,6 +191,11 @@ struct DravikServer::FlushJob {
 
 void DravikServer::_flushDone() {
   flushing_ = false;
+  // A cached world no greeting may take any more holds a whole state for nothing.
+  if (worldCache && clock_() - worldCache->at >= kCacheAge) {
+    _dropOffStrand(std::move(worldCache->full));
+    worldCache.reset();
+  }
   if (flushQueued_) {
     flushQueued_ = false;
     _flush();

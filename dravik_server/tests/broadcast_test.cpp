@@ -222,6 +222,24 @@ TEST(Broadcast, CachedFrameGoesWithThePrivatePartOfItsOwnSnapshot) {
   EXPECT_EQ(later.take().at(1).at("seq"), seq + 1);
 }
 
+// A cached world no greeting may take any more is let go by the next flush,
+// with the whole state it was cut from; a younger one stays.
+TEST(Broadcast, AFlushLetsGoOfACachedWorldTooOldToServe) {
+  struct Case {
+    std::chrono::seconds age;
+    bool kept;
+  };
+  for (const Case c : {Case{5s, true}, Case{10s, false}, Case{60s, false}}) {
+    Cast t;
+    auto sa = t.online(*t.a, true);  // the greeting caches a world; the flushes write deltas only
+    ASSERT_TRUE(t.server().worldCache);
+    t.fx.clock.advance(c.age);
+    t.dayAndBroadcast();
+    EXPECT_EQ(kinds(*sa->link), kDeltaMine) << c.age.count();
+    EXPECT_EQ(t.server().worldCache.has_value(), c.kept) << c.age.count();
+  }
+}
+
 TEST(Broadcast, SessionAlreadyAtTheFlushSequenceIsSkipped) {
   Cast t;
   auto sa = t.online(*t.a, true);
