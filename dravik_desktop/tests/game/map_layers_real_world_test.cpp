@@ -4,8 +4,6 @@
 // overlay: an army of the player's marked at its province at both army zooms.
 #include <QFile>
 #include <QImage>
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -18,6 +16,7 @@
 #include "app/asset_folder.h"
 #include "features/game/map_layers.h"
 #include "game/controller_fixture.h"
+#include "support/overlay_marks.h"
 #include "ui/map/map_camera.h"
 #include "ui/map/map_geometry.h"
 #include "ui/map/world_map_view.h"
@@ -50,39 +49,6 @@ GameAssetsPtr realAssets() {
 }
 
 class RealMapLayersTest : public ControllerTest {};
-
-// Paints nothing and keeps the boxes of the army badges drawn: rounded 20 px pills in a badge's colour.
-class BadgeRecorder final : public QPaintEngine, public QPaintDevice {
- public:
-  explicit BadgeRecorder(QSize size) : QPaintEngine(QPaintEngine::AllFeatures), size_(size) {}
-  std::vector<QRectF> badges;
-
-  QPaintEngine* paintEngine() const override { return const_cast<BadgeRecorder*>(this); }
-  bool begin(QPaintDevice*) override { return true; }
-  bool end() override { return true; }
-  Type type() const override { return QPaintEngine::User; }
-  void updateState(const QPaintEngineState& state) override {
-    if (state.state() & QPaintEngine::DirtyBrush) brush_ = state.brush().color();
-  }
-  void drawPath(const QPainterPath& path) override {
-    const QRectF box = path.boundingRect();
-    if ((brush_ == QColor(0xF5, 0x9E, 0x0B) || brush_ == QColor(0xEF, 0x44, 0x44)) &&
-        std::abs(box.height() - 20) < 0.5)
-      badges.push_back(box);
-  }
-  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-
- protected:
-  int metric(PaintDeviceMetric m) const override {
-    if (m == PdmWidth || m == PdmHeight) return m == PdmWidth ? size_.width() : size_.height();
-    if (m == PdmDpiX || m == PdmDpiY || m == PdmPhysicalDpiX || m == PdmPhysicalDpiY) return 96;
-    return m == PdmDepth ? 32 : QPaintDevice::metric(m);  // a pixel ratio of 1
-  }
-
- private:
-  QSize size_;
-  QColor brush_;
-};
 
 TEST_F(RealMapLayersTest, TheBaseStepPaintsEachModesFill) {
   const GameAssetsPtr assets = realAssets();
