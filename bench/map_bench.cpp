@@ -247,6 +247,7 @@ struct OverlayFrame : Frame {
   }
   dravik::MapOverlay overlay;
   double t = 0;
+  const std::vector<QRectF> noNames;
 };
 
 double zoomOf(const benchmark::State& state) { return static_cast<double>(state.range(0)) / 10; }
@@ -255,7 +256,7 @@ void BM_MapOverlayFrame(benchmark::State& state) {
   OverlayFrame frame(zoomOf(state));
   for (auto _ : state) {
     QPainter p(&frame.image);
-    frame.overlay(p, frame.camera, frame.t += 1.0 / 30);
+    frame.overlay(p, frame.camera, frame.t += 1.0 / 30, frame.noNames);
   }
 }
 BENCHMARK(BM_MapOverlayFrame)->Arg(10)->Arg(35)->Unit(benchmark::kMillisecond);
@@ -268,7 +269,7 @@ void BM_MapAnimatedFrame(benchmark::State& state) {
   for (auto _ : state) {
     QPainter p(&frame.image);
     p.drawImage(QPointF(0, 0), base);
-    frame.overlay(p, frame.camera, frame.t += 1.0 / 30);
+    frame.overlay(p, frame.camera, frame.t += 1.0 / 30, frame.noNames);
   }
 }
 BENCHMARK(BM_MapAnimatedFrame)->Arg(10)->Arg(35)->Unit(benchmark::kMillisecond);

@@ -46,6 +46,7 @@
 #include "app/asset_folder.h"
 #include "app/kelvora_app.h"
 #include "support/map_label_overlaps.h"
+#include "support/overlay_marks.h"
 #include "support/modern_words.h"
 #include "support/round_server_process.h"
 #include "features/game/game_controller.h"
@@ -2880,21 +2881,25 @@ TEST_F(RealWindowSmoke, TheGoldSheetsAnswerOutsideAnOnlineRound) {
 constexpr QPointF kEurope(1055.5, 215.5);
 constexpr QPointF kAfrica(1168.3, 459.5);
 constexpr QPointF kIndia(1442.1, 373.1);
+// Cairo's, at the head of the Nile delta.
+constexpr QPointF kNile(1173.6, 333.0);
 
 // The map on screen moved over `at` at `zoom` (none: as it is), shot as `what` once it rests, and every
-// name it draws that covers another.
-std::vector<std::string> _namesMeetingOn(WorldMapView& map, const char* what, std::optional<QPointF> at,
+// name it draws that covers another or that an icon or badge of its overlay covers.
+std::vector<std::string> _namesCoveredOn(WorldMapView& map, const char* what, std::optional<QPointF> at,
                                          double zoom, const std::function<void(const QString&)>& shoot) {
   if (at) map.camera().setTo(*at, map.camera().fitScale() * zoom);
   ProgramDriver::run(600);  // the map rests and draws its names
   shoot(QString::fromLatin1(what));
   std::vector<std::string> out;
   for (const std::string& pair : test::labelsMeeting(map)) out.push_back(std::string(what) + ": " + pair);
+  for (const std::string& mark : test::marksOverNames(map)) out.push_back(std::string(what) + ": " + mark);
   return out;
 }
 
 // The names on the selection maps of 2026 and of 1200, over the world, Europe and Africa, and on Egypt's
-// game map over Europe: none covers another. It leaves the game of the walk before it for the menu.
+// game map over Europe and the Nile delta: none covers another, and no icon or army badge covers a name.
+// It leaves the game of the walk before it for the menu.
 TEST_F(RealWindowSmoke, TheMapsDrawNoNameOverAnotherInEitherEra) {
   auto shooter = [this](const QString& what) { shoot(what); };
   std::vector<std::string> found;
@@ -2904,8 +2909,10 @@ TEST_F(RealWindowSmoke, TheMapsDrawNoNameOverAnotherInEitherEra) {
     ASSERT_TRUE(d().openMapFromDock()) << d().failure().toStdString();
     auto* map = d().mapScreen()->findChild<WorldMapView*>();
     ASSERT_TRUE(map);
-    add(_namesMeetingOn(*map, "map-2026-opened", std::nullopt, 0, shooter));
-    add(_namesMeetingOn(*map, "map-2026-europe", kEurope, 2.2, shooter));
+    add(_namesCoveredOn(*map, "map-2026-opened", std::nullopt, 0, shooter));
+    add(_namesCoveredOn(*map, "map-2026-europe", kEurope, 2.2, shooter));
+    add(_namesCoveredOn(*map, "map-2026-europe-near", kEurope, 3.0, shooter));
+    add(_namesCoveredOn(*map, "map-2026-nile", kNile, 4.5, shooter));
   }
   for (const bool medieval : {false, true}) {
     clearTheScreen();
@@ -2916,9 +2923,9 @@ TEST_F(RealWindowSmoke, TheMapsDrawNoNameOverAnotherInEitherEra) {
     auto* map = static_cast<WorldMapView*>(d().find(QStringLiteral("country-select-map")));
     ASSERT_TRUE(map);
     const std::string era = medieval ? "1200" : "2026";
-    add(_namesMeetingOn(*map, ("selection-" + era + "-world").c_str(), std::nullopt, 0, shooter));
-    add(_namesMeetingOn(*map, ("selection-" + era + "-europe").c_str(), kEurope, 2.4, shooter));
-    add(_namesMeetingOn(*map, ("selection-" + era + "-africa").c_str(), kAfrica, 2.4, shooter));
+    add(_namesCoveredOn(*map, ("selection-" + era + "-world").c_str(), std::nullopt, 0, shooter));
+    add(_namesCoveredOn(*map, ("selection-" + era + "-europe").c_str(), kEurope, 2.4, shooter));
+    add(_namesCoveredOn(*map, ("selection-" + era + "-africa").c_str(), kAfrica, 2.4, shooter));
   }
   while (root().pages().depth() > 1) root().pages().pop();
   ProgramDriver::run(300);
@@ -3025,15 +3032,18 @@ TEST_F(RealWindowSmoke, The1200CampaignShowsNothingOfTheModernWorld) {
   }
   ASSERT_TRUE(closeSheets());
 
-  // The sultan's map, where it opens, over Europe and over India.
+  // The sultan's map, where it opens, over Europe, over the Nile delta and over India.
   ASSERT_TRUE(d().openMapFromDock()) << d().failure().toStdString();
   auto* map = d().mapScreen()->findChild<WorldMapView*>();
   ASSERT_TRUE(map);
   auto shooter = [this](const QString& what) { shoot(what); };
-  for (const auto& [what, at, zoom] : {std::tuple{"map-1200-opened", std::optional<QPointF>(), 0.0},
-                                       std::tuple{"map-1200-europe", std::optional<QPointF>(kEurope), 2.2},
-                                       std::tuple{"map-1200-india", std::optional<QPointF>(kIndia), 2.2}})
-    for (const std::string& pair : _namesMeetingOn(*map, what, at, zoom, shooter)) found.push_back(pair);
+  using View = std::tuple<const char*, std::optional<QPointF>, double>;
+  for (const auto& [what, at, zoom] : {View{"map-1200-opened", std::nullopt, 0.0},
+                                       View{"map-1200-europe", kEurope, 2.2},
+                                       View{"map-1200-europe-near", kEurope, 3.0},
+                                       View{"map-1200-nile", kNile, 4.5},
+                                       View{"map-1200-india", kIndia, 2.2}})
+    for (const std::string& pair : _namesCoveredOn(*map, what, at, zoom, shooter)) found.push_back(pair);
   root().pages().pop();
   d().park();
   std::string all;

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -62,8 +63,10 @@ QColor terrainColour(Terrain terrain);
 
 // ---- the overlay ------------------------------------------------------------------------------
 
-/// Draws on a canvas in screen pixels (no camera transform) at the overlay clock's seconds.
-using MapOverlay = std::function<void(QPainter& canvas, const MapCamera& camera, double seconds)>;
+/// Draws on a canvas in screen pixels (no camera transform) at the overlay clock's seconds; `names` are the
+/// screen boxes of the names drawn under it, which its badges and icons keep clear of.
+using MapOverlay = std::function<void(QPainter& canvas, const MapCamera& camera, double seconds,
+                                      const std::vector<QRectF>& names)>;
 
 /// The game map's overlay. It holds the controller weakly and draws its present world on each
 /// call; once the controller is gone it draws nothing.

@@ -195,7 +195,8 @@ std::int64_t pairKey(int province, int owner) {
 // One frame: the world of the moment, the camera and both clocks.
 class Frame {
  public:
-  Frame(QPainter& canvas, const MapCamera& camera, double t, GameController& controller)
+  Frame(QPainter& canvas, const MapCamera& camera, double t, GameController& controller,
+        const std::vector<QRectF>& names)
       : canvas_(canvas),
         controller_(controller),
         s_(controller.state()),
@@ -209,6 +210,7 @@ class Frame {
     const QRectF v = camera.visibleWorld();
     const double g = 60 / scale_;
     v_ = v.adjusted(-g, -g, g, g);
+    for (const QRectF& name : names) badges_.reserve(name);
   }
 
   void draw() {
@@ -316,10 +318,27 @@ class Frame {
     }
   }
 
+  // The mark's own box or one a row or two above it, or beside it, that no name covers; none at this zoom
+  // when all are taken (zooming in spreads the names apart).
+  std::optional<QPointF> clearOfNames(const QRectF& box, double step) const {
+    const QPointF shifts[] = {{0, 0},
+                              {0, -step},
+                              {0, -2 * step},
+                              {-box.width() / 2 - step / 2, 0},
+                              {box.width() / 2 + step / 2, 0}};
+    for (const QPointF& shift : shifts) {
+      if (badges_.free(box.translated(shift))) return shift;
+    }
+    return std::nullopt;
+  }
+
   void bases() {
     for (const ForeignBase& base : s_.bases) {
       if (base.owner != player_ || !valid(base.province) || !visible(point(base.province))) continue;
-      const QPointF at = screen(point(base.province)) + QPointF(0, -18);
+      const QPointF anchor = screen(point(base.province)) + QPointF(0, -18);
+      const std::optional<QPointF> shift = clearOfNames(QRectF(anchor - QPointF(12, 12), QSizeF(24, 24)), 24);
+      if (!shift) continue;
+      const QPointF at = anchor + *shift;
       const bool ready = s_.day >= base.readyDay;
       disc(canvas_, at, 11, argb(ready ? 0xEE0F766E : 0xCC78350F));
       ring(canvas_, at, 11, argb(ready ? 0xFF14B8A6 : Kit::amber), 1.6);
@@ -331,15 +350,21 @@ class Frame {
     if (z_ <= 2) return;
     for (const ProvinceState& p : s_.provinces) {
       if (p.buildings.empty() || !valid(p.index) || !visible(point(p.index))) continue;
-      const QPointF at = screen(point(p.index)) + QPointF(0, -16);
-      const QColor c = argb(p.controller() == player_ ? Kit::amber : 0xCCE2E8F0);
-      int k = 0;
+      std::vector<Icon> icons;
       for (const BuildingInstance& b : p.buildings) {
-        const Icon icon = strategicIcon(b.type);
-        if (icon.isNull()) continue;
-        drawGlyph(canvas_, icon, at + QPointF(-18 + 13 * k, 0), c, 12);
-        ++k;
+        if (const Icon icon = strategicIcon(b.type); !icon.isNull()) icons.push_back(icon);
       }
+      if (icons.empty()) continue;
+      // The row moves as one, so its icons keep their order.
+      const QPointF anchor = screen(point(p.index)) + QPointF(0, -16);
+      const double span = 13.0 * static_cast<double>(icons.size() - 1) + 12;
+      const std::optional<QPointF> shift =
+          clearOfNames(QRectF(anchor + QPointF(-24, -6), QSizeF(span, 12)), 14);
+      if (!shift) continue;
+      const QColor c = argb(p.controller() == player_ ? Kit::amber : 0xCCE2E8F0);
+      for (std::size_t k = 0; k < icons.size(); ++k)
+        drawGlyph(canvas_, icons[k], anchor + *shift + QPointF(-18 + 13.0 * static_cast<double>(k), 0), c,
+                  12);
     }
   }
 
@@ -410,8 +435,8 @@ class Frame {
     return false;
   }
 
-  // The badge centred on `m`, or a row below or above where a badge of another province already stands (a
-  // province's own badges fan out over each other); where it went.
+  // The badge centred on `m`, or a row below or above where a name or a badge of another province already
+  // stands; where it went.
   QPointF marker(const Army& army, QPointF m, bool own, bool chosen, std::int64_t extra, double ratio,
                  int province) {
     const QColor c = argb(own ? Kit::amber : Kit::red);
@@ -559,7 +584,7 @@ class Frame {
   QRectF v_;
   double pulse_ = 0;
   std::optional<std::int64_t> selected_;
-  LabelLayout badges_;              // the army badges drawn so far this frame
+  LabelLayout badges_;              // the names under the overlay and the army badges drawn so far this frame
   std::vector<signed char> atWar_;  // per country: -1 not yet known
 };
 
@@ -596,10 +621,10 @@ MapSprite _layOutLabel(const QString& text, double ratio) {
 }  // namespace
 
 MapOverlay buildOverlay(GameController& controller) {
-  return [controller = QPointer<GameController>(&controller)](QPainter& canvas, const MapCamera& camera,
-                                                              double seconds) {
+  return [controller = QPointer<GameController>(&controller)](
+             QPainter& canvas, const MapCamera& camera, double seconds, const std::vector<QRectF>& names) {
     if (!controller) return;
-    Frame(canvas, camera, seconds, *controller).draw();
+    Frame(canvas, camera, seconds, *controller, names).draw();
   };
 }
 

@@ -125,7 +125,7 @@ TEST_F(RealMapLayersTest, TheOverlayMarksThePlayersArmyAtItsProvince) {
     image.fill(Qt::black);
     {
       QPainter p(&image);
-      overlay(p, camera, 0);
+      overlay(p, camera, 0, {});
     }
     // Inside the pill centred 6 px left of and 10 px below the province's point, above its label.
     const QPointF inPill = camera.toScreen(QPointF(home.mapX, home.mapY)) + QPointF(-6 + 6, 10 - 7);
@@ -153,7 +153,7 @@ TEST_F(RealMapLayersTest, TheArmyBadgesAtEgyptStandApart) {
     BadgeRecorder recorder(size);
     {
       QPainter p(&recorder);
-      overlay(p, camera, 0);
+      overlay(p, camera, 0, {});
     }
     ASSERT_GE(recorder.badges.size(), 2u);
     for (std::size_t i = 0; i < recorder.badges.size(); ++i)

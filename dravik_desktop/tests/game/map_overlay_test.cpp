@@ -117,7 +117,7 @@ class MapOverlayTest : public ControllerTest {
     QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(argb(kGround));
     QPainter painter(&image);
-    buildOverlay (*controller)(painter, camera, t);
+    buildOverlay(*controller)(painter, camera, t, {});
     return image;
   }
 
@@ -672,7 +672,7 @@ TEST_F(MapOverlayTest, AnOverlayOutlivingItsControllerDrawsNothing) {
   QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
   image.fill(argb(kGround));
   QPainter painter(&image);
-  overlay(painter, camera, 0);
+  overlay(painter, camera, 0, {});
   painter.end();
   EXPECT_TRUE(blank(image));
 }

@@ -54,7 +54,7 @@ TEST(LabelLayoutTest, AReservedBoxKeepsLaterLabelsOff) {
   EXPECT_TRUE(layout.free(QRectF(40, 0, 5, 5)));
 }
 
-TEST(LabelLayoutTest, ABadgeMovesToTheNearestFreeRowPastOtherGroupsOnly) {
+TEST(LabelLayoutTest, ABadgeMovesToTheNearestFreeRowOrBesidePastOtherGroupsOnly) {
   const QRectF badge(0, 0, 40, 20);
   const QRectF below = badge.translated(0, 22);
   const QRectF above = badge.translated(0, -22);
@@ -63,15 +63,26 @@ TEST(LabelLayoutTest, ABadgeMovesToTheNearestFreeRowPastOtherGroupsOnly) {
     std::vector<QRectF> taken;
     double movedBy;      // vertical, in steps of 22
     int takenGroup = 3;  // the badge's own group is 7
+    double movedAcross = 0;  // sideways, in its width and a gap of 2
   };
+  const std::vector<QRectF> column = {badge, below, above, badge.translated(0, 44), badge.translated(0, -44)};
+  std::vector<QRectF> walledIn = column;
+  for (const QRectF& row : column) {
+    walledIn.push_back(row.translated(42, 0));
+    walledIn.push_back(row.translated(-42, 0));
+  }
   const std::vector<Case> cases = {
       {"free where it is", {QRectF(50, 0, 10, 10)}, 0},
       {"taken: one row below", {badge}, 1},
       {"below taken too: one row above", {badge, below}, -1},
       {"two rows each way taken: two below", {badge, below, above}, 2},
-      {"no row free within reach: stays",
-       {badge, below, above, badge.translated(0, 44), badge.translated(0, -44)},
-       0},
+      {"no row free within reach: beside it, right first", column, 0, 3, 1},
+      {"the right side taken too: left of it", {column[0], column[1], column[2], column[3], column[4],
+                                                 badge.translated(42, 0)}, 0, 3, -1},
+      {"only a row below is free beside: right of it", {column[0], column[1], column[2], column[3], column[4],
+                                                        badge.translated(42, 0), badge.translated(-42, 0)},
+       1, 3, 1},
+      {"nothing free within reach: stays", walledIn, 0},
       {"a fan of its own group may lie under it", {badge}, 0, 7},
       {"boxes of no group keep every badge off", {badge}, 1, -1},
   };
@@ -79,9 +90,10 @@ TEST(LabelLayoutTest, ABadgeMovesToTheNearestFreeRowPastOtherGroupsOnly) {
     SCOPED_TRACE(c.name);
     LabelLayout layout;
     for (const QRectF& t : c.taken) layout.reserve(t, c.takenGroup);
-    EXPECT_EQ(layout.nudge(badge, 22, 2, 7), badge.translated(0, 22 * c.movedBy));
+    const QRectF went = badge.translated(42 * c.movedAcross, 22 * c.movedBy);
+    EXPECT_EQ(layout.nudge(badge, 22, 2, 7), went);
     // Where it went is taken now for another group, even when it had to stay on another box.
-    EXPECT_FALSE(layout.free(badge.translated(0, 22 * c.movedBy), 8));
+    EXPECT_FALSE(layout.free(went, 8));
   }
 }
 

@@ -1,6 +1,8 @@
 // The labels of the real world, in both eras, on the selection map and on the
 // game's map at the zooms they open with and the ones a player zooms to: no
-// drawn name covers another.
+// drawn name covers another, and on the game's map no icon or army badge of the
+// overlay covers a name.
+#include <QPainter>
 #include <QPointF>
 
 #include <string>
@@ -9,6 +11,7 @@
 #include "features/game/map_layers.h"
 #include "panels/real_world_panel_test.h"
 #include "support/map_label_overlaps.h"
+#include "support/overlay_marks.h"
 #include "ui/map/map_camera.h"
 #include "ui/map/map_geometry.h"
 #include "ui/map/world_map_view.h"
@@ -34,6 +37,26 @@ class MapLabelsRealWorldTest : public RealWorldPanelTest {
     camera.setTo(at, camera.fitScale() * zoom);
     _BaseLayerCache cache;
     return labelsMeeting(_MapPainter(controller->geometry(), camera, layer, cache)._labels());
+  }
+
+  // The overlay's icons and badges of one frame of the game's map that stand on a drawn name, one line each.
+  std::vector<std::string> marksOverNamesAt(QPointF at, double zoom) {
+    const QSize size(1280, 800);
+    MapCamera camera(controller->geometry().atlas().width, controller->geometry().atlas().height);
+    camera.setViewport(QSizeF(size));
+    camera.setTo(at, camera.fitScale() * zoom);
+    _BaseLayerCache cache;
+    const _MapPainter painter(controller->geometry(), camera, buildLayer(*controller), cache);
+    const std::vector<MapLabel> labels = painter._labels();
+    BadgeRecorder recorder(size);
+    {
+      QPainter p(&recorder);
+      buildOverlay(*controller)(p, camera, 0, painter._nameBoxes(labels));
+    }
+    std::vector<std::string> out;
+    for (const std::string& o : marksOverNames(recorder.marks(), drawnNames(labels)))
+      out.push_back(std::to_string(zoom) + ": " + o);
+    return out;
   }
 
   // Every overlap of both maps over each view, in the era of the game now played.
@@ -69,6 +92,35 @@ TEST_F(MapLabelsRealWorldTest, NoDrawnNameCoversAnotherInEitherEra) {
   std::string all;
   for (const std::string& o : found) all += o + '\n';
   EXPECT_TRUE(found.empty()) << found.size() << " overlaps:\n" << all;
+}
+
+// Over Europe and over the Nile, where the ports, plants and air bases of many countries and the player's
+// own armies crowd among the names; the selection map draws no overlay.
+TEST_F(MapLabelsRealWorldTest, NoIconOrBadgeCoversADrawnNameInEitherEra) {
+  const std::vector<View> views = {{"DEU", 2.2}, {"DEU", 3.0}, {"DEU", 4.5}, {"EGY", 2.2},
+                                   {"EGY", 3.0}, {"EGY", 3.6}, {"EGY", 4.5}, {"EGY", 6.0}};
+  play("EGY");
+  std::vector<QPointF> points;
+  const WorldAtlas& modern = controller->state().atlasRef();
+  for (const View& v : views) {
+    const std::optional<int> c = modern.indexOf(v.where);
+    ASSERT_TRUE(c) << v.where;
+    points.emplace_back(modern.countries[static_cast<std::size_t>(*c)].labelX,
+                        modern.countries[static_cast<std::size_t>(*c)].labelY);
+  }
+  std::vector<std::string> found;
+  auto walk = [&](const std::string& era) {
+    for (std::size_t i = 0; i < views.size(); ++i)
+      for (const std::string& o : marksOverNamesAt(points[i], views[i].zoom))
+        found.push_back(era + " " + views[i].where + " " + o);
+  };
+  walk("2026");
+  play("AYY", kMedievalScenario.data());
+  ASSERT_TRUE(isMedieval());
+  walk("1200");
+  std::string all;
+  for (const std::string& o : found) all += o + '\n';
+  EXPECT_TRUE(found.empty()) << found.size() << " marks over names:\n" << all;
 }
 
 }  // namespace DRAVIK_UNITY_ID

@@ -272,7 +272,7 @@ TEST_F(WorldMapViewTest, TheViewShowsTheBaseUnderTheOverlay) {
   view->setLayer(layer);
   const QPointF at = provinceOnScreen().second;
   std::vector<QPointF> drawn;
-  view->setOverlay([&drawn](QPainter& painter, const MapCamera&, double) {
+  view->setOverlay([&drawn](QPainter& painter, const MapCamera&, double, const std::vector<QRectF>&) {
     painter.fillRect(QRectF(0, 0, 10, 10), Qt::magenta);
     drawn.emplace_back();
   });
@@ -280,6 +280,21 @@ TEST_F(WorldMapViewTest, TheViewShowsTheBaseUnderTheOverlay) {
   EXPECT_EQ(frame.pixelColor(at.toPoint()), QColor(10, 200, 30));
   EXPECT_EQ(frame.pixelColor(5, 5), QColor(Qt::magenta));
   EXPECT_EQ(drawn.size(), 1u);
+}
+
+// The overlay keeps its marks off the names under it: it is handed the boxes of the names of the frame it
+// is drawn over.
+TEST_F(WorldMapViewTest, TheOverlayIsHandedTheNamesOfItsFrame) {
+  MapLayerData layer;  // every country named
+  layer.version = 1;
+  view->setLayer(layer);
+  std::vector<QRectF> handed;
+  view->setOverlay([&handed](QPainter&, const MapCamera&, double, const std::vector<QRectF>& names) {
+    handed = names;
+  });
+  test::render(view.get(), QWidget::RenderFlags());
+  EXPECT_FALSE(handed.empty());
+  EXPECT_EQ(handed, view->_names());
 }
 
 TEST_F(WorldMapViewTest, AnOverlayTickRedrawsTheOverlayOverTheKeptBase) {
@@ -293,7 +308,8 @@ TEST_F(WorldMapViewTest, AnOverlayTickRedrawsTheOverlayOverTheKeptBase) {
   };
   view->setLayer(layer);
   std::vector<double> clocks;
-  view->setOverlay([&clocks](QPainter&, const MapCamera&, double t) { clocks.push_back(t); });
+  view->setOverlay(
+      [&clocks](QPainter&, const MapCamera&, double t, const std::vector<QRectF>&) { clocks.push_back(t); });
   view->setAnimate(true);
   clock.advance(1000);  // past the rest after the fixture's camera move
   test::render(view.get(), QWidget::RenderFlags());

@@ -1,8 +1,14 @@
 #include "support/overlay_marks.h"
 
+#include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
+
+#include "support/map_label_overlaps.h"
+#include "ui/map/map_camera.h"
+#include "ui/map/world_map_view.h"
 
 namespace dravik::test {
 
@@ -17,10 +23,45 @@ void BadgeRecorder::drawPath(const QPainterPath& path) {
     badges.push_back(box);
 }
 
+std::vector<QRectF> BadgeRecorder::marks() const {
+  std::vector<QRectF> out = badges;
+  for (const QRectF& image : images) {
+    const auto holds = [&](const QRectF& badge) { return badge.contains(image.center()); };
+    if (std::none_of(badges.begin(), badges.end(), holds)) out.push_back(image);
+  }
+  return out;
+}
+
 int BadgeRecorder::metric(PaintDeviceMetric m) const {
   if (m == PdmWidth || m == PdmHeight) return m == PdmWidth ? size_.width() : size_.height();
   if (m == PdmDpiX || m == PdmDpiY || m == PdmPhysicalDpiX || m == PdmPhysicalDpiY) return 96;
   return m == PdmDepth ? 32 : QPaintDevice::metric(m);  // a pixel ratio of 1
+}
+
+std::vector<std::string> marksOverNames(const std::vector<QRectF>& marks,
+                                        const std::vector<std::pair<QString, QRectF>>& names) {
+  std::vector<std::string> out;
+  for (const QRectF& mark : marks)
+    for (const auto& [text, box] : names)
+      if (mark.intersects(box))
+        out.push_back("mark " + std::to_string(std::lround(mark.width())) + "x" +
+                      std::to_string(std::lround(mark.height())) + " at " +
+                      std::to_string(std::lround(mark.x())) + "," + std::to_string(std::lround(mark.y())) +
+                      " over " + text.toStdString());
+  return out;
+}
+
+std::vector<std::string> marksOverNames(const WorldMapView& view) {
+  if (!view.overlay()) return {};
+  _BaseLayerCache cache;
+  const _MapPainter painter(view.geometry(), view.camera(), view.layer(), cache);
+  const std::vector<MapLabel> labels = painter._labels();
+  BadgeRecorder recorder(view.size());
+  {
+    QPainter p(&recorder);
+    view.overlay()(p, view.camera(), view.overlayClock(), view._names());
+  }
+  return marksOverNames(recorder.marks(), drawnNames(labels));
 }
 
 }  // namespace dravik::test

@@ -6,16 +6,28 @@
 #include <QPaintEngine>
 #include <QRectF>
 #include <QSize>
+#include <QString>
 
+#include <string>
+#include <utility>
 #include <vector>
+
+namespace dravik {
+class WorldMapView;
+}
 
 namespace dravik::test {
 
-/// Keeps the boxes of the army badges drawn: rounded 20 px pills in a badge's colour.
+/// Keeps the boxes of the army badges drawn: rounded 20 px pills in a badge's colour; and of the images:
+/// the icons' glyphs and the badges' numbers.
 class BadgeRecorder final : public QPaintEngine, public QPaintDevice {
  public:
   explicit BadgeRecorder(QSize size) : QPaintEngine(QPaintEngine::AllFeatures), size_(size) {}
   std::vector<QRectF> badges;
+  std::vector<QRectF> images;
+
+  /// The badges, and the icons that stand on no badge.
+  std::vector<QRectF> marks() const;
 
   QPaintEngine* paintEngine() const override { return const_cast<BadgeRecorder*>(this); }
   bool begin(QPaintDevice*) override { return true; }
@@ -24,6 +36,9 @@ class BadgeRecorder final : public QPaintEngine, public QPaintDevice {
   void updateState(const QPaintEngineState& state) override;
   void drawPath(const QPainterPath& path) override;
   void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+    images.push_back(r);
+  }
 
  protected:
   int metric(PaintDeviceMetric m) const override;
@@ -32,5 +47,11 @@ class BadgeRecorder final : public QPaintEngine, public QPaintDevice {
   QSize size_;
   QColor brush_;
 };
+
+/// Each mark that stands on one of the names, as "mark at x,y over name".
+std::vector<std::string> marksOverNames(const std::vector<QRectF>& marks,
+                                        const std::vector<std::pair<QString, QRectF>>& names);
+/// The same for the icons and badges the view's overlay draws now over the names it shows.
+std::vector<std::string> marksOverNames(const WorldMapView& view);
 
 }  // namespace dravik::test

@@ -26,6 +26,13 @@ QRectF LabelLayout::nudge(const QRectF& box, double step, int reach, int group) 
     places.push_back(box.translated(0, k * step));
     places.push_back(box.translated(0, -k * step));
   }
+  // Beside each of those rows, when all are full: a badge among the names of a crowded coast.
+  const double across = box.width() + std::max(step - box.height(), 0.0);
+  const std::size_t rows = places.size();
+  for (std::size_t i = 0; i < rows; ++i) {
+    places.push_back(places[i].translated(across, 0));
+    places.push_back(places[i].translated(-across, 0));
+  }
   const int at = place(places, group);
   if (at >= 0) return places[static_cast<std::size_t>(at)];
   reserve(box, group);

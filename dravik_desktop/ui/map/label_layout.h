@@ -19,7 +19,8 @@ class LabelLayout {
   void reserve(const QRectF& box, int group = -1) { taken_.push_back({box, group}); }
   bool free(const QRectF& box, int group = -1) const;
   /// The box moved by whole steps below or above, nearest first (below before above), to the first spot
-  /// that is free, and taken there; none of `reach` steps either way free: taken where it is.
+  /// that is free, or else beside one of those spots (right, then left, nearest row first) with the gap a
+  /// step leaves between rows; taken there. None of these free: taken where it is.
   QRectF nudge(const QRectF& box, double step, int reach, int group = -1);
 
  private:

@@ -680,10 +680,23 @@ std::vector<MapLabel> _MapPainter::_labels() const {
   return out;
 }
 
+std::vector<QRectF> _MapPainter::_nameBoxes(const std::vector<MapLabel>& labels) const {
+  const double ratio = _ratio(pixelRatio_);
+  std::vector<QRectF> out;
+  for (const MapLabel& label : labels) {
+    if (label.text.isEmpty()) continue;
+    const MapText& text = _text(label.text, label.colour, label.size, label.weight, ratio);
+    out.push_back(_labelBox(label, text.textSize));
+  }
+  return out;
+}
+
 void _MapPainter::_paintLabels(QPainter& painter) const {
   const double ratio = _ratio(pixelRatio_);
+  const std::vector<MapLabel> labels = _labels();
+  cache_.names = _nameBoxes(labels);
   painter.save();
-  for (const MapLabel& label : _labels()) {
+  for (const MapLabel& label : labels) {
     if (label.dotRadius > 0) {
       painter.setRenderHint(QPainter::Antialiasing, true);
       painter.setPen(Qt::NoPen);
@@ -712,13 +725,14 @@ const MapText& _text(const QString& text, const QColor& colour, double size, int
 // ---- the overlay painter ----------------------------------------------------------------------
 
 _OverlayPainter::_OverlayPainter(const MapGeometry& geometry, const MapCamera& camera, MapLayerData layer,
-                                 Overlay overlay, int revision, double clock)
+                                 Overlay overlay, int revision, double clock, std::vector<QRectF> names)
     : geometry_(geometry),
       camera_(camera),
       layer_(std::move(layer)),
       overlay_(std::move(overlay)),
       revision_(revision),
-      clock_(clock) {}
+      clock_(clock),
+      names_(std::move(names)) {}
 
 double _OverlayPainter::pulse(double seconds) { return 0.45 * std::sin(4 * seconds) + 0.55; }
 
@@ -741,7 +755,7 @@ void _OverlayPainter::paint(QPainter& painter, QSizeF) const {
       painter.restore();
     }
   }
-  if (overlay_) overlay_(painter, camera_, clock_);
+  if (overlay_) overlay_(painter, camera_, clock_, names_);
 }
 
 bool _OverlayPainter::shouldRepaint(const _OverlayPainter& old) const {

@@ -79,6 +79,7 @@ struct _BaseLayerCache {
   int backdropSelected = -2;
   QImage sea;  // the gradient for one view size, era and pixel ratio
   bool seaMedieval = false;
+  std::vector<QRectF> names;  // the screen boxes of the names last painted, for the overlay to keep clear
 
   void dropSnapshot();
   void dispose();
@@ -142,6 +143,9 @@ class _MapPainter {
   /// The frame's labels, placed so that no text covers another: a country's name shrinks, down
   /// to the smallest size, or goes; a city that loses its name keeps its dot.
   std::vector<MapLabel> _labels() const;
+  /// The screen boxes the labels' names take, as placed: each text with a little room around it.
+  std::vector<QRectF> _nameBoxes(const std::vector<MapLabel>& labels) const;
+  /// Draws the labels and keeps their names' boxes in the cache.
   void _paintLabels(QPainter& painter) const;
   QRectF _countryBounds(int country) const;
 
@@ -164,10 +168,10 @@ const MapText& _text(const QString& text, const QColor& colour, double size, int
 
 class _OverlayPainter {
  public:
-  using Overlay = std::function<void(QPainter&, const MapCamera&, double seconds)>;
+  using Overlay = MapOverlay;
 
   _OverlayPainter(const MapGeometry& geometry, const MapCamera& camera, MapLayerData layer, Overlay overlay = {},
-                  int revision = 0, double clock = 0);
+                  int revision = 0, double clock = 0, std::vector<QRectF> names = {});
 
   void paint(QPainter& painter, QSizeF size) const;
   bool shouldRepaint(const _OverlayPainter& old) const;
@@ -181,6 +185,7 @@ class _OverlayPainter {
   Overlay overlay_;
   int revision_;
   double clock_;
+  std::vector<QRectF> names_;
 };
 
 class WorldMapView final : public QWidget {
@@ -205,6 +210,9 @@ class WorldMapView final : public QWidget {
   void setDrift(bool drift);
 
   const MapLayerData& layer() const { return layer_; }
+  const _OverlayPainter::Overlay& overlay() const { return overlay_; }
+  /// The boxes of the names the view drew last, which its overlay keeps clear of.
+  const std::vector<QRectF>& _names() const { return cache_.names; }
   const MapGeometry& geometry() const { return geometry_; }
   MapCamera& camera() const { return *camera_; }
   bool animates() const { return animate_; }

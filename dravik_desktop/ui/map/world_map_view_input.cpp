@@ -433,7 +433,8 @@ void WorldMapView::paintEvent(QPaintEvent*) {
   }
   QPainter painter(this);
   painter.drawImage(QPointF(0, 0), base_);
-  _OverlayPainter(geometry_, *camera_, layer_, overlay_, revision_, clock_).paint(painter, size());
+  _OverlayPainter(geometry_, *camera_, layer_, overlay_, revision_, clock_, cache_.names)
+      .paint(painter, size());
 }
 
 }  // namespace dravik
