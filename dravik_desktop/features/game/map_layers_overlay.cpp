@@ -188,6 +188,13 @@ bool airDefenceOnly(const Army& army) {
   return true;
 }
 
+// The badges of one province drawn so far this frame: how many, and where the last one stands.
+struct Fan {
+  int slot = 0;
+  double dx = 0;  // its centre right of the province's point
+  double width = 0;
+};
+
 std::int64_t pairKey(int province, int owner) {
   return (static_cast<std::int64_t>(province) << 20) ^ static_cast<std::int64_t>(owner & 0xFFFFF);
 }
@@ -398,7 +405,7 @@ class Frame {
       }
     }
     std::unordered_set<std::int64_t> marked;
-    std::unordered_map<int, int> slots;
+    std::unordered_map<int, Fan> fans;
     const double ratio = canvas_.device() ? canvas_.device()->devicePixelRatioF() : 1.0;
     for (const Army& army : s_.armies) {
       if (army.seaTarget >= 0 || !valid(army.province)) continue;
@@ -415,13 +422,17 @@ class Frame {
         if (!first && !chosen) continue;
       }
       if (hostile && s_.knows(player_, army.owner) < 35 && !nearPlayer(army.province)) continue;
-      int& slot = slots[army.province];
+      const std::int64_t extra = cluster ? stacks[pairKey(army.province, army.owner)] - army.soldiers() : 0;
+      const MapSprite* label = own ? &_label(armyLabel(army, z_ >= 4.5 || chosen, extra), ratio) : nullptr;
+      const double w = label ? std::max(label->size.width() + 22, 30.0) : 24;
+      // A province's badges fan out down and to the right, each just clear of the one before it.
+      Fan& fan = fans[army.province];
+      const double dx = fan.slot == 0 ? -6 : fan.dx + fan.width / 2 + 2 + w / 2;
       const QPointF next = !army.path.empty() && valid(army.path.front()) ? point(army.path.front()) : home;
-      QPointF m = screen(_marchPoint(army, home, next, f_)) + QPointF(22 * slot - 6, 4 * slot + 10);
-      ++slot;
-      m = marker(army, m, own, chosen,
-                 cluster ? stacks[pairKey(army.province, army.owner)] - army.soldiers() : 0, ratio,
-                 army.province);
+      const QPointF base = screen(_marchPoint(army, home, next, f_));
+      const QPointF m =
+          marker(army, base + QPointF(dx, 4 * fan.slot + 10), w, label, own, chosen, army.province);
+      fan = {fan.slot + 1, m.x() - base.x(), w};  // where it went, should it have moved aside
       if (!army.path.empty() && valid(army.path.front()) && z_ > 1.2)
         arrow(m, screen(next), argb(own ? Kit::amber : Kit::red));
     }
@@ -437,11 +448,9 @@ class Frame {
 
   // The badge centred on `m`, or a row below or above where a name or a badge of another province already
   // stands; where it went.
-  QPointF marker(const Army& army, QPointF m, bool own, bool chosen, std::int64_t extra, double ratio,
+  QPointF marker(const Army& army, QPointF m, double w, const MapSprite* label, bool own, bool chosen,
                  int province) {
     const QColor c = argb(own ? Kit::amber : Kit::red);
-    const MapSprite* label = own ? &_label(armyLabel(army, z_ >= 4.5 || chosen, extra), ratio) : nullptr;
-    const double w = label ? std::max(label->size.width() + 22, 30.0) : 24;
     const QRectF pill = badges_.nudge(QRectF(m.x() - w / 2, m.y() - 10, w, 20), 22, 3, province);
     m = pill.center();
     if (chosen) {

@@ -7,16 +7,19 @@
 #include <QPainterPath>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/theme/color_mix.h"
 #include "features/game/map_layers.h"
 #include "game/controller_fixture.h"
+#include "support/overlay_marks.h"
 #include "ui/icons.h"
 #include "ui/map/map_camera.h"
 
@@ -125,8 +128,30 @@ class MapOverlayTest : public ControllerTest {
     const ProvinceDef& p = fixtureAtlas().provinces.at(province);
     return camera.toScreen(QPointF(p.mapX, p.mapY));
   }
-  QPointF marker(int province, int slot) const {
-    return at(province) + QPointF(22 * slot - 6, 4 * slot + 10);
+  /// The centre of a province's badge in `slot`, when every badge before it is `step` px wide with its gap.
+  QPointF marker(int province, int slot, double step = kUnlabelled) const {
+    return at(province) + QPointF(step * slot - 6, 4 * slot + 10);
+  }
+
+  /// The pills of the army badges the overlay draws for the state at the zoom.
+  std::vector<QRectF> badges(GameState state, double zoom,
+                             const std::function<void(GameController&)>& before = {}) {
+    controller = make(std::move(state));
+    if (before) before(*controller);
+    camera.setTo(kMiddle, camera.fitScale() * zoom);
+    BadgeRecorder recorder(kSize);
+    {
+      QPainter painter(&recorder);
+      buildOverlay(*controller)(painter, camera, 0, {});
+    }
+    return recorder.badges;
+  }
+
+  // An unlabelled badge with the gap after it.
+  static constexpr double kUnlabelled = 24 + 2;
+  /// The same for an own army's badge with this number.
+  static double labelled(const char* text) {
+    return std::max(_label(QString::fromUtf8(text)).size.width() + 22, 30.0) + 2;
   }
 
   MapCamera camera;
@@ -151,6 +176,7 @@ TEST_F(MapOverlayTest, ArmyMarkersStackByZoomSideAndSelection) {
     std::function<void(GameState&)> setup;
     std::vector<Mark> marks;
     int select = -1;  // the index of the selected army in the state's list
+    double step = kUnlabelled;  // the badges' width and gap before a later slot
   };
   const QColor halo = over(0xAAFFFFFF);
   const std::vector<Case> cases = {
@@ -163,13 +189,15 @@ TEST_F(MapOverlayTest, ArmyMarkersStackByZoomSideAndSelection) {
        {{pr::arvCapital, 0, kAmber},
         {pr::arvCapital, 1, std::nullopt},
         {pr::arvCapital, 0, std::nullopt, kInHalo}}},
-      {"from 3.5 the second fans out 22 right and 4 down",
+      {"from 3.5 the second fans out just right of the first and 4 down",
        3.5,
        [](GameState& s) {
          army(s, kArv, pr::arvCapital);
          army(s, kArv, pr::arvCapital);
        },
-       {{pr::arvCapital, 0, kAmber}, {pr::arvCapital, 1, kAmber}, {pr::arvCapital, 2, std::nullopt}}},
+       {{pr::arvCapital, 0, kAmber}, {pr::arvCapital, 1, kAmber}, {pr::arvCapital, 2, std::nullopt}},
+       -1,
+       labelled("6k")},
       {"two hostile armies of one owner share one marker at 3.5",
        3.5,
        [](GameState& s) {
@@ -232,11 +260,13 @@ TEST_F(MapOverlayTest, ArmyMarkersStackByZoomSideAndSelection) {
          army(s, kArv, pr::arvCapital);
          army(s, kArv, pr::arvCapital);
        },
-       {{pr::arvCapital, 0, kAmber, QPointF(-6, -7)},  // its right end lies under the next one's halo
+       // Its left end: its right end lies under the next one's halo.
+       {{pr::arvCapital, 0, kAmber, QPointF(3 - (labelled("18k") - 2) / 2, 0)},
         {pr::arvCapital, 1, kAmber},
         {pr::arvCapital, 1, halo.rgba(), kInHalo},
         {pr::arvCapital, 2, std::nullopt}},
-       2},
+       2,
+       labelled("18k")},
       {"an enemy known at 34 two provinces off is not shown",
        3.5,
        [](GameState& s) {
@@ -279,11 +309,49 @@ TEST_F(MapOverlayTest, ArmyMarkersStackByZoomSideAndSelection) {
       if (chosen >= 0) g.selectArmy(chosen);
     });
     for (const Mark& m : c.marks) {
-      const QColor seen = image.pixelColor((marker(m.province, m.slot) + m.offset).toPoint());
+      const QColor seen = image.pixelColor((marker(m.province, m.slot, c.step) + m.offset).toPoint());
       const QColor expected = m.colour ? argb(*m.colour) : argb(kGround);
       EXPECT_TRUE(near(seen, expected)) << "province " << m.province << " slot " << m.slot << ": "
                                         << text(seen) << " for " << text(expected);
     }
+  }
+}
+
+// Badges as wide as their numbers, from hundreds to millions, and the unlabelled ones of enemies: however
+// many armies stand in one province, no badge covers another's number.
+TEST_F(MapOverlayTest, AProvincesBadgesNeverCoverEachOther) {
+  struct Case {
+    const char* what;
+    double zoom;
+    std::vector<std::pair<int, std::int64_t>> armies;  // owner and soldiers, all in one province
+    std::size_t badges;
+    int select = -1;  // the index of the selected army
+  };
+  const Case cases[] = {
+      {"own armies of hundreds, thousands and millions",
+       3.5,
+       {{kArv, 600}, {kArv, 12'400}, {kArv, 1'234'000}},
+       3},
+      {"the same in detail", 6, {{kArv, 1'234'000}, {kArv, 600}, {kArv, 56'000}}, 3},
+      {"own beside enemies of two countries",
+       3.5,
+       {{kBal, 9000}, {kArv, 150'000}, {kKes, 9000}, {kArv, 8000}},
+       4},
+      {"the selected army beside its stack's badge", 2, {{kArv, 700'000}, {kArv, 600}, {kArv, 45'000}}, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameState s = atWar();
+    for (const auto& [owner, soldiers] : c.armies)
+      army(s, owner, pr::arvCapital, UnitMap{{UnitType::infantry, soldiers}});
+    const std::int64_t chosen = c.select >= 0 ? s.armies.at(static_cast<std::size_t>(c.select)).id : -1;
+    const std::vector<QRectF> drawn = badges(std::move(s), c.zoom, [&](GameController& g) {
+      if (chosen >= 0) g.selectArmy(chosen);
+    });
+    ASSERT_EQ(drawn.size(), c.badges);
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+      for (std::size_t j = i + 1; j < drawn.size(); ++j)
+        EXPECT_FALSE(drawn[i].intersects(drawn[j])) << "badges " << i << " and " << j << " meet";
   }
 }
 
