@@ -85,8 +85,8 @@ const MapSprite& _glyph(Icon icon, const QColor& colour, double size, double rat
 /// The cached army label, right to left; the cache is emptied when it would grow past 600.
 const MapSprite& _label(const QString& text, double ratio = 1);
 
-/// Thousands of soldiers ("12k", with "·" and the tanks when detailed), or a small force's
-/// tanks or units; `extra` adds the soldiers of the armies stacked under the same marker.
+/// Thousands or millions of soldiers ("12 ألف", "1.2 مليون", with "·" and the tanks when detailed), or a
+/// small force's tanks or units; `extra` adds the soldiers of the armies stacked under the same marker.
 QString armyLabel(const Army& army, bool detailed, std::int64_t extra);
 QColor _depositColor(std::string_view key);
 

@@ -18,6 +18,7 @@
 #include "core/theme/color_mix.h"
 #include "features/game/game_controller.h"
 #include "features/game/map_layers.h"
+#include "ui/format.h"
 #include "ui/map/label_layout.h"
 #include "ui/map/map_camera.h"
 
@@ -684,7 +685,9 @@ QString armyLabel(const Army& army, bool detailed, std::int64_t extra) {
     for (const auto& [type, count] : army.units) units += count;
     return QString::number(units);
   }
-  QString text = QString::number(std::llround(static_cast<double>(n) / 1000)) + QLatin1Char('k');
+  // Whole thousands below a million, tenths of a million from there: the badge stays short.
+  const double unit = n < 999'500 ? 1000 : 100'000;
+  QString text = Fmt::people(static_cast<double>(std::llround(static_cast<double>(n) / unit)) * unit);
   if (detailed && tanks > 0) text += QChar(0x00B7) + QString::number(tanks);
   return text;
 }

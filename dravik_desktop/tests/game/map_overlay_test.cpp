@@ -197,7 +197,7 @@ TEST_F(MapOverlayTest, ArmyMarkersStackByZoomSideAndSelection) {
        },
        {{pr::arvCapital, 0, kAmber}, {pr::arvCapital, 1, kAmber}, {pr::arvCapital, 2, std::nullopt}},
        -1,
-       labelled("6k")},
+       labelled("6 ألف")},
       {"two hostile armies of one owner share one marker at 3.5",
        3.5,
        [](GameState& s) {
@@ -261,12 +261,12 @@ TEST_F(MapOverlayTest, ArmyMarkersStackByZoomSideAndSelection) {
          army(s, kArv, pr::arvCapital);
        },
        // Its left end: its right end lies under the next one's halo.
-       {{pr::arvCapital, 0, kAmber, QPointF(3 - (labelled("18k") - 2) / 2, 0)},
+       {{pr::arvCapital, 0, kAmber, QPointF(3 - (labelled("18 ألف") - 2) / 2, 0)},
         {pr::arvCapital, 1, kAmber},
         {pr::arvCapital, 1, halo.rgba(), kInHalo},
         {pr::arvCapital, 2, std::nullopt}},
        2,
-       labelled("18k")},
+       labelled("18 ألف")},
       {"an enemy known at 34 two provinces off is not shown",
        3.5,
        [](GameState& s) {
@@ -753,13 +753,18 @@ TEST(MapOverlayPartsTest, ArmyLabels) {
     const char* label;
   };
   const Case cases[] = {
-      {{{UnitType::infantry, 12400}, {UnitType::tankGen3, 25}, {UnitType::tankGen4, 15}}, false, 0, "12k"},
-      {{{UnitType::infantry, 12400}, {UnitType::tankGen3, 25}, {UnitType::tankGen4, 15}}, true, 0, "12k·40"},
-      {{{UnitType::infantry, 12400}}, true, 0, "12k"},
-      {{{UnitType::infantry, 12500}}, false, 0, "13k"},
+      {{{UnitType::infantry, 12400}, {UnitType::tankGen3, 25}, {UnitType::tankGen4, 15}}, false, 0, "12 ألف"},
+      {{{UnitType::infantry, 12400}, {UnitType::tankGen3, 25}, {UnitType::tankGen4, 15}}, true, 0, "12 ألف·40"},
+      {{{UnitType::infantry, 12400}}, true, 0, "12 ألف"},
+      {{{UnitType::infantry, 12500}}, false, 0, "13 ألف"},
       {{{UnitType::infantry, 600}, {UnitType::selfPropelledGun, 30}}, false, 0, "630"},
       {{{UnitType::infantry, 600}, {UnitType::tankGen4, 20}}, true, 0, "20"},
-      {{{UnitType::infantry, 600}, {UnitType::selfPropelledGun, 30}}, false, 400, "1k"},
+      {{{UnitType::infantry, 600}, {UnitType::selfPropelledGun, 30}}, false, 400, "1 ألف"},
+      {{{UnitType::infantry, 999'499}}, false, 0, "999 ألف"},
+      {{{UnitType::infantry, 999'500}}, false, 0, "1 مليون"},
+      {{{UnitType::infantry, 1'234'000}, {UnitType::tankGen3, 300}}, true, 0, "1.2 مليون·300"},
+      {{{UnitType::infantry, 12'345'678}}, false, 0, "12.3 مليون"},
+      {{{UnitType::infantry, 400'000}}, false, 800'000, "1.2 مليون"},
       {{}, false, 0, "0"},
   };
   for (const Case& c : cases) {
