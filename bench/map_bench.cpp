@@ -1,7 +1,7 @@
 // The map on the real assets: building the province paths of each level, the
 // whole start-up build, clicks over the world, the painter's frames of
 // world2026 at 1920 × 1080 (pixel ratio 1 and 2), and the overlay's frames
-// alone and over the kept base frame.
+// alone, over the kept base frame and with the labels it keeps clear of.
 
 #include <benchmark/benchmark.h>
 
@@ -273,6 +273,21 @@ void BM_MapAnimatedFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MapAnimatedFrame)->Arg(10)->Arg(35)->Unit(benchmark::kMillisecond);
+
+// A frame's labels placed and its overlay drawn over the player's capital at the zoom of the strategic
+// icons (2.2): 0 draws the overlay blind to the names, 1 hands it the names' boxes to keep clear of.
+void BM_MapLabelsAndOverlay(benchmark::State& state) {
+  OverlayFrame frame(2.2);
+  frame.paint(false);  // the texts laid out once, as after the map's first frame
+  const auto painter = frame.painter();
+  for (auto _ : state) {
+    const std::vector<dravik::MapLabel> labels = painter._labels();
+    const std::vector<QRectF> names = state.range(0) ? painter._nameBoxes(labels) : frame.noNames;
+    QPainter p(&frame.image);
+    frame.overlay(p, frame.camera, frame.t += 1.0 / 30, names);
+  }
+}
+BENCHMARK(BM_MapLabelsAndOverlay)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

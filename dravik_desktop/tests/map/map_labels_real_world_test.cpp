@@ -59,6 +59,21 @@ class MapLabelsRealWorldTest : public RealWorldPanelTest {
     return out;
   }
 
+  // The label points of the views' countries in the atlas of the game now played; one short when one
+  // has no country there.
+  std::vector<QPointF> labelPoints(const std::vector<View>& views) const {
+    const WorldAtlas& atlas = controller->state().atlasRef();
+    std::vector<QPointF> out;
+    for (const View& v : views) {
+      const std::optional<int> c = atlas.indexOf(v.where);
+      EXPECT_TRUE(c) << v.where;
+      if (!c) continue;
+      out.emplace_back(atlas.countries[static_cast<std::size_t>(*c)].labelX,
+                       atlas.countries[static_cast<std::size_t>(*c)].labelY);
+    }
+    return out;
+  }
+
   // Every overlap of both maps over each view, in the era of the game now played.
   std::vector<std::string> overlapsOver(const std::vector<View>& views, const std::vector<QPointF>& points) {
     const MapLayerData selection;  // the selection map labels every country and no strait
@@ -77,14 +92,8 @@ TEST_F(MapLabelsRealWorldTest, NoDrawnNameCoversAnotherInEitherEra) {
   const std::vector<View> views = {{"DEU", 1.0}, {"DEU", 2.2}, {"DEU", 2.4}, {"SWE", 2.4}, {"DEU", 4.0},
                                    {"SSD", 2.4}, {"ARG", 2.4}, {"EGY", 2.2}, {"EGY", 4.5}, {"IND", 2.2}};
   play("EGY");
-  std::vector<QPointF> points;
-  const WorldAtlas& modern = controller->state().atlasRef();
-  for (const View& v : views) {
-    const std::optional<int> c = modern.indexOf(v.where);
-    ASSERT_TRUE(c) << v.where;
-    points.emplace_back(modern.countries[static_cast<std::size_t>(*c)].labelX,
-                        modern.countries[static_cast<std::size_t>(*c)].labelY);
-  }
+  const std::vector<QPointF> points = labelPoints(views);
+  ASSERT_EQ(points.size(), views.size());
   std::vector<std::string> found = overlapsOver(views, points);
   play("AYY", kMedievalScenario.data());
   ASSERT_TRUE(isMedieval());
@@ -100,14 +109,8 @@ TEST_F(MapLabelsRealWorldTest, NoIconOrBadgeCoversADrawnNameInEitherEra) {
   const std::vector<View> views = {{"DEU", 2.2}, {"DEU", 3.0}, {"DEU", 4.5}, {"EGY", 2.2},
                                    {"EGY", 3.0}, {"EGY", 3.6}, {"EGY", 4.5}, {"EGY", 6.0}};
   play("EGY");
-  std::vector<QPointF> points;
-  const WorldAtlas& modern = controller->state().atlasRef();
-  for (const View& v : views) {
-    const std::optional<int> c = modern.indexOf(v.where);
-    ASSERT_TRUE(c) << v.where;
-    points.emplace_back(modern.countries[static_cast<std::size_t>(*c)].labelX,
-                        modern.countries[static_cast<std::size_t>(*c)].labelY);
-  }
+  const std::vector<QPointF> points = labelPoints(views);
+  ASSERT_EQ(points.size(), views.size());
   std::vector<std::string> found;
   auto walk = [&](const std::string& era) {
     for (std::size_t i = 0; i < views.size(); ++i)
