@@ -11,4 +11,10 @@ inline QString counted(long long n, const CountedNoun& noun, CountCase where = C
   return QString::fromStdString(countedText(n, noun, where));
 }
 
+/// The countries beyond those a line names: "دولة أخرى", "دولتان أخريان", "3 دول أخرى".
+inline QString otherCountries(long long n) {
+  if (n == 1) return QStringLiteral("دولة أخرى");
+  return counted(n, nouns::country) + (n == 2 ? QStringLiteral(" أخريان") : QStringLiteral(" أخرى"));
+}
+
 }  // namespace dravik

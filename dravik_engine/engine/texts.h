@@ -50,6 +50,15 @@ inline constexpr CountedNoun offer{"عرض واحد", "عرضان", "عرضين"
 inline constexpr CountedNoun province{"إقليم واحد", "إقليمان", "إقليمين", "أقاليم", "إقليماً", "إقليم"};
 inline constexpr CountedNoun save{"ملف حفظ واحد", "ملفا حفظ", "ملفي حفظ", "ملفات حفظ", "ملف حفظ", "ملف حفظ"};
 inline constexpr CountedNoun tip{"نصيحة واحدة", "نصيحتان", "نصيحتين", "نصائح", "نصيحة", "نصيحة"};
+inline constexpr CountedNoun member{"عضو واحد", "عضوان", "عضوين", "أعضاء", "عضواً", "عضو"};
+inline constexpr CountedNoun country{"دولة واحدة", "دولتان", "دولتين", "دول", "دولة", "دولة"};
+inline constexpr CountedNoun player{"لاعب واحد", "لاعبان", "لاعبين", "لاعبين", "لاعباً", "لاعب"};
+inline constexpr CountedNoun army{"جيش واحد", "جيشان", "جيشين", "جيوش", "جيشاً", "جيش"};
+inline constexpr CountedNoun building{"مبنى واحد", "مبنيان", "مبنيين", "مبانٍ", "مبنى", "مبنى"};
+inline constexpr CountedNoun vote{"صوت واحد", "صوتان", "صوتين", "أصوات", "صوتاً", "صوت"};
+inline constexpr CountedNoun level{"مستوى واحد", "مستويان", "مستويين", "مستويات", "مستوى", "مستوى"};
+inline constexpr CountedNoun step{"خطوة واحدة", "خطوتان", "خطوتين", "خطوات", "خطوة", "خطوة"};
+inline constexpr CountedNoun repeat{"مرة واحدة", "مرتان", "مرتين", "مرات", "مرة", "مرة"};
 }  // namespace nouns
 
 }  // namespace dravik

@@ -255,7 +255,7 @@ std::vector<Advice> adviseFor(const GameController& controller) {
         1 / (1 + std::exp(-((c.approval - 45) / 7 + (c.legitimacy - 50) / 40)));
     if (d > 0 && d < 120 && chance < 0.55)
       add("election", AdviceLevel::warning,
-          QStringLiteral("انتخابات صعبة بعد ") + QString::number(d) + QStringLiteral(" يوماً"),
+          QStringLiteral("انتخابات صعبة بعد ") + counted(d, nouns::day, CountCase::after),
           QStringLiteral("فرصة فوزنا ") + wholeText(chance * 100) +
               QStringLiteral("% فقط. ارفع الرضا الشعبي قبل موعد الاقتراع وإلا خسرنا الحكم."),
           "السياسة الداخلية", MissionFocus::map, "how_to_vote");

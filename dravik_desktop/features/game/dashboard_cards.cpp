@@ -15,6 +15,7 @@
 #include "features/panels/letters_markers.h"
 #include "features/online/online_session.h"
 #include "features/tutorial/tutorial_targets.h"
+#include "ui/counted.h"
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/palette.h"
@@ -346,7 +347,7 @@ QWidget* _RoundCard(GameController& controller, QWidget* parent) {
                                               : _roundName(controller, info ? std::optional<QString>(QString::number(info->id)) : std::nullopt);
   const QString where = position ? QStringLiteral("مركزك ") + QString::number(*position + 1) + QStringLiteral(" من ") +
                                        QString::number(board.size())
-                                 : QString::number(board.size()) + QStringLiteral(" لاعب");
+                                 : counted(static_cast<long long>(board.size()), nouns::player);
   auto* line1 = new LineText(title + QStringLiteral(" · ") + where, 13.5, 900, Qt::white, panel);
   line1->setObjectName(QStringLiteral("round-line1"));
   lines->addWidget(line1);

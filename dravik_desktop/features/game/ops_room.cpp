@@ -16,6 +16,7 @@
 #include "features/game/focus_actions.h"
 #include "features/game/game_controller.h"
 #include "features/game/sheet_body.h"
+#include "ui/counted.h"
 #include "ui/chip_wrap.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
@@ -37,8 +38,11 @@ namespace {
 QString _tipsHeading(std::size_t tips) {
   if (tips == 1) return QStringLiteral("نصيحة سريعة");
   if (tips == 2) return QStringLiteral("نصيحتان سريعتان");
-  return QString::number(tips) + QStringLiteral(" نصائح سريعة");
+  return counted(static_cast<long long>(tips), nouns::tip) + QStringLiteral(" سريعة");
 }
+
+constexpr CountedNoun kOpsEnemyArmies{"جيش معادٍ واحد", "جيشان معاديان", "جيشين معاديين", "جيوش معادية", "جيشاً معادياً", "جيش معادٍ"};
+constexpr CountedNoun kOpsRealHours{"ساعة حقيقية واحدة", "ساعتان حقيقيتان", "ساعتين حقيقيتين", "ساعات حقيقية", "ساعة حقيقية", "ساعة حقيقية"};
 
 std::string unionKey(Good good) { return "opsU" + std::to_string(enumIndex(good)); }
 
@@ -65,12 +69,13 @@ OpsSnapshot takeOpsSnapshot(GameController& controller) {
 }
 
 QString _ago(double days, bool online, double minutesPerDay) {
-  if (!online || minutesPerDay <= 0) return wholeText(days) + QStringLiteral(" يوماً في اللعبة");
+  if (!online || minutesPerDay <= 0) return counted(std::llround(days), nouns::day) + QStringLiteral(" في اللعبة");
   const long long t = std::llround(days * minutesPerDay);
-  if (t < 60) return QStringLiteral("قبل ") + QString::number(t) + QStringLiteral(" دقيقة");
+  const QString before = QStringLiteral("قبل ");
+  if (t < 60) return before + counted(t, nouns::minute, CountCase::after);
   const long long h = t / 60;
-  if (h < 48) return QStringLiteral("قبل ") + QString::number(h) + QStringLiteral(" ساعة");
-  return QStringLiteral("قبل ") + QString::number(h / 24) + QStringLiteral(" يوماً");
+  if (h < 48) return before + counted(h, nouns::hour, CountCase::after);
+  return before + counted(h / 24, nouns::day, CountCase::after);
 }
 
 std::vector<OpsTip> _tips(const GameController& controller) {
@@ -102,16 +107,16 @@ std::vector<OpsTip> _tips(const GameController& controller) {
     }
     if (count > 0)
       tips.push_back({iconNamed("warning"), Kit::red,
-                      QString::number(count) +
-                          QStringLiteral(" جيش معادٍ على حدودنا أو داخل أرضنا: وزّع جيوشك على الحدود من غرفة الحرب")});
+                      counted(count, kOpsEnemyArmies) +
+                          QStringLiteral(" على حدودنا أو داخل أرضنا: وزّع جيوشك على الحدود من غرفة الحرب")});
   }
 
   if (own.lastDayBalance < 0 && own.treasury > 0) {
     const double days = own.treasury / -own.lastDayBalance;
     const double m = state.settings.realMinutesPerDay();
     const QString span = controller.session() && m > 0
-                             ? QString::number(std::max(1LL, std::llround(days * m / 60))) + QStringLiteral(" ساعة حقيقية")
-                             : wholeText(days) + QStringLiteral(" يوماً");
+                             ? counted(std::max(1LL, std::llround(days * m / 60)), kOpsRealHours)
+                             : counted(std::llround(days), nouns::day);
     tips.push_back({iconNamed("account_balance_wallet"), Kit::amber,
                     QStringLiteral("الخزينة تكفي نحو ") + span +
                         QStringLiteral(" فقط بهذا العجز اليومي: خفّض الإنفاق أو زِد الدخل")});

@@ -22,6 +22,7 @@
 #include "features/online/round_gold.h"
 #include "features/online/server_cards.h"
 #include "features/online/sheet_column.h"
+#include "ui/counted.h"
 #include "ui/dialog_service.h"
 #include "ui/flags.h"
 #include "ui/format.h"
@@ -201,7 +202,7 @@ SeasonView seasonView(Sim& sim, const OnlineSession* session, const std::optiona
   const std::vector<LeaderEntry> sessionBoard = !fullBoard && round ? round->board : std::vector<LeaderEntry>{};
   const std::vector<LeaderEntry>& board = fullBoard ? *fullBoard : sessionBoard;
   view.players = std::max(static_cast<int>(board.size()), round ? round->players : 0);
-  view.rankingTitle = QStringLiteral("الترتيب (") + QString::number(view.players) + QStringLiteral(" لاعب)");
+  view.rankingTitle = QStringLiteral("الترتيب (") + counted(view.players, nouns::player) + u')';
   std::size_t eligibleSeen = 0;
   std::optional<std::size_t> ownAt;
   view.ranking.reserve(board.size());
@@ -227,7 +228,7 @@ SeasonView seasonView(Sim& sim, const OnlineSession* session, const std::optiona
 
   // The share card.
   view.shareHeadline = ownAt ? QStringLiteral("المركز ") + QString::number(*ownAt + 1) + QStringLiteral(" من ") +
-                                   QString::number(view.players) + QStringLiteral(" لاعب")
+                                   counted(view.players, nouns::player)
                              : QStringLiteral("أنافس على صدارة الجولة");
   view.shareFigures = {
       {QStringLiteral("النقاط"), view.points},
@@ -253,10 +254,9 @@ SeasonView seasonView(Sim& sim, const OnlineSession* session, const std::optiona
     }
     if (standing.members.size() > kBlocFlags)
       row.more = QStringLiteral("+") + QString::number(standing.members.size() - kBlocFlags);
-    row.count = QString::number(standing.members.size()) + QStringLiteral(" لاعب");
+    row.count = counted(static_cast<long long>(standing.members.size()), nouns::player);
     if (bloc.members.size() > standing.members.size())
-      row.count += QStringLiteral(" · ") + QString::number(bloc.members.size() - standing.members.size()) +
-                   QStringLiteral(" دولة أخرى");
+      row.count += QStringLiteral(" · ") + otherCountries(static_cast<long long>(bloc.members.size() - standing.members.size()));
     row.score = Fmt::count(standing.score);
     view.blocs.push_back(std::move(row));
   }

@@ -22,6 +22,7 @@
 #include "features/panels/live_page.h"
 #include "features/panels/strike_target_sheet.h"
 #include "features/panels/strikes_panel.h"
+#include "ui/counted.h"
 #include "ui/chip_wrap.h"
 #include "ui/count_slider.h"
 #include "ui/count_tap.h"
@@ -186,8 +187,8 @@ BasesView basesView(const GameController& controller) {
     card.title = _basesKindName(b.kind) + QStringLiteral(" · ") + place(b.province);
     card.subtitle = qtext(s.nameOf(b.host)) + QStringLiteral(" · ") +
                     (card.ready ? QStringLiteral("جاهزة")
-                                : QStringLiteral("تجهز خلال ") + QString::number(b.readyDay - s.day) +
-                                      QStringLiteral(" يوماً"));
+                                : QStringLiteral("تجهز خلال ") +
+                                      counted(b.readyDay - s.day, nouns::day, CountCase::after));
     if (!card.ready) {
       card.rushKey = QStringLiteral("rush:base:") + QString::number(b.id);
       view.abroad.push_back(std::move(card));
@@ -195,7 +196,7 @@ BasesView basesView(const GameController& controller) {
     }
     const auto [soldiers, armies] = _basesArmiesAt(s, player, b.province);
     card.chips.push_back({Fmt::count(static_cast<double>(soldiers)) + QStringLiteral(" جندي في ") +
-                          QString::number(armies.size()) + QStringLiteral(" جيش")});
+                          counted(static_cast<long long>(armies.size()), nouns::army, CountCase::after)});
     std::int64_t aircraft = 0;
     for (const AirWing& w : s.airWings) {
       if (w.owner != player || w.base != b.province) continue;
@@ -245,10 +246,9 @@ BasesView basesView(const GameController& controller) {
                                        QStringLiteral(" جندي")});
     if (b.banned) card.chips.push_back({QStringLiteral("الهجمات منها ممنوعة"), true});
     if (b.violations > 0)
-      card.chips.push_back({QStringLiteral("خالفت المنع ") + QString::number(b.violations) + QStringLiteral(" مرة"), true});
+      card.chips.push_back({QStringLiteral("خالفت المنع ") + counted(b.violations, nouns::repeat, CountCase::after), true});
     if (b.lastAttack >= 0)
-      card.chips.push_back({QStringLiteral("آخر هجوم منها قبل ") + QString::number(s.day - b.lastAttack) +
-                            QStringLiteral(" يوماً")});
+      card.chips.push_back({QStringLiteral("آخر هجوم منها قبل ") + counted(s.day - b.lastAttack, nouns::day, CountCase::after)});
     card.banLabel = b.banned ? QStringLiteral("رفع المنع") : QStringLiteral("منع الهجمات من القاعدة");
     card.closeEnabled = b.banned && b.violations >= 1;
     card.closeLabel = card.closeEnabled ? QStringLiteral("إغلاق القاعدة وطرد قواتها") : QStringLiteral("الإغلاق بعد مخالفة المنع");

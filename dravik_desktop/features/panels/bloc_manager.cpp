@@ -16,6 +16,7 @@
 #include "core/theme/color_mix.h"
 #include "features/game/act.h"
 #include "features/game/game_controller.h"
+#include "ui/counted.h"
 #include "ui/chip_wrap.h"
 #include "ui/dialog_service.h"
 #include "ui/flags.h"
@@ -663,7 +664,7 @@ void _Manager::_blocWar() {
   QStringList options;
   for (const std::string& id : candidates) {
     const Bloc* other = blocById(s, id);
-    options << qtext(other->name) + QStringLiteral(" · ") + QString::number(other->members.size()) + QStringLiteral(" عضو");
+    options << qtext(other->name) + QStringLiteral(" · ") + counted(static_cast<long long>(other->members.size()), nouns::member);
   }
   DialogService::current().choose(this, QStringLiteral("الحرب على أي تكتل؟"), options, whenShown(this, [this, candidates](std::optional<int> picked) {
     if (!picked || *picked < 0 || *picked >= static_cast<int>(candidates.size()) || !controller_) return;

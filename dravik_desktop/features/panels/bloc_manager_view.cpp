@@ -7,6 +7,7 @@
 #include "core/theme/accent_colors.h"
 #include "features/game/game_controller.h"
 #include "features/panels/bloc_manager.h"
+#include "ui/counted.h"
 #include "ui/durations.h"
 #include "ui/format.h"
 #include "ui/number_input.h"
@@ -217,7 +218,7 @@ BlocWarsView _bvWars(const GameController& controller, const Bloc& bloc, const B
                                        [voter](const auto& v) { return v.second == voter; });
       view.votes.push_back({.country = voter,
                             .flag = _bvFlag(s, voter),
-                            .line = _bvName(s, voter) + QStringLiteral(" · ") + QString::number(votes) + QStringLiteral(" صوت"),
+                            .line = _bvName(s, voter) + QStringLiteral(" · ") + counted(votes, nouns::vote),
                             .own = mine && *mine == voter,
                             .vote = GameCommand::blocVote(bloc.id, voter)});
     }
@@ -293,8 +294,8 @@ BlocManagerView blocManagerView(const GameController& controller, const std::str
   view.access = blocAccess(bloc, s.player);
   const BlocAccess& access = view.access;
 
-  view.kindLine = blocKindText(bloc.kind) + QStringLiteral(" · ") + QString::number(bloc.members.size()) +
-                  QStringLiteral(" عضو · القائد: ") + _bvName(s, bloc.leader);
+  view.kindLine = blocKindText(bloc.kind) + QStringLiteral(" · ") + counted(static_cast<long long>(bloc.members.size()), nouns::member) +
+                  QStringLiteral(" · القائد: ") + _bvName(s, bloc.leader);
   QString post = QStringLiteral("عضو");
   if (access.leader)
     post = QStringLiteral("المؤسس والقائد");

@@ -8,6 +8,7 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "features/game/game_controller.h"
+#include "ui/counted.h"
 #include "ui/navigator.h"
 #include "ui/toast.h"
 #include "ui/widgets.h"
@@ -41,8 +42,8 @@ std::vector<CoalitionCard> coalitionCards(const GameState& state) {
                                ? qtext(state.atlasRef().provinces[static_cast<std::size_t>(op.target)].nameAr)
                                : qtext(state.nameOf(-1));
     card.headline = target + QStringLiteral(" · ") +
-                    (state.day < op.launchDay ? QStringLiteral("الهجوم بعد ") + QString::number(op.launchDay - state.day) +
-                                                    QStringLiteral(" يوماً")
+                    (state.day < op.launchDay ? QStringLiteral("الهجوم بعد ") +
+                                                    counted(op.launchDay - state.day, nouns::day, CountCase::after)
                                               : QStringLiteral("الهجوم جارٍ"));
     QStringList names;
     for (int c : op.participants) names << qtext(state.nameOf(c));

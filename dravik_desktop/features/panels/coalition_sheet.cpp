@@ -18,6 +18,7 @@
 #include "features/game/sheet_body.h"
 #include "features/panels/assessment_box.h"
 #include "features/panels/war_army_rows.h"
+#include "ui/counted.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
@@ -79,8 +80,13 @@ void _drop(QWidget*& content) {
   content = nullptr;
 }
 
+// A launch day already passed shows its difference as it is.
+QString _daysToLaunch(std::int64_t days) {
+  return days < 0 ? QString::number(days) + QStringLiteral(" يوماً") : counted(days, nouns::day, CountCase::after);
+}
+
 QString _delayLine(int delay, int minimum) {
-  return QStringLiteral("بعد ") + QString::number(delay) + QStringLiteral(" يوماً (أبطأ جيوشنا يحتاج ") +
+  return QStringLiteral("بعد ") + counted(delay, nouns::day, CountCase::after) + QStringLiteral(" (أبطأ جيوشنا يحتاج ") +
          QString::number(minimum) + QStringLiteral(")");
 }
 
@@ -381,7 +387,7 @@ JoinSheetView joinSheetView(const GameController& controller, const CoalitionOpe
   view.title = QStringLiteral("المشاركة في الهجوم على ") + _provinceName(state, op.target);
   const QString organizer = qtext(state.nameOf(op.organizer));
   view.organizerLine = QStringLiteral("المنظِّم: ") + organizer + QStringLiteral(" · يوم الهجوم بعد ") +
-                       QString::number(op.launchDay - state.day) + QStringLiteral(" يوماً");
+                       _daysToLaunch(op.launchDay - state.day);
   QStringList committed;
   for (const auto& [id, country] : op.armies)
     if (const Army* army = _army(state, id)) {

@@ -20,6 +20,7 @@
 #include "features/game/game_controller.h"
 #include "features/game/sheet_body.h"
 #include "features/panels/help_sheet.h"
+#include "ui/counted.h"
 #include "ui/chip_wrap.h"
 #include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
@@ -283,7 +284,7 @@ PendingCardView _councilDraftCard(const GameController& controller, const Resolu
     }
   } else {
     const std::int64_t days = std::max<std::int64_t>(0, r.day + kCouncilVoteDays - s.day);
-    card.line += QStringLiteral(" · التصويت بعد ") + QString::number(days) + QStringLiteral(" أيام");
+    card.line += QStringLiteral(" · التصويت بعد ") + counted(days, nouns::day, CountCase::after);
   }
   if (member) {
     const std::int64_t own = r.votes.valueOr(s.player, 0);
@@ -327,7 +328,7 @@ CouncilView councilView(const GameController& controller) {
       const double hours = static_cast<double>(days) * durations::realMinutesPerDay(s.settings) / 60;
       left = QStringLiteral("تنتهي بعد نحو ") + QString::number(hours, 'f', 1) + QStringLiteral(" ساعة");
     } else {
-      left = QStringLiteral("تنتهي بعد ") + QString::number(days) + QStringLiteral(" يوماً");
+      left = QStringLiteral("تنتهي بعد ") + counted(days, nouns::day, CountCase::after);
     }
     view.truceBanner = QStringLiteral("هدنة عالمية بقرار من مجلس الأمن: كل الحروب متوقفة ولا حروب جديدة. ") + left;
   }
@@ -352,7 +353,7 @@ CouncilView councilView(const GameController& controller) {
     PresidentCardView card{.own = view.president};
     card.headline = card.own ? QStringLiteral("أنت رئيس مجلس الأمن هذا الشهر")
                              : QStringLiteral("رئيس مجلس الأمن") + QStringLiteral(": ") + _councilName(s, *president);
-    card.daysLeft = QString::number(council.presidencyLeft()) + QStringLiteral(" يوماً");
+    card.daysLeft = counted(council.presidencyLeft(), nouns::day);
     card.explanation =
         card.own ? QStringLiteral("اكتب بياناً يظهر في منتصف شاشة كل قادة العالم: دعوة للسلام، تحذير، أو إعلان. بيان كل 3 "
                                   "أيام. ومشاريع قراراتك مجانية بلا نفوذ.")
@@ -395,8 +396,8 @@ CouncilView councilView(const GameController& controller) {
                                  .headline = _councilName(s, v->violator) + QStringLiteral(" · ") +
                                              qtext(measureName(v->measure)),
                                  .text = qtext(v->text),
-                                 .age = QStringLiteral("قبل ") + QString::number(s.day - v->day) +
-                                        QStringLiteral(" يوماً في اللعبة"),
+                                 .age = QStringLiteral("قبل ") + counted(s.day - v->day, nouns::day, CountCase::after) +
+                                        QStringLiteral(" في اللعبة"),
                                  .hold = view.member,
                                  .dismiss = view.member && (view.permanentMember || view.president)});
   }

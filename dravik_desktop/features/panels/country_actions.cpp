@@ -21,6 +21,7 @@
 #include "features/panels/country_sheet.h"
 #include "features/panels/deploy_sheet.h"
 #include "game/services/audio_service.h"
+#include "ui/counted.h"
 #include "ui/dialog_service.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
@@ -253,7 +254,7 @@ void _spy(QWidget* context, GameController& controller, int country) {
   std::vector<QString> chances;
   for (const DossierIntelView& op : ops) {
     rows.emplace_back(op.name, op.effect + u'\n' + Fmt::money(op.cost) + QStringLiteral(" · ") +
-                                   QString::number(op.days) + QStringLiteral(" يوماً"));
+                                   counted(op.days, nouns::day));
     chances.push_back(QString::number(op.chance) + u'%');
   }
   const QString title = QStringLiteral("تجسس على ") + qtext(controller.state().nameOf(country));

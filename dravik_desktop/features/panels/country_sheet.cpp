@@ -11,6 +11,7 @@
 #include "features/game/game_controller.h"
 #include "features/panels/deploy_sheet.h"
 #include "features/panels/letters_markers.h"
+#include "ui/counted.h"
 #include "ui/format.h"
 
 #undef slots
@@ -198,7 +199,7 @@ std::vector<DossierIntelView> dossierIntelOps(const GameController& controller, 
 
 QString confirmOpText(const GameController& controller, int country, const DossierIntelView& op) {
   return op.effect + QStringLiteral("\n\nالتكلفة: ") + Fmt::money(op.cost) + QStringLiteral(" · المدة: ") +
-         QString::number(op.days) + QStringLiteral(" يوماً\nفرصة النجاح: ") + QString::number(op.chance) +
+         counted(op.days, nouns::day) + QStringLiteral("\nفرصة النجاح: ") + QString::number(op.chance) +
          QStringLiteral("%\nخطر الانكشاف يضر العلاقات ويمنح ") + qtext(controller.state().nameOf(country)) +
          QStringLiteral(" مبرراً ضدنا.");
 }

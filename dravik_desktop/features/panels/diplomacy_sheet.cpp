@@ -29,13 +29,10 @@ namespace dravik {
 namespace {
 
 constexpr std::size_t kDipBlocNames = 14;
-constexpr CountedNoun kDipCountries{"دولة واحدة", "دولتان", "دولتين", "دول", "دولة", "دولة"};
 
 /// The members beyond the names a card lists: "ودولة أخرى", "ودولتان أخريان", "و3 دول أخرى".
 QString _dipOthers(std::size_t n) {
-  if (n == 1) return QStringLiteral(" ودولة أخرى");
-  return QStringLiteral(" و") + counted(static_cast<long long>(n), kDipCountries) +
-         (n == 2 ? QStringLiteral(" أخريان") : QStringLiteral(" أخرى"));
+  return QStringLiteral(" و") + otherCountries(static_cast<long long>(n));
 }
 constexpr unsigned int kDipFoundingColors[] = {0xFFF59E0B, 0xFF14B8A6, 0xFFA78BFA, 0xFFEC4899, 0xFF22C55E};
 
@@ -251,7 +248,7 @@ BlocsTabView blocsTabView(const GameController& controller) {
     card.color = static_cast<unsigned int>(b->color);
     card.kind = blocKindText(b->kind);
     card.leaderLine = QStringLiteral("القيادة: ") + qtext(s.nameOf(static_cast<int>(b->leader))) + QStringLiteral(" · ") +
-                      QString::number(b->members.size()) + QStringLiteral(" عضو");
+                      counted(static_cast<long long>(b->members.size()), nouns::member);
     QStringList names;
     for (std::size_t i = 0; i < std::min(kDipBlocNames, b->members.size()); ++i)
       names << qtext(s.nameOf(static_cast<int>(b->members[i])));

@@ -16,6 +16,7 @@
 #include "features/game/game_controller.h"
 #include "features/panels/live_page.h"
 #include "features/panels/war_army_rows.h"
+#include "ui/counted.h"
 #include "ui/chip_wrap.h"
 #include "ui/dialog_route.h"
 #include "ui/filled_button.h"
@@ -447,7 +448,7 @@ OperationReportView operationReportView(const GameController& controller, const 
   view.title = qtext(op.name) + QStringLiteral(": ") + word;
   const int last = op.endDay ? *op.endDay : static_cast<int>(state.day);
   view.line = qtext(def.name) + QStringLiteral(" على ") + _placeOf(controller, op.target) + QStringLiteral(" · ") +
-              QString::number(last - op.startDay + 1) + QStringLiteral(" يوماً");
+              counted(last - op.startDay + 1, nouns::day);
   view.phases = def.phases;
   view.current = op.status == OpStatus::success ? static_cast<int>(def.phases.size()) : op.phase;
   view.stats = {

@@ -12,6 +12,7 @@
 #include "features/game/game_controller.h"
 #include "features/panels/live_page.h"
 #include "features/panels/province_sheet.h"
+#include "ui/counted.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
 #include "ui/widgets.h"
@@ -110,7 +111,7 @@ PowerSheetView powerSheetView(const PowerReport& report, const GameState& state)
   for (std::size_t i = 0; i < report.consumers.size() && i < kPowerConsumersShown; ++i) {
     const PowerConsumer& c = report.consumers[i];
     view.uses.push_back({.title = _pwBuilding(c.building),
-                         .sub = QString::number(c.count) + QStringLiteral(" مبنى"),
+                         .sub = counted(c.count, nouns::building),
                          .value = mw(c.use),
                          .color = Kit::red});
   }

@@ -11,6 +11,7 @@
 #include "features/game/act.h"
 #include "features/game/game_controller.h"
 #include "features/game/sheet_body.h"
+#include "ui/counted.h"
 #include "ui/dialog_service.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
@@ -62,7 +63,7 @@ ProtectionView protectionView(const GameController& controller) {
   view.intro = QStringLiteral("حماية ") + _protHours() + QStringLiteral(" ساعات حقيقية بـ") + Fmt::money(kProtPrice) +
                QStringLiteral(": لا يعلن أحد الحرب عليك ولا تعلنها على أحد حتى تنتهي. الحرب التي تخوضها وحدك تتوقف حتى "
                               "تنتهي الحماية، ومن حرب مع حلفائك تخرج أنت ويكملونها. تشتريها ") +
-               QString::number(kProtPerRound) + QStringLiteral(" مرات فقط في الجولة.");
+               counted(kProtPerRound, nouns::repeat, CountCase::after) + QStringLiteral(" فقط في الجولة.");
   view.bought = QString::number(bought) + QStringLiteral(" من ") + QString::number(kProtPerRound);
   if (shielded)
     view.now = protectionLeftText(end, state.day, state.settings.realMinutesPerDay());

@@ -13,6 +13,7 @@
 #include "features/game/act.h"
 #include "features/game/game_controller.h"
 #include "features/panels/war_army_rows.h"
+#include "ui/counted.h"
 #include "ui/chip_wrap.h"
 #include "ui/count_tap.h"
 #include "ui/dialog_route.h"
@@ -116,7 +117,7 @@ int _TrainDialogState::days() const { return static_cast<int>(std::lround(speed 
 QString _TrainDialogState::summary() const {
   return Fmt::count(static_cast<double>(count)) + QStringLiteral(" جندي · التكلفة ") +
          Fmt::money(static_cast<double>(count) * perSoldier) + QStringLiteral(" · يجهزون خلال ") +
-         QString::number(days()) + QStringLiteral(" يوماً");
+         counted(days(), nouns::day, CountCase::after);
 }
 
 // ---- The dialog ---------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "features/game/game_controller.h"
+#include "ui/counted.h"
 #include "ui/format.h"
 
 #undef slots
@@ -125,7 +126,7 @@ CrisisCardView crisisCardView(const GameController& controller, const Crisis& cr
   CrisisCardView view{.id = crisis.id,
                       .kind = crisis.kind,
                       .name = qtext(def.name),
-                      .days = Fmt::count(static_cast<double>(crisis.end - state.day)) + QStringLiteral(" يوماً"),
+                      .days = counted(crisis.end - state.day, nouns::day),
                       .description = qtext(def.description)};
   if (!compact)
     for (const auto& [good, shift] : def.priceShifts)

@@ -177,7 +177,7 @@ TEST_F(DashboardCardsTest, TheRoundCardPlacesThePlayerByCountryAndOpensSeasonAnd
        {{.name = "سالم", .countryAr = other, .points = 9}, {.name = "أنا", .countryAr = mine, .points = 3}},
        false,
        QStringLiteral(" · مركزك 2 من 2")},
-      {"off the board", {{.name = "سالم", .countryAr = other, .points = 9}}, true, QStringLiteral(" · 1 لاعب")},
+      {"off the board", {{.name = "سالم", .countryAr = other, .points = 9}}, true, QStringLiteral(" · لاعب واحد")},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

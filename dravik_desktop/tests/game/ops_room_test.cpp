@@ -68,9 +68,9 @@ TEST_F(OpsRoomTest, AgoInRealOrGameTime) {
     const char* text;
   };
   const Case cases[] = {
-      {5, true, 6, "قبل 30 دقيقة"},       {9, true, 6, "قبل 54 دقيقة"},      {10, true, 6, "قبل 1 ساعة"},
-      {100, true, 6, "قبل 10 ساعة"},      {479, true, 6, "قبل 47 ساعة"},     {480, true, 6, "قبل 2 يوماً"},
-      {500, true, 6, "قبل 2 يوماً"},       {5, false, 6, "5 يوماً في اللعبة"}, {5, true, 0, "5 يوماً في اللعبة"},
+      {5, true, 6, "قبل 30 دقيقة"},       {9, true, 6, "قبل 54 دقيقة"},      {10, true, 6, "قبل ساعة واحدة"},
+      {100, true, 6, "قبل 10 ساعات"},      {479, true, 6, "قبل 47 ساعة"},     {480, true, 6, "قبل يومين"},
+      {500, true, 6, "قبل يومين"},       {5, false, 6, "5 أيام في اللعبة"}, {5, true, 0, "5 أيام في اللعبة"},
       {0, false, 0, "0 يوماً في اللعبة"},
   };
   for (const Case& k : cases)
@@ -234,15 +234,15 @@ TEST_F(OpsRoomTest, TipsFixedOnesFirstThenAdviceElseAllClear) {
   };
   const Case cases[] = {
       {"nothing fixed", [](GameState&) {}, {}},
-      {"deficit", deficit, {runway.arg(QStringLiteral("10 يوماً"))}},
+      {"deficit", deficit, {runway.arg(QStringLiteral("10 أيام"))}},
       {"three fixed tips",
        [&](GameState& s) {
          atWar(s);
          deficit(s);
          sanctioned(s);
        },
-       {QStringLiteral("1 جيش معادٍ على حدودنا أو داخل أرضنا: وزّع جيوشك على الحدود من غرفة الحرب"),
-        runway.arg(QStringLiteral("10 يوماً")),
+       {QStringLiteral("جيش معادٍ واحد على حدودنا أو داخل أرضنا: وزّع جيوشك على الحدود من غرفة الحرب"),
+        runway.arg(QStringLiteral("10 أيام")),
         QStringLiteral("علينا عقوبات من مجلس الأمن (2): راجعها في شاشة المجلس قبل أي صفقة")}},
   };
   for (const GameState& base : {quiet(), fixtureState()}) {
@@ -279,7 +279,7 @@ TEST_F(OpsRoomTest, TipsFixedOnesFirstThenAdviceElseAllClear) {
   deficit(s);
   GameController& c = online(std::move(s), 60);
   ASSERT_FALSE(_tips(c).empty());
-  EXPECT_EQ(_tips(c).front().text, runway.arg(QStringLiteral("10 ساعة حقيقية")));
+  EXPECT_EQ(_tips(c).front().text, runway.arg(QStringLiteral("10 ساعات حقيقية")));
 }
 
 TEST_F(OpsRoomTest, SheetShowsTheReportAndTakesTheSnapshot) {

@@ -111,19 +111,20 @@ TEST_F(SeasonSheetTest, ThePlayerCountAndTheRankHeadline) {
     const char* what;
     std::optional<std::vector<LeaderEntry>> full;
     int players;
+    const char* title;
     const char* headline;
     int ownRow;  // 0: none
   };
   std::vector<LeaderEntry> others = boardOf(atlas(), 60, me);
   const Case cases[] = {
-      {"the session's board", std::nullopt, 57, "المركز 5 من 57 لاعب", 5},
-      {"a longer full board without the player", others, 60, "أنافس على صدارة الجولة", 0},
+      {"the session's board", std::nullopt, 57, "الترتيب (57 لاعباً)", "المركز 5 من 57 لاعباً", 5},
+      {"a longer full board without the player", others, 60, "الترتيب (60 لاعباً)", "أنافس على صدارة الجولة", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const SeasonView v = view(c.full);
     EXPECT_EQ(v.players, c.players);
-    EXPECT_EQ(v.rankingTitle, QStringLiteral("الترتيب (") + QString::number(c.players) + QStringLiteral(" لاعب)"));
+    EXPECT_EQ(v.rankingTitle, QString::fromUtf8(c.title));
     EXPECT_EQ(v.shareHeadline, QString::fromUtf8(c.headline));
     for (const SeasonRankRow& row : v.ranking) EXPECT_EQ(row.own, row.position == c.ownRow) << row.position;
   }
@@ -138,7 +139,7 @@ TEST_F(SeasonSheetTest, ThePlayerCountAndTheRankHeadline) {
 
 TEST_F(SeasonSheetTest, OfflineTheRankingIsEmptyAndTheBlocsNoteIsOnlyForABlocsRound) {
   const SeasonView offline = view();
-  EXPECT_EQ(offline.rankingTitle, QStringLiteral("الترتيب (0 لاعب)"));
+  EXPECT_EQ(offline.rankingTitle, QStringLiteral("الترتيب (0 لاعباً)"));
   EXPECT_TRUE(offline.ranking.empty());
   EXPECT_FALSE(offline.blocsMode);
   EXPECT_EQ(offline.shareHeadline, QStringLiteral("أنافس على صدارة الجولة"));
@@ -248,12 +249,12 @@ TEST_F(SeasonSheetTest, BlocRowsShowTwelveFlagsAndCountTheOtherMembers) {
   EXPECT_TRUE(mine.own);
   EXPECT_EQ(mine.flags.size(), 12u);
   EXPECT_EQ(mine.more, QStringLiteral("+2"));
-  EXPECT_EQ(mine.count, QStringLiteral("14 لاعب"));
+  EXPECT_EQ(mine.count, QStringLiteral("14 لاعباً"));
   const SeasonBlocRow other = find(QStringLiteral("الكتلة الصغرى"));
   EXPECT_FALSE(other.own);
   EXPECT_EQ(other.flags.size(), 3u);
   EXPECT_FALSE(other.more);
-  EXPECT_EQ(other.count, QStringLiteral("3 لاعب · 2 دولة أخرى"));
+  EXPECT_EQ(other.count, QStringLiteral("3 لاعبين · دولتان أخريان"));
 
   state().blocs.clear();
   EXPECT_EQ(view().blocsTitle, QStringLiteral("ترتيب التكتلات (0)"));
@@ -312,7 +313,7 @@ TEST_F(SeasonSheetTest, OfflineTheSheetOpensWithoutAskingAnything) {
   EXPECT_FALSE(sheet()->findChild<_InviteCard*>()->isVisible());
   EXPECT_EQ(app.findChild<QWidget*>(QStringLiteral("season-announce")), nullptr);
   EXPECT_EQ(findByName<QWidget>(&app, QStringLiteral("season-ranking-title"))->findChild<QLabel*>()->text(),
-            QStringLiteral("الترتيب (0 لاعب)"));
+            QStringLiteral("الترتيب (0 لاعباً)"));
   EXPECT_FALSE(controller->visited().contains(QStringLiteral("season")));
 }
 

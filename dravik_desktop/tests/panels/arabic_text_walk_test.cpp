@@ -33,6 +33,11 @@ TEST(ArabicTextRules, RefuseWhatAReaderTripsOverAndPassWhatIsRight) {
       {"10 شهراً", 1},
       {"11 سنوات", 1},
       {"2 حفظ", 1},
+      {"57 عضو", 1},
+      {"5 يوماً في اللعبة", 1},
+      {"1 جيش معادٍ", 1},
+      {"7 دولة", 1},
+      {"5 مرة", 1},
       {"سنة واحدة", 0},
       {"سنتان", 0},
       {"3 سنوات", 0},
@@ -44,6 +49,10 @@ TEST(ArabicTextRules, RefuseWhatAReaderTripsOverAndPassWhatIsRight) {
       {"100 سنة", 0},
       {"103 أيام", 0},
       {"1,200 يوماً", 0},
+      {"57 عضواً", 0},
+      {"5 أيام في اللعبة", 0},
+      {"3 جيوش", 0},
+      {"12 دولة", 0},
   };
   for (const Case& c : counts) EXPECT_EQ(test::countFaults(u(c.text)).size(), c.faults) << c.text;
 

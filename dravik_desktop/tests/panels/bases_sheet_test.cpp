@@ -197,11 +197,11 @@ TEST_F(BasesSheetTest, HostedCardChipsAndButtons) {
        2,
        0,
        true,
-       {{secret}, {QStringLiteral("الهجمات منها ممنوعة"), true}, {QStringLiteral("خالفت المنع 2 مرة"), true},
+       {{secret}, {QStringLiteral("الهجمات منها ممنوعة"), true}, {QStringLiteral("خالفت المنع مرتين"), true},
         {QStringLiteral("آخر هجوم منها قبل 0 يوماً")}},
        QStringLiteral("رفع المنع"),
        true},
-      {"attacked before any ban", false, 0, 7, false, {{troops}, {QStringLiteral("آخر هجوم منها قبل 7 يوماً")}},
+      {"attacked before any ban", false, 0, 7, false, {{troops}, {QStringLiteral("آخر هجوم منها قبل 7 أيام")}},
        QStringLiteral("منع الهجمات من القاعدة"), false},
   };
   for (const Case& c : cases) {
@@ -350,14 +350,14 @@ TEST_F(BasesSheetTest, AReadyBaseChipsAndStrikeButtonsFollowWarAndStock) {
   };
   const Case cases[] = {
       {"air base at peace", BaseKind::air, false, {}, false, 0,
-       {QStringLiteral("2,000 جندي في 1 جيش"), QStringLiteral("12 / 60 طائرة")}, BaseMissileButton::none},
+       {QStringLiteral("2,000 جندي في جيش واحد"), QStringLiteral("12 / 60 طائرة")}, BaseMissileButton::none},
       {"air base at war without missiles", BaseKind::air, true, {}, false, 0,
-       {QStringLiteral("2,000 جندي في 1 جيش"), QStringLiteral("12 / 60 طائرة")}, BaseMissileButton::homeStrikes},
+       {QStringLiteral("2,000 جندي في جيش واحد"), QStringLiteral("12 / 60 طائرة")}, BaseMissileButton::homeStrikes},
       {"naval base with interceptors only", BaseKind::naval, true, UnitMap{{UnitType::interceptor, 5}}, false, 0,
-       {QStringLiteral("2,000 جندي في 1 جيش"), QStringLiteral("0 سفينة"), QStringLiteral("5 صاروخ")},
+       {QStringLiteral("2,000 جندي في جيش واحد"), QStringLiteral("0 سفينة"), QStringLiteral("5 صاروخ")},
        BaseMissileButton::fromBase},
       {"banned army base", BaseKind::army, true, UnitMap{{UnitType::cruiseMissile, 3}}, true, 2,
-       {QStringLiteral("2,000 جندي في 1 جيش"), QStringLiteral("3 صاروخ"),
+       {QStringLiteral("2,000 جندي في جيش واحد"), QStringLiteral("3 صاروخ"),
         QStringLiteral("بالتورا منعت الهجمات منها · مخالفات 2")},
        BaseMissileButton::fromBase},
   };

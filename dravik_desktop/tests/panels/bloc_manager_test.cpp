@@ -205,9 +205,9 @@ TEST_F(BlocManagerTest, SummaryPostsAndAFrameThatFollowsTheWorld) {
   open(blocWorld({b, odd}));
   BlocManagerView view = blocManagerView(*controller, "b");
   EXPECT_EQ(view.title, QStringLiteral("تكتل b"));
-  EXPECT_EQ(view.kindLine, QStringLiteral("حلف عسكري · 3 عضو · القائد: بالتورا"));
+  EXPECT_EQ(view.kindLine, QStringLiteral("حلف عسكري · 3 أعضاء · القائد: بالتورا"));
   EXPECT_EQ(view.treasury, Fmt::money(2'500));
-  EXPECT_EQ(blocManagerView(*controller, "odd").kindLine, QStringLiteral("pirates · 1 عضو · القائد: سوندار"));
+  EXPECT_EQ(blocManagerView(*controller, "odd").kindLine, QStringLiteral("pirates · عضو واحد · القائد: سوندار"));
 
   struct Post {
     const char* what;
@@ -863,9 +863,9 @@ TEST_F(BlocManagerTest, TheLeaderVoteOnlineWhileTheLeaderIsAway) {
     EXPECT_EQ(w.electionText, QStringLiteral("القائد بالتورا غائب منذ مدة طويلة: صوّت لعضو حاضر، ومن ينال أكثر من نصف أصوات "
                                              "الحاضرين يصير القائد."));
     ASSERT_EQ(w.votes.size(), 2u);
-    EXPECT_EQ(w.votes[0].line, QStringLiteral("أرفاند · 0 صوت"));
+    EXPECT_EQ(w.votes[0].line, QStringLiteral("أرفاند · 0 صوتاً"));
     EXPECT_FALSE(w.votes[0].own);
-    EXPECT_EQ(w.votes[1].line, QStringLiteral("كستريا · 2 صوت"));  // the absent voter's vote counts
+    EXPECT_EQ(w.votes[1].line, QStringLiteral("كستريا · صوتان"));  // the absent voter's vote counts
     EXPECT_TRUE(w.votes[1].own);
     EXPECT_EQ(w.votes[0].vote, GameCommand::blocVote("b", country::arvand));
   }

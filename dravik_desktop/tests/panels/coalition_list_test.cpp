@@ -62,7 +62,7 @@ TEST_F(CoalitionListTest, WhichOperationsAndWhatTheyRead) {
   const QString baltora = QString::fromStdString(w.nameOf(country::baltora));
   const QString arvand = QString::fromStdString(w.nameOf(country::arvand));
   EXPECT_EQ(cards[0].operation, invitedId);
-  EXPECT_EQ(cards[0].headline, target + QStringLiteral(" · الهجوم بعد 4 يوماً"));
+  EXPECT_EQ(cards[0].headline, target + QStringLiteral(" · الهجوم بعد 4 أيام"));
   EXPECT_EQ(cards[0].people, QStringLiteral("المنظِّم ") + baltora + QStringLiteral(" · المشاركون ") + baltora);
   EXPECT_TRUE(cards[0].canJoin);
   EXPECT_EQ(cards[1].operation, joinedId);

@@ -153,7 +153,7 @@ TEST_F(CoalitionSheetTest, ThePlannersDayFollowsTheSlowestChosenArmy) {
   const PlannerView none = plannerView(*controller, war(warId), target, 7, {});
   EXPECT_EQ(none.minimum, 2);
   EXPECT_EQ(none.delay, 7);
-  EXPECT_EQ(none.delayLine, QStringLiteral("بعد 7 يوماً (أبطأ جيوشنا يحتاج 2)"));
+  EXPECT_EQ(none.delayLine, QStringLiteral("بعد 7 أيام (أبطأ جيوشنا يحتاج 2)"));
   EXPECT_FALSE(none.launchEnabled);
 
   const int slowest = std::clamp(controller->sim().coalition().slowest({far, near}, target), 2, 30);

@@ -227,10 +227,10 @@ TEST_F(CouncilSheetTest, TheTruceBannerCountsToTheTrucesEnd) {
     const char* left;  // empty: no banner
   };
   const Case cases[] = {
-      {"days without a real clock", 0, 1, kToday + 4, std::nullopt, "تنتهي بعد 5 يوماً"},
+      {"days without a real clock", 0, 1, kToday + 4, std::nullopt, "تنتهي بعد 5 أيام"},
       {"hours with one decimal", 10, 1, kToday + 4, std::nullopt, "تنتهي بعد نحو 0.8 ساعة"},
       {"the pace divides the minutes", 30, 2, kToday + 1, std::nullopt, "تنتهي بعد نحو 0.5 ساعة"},
-      {"the administration's window alone", 0, 1, -1, kToday + 2, "تنتهي بعد 3 يوماً"},
+      {"the administration's window alone", 0, 1, -1, kToday + 2, "تنتهي بعد 3 أيام"},
       {"no truce", 0, 1, kToday - 1, std::nullopt, ""},
   };
   for (const Case& c : cases) {
@@ -365,7 +365,7 @@ TEST_F(CouncilSheetTest, CardsOfPendingDrafts) {
   const CouncilView v = view();
   ASSERT_EQ(v.pending.size(), 2u);
   EXPECT_EQ(v.pending[0].line, QStringLiteral("اقترحته ") + proposer + QStringLiteral(" · التصويت بعد 5 أيام"));
-  EXPECT_EQ(v.pending[1].line, QStringLiteral("اقترحته ") + proposer + QStringLiteral(" · التصويت بعد 0 أيام"));
+  EXPECT_EQ(v.pending[1].line, QStringLiteral("اقترحته ") + proposer + QStringLiteral(" · التصويت بعد 0 يوماً"));
   const auto selected = [](const PendingCardView& card) {
     std::vector<int> out;
     for (const CouncilVoteChoice& c : card.choices)
@@ -450,7 +450,7 @@ TEST_F(CouncilSheetTest, ViolationCardsByThePlayersRole) {
     const QString sundar = QString::fromStdString(controller->state().nameOf(country::sundar));
     EXPECT_EQ(v.violations[1].headline, sundar + QStringLiteral(" · حظر النفط والطاقة"));
     EXPECT_TRUE(v.violations[0].headline.endsWith(QStringLiteral(" · unknown")));
-    EXPECT_EQ(v.violations[1].age, QStringLiteral("قبل 3 يوماً في اللعبة"));
+    EXPECT_EQ(v.violations[1].age, QStringLiteral("قبل 3 أيام في اللعبة"));
     EXPECT_EQ(v.violations[0].hold, c.hold) << c.name;
     EXPECT_EQ(v.violations[0].dismiss, c.dismiss) << c.name;
   }

@@ -549,7 +549,7 @@ TEST_F(DiplomacySheetTest, BlocCardsPutThePlayersFirstThenTheLargestAndNameFourt
   EXPECT_FALSE(cards["big"].members.contains(QStringLiteral("ميريل")));
   EXPECT_EQ(cards["mid"].members.count(QStringLiteral("، ")), 13);
   EXPECT_FALSE(cards["mid"].members.contains(QStringLiteral("…")));
-  EXPECT_EQ(cards["big"].leaderLine, QStringLiteral("القيادة: بالتورا · 15 عضو"));
+  EXPECT_EQ(cards["big"].leaderLine, QStringLiteral("القيادة: بالتورا · 15 عضواً"));
   EXPECT_EQ(cards["big"].kind, QStringLiteral("كارتل طاقة"));
   EXPECT_EQ(cards["mid"].kind, QStringLiteral("oddkind"));
 

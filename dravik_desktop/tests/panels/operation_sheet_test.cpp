@@ -369,9 +369,9 @@ TEST_F(OperationSheetTest, TheReport) {
     const char* days;
   };
   const Case cases[] = {
-      {"success: every phase done", OpStatus::success, 9, "عملية 1: نجاح", Kit::green, "emoji_events", 5, "6 يوماً"},
-      {"failed: stopped in phase 2", OpStatus::failed, 12, "عملية 1: فشل", Kit::red, "flag", 2, "9 يوماً"},
-      {"cancelled, from start to end inclusive", OpStatus::cancelled, 4, "عملية 1: أُلغيت", Kit::grey, "flag", 2, "1 يوماً"},
+      {"success: every phase done", OpStatus::success, 9, "عملية 1: نجاح", Kit::green, "emoji_events", 5, "6 أيام"},
+      {"failed: stopped in phase 2", OpStatus::failed, 12, "عملية 1: فشل", Kit::red, "flag", 2, "9 أيام"},
+      {"cancelled, from start to end inclusive", OpStatus::cancelled, 4, "عملية 1: أُلغيت", Kit::grey, "flag", 2, "يوم واحد"},
       {"no end day: counted to today", OpStatus::cancelled, std::nullopt, "عملية 1: أُلغيت", Kit::grey, "flag", 2, "17 يوماً"},
   };
   for (const Case& k : cases) {

@@ -145,7 +145,7 @@ TEST_F(PowerSheetTest, TwelveConsumersAreListedAndTheRestCounted) {
   EXPECT_EQ(twelve.uses[0].title, QStringLiteral("الناس والخدمات"));
   EXPECT_EQ(twelve.uses[0].sub, QStringLiteral("البيوت والمستشفيات والمدارس"));
   EXPECT_EQ(twelve.uses[0].value, mw(400));
-  EXPECT_EQ(twelve.uses[1].sub, QStringLiteral("1 مبنى"));
+  EXPECT_EQ(twelve.uses[1].sub, QStringLiteral("مبنى واحد"));
   EXPECT_FALSE(twelve.more);
   report.consumers.push_back({.building = B::steelMill, .count = 1, .use = 1});
   const PowerSheetView thirteen = view(report);
