@@ -15,6 +15,7 @@
 #include "rules/era.h"
 #include "support/ui_harness.h"
 #include "ui/flags.h"
+#include "ui/widgets.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
@@ -184,6 +185,26 @@ TEST(FlagsTest, FlaggedTextPaintsTheFlagOnlyWhereTheEmojiCannot) {
     if (text.flag()) {
       EXPECT_EQ(text.flag()->size(), QSize(25, 22));
     }
+  }
+}
+
+// A right-to-left title starts with its emoji flag at the label's right edge: the glyph paints past its
+// advance, so nothing may stand in the label's last columns, or the flag is cut there.
+TEST(FlagsTest, AFlaggedTitleKeepsItsEmojiFlagWhole) {
+  ScopedEra modern(Era::modern);
+  for (const char* id : {"AFG", "EGY", "NOR"}) {
+    QWidget page;
+    page.setLayoutDirection(Qt::RightToLeft);
+    auto* text = new FlaggedText(QString::fromLatin1(id), QStringLiteral("الاسم"), 18, &page);
+    text->label()->setFont(kitFont(18, 800));
+    text->resize(300, 40);
+    page.resize(300, 40);
+    page.show();
+    const QImage image = test::render(text->label(), QWidget::DrawChildren);
+    int atEdge = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = image.width() - 2; x < image.width(); ++x) atEdge += image.pixelColor(x, y).alpha() > 0 ? 1 : 0;
+    EXPECT_EQ(atEdge, 0) << id;
   }
 }
 

@@ -57,6 +57,30 @@ TEST(StatGridTest, GivesAtLeastTwoColumnsSharingTheWidthWithGaps) {
   }
 }
 
+// A wide window fits more tiles in a row, but never so many that a tile is narrower than its widest
+// line: the armed forces' limit line and the economy's labels were cut at 1280.
+TEST(StatGridTest, FitsNoMoreColumnsThanTheWidestLineAllows) {
+  struct Case {
+    int width;
+    const char* sub;
+  };
+  const Case cases[] = {{1280, "الحد 2.64 مليون (تجنيد محدود)"}, {1240, "90% من الناتج · فائدة 7.8%"},
+                        {900, "الحد 2.64 مليون (تجنيد محدود)"}, {620, "الكهرباء · اضغط للتفاصيل"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    std::vector<QWidget*> tiles;
+    for (int i = 0; i < 8; ++i)
+      tiles.push_back(new StatTile({.label = QStringLiteral("الجنود"), .value = QString::number(i),
+                                    .sub = i == 5 ? QString::fromUtf8(c.sub) : QString()}));
+    StatGrid grid(tiles, 150);
+    grid.resize(c.width, grid.heightForWidth(c.width));
+    grid.show();
+    for (QWidget* tile : tiles) EXPECT_GE(tile->width(), static_cast<StatTile*>(tile)->neededWidth());
+    // Every row still shares the whole width: the first tile stands at the right edge.
+    EXPECT_EQ(tiles[0]->geometry().right(), c.width - 1);
+  }
+}
+
 TEST(MeterBarTest, ClampsTheValueAndFillsFromTheStartEdge) {
   const QColor bar = argb(0xFF22C55E);
   const QColor track = argb(0xFF1F2A3D);

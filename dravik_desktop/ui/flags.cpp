@@ -24,6 +24,7 @@ namespace {
 
 constexpr const char* kEmojiFamily = "Noto Color Emoji";
 constexpr unsigned int kDotGrey = 0xFF64748B;
+constexpr int kEmojiOverhang = 4;
 
 // Three-letter id to the two letters of its regional indicators, sorted by id. The atlas
 // spells Kosovo, Palestine and South Sudan "XKX", "PSE" and "SSD"; "KOS", "PSX" and "SDS" too.
@@ -221,6 +222,8 @@ FlaggedText::FlaggedText(const QString& id, const QString& name, double size, QW
   label_ = new QLabel(text, this);
   label_->setObjectName(QStringLiteral("flagged-text"));
   label_->setTextFormat(Qt::PlainText);
+  // An emoji flag paints a little past its advance: room at both ends keeps it whole at the line's start.
+  if (!painted && text != name) label_->setContentsMargins(kEmojiOverhang, 0, kEmojiOverhang, 0);
   row->addWidget(label_, 1, Qt::AlignVCenter);
 }
 

@@ -314,7 +314,11 @@ StatGrid::StatGrid(const std::vector<QWidget*>& tiles, int minTileWidth, QWidget
 int StatGrid::columns(int width, int minTileWidth) { return std::max(2, width / std::max(1, minTileWidth)); }
 
 int StatGrid::place_(int width, bool apply) const {
-  const int n = columns(width, minTileWidth_);
+  // A wider grid takes more columns, never more than leave each tile its widest line uncut.
+  int least = minTileWidth_;
+  for (QWidget* tile : tiles_)
+    if (auto* stat = qobject_cast<StatTile*>(tile)) least = std::max(least, stat->neededWidth() + kGap);
+  const int n = columns(width, least);
   const double tileWidth = std::max(0.0, (width - kGap * (n - 1.0)) / n);
   const int w = static_cast<int>(std::floor(tileWidth));
   int y = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 #include <string>
 #include <utility>
 
@@ -109,12 +110,16 @@ std::vector<QString> cutOrEmptyUnlessMeant(const ShownText& shown) {
   return test::cutFaults(shown);
 }
 
+// Each era at the walk's own width and at the program window's: a grid that fits more tiles as the window
+// widens cuts at 1280 what stands whole at 600.
 class ArabicTextWalkTest : public test::RealWorldPanelTest,
-                           public ::testing::WithParamInterface<const char*> {};
+                           public ::testing::WithParamInterface<std::tuple<const char*, int>> {};
 
 TEST_P(ArabicTextWalkTest, EveryPanelReadsAsArabicShould) {
-  const bool medieval = std::string(GetParam()) == "medieval1200";
-  GameController& c = play(medieval ? "FRA" : "EGY", GetParam());
+  const auto [scenario, width] = GetParam();
+  const bool medieval = std::string(scenario) == "medieval1200";
+  app.resize(width, app.height());
+  GameController& c = play(medieval ? "FRA" : "EGY", scenario);
   std::vector<test::WalkRule> rules = test::arabicTextRules();
   rules.push_back({.name = "cut or empty",
                    .refusesText = {},
@@ -125,7 +130,8 @@ TEST_P(ArabicTextWalkTest, EveryPanelReadsAsArabicShould) {
   EXPECT_TRUE(found.empty()) << found.size() << " found:\n" << test::describe(found);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothEras, ArabicTextWalkTest, ::testing::Values("world2026", "medieval1200"));
+INSTANTIATE_TEST_SUITE_P(BothEras, ArabicTextWalkTest,
+                         ::testing::Combine(::testing::Values("world2026", "medieval1200"), ::testing::Values(600, 1280)));
 
 }  // namespace
 }  // namespace dravik
