@@ -13,7 +13,8 @@ namespace dravik {
 std::optional<std::string> PoliticsSystem::enactLaw(int country, std::string_view law, int option) {
   CountryState& c = sim_.state.countries.at(static_cast<std::size_t>(country));
   const LawDef& def = lawDef(law);  // the command row refuses an unknown id first
-  if (option < 0 || static_cast<std::size_t>(option) >= def.options.size())
+  if (option < 0 || static_cast<std::size_t>(option) >= def.options.size() ||
+      !offeredIn(def.options[static_cast<std::size_t>(option)], sim_.state.era))
     return std::string("خيار غير صالح");
   if (option == c.lawOption(def)) return std::string("القانون مفعل بالفعل");
   const LawOption& chosen = def.options[static_cast<std::size_t>(option)];

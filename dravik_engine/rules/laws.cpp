@@ -43,7 +43,7 @@ std::vector<LawDef> buildLaws() {
       {"environment", "البيئة والطاقة", {
           {"تساهل", "+5% إنتاج صناعي، -3 رضا", {{"industryOutput", 0.05}, {"approval", -3}}, false, 20},
           {"معايير", "المعيار الحالي", {}, false, 20},
-          {"طاقة نظيفة", "+3 رضا، +10% كهرباء متجددة، -3% صناعة", {{"approval", 3}, {"renewableOutput", 0.1}, {"industryOutput", -0.03}}, false, 20},
+          {"طاقة نظيفة", "+3 رضا، +10% كهرباء متجددة، -3% صناعة", {{"approval", 3}, {"renewableOutput", 0.1}, {"industryOutput", -0.03}}, false, 20, true},
       }, 1},
       {"labor", "العمالة الأجنبية", {
           {"ممنوعة", "+3 رضا، -0.3% نمو", {{"approval", 3}, {"gdpGrowth", -0.003}}, false, 20},
@@ -108,6 +108,8 @@ std::vector<LawDef> buildLaws() {
 }
 
 }  // namespace
+
+bool offeredIn(const LawOption& option, Era era) { return !(option.modernOnly && era == Era::medieval); }
 
 const std::vector<LawDef>& lawDefs() {
   static const std::vector<LawDef> laws = buildLaws();

@@ -461,9 +461,12 @@ TEST(PoliticsLaws, RefusalsComeInTheirOrderAndChangeNothing) {
     bool atWar;
     GameCommand command;
     std::string text;
+    Era era = Era::modern;
   };
   const Case cases[] = {
       {"unknown law", 100, false, GameCommand::law("tax", 1), std::string(test::kGeneric)},
+      {"an option 1200 does not offer", 100, false, GameCommand::law("environment", 2), "خيار غير صالح",
+       Era::medieval},
       {"option below the list", 100, false, GameCommand::law("taxes", -1), "خيار غير صالح"},
       {"option past the list", 100, false, GameCommand::law("taxes", 3), "خيار غير صالح"},
       {"war-only past the list", 0, true, GameCommand::law("conscription", 5), "خيار غير صالح"},
@@ -477,6 +480,7 @@ TEST(PoliticsLaws, RefusalsComeInTheirOrderAndChangeNothing) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     test::CommandWorld w;
+    w.sim.state.era = k.era;
     w.country(fc::arvand).influence = k.influence;
     if (k.atWar) {
       War war;

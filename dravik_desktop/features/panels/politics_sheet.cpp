@@ -101,6 +101,7 @@ LawCardView lawCardView(const GameController& controller, const LawDef& law) {
   for (std::size_t i = 0; i < law.options.size(); ++i) {
     const LawOption& option = law.options[i];
     const int index = static_cast<int>(i);
+    if (index != current && !offeredIn(option, controller.state().era)) continue;
     LawOptionView row{.index = index,
                       .name = qtext(option.name),
                       .effect = qtext(option.effect),

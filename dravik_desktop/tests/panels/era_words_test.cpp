@@ -52,7 +52,6 @@ constexpr std::array kExceptions = {
     Exception{"showMinisters", nullptr, "the ministers' duties have one text for both worlds"},
     Exception{"showEconomySheet", "الكهرباء", "the overview's electricity tile shows in both worlds"},
     Exception{"showPowerSheet", nullptr, "opened only from that tile"},
-    Exception{"showPoliticsSheet", "كهرباء متجددة", "the environment law's effects have one text for both worlds"},
     Exception{"showOperations", nullptr,
               "the phased operations speak of aircraft and missiles in both worlds"},
     Exception{"showOperationPlanner", nullptr,

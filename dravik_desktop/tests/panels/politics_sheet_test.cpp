@@ -200,6 +200,29 @@ TEST_F(PoliticsSheetTest, EveryLawStandsAtItsDefaultUntilChosenAndTheOthersCarry
   EXPECT_FALSE(card.options[static_cast<std::size_t>(taxes.defaultOption)].current);
 }
 
+// Clean energy speaks of renewable power, which 1200 has not: the sultan is not offered it, yet a realm
+// that stands at it (a save from before) still sees it in force, its stored index meaning what it meant.
+TEST_F(PoliticsSheetTest, The1200EnvironmentCardOffersNoModernOptionButShowsOneInForce) {
+  struct Case {
+    const char* scenario;
+    std::optional<int> stored;
+    std::vector<int> shown;
+  };
+  const Case cases[] = {{"world2026", std::nullopt, {0, 1, 2}},
+                        {"medieval1200", std::nullopt, {0, 1}},
+                        {"medieval1200", 0, {0, 1}},
+                        {"medieval1200", 2, {0, 1, 2}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.scenario + std::string(" ") + std::to_string(k.stored.value_or(-1)));
+    open(fixtureState(k.scenario));
+    own().laws.clear();
+    if (k.stored) own().laws.insertOrAssign("environment", *k.stored);
+    std::vector<int> shown;
+    for (const LawOptionView& o : lawCardView(*controller, lawDef("environment")).options) shown.push_back(o.index);
+    EXPECT_EQ(shown, k.shown);
+  }
+}
+
 TEST_F(PoliticsSheetTest, AReformOffersEveryOtherFormButTheJuntaTheSameInBothEras) {
   auto offered = [this](const char* scenario, const char* government) {
     open(fixtureState(scenario));
