@@ -45,6 +45,7 @@
 #include "app/app_setup.h"
 #include "app/asset_folder.h"
 #include "app/kelvora_app.h"
+#include "support/arabic_text_rules.h"
 #include "support/map_label_overlaps.h"
 #include "support/overlay_marks.h"
 #include "support/modern_words.h"
@@ -73,6 +74,7 @@
 #include "features/panels/council_sheet.h"
 #include "features/panels/court_sheet.h"
 #include "features/panels/diplomacy_sheet.h"
+#include "features/panels/military_sheet.h"
 #include "features/panels/strike_target_sheet.h"
 #include "features/panels/feed_chip.h"
 #include "features/panels/help_sheet.h"
@@ -2897,6 +2899,64 @@ std::vector<std::string> _namesCoveredOn(WorldMapView& map, const char* what, st
   return out;
 }
 
+// What a reader trips over in the window's open sheets: a count whose noun is in the wrong number, or
+// a one-line text narrower than its text, which cuts it with "…".
+std::vector<std::string> _misreadIn(KelvoraApp& root, const std::string& where) {
+  std::vector<std::string> out;
+  std::vector<QWidget*> roots;
+  for (SheetRoute* sheet : root.findChildren<SheetRoute*>())
+    if (sheet->isVisible()) roots.push_back(sheet);
+  if (roots.empty()) roots.push_back(root.pages().top());
+  for (QWidget* top : roots)
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+      if (!w->isVisible()) continue;
+      QString text;
+      if (auto* label = qobject_cast<QLabel*>(w)) {
+        text = label->text();
+      } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        text = button->text();
+      } else if (auto* line = qobject_cast<LineText*>(w)) {
+        text = line->text();
+        if (line->width() < line->sizeHint().width()) out.push_back(where + ": cut «" + text.toStdString() + "»");
+      }
+      for (const QString& fault : test::countFaults(text))
+        out.push_back(where + ": " + fault.toStdString() + " «" + text.toStdString() + "»");
+    }
+  return out;
+}
+
+// Egypt's ops room, council, blocs, armed forces, economy tiles and a country's dossier in the real
+// window: every count agrees with its noun and no line is cut.
+TEST_F(RealWindowSmoke, TheSheetsCountAndShowTheirLinesWhole) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  clearTheScreen();
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  const std::int64_t other = c->state().player == 0 ? 1 : 0;
+  std::vector<std::string> found;
+  const std::vector<std::pair<const char*, std::function<void()>>> screens = {
+      {"ops-room", [&] { navigate(screen, c, ShowOpsRoom{}); }},
+      {"council", [&] { navigate(screen, c, ShowCouncilSheet{}); }},
+      {"bloc-list", [&] { navigate(screen, c, ShowDiplomacySheet{.tab = kDipTabBlocs}); }},
+      {"armed-forces", [&] { navigate(screen, c, ShowMilitarySheet{.tab = kMilitaryTabForces}); }},
+      {"economy-tiles", [&] { navigate(screen, c, ShowEconomySheet{}); }},
+      {"country-title", [&] { navigate(screen, c, ShowCountrySheet{.country = other}); }},
+  };
+  for (const auto& [what, open] : screens) {
+    open();
+    ProgramDriver::run(600);  // the sheet slides in and lays out at the window's width
+    shoot(QStringLiteral("text-") + QString::fromLatin1(what));
+    for (std::string& f : _misreadIn(root(), what)) found.push_back(std::move(f));
+    clearTheScreen();
+  }
+  std::string all;
+  for (const std::string& f : found) all += f + '\n';
+  EXPECT_TRUE(found.empty()) << found.size() << " found:\n" << all;
+  d().park();
+}
+
 // The names on the selection maps of 2026 and of 1200, over the world, Europe and Africa, and on Egypt's
 // game map over Europe and the Nile delta: none covers another, and no icon or army badge covers a name.
 // It leaves the game of the walk before it for the menu.
@@ -3049,6 +3109,34 @@ TEST_F(RealWindowSmoke, The1200CampaignShowsNothingOfTheModernWorld) {
   std::string all;
   for (const std::string& f : found) all += f + '\n';
   EXPECT_TRUE(found.empty()) << found.size() << " found:\n" << all;
+}
+
+// The sultan's laws sheet, run on from the 1200 walk: no law offers a modern thing, and it reads as the
+// modern sheets do.
+TEST_F(RealWindowSmoke, The1200LawsSheetOffersNothingModern) {
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  ASSERT_TRUE(isMedieval());
+  clearTheScreen();
+  navigate(d().gameScreen(), c, ShowPoliticsSheet{});
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return !_Open::of(root()).sheets.empty(); }));
+  ProgramDriver::run(600);
+  auto* environment = d().find(QStringLiteral("law-environment"));
+  ASSERT_TRUE(environment);
+  ProgramDriver::reveal(environment);
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("1200-laws"));
+  EXPECT_TRUE(d().find(QStringLiteral("law-environment-1")));
+  EXPECT_FALSE(d().find(QStringLiteral("law-environment-2")));
+  std::vector<std::string> found = _misreadIn(root(), "1200-laws");
+  for (SheetRoute* sheet : root().findChildren<SheetRoute*>())
+    for (const QString& t : _shownBy(sheet).texts)
+      if (test::modernWord(t) && !test::rightIn1200(t)) found.push_back("1200-laws: " + t.toStdString());
+  std::string all;
+  for (const std::string& f : found) all += f + '\n';
+  EXPECT_TRUE(found.empty()) << found.size() << " found:\n" << all;
+  EXPECT_TRUE(closeSheets());
+  d().park();
 }
 
 }  // namespace
