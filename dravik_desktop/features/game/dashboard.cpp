@@ -315,7 +315,10 @@ void Dashboard::place_(const std::vector<Place>& plan) {
   cards->addStretch(1);
   for (Shown& gone : shown_) {
     if (!gone.card || gone.card == ticker_) continue;
+    // Out of the column at once, so that nothing looking a card up by its name finds the one going; deleted
+    // later, as the tap that changed the world may still be running inside it.
     gone.card->hide();
+    gone.card->setParent(nullptr);
     gone.card->deleteLater();
   }
   shown_ = std::move(next);
