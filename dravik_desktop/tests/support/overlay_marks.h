@@ -35,6 +35,9 @@ class BadgeRecorder final : public QPaintEngine, public QPaintDevice {
   Type type() const override { return QPaintEngine::User; }
   void updateState(const QPaintEngineState& state) override;
   void drawPath(const QPainterPath& path) override;
+  // The engine's own polygon drawing hands each form to the other: without one of them kept here a
+  // polygon (a front line, a reticle) recursed until the stack ran out.
+  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
   void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
   void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
     images.push_back(r);
