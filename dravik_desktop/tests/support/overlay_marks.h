@@ -18,15 +18,17 @@ class WorldMapView;
 
 namespace dravik::test {
 
-/// Keeps the boxes of the army badges drawn: rounded 20 px pills in a badge's colour; and of the images:
-/// the icons' glyphs and the badges' numbers.
+/// Keeps the boxes of the army badges drawn: rounded 20 px pills in a badge's colour; of the images: the
+/// icons' glyphs and the badges' numbers; and of the dark discs that events stand on (an operation's phase
+/// on its target, an army at sea), which mark a place and are not kept off the names.
 class BadgeRecorder final : public QPaintEngine, public QPaintDevice {
  public:
   explicit BadgeRecorder(QSize size) : QPaintEngine(QPaintEngine::AllFeatures), size_(size) {}
   std::vector<QRectF> badges;
   std::vector<QRectF> images;
+  std::vector<QRectF> eventDiscs;
 
-  /// The badges, and the icons that stand on no badge.
+  /// The badges, and the icons that stand on no badge and no event's disc.
   std::vector<QRectF> marks() const;
 
   QPaintEngine* paintEngine() const override { return const_cast<BadgeRecorder*>(this); }
