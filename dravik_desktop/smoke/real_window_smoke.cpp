@@ -312,16 +312,23 @@ class RealWindowSmoke : public testing::Test {
     for (DialogRoute* dialog : root().findChildren<DialogRoute*>()) dialog->close();
     const bool closed = closeSheets();
     if (auto* toast = currentToast()) toast->remove();
-    // A celebration of the days played covers the whole screen until it fades or is tapped away;
-    // the tap is sent to it alone, as one through the X server would reach the screen below
-    // should the celebration end first.
+    tapAwayCelebrations();
+    return closed;
+  }
+
+  // A celebration of the days played covers the whole screen until it fades or is tapped away;
+  // the tap is sent to it alone, as one through the X server would reach the screen below
+  // should the celebration end first. Whether one was up.
+  bool tapAwayCelebrations() {
+    bool any = false;
     for (CelebrationOverlay* party : root().findChildren<CelebrationOverlay*>()) {
       if (!party->isVisible() || !party->shown()) continue;
       const QPointF at = QRectF(party->rect()).center();
       QMouseEvent tap(QEvent::MouseButtonPress, at, party->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
       QCoreApplication::sendEvent(party, &tap);
+      any = true;
     }
-    return closed;
+    return any;
   }
 
   // A control clicked until `inside` shows. What the days at speed left behind may still take the
@@ -1738,6 +1745,14 @@ TEST_F(RealWindowSmoke, TheCardUnderThePointerTakesTheClickAfterANoticeCameInAtF
     return std::any_of(c->toasts().begin(), c->toasts().end(), [&](const NoticePtr& n) { return n->text == text; });
   }));
   ProgramDriver::run(300);  // a day or so more at 4x, with the notice on screen
+  // A celebration those days brought would cover the column and take the click: it goes first.
+  if (tapAwayCelebrations()) {
+    c->pause();
+    ProgramDriver::waitFor([this] {
+      const auto parties = root().findChildren<CelebrationOverlay*>();
+      return std::none_of(parties.begin(), parties.end(), [](CelebrationOverlay* p) { return p->isVisible(); });
+    }, 3000);
+  }
   shoot(QStringLiteral("notice-above-the-card-under-the-pointer"));
   // The finder of this day's column is what stands under the pointer, where it stood.
   QWidget* under = QApplication::widgetAt(screen->mapToGlobal(at));
@@ -2895,7 +2910,11 @@ std::vector<std::string> _namesCoveredOn(WorldMapView& map, const char* what, st
   shoot(QString::fromLatin1(what));
   std::vector<std::string> out;
   for (const std::string& pair : test::labelsMeeting(map)) out.push_back(std::string(what) + ": " + pair);
-  for (const std::string& mark : test::marksOverNames(map)) out.push_back(std::string(what) + ": " + mark);
+  // An army's badge is never hidden: where every spot near it is taken it stays over a name, and the
+  // walk's armies after its days at 4x differ from run to run. Badges are checked on a fixed world by the
+  // map tests; here the icons.
+  for (const std::string& mark : test::marksOverNames(map, false))
+    out.push_back(std::string(what) + ": " + mark);
   return out;
 }
 

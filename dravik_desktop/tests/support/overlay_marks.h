@@ -28,7 +28,7 @@ class BadgeRecorder final : public QPaintEngine, public QPaintDevice {
   std::vector<QRectF> images;
   std::vector<QRectF> eventDiscs;
 
-  /// The badges, and the icons that stand on no badge and no event's disc.
+  /// The badges first, then the icons that stand on no badge and no event's disc.
   std::vector<QRectF> marks() const;
 
   QPaintEngine* paintEngine() const override { return const_cast<BadgeRecorder*>(this); }
@@ -56,7 +56,8 @@ class BadgeRecorder final : public QPaintEngine, public QPaintDevice {
 /// Each mark that stands on one of the names, as "mark at x,y over name".
 std::vector<std::string> marksOverNames(const std::vector<QRectF>& marks,
                                         const std::vector<std::pair<QString, QRectF>>& names);
-/// The same for the icons and badges the view's overlay draws now over the names it shows.
-std::vector<std::string> marksOverNames(const WorldMapView& view);
+/// The same for the icons, and the badges unless `badges` is false, that the view's overlay draws now over
+/// the names it shows.
+std::vector<std::string> marksOverNames(const WorldMapView& view, bool badges = true);
 
 }  // namespace dravik::test
