@@ -60,17 +60,9 @@ QString _atlasId(const GameState& s, std::int64_t country) {
   return def ? qtext(def->id) : QString();
 }
 
-/// Whether `text` holds a letter of a written direction (digits and marks alone take the sheet's).
-bool _hasStrong(const QString& text) {
-  return std::any_of(text.begin(), text.end(), [](QChar c) {
-    const QChar::Direction d = c.direction();
-    return d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL;
-  });
-}
-
 /// Wrapped text with a line height of 1.5 times its font; its own line breaks are kept. The text is a
-/// writer's: each paragraph reads in its own direction (a Latin "hello?" keeps its "?" at its end), on the
-/// sheet's leading side.
+/// writer's: each paragraph is isolated as the other quoted words are, so a Latin "hello?" keeps its "?"
+/// at its end, on the sheet's leading side.
 class _BubbleText : public QWidget {
  public:
   _BubbleText(QString text, QFont font, QColor color, QWidget* parent)
@@ -108,11 +100,10 @@ class _BubbleText : public QWidget {
     const double lead = (step - QFontMetricsF(font_).height()) / 2;
     double y = 0;
     for (const QString& paragraph : text_.split(QLatin1Char('\n'))) {
-      QTextLayout layout(paragraph, font_);
+      QTextLayout layout(ownWords(paragraph), font_);
       QTextOption option(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading));
       option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-      option.setTextDirection(paragraph.isRightToLeft() || !_hasStrong(paragraph) ? layoutDirection()
-                                                                                  : Qt::LeftToRight);
+      option.setTextDirection(layoutDirection());
       layout.setTextOption(option);
       layout.beginLayout();
       int lines = 0;
