@@ -2486,7 +2486,10 @@ TEST_F(RealWindowSmoke, TheClockAnswersOverADecisionCardAndAPauseSaysWhy) {
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return !d().find(QStringLiteral("event-dialog")); }));
   ASSERT_TRUE(clearTheScreen());
 
-  // An offer stops the clock; the top bar says so and its switch is at hand.
+  // An offer stops the clock; the top bar says so and its switch is at hand. A decision card of the
+  // days at 4x would come up over the top bar and take the switch's click: the events go first.
+  QObject noCards;  // the watch ends with this test
+  QObject::connect(c, &GameController::changed, &noCards, [c] { c->state().pendingEvents.clear(); });
   SimNotice offer(NoticeKind::diplomacy, "السودان تقترح اتفاقية تجارة حرة", {.pause = true, .topic = "diplomacy"});
   offer.country = c->state().player;
   c->sim().notices.clear();  // the card's own notice waits for the next day too
