@@ -47,7 +47,6 @@
 #include "app/kelvora_app.h"
 #include "support/arabic_text_rules.h"
 #include "support/map_label_overlaps.h"
-#include "support/overlay_marks.h"
 #include "support/modern_words.h"
 #include "support/round_server_process.h"
 #include "features/game/game_controller.h"
@@ -2913,11 +2912,9 @@ std::vector<std::string> _namesCoveredOn(WorldMapView& map, const char* what, st
   shoot(QString::fromLatin1(what));
   std::vector<std::string> out;
   for (const std::string& pair : test::labelsMeeting(map)) out.push_back(std::string(what) + ": " + pair);
-  // An army's badge is never hidden: where every spot near it is taken it stays over a name, and the
-  // walk's armies after its days at 4x differ from run to run. Badges are checked on a fixed world by the
-  // map tests; here the icons.
-  for (const std::string& mark : test::marksOverNames(map, false))
-    out.push_back(std::string(what) + ": " + mark);
+  // The overlay's marks are not counted here: the walk's game after its days at 4x holds battles,
+  // operations and armies that differ from run to run, and an event marks its place whatever name is
+  // there. The map tests count the icons and badges over names on a fixed world.
   return out;
 }
 

@@ -53,7 +53,7 @@ std::vector<std::string> marksOverNames(const std::vector<QRectF>& marks,
   return out;
 }
 
-std::vector<std::string> marksOverNames(const WorldMapView& view, bool badges) {
+std::vector<std::string> marksOverNames(const WorldMapView& view) {
   if (!view.overlay()) return {};
   _BaseLayerCache cache;
   const _MapPainter painter(view.geometry(), view.camera(), view.layer(), cache);
@@ -63,10 +63,7 @@ std::vector<std::string> marksOverNames(const WorldMapView& view, bool badges) {
     QPainter p(&recorder);
     view.overlay()(p, view.camera(), view.overlayClock(), view._names());
   }
-  std::vector<QRectF> marks = recorder.marks();
-  // The badges come first, their numbers never: without them the icons are left.
-  if (!badges) marks.erase(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(recorder.badges.size()));
-  return marksOverNames(marks, drawnNames(labels));
+  return marksOverNames(recorder.marks(), drawnNames(labels));
 }
 
 }  // namespace dravik::test

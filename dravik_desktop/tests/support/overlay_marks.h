@@ -56,8 +56,7 @@ class BadgeRecorder final : public QPaintEngine, public QPaintDevice {
 /// Each mark that stands on one of the names, as "mark at x,y over name".
 std::vector<std::string> marksOverNames(const std::vector<QRectF>& marks,
                                         const std::vector<std::pair<QString, QRectF>>& names);
-/// The same for the icons, and the badges unless `badges` is false, that the view's overlay draws now over
-/// the names it shows.
-std::vector<std::string> marksOverNames(const WorldMapView& view, bool badges = true);
+/// The same for the icons and badges the view's overlay draws now over the names it shows.
+std::vector<std::string> marksOverNames(const WorldMapView& view);
 
 }  // namespace dravik::test
