@@ -94,8 +94,9 @@ BuildCommands::BuildCommands(Sim& sim) : sim_(sim) {}
 
 BuildCheck BuildCommands::check(int country, int province, BuildingType type) {
   const auto refuse = [](std::string msg) { return BuildCheck{.msg = std::move(msg)}; };
+  const auto refuseAll = [](std::string msg) { return BuildCheck{.msg = std::move(msg), .countryWide = true}; };
   GameState& state = sim_.state;
-  if (!eraBuilds(type)) return refuse("لا يُبنى في هذا العصر");
+  if (!eraBuilds(type)) return refuseAll("لا يُبنى في هذا العصر");
   if (country < 0 || country >= state.n() || province < 0 ||
       province >= static_cast<int>(state.provinces.size()))
     return refuse(kNotControlled);
@@ -119,15 +120,15 @@ BuildCheck BuildCommands::check(int country, int province, BuildingType type) {
   if (level == 1) {
     for (const auto& [merged, into] : kMergedInto) {
       if (type == merged)
-        return refuse("دُمج في " + buildingDef(into).name + ": ابنِه بدلاً منه، والقائم منه يبقى يعمل معه");
+        return refuseAll("دُمج في " + buildingDef(into).name + ": ابنِه بدلاً منه، والقائم منه يبقى يعمل معه");
     }
     if (isMilitaryBase(type) && basesBuilt(country) >= baseLimit(country)) {
-      return refuse("بلغت حد القواعد العسكرية (" + std::to_string(baseLimit(country)) +
+      return refuseAll("بلغت حد القواعد العسكرية (" + std::to_string(baseLimit(country)) +
                     "): يزيد بكبر أرضك ونمو اقتصادك");
     }
     if (!isDefenceSite(type)) {
       if (std::optional<std::string> full = sim_.facilities().blocker(country, def.category))
-        return refuse(std::move(*full));
+        return refuseAll(std::move(*full));
     }
   }
 
@@ -138,20 +139,20 @@ BuildCheck BuildCommands::check(int country, int province, BuildingType type) {
   if (def.river && !ground.river) return refuse("يحتاج نهراً كبيراً");
   const TechBranch branch = buildingBranch(type);
   if (c.techLevel(branch) < def.minTech) {
-    return refuse("يحتاج بحث " + _branchName(toName(branch)) + " مستوى " + std::to_string(def.minTech));
+    return refuseAll("يحتاج بحث " + _branchName(toName(branch)) + " مستوى " + std::to_string(def.minTech));
   }
   if (level == 1) {
     std::vector<std::string> missing = missingPrereqs(country, type);
     if (!missing.empty()) {
       std::string text = "يحتاج أولاً: ";
       for (std::size_t i = 0; i < missing.size(); ++i) text += (i ? "، " : "") + missing[i];
-      return refuse(std::move(text));
+      return refuseAll(std::move(text));
     }
   }
   if (def.category != BuildingCategory::infrastructure && !isDefenceSite(type)) {
     const int capacity = constructionCapacity(c);
     if (busy(c) >= capacity) {
-      return refuse("طاقة البناء الوطنية ممتلئة (" + std::to_string(capacity) +
+      return refuseAll("طاقة البناء الوطنية ممتلئة (" + std::to_string(capacity) +
                     " مشاريع). البنية التحتية لا تدخل في هذا الحد");
     }
   }
@@ -163,7 +164,11 @@ BuildCheck BuildCommands::check(int country, int province, BuildingType type) {
   const int days = buildDays(def.daysAtLevel(level) * constructionTerrainFactor(ground.terrain),
                              state.settings.buildSpeed);
   BuildCheck answer{.ok = cost <= c.treasury, .cost = cost, .days = days, .level = level};
-  if (!answer.ok) answer.msg = treasuryShort(cost);
+  if (!answer.ok) {
+    answer.msg = treasuryShort(cost);
+    // A first level costs the same on every site; a higher one is the level of this site's building.
+    answer.countryWide = level == 1;
+  }
   return answer;
 }
 

@@ -28,6 +28,9 @@ struct BuildCheck {
   double cost = 0;  // millions
   int days = 0;     // at least 1 when ok
   int level = 1;    // the level the building reaches
+  // Refused for what the country lacks, not the site: a first level refused so is
+  // refused in every other province of the country until the world moves.
+  bool countryWide = false;
 };
 
 /// Working buildings of each type, indexed by enumIndex(BuildingType).

@@ -112,6 +112,21 @@ TEST_F(Rules, TheTreasuryMustHoldTheWholePrice) {
   }
 }
 
+TEST_F(Rules, AShortTreasuryRefusesAFirstLevelEverywhereAndAnUpgradeOnlyAtItsSite) {
+  // Every first quarry costs the same wherever it goes; the second level of a standing
+  // one costs what that level costs, and another site may still afford a first level.
+  stand(province::arvCapital, B::quarry);
+  me().treasury = 99;
+  const BuildCheck first = rules().check(kMe, province::arvNorth, B::quarry);
+  EXPECT_FALSE(first.ok);
+  EXPECT_EQ(first.level, 1);
+  EXPECT_TRUE(first.countryWide);
+  const BuildCheck upgrade = rules().check(kMe, province::arvCapital, B::quarry);
+  EXPECT_FALSE(upgrade.ok);
+  EXPECT_EQ(upgrade.level, 2);
+  EXPECT_FALSE(upgrade.countryWide);
+}
+
 TEST_F(Rules, EveryFurtherBuildingOfATypeCostsATenthMore) {
   struct Case {
     int working, broken, queuedNew, queuedUpgrades;
@@ -219,6 +234,7 @@ TEST_F(Rules, RefusalsComeInTheirOrder) {
     int province;
     std::function<void(Sim&)> setup;
     std::string msg;
+    bool countryWide = false;  // the country lacks it, not the site
   };
   const auto techOf = [](TechBranch b, int level) {
     return [=](Sim& s) { mine(s).tech.insertOrAssign(b, level); };
@@ -237,41 +253,41 @@ TEST_F(Rules, RefusalsComeInTheirOrder) {
       {"a unique building queued at any level", B::quarry, province::arvCapital,
        [](Sim& s) { addProject(s, province::arvCapital, B::quarry, 3); }, "قيد الإنشاء بالفعل"},
       {"a merged factory, before the research it lacks", B::artilleryFactory, province::arvCapital,
-       techOf(TechBranch::land, 0), "دُمج في مصنع مدرعات: ابنِه بدلاً منه، والقائم منه يبقى يعمل معه"},
+       techOf(TechBranch::land, 0), "دُمج في مصنع مدرعات: ابنِه بدلاً منه، والقائم منه يبقى يعمل معه", true},
       {"a base over the limit, before coast and research", B::navalBase, province::arvHighland,
        [](Sim& s) {
          mine(s).tech.clear();
          for (int i = 0; i < 4; ++i) addProject(s, province::arvCapital, B::armyBase);
        },
-       "بلغت حد القواعد العسكرية (4): يزيد بكبر أرضك ونمو اقتصادك"},
+       "بلغت حد القواعد العسكرية (4): يزيد بكبر أرضك ونمو اقتصادك", true},
       {"a full category, before the deposit", B::oilField, province::arvCapital,
        [](Sim& s) {
          for (int i = 0; i < 8; ++i) addProject(s, province::arvSteppe, B::oilField);
        },
        "امتلأت سعة «الحقول والمناجم» (8 من 8). زِد السعة من الأبحاث: «توسعة سعة المنشآت»، أو بضم أراضٍ "
-       "جديدة، أو رقِّ منشآتك الحالية"},
+       "جديدة، أو رقِّ منشآتك الحالية", true},
       {"a deposit", B::oilField, province::arvCapital, nullptr, "يحتاج رواسب نفط خام في الإقليم"},
       {"a coast", B::desalination, province::arvHighland, nullptr, "يحتاج إقليماً ساحلياً"},
       {"a river", B::hydroDam, province::arvSteppe, nullptr, "يحتاج نهراً كبيراً"},
       {"research", B::refinery, province::arvCapital, techOf(TechBranch::industry, 1),
-       "يحتاج بحث الصناعة مستوى 2"},
+       "يحتاج بحث الصناعة مستوى 2", true},
       {"a level-up still needs the research", B::radar, province::arvCapital,
        [](Sim& s) {
          addStanding(s, province::arvCapital, B::radar);
          mine(s).tech.insertOrAssign(TechBranch::missiles, 1);
        },
-       "يحتاج بحث الصواريخ مستوى 2"},
+       "يحتاج بحث الصواريخ مستوى 2", true},
       {"one missing group", B::refinery, province::arvCapital, nullptr,
-       "يحتاج أولاً: حقل نفط أو منصة نفط بحرية أو خط أنابيب تصدير"},
+       "يحتاج أولاً: حقل نفط أو منصة نفط بحرية أو خط أنابيب تصدير", true},
       {"two missing groups", B::nuclearPlant, province::arvCapital, nullptr,
-       "يحتاج أولاً: مركز أبحاث متقدم، شبكة كهرباء حديثة"},
+       "يحتاج أولاً: مركز أبحاث متقدم، شبكة كهرباء حديثة", true},
       {"a broken prerequisite does not count", B::cementPlant, province::arvCapital,
-       [](Sim& s) { addStanding(s, province::arvNorth, B::quarry, 1, 0.2); }, "يحتاج أولاً: محجر"},
+       [](Sim& s) { addStanding(s, province::arvNorth, B::quarry, 1, 0.2); }, "يحتاج أولاً: محجر", true},
       {"the national capacity", B::farm, province::arvCapital,
        [](Sim& s) {
          for (int i = 0; i < 3; ++i) addProject(s, province::arvNorth, B::farm);
        },
-       "طاقة البناء الوطنية ممتلئة (3 مشاريع). البنية التحتية لا تدخل في هذا الحد"},
+       "طاقة البناء الوطنية ممتلئة (3 مشاريع). البنية التحتية لا تدخل في هذا الحد", true},
   };
   for (const Case& c : cases) {
     Sim fresh{fixtureState(), nullptr};
@@ -282,6 +298,7 @@ TEST_F(Rules, RefusalsComeInTheirOrder) {
     const BuildCheck verdict = fresh.build().check(kMe, c.province, c.type);
     EXPECT_FALSE(verdict.ok);
     EXPECT_EQ(verdict.msg, c.msg);
+    EXPECT_EQ(verdict.countryWide, c.countryWide);
     EXPECT_EQ(verdict.cost, 0);
     EXPECT_EQ(verdict.days, 0);
     EXPECT_EQ(verdict.level, 1);

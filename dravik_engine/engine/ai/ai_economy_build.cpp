@@ -130,27 +130,23 @@ std::vector<AiWish> AiEconomy::_wishes(int country, double threat) {
     if (landSet.contains(p)) coastalLand.push_back(p);
   }
 
-  // Nothing changes while the list is drawn up, so a first level refused because its
-  // category is full is refused in every other province too. A unique building that
-  // already stands somewhere is upgraded there, past that limit, so it is still checked.
-  const FacilitySystem& facilities = sim_.facilities();
-  const FacilitySystem::CountHold counted = facilities.holdCounts(country);
-  std::array<std::optional<std::optional<std::string>>, enumCount<BuildingCategory>> categoryFull;
-  std::array<bool, enumCount<BuildingType>> firstLevelFull{};
+  // Nothing changes while the list is drawn up, so a first level refused for what the
+  // country lacks (a full category, research, money) is refused in every other province
+  // too. A unique building that already stands somewhere is upgraded there, at its own
+  // level and price, so it is still checked.
+  const FacilitySystem::CountHold counted = sim_.facilities().holdCounts(country);
+  std::array<bool, enumCount<BuildingType>> firstLevelRefused{};
   auto consider = [&](BuildingType type, double weight, const std::vector<int>& candidates) {
     const BuildingDef& def = buildingDef(type);
     for (int p : candidates) {
       const bool firstLevel = !def.unique || !s.provinces[static_cast<std::size_t>(p)].find(type);
-      if (firstLevel && firstLevelFull[enumIndex(type)]) continue;
+      if (firstLevel && firstLevelRefused[enumIndex(type)]) continue;
       const BuildCheck check = build.check(country, p, type);
       if (check.ok) {
         wishes.push_back({weight / std::max(check.cost / 1000, 1.0), p, type});
         return;
       }
-      if (!firstLevel) continue;
-      std::optional<std::optional<std::string>>& full = categoryFull[enumIndex(def.category)];
-      if (!full) full = facilities.blocker(country, def.category);
-      if (*full && check.msg == **full) firstLevelFull[enumIndex(type)] = true;
+      if (firstLevel && check.countryWide) firstLevelRefused[enumIndex(type)] = true;
     }
   };
   auto at = [](const GoodArray& a, Good g) { return finite(a[enumIndex(g)]); };
