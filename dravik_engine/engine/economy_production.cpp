@@ -193,29 +193,21 @@ struct WaterSum {
   double total() const { return irrigation + water; }
 };
 
-// A solar or wind plant's output factor at its site; 1 for any other plant.
-double siteFactor(bool solar, bool wind, const ProvinceDef& site, double renewableOutput) {
-  if (solar) {
-    const double latitude = std::clamp(std::abs(site.lat) / 60, 0.0, 0.9);
-    const double f = 1.4 - latitude + (site.terrain == Terrain::desert ? 0.2 : 0.0);
-    return std::clamp(f, 0.5, 1.5) * multiplierOf(renewableOutput);
-  }
-  if (wind) {
-    const double coast = site.coastal ? 1.2 : 0.9;
-    const double open = site.terrain == Terrain::plains || site.terrain == Terrain::tundra ? 1.1 : 1.0;
-    return coast * open * multiplierOf(renewableOutput);
-  }
-  return 1;
+// A farm's output factor on its ground, given its province's water.
+template <class Ground, class Mods>
+double farmFactor(double water, const Ground& ground, const Mods& m) {
+  double f = ground.farm;
+  f *= multiplierOf(water);
+  if (ground.desert) f *= m.dryFarming;
+  return f * m.farmOutput;
 }
 
-// A farm's output factor at its site, given its province's water.
-template <class Mods>
-double farmFactor(double water, const ProvinceDef& site, const Mods& m) {
-  double f = kFarmTerrain[enumIndex(site.terrain)];
-  if (site.river) f *= 1.35;
-  f *= multiplierOf(water);
-  if (site.terrain == Terrain::desert) f *= m.dryFarming;
-  return f * m.farmOutput;
+// A solar or wind plant's output factor on its ground; 1 for any other plant.
+template <class Ground>
+double siteFactor(bool solar, bool wind, const Ground& ground, double renewableOutput) {
+  if (solar) return ground.solar * multiplierOf(renewableOutput);
+  if (wind) return ground.wind * multiplierOf(renewableOutput);
+  return 1;
 }
 
 }  // namespace
@@ -329,9 +321,22 @@ double EconomySystem::powerDemandCivil(int country) const {
 
 // ---- site factors ---------------------------------------------------------------------------
 
+EconomySystem::GroundFactors EconomySystem::_groundOf(const ProvinceDef& site) {
+  GroundFactors g;
+  g.farm = kFarmTerrain[enumIndex(site.terrain)];
+  if (site.river) g.farm *= 1.35;
+  g.desert = site.terrain == Terrain::desert;
+  const double latitude = std::clamp(std::abs(site.lat) / 60, 0.0, 0.9);
+  g.solar = std::clamp(1.4 - latitude + (g.desert ? 0.2 : 0.0), 0.5, 1.5);
+  const double coast = site.coastal ? 1.2 : 0.9;
+  const double open = site.terrain == Terrain::plains || site.terrain == Terrain::tundra ? 1.1 : 1.0;
+  g.wind = coast * open;
+  return g;
+}
+
 double EconomySystem::renewableSiteFactor(const BuildingDef& def, const ProvinceDef& site,
                                           double renewableOutput) {
-  return siteFactor(def.effects.contains("solar"), def.effects.contains("wind"), site, renewableOutput);
+  return siteFactor(def.effects.contains("solar"), def.effects.contains("wind"), _groundOf(site), renewableOutput);
 }
 
 // ---- the daily step -------------------------------------------------------------------------
@@ -370,6 +375,10 @@ void EconomySystem::dailyProduction() {
   // The one pass over every building: it also gathers the plants and producers
   // the later steps visit.
   const TraitTable& traits = typeTraits();
+  if (ground_.size() != state.provinces.size()) {
+    ground_.clear();
+    for (const ProvinceState& p : state.provinces) ground_.push_back(_groundOf(siteOf(atlas, p)));
+  }
   need_.assign(n, PerGood{});
   plants_.clear();
   producers_.clear();
@@ -422,8 +431,7 @@ void EconomySystem::dailyProduction() {
     // The type's traits say solar or wind: no name lookups for every plant every day.
     const TypeTraits& type = traits[enumIndex(def.type)];
     if (type.renewable)
-      out *= siteFactor(type.solar, type.wind,
-                        siteOf(atlas, state.provinces[static_cast<std::size_t>(plant.province)]),
+      out *= siteFactor(type.solar, type.wind, ground_[static_cast<std::size_t>(plant.province)],
                         _mod(plant.controller, DailyMod::renewableOutput));
     state.countries[static_cast<std::size_t>(plant.controller)].powerSupply += out;
   }
@@ -512,7 +520,8 @@ void EconomySystem::dailyProduction() {
         if (type.miningBonus) amount *= m.mining;
       }
       if (good == Good::food)
-        amount *= farmFactor(farmWater_[static_cast<std::size_t>(producer.province)], siteOf(atlas, p), m) *
+        amount *= farmFactor(farmWater_[static_cast<std::size_t>(producer.province)],
+                             ground_[static_cast<std::size_t>(producer.province)], m) *
                   (0.25 * satisfied[fertilizer] + 0.75);
       if (industrial[gi]) amount *= m.industry;
       amount *= multiplierOf(modRow[kDailyMods + gi]);

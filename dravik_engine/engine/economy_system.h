@@ -236,6 +236,17 @@ class EconomySystem {
   std::vector<Site> producers_;
   // By province: the water its buildings give its farms, summed in the same pass.
   std::vector<double> farmWater_;
+  // What a province's ground gives a farm, a solar and a wind plant before the
+  // country's modifiers: read from the atlas once, as it never changes under a Sim
+  // and the day would otherwise visit its large province records for every farm.
+  struct GroundFactors {
+    double farm = 0;  // terrain and river
+    double solar = 1;
+    double wind = 1;
+    bool desert = false;
+  };
+  static GroundFactors _groundOf(const ProvinceDef& site);
+  std::vector<GroundFactors> ground_;
   // Working arrays of one production step, one entry per country; kept to avoid reallocating.
   std::vector<PerGood> need_;
   std::vector<PerGood> satisfaction_;
