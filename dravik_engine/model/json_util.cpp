@@ -359,7 +359,10 @@ double roundTo(double x, int decimals) {
   // a * scale exactly equals p + err (fma gives the exact residue).
   const double p = a * scale;
   if (!(p < 4503599627370496.0)) return roundExact(x, decimals);  // 2^52: integer spacing reached
-  const double err = std::fma(a, scale, -p);
+  // A value a float holds (relations are kept so) has at most 24 significant bits and
+  // ten to the twelfth 28 more: their product is exact, with no residue to find.
+  const bool exact = decimals <= 12 && static_cast<double>(static_cast<float>(a)) == a;
+  const double err = exact ? 0.0 : std::fma(a, scale, -p);
   double whole = std::floor(p);
   double frac = p - whole;  // exact below 2^52
   if (frac == 0 && err < 0) {

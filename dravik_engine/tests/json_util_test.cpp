@@ -115,6 +115,48 @@ TEST(JsonRounding, HalvesAwayFromZeroOnTheExactValue) {
   EXPECT_EQ(finiteOr0(-std::numeric_limits<double>::infinity()), 0.0);
 }
 
+// x to the decimals, halves away from zero, decided on x's full decimal expansion.
+double roundedByItsDigits(double x, int decimals) {
+  char exact[1200];
+  std::snprintf(exact, sizeof exact, "%.1100f", std::fabs(x));
+  const std::string t(exact);
+  const std::size_t dot = t.find('.');
+  const std::string kept = t.substr(0, dot + 1 + static_cast<std::size_t>(decimals));
+  double ref = std::strtod(kept.c_str(), nullptr);
+  if (t[dot + 1 + static_cast<std::size_t>(decimals)] >= '5') {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, ref + 1 / std::pow(10.0, decimals));
+    ref = std::strtod(buf, nullptr);
+  }
+  return x < 0 ? -ref : ref;
+}
+
+TEST(JsonRounding, ValuesAFloatHoldsAgreeWithTheFullDecimalExpansion) {
+  // Relations are kept as floats. Half the values are exact midpoints, odd multiples of
+  // 2^-(decimals + 1), which must go away from zero; the others sit a few float steps
+  // off a decimal midpoint. Up to twelve decimals, where the reference stays exact.
+  std::uint64_t s = 7;
+  auto next = [&] {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    return s;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const int decimals = static_cast<int>(next() % 13);
+    float f;
+    if (next() % 2) {
+      const double odd = static_cast<double>(2 * (next() % (1u << 20)) + 1);
+      f = static_cast<float>(std::ldexp(odd, -(decimals + 1)));
+    } else {
+      const double mid = (static_cast<double>(next() % 1000000) + 0.5) / std::pow(10.0, decimals);
+      f = static_cast<float>(mid);
+      for (int k = static_cast<int>(next() % 3); k > 0; --k) f = std::nextafter(f, next() % 2 ? 1e30f : -1e30f);
+    }
+    if (next() % 2) f = -f;
+    const double x = f;
+    ASSERT_EQ(roundTo(x, decimals), roundedByItsDigits(x, decimals)) << std::hexfloat << x << " to " << decimals;
+  }
+}
+
 TEST(JsonRounding, FastPathAgreesWithTheFullDecimalExpansion) {
   // Values near rounding midpoints over a wide range of magnitudes.
   std::uint64_t s = 42;
