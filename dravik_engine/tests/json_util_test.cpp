@@ -115,7 +115,14 @@ TEST(JsonRounding, HalvesAwayFromZeroOnTheExactValue) {
   EXPECT_EQ(finiteOr0(-std::numeric_limits<double>::infinity()), 0.0);
 }
 
-// x to the decimals, halves away from zero, decided on x's full decimal expansion.
+// The same numbers on every run.
+struct Draws {
+  std::uint64_t s;
+  std::uint64_t operator()() { return s = s * 6364136223846793005ull + 1442695040888963407ull; }
+};
+
+// x to the decimals, halves away from zero, decided by the digit after the last kept
+// one of x's full decimal expansion; exact while x times ten to the decimals is below 1e15.
 double roundedByItsDigits(double x, int decimals) {
   char exact[1200];
   std::snprintf(exact, sizeof exact, "%.1100f", std::fabs(x));
@@ -135,11 +142,7 @@ TEST(JsonRounding, ValuesAFloatHoldsAgreeWithTheFullDecimalExpansion) {
   // Relations are kept as floats. Half the values are exact midpoints, odd multiples of
   // 2^-(decimals + 1), which must go away from zero; the others sit a few float steps
   // off a decimal midpoint. Up to twelve decimals, where the reference stays exact.
-  std::uint64_t s = 7;
-  auto next = [&] {
-    s = s * 6364136223846793005ull + 1442695040888963407ull;
-    return s;
-  };
+  Draws next{7};
   for (int i = 0; i < 20000; ++i) {
     const int decimals = static_cast<int>(next() % 13);
     float f;
@@ -159,11 +162,7 @@ TEST(JsonRounding, ValuesAFloatHoldsAgreeWithTheFullDecimalExpansion) {
 
 TEST(JsonRounding, FastPathAgreesWithTheFullDecimalExpansion) {
   // Values near rounding midpoints over a wide range of magnitudes.
-  std::uint64_t s = 42;
-  auto next = [&] {
-    s = s * 6364136223846793005ull + 1442695040888963407ull;
-    return s;
-  };
+  Draws next{42};
   for (int i = 0; i < 20000; ++i) {
     int decimals = static_cast<int>(next() % 5);
     double scale = std::pow(10.0, static_cast<double>(next() % 14));
@@ -171,25 +170,7 @@ TEST(JsonRounding, FastPathAgreesWithTheFullDecimalExpansion) {
     double x = mid * scale / scale;
     if (next() % 2) x = std::nextafter(x, next() % 2 ? 1e300 : -1e300);
     if (next() % 2) x = -x;
-    char exact[1200];
-    std::snprintf(exact, sizeof exact, "%.1100f", std::fabs(x));
-    std::string t(exact);
-    std::size_t dot = t.find('.');
-    // Reference: decide by the digit after the last kept one.
-    std::string kept = t.substr(0, dot + 1 + static_cast<std::size_t>(decimals));
-    double base = std::strtod(kept.c_str(), nullptr);
-    double step = 1 / std::pow(10.0, decimals);
-    bool up = t[dot + 1 + static_cast<std::size_t>(decimals)] >= '5';
-    double ref;
-    if (up) {
-      char buf[64];
-      std::snprintf(buf, sizeof buf, "%.*f", decimals, base + step);  // exact enough below 1e15
-      ref = std::strtod(buf, nullptr);
-    } else {
-      ref = base;
-    }
-    if (x < 0) ref = -ref;
-    ASSERT_EQ(roundTo(x, decimals), ref) << std::hexfloat << x << " to " << decimals;
+    ASSERT_EQ(roundTo(x, decimals), roundedByItsDigits(x, decimals)) << std::hexfloat << x << " to " << decimals;
   }
 }
 
