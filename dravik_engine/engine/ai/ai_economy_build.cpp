@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <set>
+#include <span>
 #include <string_view>
 
 #include "data/world_atlas.h"
@@ -124,10 +124,11 @@ std::vector<AiWish> AiEconomy::_wishes(int country, double threat) {
     return std::vector<int>(list.begin(),
                             list.begin() + static_cast<std::ptrdiff_t>(std::min(list.size(), n)));
   };
-  const std::set<int> landSet(land.begin(), land.end());
+  std::vector<int> landInOrder = land;
+  std::sort(landInOrder.begin(), landInOrder.end());
   std::vector<int> coastalLand;
   for (int p : sim_.index.coasts(country)) {
-    if (landSet.contains(p)) coastalLand.push_back(p);
+    if (std::binary_search(landInOrder.begin(), landInOrder.end(), p)) coastalLand.push_back(p);
   }
 
   // Nothing changes while the list is drawn up, so a first level refused for what the
@@ -136,7 +137,7 @@ std::vector<AiWish> AiEconomy::_wishes(int country, double threat) {
   // level and price, so it is still checked.
   const FacilitySystem::CountHold counted = sim_.facilities().holdCounts(country);
   std::array<bool, enumCount<BuildingType>> firstLevelRefused{};
-  auto consider = [&](BuildingType type, double weight, const std::vector<int>& candidates) {
+  auto consider = [&](BuildingType type, double weight, std::span<const int> candidates) {
     const BuildingDef& def = buildingDef(type);
     for (int p : candidates) {
       const bool firstLevel = !def.unique || !s.provinces[static_cast<std::size_t>(p)].find(type);
@@ -190,7 +191,7 @@ std::vector<AiWish> AiEconomy::_wishes(int country, double threat) {
       const auto& [good, quantity] = *def.outputs.begin();
       const double weight = quantity * richness(amount) * economy.price(good) * 365 / def.cost * 6 /
                             (0.4 * static_cast<double>(levels) + 1);
-      consider(*type, weight, {p});
+      consider(*type, weight, std::span<const int>(&p, 1));
     }
   }
 
