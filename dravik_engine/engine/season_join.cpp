@@ -125,6 +125,11 @@ void SeasonSystem::balanceStart(int country) {
     c.tech.insertOrAssign(branch, !medieval || joinMedievalBranch(branch) ? 2 : 0);
   c.research.clear();
 
+  // The levelled research and law take effect now, not at the monthly recount:
+  // until then the country would play on its old levels, and a restart, which
+  // rebuilds the modifiers from the save, would play the round another way.
+  sim_.recomputeModifiers(c);
+
   c.warheads = 0;
   c.nuclearProgress = 0;
   c.nuclearPermit = false;

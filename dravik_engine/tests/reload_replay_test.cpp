@@ -7,15 +7,19 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "data/world_atlas.h"
+#include "engine/command_table.h"
 #include "engine/commands.h"
 #include "engine/game_command.h"
 #include "engine/politics_system.h"
 #include "engine/scenario.h"
 #include "engine/sim.h"
+#include "engine/transfer_guard.h"
+#include "engine/treaty_draft.h"
 #include "model/json_util.h"
 #include "online_round_util.h"
 #include "scenario_test_util.h"
@@ -147,6 +151,113 @@ TEST(Replay, TheStartAndTheLogOfAcceptedCommandsGiveTheSameWorld) {
   const std::unique_ptr<Sim> second = reloaded(*first);
   replay(*second, log, kDays);
   EXPECT_EQ(saved(*second), saved(*played));
+}
+
+// ---- replay of an online round -------------------------------------------------------------------
+
+// The round server's strand between two days: the commands its players sent,
+// in the order they came, then the day with what the server itself sets each
+// step (the countries whose leaders are away, the linked pairs, neither saved).
+struct RoundStrand {
+  std::vector<int> away;
+  std::set<std::string> linked;
+
+  void day(Sim& sim) const {
+    sim.state.awayCountries = away;
+    sim.guard().linked = linked;
+    sim.tick();
+  }
+};
+
+struct SentCommand {
+  std::int64_t day;
+  int country;
+  GameCommand command;
+};
+
+// What the seated players try on a day: letters, forum posts, treaties to one
+// another and answers to what was proposed to them, beside their own affairs.
+// Some are refused; only the accepted ones go into the log.
+std::vector<std::pair<int, GameCommand>> onlineAttempts(const Sim& sim, const std::vector<int>& seated) {
+  using G = GameCommand;
+  std::vector<std::pair<int, GameCommand>> out;
+  const std::int64_t day = sim.state.day;
+  for (std::size_t i = 0; i < seated.size(); ++i) {
+    const int me = seated[i];
+    const int next = seated[(i + 1) % seated.size()];
+    switch ((day + static_cast<std::int64_t>(i)) % 4) {
+      case 0:
+        out.emplace_back(me, G::message(next, "نقترح التعاون"));
+        out.emplace_back(me, G::budget(BudgetLine::defense, 0.02 + 0.002 * static_cast<double>(i)));
+        break;
+      case 1:
+        out.emplace_back(me, G::treaty(next, TreatyDraft{TreatyType::nonAggression, 5, {}}));
+        out.emplace_back(me, G::worldPost("السلام للجميع"));
+        break;
+      case 2:
+        for (const Proposal& p : sim.state.proposals) {
+          if (p.to == me) out.emplace_back(me, G::respond(p.id, p.id % 3 != 0));
+        }
+        out.emplace_back(me, G::research(TechBranch::economy));
+        break;
+      default:
+        out.emplace_back(me, G::train(1 + static_cast<int>(i)));
+        out.emplace_back(me, G::aid(next, "مساعدة لبناء المدارس في العاصمة", 5));
+        break;
+    }
+  }
+  return out;
+}
+
+void replayRound(Sim& sim, const RoundStrand& strand, const std::vector<SentCommand>& log, std::int64_t untilDay) {
+  std::size_t next = 0;
+  while (next < log.size() && log[next].day < sim.state.day) ++next;
+  while (sim.state.day < untilDay) {
+    for (; next < log.size() && log[next].day == sim.state.day; ++next) {
+      const CommandResult result = sim.commands().apply(log[next].country, log[next].command);
+      ASSERT_TRUE(result.ok) << log[next].country << " " << writeJson(log[next].command.toJson());
+    }
+    strand.day(sim);
+  }
+}
+
+// A round server restarted from its start save, given the commands it accepted
+// in the order it accepted them, plays the same round; so does one restarted
+// halfway from the save it wrote then.
+TEST(Replay, AnOnlineRoundsStartAndItsAcceptedCommandsGiveTheSameRound) {
+  constexpr std::int64_t kDays = 90;
+  const std::unique_ptr<Sim> played = built("world2026");
+  // An hour a day: the players' first three real days, when they may send no money, end on day 72.
+  played->state.settings.minutesPerDay = 60;
+  const std::vector<int> seated = firstOfPool(*played, 5);
+  ASSERT_EQ(seated.size(), 5u);
+  openOnlineRound(*played, seated);
+  const RoundStrand strand{{seated.back()}, {TransferGuard::pair(seated[0], seated[1])}};
+  const std::string start = saved(*played);
+
+  std::vector<SentCommand> log;
+  std::set<std::string_view> kinds;
+  while (played->state.day < kDays) {
+    for (auto& [country, command] : onlineAttempts(*played, seated)) {
+      if (!played->commands().apply(country, command).ok) continue;
+      kinds.insert(findCommandRow(command.t)->type);
+      log.push_back({played->state.day, country, std::move(command)});
+    }
+    strand.day(*played);
+  }
+  for (std::string_view kind : {"msg", "world", "treaty", "respond", "aid", "train"}) {
+    EXPECT_TRUE(kinds.contains(kind)) << "no accepted " << kind;
+  }
+
+  Sim fresh(GameState::fromJson(parseJson(start), played->state.atlas), played->catalog);
+  replayRound(fresh, strand, log, kDays);
+  EXPECT_EQ(saved(fresh), saved(*played));
+
+  Sim first(GameState::fromJson(parseJson(start), played->state.atlas), played->catalog);
+  replayRound(first, strand, log, kDays / 2);
+  const std::unique_ptr<Sim> restarted = reloaded(first);
+  replayRound(*restarted, strand, log, kDays);
+  EXPECT_EQ(saved(*restarted), saved(*played));
 }
 
 // ---- saves of an older form ---------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -127,6 +128,31 @@ TEST(SeasonJoin, TheModernLevelledStart) {
   EXPECT_EQ(record.startTech, 24);
   EXPECT_TRUE(record.levelled);
   EXPECT_NO_THROW(checkStateReferences(s));
+}
+
+// The levelled research and conscription law count from the join on, not from
+// the next monthly recount: a restart before it would rebuild them from the
+// save and play the round another way.
+TEST(SeasonJoin, TheLevelledResearchAndLawsCountAtOnce) {
+  for (const char* scenario : {"world2026", "medieval1200"}) {
+    SCOPED_TRACE(scenario);
+    ScopedEra era(std::string_view(scenario) == "medieval1200" ? Era::medieval : Era::modern);
+    JoinWorld w(scenario);
+    const int joiner = w.s().medieval() ? fixture::kingdom::varen : c::arvand;
+    CountryState& country = w.country(joiner);
+    for (const TechBranch branch : allValues<TechBranch>()) country.tech.insertOrAssign(branch, 5);
+    country.laws.insertOrAssign("conscription", 3);
+    w.sim.recomputeModifiers(country);
+    const std::map<std::string, double> old(country.modifiers.begin(), country.modifiers.end());
+
+    w.season().join(joiner);
+    CountryState recounted = country;
+    w.sim.recomputeModifiers(recounted);
+    const std::map<std::string, double> now(country.modifiers.begin(), country.modifiers.end());
+    const std::map<std::string, double> due(recounted.modifiers.begin(), recounted.modifiers.end());
+    EXPECT_NE(due, old);
+    EXPECT_EQ(now, due);
+  }
 }
 
 TEST(SeasonJoin, TheMedievalLevelledStart) {
