@@ -1,11 +1,16 @@
 #pragma once
 // The command vocabulary: one row per type text, in the order of the dispatch
-// chain, each naming the handler that reads its arguments and runs it. Every
-// type lives in this one table; a family adds its rows by pointing them at
-// its handlers.
+// chain, each naming the handler that reads its arguments and runs it, the
+// team role that lets an assistant send it, whether a leader without land may
+// still send it and whom an online round tells at once. Every type lives in
+// this one table; a family adds its rows by pointing them at its handlers.
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
+
+#include "model/enums.h"
 
 namespace dravik {
 
@@ -15,10 +20,20 @@ struct CommandResult;
 
 using CommandHandler = CommandResult (*)(CommandExecutor& executor, int country, const CommandArgs& args);
 
+/// Whom an online round sends the change to as soon as a command is accepted;
+/// everybody else sees it with the next general broadcast.
+enum class CommandReach : std::uint8_t {
+  sender,    // the sender's country, the receivers of proposals it made, those with notices
+  everyone,  // every session
+};
+
 struct CommandRow {
   int position;           // place in the dispatch chain, 1 to 159
   std::string_view type;  // exact and case-sensitive
   CommandHandler run;
+  std::optional<TeamRole> role;  // the assistant's role that opens it; none: the owner's alone
+  bool refugeeMay = false;       // a political refugee (alive off, refugee on) may send it
+  CommandReach reach = CommandReach::sender;
 };
 
 /// Every row, by position.

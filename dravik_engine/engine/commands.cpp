@@ -153,7 +153,8 @@ CommandResult CommandExecutor::_answer(int country, const GameCommand& command) 
     if (!acting.alive) {
       if (!acting.refugee) return CommandResult::fail("دولة غير صالحة");
       // A leader without land may still post in the forum and write to leaders.
-      if (command.t != "world" && command.t != "msg") {
+      const CommandRow* row = findCommandRow(command.t);
+      if (!row || !row->refugeeMay) {
         return CommandResult::fail(
             "أنت لاجئ سياسي: تستطيع الكتابة في المنبر ومراسلة القادة فقط حتى تُحرر أرضك");
       }

@@ -1,84 +1,13 @@
 #include "rules/team_roles.h"
 
 #include <algorithm>
-#include <unordered_map>
 
+#include "engine/command_table.h"
 #include "model/enum_table.h"
 
 namespace dravik {
 
 namespace {
-
-// clang-format off
-const CommandRole kCommandRoles[] = {
-    // economy
-    {"build", TeamRole::economy}, {"upgrade", TeamRole::economy}, {"demolish", TeamRole::economy},
-    {"cancelProject", TeamRole::economy}, {"export", TeamRole::economy}, {"budget", TeamRole::economy},
-    {"law", TeamRole::economy}, {"reform", TeamRole::economy}, {"research", TeamRole::economy},
-    {"cancelResearch", TeamRole::economy}, {"event", TeamRole::economy}, {"offer", TeamRole::economy},
-    {"buyOffer", TeamRole::economy}, {"cancelOffer", TeamRole::economy}, {"crisis", TeamRole::economy},
-    {"delegate", TeamRole::economy}, {"buyGood", TeamRole::economy}, {"capExpand", TeamRole::economy},
-    {"capCancel", TeamRole::economy}, {"wonderStart", TeamRole::economy},
-    {"wonderCancel", TeamRole::economy}, {"goalReward", TeamRole::economy},
-    {"futures", TeamRole::economy}, {"warFund", TeamRole::economy}, {"priceControls", TeamRole::economy},
-    {"absorbMoney", TeamRole::economy}, {"futuresCancel", TeamRole::economy},
-    // military
-    {"train", TeamRole::military}, {"order", TeamRole::military}, {"cancelOrder", TeamRole::military},
-    {"cancelTraining", TeamRole::military}, {"buyArms", TeamRole::military},
-    {"marketArms", TeamRole::military}, {"createArmy", TeamRole::military},
-    {"reinforce", TeamRole::military}, {"split", TeamRole::military}, {"merge", TeamRole::military},
-    {"disband", TeamRole::military}, {"move", TeamRole::military}, {"transport", TeamRole::military},
-    {"deploy", TeamRole::military}, {"baseReinforce", TeamRole::military}, {"base", TeamRole::military},
-    {"milop", TeamRole::military}, {"raid", TeamRole::military}, {"milopNext", TeamRole::military},
-    {"milopCancel", TeamRole::military}, {"stop", TeamRole::military}, {"armyOrder", TeamRole::military},
-    {"gather", TeamRole::military}, {"guardBorders", TeamRole::military}, {"milAid", TeamRole::military},
-    {"allStance", TeamRole::military}, {"wing", TeamRole::military}, {"fleet", TeamRole::military},
-    {"fleetSail", TeamRole::military}, {"fleetSplit", TeamRole::military},
-    {"fleetMove", TeamRole::military}, {"fleetMerge", TeamRole::military},
-    {"fleetEmbark", TeamRole::military}, {"fleetLand", TeamRole::military},
-    {"fleetAttack", TeamRole::military}, {"strike", TeamRole::military},
-    {"defSpread", TeamRole::military}, {"defArm", TeamRole::military},
-    {"defReinforce", TeamRole::military}, {"resupply", TeamRole::military},
-    {"autoSupply", TeamRole::military}, {"resupplyAll", TeamRole::military},
-    {"renameArmy", TeamRole::military}, {"autoSupplyAll", TeamRole::military},
-    {"wingBase", TeamRole::military}, {"armsProgram", TeamRole::military},
-    {"buyProtection", TeamRole::military}, {"airMove", TeamRole::military},
-    // diplomacy
-    {"airHostAsk", TeamRole::diplomacy}, {"airHostEnd", TeamRole::diplomacy},
-    {"visit", TeamRole::diplomacy}, {"sanction", TeamRole::diplomacy}, {"condemn", TeamRole::diplomacy},
-    {"treaty", TeamRole::diplomacy}, {"cancelTreaty", TeamRole::diplomacy},
-    {"respond", TeamRole::diplomacy}, {"createBloc", TeamRole::diplomacy},
-    {"blocDecide", TeamRole::diplomacy}, {"blocKick", TeamRole::diplomacy},
-    {"blocRole", TeamRole::diplomacy}, {"blocRoleDel", TeamRole::diplomacy},
-    {"blocAssign", TeamRole::diplomacy}, {"blocLead", TeamRole::diplomacy},
-    {"blocNote", TeamRole::diplomacy}, {"inviteBloc", TeamRole::diplomacy},
-    {"joinBloc", TeamRole::diplomacy}, {"blocName", TeamRole::diplomacy},
-    {"blocPact", TeamRole::diplomacy}, {"blocPactEnd", TeamRole::diplomacy},
-    {"blocVote", TeamRole::diplomacy}, {"leaveBloc", TeamRole::diplomacy}, {"msg", TeamRole::diplomacy},
-    {"world", TeamRole::diplomacy}, {"blocMsg", TeamRole::diplomacy},
-    {"councilNote", TeamRole::diplomacy}, {"councilMsg", TeamRole::diplomacy},
-    {"ownerMsg", TeamRole::diplomacy}, {"returnProvince", TeamRole::diplomacy},
-    {"mediate", TeamRole::diplomacy}, {"campaign", TeamRole::diplomacy}, {"ballot", TeamRole::diplomacy},
-    {"vote", TeamRole::diplomacy}, {"violationDismiss", TeamRole::diplomacy},
-    {"resolution", TeamRole::diplomacy}, {"baseBan", TeamRole::diplomacy},
-    {"baseClose", TeamRole::diplomacy},
-    // war
-    {"blocWarBan", TeamRole::war}, {"blocWarOk", TeamRole::war}, {"blocWar", TeamRole::war},
-    {"declare", TeamRole::war}, {"peace", TeamRole::war}, {"callAllies", TeamRole::war},
-    {"leaveWar", TeamRole::war}, {"operation", TeamRole::war}, {"opJoin", TeamRole::war},
-    {"endProtection", TeamRole::war}, {"nukeRequest", TeamRole::war}, {"nukeProgram", TeamRole::war},
-    {"nuke", TeamRole::war},
-    // finance
-    {"blocGive", TeamRole::finance}, {"blocAid", TeamRole::finance}, {"aid", TeamRole::finance},
-    {"bankLoan", TeamRole::finance}, {"bankRepay", TeamRole::finance}, {"askLoan", TeamRole::finance},
-    {"debtRepay", TeamRole::finance}, {"publicRepay", TeamRole::finance},
-    {"debtForgive", TeamRole::finance}, {"debtComplain", TeamRole::finance},
-    {"bankPay", TeamRole::finance}, {"landBank", TeamRole::finance}, {"landList", TeamRole::finance},
-    {"landCancel", TeamRole::finance}, {"landBuy", TeamRole::finance},
-    // intel
-    {"intel", TeamRole::intel},
-};
-// clang-format on
 
 struct ProposalRole {
   ProposalType kind;
@@ -120,10 +49,6 @@ const std::vector<std::string>& teamRoleDescriptions() {
   return descriptions;
 }
 
-std::span<const CommandRole> commandRoles() {
-  return kCommandRoles;
-}
-
 TeamRoleSet parseRoles(const std::vector<std::string>& names) {
   TeamRoleSet roles;
   for (const std::string& name : names) {
@@ -134,14 +59,9 @@ TeamRoleSet parseRoles(const std::vector<std::string>& names) {
 }
 
 std::optional<TeamRole> roleForCommand(std::string_view type) {
-  static const std::unordered_map<std::string_view, TeamRole> byType = [] {
-    std::unordered_map<std::string_view, TeamRole> m;
-    for (const CommandRole& row : kCommandRoles) m.emplace(row.type, row.role);
-    return m;
-  }();
-  const auto it = byType.find(type);
-  if (it == byType.end()) return std::nullopt;
-  return it->second;
+  const CommandRow* row = findCommandRow(type);
+  if (!row) return std::nullopt;
+  return row->role;
 }
 
 std::optional<TeamRole> roleForRush(std::string_view key) {

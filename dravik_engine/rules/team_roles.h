@@ -4,7 +4,6 @@
 // never checked; a command that no role opens is the owner's alone.
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,21 +15,14 @@ namespace dravik {
 /// The roles of one assistant: no repeats, in the order they were first added.
 using TeamRoleSet = std::vector<TeamRole>;
 
-struct CommandRole {
-  std::string_view type;  // the "t" of a player command
-  TeamRole role;
-};
-
 /// Arabic role names, indexed by `enumIndex(role)`.
 const std::vector<std::string>& teamRoleNames();
 /// Arabic lines saying what each role opens, indexed by `enumIndex(role)`.
 const std::vector<std::string>& teamRoleDescriptions();
-/// Every command type that some role opens, with that role (142 rows, grouped by role).
-std::span<const CommandRole> commandRoles();
 
 /// The roles named in a stored list (exact role names; others and repeats skipped).
 TeamRoleSet parseRoles(const std::vector<std::string>& names);
-/// The role that opens a command type; none for the owner's own commands.
+/// The role that opens a command type (its command row's); none for the owner's own commands.
 std::optional<TeamRole> roleForCommand(std::string_view type);
 /// The role a rush item key ("rush:" + kind, maybe with more pieces) needs; none when no role may buy it.
 std::optional<TeamRole> roleForRush(std::string_view key);

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/army_command.h"
+#include "engine/command_table.h"
 #include "engine/deploy_system.h"
 #include "engine/game_command.h"
+#include "engine/game_flow_commands.h"
 #include "engine/raid_system.h"
 #include "engine/strike_system.h"
 #include "engine/treaty_draft.h"
@@ -14,6 +18,7 @@
 #include "model/events_state.h"
 #include "model/json_util.h"
 #include "model/wonder_state.h"
+#include "rules/team_roles.h"
 
 namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
@@ -58,6 +63,7 @@ std::vector<FactoryCase> factoryCases() {
       {C::buyGood(3, 40.5), "buyGood", R"({"g":3,"q":40.5})"},
       {C::expandCapacity(BuildingCategory::militaryIndustry), "capExpand", R"({"c":"militaryIndustry"})"},
       {C::cancelExpansion(BuildingCategory::civil), "capCancel", R"({"c":"civil"})"},
+      {C::guide("first_build"), "guide", R"({"s":"first_build"})"},
       {C::startWonder(WonderType::deepMining), "wonderStart", R"({"w":"deepMining"})"},
       {C::unionVote(Good::rareEarths, 1.5), "unionVote", R"({"g":"rareEarths","r":1.5})"},
       {C::crisisResponse(31, "austerity"), "crisis", R"({"c":31,"o":"austerity"})"},
@@ -277,8 +283,10 @@ TEST(GameCommandFactories, BlocRolePowersAreASet) {
   EXPECT_EQ(writeJson(c.a), canonical(R"({"bloc":"b","r":null,"n":"n","p":["war","invite"]})"));
 }
 
-TEST(GameCommandConstants, CarryOnlyTheirType) {
-  const std::pair<const GameCommand&, const char*> cases[] = {
+using ConstantCase = std::pair<const GameCommand&, const char*>;
+
+std::vector<ConstantCase> constantCases() {
+  return {
       {GameCommand::endProtection, "endProtection"},
       {GameCommand::armsProgram, "armsProgram"},
       {GameCommand::resupplyAll, "resupplyAll"},
@@ -294,9 +302,54 @@ TEST(GameCommandConstants, CarryOnlyTheirType) {
       {GameCommand::buyProtection, "buyProtection"},
       {GameCommand::campaign, "campaign"},
   };
-  for (const auto& [command, type] : cases) {
+}
+
+TEST(GameCommandConstants, CarryOnlyTheirType) {
+  for (const auto& [command, type] : constantCases()) {
     EXPECT_EQ(writeJson(command.toJson()), writeJson(json::object{{"t", type}, {"a", json::object{}}}))
         << type;
+  }
+}
+
+// ---- the factories against the command table ----------------------------------------------------
+
+// The executor takes these, but nothing in the system builds them.
+const std::set<std::string_view> kBuiltByNone = {"move", "transport", "ballot"};
+
+// A factory sends the type its row answers to, so a renamed row or factory
+// shows here before a client's command meets "أمر غير معروف". The row's role,
+// refugee mark and reach are read by the team check, the executor's door and
+// the round server; each is checked against what it must be.
+TEST(CommandRows, EachRowIsWhatItsFactorySendsAndSaysWhoMaySendItAndWhoHearsIt) {
+  std::map<std::string_view, int> made;
+  auto sent = [&](const GameCommand& c) {
+    const CommandRow* row = findCommandRow(c.t);
+    if (row == nullptr) {
+      ADD_FAILURE() << "a factory sends \"" << c.t << "\", which no row answers to";
+      return;
+    }
+    EXPECT_EQ(row->type, c.t);
+    ++made[row->type];
+  };
+  for (const FactoryCase& c : factoryCases()) sent(c.command);
+  for (const auto& [command, type] : constantCases()) sent(command);
+  sent(continuePlayingCommand());
+  sent(newGovernmentCommand());
+  sent(settingCommand("w", true));
+
+  const TeamRoleSet everyRole = {TeamRole::economy, TeamRole::military, TeamRole::diplomacy,
+                                 TeamRole::intel,   TeamRole::finance,  TeamRole::war};
+  for (const CommandRow& row : commandTable()) {
+    SCOPED_TRACE(std::string(row.type));
+    EXPECT_EQ(made.contains(row.type), !kBuiltByNone.contains(row.type));
+    EXPECT_EQ(findCommandRow(row.type)->run, row.run);
+    EXPECT_EQ(roleForCommand(row.type), row.role);
+    // An assistant holding every role still may not send the owner's own commands.
+    EXPECT_EQ(teamBlocker(everyRole, row.type).has_value(), !row.role.has_value());
+    // A leader without land writes in the forum and to leaders, nothing else.
+    EXPECT_EQ(row.refugeeMay, row.type == "world" || row.type == "msg");
+    // Only a forum post is everybody's news at once.
+    EXPECT_EQ(row.reach == CommandReach::everyone, row.type == "world");
   }
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "engine/command_table.h"
 #include "model/enum_table.h"
 #include "rules/team_roles.h"
 
@@ -16,10 +17,11 @@ const std::string kOwnerOnly = "هذا الأمر لصاحب الدولة فقط
 TEST(TeamRoles, CommandMapHoldsEachTypeOnceWithItsRolesShare) {
   std::map<TeamRole, int> perRole;
   std::set<std::string_view> types;
-  for (const CommandRole& row : commandRoles()) {
-    EXPECT_TRUE(types.insert(row.type).second) << row.type;
+  for (const CommandRow& row : commandTable()) {
     EXPECT_EQ(roleForCommand(row.type), row.role) << row.type;
-    ++perRole[row.role];
+    if (!row.role) continue;
+    EXPECT_TRUE(types.insert(row.type).second) << row.type;
+    ++perRole[*row.role];
   }
   EXPECT_EQ(types.size(), 142u);
   const std::map<TeamRole, int> expected = {{TeamRole::economy, 27},   {TeamRole::military, 48},

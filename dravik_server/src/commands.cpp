@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/command_table.h"
 #include "engine/commands.h"
 #include "engine/game_command.h"
 #include "engine/sim.h"
@@ -91,7 +92,8 @@ void DravikServer::_command(_Session& session, std::int64_t id, const json::obje
   for (const Proposal& p : round_->state().proposals)
     if (!before.contains(p.id))
       for (auto& t : _tokensOf(static_cast<int>(p.to))) targets.insert(std::move(t));
-  if (command.t == "world") {
+  const CommandRow* row = findCommandRow(command.t);
+  if (row && row->reach == CommandReach::everyone) {
     _broadcast();
   } else {
     _broadcast(std::move(targets));
