@@ -75,18 +75,15 @@ void DravikServer::_addRecoveryRoutes() {
     };
     auto refuse = [&give](const std::string& text, int status) { give(json::object{{"error", text}}, status); };
     const json::object body = _body(request);
-    // 1.
     const std::string device = _rcTrim(bodyText(body, "device"));
     const std::string phone = _cleanPhone(bodyText(body, "phone"));
     std::string code = _rcTrim(bodyText(body, "code"));
     std::transform(code.begin(), code.end(), code.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    // 2.
     if (_rcChars(device) < kRcShortestDevice || code.size() != kRcCodeLength || phone.empty())
       return refuse("أدخل رقم الجوال ورمز الاسترجاع", 400);
-    // 3.
     if (_banOf(device, phone)) return refuse("هذا الجهاز محظور من اللعبة من قبل الإدارة", 403);
-    // 4. Per address, and per phone so that many addresses cannot guess one account's code.
+    // Per address, and per phone so that many addresses cannot guess one account's code.
     const std::string address = _clientIp(request);
     const std::string key = phoneKey(phone);
     const UtcTime at = now();
@@ -104,17 +101,14 @@ void DravikServer::_addRecoveryRoutes() {
       _log(account.name + " recovered their account on a new phone (" + how + ")");
       give(json::object{{"token", account.token}, {"name", account.name}, {"round", _info().toJson()}}, 200);
     };
-    // 5.
     std::vector<PlayerRecord*> candidates;
     for (const auto& a : players_->all())
       if (samePhone(a->ph, phone)) candidates.push_back(a.get());
     auto ours = [&](const json::value& r) { return _rcField(r, "device") == device && samePhone(_rcField(r, "phone"), phone); };
-    // 6. - 10.
     enum class Outcome { none, approved, gone, rightCode, pending, rejected, filed };
     Outcome outcome = Outcome::none;
     PlayerRecord* recovered = nullptr;
     _changeRecoveries([&](json::array& list) {
-      // 7.
       const auto approved = std::find_if(list.begin(), list.end(), [&](const json::value& r) {
         return ours(r) && _rcField(r, "status") == "approved";
       });
@@ -124,7 +118,6 @@ void DravikServer::_addRecoveryRoutes() {
         list.erase(approved);
         return true;
       }
-      // 8.
       const auto right = std::find_if(candidates.begin(), candidates.end(),
                                       [&](const PlayerRecord* a) { return !a->rec.empty() && a->rec == code; });
       if (right != candidates.end()) {
@@ -136,7 +129,6 @@ void DravikServer::_addRecoveryRoutes() {
         });
         return true;
       }
-      // 9.
       const auto mine = std::find_if(list.begin(), list.end(), ours);
       if (mine != list.end() && _rcField(*mine, "status") == "pending") {
         outcome = Outcome::pending;
@@ -147,7 +139,6 @@ void DravikServer::_addRecoveryRoutes() {
         list.erase(mine);
         return true;
       }
-      // 10.
       if (candidates.empty()) return false;
       outcome = Outcome::filed;
       _rcDrop(list, [&](const json::value& r) { return _rcField(r, "device") == device; });
@@ -187,7 +178,6 @@ void DravikServer::_addRecoveryRoutes() {
       case Outcome::none:
         break;
     }
-    // 11.
     attempt();
     _log("failed recovery for " + phone);
     auto shared = std::make_shared<HttpReply>(std::move(reply));

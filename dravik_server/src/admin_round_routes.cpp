@@ -86,10 +86,9 @@ void DravikServer::_addAdminRoundRoutes() {
                                                                    ReplyTo done) {
                 const json::object body = _body(request);
                 const std::uint64_t since = _failedWrites();
-                // 1. The settings are kept even when a check below refuses.
+                // The settings are kept even when a check below refuses.
                 settings_.apply(_arWithout(body, {"mode", "pace"}));
                 saveSettings();
-                // 2.
                 const bool confirmed = _arIsTrue(body, "confirm");
                 if (!round_->registration && !_humans().empty() && !confirmed)
                   return error(reply, done, "الجولة الحالية جارية وفيها لاعبون: أكّد إنهاءها أولاً", 409);
@@ -98,7 +97,7 @@ void DravikServer::_addAdminRoundRoutes() {
                     start && start->is_string() ? parseUtcTime(start->get_string()) : std::nullopt;
                 if (at && *at < now() - std::chrono::seconds(60)) return error(reply, done, "اختر موعداً في المستقبل", 400);
                 if (round_->registration) {
-                  // 3. The signed-up accounts stay signed up for the fresh world, which waits as the old one did.
+                  // The signed-up accounts stay signed up for the fresh world, which waits as the old one did.
                   std::vector<std::string> kept;
                   for (const PlayerRecord* a : _registered()) kept.push_back(a->token);
                   const std::int64_t id = round_->id;
@@ -109,7 +108,6 @@ void DravikServer::_addAdminRoundRoutes() {
                   players_->save();
                   _openRegistration(at.value_or(waitsUntil));
                 } else {
-                  // 4.
                   _finishRound();
                   // The page promises the next round with its sign-up, not the finished one again: a
                   // confirmed creation replaces the finished round as a reset does, then opens sign-up.
@@ -118,7 +116,6 @@ void DravikServer::_addAdminRoundRoutes() {
                     _openRegistration(at.value_or(now() + std::chrono::hours(settings_.registrationHours)));
                   }
                 }
-                // 5. The start was taken above. 6.
                 _log("owner created round " + std::to_string(round_->id));
                 answerWritten(since, reply, done, overview(), "the owner's round creation");
               });

@@ -26,32 +26,26 @@ std::unique_ptr<PushSender> DravikServer::_pushSenderOf(std::string_view text) c
 
 void DravikServer::_addAlert(const std::string& token, const std::string& text, std::optional<std::int64_t> province,
                              std::optional<std::string> topic) {
-  // 1.
   json::array& list = alertsBy[token];
-  // 2.
   ++alertSeq;
   json::object alert{{"id", alertSeq}, {"at", writeUtcTime(clock_())}, {"t", text}};
   if (province) alert["p"] = *province;
   if (topic) alert["k"] = *topic;
   alert["day"] = round_ ? round_->state().day : 0;
   list.push_back(std::move(alert));
-  // 3.
   if (list.size() > kAlertsKept) list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(list.size() - kAlertsKept));
-  // 4.
   alertsDirty = true;
   _pushAlert(token, text, topic);
 }
 
 void DravikServer::_pushAlert(const std::string& token, const std::string& text, const std::optional<std::string>& topic) {
-  // 1.
   if (!push || online(token)) return;
   const auto devices = pushDevices.find(token);
   if (devices == pushDevices.end() || devices->second.empty()) return;
-  // 2. The count is taken here, on the strand, so pushes in flight still respect it.
+  // The count is taken here, on the strand, so pushes in flight still respect it.
   const UtcTime now = clock_();
   std::deque<UtcTime>& times = pushTimes[token];
   while (!times.empty() && now - times.front() > kPushWindow) times.pop_front();
-  // 3.
   if (times.size() >= kPushesPerWindow) return;
   times.push_back(now);
   std::string title = pushTitle(text, topic.value_or(""));
@@ -60,9 +54,8 @@ void DravikServer::_pushAlert(const std::string& token, const std::string& text,
     title = "زنتار: أحداث كثيرة في دولتك";
     body = "افتح اللعبة لترى كل ما حدث";
   }
-  // 4.
   std::string channel = pushChannel(topic.value_or("")).id;
-  // 5. One device after the other on an outbound worker; what they answered comes back to the strand.
+  // One device after the other on an outbound worker; what they answered comes back to the strand.
   ++pushesRunning;
   http_->run([this, sender = push, token, copy = devices->second, body = std::move(body), channel = std::move(channel),
               title = std::move(title)] {

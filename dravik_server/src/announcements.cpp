@@ -51,26 +51,20 @@ std::string _complaintCollapsed(std::string_view text) {
 
 void DravikServer::_announce(PlayerRecord& account, int country, const std::string& text,
                              std::function<void(const std::optional<std::string>&)> answer) {
-  // 1.
   const std::string cleaned = chatFilter->clean(MessageSystem::clean(text)).first;
-  // 2.
   const std::size_t length = actions::textLength(cleaned);
   if (length < kAnnounceShortest) return answer("اكتب نص الإعلان (5 أحرف على الأقل)");
   if (length > kAnnounceLongest) return answer("الإعلان طويل: 200 حرف كحد أقصى");
-  // 3.
   if (account.gold < kAnnouncePrice)
     return answer("رصيد الذهب لا يكفي (" + std::to_string(kAnnouncePrice) + " ذهب مطلوب، لديك " +
                   std::to_string(account.gold) + ")");
-  // 4.
   const UtcTime now = clock_();
   if (auto it = lastAnnounce_.find(account.token); it != lastAnnounce_.end() && now - it->second < hours(1)) {
     const auto passed = std::chrono::duration_cast<minutes>(now - it->second).count();
     return answer("أرسلت إعلاناً قريباً: يمكنك إرسال إعلان جديد بعد " + std::to_string(60 - passed) + " دقيقة");
   }
-  // 5.
   lastAnnounce_[account.token] = now;
   account.gold -= kAnnouncePrice;
-  // 6.
   const std::string countryAr = round_->state().nameOf(country);
   const json::object notice{{"k", "info"}, {"t", "📢 إعلان من " + countryAr + " (" + account.name + "): " + cleaned}};
   int count = 0;
@@ -81,22 +75,19 @@ void DravikServer::_announce(PlayerRecord& account, int country, const std::stri
     while (queue.size() > kAnnounceNoticesKept) queue.pop_front();
     ++count;
   }
-  // 7.
   markChanged();
   const std::uint64_t since = _failedWrites();
   players_->save();
-  // 8. The record goes behind the accounts on the one write queue; the sender hears once both are on
+  // The record goes behind the accounts on the one write queue; the sender hears once both are on
   // disk. A failed record is logged by it and takes nothing back.
   _recordNotice("[" + countryAr + "] " + cleaned, "player", count);
   // The notice is out to everyone already: a failed write leaves the account due for the next save.
   _whenWritten(since, [this, token = account.token, name = account.name, countryAr, cleaned, count,
                        answer = std::move(answer)](bool) {
-    // 9. The account may have been erased meanwhile.
+    // The account may have been erased meanwhile.
     if (PlayerRecord* sender = players_->byToken(token))
       _pushWallet(*sender, "أُرسل إعلانك لـ" + std::to_string(count) + " لاعب");
-    // 10.
     _broadcast();
-    // 11.
     _log(name + " (" + countryAr + ") paid " + std::to_string(kAnnouncePrice) +
          " gold for an announcement to " + std::to_string(count) + " players: " + cleaned);
     answer(std::nullopt);
@@ -117,18 +108,14 @@ json::array DravikServer::_councilRecent() const {
 
 void DravikServer::_complain(PlayerRecord& account, int country, const std::string& text,
                              std::function<void(const std::optional<std::string>&)> answer) {
-  // 1.
   const std::string cleaned = _complaintCollapsed(text);
-  // 2.
   const std::size_t length = actions::textLength(cleaned);
   if (length < kComplaintShortest) return answer("اشرح ما حصل (15 حرفاً على الأقل)");
   if (length > kComplaintLongest) return answer("الشكوى طويلة: 1000 حرف كحد أقصى");
-  // 3.
   const UtcTime now = clock_();
   const auto last = lastComplaint_.find(account.token);
   if (last != lastComplaint_.end() && now - last->second < hours(2))
     return answer("أرسلت شكوى قريباً: يمكنك إرسال أخرى بعد ساعتين");
-  // 4.
   const std::optional<UtcTime> before =
       last == lastComplaint_.end() ? std::nullopt : std::optional<UtcTime>(last->second);
   lastComplaint_[account.token] = now;
@@ -146,7 +133,7 @@ void DravikServer::_complain(PlayerRecord& account, int country, const std::stri
                       {"president", president ? json::value(world.nameOf(*president)) : json::value(nullptr)},
                       {"permanent", std::move(permanent)},
                       {"recent", _councilRecent()}};
-  // 5. Every complaint goes through the one write queue, so two close ones
+  // Every complaint goes through the one write queue, so two close ones
   // each see the other's record; the player hears once it is on disk.
   saves_.push([this, record = std::move(record), token = account.token, before, now, name = account.name, countryAr,
                answer = std::move(answer)]() mutable {
@@ -173,7 +160,6 @@ void DravikServer::_complain(PlayerRecord& account, int country, const std::stri
         answer("تعذر حفظ شكواك، حاول بعد قليل");
         return;
       }
-      // 6.
       _log(name + " (" + countryAr + ") complained about the council");
       answer(std::nullopt);
     });

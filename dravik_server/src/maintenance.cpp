@@ -34,9 +34,8 @@ std::optional<UtcTime> _sinceOf(const json::object& settings) {
 void DravikServer::setMaintenance(bool on, bool closedRound, const std::string& message, std::int64_t minutes) {
   const UtcTime now = clock_();
   if (on) {
-    // 1. A maintenance switched on again keeps its first start.
+    // A maintenance switched on again keeps its first start.
     const UtcTime since = inMaintenance() ? _sinceOf(maintenance).value_or(now) : now;
-    // 2.
     json::object next{{"on", true}, {"since", writeUtcTime(since)}};
     if (!closedRound) {
       const std::int64_t span = std::clamp(minutes, kShortestMinutes, kLongestMinutes);
@@ -45,10 +44,10 @@ void DravikServer::setMaintenance(bool on, bool closedRound, const std::string& 
     next["message"] = _trimmedMessage(message);
     if (closedRound) next["closed"] = true;
     maintenance = std::move(next);
-    // 3. The route answers once both are written.
+    // The route answers once both are written.
     _save();
     _writeQueued(_maintFile(), writeJson(maintenance), "maintenance.json");
-    // 4. A session that greets meanwhile is turned away by the same settings.
+    // A session that greets meanwhile is turned away by the same settings.
     const json::value* until = maintenance.if_contains("until");
     const std::string frame = writeJson(json::object{{"op", "error"},
                                                      {"code", "maintenance"},
@@ -61,38 +60,32 @@ void DravikServer::setMaintenance(bool on, bool closedRound, const std::string& 
       }
     }
     sessions.clear();
-    // 5.
     _log("maintenance on until " + (until && until->is_string() ? std::string(until->get_string()) : "null"));
     return;
   }
 
-  // 1.
   if (!inMaintenance()) {
     _writeQueued(_maintFile(), writeJson(maintenance), "maintenance.json");
     return;
   }
-  // 2. An unreadable start, or one after now, pauses nothing.
+  // An unreadable start, or one after now, pauses nothing.
   const std::optional<UtcTime> since = _sinceOf(maintenance);
   const auto pause = since && *since < now ? now - *since : std::chrono::microseconds(0);
-  // 3. A round waiting for its registration to close keeps its planned start.
+  // A round waiting for its registration to close keeps its planned start.
   if (!round_->registration) {
     round_->start += pause;
     round_->end += pause;
   }
-  // 4.
   for (const auto& a : players_->all()) {
     if (a->round != round_->id || !(a->seen < now)) continue;
     a->seen = std::min(a->seen + pause, now);
   }
-  // 5.
   players_->save();
   maintenance = json::object{{"on", false}};
   markChanged();
   _save();
-  // 6.
   _log("maintenance off after " + std::to_string(std::chrono::duration_cast<std::chrono::minutes>(pause).count()) +
        " min; round shifted");
-  // 7.
   _writeQueued(_maintFile(), writeJson(maintenance), "maintenance.json");
 }
 

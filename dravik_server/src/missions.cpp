@@ -67,18 +67,14 @@ json::object DravikServer::_missionsFor(const PlayerRecord& account) const {
 }
 
 void DravikServer::_missionTick() {
-  // 1.
   if (round_->registration) return;
   MissionSystem& missions = round_->sim->missions();
-  // 2.
   const std::string week = std::to_string(round_->id) + ":" + std::to_string(missions.week()) + ":";
   const std::string day = std::to_string(round_->id) + ":d" + std::to_string(missions.dayIndex()) + ":";
   const auto past = [&](const std::string& key) { return !key.starts_with(week) && !key.starts_with(day); };
-  // 3.
   bool dropped = missionBase.eraseIf([&](const auto& row) { return past(row.first); }) > 0;
   dropped |= std::erase_if(missionsPaid, past) > 0;
   if (dropped) missionsDirty = true;
-  // 4.
   const std::vector<MissionDef> weekly = missions.current();
   const std::vector<MissionDef> daily = missions.currentDaily();
   for (const auto& a : players_->all()) {
@@ -103,13 +99,11 @@ std::optional<std::string> DravikServer::_claimMission(PlayerRecord& account, st
   MissionSystem& missions = round_->sim->missions();
   const std::vector<MissionDef> defs = daily ? missions.currentDaily() : missions.current();
   const MissionKeyOf key = daily ? &DravikServer::_dailyKey : &DravikServer::_missionKey;
-  // 1.
   const auto def = std::find_if(defs.begin(), defs.end(), [&](const MissionDef& d) { return d.id == mission; });
   if (def == defs.end()) return "هذه المهمة ليست من مهمات الفترة الحالية";
-  // 2.
   const std::string claim = (this->*key)(account.token, def->id);
   if (missionsPaid.contains(claim)) return "استلمت جائزة هذه المهمة";
-  // 3. A counter that cannot be measured pays nothing.
+  // A counter that cannot be measured pays nothing.
   const int country = static_cast<int>(*account.country);
   const double progress = _missionProgress(*this, missionBase, missions, country, *def, key);
   if (!std::isfinite(progress) || !std::isfinite(def->target) || progress < def->target) return "لم تكتمل المهمة بعد";

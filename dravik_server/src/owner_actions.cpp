@@ -156,9 +156,7 @@ void DravikServer::_computerLeader(int country) {
 }
 
 void DravikServer::_removeFromRound(PlayerRecord& account) {
-  // 1.
   _sendAway(account.token, "أخرجتك إدارة اللعبة من الجولة", "removed");
-  // 2.
   if (_leads(account)) {
     GameState& world = round_->state();
     const int country = static_cast<int>(*account.country);
@@ -168,7 +166,6 @@ void DravikServer::_removeFromRound(PlayerRecord& account) {
     _computerLeader(country);
     for (PlayerRecord* a : _assistantsOf(country)) _dropFromTeam(*a, "خرج صاحب الدولة من الجولة، فانتهى فريق الحكم");
   }
-  // 3.
   account.reg = false;
   account.country.reset();
   account.aOf.reset();
@@ -177,9 +174,7 @@ void DravikServer::_removeFromRound(PlayerRecord& account) {
 }
 
 std::optional<std::string> DravikServer::_moveCountry(PlayerRecord& account, std::optional<int> target) {
-  // 1.
   if (!_leads(account) || round_->registration || round_->finished) return "هذا اللاعب لا يقود دولة في الجولة الجارية";
-  // 2.
   const std::vector<int> free = _freeCountries();
   if (!target && !free.empty()) target = free.front();
   if (!target || std::find(free.begin(), free.end(), *target) == free.end()) return "هذه الدولة غير متاحة";
@@ -188,28 +183,23 @@ std::optional<std::string> DravikServer::_moveCountry(PlayerRecord& account, std
   const int to = *target;
   const std::string toAr = world.nameOf(to);
   const std::vector<PlayerRecord*> team = _assistantsOf(from);
-  // 3.
   const std::string away = "نقلتك إدارة اللعبة إلى " + toAr + ". ادخل من جديد";
   _sendAway(account.token, away, "moved");
   for (PlayerRecord* a : team) _sendAway(a->token, away, "moved");
-  // 4.
   _swap(world.humans, from, to);
   _swap(world.players, from, to);
   std::erase(world.awayCountries, from);
-  // 5.
   _computerLeader(from);
-  // 6. The new country starts its season afresh, with the old one's prize eligibility.
+  // The new country starts its season afresh, with the old one's prize eligibility.
   SeasonSystem season(*round_->sim);
   const SeasonRecord* old = season.of(from);
   const bool eligible = !old || old->eligible;
   world.seasonRecords.erase(to);
   season.join(to, eligible);
-  // 7.
   account.country = to;
   account.seen = clock_();
   _crown(account);
   for (PlayerRecord* a : team) a->aOf = to;
-  // 8.
   _addAlert(account.token, "نقلتك إدارة اللعبة إلى " + toAr, std::nullopt);
   markChanged();
   _log("owner moved " + account.name + " from " + atlas_->countries[static_cast<std::size_t>(from)].id + " to " +

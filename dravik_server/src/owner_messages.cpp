@@ -215,13 +215,10 @@ json::array DravikServer::_forumMute(int country, double hours, const std::strin
   GameState& world = round_->state();
   ScopedEra era(world.era);
   Sim& sim = *round_->sim;
-  // 2.
   const double kept = std::isfinite(hours) ? std::clamp(hours, 0.0, kLongestMute) : 0.0;
   const std::string why = _msgTrim(reason);
-  // 3.
   const double minutes = round_->realMinutesPerDay();
   sim.messages().ownerMute(country, minutes > 0 ? kept * 60.0 / minutes : 0.0);
-  // 4.
   PlayerRecord* leader = _ownerOf(country);
   const std::string countryAr = world.nameOf(country);
   if (leader) {
@@ -233,11 +230,9 @@ json::array DravikServer::_forumMute(int country, double hours, const std::strin
     _addAlert(leader->token, text, std::nullopt);
     sim.messages().adminLetter(country, text);
   }
-  // 5.
   markChanged();
   _save();
   _broadcast();
-  // 6. and 7.
   const std::string& id = atlas_->countries[static_cast<std::size_t>(country)].id;
   if (kept > 0) {
     _log("owner muted " + id + " in the forum for " + _hoursText(kept) + "h");

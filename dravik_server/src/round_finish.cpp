@@ -137,12 +137,11 @@ void DravikServer::_finishRound() {
                                                                      : std::string("أرض محايدة");
   };
 
-  // 1. and 2.
   sim.score().monthly();
   const auto standings = _standings();
   SeasonSystem season(sim);
 
-  // 3. Results and medals.
+  // Results and medals.
   json::array results;
   std::vector<std::optional<int>> prizePlaces;
   int prizes = 0;
@@ -185,7 +184,7 @@ void DravikServer::_finishRound() {
     results.push_back(std::move(result));
   }
 
-  // 4. Winners: a finish run again for this round finds its records and adds none.
+  // Winners: a finish run again for this round finds its records and adds none.
   {
     json::array added;
     for (std::size_t i = 0; i < standings.size(); ++i) {
@@ -217,7 +216,7 @@ void DravikServer::_finishRound() {
     });
   }
 
-  // 5. Blocs.
+  // Blocs.
   json::array blocs;
   if (settings_.mode == "blocs") {
     std::map<int, PlayerRecord*> byCountry;
@@ -247,7 +246,7 @@ void DravikServer::_finishRound() {
     }
   }
 
-  // 6. History.
+  // History.
   {
     json::array history = _readHistory();
     if (!_hasRound(history, id)) {
@@ -263,7 +262,7 @@ void DravikServer::_finishRound() {
     }
   }
 
-  // 7. Every open session hears the results and is closed.
+  // Every open session hears the results and is closed.
   json::object over{{"op", "roundOver"}, {"round", id}, {"results", results}};
   if (!blocs.empty()) over["blocs"] = blocs;
   const std::string text = writeJson(over);
@@ -274,11 +273,9 @@ void DravikServer::_finishRound() {
       s->socket->close(std::nullopt, "");
     }
   }
-  // 8.
   sessions.clear();
   noticeQueues.clear();
 
-  // 9.
   for (const auto& account : players_->all()) {
     account->country.reset();
     account->reg = false;
@@ -288,11 +285,11 @@ void DravikServer::_finishRound() {
   }
   players_->save();
 
-  // 10. The names come from the kept record: a finish cut short after the accounts were freed
+  // The names come from the kept record: a finish cut short after the accounts were freed
   // finds no standings when it runs again, and the record holds the places it wrote.
   _log("round " + std::to_string(id) + " finished: " + _placesText(id));
 
-  // 11. The mark goes into the round file, so a restart does not finish the round again.
+  // The mark goes into the round file, so a restart does not finish the round again.
   r.finished = true;
   markChanged();
   _save();

@@ -81,23 +81,23 @@ std::filesystem::path DravikServer::dataFile(std::string_view name) const {
 void DravikServer::open() {
   if (opened_) throw std::logic_error("the round server was opened twice");
   opened_ = true;
-  // 1. The modern world is current until a round asks for another.
+  // The modern world is current until a round asks for another.
   atlas_ = modernAtlas_;
   events_ = modernEvents_;
-  // 2. The data folder.
+  // The data folder.
   std::filesystem::create_directories(config_.dataDir);
   // Before any file of the folder is read: a cut-short save finished, what killed writes left removed.
   const std::vector<std::string> recovered = recoverDataFolder(config_.dataDir);
   // The owner's log goes on from the lines the last run kept.
   log_.keepIn(dataFile("log.json"), saves_);
   for (const std::string& line : recovered) _log(line);
-  // 3. The accounts.
+  // The accounts.
   players_ = std::make_unique<PlayerRegistry>(dataFile("players.json"), saves_);
   players_->load();
-  // 4 to 19. Settings and the service files.
+  // Settings and the service files.
   _readServiceFiles();
-  // 20. The fleet timer runs with the network (start()).
-  // 21. The round.
+  // The fleet timer runs with the network (start()).
+  // The round.
   round_ = _loadRound();
   if (!round_) {
     _newRound(lostRound_ ? _idAfterLostRound() : 1);
@@ -105,7 +105,7 @@ void DravikServer::open() {
     saves_.drain();
   }
   ScopedEra era(round_->state().era);
-  // 22 and 23. Leaders' countries are the world's players, named after them.
+  // Leaders' countries are the world's players, named after them.
   GameState& world = round_->state();
   for (const auto& account : players_->all()) {
     if (!_leads(*account)) continue;
@@ -114,20 +114,19 @@ void DravikServer::open() {
       world.players.push_back(country);
     _crown(*account);
   }
-  // 24.
   _syncProtection();
   // Linking also runs before the first command can arrive: the linked set is not saved.
   _linkPlayers();
 }
 
 void DravikServer::_readServiceFiles() {
-  // 4. Free daily gold and per-item limits.
+  // Free daily gold and per-item limits.
   storeSettings = readJsonMap(dataFile("store.json"));
-  // 5. Maintenance.
+  // Maintenance.
   maintenance = readJsonMap(dataFile("maintenance.json"));
-  // 6. Round settings.
+  // Round settings.
   settings_ = RoundSettings::load(dataFile("settings.json"), config_);
-  // 7. Client builds.
+  // Client builds.
   {
     const json::object app = readJsonMap(dataFile("app.json"));
     if (const json::value* v = _typed(app, "minBuild", json::kind::double_, "app.json")) minBuild = jsonInt(*v);
@@ -136,7 +135,7 @@ void DravikServer::_readServiceFiles() {
         pcMinBuild = jsonInt(*v);
     }
   }
-  // 8. Missions.
+  // Missions.
   {
     const json::object missions = readJsonMap(dataFile("missions.json"));
     if (const json::value* base = _typed(missions, "base", json::kind::object, "missions.json")) {
@@ -149,7 +148,7 @@ void DravikServer::_readServiceFiles() {
       for (const auto& key : paid->get_array()) missionsPaid.insert(_asText(key));
     }
   }
-  // 9. Alerts.
+  // Alerts.
   {
     const json::object alerts = readJsonMap(dataFile("alerts.json"));
     if (const json::value* seq = _typed(alerts, "seq", json::kind::double_, "alerts.json")) alertSeq = jsonInt(*seq);
@@ -160,17 +159,17 @@ void DravikServer::_readServiceFiles() {
       }
     }
   }
-  // 10. The push service account; without it pushes are skipped.
+  // The push service account; without it pushes are skipped.
   push = PushSender::load(_firebaseFile(), *http_,
                           PushEndpoints{.tokenUrl = config_.pushTokenUrl, .sendHost = config_.pushSendHost}, clock_);
-  // 11. Push devices.
+  // Push devices.
   for (const auto& [token, list] : readJsonMap(dataFile("push.json"))) {
     if (!list.is_array()) throw JsonFormatError("push.json." + std::string(token), "not a list");
     std::vector<std::string> devices;
     for (const auto& d : list.get_array()) devices.push_back(_asText(d));
     pushDevices[std::string(token)] = std::move(devices);
   }
-  // 12. The fleet's files.
+  // The fleet's files.
   nodes = std::make_unique<NodeManager>(config_.dataDir, [this](std::string_view line) { _log(line); }, clock_, *http_);
   nodes->useDnsApi(config_.dnsApiUrl);
   nodes->useLoop([this](std::function<void()> work) { post(std::move(work)); });
@@ -182,9 +181,9 @@ void DravikServer::_readServiceFiles() {
     });
   });
   nodes->load();
-  // 13. The player registry link.
+  // The player registry link.
   registry = readJsonMap(dataFile("registry.json"));
-  // 14. Device bans.
+  // Device bans.
   {
     const json::object file = readJsonMap(dataFile("bans.json"));
     if (const json::value* list = _typed(file, "list", json::kind::array, "bans.json")) {
@@ -192,7 +191,7 @@ void DravikServer::_readServiceFiles() {
         if (ban.is_object()) bans.push_back(ban);
     }
   }
-  // 15. Guardian countries.
+  // Guardian countries.
   {
     const json::object file = readJsonMap(dataFile("guardians.json"));
     if (const json::value* list = _typed(file, "list", json::kind::array, "guardians.json")) {
@@ -200,7 +199,7 @@ void DravikServer::_readServiceFiles() {
         if (id.is_string()) guardians.insert(std::string(id.get_string()));
     }
   }
-  // 16. Finishing campaigns.
+  // Finishing campaigns.
   {
     const json::object file = readJsonMap(dataFile("finish.json"));
     if (const json::value* list = _typed(file, "list", json::kind::array, "finish.json")) {
@@ -214,7 +213,7 @@ void DravikServer::_readServiceFiles() {
         }
     }
   }
-  // 17. The owner key and the administrators' codes.
+  // The owner key and the administrators' codes.
   {
     const json::object file = readJsonMap(dataFile("adminchat.json"));
     bool clear = false;
@@ -255,9 +254,9 @@ void DravikServer::_readServiceFiles() {
     // A file with clear keys is rewritten with their stored forms at once.
     if (clear) _saveAdminChat();
   }
-  // 18. The owner's read marks.
+  // The owner's read marks.
   ownerRead = readJsonMap(dataFile("owner-read.json"));
-  // 19. Foul words added and allowed by the owner.
+  // Foul words added and allowed by the owner.
   {
     _applyBadWords(readJsonMap(dataFile("badwords.json")));
   }

@@ -635,19 +635,19 @@ void DravikServer::start() {
   _warmBroadcastMemory();
   net_.reset(new Net(*this));
   Net& net = *net_;
-  // 20. The fleet timer runs before the bind, as the start's order has it.
+  // The fleet timer runs before the bind, as the start's order has it.
   asio::co_spawn(net.round, net.runFleet(), asio::detached);
-  // 25. The bind: a taken or forbidden port fails the start here.
+  // The bind: a taken or forbidden port fails the start here.
   const tcp::endpoint endpoint(asio::ip::make_address(config_.host), static_cast<unsigned short>(config_.port));
   net.acceptor.open(endpoint.protocol());
   net.acceptor.set_option(asio::socket_base::reuse_address(true));
   net.acceptor.bind(endpoint);
   net.acceptor.listen(asio::socket_base::max_listen_connections);
   net.boundPort = net.acceptor.local_endpoint().port();
-  // 26 and 27. Requests and the clock.
+  // Requests and the clock.
   asio::co_spawn(net.ioc, net.listen(), asio::detached);
   asio::co_spawn(net.round, net.runClock(), asio::detached);
-  // 28. Read before the pool runs, while this thread still owns the round.
+  // Read before the pool runs, while this thread still owns the round.
   int leading = 0;
   for (const auto& a : players_->all()) leading += _leads(*a) ? 1 : 0;
   _log("round " + std::to_string(round_->id) + " day " + std::to_string(round_->state().day) + ", " +
@@ -713,7 +713,7 @@ void DravikServer::stop() {
   std::promise<std::shared_future<void>> queued;
   asio::post(net.round, [this, &net, &queued] {
     ScopedEra era(round_->state().era);
-    // 1. The timers.
+    // The timers.
     net.clock.cancel();
     net.fleet.cancel();
     // The last save is queued before the links close: whatever goes wrong
@@ -723,7 +723,7 @@ void DravikServer::stop() {
       for (_Session* s : list) s->socket->close(static_cast<int>(websocket::close_code::going_away), "");
   });
   queued.get_future().get().wait();
-  // 4. The listener, then every open connection with the loop.
+  // The listener, then every open connection with the loop.
   asio::post(net.ioc, [&net] {
     boost::system::error_code ignored;
     net.acceptor.close(ignored);

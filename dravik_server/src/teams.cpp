@@ -227,17 +227,13 @@ std::optional<std::string> DravikServer::_teamAct(PlayerRecord& account, const j
 // ---- asking for a place ------------------------------------------------------------------------
 
 std::pair<PlayerRecord*, std::string> DravikServer::_askToAssist(const json::object& body) {
-  // 1.
   if (inMaintenance()) return {nullptr, maintenanceText()};
-  // 2.
   if (round_->registration) return {nullptr, "الجولة لم تبدأ بعد: فرق الحكم تتشكل بعد انطلاقها"};
-  // 3.
   const std::string code = _teamUpper(_teamTrim(_teamText(body, "code")));
   if (code.size() == kTeamCodeLength) {
     for (const auto& a : players_->all())
       if (a->tvC == code) return _takeOverWithCode(*a, body);
   }
-  // 4.
   PlayerRecord* leader = nullptr;
   if (code.size() == kTeamCodeLength) {
     for (const auto& a : players_->all())
@@ -250,21 +246,16 @@ std::pair<PlayerRecord*, std::string> DravikServer::_askToAssist(const json::obj
   const int country = static_cast<int>(*leader->country);
   GameState& world = round_->state();
   const std::string countryAr = world.nameOf(country);
-  // 5.
   if (!world.countries[static_cast<std::size_t>(country)].alive) return {nullptr, "هذه الدولة سقطت"};
-  // 6.
   const std::string device = _teamTrim(_teamText(body, "device"));
   if (!_teamDeviceOk(device)) return {nullptr, kTeamBadDevice};
-  // 7.
   const std::string phone = _cleanPhone(_teamText(body, "phone"));
   if (_banOf(device, phone)) return {nullptr, "هذا الجهاز محظور من اللعبة من قبل الإدارة"};
-  // 8.
   if (auto refusal = _detailsError(body)) return {nullptr, *refusal};
-  // 9.
   PlayerRecord* account = players_->byDevice(device);
   if (account && account->ban) return {nullptr, kTeamAccountBanned};
   if (account && _held(*account)) return {nullptr, kTeamSuspended};
-  // 10. Only a leader whose country fell for good may leave it to serve another.
+  // Only a leader whose country fell for good may leave it to serve another.
   std::optional<int> fallen;
   if (account && account->round == round_->id && (account->country || account->reg)) {
     const auto c = account->country;
@@ -273,19 +264,14 @@ std::pair<PlayerRecord*, std::string> DravikServer::_askToAssist(const json::obj
     if (!dead) return {nullptr, "لديك دولة (أو تسجيل) في هذه الجولة، والمساعد يجب ألا تكون له دولة"};
     fallen = static_cast<int>(*c);
   }
-  // 11.
   for (const auto& a : players_->all()) {
     if (a.get() == account) continue;
     if ((_leads(*a) || _teamCountry(*a)) && samePhone(a->ph, phone)) return {nullptr, kTeamPhoneTaken};
   }
-  // 12.
   if (account && _isAssistant(*account))
     return {nullptr, "أنت مساعد في " + world.nameOf(static_cast<int>(*account->aOf)) + ". غادر ذلك الفريق أولاً"};
-  // 13.
   if (_assistantsOf(country).size() >= kMaxAssistants) return {nullptr, "فريق " + countryAr + " مكتمل (4 مساعدين)"};
-  // 14.
   if (_pendingFor(country).size() >= kMaxRequests) return {nullptr, "طلبات كثيرة تنتظر صاحب الدولة، حاول لاحقاً"};
-  // 15.
   const std::string name = cleanName(_teamText(body, "name"));
   if (!account) account = &players_->create(device, name, clock_());
   if (fallen) {
@@ -294,7 +280,6 @@ std::pair<PlayerRecord*, std::string> DravikServer::_askToAssist(const json::obj
     account->country.reset();
     account->reg = false;
   }
-  // 16.
   account->name = _keptName(*account, name);
   _takeDetails(*account, body);
   account->aPen = country;
@@ -302,7 +287,6 @@ std::pair<PlayerRecord*, std::string> DravikServer::_askToAssist(const json::obj
   account->aRnd = round_->id;
   account->tRoles.clear();
   if (account->tId.empty()) account->tId = _newCode(kTeamMemberIdLength);
-  // 17.
   players_->save();
   _log(account->name + " asked to join the team of " + atlas_->countries[static_cast<std::size_t>(country)].id);
   _tell(*leader, name + " يطلب الانضمام إلى فريق حكم دولتك كمساعد. اقبله أو ارفضه من \"فريق الحكم\" في القائمة");
@@ -310,31 +294,22 @@ std::pair<PlayerRecord*, std::string> DravikServer::_askToAssist(const json::obj
 }
 
 std::pair<PlayerRecord*, std::string> DravikServer::_takeOverWithCode(PlayerRecord& holder, const json::object& body) {
-  // 1.
   if (!holder.tvU || clock_() > *holder.tvU)
     return {nullptr, "انتهت صلاحية رمز القيادة. اطلب رمزاً جديداً من إدارة اللعبة"};
-  // 2.
   if (auto reason = _handoverBlocker(holder)) return {nullptr, "لم يعد بالإمكان تسليم هذه الدولة: " + *reason};
-  // 3.
   const std::string device = _teamTrim(_teamText(body, "device"));
   if (!_teamDeviceOk(device)) return {nullptr, kTeamBadDevice};
-  // 4.
   const std::string phone = _cleanPhone(_teamText(body, "phone"));
   if (_banOf(device, phone)) return {nullptr, "هذا الجهاز محظور من اللعبة من قبل الإدارة"};
-  // 5.
   if (auto refusal = _detailsError(body)) return {nullptr, *refusal};
-  // 6.
   PlayerRecord* account = players_->byDevice(device);
   if (account == &holder) return {nullptr, "هذا رمز لتسليم دولتك لقائد آخر"};
-  // 7.
   if (auto reason = _newLeaderBlocker(account, phone)) return {nullptr, *reason};
-  // 8.
   const std::string name = cleanName(_teamText(body, "name"));
   if (!account) account = &players_->create(device, name, clock_());
   account->name = _keptName(*account, name);
   _takeDetails(*account, body);
   if (account->tId.empty()) account->tId = _newCode(kTeamMemberIdLength);
-  // 9.
   _handover(holder, *account);
   players_->save();
   _save();
@@ -390,18 +365,14 @@ void DravikServer::_sendAway(const std::string& token, const std::string& messag
 }
 
 void DravikServer::_handover(PlayerRecord& old, PlayerRecord& now) {
-  // 1.
   const int country = static_cast<int>(*old.country);
   GameState& world = round_->state();
   const std::string countryAr = world.nameOf(country);
-  // 2.
   _sendAway(old.token, "سلّمت إدارة اللعبة قيادة " + countryAr + " لقائد آخر", "handover");
-  // 3.
   old.country.reset();
   old.reg = false;
   old.tvC.clear();
   old.tvU.reset();
-  // 4.
   const UtcTime t = clock_();
   now.country = country;
   now.round = round_->id;
@@ -417,17 +388,14 @@ void DravikServer::_handover(PlayerRecord& old, PlayerRecord& now) {
   if (std::find(world.humans.begin(), world.humans.end(), country) == world.humans.end()) world.humans.push_back(country);
   if (std::find(world.players.begin(), world.players.end(), country) == world.players.end())
     world.players.push_back(country);
-  // 5.
   _addAlert(old.token,
             "لغيابك أكثر من " + std::to_string(settings_.autopilotHours) + " ساعة سلّمت إدارة اللعبة قيادة " + countryAr +
                 " لقائد آخر",
             std::nullopt);
-  // 6. The team stays with the country.
+  // The team stays with the country.
   for (PlayerRecord* a : _assistantsOf(country))
     _tell(*a, "صار " + now.name + " قائد " + countryAr + " بعد غياب " + old.name + " الطويل، وما زلت في فريق الحكم");
-  // 7.
   _tell(now, "سلّمتك إدارة اللعبة قيادة " + countryAr + ". افتح «لعب أونلاين» ← «المحاكاة» لتبدأ");
-  // 8.
   markChanged();
   _log(old.name + " lost " + atlas_->countries[static_cast<std::size_t>(country)].id + " after being away; " + now.name +
        " leads it now");
