@@ -16,6 +16,7 @@
 #include "rules/team_roles.h"
 #include "server.h"
 #include "session.h"
+#include "strand_check.h"
 
 namespace dravik {
 
@@ -65,6 +66,7 @@ std::vector<std::string> DravikServer::_tokensOf(int country) const {
 // ---- commands ----------------------------------------------------------------------------------
 
 void DravikServer::_command(_Session& session, std::int64_t id, const json::object& cmd) {
+  DRAVIK_ON_STRAND(*this);
   PlayerRecord& account = *session.account;
   const std::optional<int> country = _countryOf(account);
   if (!country) return;
@@ -113,6 +115,7 @@ std::function<void(bool)> DravikServer::_paidWhenWritten(
 
 void DravikServer::_use(_Session& session, std::int64_t id, const std::string& item,
                         const std::optional<std::string>& text) {
+  DRAVIK_ON_STRAND(*this);
   PlayerRecord& account = *session.account;
   auto reply = [&](bool ok, const std::string& msg) {
     session._send(json::object{{"op", "result"}, {"id", id}, {"ok", ok}, {"msg", msg}, {"gold", account.gold}});

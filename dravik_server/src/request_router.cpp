@@ -13,6 +13,7 @@
 #include "security/credentials.h"
 #include "security/secret_hash.h"
 #include "server.h"
+#include "strand_check.h"
 
 namespace dravik {
 
@@ -176,6 +177,7 @@ void DravikServer::_guard(const ReplyTo& done, const std::function<void()>& work
 }
 
 void DravikServer::_handle(std::shared_ptr<const HttpRequest> shared, ReplyTo given) {
+  DRAVIK_ON_STRAND(*this);
   if (requests_) given = requests_->around(*shared, std::move(given));
   const ReplyTo done = _once(std::move(given));
   const HttpRequest& request = *shared;

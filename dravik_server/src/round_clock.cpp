@@ -11,6 +11,7 @@
 #include "rules/era.h"
 #include "server.h"
 #include "session.h"
+#include "strand_check.h"
 
 namespace dravik {
 
@@ -30,6 +31,7 @@ std::string _devicePrefix(const std::string& device) { return device.substr(0, d
 }  // namespace
 
 void DravikServer::_advanceClock() {
+  DRAVIK_ON_STRAND(*this);
   if (ticking_ || inMaintenance()) return;
   ticking_ = true;
   try {

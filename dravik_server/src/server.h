@@ -90,6 +90,9 @@ class DravikServer {
   /// Runs the work on the round's strand (at once, on this thread, when the
   /// network is not running).
   void post(std::function<void()> work);
+  /// True where round work may run: on the round's strand while the network
+  /// runs, on the caller's thread before start() and after stop().
+  bool onStrand() const;
 
   // ---- accessors ------------------------------------------------------------------------------
   const ServerConfig& config() const { return config_; }
@@ -471,7 +474,8 @@ class DravikServer {
   void _detach(_Session& session);
   void _sawIp(const PlayerRecord& account, const std::string& address);
   void _pushWallet(PlayerRecord& account, const std::string& message);
-  /// A new session on an upgraded socket, started by the network layer.
+  /// A new session on an upgraded socket, started by the network layer on the
+  /// link's own thread: it touches nothing of the round.
   std::shared_ptr<_Session> _openSession(std::shared_ptr<class SessionLink> socket, std::string address);
   bool online(const std::string& token) const;
 

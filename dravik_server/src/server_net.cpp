@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <list>
@@ -30,6 +31,7 @@
 #include "rules/era.h"
 #include "server.h"
 #include "session.h"
+#include "strand_check.h"
 
 namespace dravik {
 
@@ -165,6 +167,8 @@ struct DravikServer::Net {
   asio::steady_timer clock;
   asio::steady_timer fleet;
   std::vector<std::thread> threads;
+  // Set while the round's thread runs: from then on only the strand may touch the round.
+  std::atomic<bool> roundThread{false};
   int boundPort = 0;
   // Every link that was opened, so a stop can release the ones the loop never finished.
   std::mutex linksMutex;
@@ -657,6 +661,7 @@ void DravikServer::start() {
   // of a flush is done by the time its frames go out: the sends to a thousand
   // links are a flush's longest step.
   const int threads = broadcastWorkerCount();
+  net.roundThread = true;
   for (int i = 0; i < threads; ++i) net.threads.emplace_back([&net] { net.ioc.run(); });
   net.threads.emplace_back([&net] { net.roundLoop.run(); });
 }
@@ -692,8 +697,13 @@ void DravikServer::post(std::function<void()> work) {
   });
 }
 
+bool DravikServer::onStrand() const {
+  return !net_ || !net_->roundThread || net_->round.running_in_this_thread();
+}
+
 // A failure escaping a handler would end the loop's thread and the process with it.
 void DravikServer::_guarded(const std::function<void()>& work) {
+  DRAVIK_ON_STRAND(*this);
   try {
     work();
   } catch (const std::exception& e) {
@@ -712,6 +722,7 @@ void DravikServer::stop() {
   Net& net = *net_;
   std::promise<std::shared_future<void>> queued;
   asio::post(net.round, [this, &net, &queued] {
+    DRAVIK_ON_STRAND(*this);
     ScopedEra era(round_->state().era);
     // The timers.
     net.clock.cancel();
@@ -735,6 +746,7 @@ void DravikServer::stop() {
   net.roundLoop.stop();
   for (auto& t : net.threads) t.join();
   net.threads.clear();
+  net.roundThread = false;
   for (auto& weak : net.links)
     if (auto link = weak.lock()) link->release();
 }

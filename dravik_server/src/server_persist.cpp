@@ -12,6 +12,7 @@
 #include "rules/era.h"
 #include "rules/events.h"
 #include "server.h"
+#include "strand_check.h"
 
 namespace dravik {
 
@@ -45,6 +46,7 @@ bool DravikServer::saveDue(UtcTime now) const {
 }
 
 std::shared_future<void> DravikServer::_save() {
+  DRAVIK_ON_STRAND(*this);
   // The snapshot is taken here, whole, on the strand; the worker only
   // compresses and writes bytes.
   const std::uint64_t snapshot = changes_;
@@ -121,6 +123,7 @@ std::shared_future<void> DravikServer::_writeQueued(std::filesystem::path file, 
 }
 
 void DravikServer::_whenWritten(std::uint64_t since, std::function<void(bool)> then) {
+  DRAVIK_ON_STRAND(*this);
   saves_.push([this, since, then = std::move(then)]() mutable {
     // A failure of a write queued before the change's own counts too: a false
     // "not written" is possible on a failing disk, a false "written" is not.
@@ -130,6 +133,7 @@ void DravikServer::_whenWritten(std::uint64_t since, std::function<void(bool)> t
 }
 
 void DravikServer::_commitThen(std::function<void(bool)> then) {
+  DRAVIK_ON_STRAND(*this);
   awaitingCommit_.push_back(std::move(then));
   if (!committing_) _commitAwaiting();  // else the commit on its way starts the next one at its end
 }

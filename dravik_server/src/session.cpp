@@ -8,6 +8,7 @@
 #include "online/protocol.h"
 #include "player_registry.h"
 #include "server.h"
+#include "strand_check.h"
 
 namespace dravik {
 
@@ -48,6 +49,7 @@ _Session::_Session(DravikServer& server, std::shared_ptr<SessionLink> socket, st
     : server(server), socket(std::move(socket)), address(std::move(address)) {}
 
 void _Session::onFrame(std::string_view data, bool binary) {
+  DRAVIK_ON_STRAND(server);
   if (binary) return;
   if (data.size() > kMaxFrame && _frameUnits(data) > kMaxFrame) return;
   try {
@@ -61,10 +63,14 @@ void _Session::onFrame(std::string_view data, bool binary) {
 }
 
 void _Session::onHelloDeadline() {
+  DRAVIK_ON_STRAND(server);
   if (!account) socket->close(4001, "hello required");
 }
 
-void _Session::onEnd() { server._detach(*this); }
+void _Session::onEnd() {
+  DRAVIK_ON_STRAND(server);
+  server._detach(*this);
+}
 
 void _Session::_onMessage(const json::object& message) {
   const json::value* op = message.if_contains("op");

@@ -7,10 +7,12 @@
 
 #include "model/json_util.h"
 #include "server.h"
+#include "strand_check.h"
 
 namespace dravik {
 
 void DravikServer::_autoRound(std::function<void()> done) {
+  DRAVIK_ON_STRAND(*this);
   auto finish = [this, done] {
     autoRoundBusy = false;
     if (done) done();
