@@ -163,6 +163,21 @@ struct _Open {
   }
 };
 
+// A celebration of the days played covers the whole screen until it fades or is tapped away;
+// the tap is sent to it alone, as one through the X server would reach the screen below
+// should the celebration end first. Whether one was up.
+bool _tapAwayCelebrations(KelvoraApp& root) {
+  bool any = false;
+  for (CelebrationOverlay* party : root.findChildren<CelebrationOverlay*>()) {
+    if (!party->isVisible() || !party->shown()) continue;
+    const QPointF at = QRectF(party->rect()).center();
+    QMouseEvent tap(QEvent::MouseButtonPress, at, party->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(party, &tap);
+    any = true;
+  }
+  return any;
+}
+
 // Set once for the whole run: one window plays through every test in order.
 struct _Run {
   QTemporaryDir home;
@@ -315,20 +330,7 @@ class RealWindowSmoke : public testing::Test {
     return closed;
   }
 
-  // A celebration of the days played covers the whole screen until it fades or is tapped away;
-  // the tap is sent to it alone, as one through the X server would reach the screen below
-  // should the celebration end first. Whether one was up.
-  bool tapAwayCelebrations() {
-    bool any = false;
-    for (CelebrationOverlay* party : root().findChildren<CelebrationOverlay*>()) {
-      if (!party->isVisible() || !party->shown()) continue;
-      const QPointF at = QRectF(party->rect()).center();
-      QMouseEvent tap(QEvent::MouseButtonPress, at, party->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-      QCoreApplication::sendEvent(party, &tap);
-      any = true;
-    }
-    return any;
-  }
+  bool tapAwayCelebrations() { return _tapAwayCelebrations(root()); }
 
   // A control clicked until `inside` shows. What the days at speed left behind may still take the
   // first click (a notice coming in, a card): the log names what stood under the pointer, the
