@@ -34,13 +34,25 @@ void GameController::setSpeed(int speed) {
   speed_ = speed;
   pauseCause_.reset();
   timer_->stop();
-  if (speed_ > 0 && _playing() && !background_) timer_->start(kDayMs.at(static_cast<std::size_t>(speed_)));
+  if (speed_ > 0 && _playing() && !background_) {
+    lastTickMs_ = clock_.nowMs();
+    timer_->start(kDayMs.at(static_cast<std::size_t>(speed_)));
+  }
   emit changed();
 }
 
-// Both the periodic day and the resume one-shot land here: the next day is one full interval away.
+// Both the periodic day and the resume one-shot land here. The days keep their schedule: the
+// timer fires late behind the interface's work of a day, and the next day is one interval after
+// this one's time, not after the moment it ran.
 void GameController::_onTimer() {
-  timer_->start(kDayMs.at(static_cast<std::size_t>(speed_)));
+  const qint64 interval = kDayMs.at(static_cast<std::size_t>(speed_));
+  const qint64 now = clock_.nowMs();
+  qint64 due = lastTickMs_ + interval;
+  // A whole day behind (the machine stalled): the schedule starts again now rather than
+  // running the missed days in a burst.
+  if (now - due >= interval) due = now;
+  lastTickMs_ = due;
+  timer_->start(static_cast<int>(due + interval - now));
   _advance();
 }
 
@@ -122,7 +134,6 @@ void GameController::_trimToasts() {
 void GameController::_advance() {
   if (disposed_) return;
   GameState& state = sim_->state;
-  lastTickMs_ = clock_.nowMs();
   const auto monthBefore = state.date().month();
   const bool overBefore = state.outcome.over();
 

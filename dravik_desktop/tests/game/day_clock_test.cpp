@@ -6,6 +6,7 @@
 #include "game/controller_fixture.h"
 #include "support/await_future.h"
 #include "support/fake_online_session.h"
+#include "support/limit_clock.h"
 #include "ui/format.h"
 
 #include "engine/texts.h"
@@ -50,6 +51,37 @@ TEST_F(DayClockTest, EachSpeedRunsADayPerItsInterval) {
   clock.advance(10000);
   EXPECT_EQ(c->state().day, 8);
   EXPECT_EQ(clock.pendingTimers(), 0);
+}
+
+// A busy interface takes up each day a little after its time: the days keep their schedule all
+// the same, and only a stall longer than a day starts it again.
+TEST_F(DayClockTest, ADayTakenUpLateKeepsTheNextOnItsTime) {
+  struct Case {
+    const char* name;
+    std::vector<int> lateBy;  // how long after its time each day's timer is taken up
+    std::vector<int> nextIn;  // then how far the next day is
+  };
+  const Case cases[] = {
+      {"on time", {0, 0}, {280, 280}},
+      {"late behind a day's work", {10, 38, 0, 25}, {270, 242, 280, 255}},
+      {"a stall of a whole day", {280, 9}, {280, 271}},
+      {"a stall of days", {1000, 0}, {280, 280}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    test::LimitClock late;  // fires a timer only when moved past it, as the event loop gets to it
+    auto c = make();
+    c->setSpeed(4);
+    std::int64_t wait = 280;
+    for (std::size_t i = 0; i < k.lateBy.size(); ++i) {
+      SCOPED_TRACE(i);
+      late.advance(wait + k.lateBy[i]);
+      EXPECT_EQ(c->state().day, static_cast<std::int64_t>(i) + 1) << "one day, however late";
+      EXPECT_EQ(late.nextDueIn(), k.nextIn[i]);
+      wait = late.nextDueIn();
+    }
+    c->pause();
+  }
 }
 
 TEST_F(DayClockTest, ANewSpeedClicksAndNotifiesTheSameSpeedDoesNothing) {
