@@ -125,6 +125,13 @@ LineText::LineText(QString text, double pixelSize, int weight, QColor color, QWi
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
+void LineText::setText(const QString& text) {
+  if (text == text_) return;
+  text_ = text;
+  updateGeometry();
+  update();
+}
+
 void LineText::setAlignEnd(bool end) {
   alignEnd_ = end;
   update();

@@ -66,6 +66,7 @@ class LineText : public QWidget {
   LineText(QString text, double pixelSize, int weight, QColor color, QWidget* parent = nullptr);
 
   const QString& text() const { return text_; }
+  void setText(const QString& text);
   /// Text aligned to the end edge instead of the start.
   void setAlignEnd(bool end);
   QSize sizeHint() const override;

@@ -147,26 +147,39 @@ void _TimeStrip::onTick() {
 void _TimeStrip::rebuild() {
   if (!controller_) return;
   tickersAtBuild_ = tickersEnabledFor(this) || !isVisible();
+  OnlineSession* session = controller_->session();
+  const double minutes = minutesPerDay();
+  const bool online = session && minutes > 0;
+  const QString date = Fmt::fullDate(controller_->state().date());
+  const QString length = online ? QStringLiteral("كل ") + Fmt::dayLength(minutes) + QStringLiteral(" = يوم") : QString();
+  const QString count = online ? countdown(session->round() ? session->nextDay() : milliseconds(0)) : QString();
+  // The new texts go into the widgets on screen: a widget new to a shown strip shows only at the
+  // event loop's next turn, and a frame drawn before that would show the strip without its date.
+  if (auto* shown = findChild<LineText*>(QStringLiteral("time-date")); shown && builtOnline_ == online) {
+    shown->setText(date);
+    if (online) {
+      findChild<QLabel*>(QStringLiteral("time-day-length"))->setText(length);
+      findChild<QLabel*>(QStringLiteral("time-countdown"))->setText(count);
+    }
+    return;
+  }
+  builtOnline_ = online;
   QLayout* row = layout();
   clearLayout(row);
   row->addWidget(new IconView(iconNamed("calendar_month"), 14, QColor::fromRgba(Kit::grey), this));
-  auto* date = new LineText(Fmt::fullDate(controller_->state().date()), kitFont(12, 700), Qt::white, this);
-  date->setObjectName(QStringLiteral("time-date"));
-  row->addWidget(date);
-  OnlineSession* session = controller_->session();
-  const double minutes = minutesPerDay();
-  if (session && minutes > 0) {
-    QLabel* length = plainLabel(QStringLiteral("كل ") + Fmt::dayLength(minutes) + QStringLiteral(" = يوم"), 11.5, 600,
-                                QColor::fromRgba(Kit::grey), this);
-    length->setObjectName(QStringLiteral("time-day-length"));
-    row->addWidget(length);
+  auto* dateText = new LineText(date, kitFont(12, 700), Qt::white, this);
+  dateText->setObjectName(QStringLiteral("time-date"));
+  row->addWidget(dateText);
+  if (online) {
+    QLabel* lengthText = plainLabel(length, 11.5, 600, QColor::fromRgba(Kit::grey), this);
+    lengthText->setObjectName(QStringLiteral("time-day-length"));
+    row->addWidget(lengthText);
     row->addWidget(new IconView(iconNamed("hourglass_top"), 14, QColor::fromRgba(Kit::amber), this));
-    QLabel* count = plainLabel(countdown(session->round() ? session->nextDay() : milliseconds(0)), 12, 800,
-                               QColor::fromRgba(Kit::amber), this);
-    count->setObjectName(QStringLiteral("time-countdown"));
+    QLabel* countText = plainLabel(count, 12, 800, QColor::fromRgba(Kit::amber), this);
+    countText->setObjectName(QStringLiteral("time-countdown"));
     // Read left to right in any layout; the body font's figures are of one width.
-    count->setLayoutDirection(Qt::LeftToRight);
-    row->addWidget(count);
+    countText->setLayoutDirection(Qt::LeftToRight);
+    row->addWidget(countText);
   }
   static_cast<QHBoxLayout*>(row)->addStretch(1);
 }

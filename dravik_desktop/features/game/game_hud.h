@@ -89,6 +89,7 @@ class _TimeStrip : public _LiveView {
  private:
   QPointer<GameController> controller_;
   bool tickersAtBuild_ = true;
+  bool builtOnline_ = false;  // whether the pieces on screen are the online ones
 };
 
 /// The text of the time explanation; without online figures while a day has no real length.

@@ -7,6 +7,7 @@
 #include "game/guidance_fixture.h"
 #include "support/fake_online_session.h"
 #include "ui/dialog_route.h"
+#include "ui/format.h"
 #include "ui/widgets.h"
 
 namespace dravik {
@@ -114,6 +115,46 @@ TEST_F(LiveViewsTest, TheTimeStripShowsTheDayAndCountsDownOnlyOnline) {
       EXPECT_EQ(findByName<QLabel>(strip, QStringLiteral("time-countdown"))->text(), QStringLiteral("01:14"));
       strip->hide();
       EXPECT_FALSE(strip->timerRunning());
+    }
+    delete strip;
+    controller.reset();
+  }
+}
+
+// A widget new to a shown strip shows only at the event loop's next turn: a frame drawn before it
+// (an expose, a repaint) would show the strip without its date. A new day's texts go into the
+// widgets on screen.
+TEST_F(LiveViewsTest, ANewDayIsInTheStripOnScreenBeforeTheEventLoopTurns) {
+  const struct {
+    const char* name;
+    bool online;
+    std::vector<const char*> pieces;
+  } cases[] = {
+      {"single player", false, {"time-date"}},
+      {"online", true, {"time-date", "time-day-length", "time-countdown"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    test::FakeOnlineSession link;
+    link.info = RoundInfo{.mpd = 10};
+    link.untilNextDay = 75s;
+    GameController& c = open(fixtureState());
+    if (k.online) c.setSession(&link);
+    auto* strip = new _TimeStrip(c, page);
+    strip->show();
+    runFrame();
+    c.state().day += 1;
+    link.untilNextDay = 74s;
+    strip->rebuild();
+    for (const char* piece : k.pieces) {
+      SCOPED_TRACE(piece);
+      QWidget* shown = findByName(strip, QString::fromLatin1(piece));
+      ASSERT_TRUE(shown);
+      EXPECT_TRUE(shown->isVisible());
+    }
+    EXPECT_EQ(findByName<LineText>(strip, QStringLiteral("time-date"))->text(), Fmt::fullDate(c.state().date()));
+    if (k.online) {
+      EXPECT_EQ(findByName<QLabel>(strip, QStringLiteral("time-countdown"))->text(), QStringLiteral("01:14"));
     }
     delete strip;
     controller.reset();
