@@ -23,6 +23,16 @@ NewsItem headline(std::int64_t day, const char* title, std::int64_t importance =
 
 class LiveViewsTest : public test::GuidanceTest {
  protected:
+  /// A shown time strip over a new game, online over `link` when `online`.
+  _TimeStrip* showStrip(test::FakeOnlineSession& link, bool online) {
+    GameController& c = open(fixtureState());
+    if (online) c.setSession(&link);
+    auto* strip = new _TimeStrip(c, page);
+    strip->show();
+    runFrame();
+    return strip;
+  }
+
   test::FakeOnlineSession session;
 };
 
@@ -95,11 +105,7 @@ TEST_F(LiveViewsTest, TheTimeStripShowsTheDayAndCountsDownOnlyOnline) {
     test::FakeOnlineSession link;
     link.info = k.round;
     link.untilNextDay = 75s;
-    GameController& c = open(fixtureState());
-    if (k.online) c.setSession(&link);
-    auto* strip = new _TimeStrip(c, page);
-    strip->show();
-    runFrame();
+    auto* strip = showStrip(link, k.online);
     EXPECT_EQ(strip->timerRunning(), k.online);
     EXPECT_EQ(strip->findChild<QLabel*>(QStringLiteral("time-countdown")) != nullptr, k.countdown);
     if (k.countdown) {
@@ -138,11 +144,8 @@ TEST_F(LiveViewsTest, ANewDayIsInTheStripOnScreenBeforeTheEventLoopTurns) {
     test::FakeOnlineSession link;
     link.info = RoundInfo{.mpd = 10};
     link.untilNextDay = 75s;
-    GameController& c = open(fixtureState());
-    if (k.online) c.setSession(&link);
-    auto* strip = new _TimeStrip(c, page);
-    strip->show();
-    runFrame();
+    auto* strip = showStrip(link, k.online);
+    GameController& c = *controller;
     c.state().day += 1;
     link.untilNextDay = 74s;
     strip->rebuild();

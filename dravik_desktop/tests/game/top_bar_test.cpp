@@ -14,6 +14,7 @@
 #include "features/game/game_hud_top.h"
 #include "features/tutorial/tutorial_targets.h"
 #include "game/guidance_fixture.h"
+#include "support/light_pixels.h"
 #include "ui/animation.h"
 #include "ui/format.h"
 #include "ui/widgets.h"
@@ -352,14 +353,7 @@ TEST_F(TopBarTest, ANewValueSlidesInAndTheSameValueStays) {
 
 // The chip's pixels of its value: the value alone is drawn light, the icon, change and border in colour.
 int valuePixels(QWidget* chip) {
-  const QImage image = chip->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  int light = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb px = image.pixel(x, y);
-      light += std::min({qRed(px), qGreen(px), qBlue(px)}) > 110;
-    }
-  return light;
+  return test::lightPixels(chip->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(TopBarTest, AChipShowsAValueInEveryFrameOfADaysSwap) {
