@@ -46,6 +46,7 @@
 #include "app/asset_folder.h"
 #include "app/kelvora_app.h"
 #include "support/arabic_text_rules.h"
+#include "support/light_pixels.h"
 #include "support/map_label_overlaps.h"
 #include "support/modern_words.h"
 #include "support/round_server_process.h"
@@ -177,6 +178,45 @@ bool _tapAwayCelebrations(KelvoraApp& root) {
   }
   return any;
 }
+
+// Days at 4x for a step about something else. What such days bring differs from run to run, so
+// while this lives the automatic pauses the step does not look at are off, and the decision
+// cards, achievements and celebrations of its days go as they come; the switches are set back after.
+class _QuietDays {
+ public:
+  _QuietDays(GameController& c, KelvoraApp& root, const std::set<QString>& pausesKept = {}) : c_(&c) {
+    const GameSettings& s = c.state().settings;
+    const std::pair<QString, bool> switches[] = {
+        {QStringLiteral("w"), s.pauseMilitary}, {QStringLiteral("e"), s.pauseEvents}, {QStringLiteral("p"), s.pauseOffers}};
+    for (const auto& [key, on] : switches) {
+      if (pausesKept.contains(key) || !on) continue;
+      changeSetting(c, key, false);
+      switchedOff_.push_back(key);
+    }
+    auto away = [&c] {
+      c.state().pendingEvents.clear();
+      c.newAchievements.clear();
+    };
+    away();
+    // After the game screen's own watch: the check it queues finds nothing waiting.
+    QObject::connect(&c, &GameController::changed, &watch_, away);
+    // After the overlay's own watch, which has just put it up.
+    QObject::connect(&c.celebration(), &CelebrationNotifier::changed, &watch_, [&root] { _tapAwayCelebrations(root); });
+    _tapAwayCelebrations(root);
+  }
+  ~_QuietDays() {
+    watch_.disconnect();
+    if (c_)
+      for (const QString& key : switchedOff_) changeSetting(*c_, key, true);
+  }
+  _QuietDays(const _QuietDays&) = delete;
+  _QuietDays& operator=(const _QuietDays&) = delete;
+
+ private:
+  QPointer<GameController> c_;
+  QObject watch_;
+  std::vector<QString> switchedOff_;
+};
 
 // Set once for the whole run: one window plays through every test in order.
 struct _Run {
@@ -1161,6 +1201,8 @@ TEST_F(RealWindowSmoke, AProposalsCounterPriceOutlivesAGameDayInTheInbox) {
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("counter-send")) != nullptr; }));
 
   const std::int64_t day = c->state().day;
+  // A card or a celebration of that day would come up over the sheet and take the send's click.
+  const _QuietDays quiet(*c, root());
   c->setSpeed(4);
   EXPECT_TRUE(ProgramDriver::waitFor([c, day] { return c->state().day > day; }, 8000));
   c->pause();
@@ -1631,8 +1673,10 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
   ASSERT_TRUE(gRun->started);
   GameController* c = d().controller();
   ASSERT_TRUE(c);
-  // This test is about the clock: what the days before opened goes first.
+  // This test is about the clock: what the days before opened goes first, and nothing its own
+  // days bring stops the clock or comes over the screen.
   ASSERT_TRUE(clearTheScreen());
+  const _QuietDays quiet(*c, root());
   auto* dashboard = d().gameScreen()->findChild<QScrollArea*>(QStringLiteral("dashboard"));
   ASSERT_TRUE(dashboard);
   QScrollBar* cards = dashboard->verticalScrollBar();
@@ -1647,7 +1691,7 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
     c->setSpeed(4);
   }
   ASSERT_EQ(c->speed(), 4);
-  // A war's notice pauses the clock on its own; the player starts it again, as one would.
+  // A notice no switch governs (an election's, say) stops the clock all the same; the player starts it again.
   auto play = [c](int ms) {
     for (int left = ms; left > 0; left -= 50) {
       if (c->speed() == 0) c->setSpeed(4);
@@ -1664,21 +1708,34 @@ TEST_F(RealWindowSmoke, TheDashboardAndTheMenuStayPutWhileTheClockRunsAtFourTime
   play(1000);
   shoot(QStringLiteral("dashboard-4x-b"));
   // The top bar at 4x: a value changes every day, and every grab shows one in each chip on screen.
+  auto nothingOver = [this] {
+    const auto dialogs = root().findChildren<DialogRoute*>();
+    const auto sheets = root().findChildren<SheetRoute*>();
+    return std::none_of(dialogs.begin(), dialogs.end(), [](QWidget* w) { return w->isVisible(); }) &&
+           std::none_of(sheets.begin(), sheets.end(), [](QWidget* w) { return w->isVisible(); });
+  };
   for (int shot = 0; shot < 8; ++shot) {
     play(shot % 2 ? 70 : 130);
+    // A dialog's scrim over the bar dims its values below what this counts as one: what a day
+    // opened all the same (an operation's report, a council's note) goes before the grab.
+    if (!nothingOver()) {
+      std::printf("note: grab %d: a sheet or dialog came over the top bar\n", shot);
+      clearTheScreen();
+    }
+    ASSERT_TRUE(ProgramDriver::waitFor(nothingOver, 3000)) << "grab " << shot;
     const QImage window = d().grab();
     shoot(QStringLiteral("top-bar-4x-") + QString::number(shot), window.copy(0, 0, window.width(), 180));
+    // The light pixels of `w`'s place in the grab: a value's or the date's figures.
+    auto light = [&window](const QWidget* w) {
+      return test::lightPixels(window.copy(QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size())));
+    };
     for (_HudChip* chip : d().gameScreen()->findChildren<_HudChip*>()) {
       if (!chip->isVisible() || chip->visibleRegion().boundingRect() != chip->rect()) continue;
-      const QImage pill = window.copy(QRect(chip->mapTo(chip->window(), QPoint(0, 0)), chip->size()));
-      int light = 0;
-      for (int y = 0; y < pill.height(); ++y)
-        for (int x = 0; x < pill.width(); ++x) {
-          const QRgb px = pill.pixel(x, y);
-          light += std::min({qRed(px), qGreen(px), qBlue(px)}) > 110;
-        }
-      EXPECT_GT(light, 10) << chip->objectName().toStdString() << " shows no value in grab " << shot;
+      EXPECT_GT(light(chip), 10) << chip->objectName().toStdString() << " shows no value in grab " << shot;
     }
+    const QWidget* strip = d().gameScreen()->findChild<QWidget*>(QStringLiteral("hud-time"));
+    ASSERT_TRUE(strip);
+    EXPECT_GT(light(strip), 10) << "the time strip shows no date in grab " << shot;
   }
   EXPECT_GE(c->state().day, day + 4) << "the clock ran at 4x";
   EXPECT_EQ(cards->value(), at) << "a second later";
@@ -1733,10 +1790,9 @@ TEST_F(RealWindowSmoke, TheCardUnderThePointerTakesTheClickAfterANoticeCameInAtF
   ASSERT_TRUE(finder);
   const QPoint at = screen->mapFromGlobal(finder->mapToGlobal(finder->rect().center()));
   ASSERT_TRUE(d().hover(screen, at)) << d().failure().toStdString();
-  // A decision card of these days would come up over the dashboard and take the click: the
-  // events go before the game screen looks for one.
-  QObject noCards;  // the watch ends with this test
-  QObject::connect(c, &GameController::changed, &noCards, [c] { c->state().pendingEvents.clear(); });
+  // A card or a celebration of these days would come up over the dashboard and take the click,
+  // and a pause of theirs would stop the clock before the notice came.
+  const _QuietDays quiet(*c, root());
   const std::string text = "وصلت بعثة تجارية إلى العاصمة";
   SimNotice notice(NoticeKind::info, text, {});
   notice.country = c->state().player;
@@ -1744,16 +1800,10 @@ TEST_F(RealWindowSmoke, TheCardUnderThePointerTakesTheClickAfterANoticeCameInAtF
   c->setSpeed(4);
   ASSERT_TRUE(ProgramDriver::waitFor([&] {
     return std::any_of(c->toasts().begin(), c->toasts().end(), [&](const NoticePtr& n) { return n->text == text; });
-  }));
-  ProgramDriver::run(300);  // a day or so more at 4x, with the notice on screen
-  // A celebration those days brought would cover the column and take the click: it goes first.
-  if (tapAwayCelebrations()) {
-    c->pause();
-    ProgramDriver::waitFor([this] {
-      const auto parties = root().findChildren<CelebrationOverlay*>();
-      return std::none_of(parties.begin(), parties.end(), [](CelebrationOverlay* p) { return p->isVisible(); });
-    }, 3000);
-  }
+  })) << "speed " << c->speed() << ", stopped by " << (c->pauseCause() ? c->pauseCause()->text.toStdString() : "");
+  // A day more at 4x, with the notice on screen.
+  const std::int64_t noticeDay = c->state().day;
+  EXPECT_TRUE(ProgramDriver::waitFor([&] { return c->state().day > noticeDay; }));
   shoot(QStringLiteral("notice-above-the-card-under-the-pointer"));
   // The finder of this day's column is what stands under the pointer, where it stood.
   QWidget* under = QApplication::widgetAt(screen->mapToGlobal(at));
@@ -2407,7 +2457,9 @@ TEST_F(RealWindowSmoke, ADecisionCardASaveAReloadAndANewGovernment) {
   c->state().pendingEvents.clear();
   c->refresh(true);
 
-  // An election lost at the next month's count stops the clock and opens the outcome.
+  // An election lost at the next month's count stops the clock and opens the outcome. The cards and
+  // celebrations of the days to it would take the screen, the pauses it is not about stop the clock.
+  const _QuietDays quiet(*c, root());
   country().election = c->state().day;
   country().approval = 0;
   country().legitimacy = 0;
@@ -2415,8 +2467,7 @@ TEST_F(RealWindowSmoke, ADecisionCardASaveAReloadAndANewGovernment) {
   ASSERT_TRUE(d().clickNamed(QStringLiteral("speed-4"))) << d().failure().toStdString();
   const bool over = ProgramDriver::waitFor(
       [&] {
-        // A card or a notice on the way may stop the clock or take the screen; answered, it goes on.
-        if (QWidget* card = d().find(QStringLiteral("event-choice-0"))) d().click(card);
+        // A notice no switch governs stops the clock all the same; the player starts it again.
         if (!c->state().outcome.over() && c->speed() == 0) c->setSpeed(4);
         return d().find(QStringLiteral("outcome-dialog")) != nullptr;
       },
@@ -2436,9 +2487,7 @@ TEST_F(RealWindowSmoke, ADecisionCardASaveAReloadAndANewGovernment) {
   ASSERT_TRUE(d().clickNamed(QStringLiteral("speed-4"))) << d().failure().toStdString();
   EXPECT_TRUE(ProgramDriver::waitFor(
       [&] {
-        // The new government's first days may bring a card that stops the clock; answered, it runs on.
-        if (QWidget* card = d().find(QStringLiteral("event-choice-0"))) d().click(card);
-        if (c->speed() == 0 && !d().find(QStringLiteral("event-choice-0"))) c->setSpeed(4);
+        if (c->speed() == 0) c->setSpeed(4);
         return c->state().day > day;
       },
       20000))
@@ -2450,8 +2499,8 @@ TEST_F(RealWindowSmoke, ADecisionCardASaveAReloadAndANewGovernment) {
   d().park();
 }
 
-// The operations sheet over the game screen: Egypt at war, its new-plan button opens the planner,
-// whose target button opens the strike target picker.
+// The clock's buttons over a decision card, and an automatic pause that names its cause in the top
+// bar with its switch at hand; then Escape over a sheet.
 TEST_F(RealWindowSmoke, TheClockAnswersOverADecisionCardAndAPauseSaysWhy) {
   ASSERT_TRUE(gRun->started);
   ASSERT_TRUE(d().gameScreen());
@@ -2487,10 +2536,10 @@ TEST_F(RealWindowSmoke, TheClockAnswersOverADecisionCardAndAPauseSaysWhy) {
   ASSERT_TRUE(ProgramDriver::waitFor([&] { return !d().find(QStringLiteral("event-dialog")); }));
   ASSERT_TRUE(clearTheScreen());
 
-  // An offer stops the clock; the top bar says so and its switch is at hand. A decision card of the
-  // days at 4x would come up over the top bar and take the switch's click: the events go first.
-  QObject noCards;  // the watch ends with this test
-  QObject::connect(c, &GameController::changed, &noCards, [c] { c->state().pendingEvents.clear(); });
+  // An offer stops the clock; the top bar says so and its switch is at hand. A card or a celebration
+  // of the days at 4x would come up over the top bar and take the switch's click, and another pause
+  // would name another cause: only the offers' switch stays on.
+  std::optional<_QuietDays> quiet(std::in_place, *c, root(), std::set<QString>{QStringLiteral("p")});
   SimNotice offer(NoticeKind::diplomacy, "السودان تقترح اتفاقية تجارة حرة", {.pause = true, .topic = "diplomacy"});
   offer.country = c->state().player;
   c->sim().notices.clear();  // the card's own notice waits for the next day too
@@ -2500,10 +2549,12 @@ TEST_F(RealWindowSmoke, TheClockAnswersOverADecisionCardAndAPauseSaysWhy) {
   ASSERT_TRUE(shown("hud-pause-switch"));
   ProgramDriver::run(300);
   shoot(QStringLiteral("top-bar-pause-reason"));
+  EXPECT_EQ(c->pauseCause() ? c->pauseCause()->key.toStdString() : "", "p");
   ASSERT_TRUE(d().clickNamed(QStringLiteral("hud-pause-switch"))) << d().failure().toStdString();
   EXPECT_FALSE(c->state().settings.pauseOffers);
   changeSetting(*c, QStringLiteral("p"), true);
   ASSERT_TRUE(c->state().settings.pauseOffers);
+  quiet.reset();
 
   // Escape closes the sheet on top, wherever the focus is.
   ASSERT_TRUE(d().clickNamed(QStringLiteral("dashboard-finder"))) << d().failure().toStdString();
@@ -2512,6 +2563,8 @@ TEST_F(RealWindowSmoke, TheClockAnswersOverADecisionCardAndAPauseSaysWhy) {
   EXPECT_TRUE(ProgramDriver::waitFor([this] { return _Open::of(root()).sheets.empty(); }));
 }
 
+// The operations sheet over the game screen: Egypt at war, its new-plan button opens the planner,
+// whose target button opens the strike target picker.
 TEST_F(RealWindowSmoke, TheOperationsSheetOpensThePlannerAndItsTargetPicker) {
   ASSERT_TRUE(gRun->started);
   GameController* c = d().controller();
