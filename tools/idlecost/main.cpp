@@ -91,6 +91,42 @@ struct _TopSpeed {
   double share = 0;
 };
 
+// The time between one day and the next while the clock runs at the top speed throughout: a pause
+// (an offer, a card) and the start after it would count the time stood still as the day's.
+class _DayGaps {
+ public:
+  explicit _DayGaps(dravik::GameController& c) : c_(c), day_(c.state().day) {
+    wall_.start();
+    QObject::connect(&c, &dravik::GameController::changed, &watch_, [this] { seen_(); });
+  }
+  double meanMs() const { return gaps_ > 0 ? double(totalMs_) / gaps_ : 0; }
+  int gaps() const { return gaps_; }
+
+ private:
+  void seen_() {
+    const std::int64_t day = c_.state().day;
+    if (c_.speed() != 4) {
+      lastAt_ = -1;
+    } else if (day != day_) {
+      const qint64 now = wall_.elapsed();
+      if (lastAt_ >= 0 && day == day_ + 1) {
+        totalMs_ += now - lastAt_;
+        ++gaps_;
+      }
+      lastAt_ = now;
+    }
+    day_ = day;
+  }
+
+  dravik::GameController& c_;
+  QObject watch_;
+  QElapsedTimer wall_;
+  std::int64_t day_;
+  qint64 lastAt_ = -1;
+  qint64 totalMs_ = 0;
+  int gaps_ = 0;
+};
+
 // A game event pauses the world while its dialog waits for the player: the tool closes the dialog, and the
 // waiting events with it, or their next dialog would stand at once over the controls.
 void _clearTheScreen(dravik::ProgramDriver& d, dravik::GameController& c) {
@@ -113,8 +149,7 @@ _TopSpeed _topSpeed(dravik::ProgramDriver& d, dravik::GameController& c, int sec
   QElapsedTimer wall;
   wall.start();
   const double cpu = _cpuSeconds();
-  qint64 runMs = 0;
-  int days = 0;
+  const _DayGaps gaps(c);
   while (wall.elapsed() < seconds * 1000) {
     if (c.speed() != 4) {
       _clearTheScreen(d, c);
@@ -122,25 +157,17 @@ _TopSpeed _topSpeed(dravik::ProgramDriver& d, dravik::GameController& c, int sec
       d.park();
       continue;
     }
-    const std::int64_t day = c.state().day;
-    const qint64 at = wall.elapsed();
     dravik::ProgramDriver::run(100);
-    if (c.speed() == 4) {
-      runMs += wall.elapsed() - at;
-      days += static_cast<int>(c.state().day - day);
-    }
   }
   const double share = (_cpuSeconds() - cpu) / (double(wall.elapsed()) / 1000.0) * 100.0;
   _clearTheScreen(d, c);
-  return {.msPerDay = days > 0 ? double(runMs) / days : 0,
-          .days = days,
-          .share = share};
+  return {.msPerDay = gaps.meanMs(), .days = gaps.gaps(), .share = share};
 }
 
 // Prints the span's figures; whether the day's length or the share is off.
 bool _reportTopSpeed(const char* state, const _TopSpeed& run, double limit) {
   const bool dayOff = run.msPerDay < 252 || run.msPerDay > 308;
-  std::printf("%-34s %6.1f %% of a core   (limit %.0f %%)%s; %.0f ms a day over %d days (280 ms ± 10 %%)%s\n", state,
+  std::printf("%-34s %6.1f %% of a core   (limit %.0f %%)%s; %.0f ms a day over %d days in a row (280 ms ± 10 %%)%s\n", state,
               run.share, limit, run.share > limit ? "  OVER" : "", run.msPerDay, run.days, dayOff ? "  OFF" : "");
   _listPaints();
   std::fflush(stdout);
