@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <malloc.h>
 #include <mutex>
 
 #include "data/gzip.h"
@@ -79,20 +80,35 @@ void DravikServer::_dropOffStrand(std::shared_ptr<const void> held) {
 }
 
 void DravikServer::_warmBroadcastMemory() {
-  // A flush holds three full states at once (the last snapshot's, its own
-  // and the cached world's) and a greeting one public world. A buffer's first
-  // tree spills into the heap and its second one grows it, page by page: done
-  // here twice, the first flushes find them at their size.
+  // A flush holds two full states at once (the last snapshot's and its own)
+  // and a greeting one public world. A buffer's first tree spills into the
+  // heap and its second one grows it, page by page: done here twice, the
+  // first flushes find them at their size.
   try {
     for (int pass = 0; pass < 2; ++pass) {
-      std::shared_ptr<const json::object> held[4];
-      for (int i = 0; i < 3; ++i) held[i] = cutFullState(fullMemory_, zippers_.get(), round_->state());
-      held[3] = cutPublicWorld(worldMemory_, zippers_.get(), *held[0]);
+      std::shared_ptr<const json::object> held[3];
+      for (int i = 0; i < 2; ++i) held[i] = cutFullState(fullMemory_, zippers_.get(), round_->state());
+      held[2] = cutPublicWorld(worldMemory_, zippers_.get(), *held[0]);
     }
   } catch (const std::exception& e) {
     // Only the first flushes are slower for it; a flush logs what fails in it.
     _log(std::string("broadcast warm-up failed: ") + e.what());
   }
+}
+
+void DravikServer::_dropCachedWorld() {
+  // A cached world no greeting may take any more holds a whole state for
+  // nothing, and the buffer its public world was cut in waits for the next
+  // whole world, which may not come for hours. What the heap keeps free from
+  // the burst of greetings goes back too: the pages stayed resident.
+  std::shared_ptr<const void> held = std::make_shared<std::pair<std::shared_ptr<const void>, std::shared_ptr<const void>>>(
+      std::move(worldCache->full), worldMemory_.takeFree());
+  worldCache.reset();
+  if (!zippers_) return;
+  zippers_->run([held = std::move(held)]() mutable {
+    held.reset();
+    malloc_trim(0);
+  });
 }
 
 void DravikServer::_cacheWorld(WorldCache cache) {
@@ -191,11 +207,7 @@ struct DravikServer::FlushJob {
 
 void DravikServer::_flushDone() {
   flushing_ = false;
-  // A cached world no greeting may take any more holds a whole state for nothing.
-  if (worldCache && clock_() - worldCache->at >= kCacheAge) {
-    _dropOffStrand(std::move(worldCache->full));
-    worldCache.reset();
-  }
+  if (worldCache && clock_() - worldCache->at >= kCacheAge) _dropCachedWorld();
   if (flushQueued_) {
     flushQueued_ = false;
     _flush();

@@ -622,7 +622,9 @@ class DravikServer {
   KeptDeltas deltas;
   std::optional<WorldCache> worldCache;
   // The full states' memory and the public worlds', kept from flush to flush;
-  // apart, each buffer settles at the size of one kind of tree.
+  // apart, each buffer settles at the size of one kind of tree. A flush builds
+  // its state while the last one is held: one buffer free is enough. A public
+  // world is cut only for a whole world, whose buffer goes with the cached one.
   TreeMemory fullMemory_;
   TreeMemory worldMemory_;
   MineMemo mineMemo;  // the mines' texts from the last flush, for the next
@@ -654,6 +656,7 @@ class DravikServer {
   void _cacheWorld(WorldCache cache);
   /// Sizes the broadcast's tree buffers on the round as it is, before the first players come.
   void _warmBroadcastMemory();
+  void _dropCachedWorld();
   void _flushDone();
   bool flushing_ = false;
   bool flushQueued_ = false;

@@ -7,15 +7,7 @@
 
 namespace dravik {
 
-namespace {
-
-// Buffers kept free for the next trees, each about its tree's size: a flush
-// and a greeting build at most two at once; more would only hold memory.
-constexpr std::size_t kKeptFree = 2;
-
-}  // namespace
-
-TreeMemory::TreeMemory() : pool_(std::make_shared<Pool>()) {}
+TreeMemory::TreeMemory(std::size_t keptFree) : pool_(std::make_shared<Pool>()) { pool_->keptFree = keptFree; }
 TreeMemory::~TreeMemory() = default;
 
 std::shared_ptr<const json::object> TreeMemory::build(const std::function<json::object()>& make) {
@@ -26,7 +18,7 @@ std::shared_ptr<const json::object> TreeMemory::build(const std::function<json::
     ~Held() {
       tree.reset();  // on memory it does not share: no walk
       std::lock_guard hold(pool->lock);
-      if (pool->free.size() < kKeptFree) pool->free.push_back(std::move(scratch));
+      if (pool->free.size() < pool->keptFree) pool->free.push_back(std::move(scratch));
     }
   };
   auto held = std::make_shared<Held>();
@@ -44,6 +36,13 @@ std::shared_ptr<const json::object> TreeMemory::build(const std::function<json::
     held->tree.emplace(make());
   }
   return std::shared_ptr<const json::object>(held, &*held->tree);
+}
+
+std::shared_ptr<const void> TreeMemory::takeFree() {
+  auto freed = std::make_shared<std::vector<std::unique_ptr<JsonScratch>>>();
+  std::lock_guard hold(pool_->lock);
+  freed->swap(pool_->free);
+  return freed;
 }
 
 }  // namespace dravik
