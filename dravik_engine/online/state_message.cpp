@@ -33,8 +33,8 @@ void _writeWorld(JsonText& t, const RoundInfo& round, std::int64_t seq, Write&& 
 }
 
 // A delta message around its patches, each of which write(patch) puts in its place.
-template <class Write>
-void _writeWd(JsonText& t, std::int64_t from, std::int64_t seq, const std::vector<const json::value*>& patches,
+template <class Patches, class Write>
+void _writeWd(JsonText& t, std::int64_t from, std::int64_t seq, const Patches& patches,
               const json::value& round, Write&& write) {
   t.put('{');
   t.key("op");
@@ -50,7 +50,7 @@ void _writeWd(JsonText& t, std::int64_t from, std::int64_t seq, const std::vecto
   t.put('[');
   for (std::size_t i = 0; i < patches.size(); ++i) {
     if (i) t.put(',');
-    write(*patches[i]);
+    write(patches[i]);
   }
   t.put(']');
   t.put(',');
@@ -94,11 +94,19 @@ std::string wdMessageBytes(std::int64_t from, std::int64_t seq, const std::vecto
   constexpr std::size_t kKeptBuffer = std::size_t{32} << 20;
   thread_local std::string scratch;
   JsonText t(scratch, std::max<std::size_t>(scratch.capacity(), 4096));
-  _writeWd(t, from, seq, patches, round, [&](const json::value& p) { t.value(p); });
+  _writeWd(t, from, seq, patches, round, [&](const json::value* p) { t.value(*p); });
   t.finish();
   std::string out = scratch;
   if (scratch.capacity() > kKeptBuffer) std::string().swap(scratch);
   return out;
+}
+
+std::string wdMessageBytes(std::int64_t from, std::int64_t seq, const std::vector<std::string_view>& patchTexts,
+                           const json::value& round) {
+  std::size_t size = 256;
+  for (std::string_view p : patchTexts) size += p.size() + 1;
+  return jsonText([&](JsonText& t) { _writeWd(t, from, seq, patchTexts, round, [&](std::string_view p) { t.raw(p); }); },
+                  size);
 }
 
 std::string wdMessageBytes(std::int64_t from, std::int64_t seq, const std::vector<const json::value*>& patches,
@@ -107,7 +115,7 @@ std::string wdMessageBytes(std::int64_t from, std::int64_t seq, const std::vecto
   std::string shape;
   JsonText t(shape, 4096);
   TextSpread spread(t);
-  _writeWd(t, from, seq, patches, round, [&](const json::value& p) { spread.value(p); });
+  _writeWd(t, from, seq, patches, round, [&](const json::value* p) { spread.value(*p); });
   return spread.finish(run);
 }
 

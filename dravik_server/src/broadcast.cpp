@@ -38,6 +38,14 @@ constexpr std::size_t kChainLimit = 30;
 constexpr auto kDebounce = milliseconds(120);
 constexpr auto kCacheAge = seconds(10);
 
+// The deltas as the wd frames write them.
+DravikServer::PatchTexts _textsOf(const json::array& patches) {
+  DravikServer::PatchTexts out;
+  out.reserve(patches.size());
+  for (const json::value& p : patches) out.push_back(writeJson(p));
+  return out;
+}
+
 json::array _takeNotices(std::unordered_map<std::string, std::deque<json::object>>& queues, const std::string& token) {
   json::array out;
   auto it = queues.find(token);
@@ -54,16 +62,16 @@ DravikServer::Snapshot DravikServer::_snapshot() {
   const std::int64_t seq = ++worldSeq;
   const std::optional<std::pair<std::shared_ptr<const json::object>, std::int64_t>> base = lastState;
   std::shared_ptr<const json::object> pub = cutPublicWorld(worldMemory_, zippers_.get(), *full);
-  json::array patches = base ? worldDelta(zippers_.get(), *base->first, *full) : json::array();
+  PatchTexts patches = base ? _textsOf(worldDelta(zippers_.get(), *base->first, *full)) : PatchTexts();
   _keepWorld(seq, base ? std::optional<std::int64_t>(base->second) : std::nullopt, full, std::move(patches));
   return {std::move(pub), seq, std::move(full)};
 }
 
 void DravikServer::_keepWorld(std::int64_t seq, std::optional<std::int64_t> from, std::shared_ptr<const json::object> full,
-                              json::array patches) {
+                              PatchTexts patches) {
   // A flush's world is cut on a worker: a greeting may have taken a newer snapshot meanwhile.
   if (from && seq > worldSeq - kDeltasKept) {
-    deltas.emplace(seq, std::make_pair(*from, std::make_shared<const json::array>(std::move(patches))));
+    deltas.emplace(seq, std::make_pair(*from, std::make_shared<const PatchTexts>(std::move(patches))));
     deltas.erase(seq - kDeltasKept);
   }
   if (!lastState || lastState->second < seq) {
@@ -121,19 +129,19 @@ namespace {
 // The kept patches from snapshot from to snapshot to, oldest first, in place;
 // held gets the lists they lie in. The limit counts snapshots that changed
 // the world, whether their change travels as one delta or two.
-std::optional<std::vector<const json::value*>> _chainOf(const DravikServer::KeptDeltas& deltas, std::int64_t from, std::int64_t to,
-                                                        std::vector<std::shared_ptr<const json::array>>* held = nullptr) {
-  std::vector<const json::value*> out;
+std::optional<std::vector<std::string_view>> _chainOf(const DravikServer::KeptDeltas& deltas, std::int64_t from, std::int64_t to,
+                                                      std::vector<std::shared_ptr<const DravikServer::PatchTexts>>* held = nullptr) {
+  std::vector<std::string_view> out;
   std::size_t changes = 0;
   for (std::int64_t p = to; p != from;) {
     auto it = deltas.find(p);
     if (it == deltas.end() || changes >= kChainLimit) return std::nullopt;
-    const json::array& patches = *it->second.second;
+    const DravikServer::PatchTexts& patches = *it->second.second;
     if (!patches.empty()) {
       ++changes;
       if (held) held->push_back(it->second.second);
     }
-    for (auto d = patches.rbegin(); d != patches.rend(); ++d) out.push_back(&*d);
+    for (auto d = patches.rbegin(); d != patches.rend(); ++d) out.push_back(*d);
     p = it->second.first;
   }
   std::reverse(out.begin(), out.end());
@@ -143,11 +151,11 @@ std::optional<std::vector<const json::value*>> _chainOf(const DravikServer::Kept
 }  // namespace
 
 std::optional<json::array> DravikServer::_chain(std::int64_t from, std::int64_t to) const {
-  const std::optional<std::vector<const json::value*>> chain = _chainOf(deltas, from, to);
+  const std::optional<std::vector<std::string_view>> chain = _chainOf(deltas, from, to);
   if (!chain) return std::nullopt;
   json::array out;
   out.reserve(chain->size());
-  for (const json::value* d : *chain) out.push_back(*d);
+  for (std::string_view d : *chain) out.push_back(parseJson(d));
   return out;
 }
 
@@ -187,8 +195,8 @@ struct DravikServer::FlushJob {
   // A frame to write: the whole world, or the deltas from a seq, which held keeps.
   struct Planned {
     std::int64_t from = -1;
-    std::vector<const json::value*> patches;
-    std::vector<std::shared_ptr<const json::array>> held;
+    std::vector<std::string_view> patches;
+    std::vector<std::shared_ptr<const PatchTexts>> held;
   };
   std::map<std::int64_t, int> deltaSlot;  // starting seq to its frame's place, -1 for none
   int worldSlot = -1;
@@ -257,10 +265,10 @@ void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
   const json::object* base = job->base ? job->base->first.get() : nullptr;
   if (!zippers_) {
     // No network, no workers: the caller's thread is the strand and does it all in turn.
-    std::optional<json::array> patches;
+    std::optional<PatchTexts> patches;
     std::optional<std::string> failure;
     try {
-      patches = base ? worldDelta(nullptr, *base, *job->snap.full) : json::array();
+      patches = base ? _textsOf(worldDelta(nullptr, *base, *job->snap.full)) : PatchTexts();
     } catch (const std::exception& e) {
       failure = e.what();
     }
@@ -292,7 +300,8 @@ void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
   // The public world's delta, handed to the strand to keep and plan the frames from.
   zippers_->run([this, job, base] {
     try {
-      json::array patches = base ? worldDelta(zippers_.get(), *base, *job->snap.full) : json::array();
+      // Written here, and the delta's tree freed here, off the strand.
+      PatchTexts patches = base ? _textsOf(worldDelta(zippers_.get(), *base, *job->snap.full)) : PatchTexts();
       post([this, job, patches = std::move(patches)]() mutable { _flushWorld(job, std::move(patches)); });
     } catch (const std::exception& e) {
       post([this, job, failure = std::string(e.what())] { _flushFrames(job, failure); });
@@ -338,7 +347,7 @@ void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
   });
 }
 
-void DravikServer::_flushWorld(const std::shared_ptr<FlushJob>& job, json::array patches) {
+void DravikServer::_flushWorld(const std::shared_ptr<FlushJob>& job, PatchTexts patches) {
   try {
     _keepWorld(job->snap.seq, job->base ? std::optional<std::int64_t>(job->base->second) : std::nullopt, job->snap.full,
                std::move(patches));
@@ -383,7 +392,7 @@ void DravikServer::_flushWorld(const std::shared_ptr<FlushJob>& job, json::array
       const std::shared_ptr<const json::object> pub = cutPublicWorld(worldMemory_, zippers_.get(), *job->snap.full);
       return worldMessageBytes(*pub, job->info, job->snap.seq, run);
     }
-    return wdMessageBytes(frame.from, job->snap.seq, frame.patches, job->roundJson, run);
+    return wdMessageBytes(frame.from, job->snap.seq, frame.patches, job->roundJson);
   };
   const std::size_t frameCount = job->planned.size();
   job->frames.resize(frameCount);

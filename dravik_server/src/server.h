@@ -617,8 +617,10 @@ class DravikServer {
   // The last snapshot's full state: the next snapshot's delta starts from its public world.
   std::optional<std::pair<std::shared_ptr<const json::object>, std::int64_t>> lastState;
   // seq to (from, the deltas from its world to seq's, applied in turn; none when unchanged),
-  // shared with the flushes that write them into frames on the workers
-  using KeptDeltas = std::map<std::int64_t, std::pair<std::int64_t, std::shared_ptr<const json::array>>>;
+  // shared with the flushes that write them into frames on the workers. Kept
+  // as their JSON texts: as trees the forty of them held six times the memory.
+  using PatchTexts = std::vector<std::string>;
+  using KeptDeltas = std::map<std::int64_t, std::pair<std::int64_t, std::shared_ptr<const PatchTexts>>>;
   KeptDeltas deltas;
   std::optional<WorldCache> worldCache;
   // The full states' memory and the public worlds', kept from flush to flush;
@@ -640,10 +642,10 @@ class DravikServer {
   /// Writes and compresses the job's frames and mines on the workers, or here without them.
   void _flushWork(const std::shared_ptr<FlushJob>& job);
   /// On the strand: keeps the flush's world and its deltas, then plans and compresses the frames.
-  void _flushWorld(const std::shared_ptr<FlushJob>& job, json::array patches);
+  void _flushWorld(const std::shared_ptr<FlushJob>& job, PatchTexts patches);
   /// Keeps a snapshot's world and its deltas from the one before (from), unless newer ones came meanwhile.
   void _keepWorld(std::int64_t seq, std::optional<std::int64_t> from, std::shared_ptr<const json::object> full,
-                  json::array patches);
+                  PatchTexts patches);
   /// On the strand: the frames are done (or failed); accounts whose mines are done are served.
   void _flushFrames(const std::shared_ptr<FlushJob>& job, std::optional<std::string> failure);
   /// On the strand: one account's mine is done (or failed); served when the frames are too.
