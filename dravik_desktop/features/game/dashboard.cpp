@@ -220,14 +220,14 @@ std::vector<Dashboard::Place> Dashboard::plan_() {
   };
   GameController* target = &c;
 
-  card("nation", std::nullopt, [target](QWidget* column) { return _NationCard(*target, column); });
+  card("nation", nationKey(c), [target](QWidget* column) { return _NationCard(*target, column); });
   card("ticker", QByteArray(), [this](QWidget*) -> QWidget* { return ticker_; });
   gap(8);
-  if (session) card("round", std::nullopt, [target](QWidget* column) { return _RoundCard(*target, column); });
-  if (country.exileHost >= 0) card("exile", std::nullopt, [target](QWidget* column) { return _ExileCard(*target, column); });
+  if (session) card("round", roundKey(c), [target](QWidget* column) { return _RoundCard(*target, column); });
+  if (country.exileHost >= 0) card("exile", exileKey(c), [target](QWidget* column) { return _ExileCard(*target, column); });
   if (session)
     if (const std::optional<std::vector<QString>> roles = session->teamRoles())
-      card("assistant", std::nullopt,
+      card("assistant", assistantKey(*roles),
            [target, roles = *roles](QWidget* column) { return _AssistantCard(*target, roles, column); });
   card("finder", finderKey(), [target](QWidget* column) { return finderBar(*target, column); });
   gap(8);
@@ -254,7 +254,7 @@ std::vector<Dashboard::Place> Dashboard::plan_() {
   }
   if (_opsVisible(state)) {
     gap(10);
-    card("ops", std::nullopt, [target](QWidget* column) { return _OpsCard(*target, column); });
+    card("ops", opsKey(c), [target](QWidget* column) { return _OpsCard(*target, column); });
   }
   gap(10);
   card("armies", armiesKey(c), [target](QWidget* column) { return _ArmiesCard(*target, column); });
@@ -264,7 +264,7 @@ std::vector<Dashboard::Place> Dashboard::plan_() {
     const std::optional<RoundInfo> round = session->round();
     if (!round || !round->ng) {
       gap(10);
-      card("missions", std::nullopt, [target](QWidget* column) { return _MissionsCard(*target, column); });
+      card("missions", missionsKey(c), [target](QWidget* column) { return _MissionsCard(*target, column); });
     }
   }
   if (country.history.size() >= 2) {
@@ -272,7 +272,7 @@ std::vector<Dashboard::Place> Dashboard::plan_() {
     card("month", monthKey(c), [target](QWidget* column) { return _MonthCard(*target, column); });
   }
   gap(10);
-  card("world-economy", std::nullopt, [target](QWidget* column) { return new WorldEconomyCard(*target, column); });
+  card("world-economy", worldEconomyKey(c), [target](QWidget* column) { return new WorldEconomyCard(*target, column); });
   gap(10);
   card("world-chat", worldChatKey(c), [target](QWidget* column) { return _WorldChatCard(*target, column); });
   gap(10);

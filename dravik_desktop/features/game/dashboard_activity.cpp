@@ -143,12 +143,17 @@ bool _opsVisible(const GameState& state) {
                      [&](const MilitaryOperation& op) { return visibleOp(state, op); });
 }
 
+std::vector<const MilitaryOperation*> _visibleOps(const GameState& state) {
+  std::vector<const MilitaryOperation*> ops;
+  for (const MilitaryOperation& op : state.militaryOps)
+    if (visibleOp(state, op)) ops.push_back(&op);
+  return ops;
+}
+
 QWidget* _OpsCard(GameController& controller, QWidget* parent) {
   const GameState& s = controller.state();
   const QPointer<GameController> target(&controller);
-  std::vector<const MilitaryOperation*> ops;
-  for (const MilitaryOperation& op : s.militaryOps)
-    if (visibleOp(s, op)) ops.push_back(&op);
+  const std::vector<const MilitaryOperation*> ops = _visibleOps(s);
   QVBoxLayout* list = nullptr;
   QWidget* body = column(list);
   for (std::size_t i = 0; i < ops.size() && i < 3; ++i) {
@@ -288,16 +293,20 @@ QWidget* _ProjectsCard(GameController& controller, QWidget* parent) {
 
 // ---- Online missions ------------------------------------------------------------------------
 
-QWidget* _MissionsCard(GameController& controller, QWidget* parent) {
-  const QPointer<GameController> target(&controller);
+QString _missionsText(GameController& controller) {
   MissionSystem& missions = controller.sim().missions();
   auto names = [](const std::vector<MissionDef>& list) {
     QStringList out;
     for (const MissionDef& m : list) out << QString::fromStdString(m.name);
     return out.join(QStringLiteral("، "));
   };
-  const QString text = QStringLiteral("اليوم: ") + names(missions.currentDaily()) + QStringLiteral(". الأسبوع: ") +
-                       names(missions.current()) + QStringLiteral(". كل مهمة تنجزها تعطيك ذهباً.");
+  return QStringLiteral("اليوم: ") + names(missions.currentDaily()) + QStringLiteral(". الأسبوع: ") +
+         names(missions.current()) + QStringLiteral(". كل مهمة تنجزها تعطيك ذهباً.");
+}
+
+QWidget* _MissionsCard(GameController& controller, QWidget* parent) {
+  const QPointer<GameController> target(&controller);
+  const QString text = _missionsText(controller);
   auto* body = new TapCard(nullptr, QColor(), QColor(), nullptr);
   body->setTap([body, target] { navigate(body, target.data(), ShowWeeklyMissions{}); });
   auto* line = new QVBoxLayout(body);

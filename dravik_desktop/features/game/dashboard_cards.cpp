@@ -105,12 +105,32 @@ QWidget* _Card(const CardOptions& o, QWidget* parent) {
 
 // ---- Nation card ----------------------------------------------------------------------------
 
-QWidget* _NationCard(GameController& controller, QWidget* parent) {
+NationView nationView(GameController& controller) {
   const GameState& state = controller.state();
   const CountryState& c = ownCountry(controller);
+  const GovernmentDef* gov = governmentDef(c.government);
+  return {.online = controller.session() != nullptr,
+          .id = QString::fromStdString(state.atlasRef().countries[static_cast<std::size_t>(state.player)].id),
+          .name = QString::fromStdString(state.nameOf(state.player)),
+          .rank = c.rank,
+          .leader = QString::fromStdString(std::string(leaderTitle(c.government))) + QStringLiteral(" ") +
+                    QString::fromStdString(c.leader) + QStringLiteral(" · ") +
+                    (gov ? QString::fromStdString(gov->name) : QString()),
+          .gdp = Fmt::money(c.gdp),
+          .growth = QStringLiteral("نمو ") + Fmt::pct(c.growth, 1, true),
+          .treasury = Fmt::money(c.treasury),
+          .balance = QStringLiteral("يومياً ") + Fmt::money(c.lastDayBalance, true),
+          .approval = wholeText(c.approval) + QStringLiteral("%"),
+          .power = Fmt::count(controller.sim().military().nationalPower(state.player)),
+          .readiness = QStringLiteral("جاهزية ") + wholeText(c.readiness) + QStringLiteral("%"),
+          .approved = c.approval >= 50};
+}
+
+QWidget* _NationCard(GameController& controller, QWidget* parent) {
+  const GameState& state = controller.state();
+  const NationView view = nationView(controller);
   const CountryDef& def = state.atlasRef().countries[static_cast<std::size_t>(state.player)];
   const QPointer<GameController> target(&controller);
-  const bool online = controller.session() != nullptr;
   const QColor tint = GamePalette::country(def);
   // The country's colour fading into the era's dark panel, framed and shadowed in that colour.
   const QColor panel = eraCardColor();
@@ -125,7 +145,7 @@ QWidget* _NationCard(GameController& controller, QWidget* parent) {
   auto* top = new QHBoxLayout;
   top->setSpacing(12);
 
-  const std::int64_t rank = c.rank;
+  const std::int64_t rank = view.rank;
   const unsigned int tier = rank == 1 ? Kit::amber : rank > 10 ? Kit::sky : rank >= 4 ? kBronze : kSilver;
   auto* emblem = new TapCard([card, target] { navigate(card, target.data(), ShowRankingSheet{}); },
                              withAlpha(tier, 0.35), QColor::fromRgba(tier), card, 26);
@@ -136,16 +156,15 @@ QWidget* _NationCard(GameController& controller, QWidget* parent) {
   auto* emblemColumn = new QVBoxLayout(emblem);
   emblemColumn->setContentsMargins(2, 6, 2, 6);
   emblemColumn->setSpacing(0);
-  if (online) {
-    emblemColumn->addWidget(new CountryFlag(QString::fromStdString(def.id), 20, QColor::fromRgba(0xFF64748B)), 0,
-                            Qt::AlignHCenter);
+  if (view.online) {
+    emblemColumn->addWidget(new CountryFlag(view.id, 20, QColor::fromRgba(0xFF64748B)), 0, Qt::AlignHCenter);
   } else {
     QLabel* place = plainLabel(QStringLiteral("#") + QString::number(rank), 14, 900, QColor::fromRgba(tier), emblem);
     place->setObjectName(QStringLiteral("nation-rank"));
     place->setAlignment(Qt::AlignCenter);
     emblemColumn->addWidget(place);
   }
-  QLabel* word = plainLabel(online ? QStringLiteral("الترتيب") : QStringLiteral("عالمياً"), 9, 600,
+  QLabel* word = plainLabel(view.online ? QStringLiteral("الترتيب") : QStringLiteral("عالمياً"), 9, 600,
                             QColor::fromRgba(Kit::grey), emblem);
   word->setAlignment(Qt::AlignCenter);
   emblemColumn->addWidget(word);
@@ -159,15 +178,11 @@ QWidget* _NationCard(GameController& controller, QWidget* parent) {
   whoRow->setContentsMargins(0, 0, 0, 0);
   auto* names = new QVBoxLayout;
   names->setSpacing(2);
-  FlaggedText* name = flagged(QString::fromStdString(def.id), QString::fromStdString(state.nameOf(player)), 20, who);
+  FlaggedText* name = flagged(view.id, view.name, 20, who);
   name->label()->setFont(kitFont(kNationNameSize, kNationNameWeight));
   name->label()->setObjectName(QStringLiteral("nation-name"));
   names->addWidget(name);
-  const GovernmentDef* gov = governmentDef(c.government);
-  const QString leaderLine = QString::fromStdString(std::string(leaderTitle(c.government))) + QStringLiteral(" ") +
-                             QString::fromStdString(c.leader) + QStringLiteral(" · ") +
-                             (gov ? QString::fromStdString(gov->name) : QString());
-  auto* leader = new LineText(leaderLine, kitFont(12, 500), QColor::fromRgba(Kit::grey), who);
+  auto* leader = new LineText(view.leader, kitFont(12, 500), QColor::fromRgba(Kit::grey), who);
   leader->setObjectName(QStringLiteral("nation-leader"));
   names->addWidget(leader);
   whoRow->addLayout(names, 1);
@@ -178,30 +193,29 @@ QWidget* _NationCard(GameController& controller, QWidget* parent) {
   auto open = [card, target](auto entry) {
     return [card, target, entry] { navigate(card, target.data(), entry); };
   };
-  const QColor approvalColor = QColor::fromRgba(c.approval >= 50 ? Kit::green : Kit::red);
   const StatTileOptions options[] = {
       {.label = QStringLiteral("الناتج المحلي"),
-       .value = Fmt::money(c.gdp),
+       .value = view.gdp,
        .icon = iconNamed("trending_up"),
        .color = QColor::fromRgba(Kit::amber),
-       .sub = QStringLiteral("نمو ") + Fmt::pct(c.growth, 1, true),
+       .sub = view.growth,
        .onTap = open(ShowEconomySheet{})},
       {.label = QStringLiteral("الخزينة"),
-       .value = Fmt::money(c.treasury),
+       .value = view.treasury,
        .icon = iconNamed("account_balance"),
        .color = QColor::fromRgba(Kit::green),
-       .sub = QStringLiteral("يومياً ") + Fmt::money(c.lastDayBalance, true),
+       .sub = view.balance,
        .onTap = open(ShowEconomySheet{})},
       {.label = QStringLiteral("الرضا الشعبي"),
-       .value = wholeText(c.approval) + QStringLiteral("%"),
+       .value = view.approval,
        .icon = iconNamed("groups"),
-       .color = approvalColor,
+       .color = QColor::fromRgba(view.approved ? Kit::green : Kit::red),
        .onTap = open(ShowPoliticsSheet{})},
       {.label = QStringLiteral("القوة العسكرية"),
-       .value = Fmt::count(controller.sim().military().nationalPower(player)),
+       .value = view.power,
        .icon = iconNamed("shield"),
        .color = QColor::fromRgba(Kit::red),
-       .sub = QStringLiteral("جاهزية ") + wholeText(c.readiness) + QStringLiteral("%"),
+       .sub = view.readiness,
        .onTap = open(ShowMilitarySheet{})},
   };
   const char* tileNames[] = {"nation-gdp", "nation-treasury", "nation-approval", "nation-power"};
@@ -311,10 +325,9 @@ QString _roundName(GameController& controller, const std::optional<QString>& rou
   return QStringLiteral("الجولة ") + roundId.value_or(QString());
 }
 
-QWidget* _RoundCard(GameController& controller, QWidget* parent) {
+RoundView roundView(GameController& controller) {
   OnlineSession* session = controller.session();
   const GameState& state = controller.state();
-  const QPointer<GameController> target(&controller);
   const std::optional<RoundInfo> info = session->round();
   const std::vector<LeaderEntry> board = session->board();
   // Rows name their country in Arabic; the atlas's names are unique, so each maps to one index.
@@ -326,14 +339,37 @@ QWidget* _RoundCard(GameController& controller, QWidget* parent) {
       const auto def = std::find_if(countries.begin(), countries.end(), [&](const CountryDef& d) { return d.nameAr == ca; });
       if (def != countries.end() && def->index == state.player) position = i;
     }
+  RoundView view;
+  const QString title = info && info->friends ? QStringLiteral("مباراة الأصدقاء")
+                                              : _roundName(controller, info ? std::optional<QString>(QString::number(info->id)) : std::nullopt);
+  const QString where = position ? QStringLiteral("مركزك ") + QString::number(*position + 1) + QStringLiteral(" من ") +
+                                       QString::number(board.size())
+                                 : counted(static_cast<long long>(board.size()), nouns::player);
+  view.line1 = title + QStringLiteral(" · ") + where;
+  view.line2 = QStringLiteral("تنتهي بعد ") + remainingText(session->remaining()) + QStringLiteral(" · يوم جديد بعد ") +
+               remainingText(session->nextDay());
+  SeasonSystem& season = controller.sim().season();
+  view.line3 = QStringLiteral("نقاط الموسم ") + Fmt::count(season.points(state.player));
+  if (season.protectionLeft(state.player) >= 1)
+    view.line3 += QStringLiteral(" · حماية البداية: ") + QString::fromStdString(season.protectionText(state.player));
+  view.line3 += QStringLiteral(" · اضغط للترتيب");
+  view.offline = !session->linkOnline();
+  if (!board.empty()) view.leader = qtext(board.front().name);
+  if (!info || !info->ng) view.gold = Fmt::count(session->gold());
+  return view;
+}
 
+QWidget* _RoundCard(GameController& controller, QWidget* parent) {
+  const bool medieval = controller.state().medieval();
+  const QPointer<GameController> target(&controller);
+  const RoundView view = roundView(controller);
   auto* card = new QWidget(parent);
   card->setObjectName(QStringLiteral("dashboard-round"));
   auto* outer = new QVBoxLayout(card);
   outer->setContentsMargins(0, 0, 0, 0);
-  auto* panel = new TapCard(nullptr, QColor::fromRgba(state.medieval() ? kRoundTopMedieval : kRoundTop),
+  auto* panel = new TapCard(nullptr, QColor::fromRgba(medieval ? kRoundTopMedieval : kRoundTop),
                             withAlpha(0xFF7DD3FC, 0.55), card);
-  panel->setGradient(QColor::fromRgba(state.medieval() ? kRoundEndMedieval : kRoundEnd));
+  panel->setGradient(QColor::fromRgba(medieval ? kRoundEndMedieval : kRoundEnd));
   panel->setObjectName(QStringLiteral("open-season"));
   panel->setTap([panel, target] { navigate(panel, target.data(), ShowSeason{}); });
   outer->addWidget(panel);
@@ -343,28 +379,16 @@ QWidget* _RoundCard(GameController& controller, QWidget* parent) {
   row->addWidget(new IconView(iconNamed("wifi_tethering"), 22, QColor::fromRgba(0xFF7DD3FC), panel), 0, Qt::AlignTop);
   auto* lines = new QVBoxLayout;
   lines->setSpacing(3);
-  const QString title = info && info->friends ? QStringLiteral("مباراة الأصدقاء")
-                                              : _roundName(controller, info ? std::optional<QString>(QString::number(info->id)) : std::nullopt);
-  const QString where = position ? QStringLiteral("مركزك ") + QString::number(*position + 1) + QStringLiteral(" من ") +
-                                       QString::number(board.size())
-                                 : counted(static_cast<long long>(board.size()), nouns::player);
-  auto* line1 = new LineText(title + QStringLiteral(" · ") + where, 13.5, 900, Qt::white, panel);
+  auto* line1 = new LineText(view.line1, 13.5, 900, Qt::white, panel);
   line1->setObjectName(QStringLiteral("round-line1"));
   lines->addWidget(line1);
-  auto* line2 = new LineText(QStringLiteral("تنتهي بعد ") + remainingText(session->remaining()) +
-                                 QStringLiteral(" · يوم جديد بعد ") + remainingText(session->nextDay()),
-                             kitFont(11, 500), QColor::fromRgba(Kit::grey), panel);
+  auto* line2 = new LineText(view.line2, kitFont(11, 500), QColor::fromRgba(Kit::grey), panel);
   line2->setObjectName(QStringLiteral("round-line2"));
   lines->addWidget(line2);
-  SeasonSystem& season = controller.sim().season();
-  QString seasonLine = QStringLiteral("نقاط الموسم ") + Fmt::count(season.points(state.player));
-  if (season.protectionLeft(state.player) >= 1)
-    seasonLine += QStringLiteral(" · حماية البداية: ") + QString::fromStdString(season.protectionText(state.player));
-  seasonLine += QStringLiteral(" · اضغط للترتيب");
-  auto* line3 = new LineText(seasonLine, kitFont(11, 800), QColor::fromRgba(Kit::amber), panel);
+  auto* line3 = new LineText(view.line3, kitFont(11, 800), QColor::fromRgba(Kit::amber), panel);
   line3->setObjectName(QStringLiteral("round-line3"));
   lines->addWidget(line3);
-  if (!session->linkOnline()) {
+  if (view.offline) {
     QLabel* down = plainLabel(QStringLiteral("غير متصل — نحاول إعادة الاتصال"), 11, 800, QColor::fromRgba(Kit::red), panel);
     down->setObjectName(QStringLiteral("round-offline"));
     lines->addWidget(down);
@@ -372,14 +396,14 @@ QWidget* _RoundCard(GameController& controller, QWidget* parent) {
   row->addLayout(lines, 1);
   auto* end = new QVBoxLayout;
   end->setSpacing(4);
-  if (!board.empty()) {
+  if (view.leader) {
     end->addWidget(plainLabel(QStringLiteral("المتصدر"), 10, 500, QColor::fromRgba(Kit::grey), panel));
-    auto* leader = new LineText(qtext(board.front().name), kitFont(12, 800), QColor::fromRgba(Kit::amber), panel);
+    auto* leader = new LineText(*view.leader, kitFont(12, 800), QColor::fromRgba(Kit::amber), panel);
     leader->setObjectName(QStringLiteral("round-leader"));
     leader->setMaximumWidth(110);
     end->addWidget(leader);
   }
-  if (!info || !info->ng) {
+  if (view.gold) {
     auto* chip = new TapCard(nullptr, withAlpha(Kit::amber, 0.2), QColor(), panel, 10);
     chip->setObjectName(QStringLiteral("open-store"));
     chip->setTap([chip, target] { navigate(chip, target.data(), ShowStore{}); });
@@ -387,7 +411,7 @@ QWidget* _RoundCard(GameController& controller, QWidget* parent) {
     chipRow->setContentsMargins(8, 4, 8, 4);
     chipRow->setSpacing(4);
     chipRow->addWidget(new IconView(iconNamed("storefront"), 14, QColor::fromRgba(Kit::amber), chip));
-    QLabel* gold = plainLabel(Fmt::count(session->gold()), 12, 800, QColor::fromRgba(Kit::amber), chip);
+    QLabel* gold = plainLabel(*view.gold, 12, 800, QColor::fromRgba(Kit::amber), chip);
     gold->setObjectName(QStringLiteral("round-gold"));
     chipRow->addWidget(gold);
     end->addWidget(chip);

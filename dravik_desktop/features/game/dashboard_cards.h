@@ -1,12 +1,13 @@
 #pragma once
 // The dashboard's cards: the common frame, the status cards that show the
 // country's standing, and the activity cards that lead to its affairs. Each is
-// a stateless view built anew on every change of the controller.
+// a stateless view; the dashboard builds one anew only when what it shows changed.
 
 #include <QColor>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -22,6 +23,7 @@ class GameController;
 struct CountrySnapshot;
 struct GameState;
 struct LeaderMessage;
+struct MilitaryOperation;
 struct Proposal;
 
 struct CardOptions {
@@ -41,8 +43,27 @@ QWidget* _Card(const CardOptions& options, QWidget* parent);
 /// The country's name on the nation card: large and heavy.
 inline constexpr double kNationNameSize = 19;
 inline constexpr int kNationNameWeight = 900;
+/// Every line the nation card draws; the card is kept while this stays the same.
+struct NationView {
+  bool online = false;
+  QString id;
+  QString name;
+  std::int64_t rank = 0;
+  QString leader;
+  QString gdp, growth, treasury, balance, approval, power, readiness;
+  bool approved = false;  // approval at 50 or above shows green
+};
+NationView nationView(GameController& controller);
 QWidget* _NationCard(GameController& controller, QWidget* parent);
 QWidget* _MonthCard(GameController& controller, QWidget* parent);
+/// Every line the online round card draws.
+struct RoundView {
+  QString line1, line2, line3;
+  bool offline = false;
+  std::optional<QString> leader;  // the board's first name
+  std::optional<QString> gold;    // the store chip, outside new-generation rounds
+};
+RoundView roundView(GameController& controller);
 QWidget* _RoundCard(GameController& controller, QWidget* parent);
 QWidget* _QuickActions(GameController& controller, QWidget* parent);
 
@@ -81,9 +102,13 @@ int quickColumns(int width);
 
 QWidget* _WarsCard(GameController& controller, QWidget* parent);
 bool _opsVisible(const GameState& state);
+/// The operations the ops card lists: the player's running ones and those against it that it knows of.
+std::vector<const MilitaryOperation*> _visibleOps(const GameState& state);
 QWidget* _OpsCard(GameController& controller, QWidget* parent);
 QWidget* _ArmiesCard(GameController& controller, QWidget* parent);
 QWidget* _ProjectsCard(GameController& controller, QWidget* parent);
+/// The missions card's line: today's and this week's missions.
+QString _missionsText(GameController& controller);
 QWidget* _MissionsCard(GameController& controller, QWidget* parent);
 /// What waits for the player's answer: proposals to the player, and unread letters newest first.
 struct InboxItems {

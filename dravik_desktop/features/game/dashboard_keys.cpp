@@ -11,14 +11,18 @@
 #include "features/game/game_controller.h"
 #include "features/panels/harm_card.h"
 #include "features/panels/letters_markers.h"
+#include "features/panels/operation_sheet.h"
+#include "features/panels/world_economy_sheet.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
 #undef slots
 #include "engine/build_commands.h"
 #include "engine/combat_system.h"
+#include "engine/crisis_system.h"
 #include "engine/message_system.h"
 #include "engine/sim.h"
 #include "model/game_state.h"
+#include "model/operations.h"
 #include "model/proposals.h"
 #include "rules/era.h"
 
@@ -54,6 +58,62 @@ class Key {
 }  // namespace
 
 QByteArray finderKey() { return (Key() << isMedieval()).bytes(); }
+
+QByteArray nationKey(GameController& controller) {
+  const NationView v = nationView(controller);
+  Key k;
+  k << v.online << v.id << v.name << v.rank << v.leader << v.gdp << v.growth << v.treasury << v.balance << v.approval
+    << v.power << v.readiness << v.approved;
+  return k.bytes();
+}
+
+QByteArray roundKey(GameController& controller) {
+  const RoundView v = roundView(controller);
+  Key k;
+  k << v.line1 << v.line2 << v.line3 << v.offline << v.leader.has_value() << v.leader.value_or(QString())
+    << v.gold.has_value() << v.gold.value_or(QString());
+  return k.bytes();
+}
+
+QByteArray exileKey(const GameController& controller) {
+  const GameState& s = controller.state();
+  return (Key() << s.nameOf(s.countries[static_cast<std::size_t>(s.player)].exileHost)).bytes();
+}
+
+QByteArray assistantKey(const std::vector<QString>& roles) {
+  Key k;
+  for (const QString& r : roles) k << r;
+  return k.bytes();
+}
+
+QByteArray missionsKey(GameController& controller) { return (Key() << _missionsText(controller)).bytes(); }
+
+QByteArray opsKey(const GameController& controller) {
+  const GameState& s = controller.state();
+  const std::vector<const MilitaryOperation*> ops = _visibleOps(s);
+  Key k;
+  k << ops.size();
+  for (std::size_t i = 0; i < ops.size() && i < 3; ++i) {
+    const OperationCardView v = operationCardView(controller, *ops[i], ops[i]->owner != s.player, false, true);
+    k << v.id << QString::fromLatin1(v.icon) << v.color << v.title << v.subtitle << v.status << v.current << v.log
+      << v.mapButton << v.nextButton << v.cancelButton << v.target;
+    for (const PhaseDef& p : v.phases) k << p.phase << p.days << p.aim;
+  }
+  return k.bytes();
+}
+
+QByteArray worldEconomyKey(const GameController& controller) {
+  const WorldEconomyCardView v = worldEconomyCardView(controller);
+  Key k;
+  k << v.world;
+  for (const EconomyPill& p : v.pills) k << p.label << p.value << p.color;
+  for (const Crisis* crisis : controller.sim().crisis().active()) {
+    const CrisisCardView c = crisisCardView(controller, *crisis, true);
+    k << c.id << c.kind << c.name << c.days << c.description << c.answer.has_value() << c.answer.value_or(QString())
+      << c.choose;
+  }
+  return k.bytes();
+}
 
 QByteArray alertKey(const Advice& a) {
   Key k;

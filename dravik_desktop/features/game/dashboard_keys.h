@@ -5,6 +5,7 @@
 // every target its taps open, so a kept card is never stale.
 
 #include <QByteArray>
+#include <QString>
 
 #include <vector>
 
@@ -14,6 +15,13 @@ class GameController;
 struct Advice;
 
 QByteArray finderKey();
+QByteArray nationKey(GameController& controller);
+QByteArray roundKey(GameController& controller);
+QByteArray exileKey(const GameController& controller);
+QByteArray assistantKey(const std::vector<QString>& roles);
+QByteArray missionsKey(GameController& controller);
+QByteArray opsKey(const GameController& controller);
+QByteArray worldEconomyKey(const GameController& controller);
 QByteArray alertKey(const Advice& advice);
 QByteArray harmKey(const GameController& controller);
 QByteArray inboxKey(const GameController& controller);

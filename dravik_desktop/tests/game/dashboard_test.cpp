@@ -244,7 +244,7 @@ TEST_F(DashboardTest, TheTickerSurvivesARebuild) {
 }
 
 TEST_F(DashboardTest, AChangeBuildsAnewOnlyTheCardsItChanged) {
-  // The cards a change may leave as they were; the nation card and the world economy are built every time.
+  // The cards a change may leave as they were.
   const QStringList watched = {QStringLiteral("dashboard-finder"), QStringLiteral("harm-card"),
                                QStringLiteral("dashboard-quick"),  QStringLiteral("dashboard-armies"),
                                QStringLiteral("dashboard-projects"), QStringLiteral("dashboard-world-chat"),
@@ -297,6 +297,76 @@ TEST_F(DashboardTest, AChangeBuildsAnewOnlyTheCardsItChanged) {
         EXPECT_TRUE(static_cast<LineText*>(label)->text().startsWith(k.text));
     }
     delete dashboard;
+    controller.reset();
+  }
+}
+
+TEST_F(DashboardTest, TheStandingOperationsAndRoundCardsStayUntilWhatTheyShowChanges) {
+  const QStringList watched = {QStringLiteral("dashboard-nation"), QStringLiteral("dashboard-ops"),
+                               QStringLiteral("dashboard-world-economy"), QStringLiteral("dashboard-round"),
+                               QStringLiteral("dashboard-missions"), QStringLiteral("dashboard-exile"),
+                               QStringLiteral("dashboard-assistant")};
+  struct Case {
+    const char* name;
+    std::function<void(GameState&, CountryState&, test::FakeOnlineSession&)> change;
+    QStringList rebuilt;
+    const char* shown;  // a text of a rebuilt card and what it now contains
+    QString text;
+  };
+  const Case cases[] = {
+      {"nothing changed", {}, {}, nullptr, {}},
+      {"a change none of them shows",
+       [](GameState&, CountryState& c, test::FakeOnlineSession&) { c.population += 1; }, {}, nullptr, {}},
+      {"a new leader", [](GameState&, CountryState& c, test::FakeOnlineSession&) { c.leader = "سالم"; },
+       {QStringLiteral("dashboard-nation")}, "nation-leader", QStringLiteral("سالم")},
+      {"the operation renamed",
+       [](GameState& s, CountryState&, test::FakeOnlineSession&) { s.militaryOps.back().name = "إعصار"; },
+       {QStringLiteral("dashboard-ops")}, "op-3-title", QStringLiteral("إعصار")},
+      {"the world's inflation up",
+       [](GameState& s, CountryState&, test::FakeOnlineSession&) { s.inflationHistory.push_back(0.25); },
+       {QStringLiteral("dashboard-world-economy")}, "world-card-inflation", QStringLiteral("25")},
+      {"gold bought", [](GameState&, CountryState&, test::FakeOnlineSession& link) { link.goldHeld = 70; },
+       {QStringLiteral("dashboard-round")}, "round-gold", QStringLiteral("70")},
+      {"the link lost", [](GameState&, CountryState&, test::FakeOnlineSession& link) { link.up = false; },
+       {QStringLiteral("dashboard-round")}, "round-offline", QStringLiteral("غير متصل")},
+      {"another host", [](GameState&, CountryState& c, test::FakeOnlineSession&) { c.exileHost = country::baltora; },
+       {QStringLiteral("dashboard-exile")}, "exile-title", {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    GameState start = quiet();
+    start.militaryOps.push_back(operation(start.player, country::baltora));
+    own(start).exileHost = country::kestria;
+    GameController& c = open(std::move(start));
+    test::FakeOnlineSession link;
+    link.roles = std::vector<QString>{QStringLiteral("economy")};
+    c.setSession(&link);
+    auto* dashboard = new Dashboard(c, page);
+    std::map<QString, QPointer<QWidget>> before;
+    for (const QString& name : watched) before[name] = findByName<QWidget>(dashboard, name);
+    if (k.change) k.change(c.state(), own(c.state()), link);
+    dashboard->rebuild();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the replaced cards go
+    for (const QString& name : watched) {
+      SCOPED_TRACE(name.toStdString());
+      QWidget* now = findByName<QWidget>(dashboard, name);
+      ASSERT_TRUE(now);
+      if (k.rebuilt.contains(name))
+        EXPECT_TRUE(before[name].isNull());
+      else
+        EXPECT_EQ(now, before[name].data());
+    }
+    if (k.shown) {
+      QWidget* shown = findByName<QWidget>(dashboard, QString::fromLatin1(k.shown));
+      ASSERT_TRUE(shown);
+      auto* label = qobject_cast<QLabel*>(shown);
+      const QString text = label ? label->text() : static_cast<LineText*>(shown)->text();
+      const QString wanted =
+          k.text.isEmpty() ? QString::fromStdString(c.state().nameOf(country::baltora)) : k.text;
+      EXPECT_TRUE(text.contains(wanted)) << text.toStdString();
+    }
+    delete dashboard;
+    c.setSession(nullptr);
     controller.reset();
   }
 }
