@@ -170,6 +170,30 @@ TEST_F(GameSheetTest, WithoutAnOverlayNothingOpens) {
   EXPECT_EQ(completions, 0);
 }
 
+// Under the program's style sheet every move of a built tree into another parent restyles all of it and
+// lays its scroll areas out again: a sheet's body is moved into its frame and with it into the sheet, and
+// no further when the sheet goes into the window.
+TEST_F(GameSheetTest, TheBodyIsRestyledOnlyByTheMovesThatBuildTheSheet) {
+  const QString kept = qApp->styleSheet();
+  qApp->setStyleSheet(QStringLiteral("QWidget { font-family: \"Noto Sans Arabic\"; }"));
+  class Counter : public QObject {
+   public:
+    int restyles = 0;
+
+   protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::StyleChange) ++restyles;
+      return false;
+    }
+  } counter;
+  QWidget* body = bodyOfHeight(100);
+  body->installEventFilter(&counter);
+  ASSERT_TRUE(open(body));
+  EXPECT_EQ(counter.restyles, 2);
+  body->removeEventFilter(&counter);
+  qApp->setStyleSheet(kept);
+}
+
 // The colour at the middle of the header icon's place, between its centre and its edge.
 QColor iconRim(KelvoraApp& app, SheetRoute* route) {
   QWidget* icon = findByName(route, QStringLiteral("game-sheet-icon"));

@@ -200,7 +200,9 @@ SheetRoute* showGameSheet(QWidget* context, const SheetBuilder& builder, double 
                           SheetRoute::Done done) {
   Overlay* overlay = Overlay::of(context);
   if (!overlay) return nullptr;
-  auto* route = new SheetRoute(heightFraction, std::move(done));
+  // In the window but hidden while the content is built, so the content is styled once where it stays: every
+  // move of a built tree into another parent restyles and lays out all of it again.
+  auto* route = new SheetRoute(heightFraction, std::move(done), overlay->host());
   // Built before it is shown, so the content shows with it, laid out.
   route->setContent(builder(*route));
   overlay->insert(route);

@@ -20,7 +20,8 @@ Overlay* Overlay::of(QWidget* context) {
 }
 
 void Overlay::insert(QWidget* entry) {
-  entry->setParent(host_);
+  // A move restyles the whole entry; one made in place stays.
+  if (entry->parentWidget() != host_) entry->setParent(host_);
   entry->show();
   entry->raise();
 }
