@@ -62,6 +62,26 @@ class DashboardTest : public test::GuidanceTest {
     delete link;
     return names;
   }
+
+  // Rebuilds the dashboard after `change`: of the `watched` cards, those in `rebuilt` are built anew and the
+  // others are the very widgets they were.
+  static void rebuildAfter(Dashboard& dashboard, const QStringList& watched, const QStringList& rebuilt,
+                           const std::function<void()>& change) {
+    std::map<QString, QPointer<QWidget>> before;
+    for (const QString& name : watched) before[name] = findByName<QWidget>(&dashboard, name);
+    change();
+    dashboard.rebuild();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the replaced cards go
+    for (const QString& name : watched) {
+      SCOPED_TRACE(name.toStdString());
+      QWidget* now = findByName<QWidget>(&dashboard, name);
+      ASSERT_TRUE(now);
+      if (rebuilt.contains(name))
+        EXPECT_TRUE(before[name].isNull());
+      else
+        EXPECT_EQ(now, before[name].data());
+    }
+  }
 };
 
 TEST(DashboardAlerts, ThreeWarningsOrDangersElseTheFirstTip) {
@@ -274,20 +294,9 @@ TEST_F(DashboardTest, AChangeBuildsAnewOnlyTheCardsItChanged) {
     own(start).construction.push_back(ConstructionProject{.province = fixture::province::arvCapital, .days = 4, .totalDays = 10});
     GameController& c = open(std::move(start));
     auto* dashboard = new Dashboard(c, page);
-    std::map<QString, QPointer<QWidget>> before;
-    for (const QString& name : watched) before[name] = findByName<QWidget>(dashboard, name);
-    if (k.change) k.change(c.state(), own(c.state()));
-    dashboard->rebuild();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the replaced cards go
-    for (const QString& name : watched) {
-      SCOPED_TRACE(name.toStdString());
-      QWidget* now = findByName<QWidget>(dashboard, name);
-      ASSERT_TRUE(now);
-      if (k.rebuilt.contains(name))
-        EXPECT_TRUE(before[name].isNull());
-      else
-        EXPECT_EQ(now, before[name].data());
-    }
+    rebuildAfter(*dashboard, watched, k.rebuilt, [&] {
+      if (k.change) k.change(c.state(), own(c.state()));
+    });
     if (k.shown) {
       QWidget* label = findByName<QWidget>(dashboard, QString::fromLatin1(k.shown));
       ASSERT_TRUE(label);
@@ -342,20 +351,9 @@ TEST_F(DashboardTest, TheStandingOperationsAndRoundCardsStayUntilWhatTheyShowCha
     link.roles = std::vector<QString>{QStringLiteral("economy")};
     c.setSession(&link);
     auto* dashboard = new Dashboard(c, page);
-    std::map<QString, QPointer<QWidget>> before;
-    for (const QString& name : watched) before[name] = findByName<QWidget>(dashboard, name);
-    if (k.change) k.change(c.state(), own(c.state()), link);
-    dashboard->rebuild();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the replaced cards go
-    for (const QString& name : watched) {
-      SCOPED_TRACE(name.toStdString());
-      QWidget* now = findByName<QWidget>(dashboard, name);
-      ASSERT_TRUE(now);
-      if (k.rebuilt.contains(name))
-        EXPECT_TRUE(before[name].isNull());
-      else
-        EXPECT_EQ(now, before[name].data());
-    }
+    rebuildAfter(*dashboard, watched, k.rebuilt, [&] {
+      if (k.change) k.change(c.state(), own(c.state()), link);
+    });
     if (k.shown) {
       QWidget* shown = findByName<QWidget>(dashboard, QString::fromLatin1(k.shown));
       ASSERT_TRUE(shown);
