@@ -171,9 +171,9 @@ TEST_F(GameSheetTest, WithoutAnOverlayNothingOpens) {
 }
 
 // Under the program's style sheet every move of a built tree into another parent restyles all of it and
-// lays its scroll areas out again: a sheet's body is moved into its frame and with it into the sheet, and
-// no further when the sheet goes into the window.
-TEST_F(GameSheetTest, TheBodyIsRestyledOnlyByTheMovesThatBuildTheSheet) {
+// lays its scroll areas out again: a sheet's body is moved once, into its frame already in the sheet, and
+// no further when the frame and the sheet go where they stay.
+TEST_F(GameSheetTest, TheBodyIsRestyledOnlyByTheMoveIntoItsFrame) {
   const QString kept = qApp->styleSheet();
   qApp->setStyleSheet(QStringLiteral("QWidget { font-family: \"Noto Sans Arabic\"; }"));
   class Counter : public QObject {
@@ -189,7 +189,7 @@ TEST_F(GameSheetTest, TheBodyIsRestyledOnlyByTheMovesThatBuildTheSheet) {
   QWidget* body = bodyOfHeight(100);
   body->installEventFilter(&counter);
   ASSERT_TRUE(open(body));
-  EXPECT_EQ(counter.restyles, 2);
+  EXPECT_EQ(counter.restyles, 1);
   body->removeEventFilter(&counter);
   qApp->setStyleSheet(kept);
 }

@@ -39,6 +39,19 @@ QPainterPath _shape(const QRectF& r, double radius) {
   return path;
 }
 
+// The sheet whose builder is running: a frame it builds starts inside it, so the body it takes in is moved
+// once, straight to where it stays.
+SheetRoute* gBuilding = nullptr;
+
+// Marks a sheet as building for its scope; a sheet opened by another's builder hands back to it after.
+struct _Building {
+  explicit _Building(SheetRoute* route) : outer(gBuilding) { gBuilding = route; }
+  ~_Building() { gBuilding = outer; }
+  _Building(const _Building&) = delete;
+  _Building& operator=(const _Building&) = delete;
+  SheetRoute* outer;
+};
+
 class _SheetSurface : public QWidget {
  public:
   _SheetSurface(bool medieval, QWidget* parent) : QWidget(parent), medieval_(medieval) {
@@ -203,8 +216,13 @@ SheetRoute* showGameSheet(QWidget* context, const SheetBuilder& builder, double 
   // In the window but hidden while the content is built, so the content is styled once where it stays: every
   // move of a built tree into another parent restyles and lays out all of it again.
   auto* route = new SheetRoute(heightFraction, std::move(done), overlay->host());
-  // Built before it is shown, so the content shows with it, laid out.
-  route->setContent(builder(*route));
+  // Built before it is shown, so the content shows with it, laid out; a frame built meanwhile is born in it.
+  QWidget* content = nullptr;
+  {
+    const _Building building(route);
+    content = builder(*route);
+  }
+  route->setContent(content);
   overlay->insert(route);
   overlay->host()->installEventFilter(route);
   QObject::connect(overlay, &Overlay::sheetAreaChanged, route, &SheetRoute::relayout);
@@ -222,7 +240,8 @@ SheetRoute* showGameSheetThen(QWidget* context, const SheetBuilder& builder, dou
   return route;
 }
 
-GameSheet::GameSheet(GameSheetOptions options, QWidget* parent) : QWidget(parent) {
+GameSheet::GameSheet(GameSheetOptions options, QWidget* parent)
+    : QWidget(parent || !gBuilding ? parent : gBuilding->sheet()) {
   setObjectName(QStringLiteral("game-sheet"));
   const bool medieval = isMedieval();
   auto* column = new QVBoxLayout(this);
