@@ -37,7 +37,7 @@ TEST(FmtTest, MoneyPicksItsUnitAndEndsInTheEraWord) {
       {"trillions", Fmt::money(2'500'000), "2.5 تريليون $"},
       {"zero", Fmt::money(0), "0 ألف $"},
       {"zero with sign has none", Fmt::money(0, true), "0 ألف $"},
-      {"sign keeps the minus", Fmt::money(-3, true), "-3 مليون $"},
+      {"sign keeps the minus", Fmt::money(-3, true), "-3 ملايين $"},
       {"just under a million rounds up in thousands", Fmt::money(0.9999), "1000 ألف $"},
       {"one million", Fmt::money(1), "1 مليون $"},
       {"just under a billion rounds up in millions", Fmt::money(999.99), "1000 مليون $"},
@@ -45,7 +45,7 @@ TEST(FmtTest, MoneyPicksItsUnitAndEndsInTheEraWord) {
       {"two decimals below ten", Fmt::money(1.05), "1.05 مليون $"},
       {"whole below ten drops the point", Fmt::money(2), "2 مليون $"},
       {"a ten with a zero decimal drops it", Fmt::money(40.02), "40 مليون $"},
-      {"9.999 rounds to 10", Fmt::money(9.999), "10 مليون $"},
+      {"9.999 rounds to 10", Fmt::money(9.999), "10 ملايين $"},
       {"a hundred and more is whole", Fmt::money(123.6), "124 مليون $"},
       {"not a number is zero", Fmt::money(kNaN), "0 ألف $"},
       {"infinity is zero", Fmt::money(-kInf), "0 ألف $"},
@@ -84,6 +84,37 @@ TEST(FmtTest, PercentCountPeopleAndPoints) {
       {"people thousands", Fmt::people(2500), "2.5 ألف"},
       {"people few", Fmt::people(999.4), "999"},
       {"points", Fmt::points(41.5), "42"},
+  });
+}
+
+// A whole count of thousands, millions or billions takes the noun's number as any counted noun does:
+// the noun alone for one and two of them in a head count, the plural from three to ten; a decimal and
+// eleven and more keep the singular. Money keeps its digits before a singular for one and two.
+TEST(FmtTest, MagnitudeWordsAgreeWithTheirCount) {
+  ScopedEra era(Era::modern);
+  expectTexts({
+      {"people one thousand", Fmt::people(1000), "ألف"},
+      {"people two thousand", Fmt::people(2000), "ألفان"},
+      {"people three thousand", Fmt::people(3000), "3 آلاف"},
+      {"people ten thousand", Fmt::people(10'000), "10 آلاف"},
+      {"people eleven thousand", Fmt::people(11'000), "11 ألف"},
+      {"people a decimal of thousands", Fmt::people(2500), "2.5 ألف"},
+      {"people a hundred and three thousand", Fmt::people(103'000), "103 آلاف"},
+      {"people one million", Fmt::people(1e6), "مليون"},
+      {"people two million", Fmt::people(2e6), "مليونان"},
+      {"people three million", Fmt::people(3e6), "3 ملايين"},
+      {"people twelve million", Fmt::people(12e6), "12 مليون"},
+      {"people three billion", Fmt::people(3e9), "3 مليارات"},
+      {"people two billion", Fmt::people(2e9), "ملياران"},
+      {"money five thousand", Fmt::money(0.005), "5 آلاف $"},
+      {"money three million", Fmt::money(3), "3 ملايين $"},
+      {"money ten million", Fmt::money(10), "10 ملايين $"},
+      {"money two million keeps its digit", Fmt::money(2), "2 مليون $"},
+      {"money four billion", Fmt::money(4000), "4 مليارات $"},
+      {"money five trillion", Fmt::money(5'000'000), "5 تريليونات $"},
+      {"money decimal billions", Fmt::money(3500), "3.5 مليار $"},
+      {"short three billion", Fmt::moneyShort(3000), "3 مليارات"},
+      {"short twenty-one billion", Fmt::moneyShort(21'000), "21 مليار"},
   });
 }
 

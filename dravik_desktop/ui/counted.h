@@ -11,6 +11,14 @@ inline QString counted(long long n, const CountedNoun& noun, CountCase where = C
   return QString::fromStdString(countedText(n, noun, where));
 }
 
+/// The magnitude words, counted as any noun is ("3 ملايين"); a decimal keeps the singular.
+namespace magnitudes {
+inline constexpr CountedNoun kThousand{"ألف", "ألفان", "ألفين", "آلاف", "ألف", "ألف"};
+inline constexpr CountedNoun kMillion{"مليون", "مليونان", "مليونين", "ملايين", "مليون", "مليون"};
+inline constexpr CountedNoun kBillion{"مليار", "ملياران", "مليارين", "مليارات", "مليار", "مليار"};
+inline constexpr CountedNoun kTrillion{"تريليون", "تريليونان", "تريليونين", "تريليونات", "تريليون", "تريليون"};
+}  // namespace magnitudes
+
 /// The countries beyond those a line names: "دولة أخرى", "دولتان أخريان", "3 دول أخرى".
 inline QString otherCountries(long long n) {
   if (n == 1) return QStringLiteral("دولة أخرى");

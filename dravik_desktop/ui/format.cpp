@@ -41,6 +41,21 @@ const char* const kMonths[] = {"يناير", "فبراير", "مارس",  "أب�
 // Monday first, as ISO numbers the days.
 const char* const kWeekdays[] = {"الاثنين", "الثلاثاء", "الأربعاء", "الخميس", "الجمعة", "السبت", "الأحد"};
 
+using magnitudes::kBillion;
+using magnitudes::kMillion;
+using magnitudes::kThousand;
+using magnitudes::kTrillion;
+
+// `digits` of `noun`: "3 آلاف", "2.5 ألف"; a head count says one and two with the noun alone ("ألفان"),
+// an amount keeps its digits before the singular ("2 مليون $").
+QString _magnitude(const QString& digits, const CountedNoun& noun, bool digitsAlways) {
+  const QString single = QString::fromUtf8(noun.single.data(), static_cast<qsizetype>(noun.single.size()));
+  if (digits.contains(u'.')) return digits + u' ' + single;
+  const long long n = digits.toLongLong();
+  if (digitsAlways && n <= 2) return digits + u' ' + single;
+  return counted(n, noun);
+}
+
 QString _month(year_month_day d) {
   const unsigned m = static_cast<unsigned>(d.month());
   return m >= 1 && m <= 12 ? QString::fromUtf8(kMonths[m - 1]) : QString();
@@ -64,13 +79,13 @@ QString Fmt::money(double millions, bool sign) {
   const double a = std::fabs(millions);
   QString body;
   if (a >= 1'000'000)
-    body = _dec(a / 1'000'000) + QStringLiteral(" تريليون");
+    body = _magnitude(_dec(a / 1'000'000), kTrillion, true);
   else if (a >= 1'000)
-    body = _dec(a / 1'000) + QStringLiteral(" مليار");
+    body = _magnitude(_dec(a / 1'000), kBillion, true);
   else if (a >= 1)
-    body = _dec(a) + QStringLiteral(" مليون");
+    body = _magnitude(_dec(a), kMillion, true);
   else
-    body = _round(a * 1000) + QStringLiteral(" ألف");
+    body = _magnitude(_round(a * 1000), kThousand, true);
   const QString prefix = millions < 0 ? QStringLiteral("-") : (sign && millions > 0 ? QStringLiteral("+") : QString());
   return prefix + body + u' ' + qtext(currencyWord());
 }
@@ -82,7 +97,7 @@ QString Fmt::moneyShort(double millions) {
   if (a >= 1'000'000)
     body = _dec(a / 1'000'000) + QStringLiteral("ت");
   else if (a >= 1'000)
-    body = _dec(a / 1'000) + QStringLiteral(" مليار");
+    body = _magnitude(_dec(a / 1'000), kBillion, true);
   else
     body = _dec(a) + QStringLiteral("م");
   return millions < 0 ? u'-' + body : body;
@@ -105,9 +120,9 @@ QString Fmt::count(double n) {
 
 QString Fmt::people(double n) {
   const double a = std::fabs(finiteOr0(n));
-  if (a >= 1e9) return _dec(a / 1e9) + QStringLiteral(" مليار");
-  if (a >= 1e6) return _dec(a / 1e6) + QStringLiteral(" مليون");
-  if (a >= 1e3) return _dec(a / 1e3) + QStringLiteral(" ألف");
+  if (a >= 1e9) return _magnitude(_dec(a / 1e9), kBillion, false);
+  if (a >= 1e6) return _magnitude(_dec(a / 1e6), kMillion, false);
+  if (a >= 1e3) return _magnitude(_dec(a / 1e3), kThousand, false);
   return _round(a);
 }
 

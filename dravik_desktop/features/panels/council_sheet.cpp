@@ -170,7 +170,7 @@ const std::vector<double>& councilFineAmounts() {
 }
 
 QString councilFineLabel(double millions) {
-  return QString::number(std::lround(millions / 1000)) + QStringLiteral(" مليار دولار");
+  return counted(std::lround(millions / 1000), magnitudes::kBillion) + QStringLiteral(" دولار");
 }
 
 void MeasurePick::toggle(const std::string& key) {

@@ -129,7 +129,7 @@ TEST_F(HarmsTest, EachHarmAtItsEdges) {
          c.ledger.insertOrAssign("upkeep", 3);
        },
        {{"فوائد الدين", "-20 مليون $ يومياً (الصافي -30 مليون $)", 2, ShowEconomySheet::name},
-        {"الواردات", "-5 مليون $ يومياً (الصافي -30 مليون $)", 0.5, ShowBuildings::name}}},
+        {"الواردات", "-5 ملايين $ يومياً (الصافي -30 مليون $)", 0.5, ShowBuildings::name}}},
       {"a deficit with every line at 0", [](GameState&, CountryState& c) { c.lastDayBalance = -30; }, {}},
       {"a GDP under 365 divides by 1",
        [](GameState&, CountryState& c) {

@@ -531,7 +531,7 @@ TEST_F(CouncilSheetTest, ADraftNamesTheTargetsFirstActiveWar) {
 
   std::vector<QString> labels;
   for (double a : councilFineAmounts()) labels.push_back(councilFineLabel(a));
-  EXPECT_EQ(labels, (std::vector<QString>{QStringLiteral("10 مليار دولار"), QStringLiteral("50 مليار دولار"),
+  EXPECT_EQ(labels, (std::vector<QString>{QStringLiteral("10 مليارات دولار"), QStringLiteral("50 مليار دولار"),
                                           QStringLiteral("100 مليار دولار")}));
 }
 

@@ -294,7 +294,7 @@ TEST_F(MilitarySheetTest, RecruitmentLineAndPresets) {
                                     QStringLiteral(" · التكلفة 10 آلاف $ للجندي · 60 يوماً"));
   std::vector<QString> labels;
   for (const PresetView& p : view().presets) labels.push_back(p.label);
-  EXPECT_EQ(labels.front(), QStringLiteral("5 ألف"));
+  EXPECT_EQ(labels.front(), QStringLiteral("5 آلاف"));
   EXPECT_EQ(labels.size(), 4u);
 
   button(QStringLiteral("train-5000"))->click();
