@@ -70,6 +70,7 @@ TEST(DurationsTest, ProvisionsGiveTheirRealHoursBesideTheGameTime) {
             {"6 hours", round(1), 360, "12 شهراً (≈ 6.0 ساعة حقيقية)"},
             {"9.96 hours keep a decimal", round(2), 298.8, "10 أشهر (≈ 10.0 ساعة حقيقية)"},
             {"12 hours have none", round(2), 360, "12 شهراً (≈ 12 ساعة حقيقية)"},
+            {"ten whole hours are counted", round(2), 300, "10 أشهر (≈ 10 ساعات حقيقية)"},
             {"under an hour in minutes", round(1), 30, "30 يوماً (≈ 30 دقيقة حقيقية)"},
         });
 }

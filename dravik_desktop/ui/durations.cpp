@@ -52,8 +52,13 @@ QString provisionsTime(const GameSettings& settings, double days) {
   if (!realTime(settings)) return game;
   const double hours = boundedMinutes(days * realMinutesPerDay(settings)) / 60;
   // The decimal is chosen before rounding: 9.96 hours read "10.0".
-  const QString real = hours >= 1 ? QString::number(hours, 'f', hours < 10 ? 1 : 0) + QStringLiteral(" ساعة")
-                                  : counted(std::llround(hours * 60), nouns::minute, CountCase::after);
+  QString real;
+  if (hours >= 10)
+    real = counted(std::llround(hours), nouns::hour, CountCase::after);
+  else if (hours >= 1)
+    real = QString::number(hours, 'f', 1) + QStringLiteral(" ساعة");
+  else
+    real = counted(std::llround(hours * 60), nouns::minute, CountCase::after);
   return game + QStringLiteral(" (≈ ") + real + QStringLiteral(" حقيقية)");
 }
 

@@ -27,6 +27,7 @@
 
 #undef slots
 #include "model/json_util.h"
+#include "ui/counted.h"
 
 namespace dravik {
 namespace {
@@ -132,8 +133,8 @@ class _MissionCard : public QWidget {
 QString missionTimeLeft(double hours) {
   const double h = std::isfinite(hours) ? std::max(0.0, hours) : 0.0;
   if (h >= 24) return QString::number(h / 24, 'f', 1) + QStringLiteral(" يوم");
-  if (h >= 1) return QString::number(std::llround(h)) + QStringLiteral(" ساعة");
-  return QString::number(static_cast<qint64>(std::ceil(h * 60))) + QStringLiteral(" دقيقة");
+  if (h >= 1) return counted(std::llround(h), nouns::hour);
+  return counted(static_cast<long long>(std::ceil(h * 60)), nouns::minute);
 }
 
 MissionsView missionsView(const std::optional<json::object>& received, const std::optional<QString>& error,

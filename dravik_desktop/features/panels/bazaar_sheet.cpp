@@ -21,6 +21,7 @@
 #include "model/market.h"
 #include "rules/goods.h"
 #include "rules/units.h"
+#include "ui/counted.h"
 
 namespace dravik {
 
@@ -121,7 +122,7 @@ OfferTileView offerTile(const GameController& controller, const TradeOffer& offe
   view.price = Fmt::money(p) + QStringLiteral(" / ") + qtext(BazaarSystem::unitNameOf(key));
 
   if (mine) {
-    view.left = QStringLiteral("ينتهي بعد ") + QString::number(offer.until - s.day) + QStringLiteral(" يوماً");
+    view.left = QStringLiteral("ينتهي بعد ") + counted(offer.until - s.day, nouns::day, CountCase::after);
     view.actionLabel = QStringLiteral("ألغِ العرض");
     view.actionEnabled = true;
     view.cancel = GameCommand::cancelOffer(offer.id);

@@ -43,6 +43,7 @@
 #include "model/forces.h"
 #include "model/game_state.h"
 #include "rules/units.h"
+#include "ui/counted.h"
 
 namespace dravik {
 namespace {
@@ -447,7 +448,7 @@ OpPlannerView opPlannerView(const GameController& controller, const op_planner::
   if (!bar.secret) bar.odds = estimate.odds;
   bar.oddsColor = plannerOddsColor(estimate.odds, bar.secret);
   bar.prep = estimate.prep;
-  bar.days = QStringLiteral("~") + QString::number(estimate.days) + QStringLiteral(" يوماً");
+  bar.days = QStringLiteral("~") + counted(estimate.days, nouns::day);
   QStringList warnings;
   if (bar.secret) warnings << qtext(kSecrecyWarning);
   for (const std::string& warning : estimate.warnings) {

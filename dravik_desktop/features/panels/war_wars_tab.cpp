@@ -31,6 +31,7 @@
 #include "model/country_state.h"
 #include "model/game_state.h"
 #include "model/province_state.h"
+#include "ui/counted.h"
 
 namespace dravik {
 namespace {
@@ -277,7 +278,7 @@ WarCardView warCardView(const GameController& controller, const War& war) {
   const auto goals = warGoalNames();
   const std::string* goal = goals.get(war.goal);
   view.goalLine = QStringLiteral("الهدف: ") + (goal ? qtext(*goal) : QString()) + QStringLiteral(" · منذ ") +
-                  QString::number(state.day - war.startDay) + QStringLiteral(" يوماً");
+                  counted(state.day - war.startDay, nouns::day, CountCase::after);
   if (war.ceasefireUntil >= state.day) view.goalLine += QStringLiteral(" · هدنة سارية");
   view.ourSide = QStringLiteral("معسكرنا: ") + _names(state, ours);
   view.enemySide = QStringLiteral("العدو: ") + _names(state, enemies);

@@ -38,6 +38,7 @@
 #include "model/game_state.h"
 #include "model/money.h"
 #include "model/press_post.h"
+#include "ui/counted.h"
 
 namespace dravik {
 namespace {
@@ -117,7 +118,7 @@ PressView pressView(const GameController& controller) {
   PressView v;
   v.hours = controller.sim().press().hoursLeft(s.player);
   v.canPost = v.hours < 1;
-  const QString hours = QString::number(v.hours) + QStringLiteral(" ساعة");
+  const QString hours = counted(v.hours, nouns::hour, CountCase::after);
   v.hint = v.canPost ? QStringLiteral("نص البيان الرسمي لدولتك") : QStringLiteral("بيانك القادم بعد ") + hours;
   v.buttonLabel = v.canPost ? QStringLiteral("انشر البيان") : QStringLiteral("بعد ") + hours;
   for (auto it = s.pressPosts.rbegin(); it != s.pressPosts.rend(); ++it)

@@ -38,7 +38,7 @@ TEST(MissionsViewTest, TimeLeftIsWrittenInDaysHoursOrMinutes) {
   const struct {
     double hours;
     const char* shown;
-  } cases[] = {{36, "1.5 يوم"}, {24, "1.0 يوم"}, {23.6, "24 ساعة"}, {5.4, "5 ساعة"}, {1, "1 ساعة"},
+  } cases[] = {{36, "1.5 يوم"}, {24, "1.0 يوم"}, {23.6, "24 ساعة"}, {5.4, "5 ساعات"}, {1, "ساعة واحدة"}, {2.2, "ساعتان"},
                {0.25, "15 دقيقة"}, {0.251, "16 دقيقة"}, {0, "0 دقيقة"}, {-3, "0 دقيقة"}};
   for (const auto& c : cases) EXPECT_EQ(missionTimeLeft(c.hours), QString::fromUtf8(c.shown)) << c.hours;
 
@@ -81,7 +81,7 @@ TEST(MissionsViewTest, AClaimMarksOnlyItsOwnButtonAndDisablesTheOthers) {
   MissionsView idle = missionsView(received, std::nullopt, std::nullopt);
   ASSERT_EQ(idle.daily.size(), 1u);
   ASSERT_EQ(idle.weekly.size(), 3u);
-  EXPECT_EQ(idle.dailyTitle, QStringLiteral("مهام اليوم · تتجدد بعد 5 ساعة"));
+  EXPECT_EQ(idle.dailyTitle, QStringLiteral("مهام اليوم · تتجدد بعد 5 ساعات"));
   EXPECT_EQ(idle.weeklyTitle, QStringLiteral("مهام الأسبوع · تتجدد بعد 1.5 يوم"));
   EXPECT_EQ(idle.daily[0].key, QStringLiteral("d:build"));
   EXPECT_EQ(idle.weekly[0].key, QStringLiteral("build"));

@@ -12,6 +12,7 @@
 #include "core/theme/accent_colors.h"
 #include "features/panels/operation_sheet.h"
 #include "game/guidance_fixture.h"
+#include "support/arabic_text_rules.h"
 #include "ui/widgets.h"
 
 #include "data/world_atlas.h"
@@ -397,7 +398,8 @@ TEST_F(OperationPlannerTest, OddsColoursAndTheWarningLine) {
   EXPECT_EQ(bar.warnings, QStringLiteral("بلا طيران: الدفاعات الجوية ستبقى سليمة · بلا صواريخ: التحصينات أقوى"));
   EXPECT_FALSE(bar.secret);
   ASSERT_TRUE(bar.odds);
-  EXPECT_TRUE(bar.days.startsWith(QStringLiteral("~")) && bar.days.endsWith(QStringLiteral(" يوماً")));
+  EXPECT_TRUE(bar.days.startsWith(QStringLiteral("~"))) << bar.days.toStdString();
+  EXPECT_TRUE(test::countFaults(bar.days).empty()) << bar.days.toStdString();
 }
 
 TEST_F(OperationPlannerTest, OnlineTheOddsAndTheDefendersAreSecret) {

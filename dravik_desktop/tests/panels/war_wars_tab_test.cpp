@@ -157,8 +157,8 @@ TEST_F(WarsTabTest, ACeasefireRunsThroughItsLastDay) {
     open(std::move(s));
     const QString line = warCardView(*controller, war(id)).goalLine;
     EXPECT_TRUE(line.startsWith(QStringLiteral("الهدف: ")));
-    EXPECT_EQ(line.endsWith(QStringLiteral(" · منذ 10 يوماً · هدنة سارية")), end == 40) << line.toStdString();
-    EXPECT_EQ(line.endsWith(QStringLiteral(" · منذ 10 يوماً")), end == 39) << line.toStdString();
+    EXPECT_EQ(line.endsWith(QStringLiteral(" · منذ 10 أيام · هدنة سارية")), end == 40) << line.toStdString();
+    EXPECT_EQ(line.endsWith(QStringLiteral(" · منذ 10 أيام")), end == 39) << line.toStdString();
   }
 }
 
