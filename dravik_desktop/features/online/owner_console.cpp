@@ -32,10 +32,15 @@
 #include "ui/toggle_rows.h"
 #include "ui/ui_clock.h"
 #include "ui/underlined_tab.h"
+#include "ui/counted.h"
+#include "ui/kit_text.h"
 #include "ui/widgets.h"
 
 namespace dravik {
 namespace {
+
+constexpr CountedNoun kOcMessage{"رسالة واحدة", "رسالتان", "رسالتين", "رسائل", "رسالة", "رسالة"};
+
 
 constexpr unsigned int kOcAccent = Kit::amber;
 constexpr unsigned int kOcPale = 0xFFCBD5E1;
@@ -183,7 +188,7 @@ std::vector<OwnerCountryRow> ownerCountries(const json::object& summary) {
 const std::vector<MuteChoice>& muteChoices() {
   static const std::vector<MuteChoice> choices = [] {
     std::vector<MuteChoice> c{{1, qtext("ساعة")}, {2, qtext("ساعتين")}};
-    for (int h : {6, 12, 24, 48, 72}) c.push_back({h, QString::number(h) + qtext(" ساعة")});
+    for (int h : {6, 12, 24, 48, 72}) c.push_back({h, counted(h, nouns::hour)});
     return c;
   }();
   return choices;
@@ -248,9 +253,9 @@ std::vector<OwnerBlocView> ownerBlocs(const json::array& blocs) {
     OwnerBlocView v;
     v.name = _ocText(bloc, "name");
     const json::array& messages = _ocList(bloc, "messages");
-    v.subtitle = qtext("القائد ") + _ocText(bloc, "leader") + qtext(" · ") +
-                 QString::number(_ocList(bloc, "members").size()) + qtext(" عضو · ") +
-                 QString::number(messages.size()) + qtext(" رسالة");
+    const auto members = static_cast<long long>(_ocList(bloc, "members").size());
+    v.subtitle = qtext("القائد ") + _ocText(bloc, "leader") + qtext(" · ") + dravik::counted(members, nouns::member) +
+                 qtext(" · ") + dravik::counted(static_cast<long long>(messages.size()), kOcMessage);
     for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
       if (!it->is_object()) continue;
       const json::object& m = it->get_object();
@@ -303,13 +308,14 @@ _OwnerBubble::_OwnerBubble(const OwnerBubbleView& bubble, QWidget* parent) : QWi
     bar->setFixedWidth(3);
     bar->setStyleSheet(QStringLiteral("background: rgba(148,163,184,0.6); border-radius: 1px;"));
     quoted->addWidget(bar);
-    QLabel* quote = plainLabel(bubble.quote, 12, 500, argb(Kit::grey), this);
+    QLabel* quote = plainLabel(ownWords(bubble.quote), 12, 500, argb(Kit::grey), this);
     quote->setObjectName(QStringLiteral("bubble-quote"));
     quote->setWordWrap(true);
     quoted->addWidget(quote, 1);
     column->addLayout(quoted);
   }
-  QLabel* text = plainLabel(bubble.text, 13.5, 500, argb(0xFFE2E8F0), this);
+  // A player's words in their own direction, as the letters' bubbles show them.
+  QLabel* text = plainLabel(ownWords(bubble.text), 13.5, 500, argb(0xFFE2E8F0), this);
   text->setObjectName(QStringLiteral("bubble-text"));
   text->setWordWrap(true);
   column->addWidget(text);

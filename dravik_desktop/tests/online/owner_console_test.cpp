@@ -13,8 +13,10 @@
 
 #include "features/online/owner_console.h"
 #include "online/owner_screens_fixture.h"
+#include "support/panel_walk.h"
 #include "support/scripted_dialogs.h"
 #include "ui/dialog_route.h"
+#include "ui/kit_text.h"
 #include "ui/toast.h"
 
 namespace dravik {
@@ -75,7 +77,7 @@ TEST(OwnerConsoleModel, TheMuteDurationsAndMoneyUnits) {
     hours.push_back(c.hours);
   }
   EXPECT_EQ(hours, (std::vector<int>{1, 2, 6, 12, 24, 48, 72}));
-  EXPECT_EQ(labels, (QStringList{qtext("ساعة"), qtext("ساعتين"), qtext("6 ساعة"), qtext("12 ساعة"), qtext("24 ساعة"),
+  EXPECT_EQ(labels, (QStringList{qtext("ساعة"), qtext("ساعتين"), qtext("6 ساعات"), qtext("12 ساعة"), qtext("24 ساعة"),
                                  qtext("48 ساعة"), qtext("72 ساعة")}));
   EXPECT_EQ(kMuteFirstHours, 24);
   ASSERT_EQ(moneyUnits().size(), 3u);
@@ -142,12 +144,12 @@ TEST(OwnerConsoleModel, ConversationsBlocsAndTheLog) {
                                                        .as_array());
   ASSERT_EQ(blocs.size(), 2u);
   EXPECT_EQ(blocs[0].name, qtext("الشمال")) << "the most messages first";
-  EXPECT_EQ(blocs[0].subtitle, qtext("القائد آرفيا · 2 عضو · 2 رسالة"));
+  EXPECT_EQ(blocs[0].subtitle, qtext("القائد آرفيا · عضوان · رسالتان"));
   ASSERT_EQ(blocs[0].messages.size(), 2u);
   EXPECT_EQ(blocs[0].messages[0].title, qtext("كالي")) << "newest first";
   EXPECT_EQ(blocs[0].messages[0].quote, qtext("أول"));
   EXPECT_EQ(blocs[0].messages[1].title, qtext("آرفيا · سامر"));
-  EXPECT_EQ(blocs[1].subtitle, qtext("القائد بورا · 1 عضو · 0 رسالة"));
+  EXPECT_EQ(blocs[1].subtitle, qtext("القائد بورا · عضو واحد · 0 رسالة"));
 
   const std::vector<OwnerBubbleView> log =
       ownerLog(json::parse(R"([{"at":"2026-05-01T09:05:00Z","round":3,"what":"عفو"},{"round":2,"what":"منع"}])")
@@ -229,7 +231,7 @@ TEST_F(OwnerConsoleTest, OpeningAConversationMarksOnlyUnreadOnesAndReloadsWhenIt
   click(QStringLiteral("owner-thread-BOR"));
   ASSERT_TRUE(waitForTop<_OwnerThread>());
   EXPECT_FALSE(has(QStringLiteral("owner-reply-row"))) << "no player, no reply";
-  EXPECT_EQ(texts(QStringLiteral("bubble-text")), QStringList{qtext("قديمة")});
+  EXPECT_EQ(texts(QStringLiteral("bubble-text")), QStringList{ownWords(qtext("قديمة"))});
   QSignalSpy loaded(console, &OwnerHomeScreen::loaded);
   app.pages().pop();
   ASSERT_TRUE(loaded.wait(10000));
@@ -243,6 +245,23 @@ TEST_F(OwnerConsoleTest, OpeningAConversationMarksOnlyUnreadOnesAndReloadsWhenIt
   const auto marks = official.to("POST", "/admin/owner-read");
   ASSERT_EQ(marks.size(), 1u);
   EXPECT_EQ(bodyOf(marks[0]), (json::object{{"country", "ARV"}}));
+}
+
+// A player's Latin words read left to right inside the Arabic bubble: the full stop ends the sentence
+// instead of standing before it.
+TEST_F(OwnerConsoleTest, APlayersLatinWordsKeepTheirFullStopAtTheirEnd) {
+  official.set("GET /admin/owner-inbox", json::parse(R"({"threads":[
+      {"id":"ARV","ar":"آرفيا","player":"سامر","unread":0,"letters":[
+        {"id":5,"player":true,"text":"See you in round 3."},{"id":6,"player":true,"text":"OK. شكراً"}]}]})"));
+  open();
+  click(QStringLiteral("owner-thread-ARV"));
+  ASSERT_TRUE(waitForTop<_OwnerThread>());
+  QStringList seen;
+  for (QLabel* l : top()->findChildren<QLabel*>(QStringLiteral("bubble-text")))
+    if (l->isVisible()) seen << test::seenText(l);
+  ASSERT_EQ(seen.size(), 2) << seen.join(u'|').toStdString();
+  EXPECT_EQ(seen[0], QStringLiteral("See you in round 3.")) << seen[0].toStdString();
+  EXPECT_TRUE(seen[1].startsWith(QStringLiteral("OK. "))) << seen[1].toStdString();
 }
 
 TEST_F(OwnerConsoleTest, AReplyJoinsTheConversationOnlyWhenTheServerTookIt) {
@@ -262,7 +281,7 @@ TEST_F(OwnerConsoleTest, AReplyJoinsTheConversationOnlyWhenTheServerTookIt) {
   EXPECT_EQ(toastText(), qtext("أُرسل الرد"));
   ASSERT_EQ(thread->replies().size(), 1u);
   EXPECT_TRUE(thread->replies()[0].own);
-  EXPECT_EQ(texts(QStringLiteral("bubble-text")).last(), qtext("قريباً"));
+  EXPECT_EQ(texts(QStringLiteral("bubble-text")).last(), ownWords(qtext("قريباً")));
   EXPECT_TRUE(field->toPlainText().isEmpty());
 
   official.set("POST /admin/country-message", json::object{{"error", "لا يقود هذه الدولة لاعب الآن"}}, 409);

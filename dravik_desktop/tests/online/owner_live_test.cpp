@@ -219,11 +219,15 @@ TEST_F(OwnerLiveTest, TheOwnerRunsTheConsoleAndAnAdministratorPostsInTheForum) {
   // Newest first: the pardon, the gift, the lift, the mute, the reply.
   const QStringList entries = labels(QStringLiteral("bubble-text"));
   ASSERT_EQ(entries.size(), 5) << entries.join(QLatin1Char('|')).toStdString();
-  EXPECT_TRUE(entries[0].startsWith(qtext("عفو عن العقوبات: "))) << entries[0].toStdString();
-  EXPECT_TRUE(entries[1].startsWith(qtext("أموال لخزينة "))) << entries[1].toStdString();
-  EXPECT_TRUE(entries[2].startsWith(qtext("رفع المنع من المنبر عن "))) << entries[2].toStdString();
-  EXPECT_TRUE(entries[3].startsWith(qtext("منع "))) << entries[3].toStdString();
-  EXPECT_TRUE(entries[4].startsWith(qtext("رسالة إلى "))) << entries[4].toStdString();
+  // Each entry in its own direction's isolate.
+  const auto opens = [](const QString& entry, const char* start) {
+    return entry.startsWith(QChar(0x2068) + qtext(start));
+  };
+  EXPECT_TRUE(opens(entries[0], "عفو عن العقوبات: ")) << entries[0].toStdString();
+  EXPECT_TRUE(opens(entries[1], "أموال لخزينة ")) << entries[1].toStdString();
+  EXPECT_TRUE(opens(entries[2], "رفع المنع من المنبر عن ")) << entries[2].toStdString();
+  EXPECT_TRUE(opens(entries[3], "منع ")) << entries[3].toStdString();
+  EXPECT_TRUE(opens(entries[4], "رسالة إلى ")) << entries[4].toStdString();
   while (app.pages().pop()) {
   }
   runFrame();
