@@ -49,6 +49,7 @@
 #include "support/light_pixels.h"
 #include "support/map_label_overlaps.h"
 #include "support/modern_words.h"
+#include "support/panel_walk.h"
 #include "support/round_server_process.h"
 #include "features/game/game_controller.h"
 #include "features/game/game_hud_top.h"
@@ -3031,6 +3032,69 @@ TEST_F(RealWindowSmoke, TheSheetsCountAndShowTheirLinesWhole) {
   d().park();
 }
 
+// What the open sheets paint with a sign or percent on the wrong side of its number, as the eye reads
+// the window: each visible control's own paint, its runs in the order they stand on screen.
+std::vector<std::string> _signsMisdrawnIn(KelvoraApp& root, const std::string& where) {
+  std::vector<std::string> out;
+  std::vector<QWidget*> roots;
+  for (SheetRoute* sheet : root.findChildren<SheetRoute*>())
+    if (sheet->isVisible()) roots.push_back(sheet);
+  if (roots.empty()) roots.push_back(root.pages().top());
+  for (QWidget* top : roots)
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+      if (!w->isVisible()) continue;
+      const QString seen = test::seenText(w);
+      for (const QString& fault : test::drawnSignFaults(seen))
+        out.push_back(where + ": " + fault.toStdString() + " «" + seen.toStdString() + "»");
+    }
+  return out;
+}
+
+// Egypt's treaty builder for Saudi Arabia, the relations list, the world's price rows and the laws sheet
+// in the real window: each signed number and percent is drawn with its sign before it and its percent
+// after it, and every count agrees with its noun.
+TEST_F(RealWindowSmoke, TheSignedNumbersOfTreatiesRelationsPricesAndLawsReadRight) {
+  ASSERT_TRUE(gRun->started);
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  clearTheScreen();
+  QWidget* screen = d().gameScreen();
+  ASSERT_TRUE(screen);
+  const std::optional<int> saudi = c->state().atlasRef().indexOf(std::string_view("SAU"));
+  ASSERT_TRUE(saudi);
+  std::vector<std::string> found;
+  const std::vector<std::pair<const char*, std::function<void()>>> screens = {
+      {"treaty-builder", [&] { navigate(screen, c, ShowTreatyBuilder{.country = *saudi}); }},
+      // The rivals, whose relations stand below zero.
+      {"relations",
+       [&] {
+         navigate(screen, c, ShowDiplomacySheet{.tab = kDipTabRelations});
+         ProgramDriver::run(400);
+         d().clickNamed(QStringLiteral("dip-filter-1"));
+       }},
+      // An oil shock moves the world's prices off their normal level.
+      {"price-rows",
+       [&] {
+         c->sim().crisis().start(CrisisKind::oilShock);
+         c->refresh();
+         navigate(screen, c, ShowWorldEconomy{});
+       }},
+      {"laws", [&] { navigate(screen, c, ShowPoliticsSheet{}); }},
+  };
+  for (const auto& [what, open] : screens) {
+    open();
+    ProgramDriver::run(600);  // the sheet slides in and lays out at the window's width
+    shoot(QStringLiteral("signs-") + QString::fromLatin1(what));
+    for (std::string& f : _signsMisdrawnIn(root(), what)) found.push_back(std::move(f));
+    for (std::string& f : _misreadIn(root(), what)) found.push_back(std::move(f));
+    clearTheScreen();
+  }
+  std::string all;
+  for (const std::string& f : found) all += f + '\n';
+  EXPECT_TRUE(found.empty()) << found.size() << " found:\n" << all;
+  d().park();
+}
+
 // The names on the selection maps of 2026 and of 1200, over the world, Europe and Africa, and on Egypt's
 // game map over Europe and the Nile delta: none covers another, and no icon or army badge covers a name.
 // It leaves the game of the walk before it for the menu.
@@ -3206,6 +3270,30 @@ TEST_F(RealWindowSmoke, The1200LawsSheetOffersNothingModern) {
   for (SheetRoute* sheet : root().findChildren<SheetRoute*>())
     for (const QString& t : _shownBy(sheet).texts)
       if (test::modernWord(t) && !test::rightIn1200(t)) found.push_back("1200-laws: " + t.toStdString());
+  std::string all;
+  for (const std::string& f : found) all += f + '\n';
+  EXPECT_TRUE(found.empty()) << found.size() << " found:\n" << all;
+  EXPECT_TRUE(closeSheets());
+  d().park();
+}
+
+// The sultan's laws sheet, run on from the 1200 walk: each law's effects draw their signs and percents
+// where a reader looks for them.
+TEST_F(RealWindowSmoke, The1200LawsSheetDrawsEachSignBesideItsNumber) {
+  GameController* c = d().controller();
+  ASSERT_TRUE(c);
+  ASSERT_TRUE(isMedieval());
+  clearTheScreen();
+  navigate(d().gameScreen(), c, ShowPoliticsSheet{});
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return !_Open::of(root()).sheets.empty(); }));
+  ProgramDriver::run(600);
+  // The laws' cards stand below the meters: brought into view, each of them is drawn.
+  auto* environment = d().find(QStringLiteral("law-environment"));
+  ASSERT_TRUE(environment);
+  ProgramDriver::reveal(environment);
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("1200-laws-signs"));
+  const std::vector<std::string> found = _signsMisdrawnIn(root(), "1200-laws");
   std::string all;
   for (const std::string& f : found) all += f + '\n';
   EXPECT_TRUE(found.empty()) << found.size() << " found:\n" << all;

@@ -9,9 +9,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "core/theme/app_theme.h"
 #include "core/theme/color_mix.h"
+#include "support/arabic_text_rules.h"
+#include "support/panel_walk.h"
 #include "support/ui_harness.h"
 #include "ui/kit_label.h"
 #include "ui/kit_text.h"
@@ -194,6 +197,32 @@ TEST(KitLabelTest, DrawsSignedNumbersAndPercentsIsolatedAndKeepsItsText) {
     EXPECT_EQ(label->drawnText(), c.drawn) << c.text;
     EXPECT_EQ(label->text(), QString::fromUtf8(c.text));
   }
+}
+
+// What the eye reads on screen, not the string handed to the layout: each sign stands on its number's
+// left and each percent on its right, at a whole size and a fraction, on one line and wrapped.
+TEST(KitLabelTest, PaintsEachSignAndPercentOnTheSideAReaderLooksFor) {
+  const struct {
+    const char* text;
+    const char* seen;  // one number as it must stand on screen
+  } cases[] = {
+      {"+8 شرعية، +5% بحث، -4 استقرار، -5 فساد", "+8"},
+      {"+8 شرعية، +5% بحث، -4 استقرار، -5 فساد", "+5%"},
+      {"العلاقة -2", "-2"},
+      {"السعر +105%", "+105%"},
+  };
+  for (const double size : {11.5, 14.0})
+    for (const bool wrap : {false, true})
+      for (const auto& c : cases) {
+        auto label = kitLabel(QString::fromUtf8(c.text), size, wrap);
+        label->setLayoutDirection(Qt::RightToLeft);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->resize(320, label->heightForWidth(320));
+        const QString seen = test::seenText(label.get());
+        const std::string what = std::string(c.text) + " at " + std::to_string(size) + " reads " + seen.toStdString();
+        EXPECT_TRUE(seen.contains(QString::fromUtf8(c.seen))) << what;
+        EXPECT_TRUE(test::drawnSignFaults(seen).empty()) << what;
+      }
 }
 
 }  // namespace DRAVIK_UNITY_ID

@@ -63,6 +63,14 @@ TEST(ArabicTextRules, RefuseWhatAReaderTripsOverAndPassWhatIsRight) {
   };
   for (const Case& c : signs) EXPECT_EQ(test::signFaults(u(c.text)).size(), c.faults) << c.text;
 
+  // As the text stands on screen from left to right, a right-to-left run's letters turned round.
+  const Case drawn[] = {
+      {"ةيعرش 8+", 1},  {"ثحب 5%+", 1},      {"ثحب %5", 1},   {"\u20662-\u2069", 1},
+      {"ةيعرش +8", 0},  {"ثحب +5%", 0},      {"2020-2026", 0}, {"ةقالعلا -2", 0},
+      {"3 - 2", 0},     {"\u2066+105%\u2069", 0},
+  };
+  for (const Case& c : drawn) EXPECT_EQ(test::drawnSignFaults(u(c.text)).size(), c.faults) << c.text;
+
   const Case words[] = {
       {"عاجل عاجل: سقوط", 1}, {"مضيق قناة السويس", 1}, {"مضيق المضائق التركية", 1},
       {"مضيق هرمز", 0},       {"قناة السويس", 0},      {"يوم 1 1", 0},

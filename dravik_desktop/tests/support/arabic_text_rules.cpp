@@ -116,6 +116,19 @@ std::vector<QString> signFaults(const QString& text) {
   return out;
 }
 
+std::vector<QString> drawnSignFaults(const QString& seen) {
+  // The marks that steer the order draw nothing; a sign after its digits and before no digit is a
+  // sign that went round its number.
+  QString shown = seen;
+  shown.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
+  static const QRegularExpression wrong(QStringLiteral(
+      "[\\d\\x{0660}-\\x{0669}]%?[+\\-\\x{2212}](?![\\d\\x{0660}-\\x{0669}])|%[\\d\\x{0660}-\\x{0669}]"));
+  std::vector<QString> out;
+  for (auto it = wrong.globalMatch(shown); it.hasNext();)
+    out.push_back(QStringLiteral("sign drawn on the wrong side ") + it.next().captured(0));
+  return out;
+}
+
 std::vector<QString> doubledWordFaults(const QString& text) {
   std::vector<QString> out;
   static const QRegularExpression space(QStringLiteral("\\s+"));
@@ -178,7 +191,13 @@ std::vector<WalkRule> arabicTextRules() {
                     .iconName = {},
                     .faultsIn = [rule](const ShownText& s) { return rule(s.text); }};
   };
-  return {onText("count", countFaults), onText("sign", signFaults), onText("doubled word", doubledWordFaults),
+  const WalkRule drawnSign{.name = "sign as drawn",
+                            .refusesText = {},
+                            .refusesIcon = {},
+                            .iconName = {},
+                            .faultsIn = [](const ShownText& s) { return drawnSignFaults(s.seen); }};
+  return {onText("count", countFaults), onText("sign", signFaults), drawnSign,
+          onText("doubled word", doubledWordFaults),
           onText("latin", latinFaults), onText("persian", persianFaults),
           onText("latin line", latinLineFaults)};
 }

@@ -15,6 +15,9 @@ namespace dravik::test {
 std::vector<QString> countFaults(const QString& text);
 /// Signed numbers and percents not inside a left-to-right isolate (U+2066 … U+2069).
 std::vector<QString> signFaults(const QString& text);
+/// A sign or percent on the wrong side of its number in text as it stands on screen, read from left
+/// to right: "8+" or "5%+" for "+8" and "+5%", "%5" for "5%".
+std::vector<QString> drawnSignFaults(const QString& seen);
 std::vector<QString> doubledWordFaults(const QString& text);
 /// Latin words other than the names the game writes in Latin letters.
 std::vector<QString> latinFaults(const QString& text);

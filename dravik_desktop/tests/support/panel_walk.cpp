@@ -5,10 +5,13 @@
 #include <QLabel>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTextItem>
+#include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "app/kelvora_app.h"
@@ -37,13 +40,27 @@ void _keepIcon(PanelSight& sight, char16_t icon) {
     sight.icons.push_back(icon);
 }
 
-// Paints nothing and keeps every text run and icon glyph it is asked to draw.
+// One run of text as painted: where it starts on the device, its baseline, and its letters in the
+// order they stand on screen from left to right.
+struct _PlacedRun {
+  double left = 0;
+  double baseline = 0;
+  QString shown;
+};
+
+// Paints nothing and keeps every text run and icon glyph it is asked to draw, and where each run lands.
 class _RecordingEngine final : public QPaintEngine {
  public:
   explicit _RecordingEngine(PanelSight& sight) : QPaintEngine(QPaintEngine::AllFeatures), sight_(sight) {}
-  bool begin(QPaintDevice*) override { return true; }
+  bool begin(QPaintDevice*) override {
+    transform_ = QTransform();
+    return true;
+  }
   bool end() override { return true; }
-  void updateState(const QPaintEngineState&) override {}
+  void updateState(const QPaintEngineState& state) override {
+    if (state.state() & QPaintEngine::DirtyTransform) transform_ = state.transform();
+  }
+  const std::vector<_PlacedRun>& runs() const { return runs_; }
   Type type() const override { return QPaintEngine::User; }
   void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
   void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
@@ -60,7 +77,16 @@ class _RecordingEngine final : public QPaintEngine {
   void drawPoints(const QPointF*, int) override {}
   void drawPoints(const QPoint*, int) override {}
 
-  void drawTextItem(const QPointF&, const QTextItem& item) override {
+  void drawTextItem(const QPointF& at, const QTextItem& item) override {
+    // The marks that steer the order draw nothing and are left out; a right-to-left run holds its
+    // letters in reading order, and on screen they stand the other way.
+    static const QRegularExpression marks(
+        QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    QString shown = item.text();
+    shown.remove(marks);
+    if (item.renderFlags() & QTextItem::RightToLeft) std::reverse(shown.begin(), shown.end());
+    const QPointF start = transform_.map(at);
+    runs_.push_back({start.x(), start.y(), shown});
     QString text;
     for (QChar c : item.text()) {
       if (_iconGlyph(c.unicode())) {
@@ -76,6 +102,8 @@ class _RecordingEngine final : public QPaintEngine {
 
  private:
   PanelSight& sight_;
+  QTransform transform_;
+  std::vector<_PlacedRun> runs_;
 };
 
 class _RecordingDevice final : public QPaintDevice {
@@ -83,6 +111,7 @@ class _RecordingDevice final : public QPaintDevice {
   _RecordingDevice(PanelSight& sight, QSize size) : engine_(sight), size_(size) {}
   ~_RecordingDevice() override = default;
   QPaintEngine* paintEngine() const override { return &engine_; }
+  const std::vector<_PlacedRun>& runs() const { return engine_.runs(); }
 
  protected:
   int metric(PaintDeviceMetric m) const override {
@@ -117,6 +146,28 @@ class _RecordingDevice final : public QPaintDevice {
   QSize size_;
 };
 
+}  // namespace
+
+QString seenText(QWidget* w) {
+  if (w->size().isEmpty()) return {};
+  PanelSight scratch;
+  _RecordingDevice device(scratch, w->size());
+  w->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+  std::vector<_PlacedRun> runs = device.runs();
+  std::stable_sort(runs.begin(), runs.end(), [](const _PlacedRun& a, const _PlacedRun& b) {
+    const long la = std::lround(a.baseline), lb = std::lround(b.baseline);
+    return la != lb ? la < lb : a.left < b.left;
+  });
+  QString out;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (i > 0 && std::lround(runs[i].baseline) != std::lround(runs[i - 1].baseline)) out += u'\n';
+    out += runs[i].shown;
+  }
+  return out;
+}
+
+namespace {
+
 // The text of each visible control below `root`, each control and text once.
 void _readControls(PanelSight& sight, QWidget* root) {
   std::vector<QWidget*> all{root};
@@ -135,6 +186,7 @@ void _readControls(PanelSight& sight, QWidget* root) {
     sight.shown.push_back({.panel = sight.panel,
                            .control = w->objectName(),
                            .text = text,
+                           .seen = seenText(w),
                            .lineText = line != nullptr,
                            .narrowerThanText = line && line->width() < line->sizeHint().width()});
   }

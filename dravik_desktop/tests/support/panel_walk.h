@@ -24,6 +24,7 @@ struct ShownText {
   std::string panel;
   QString control;
   QString text;
+  QString seen;                 // what it paints, each line's runs from left to right as they stand on screen
   bool lineText = false;        // a one-line kit text, which cuts what does not fit
   bool narrowerThanText = false;  // a one-line text whose width is below what its text needs
   std::size_t look = 0;           // 0: as the panel opened; n: after its n-th tab was pressed
@@ -46,6 +47,11 @@ struct WalkStop {
 
 /// The text a control draws, as the reader sees it; empty for a control without text of its own.
 QString drawnText(const QWidget& w);
+
+/// The text `w` paints itself (its children left out) as it stands on screen: line by line from the top,
+/// each line's runs from left to right, a right-to-left run's letters turned round to the order they are
+/// seen in. What the eye reads, not what the widget was given.
+QString seenText(QWidget* w);
 
 /// The texts and icon glyphs painted by `root` and its children, scrolled content included, and the
 /// texts of the visible controls below it.
