@@ -2976,13 +2976,18 @@ std::vector<std::string> _namesCoveredOn(WorldMapView& map, const char* what, st
 
 // What a reader trips over in the window's open sheets: a count whose noun is in the wrong number, or
 // a one-line text narrower than its text, which cuts it with "…".
-std::vector<std::string> _misreadIn(KelvoraApp& root, const std::string& where) {
-  std::vector<std::string> out;
+// The sheets on show, or the page on top when none is.
+std::vector<QWidget*> _readRoots(KelvoraApp& root) {
   std::vector<QWidget*> roots;
   for (SheetRoute* sheet : root.findChildren<SheetRoute*>())
     if (sheet->isVisible()) roots.push_back(sheet);
   if (roots.empty()) roots.push_back(root.pages().top());
-  for (QWidget* top : roots)
+  return roots;
+}
+
+std::vector<std::string> _misreadIn(KelvoraApp& root, const std::string& where) {
+  std::vector<std::string> out;
+  for (QWidget* top : _readRoots(root))
     for (QWidget* w : top->findChildren<QWidget*>()) {
       if (!w->isVisible()) continue;
       QString text;
@@ -3036,11 +3041,7 @@ TEST_F(RealWindowSmoke, TheSheetsCountAndShowTheirLinesWhole) {
 // the window: each visible control's own paint, its runs in the order they stand on screen.
 std::vector<std::string> _signsMisdrawnIn(KelvoraApp& root, const std::string& where) {
   std::vector<std::string> out;
-  std::vector<QWidget*> roots;
-  for (SheetRoute* sheet : root.findChildren<SheetRoute*>())
-    if (sheet->isVisible()) roots.push_back(sheet);
-  if (roots.empty()) roots.push_back(root.pages().top());
-  for (QWidget* top : roots)
+  for (QWidget* top : _readRoots(root))
     for (QWidget* w : top->findChildren<QWidget*>()) {
       if (!w->isVisible()) continue;
       const QString seen = test::seenText(w);
