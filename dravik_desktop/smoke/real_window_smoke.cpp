@@ -355,6 +355,22 @@ class RealWindowSmoke : public testing::Test {
     (image.isNull() ? d().grab() : image).save(folder + QLatin1Char('/') + file + QStringLiteral(".png"));
   }
 
+  // Each named sheet opened in turn, laid out at the window's width, shot as <prefix><name> and read by
+  // `faultsIn`; what all of them found, each line led by its sheet's name.
+  using SheetOpeners = std::vector<std::pair<const char*, std::function<void()>>>;
+  std::vector<std::string> readSheets(const SheetOpeners& screens, const QString& prefix,
+                                      const std::function<std::vector<std::string>(const std::string&)>& faultsIn) {
+    std::vector<std::string> found;
+    for (const auto& [what, open] : screens) {
+      open();
+      ProgramDriver::run(600);  // the sheet slides in and lays out at the window's width
+      shoot(prefix + QString::fromLatin1(what));
+      for (std::string& f : faultsIn(what)) found.push_back(std::move(f));
+      clearTheScreen();
+    }
+    return found;
+  }
+
   // A dashboard or drawer control brought into view, clicked by the X server.
   std::function<bool()> clickOn(const QString& name) {
     return [this, name] { return d().clickNamed(name); };
@@ -3015,8 +3031,7 @@ TEST_F(RealWindowSmoke, TheSheetsCountAndShowTheirLinesWhole) {
   QWidget* screen = d().gameScreen();
   ASSERT_TRUE(screen);
   const std::int64_t other = c->state().player == 0 ? 1 : 0;
-  std::vector<std::string> found;
-  const std::vector<std::pair<const char*, std::function<void()>>> screens = {
+  const SheetOpeners screens = {
       {"ops-room", [&] { navigate(screen, c, ShowOpsRoom{}); }},
       {"council", [&] { navigate(screen, c, ShowCouncilSheet{}); }},
       {"bloc-list", [&] { navigate(screen, c, ShowDiplomacySheet{.tab = kDipTabBlocs}); }},
@@ -3024,13 +3039,9 @@ TEST_F(RealWindowSmoke, TheSheetsCountAndShowTheirLinesWhole) {
       {"economy-tiles", [&] { navigate(screen, c, ShowEconomySheet{}); }},
       {"country-title", [&] { navigate(screen, c, ShowCountrySheet{.country = other}); }},
   };
-  for (const auto& [what, open] : screens) {
-    open();
-    ProgramDriver::run(600);  // the sheet slides in and lays out at the window's width
-    shoot(QStringLiteral("text-") + QString::fromLatin1(what));
-    for (std::string& f : _misreadIn(root(), what)) found.push_back(std::move(f));
-    clearTheScreen();
-  }
+  const std::vector<std::string> found = readSheets(screens, QStringLiteral("text-"), [this](const std::string& what) {
+    return _misreadIn(root(), what);
+  });
   std::string all;
   for (const std::string& f : found) all += f + '\n';
   EXPECT_TRUE(found.empty()) << found.size() << " found:\n" << all;
@@ -3063,8 +3074,7 @@ TEST_F(RealWindowSmoke, TheSignedNumbersOfTreatiesRelationsPricesAndLawsReadRigh
   ASSERT_TRUE(screen);
   const std::optional<int> saudi = c->state().atlasRef().indexOf(std::string_view("SAU"));
   ASSERT_TRUE(saudi);
-  std::vector<std::string> found;
-  const std::vector<std::pair<const char*, std::function<void()>>> screens = {
+  const SheetOpeners screens = {
       {"treaty-builder", [&] { navigate(screen, c, ShowTreatyBuilder{.country = *saudi}); }},
       // The rivals, whose relations stand below zero.
       {"relations",
@@ -3082,14 +3092,11 @@ TEST_F(RealWindowSmoke, TheSignedNumbersOfTreatiesRelationsPricesAndLawsReadRigh
        }},
       {"laws", [&] { navigate(screen, c, ShowPoliticsSheet{}); }},
   };
-  for (const auto& [what, open] : screens) {
-    open();
-    ProgramDriver::run(600);  // the sheet slides in and lays out at the window's width
-    shoot(QStringLiteral("signs-") + QString::fromLatin1(what));
-    for (std::string& f : _signsMisdrawnIn(root(), what)) found.push_back(std::move(f));
-    for (std::string& f : _misreadIn(root(), what)) found.push_back(std::move(f));
-    clearTheScreen();
-  }
+  const std::vector<std::string> found = readSheets(screens, QStringLiteral("signs-"), [this](const std::string& what) {
+    std::vector<std::string> faults = _signsMisdrawnIn(root(), what);
+    for (std::string& f : _misreadIn(root(), what)) faults.push_back(std::move(f));
+    return faults;
+  });
   std::string all;
   for (const std::string& f : found) all += f + '\n';
   EXPECT_TRUE(found.empty()) << found.size() << " found:\n" << all;
