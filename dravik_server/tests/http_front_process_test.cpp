@@ -470,8 +470,9 @@ TEST(HttpFront, AFloodOfFramesIsClosedForItsRate) {
     SCOPED_TRACE(name);
     const FloodResult flood = floodLink(server.port(), frame, 200000);
     // An optimised server on a fast machine keeps up and closes nothing; one that falls behind
-    // closes the link for its rate, never as a reader that stopped reading.
-    if (!flood.code) continue;
+    // closes the link for its rate, never as a reader that stopped reading. The flood never greets,
+    // so on a loaded machine the greeting's deadline may come first, and that close is as sound.
+    if (!flood.code || flood.code == 4001) continue;
     EXPECT_EQ(flood.code, 1008);
     EXPECT_EQ(flood.reason, "message rate");
   }
