@@ -229,7 +229,7 @@ CommandResult resupplyAllAnswer(int sent, const std::optional<std::string>& refu
     return CommandResult::fail(refusal.value_or(
         "كل جيوشنا في الخارج مؤونتها ممتلئة، والتي في أرضنا تتموّن وحدها"));
   }
-  std::string text = "انطلقت قوافل الإمداد إلى " + std::to_string(sent) + " جيش";
+  std::string text = "انطلقت قوافل الإمداد إلى " + countedText(sent, nouns::army, CountCase::after);
   if (refusal) text += ". وتعذّر بعضها: " + *refusal;
   return CommandResult::done(std::move(text));
 }
@@ -316,8 +316,8 @@ CommandResult gatherAnswer(int setOut, int noRoute, std::string_view place) {
   if (setOut <= 0) {
     return CommandResult::fail(noRoute > 0 ? "لا يوجد طريق لأي جيش إلى هناك" : "لا توجد جيوش متاحة للتحريك");
   }
-  std::string text = std::to_string(setOut) + " " + (setOut == 1 ? "جيش يتحرك" : "جيوش تتحرك") + " إلى " +
-                     std::string(place);
+  const char* moves = setOut == 1 ? " يتحرك" : setOut == 2 ? " يتحركان" : " تتحرك";
+  std::string text = countedText(setOut, nouns::army) + moves + " إلى " + std::string(place);
   if (noRoute > 0) text += " (" + std::to_string(noRoute) + " لم تجد طريقاً)";
   return CommandResult::done(std::move(text));
 }

@@ -92,7 +92,7 @@ std::optional<std::string> DiplomacySystem::stateVisit(int country, int other) {
   GameState& s = sim_.state;
   const std::int64_t key = static_cast<std::int64_t>(country) * 1000 + other;
   if (const std::int64_t* last = s.visits.get(key); last && s.day - *last < kVisitWaitDays) {
-    return "زيارة رسمية متاحة بعد " + std::to_string(*last - s.day + kVisitWaitDays) + " يوماً";
+    return "زيارة رسمية متاحة بعد " + countedText(*last - s.day + kVisitWaitDays, nouns::day, CountCase::after);
   }
   CountryState& visitor = s.countries.at(static_cast<std::size_t>(country));
   if (visitor.influence < kVisitInfluence) return sim_.politics().influenceShort(country, "الزيارة الرسمية", kVisitInfluence);

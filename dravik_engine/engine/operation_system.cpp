@@ -11,6 +11,7 @@
 #include "engine/strike_system.h"
 #include "rules/doctrines.h"
 #include "rules/units.h"
+#include "engine/agreement.h"
 
 namespace dravik {
 
@@ -226,7 +227,7 @@ void OperationSystem::_sendTroops(MilitaryOperation& op) {
       refusal = sim_.deploy().deploy(*army, op.target, DeployMode::land);
       if (refusal) refusal = sim_.deploy().deploy(*army, op.target, DeployMode::sea);
     }
-    if (refusal) _note(op, army->name + " لم تتحرك: " + *refusal);
+    if (refusal) _note(op, army->name + " " + agreeingVerb(army->name, "لم يتحرك", "لم تتحرك") + ": " + *refusal);
   }
 }
 

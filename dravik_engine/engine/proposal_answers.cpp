@@ -23,6 +23,7 @@
 #include "model/json_util.h"
 #include "rules/goods.h"
 #include "rules/units.h"
+#include "engine/agreement.h"
 
 namespace dravik {
 
@@ -35,7 +36,6 @@ constexpr double kConsentPriceShare = 0.002;
 // Years of a treaty proposal that names none.
 constexpr int kDefaultYears = 5;
 
-using actions::wholeMillions;
 
 [[noreturn]] void malformed(const char* what) {
   throw MalformedCommand(what);
@@ -211,26 +211,26 @@ class Answer {
     json::object terms = payload_.has("terms") ? json::object(payload_.obj("terms")) : json::object();
     consume();
     std::string kind = treatyName(type);
-    std::string rounded = wholeMillions(price);
+    std::string rounded = amountText(price, nouns::million);
     if (s_.isPlayer(p_)) {
       json::object payload = proposal_.payload;
       payload["price"] = price;
       sim_.diplomacy().proposeTo("ادفع المبلغ لتُوقّع المعاهدة فوراً، أو ارفض.\nالمدة: " +
                                      sim_.diplomacy().durationText(type, years),
-                                 a_, nameOf(a_) + " توافق على " + kind + " مقابل " + rounded + " مليون", p_,
+                                 a_, nameOf(a_) + " توافق على " + kind + " مقابل " + rounded, p_,
                                  ProposalType::treaty, payload, kCounterDays);
-      return CommandResult::done("أُرسل شرطك إلى " + nameOf(p_) + ": " + rounded + " مليون مقابل الموافقة");
+      return CommandResult::done("أُرسل شرطك إلى " + nameOf(p_) + ": " + rounded + " مقابل الموافقة");
     }
     CountryState& payer = country(p_);
     if (!(price <= kConsentPriceShare * payer.gdp && price <= payer.treasury)) {
-      return CommandResult::fail("رفضت " + nameOf(p_) + " دفع " + rounded + " مليون");
+      return CommandResult::fail("رفضت " + nameOf(p_) + " دفع " + rounded);
     }
     // Signed before the money moves, so a treaty that cannot be made costs nobody anything.
     sim_.diplomacy().sign(p_, a_, TreatyDraft{type, years, terms});
     payer.treasury -= price;
     country(a_).treasury += price;
     sim_.diplomacy().logTransfer(p_, a_, "price", "ثمن موافقة على " + kind, price);
-    return CommandResult::done("دفعت " + nameOf(p_) + " " + rounded + " مليون ووُقعت " + kind);
+    return CommandResult::done("دفعت " + nameOf(p_) + " " + rounded + " ووُقعت " + kind);
   }
 
   // ---- by proposal type ----
@@ -248,13 +248,13 @@ class Answer {
     consume();
     std::string kind = treatyName(type);
     if (price > 0) {
-      std::string rounded = wholeMillions(price);
-      if (country(a_).treasury < price) return putBack("الخزينة لا تكفي لدفع " + rounded + " مليون");
+      std::string rounded = amountText(price, nouns::million);
+      if (country(a_).treasury < price) return putBack("الخزينة لا تكفي لدفع " + rounded);
       if (std::optional<std::string> refusal = sim_.guard().blocker(a_, p_, price)) return putBack(*refusal);
       // Signed before the payment, so a treaty that cannot be made costs nothing.
       sim_.diplomacy().sign(p_, a_, draft);
       sim_.guard().pay(a_, p_, "price", "ثمن موافقة على " + kind, price);
-      notifyProposer(NoticeKind::success, "دفعت " + nameOf(a_) + " " + rounded + " مليون ووُقعت " + kind);
+      notifyProposer(NoticeKind::success, "دفعت " + nameOf(a_) + " " + rounded + " ووُقعت " + kind);
     } else {
       sim_.diplomacy().sign(p_, a_, draft);
     }
@@ -370,7 +370,7 @@ class Answer {
       if (refusal->lenderShort) return putBack(std::move(refusal->text));
       return CommandResult::fail(std::move(refusal->text));
     }
-    return CommandResult::done("أقرضنا " + nameOf(p_) + " " + wholeMillions(amount) + " مليون");
+    return CommandResult::done("أقرضنا " + nameOf(p_) + " " + amountText(amount, nouns::million));
   }
 
   CommandResult threat(bool accept) {
@@ -390,13 +390,13 @@ class Answer {
       answerer.approval = std::min(100.0, answerer.approval + 4);
       return CommandResult::done("رفضنا الإنذار — استعد للتصعيد!");
     }
-    std::string rounded = wholeMillions(amount);
-    if (answerer.treasury < amount) return putBack("الخزينة لا تكفي لدفع " + rounded + " مليون");
+    std::string rounded = amountText(amount, nouns::million);
+    if (answerer.treasury < amount) return putBack("الخزينة لا تكفي لدفع " + rounded);
     if (std::optional<std::string> refusal = sim_.guard().blocker(a_, p_, amount)) return putBack(*refusal);
     sim_.guard().pay(a_, p_, "threat", "رضوخ لتهديد", amount);
     s_.addRelation(a_, p_, 10);
     answerer.prestige = std::max(0.0, answerer.prestige - 5);
-    return CommandResult::done("دفعنا " + rounded + " مليون دولار لتجنب التصعيد");
+    return CommandResult::done("دفعنا " + rounded + " دولار لتجنب التصعيد");
   }
 
   CommandResult operation(bool accept) {

@@ -14,6 +14,7 @@
 #include "engine/strike_system.h"
 #include "model/json_util.h"
 #include "rules/buildings.h"
+#include "engine/agreement.h"
 
 namespace dravik {
 
@@ -25,6 +26,9 @@ constexpr double kRestDays = 5;
 constexpr double kAirBaseKm = 150;
 constexpr double kCommandKm = 300;
 constexpr std::int64_t kBlindDays = 15;
+// The sites a sabotage hits, counted with the word that names their kind: "منشأة طاقة واحدة".
+constexpr CountedNoun kPowerSites{"منشأة طاقة واحدة", "منشأتا طاقة", "منشأتي طاقة",
+                                  "منشآت طاقة",       "منشأة طاقة",  "منشأة طاقة"};
 
 std::string lastRaidKey(const Army& army) {
   return "raid_" + std::to_string(army.id);
@@ -138,7 +142,7 @@ std::string RaidSystem::_succeed(int target, int province, RaidKind kind, const 
       }
       sim_.economy().invalidateEffects();
       sim_.military().invalidatePower();
-      return done + "دمرنا " + std::to_string(destroyed) + " طائرة على الأرض";
+      return done + "دمرنا " + countedText(destroyed, nouns::aircraft, CountCase::after) + " على الأرض";
     }
     case RaidKind::airDefense: {
       CountryState& c = s.countries[static_cast<std::size_t>(target)];
@@ -163,7 +167,7 @@ std::string RaidSystem::_succeed(int target, int province, RaidKind kind, const 
       }
       sim_.economy().invalidateEffects();
       if (hit == 0) return "نجحت الغارة لكن لم نجد منشآت طاقة في " + place;
-      return done + "دمرنا " + std::to_string(hit) + " منشأة طاقة وبنية تحتية";
+      return done + "دمرنا " + countedText(hit, kPowerSites, CountCase::after) + " وبنية تحتية";
     }
   }
   return done;

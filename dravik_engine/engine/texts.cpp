@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/agreement.h"
 #include "model/json_util.h"
 
 namespace dravik {
@@ -31,10 +32,14 @@ std::string oneDecimal(double x) {
   return text;
 }
 
+std::string agreeingVerb(std::string_view name, std::string_view masculine, std::string_view feminine) {
+  for (std::string_view head : {"الجيش", "جيش", "الفيلق", "فيلق", "اللواء", "لواء", "الأسطول", "أسطول", "موقع"})
+    if (name.starts_with(head)) return std::string(masculine);
+  return std::string(feminine);
+}
+
 std::string movesVerb(std::string_view name) {
-  for (std::string_view masculine : {"الجيش", "جيش", "الفيلق", "فيلق", "اللواء", "لواء"})
-    if (name.starts_with(masculine)) return "يتحرك";
-  return "تتحرك";
+  return agreeingVerb(name, "يتحرك", "تتحرك");
 }
 
 std::string countedText(long long n, const CountedNoun& noun, CountCase where) {
@@ -46,6 +51,12 @@ std::string countedText(long long n, const CountedNoun& noun, CountCase where) {
   if (rest >= 3 && rest <= 10) return digits + std::string(noun.few);
   if (size >= 100 && rest <= 2) return digits + std::string(noun.single);
   return digits + std::string(noun.many);
+}
+
+std::string amountText(double amount, const CountedNoun& magnitude) {
+  const double whole = roundHalfAway(amount);
+  if (!(std::fabs(whole) < 9e18) || std::fabs(whole) <= 2) return wholeNumber(whole) + " " + std::string(magnitude.single);
+  return countedText(static_cast<long long>(whole), magnitude);
 }
 
 }  // namespace dravik

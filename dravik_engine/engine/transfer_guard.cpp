@@ -11,6 +11,7 @@
 #include "engine/sim.h"
 #include "model/json_util.h"
 #include "model/season_record.h"
+#include "engine/texts.h"
 
 namespace dravik {
 
@@ -85,8 +86,8 @@ void TransferGuard::count(int country, double amount) {
 }
 
 std::string TransferGuard::_leftText(std::int64_t left) const {
-  if (realtime::on(sim_.state.settings)) return "(بقي " + std::to_string(left) + " ساعة)";
-  return "(بقي " + std::to_string(left) + " يوماً في اللعبة)";
+  if (realtime::on(sim_.state.settings)) return "(بقي " + countedText(left, nouns::hour) + ")";
+  return "(بقي " + countedText(left, nouns::day) + " في اللعبة)";
 }
 
 std::optional<std::string> TransferGuard::blocker(int payer, int payee, double amount) const {

@@ -355,7 +355,7 @@ TEST(AiAutoDefend, TellsTheOwnerOnce) {
   w.planner().autoDefend(c::arvand);
   ASSERT_EQ(w.sim.notices.size(), 1u);
   const SimNotice& n = w.sim.notices.front();
-  EXPECT_EQ(n.text, "الفيلق الأول تتحرك تلقائياً للدفاع عن الشمال");
+  EXPECT_EQ(n.text, "الفيلق الأول يتحرك تلقائياً للدفاع عن الشمال");
   EXPECT_EQ(n.kind, NoticeKind::info);
   EXPECT_EQ(n.province, p::arvNorth);
   EXPECT_FALSE(n.pause);

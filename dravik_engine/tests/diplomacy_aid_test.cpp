@@ -109,7 +109,7 @@ TEST(DiplomacyAid, StateVisitsWaitNinetyDaysEachWay) {
   EXPECT_LT(s.relation(kArv, kKes), 12);
 
   s.day = 189;
-  w.refused([&] { return w.d().stateVisit(kArv, kKes); }, "زيارة رسمية متاحة بعد 1 يوماً");
+  w.refused([&] { return w.d().stateVisit(kArv, kKes); }, "زيارة رسمية متاحة بعد يوم واحد");
   // The wait is per direction.
   s.countries[kKes].influence = 10;
   EXPECT_EQ(w.d().stateVisit(kKes, kArv), std::nullopt);

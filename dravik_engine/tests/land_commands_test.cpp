@@ -114,7 +114,7 @@ TEST(LandCommands, ConvoysFillArmiesAbroadAndRefuseTheRest) {
   }
 
   w.country(kMe).treasury = treasury;
-  EXPECT_EQ(w.run(kMe, GameCommand::resupplyAll), CommandResult::done("انطلقت قوافل الإمداد إلى 1 جيش"));
+  EXPECT_EQ(w.run(kMe, GameCommand::resupplyAll), CommandResult::done("انطلقت قوافل الإمداد إلى جيش واحد"));
   EXPECT_EQ(w.army(103).provisions, 60);
   EXPECT_EQ(w.run(kMe, GameCommand::autoSupplyAll(true)),
             CommandResult::done("الإمداد التلقائي مفعّل لكل جيوشنا (3) وللجيوش الجديدة"));
@@ -208,13 +208,15 @@ TEST(LandCommands, AnswersMadeFromTheSystemsCounts) {
       {"no convoy, no reason", actions::resupplyAllAnswer(0, std::nullopt),
        CommandResult::fail("كل جيوشنا في الخارج مؤونتها ممتلئة، والتي في أرضنا تتموّن وحدها")},
       {"no convoy, the reason", actions::resupplyAllAnswer(0, refusal), CommandResult::fail(refusal)},
-      {"convoys", actions::resupplyAllAnswer(3, std::nullopt), CommandResult::done("انطلقت قوافل الإمداد إلى 3 جيش")},
+      {"convoys", actions::resupplyAllAnswer(3, std::nullopt), CommandResult::done("انطلقت قوافل الإمداد إلى 3 جيوش")},
       {"convoys and a reason", actions::resupplyAllAnswer(2, refusal),
-       CommandResult::done("انطلقت قوافل الإمداد إلى 2 جيش. وتعذّر بعضها: " + refusal)},
+       CommandResult::done("انطلقت قوافل الإمداد إلى جيشين. وتعذّر بعضها: " + refusal)},
       {"nobody to gather", actions::gatherAnswer(0, 0, "بارسان"), CommandResult::fail("لا توجد جيوش متاحة للتحريك")},
       {"no route for anyone", actions::gatherAnswer(0, 2, "بارسان"),
        CommandResult::fail("لا يوجد طريق لأي جيش إلى هناك")},
-      {"one sets out", actions::gatherAnswer(1, 0, "بارسان"), CommandResult::done("1 جيش يتحرك إلى بارسان")},
+      {"one sets out", actions::gatherAnswer(1, 0, "بارسان"), CommandResult::done("جيش واحد يتحرك إلى بارسان")},
+      {"two set out", actions::gatherAnswer(2, 0, "بارسان"), CommandResult::done("جيشان يتحركان إلى بارسان")},
+      {"eleven set out", actions::gatherAnswer(11, 0, "بارسان"), CommandResult::done("11 جيشاً تتحرك إلى بارسان")},
       {"some without a route", actions::gatherAnswer(3, 1, "بارسان"),
        CommandResult::done("3 جيوش تتحرك إلى بارسان (1 لم تجد طريقاً)")},
       {"no land border", actions::guardBordersAnswer(0, 0), CommandResult::fail("لا حدود برية لدولتنا مع أحد")},
@@ -269,9 +271,9 @@ TEST(LandCommands, StanceAndSupplyForEveryArmyCountWhatTheSystemsGive) {
   EXPECT_EQ(said(w.run(kMe, GameCommand::autoSupplyAll(true))),
             "ok: الإمداد التلقائي مفعّل لكل جيوشنا (3) وللجيوش الجديدة");
   EXPECT_EQ(said(w.run(kMe, GameCommand::autoSupplyAll(false))), "ok: أُوقف الإمداد التلقائي لكل الجيوش");
-  EXPECT_EQ(said(w.run(kMe, GameCommand::gatherArmies(province::arvCapital))), "ok: 1 جيش يتحرك إلى بارسان");
+  EXPECT_EQ(said(w.run(kMe, GameCommand::gatherArmies(province::arvCapital))), "ok: جيش واحد يتحرك إلى بارسان");
   EXPECT_EQ(said(w.run(kMe, GameCommand::guardBorders)), "ok: عادت الجيوش إلى الوطن وتوزعت على 5 من 5 محافظة حدودية بتمركز دفاعي");
-  EXPECT_EQ(said(w.run(kMe, GameCommand::resupplyAll)), "ok: انطلقت قوافل الإمداد إلى 1 جيش");
+  EXPECT_EQ(said(w.run(kMe, GameCommand::resupplyAll)), "ok: انطلقت قوافل الإمداد إلى جيش واحد");
 }
 
 TEST(LandCommands, ArmyCommandsChangeTheWorld) {

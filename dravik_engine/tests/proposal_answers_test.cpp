@@ -263,6 +263,24 @@ TEST(ProposalAnswers, AComputerPaysACounterPriceUpToATwoThousandthOfItsGdp) {
   }
 }
 
+TEST(ProposalAnswers, APaidPriceCountsItsMillions) {
+  struct Case {
+    double price;
+    const char* sum;
+  };
+  for (Case c : {Case{1, "1 مليون"}, Case{2, "2 مليون"}, Case{5, "5 ملايين"}, Case{11, "11 مليون"},
+                 Case{103, "103 ملايين"}}) {
+    SCOPED_TRACE(c.price);
+    ProposalWorld w;
+    GameState& s = w.sim.state;
+    s.countries[kFrom].gdp = 500'000;
+    s.countries[kFrom].treasury = 1'000;
+    w.file(proposalOf(kId, ProposalType::treaty, {{"type", "defensePact"}}));
+    EXPECT_EQ(w.run(kMe, GameCommand::respond(kId, true, c.price)),
+              done("دفعت بالتورا " + std::string(c.sum) + " ووُقعت " + treatyNames().at(TreatyType::defensePact)));
+  }
+}
+
 TEST(ProposalAnswers, WhatRefusalsAndPaymentsDoToTheCountries) {
   ProposalWorld w;
   GameState& s = w.sim.state;

@@ -144,7 +144,7 @@ TEST(Raids, WhatEachKindOfRaidDoes) {
     const double relation = w.sim.state.relation(kMe, kEnemy);
     const auto [ok, text] = w.raid(RaidKind::airBase, true);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(text, "نجحت الغارة على " + name + ": دمرنا 3 طائرة على الأرض");  // ceil(1.5) + 1
+    EXPECT_EQ(text, "نجحت الغارة على " + name + ": دمرنا 3 طائرات على الأرض");  // ceil(1.5) + 1
     EXPECT_NEAR(w.sim.state.provinces[kTarget].buildings[0].condition, 0.3, 1e-12);
     EXPECT_EQ(w.sim.state.airWings[1].count(UnitType::bomber), 5);
     EXPECT_DOUBLE_EQ(w.sim.state.relation(kMe, kEnemy), relation - 5);
@@ -175,7 +175,7 @@ TEST(Raids, WhatEachKindOfRaidDoes) {
     buildings = {{BuildingType::gasPlant, 1, 1}, {BuildingType::oilField, 1, 0}, {BuildingType::railway, 1, 0.5},
                  {BuildingType::chipFab, 1, 1}};
     const auto [ok, text] = w.raid(RaidKind::sabotage, true);
-    EXPECT_EQ(text, "نجحت الغارة على " + name + ": دمرنا 3 منشأة طاقة وبنية تحتية");
+    EXPECT_EQ(text, "نجحت الغارة على " + name + ": دمرنا 3 منشآت طاقة وبنية تحتية");
     EXPECT_NEAR(buildings[0].condition, 0.4, 1e-12);
     EXPECT_EQ(buildings[1].condition, 0);
     EXPECT_EQ(buildings[2].condition, 0);

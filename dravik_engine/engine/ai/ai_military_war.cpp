@@ -10,6 +10,7 @@
 #include "engine/military_system.h"
 #include "engine/operation_system.h"
 #include "engine/sim.h"
+#include "engine/texts.h"
 
 namespace dravik {
 
@@ -298,7 +299,7 @@ void AiMilitary::autoDefend(int country) {
     if (!best || mil.moveArmy(army, *best)) continue;
     sentTo.push_back(*best);
     sim_.notify(country, SimNotice(NoticeKind::info,
-                                   army.name + " تتحرك تلقائياً للدفاع عن " +
+                                   army.name + " " + movesVerb(army.name) + " تلقائياً للدفاع عن " +
                                        atlas.provinces[static_cast<std::size_t>(*best)].nameAr,
                                    {.province = *best}));
   }

@@ -1,0 +1,30 @@
+#pragma once
+// Words that agree with what they count or follow: the nouns the notices count besides the
+// calendar's, sums in their magnitude, and verbs after a force's name.
+
+#include <string>
+#include <string_view>
+
+#include "engine/texts.h"
+
+namespace dravik {
+
+namespace nouns {
+inline constexpr CountedNoun facility{"منشأة واحدة", "منشأتان", "منشأتين", "منشآت", "منشأة", "منشأة"};
+inline constexpr CountedNoun aircraft{"طائرة واحدة", "طائرتان", "طائرتين", "طائرات", "طائرة", "طائرة"};
+inline constexpr CountedNoun station{"محطة واحدة", "محطتان", "محطتين", "محطات", "محطة", "محطة"};
+inline constexpr CountedNoun piece{"قطعة واحدة", "قطعتان", "قطعتين", "قطع", "قطعة", "قطعة"};
+inline constexpr CountedNoun ship{"سفينة واحدة", "سفينتان", "سفينتين", "سفن", "سفينة", "سفينة"};
+inline constexpr CountedNoun missile{"صاروخ واحد", "صاروخان", "صاروخين", "صواريخ", "صاروخاً", "صاروخ"};
+inline constexpr CountedNoun million{"مليون", "مليونان", "مليونين", "ملايين", "مليون", "مليون"};
+}  // namespace nouns
+
+/// A sum rounded to whole units of `magnitude` ("5 ملايين", "11 مليون"); one and two keep their
+/// digits before the singular ("1 مليون", "2 مليون") as the money figures on screen write them.
+std::string amountText(double amount, const CountedNoun& magnitude);
+
+/// `masculine` after a force whose name starts with a masculine noun ("الجيش الأول", "الأسطول
+/// الشمالي", "موقع دفاع جوي …"), else `feminine` ("الفرقة الثانية", "قوة الردع").
+std::string agreeingVerb(std::string_view name, std::string_view masculine, std::string_view feminine);
+
+}  // namespace dravik
