@@ -3038,6 +3038,8 @@ TEST_F(RealWindowSmoke, TheSheetsCountAndShowTheirLinesWhole) {
       {"armed-forces", [&] { navigate(screen, c, ShowMilitarySheet{.tab = kMilitaryTabForces}); }},
       {"economy-tiles", [&] { navigate(screen, c, ShowEconomySheet{}); }},
       {"country-title", [&] { navigate(screen, c, ShowCountrySheet{.country = other}); }},
+      {"power", [&] { navigate(screen, c, ShowPowerSheet{}); }},
+      {"bases", [&] { navigate(screen, c, ShowBasesSheet{}); }},
   };
   const std::vector<std::string> found = readSheets(screens, QStringLiteral("text-"), [this](const std::string& what) {
     return _misreadIn(root(), what);

@@ -32,6 +32,8 @@
 #include "model/forces.h"
 #include "model/game_state.h"
 #include "rules/units.h"
+#include "engine/agreement.h"
+#include "ui/counted.h"
 
 namespace dravik {
 namespace {
@@ -110,7 +112,7 @@ WingCardView wingCardView(const GameController& controller, const AirWing& wing)
   } else {
     card.title = QStringLiteral("قاعدة ") + base;
   }
-  card.total = Fmt::count(static_cast<double>(wing.total())) + QStringLiteral(" طائرة");
+  card.total = counted(wing.total(), nouns::aircraft);
   card.aircraft = aircraftLine(wing.units);
   if (card.flying) return card;
 

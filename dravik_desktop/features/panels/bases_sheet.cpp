@@ -55,6 +55,7 @@
 #include "rules/buildings.h"
 #include "rules/era.h"
 #include "rules/units.h"
+#include "engine/agreement.h"
 
 namespace dravik {
 namespace {
@@ -210,10 +211,10 @@ BasesView basesView(const GameController& controller) {
       std::int64_t ships = 0;
       for (const Fleet& f : s.fleets)
         if (f.owner == player && f.base == b.province) ships += _basesUnitSum(f.units);
-      card.chips.push_back({QString::number(ships) + QStringLiteral(" سفينة")});
+      card.chips.push_back({counted(ships, nouns::ship)});
     }
     const std::int64_t missiles = _basesUnitSum(b.missiles);
-    if (missiles > 0) card.chips.push_back({QString::number(missiles) + QStringLiteral(" صاروخ")});
+    if (missiles > 0) card.chips.push_back({counted(missiles, nouns::missile)});
     if (b.banned) {
       QString text = qtext(s.nameOf(b.host)) + QStringLiteral(" منعت الهجمات منها");
       if (b.violations >= 1) text += QStringLiteral(" · مخالفات ") + QString::number(b.violations);

@@ -21,6 +21,8 @@
 #include "model/game_state.h"
 #include "rules/buildings.h"
 #include "rules/goods.h"
+#include "engine/agreement.h"
+#include "ui/counted.h"
 
 namespace dravik {
 namespace {
@@ -308,7 +310,7 @@ CitiesTabView _BuildingsState::citiesTab() const {
         std::count_if(projects.begin(), projects.end(), [p](const ConstructionProject& c) { return c.province == p; });
     CityCardView card{.province = p,
                       .name = _bldProvinceName(controller, p),
-                      .count = _bldNum(shown) + QStringLiteral(" منشأة")};
+                      .count = counted(shown, nouns::facility)};
     if (queued > 0) card.count += QStringLiteral(" · ") + _bldNum(queued) + QStringLiteral(" قيد الإنشاء");
     for (const auto& [category, types] : byCategory) {
       for (const auto& [type, levels] : types) {

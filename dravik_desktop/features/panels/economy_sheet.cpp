@@ -23,6 +23,8 @@
 #include "rules/buildings.h"
 #include "rules/goods.h"
 #include "rules/medieval_rules.h"
+#include "engine/agreement.h"
+#include "ui/counted.h"
 
 namespace dravik {
 namespace {
@@ -309,7 +311,7 @@ std::vector<ProvincePickView> economyPickRows(const GameController& controller) 
   for (int p : candidates) {
     const ProvinceState& site = state.provinces[static_cast<std::size_t>(p)];
     QString sub = Fmt::people(site.population) + QStringLiteral(" · ") +
-                  _ecNum(static_cast<std::int64_t>(site.buildings.size())) + QStringLiteral(" منشأة");
+                  counted(static_cast<long long>(site.buildings.size()), nouns::facility);
     const auto kinds = std::count_if(site.deposits.begin(), site.deposits.end(), [](const auto& d) { return d.second > 0; });
     if (kinds > 0) sub += QStringLiteral(" · موارد: ") + _ecNum(kinds);
     rows.push_back({.province = p, .title = _ecProvince(state, p), .subtitle = std::move(sub)});

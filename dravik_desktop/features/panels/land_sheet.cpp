@@ -15,6 +15,8 @@
 #include "engine/sim.h"
 #include "model/game_state.h"
 #include "model/money.h"
+#include "engine/agreement.h"
+#include "ui/counted.h"
 
 namespace dravik {
 namespace {
@@ -140,7 +142,7 @@ LandSaleTileView landSaleTile(const GameController& controller, const LandSale& 
               QStringLiteral("، ثم مزاد");
   const ProvinceState& p = s.provinces.at(static_cast<std::size_t>(sale.province));
   detail += QStringLiteral(" · ") + Fmt::people(p.population) + QStringLiteral(" · ") +
-            QString::number(p.buildings.size()) + QStringLiteral(" منشأة");
+            counted(static_cast<long long>(p.buildings.size()), nouns::facility);
   if (!p.deposits.empty()) detail += QStringLiteral(" · موارد في باطنها");
   view.detail = detail;
 

@@ -48,6 +48,8 @@
 #include "model/province_state.h"
 #include "rules/era.h"
 #include "rules/units.h"
+#include "engine/agreement.h"
+#include "ui/counted.h"
 
 namespace dravik {
 namespace {
@@ -355,7 +357,7 @@ AttackView attackView(const GameController& controller, const Fleet& fleet) {
     view.rows.push_back({enemy->id,
                          QStringLiteral("أسطول ") + qtext(state.nameOf(enemy->owner)) + QStringLiteral(" قبالة ") +
                              _navyProvince(state, enemy->base),
-                         QString::number(enemy->total()) + QStringLiteral(" قطعة · ") + strength +
+                         counted(enemy->total(), nouns::piece) + QStringLiteral(" · ") + strength +
                              QStringLiteral(" مقابل قوتنا ") + ours + QStringLiteral(" · ") +
                              _navyWhole(_navyKm(state, fleet.base, enemy->base)) + QStringLiteral(" كم")});
   }
@@ -716,7 +718,7 @@ void FleetCommandCard::_transfer() {
   for (const Fleet* partner : transferPartners(state, *fleet))
     rows.push_back({partner->id,
                     QStringLiteral("أسطول ") + _navyProvince(state, partner->base) + QStringLiteral(" (") +
-                        QString::number(partner->total()) + QStringLiteral(" قطعة)"),
+                        counted(partner->total(), nouns::piece) + u')',
                     _ships(*partner)});
   if (rows.empty())
     return flow.refuse(QStringLiteral("لا يوجد أسطول آخر لنا في المكان نفسه: أبحر بأحدهما إلى الآخر أولاً"));

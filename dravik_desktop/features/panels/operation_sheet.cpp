@@ -34,6 +34,7 @@
 #include "engine/strike_system.h"
 #include "model/game_state.h"
 #include "model/operations.h"
+#include "engine/agreement.h"
 
 namespace dravik {
 namespace {
@@ -199,8 +200,9 @@ OperationCardView operationCardView(const GameController& controller, const Mili
         {QStringLiteral("السيطرة الجوية"), op.airControl, Kit::teal, _percentOf(op.airControl)},
         {QStringLiteral("جاهزية ساحة المعركة"), op.prep(), Kit::green, _percentOf(op.prep())},
     };
-    view.losses = QString::number(op.sorties) + QStringLiteral(" طلعة · ") + QString::number(op.planesLost) +
-                  QStringLiteral(" طائرة مفقودة · ") + QString::number(op.missilesFired) + QStringLiteral(" صاروخ (") +
+    view.losses = QString::number(op.sorties) + QStringLiteral(" طلعة · ") + counted(op.planesLost, nouns::aircraft) +
+                  (op.planesLost == 2 ? QStringLiteral(" مفقودتان · ") : QStringLiteral(" مفقودة · ")) +
+                  counted(op.missilesFired, nouns::missile) + QStringLiteral(" (") +
                   QString::number(op.missilesHit) + QStringLiteral(" إصابة)");
   }
   view.log = _newest(op.log, compact ? 1 : detailed ? 6 : 2);

@@ -44,6 +44,7 @@
 #include "model/game_state.h"
 #include "rules/units.h"
 #include "ui/counted.h"
+#include "engine/agreement.h"
 
 namespace dravik {
 namespace {
@@ -400,7 +401,7 @@ OpPlannerView opPlannerView(const GameController& controller, const op_planner::
       ForceTileView tile;
       tile.id = wing->id;
       tile.title = QStringLiteral("سرب ") + _plannerProvince(state, wing->base) + QStringLiteral(" · ") +
-                   QString::number(aircraft) + QStringLiteral(" طائرة");
+                   counted(aircraft, nouns::aircraft);
       tile.enabled = _Planner::_wingInRange(controller, plan, *wing);
       tile.sub = tile.enabled ? QStringLiteral("جاهزية ") + QString::number(std::lround(wing->readiness * 100)) + QStringLiteral("%")
                               : QStringLiteral("الهدف خارج المدى");
@@ -413,7 +414,7 @@ OpPlannerView opPlannerView(const GameController& controller, const op_planner::
       ForceTileView tile;
       tile.id = fleet->id;
       tile.title = QStringLiteral("أسطول ") + _plannerProvince(state, fleet->base) + QStringLiteral(" · ") +
-                   QString::number(fleet->total()) + QStringLiteral(" قطعة");
+                   counted(fleet->total(), nouns::piece);
       tile.sub = Fmt::count(atlas.distanceKm(fleet->base, *target)) + QStringLiteral(" كم عن الهدف");
       tile.subColor = Kit::grey;
       tile.checked = _has(plan._pickedFleets, fleet->id);

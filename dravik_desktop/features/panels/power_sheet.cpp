@@ -24,6 +24,7 @@
 #include "model/game_state.h"
 #include "rules/buildings.h"
 #include "rules/goods.h"
+#include "engine/agreement.h"
 
 namespace dravik {
 namespace {
@@ -42,9 +43,11 @@ QString mw(double x) {
   const double m = std::isfinite(x) ? std::fabs(x) : 0;
   QString figure;
   if (m >= 1'000'000) {
-    figure = (m < 10'000'000 ? QString::number(m / 1'000'000, 'f', 1) : _pwWhole(m / 1'000'000)) + QStringLiteral(" مليون");
+    figure = m < 10'000'000 ? QString::number(m / 1'000'000, 'f', 1) + QStringLiteral(" مليون")
+                            : counted(std::llround(m / 1'000'000), magnitudes::kMillion);
   } else if (m >= 1000) {
-    figure = (m < 100'000 ? QString::number(m / 1000, 'f', 1) : _pwWhole(m / 1000)) + QStringLiteral(" ألف");
+    figure = m < 100'000 ? QString::number(m / 1000, 'f', 1) + QStringLiteral(" ألف")
+                          : counted(std::llround(m / 1000), magnitudes::kThousand);
   } else {
     figure = _pwWhole(m);
   }
@@ -76,7 +79,7 @@ PowerSheetView powerSheetView(const PowerReport& report, const GameState& state)
   if (!report.plants.empty()) {
     for (const PowerPlantGroup& group : report.byType())
       view.sources.push_back({.title = _pwBuilding(group.building),
-                              .sub = QString::number(group.count) + QStringLiteral(" محطة"),
+                              .sub = counted(static_cast<long long>(group.count), nouns::station),
                               .value = mw(group.output),
                               .color = Kit::green});
     if (report.gridFactor != 1)

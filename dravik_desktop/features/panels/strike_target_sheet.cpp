@@ -37,6 +37,8 @@
 #include "engine/sim.h"
 #include "engine/strike_system.h"
 #include "model/game_state.h"
+#include "engine/agreement.h"
+#include "ui/counted.h"
 
 namespace dravik {
 namespace {
@@ -187,7 +189,7 @@ CityTileModel cityTileModel(const GameController& controller, const StrikeAim& a
   tile.title = aim.capital ? aim.name + QStringLiteral("  العاصمة") : aim.name;
   tile.provinceLine = QStringLiteral("إقليم ") + _strikeAr(_strikeProvinceDef(state, aim.province).nameAr) +
                       QStringLiteral(" · ") + Fmt::people(province.population) + QStringLiteral(" نسمة · ") +
-                      QString::number(province.buildings.size()) + QStringLiteral(" منشأة");
+                      counted(static_cast<long long>(province.buildings.size()), nouns::facility);
   tile.tags.push_back({std::isfinite(km) ? Fmt::count(km) + QStringLiteral(" كم") : QStringLiteral("خارج المدى"),
                        argb(Kit::sky)});
   const auto [word, share] = controller.sim().strikes().defenseLevel(static_cast<int>(aim.province));

@@ -36,6 +36,8 @@
 #include "model/game_state.h"
 #include "rules/era.h"
 #include "rules/units.h"
+#include "engine/agreement.h"
+#include "ui/counted.h"
 
 namespace dravik {
 namespace {
@@ -159,8 +161,8 @@ _AimCard _aimCardOf(const GameController& controller, const StrikeAim& place) {
     info += QStringLiteral(" · لديهم ") +
             Fmt::count(static_cast<double>(state.countries[static_cast<std::size_t>(holder)].depotCount(UnitType::interceptor))) +
             QStringLiteral(" صاروخ اعتراضي");
-  info += QStringLiteral(" · ") + QString::number(state.provinces[static_cast<std::size_t>(province)].buildings.size()) +
-          QStringLiteral(" منشأة");
+  info += QStringLiteral(" · ") +
+          counted(static_cast<long long>(state.provinces[static_cast<std::size_t>(province)].buildings.size()), nouns::facility);
   card.info = info;
   return card;
 }

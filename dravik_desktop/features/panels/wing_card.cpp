@@ -37,6 +37,8 @@
 #include "model/forces.h"
 #include "model/game_state.h"
 #include "rules/units.h"
+#include "engine/agreement.h"
+#include "ui/counted.h"
 
 namespace dravik {
 namespace {
@@ -105,7 +107,7 @@ FormationWingView formationWingView(const GameController& controller, const AirW
   view.wing = wing.id;
   view.base = wing.base;
   view.title = QStringLiteral("قاعدة ") + _wingProvince(state, wing.base);
-  view.total = QString::number(wing.total()) + QStringLiteral(" طائرة · جاهزية ") +
+  view.total = counted(wing.total(), nouns::aircraft) + QStringLiteral(" · جاهزية ") +
                QString::number(std::lround(wing.readiness * 100)) + QStringLiteral("%");
   view.aircraft = aircraftLine(wing.units);
   const QString id = QString::number(wing.id);

@@ -135,7 +135,7 @@ TEST_F(MapChromeTest, TheCardNamesTheFiguresAndTheDossiersHolder) {
   controller->selectProvince(province::arvNorth);
   const std::optional<SelectionCardModel> m = selectionCardModel(*controller);
   ASSERT_TRUE(m);
-  EXPECT_EQ(m->figures, Fmt::people(1'250'000) + QStringLiteral(" نسمة · 65,879 كم مربع · 2 منشأة"));
+  EXPECT_EQ(m->figures, Fmt::people(1'250'000) + QStringLiteral(" نسمة · 65,879 كم مربع · منشأتان"));
   EXPECT_EQ(m->actions.back().label, QStringLiteral("بالتورا"));
   EXPECT_EQ(m->actions.back().country, country::baltora);
 }

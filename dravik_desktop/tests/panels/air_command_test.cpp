@@ -160,7 +160,7 @@ TEST_F(AirCommandTest, LandedWingsComeFirstThenThoseInTheAirEachInListOrder) {
   EXPECT_EQ(order, (std::vector<std::int64_t>{west, north, flyingToFleet, flying}));
 
   EXPECT_EQ(view.cards[0].title, QStringLiteral("قاعدة ") + provinceName(w, province::arvWest));
-  EXPECT_EQ(view.cards[0].total, QStringLiteral("2 طائرة"));
+  EXPECT_EQ(view.cards[0].total, QStringLiteral("طائرتان"));
   EXPECT_EQ(view.cards[1].aircraft, QStringLiteral("4 ") + plural(UnitType::bomber));
   EXPECT_EQ(view.cards[2].title, QStringLiteral("في الجو إلى حاملات أسطول ") + provinceName(w, province::arvCape) +
                                      QStringLiteral(" · يصل بعد ") + Fmt::days(3));

@@ -54,6 +54,15 @@ TEST(ArabicTextRules, RefuseWhatAReaderTripsOverAndPassWhatIsRight) {
       {"5 أيام في اللعبة", 0},
       {"3 جيوش", 0},
       {"12 دولة", 0},
+      {"3 منشأة", 1},
+      {"1 منشأة", 1},
+      {"6 محطة", 1},
+      {"7 قطعة", 1},
+      {"12 منشأة", 0},
+      {"3 منشآت", 0},
+      {"منشأتان", 0},
+      {"5 محطات", 0},
+      {"11 قطعة", 0},
   };
   for (const Case& c : counts) EXPECT_EQ(test::countFaults(u(c.text)).size(), c.faults) << c.text;
 

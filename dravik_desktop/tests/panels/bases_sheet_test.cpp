@@ -354,10 +354,10 @@ TEST_F(BasesSheetTest, AReadyBaseChipsAndStrikeButtonsFollowWarAndStock) {
       {"air base at war without missiles", BaseKind::air, true, {}, false, 0,
        {QStringLiteral("2,000 جندي في جيش واحد"), QStringLiteral("12 / 60 طائرة")}, BaseMissileButton::homeStrikes},
       {"naval base with interceptors only", BaseKind::naval, true, UnitMap{{UnitType::interceptor, 5}}, false, 0,
-       {QStringLiteral("2,000 جندي في جيش واحد"), QStringLiteral("0 سفينة"), QStringLiteral("5 صاروخ")},
+       {QStringLiteral("2,000 جندي في جيش واحد"), QStringLiteral("0 سفينة"), QStringLiteral("5 صواريخ")},
        BaseMissileButton::fromBase},
       {"banned army base", BaseKind::army, true, UnitMap{{UnitType::cruiseMissile, 3}}, true, 2,
-       {QStringLiteral("2,000 جندي في جيش واحد"), QStringLiteral("3 صاروخ"),
+       {QStringLiteral("2,000 جندي في جيش واحد"), QStringLiteral("3 صواريخ"),
         QStringLiteral("بالتورا منعت الهجمات منها · مخالفات 2")},
        BaseMissileButton::fromBase},
   };

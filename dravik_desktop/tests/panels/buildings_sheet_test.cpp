@@ -448,8 +448,8 @@ TEST_F(BuildingsTest, CitiesListTheirBuildingsByTypeInsideTheFilter) {
   }
   const CitiesTabView all = state().citiesTab();
   EXPECT_EQ(all.cards[0].name, place(province::arvCapital));
-  EXPECT_EQ(all.cards[0].count, QStringLiteral("4 منشأة · 2 قيد الإنشاء"));
-  EXPECT_EQ(all.cards[1].count, QStringLiteral("3 منشأة"));
+  EXPECT_EQ(all.cards[0].count, QStringLiteral("4 منشآت · 2 قيد الإنشاء"));
+  EXPECT_EQ(all.cards[1].count, QStringLiteral("3 منشآت"));
   EXPECT_EQ(state(Cat::military).citiesTab().empty, QStringLiteral("لا توجد منشآت هنا بعد"));
 }
 

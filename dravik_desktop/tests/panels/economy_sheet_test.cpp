@@ -534,7 +534,7 @@ TEST_F(EconomyTest, ThePickerOffersFreeOwnProvincesMostPopulousFirst) {
   EXPECT_EQ(rows.front().province, owned.back());
   EXPECT_EQ(rows.back().province, owned[1]);
   EXPECT_EQ(rows.back().title, place(owned[1]));
-  EXPECT_EQ(rows.back().subtitle, Fmt::people(2000) + QStringLiteral(" · 1 منشأة · موارد: 2"));
+  EXPECT_EQ(rows.back().subtitle, Fmt::people(2000) + QStringLiteral(" · منشأة واحدة · موارد: 2"));
   EXPECT_EQ(rows.front().subtitle, Fmt::people(1000.0 * owned.size()) + QStringLiteral(" · 0 منشأة"));
 
   for (int p : owned) at(p).occupier = country::baltora;

@@ -689,7 +689,7 @@ TEST_F(NavyPanelTest, AttackListsEnemyFleetsInReach) {
   const QString strength =
       secret ? QStringLiteral("قوته سرية")
              : QStringLiteral("قوة ") + QString::number(std::llround(controller->sim().naval().fleetPower(fleet(enemy))));
-  EXPECT_EQ(view.rows[0].line, QStringLiteral("2 قطعة · ") + strength + QStringLiteral(" مقابل قوتنا ") +
+  EXPECT_EQ(view.rows[0].line, QStringLiteral("قطعتان · ") + strength + QStringLiteral(" مقابل قوتنا ") +
                                    QString::number(std::llround(controller->sim().naval().fleetPower(fleet(ours)))) +
                                    QStringLiteral(" · 0 كم"));
 

@@ -271,7 +271,7 @@ TEST_F(OperationPlannerTest, WingsWithin1800KmAndFleetsCloserThan2500) {
   ASSERT_EQ(v.fleets.size(), 2u);
   EXPECT_EQ(v.fleets[1].id, away);
   EXPECT_FALSE(v.fleets[1].checked);
-  EXPECT_EQ(v.fleets[0].title, QStringLiteral("أسطول الغابة · 3 قطعة"));
+  EXPECT_EQ(v.fleets[0].title, QStringLiteral("أسطول الغابة · 3 قطع"));
   EXPECT_EQ(v.fleets[0].sub, QStringLiteral("2,499 كم عن الهدف"));
 
   // Inland, no fleet block and no fleet proposed.

@@ -231,7 +231,7 @@ TEST_F(OperationSheetTest, AnEndedOperationShowsEveryPhaseDoneItsFiguresAndOnlyT
   EXPECT_DOUBLE_EQ(view.meters[3].value, prep);
   EXPECT_EQ(child(card, key(id) + QStringLiteral("-meter-1"))->findChild<MeterBar*>()->value(), 1.4);
   EXPECT_EQ(text(card, key(id) + QStringLiteral("-losses")),
-            QStringLiteral("1234 طلعة · 3 طائرة مفقودة · 40 صاروخ (31 إصابة)"));
+            QStringLiteral("1234 طلعة · 3 طائرات مفقودة · 40 صاروخاً (31 إصابة)"));
   EXPECT_EQ(logLines(card, id), 2);
   EXPECT_EQ(text(card, key(id) + QStringLiteral("-log-0")), QStringLiteral("• سطر 5"));
   EXPECT_EQ(text(card, key(id) + QStringLiteral("-log-1")), QStringLiteral("• سطر 4"));

@@ -112,7 +112,7 @@ TEST_F(PowerSheetTest, PlantsByTypeTheGridAndThePlantsBelowCapacity) {
   const PowerSheetView plain = view(report);
   ASSERT_EQ(plain.sources.size(), 2u);
   EXPECT_EQ(plain.sources[0].title, qtext(buildingDef(B::gasPlant).name));
-  EXPECT_EQ(plain.sources[0].sub, QStringLiteral("2 محطة"));
+  EXPECT_EQ(plain.sources[0].sub, QStringLiteral("محطتان"));
   EXPECT_EQ(plain.sources[0].value, mw(600));
   EXPECT_FALSE(plain.grid);
   EXPECT_FALSE(plain.noPlants);

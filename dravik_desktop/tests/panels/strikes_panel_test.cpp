@@ -249,11 +249,11 @@ TEST_F(StrikesPanelTest, TheAimCardLine) {
   EXPECT_EQ(offline.aim->holderLine, QString::fromStdString(controller->state().nameOf(country::kestria)) +
                                          QStringLiteral(" · إقليم ") +
                                          QString::fromStdString(controller->state().atlasRef().provinces[province::kesCapital].nameAr));
-  EXPECT_EQ(offline.aim->info, distance + defence + QStringLiteral(" · لديهم 2,500 صاروخ اعتراضي · 3 منشأة"));
+  EXPECT_EQ(offline.aim->info, distance + defence + QStringLiteral(" · لديهم 2,500 صاروخ اعتراضي · 3 منشآت"));
 
   test::FakeOnlineSession session;
   controller->setSession(&session);
-  EXPECT_EQ(strikesView(*controller, state).aim->info, distance + defence + QStringLiteral(" · 3 منشأة"))
+  EXPECT_EQ(strikesView(*controller, state).aim->info, distance + defence + QStringLiteral(" · 3 منشآت"))
       << "online the enemy's interceptors are hidden";
   controller.reset();
 
@@ -263,7 +263,7 @@ TEST_F(StrikesPanelTest, TheAimCardLine) {
     if (p.owner == country::arvand) p.occupier = country::kestria;
   open(std::move(landless));
   ASSERT_FALSE(std::isfinite(controller->sim().strikes().distanceFrom(country::arvand, province::kesCapital)));
-  EXPECT_EQ(strikesView(*controller, state).aim->info, defence + QStringLiteral(" · لديهم 2,500 صاروخ اعتراضي · 3 منشأة"));
+  EXPECT_EQ(strikesView(*controller, state).aim->info, defence + QStringLiteral(" · لديهم 2,500 صاروخ اعتراضي · 3 منشآت"));
 }
 
 TEST_F(StrikesPanelTest, ALaunchEmptiesTheSalvoAndShowsTheWorldsReport) {

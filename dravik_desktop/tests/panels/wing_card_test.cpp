@@ -144,7 +144,7 @@ TEST_F(WingCardTest, HeaderHostingAndMissionChips) {
     EXPECT_EQ(view.raid, QString::fromUtf8(k.raid)) << k.what;
     EXPECT_EQ(view.raidSelected, k.mission == AirMission::strike) << k.what;
     EXPECT_FALSE(view.route) << k.what;
-    EXPECT_EQ(view.total, QStringLiteral("6 طائرة · جاهزية 75%"));
+    EXPECT_EQ(view.total, QStringLiteral("6 طائرات · جاهزية 75%"));
     ASSERT_EQ(view.missions.size(), 4u);
     for (const FormationWingChip& chip : view.missions) EXPECT_EQ(chip.selected, chip.mission == k.mission) << k.what;
   }

@@ -25,6 +25,8 @@
 #include "engine/world_index.h"
 #include "model/game_state.h"
 #include "rules/era.h"
+#include "engine/agreement.h"
+#include "ui/counted.h"
 
 namespace dravik {
 namespace {
@@ -62,7 +64,7 @@ std::optional<SelectionCardModel> selectionCardModel(const GameController& contr
   if (province.occupier >= 0)
     m.occupiedNote = QStringLiteral(" (محتل — الأصل ") + nameOf(atlas, province.owner) + QStringLiteral(")");
   m.figures = Fmt::people(province.population) + QStringLiteral(" نسمة · ") + Fmt::count(def.area) +
-              QStringLiteral(" كم مربع · ") + QString::number(province.buildings.size()) + QStringLiteral(" منشأة");
+              QStringLiteral(" كم مربع · ") + counted(static_cast<long long>(province.buildings.size()), nouns::facility);
   m.memorial = scarred;
 
   const Army* army = controller.selectedArmyObj();
