@@ -239,9 +239,9 @@ class _Buildings : public QWidget {
   void drawBar_();
   void drawChips_();
   void build_(int index);
-  QWidget* oursPage_();
-  QWidget* citiesPage_();
-  QWidget* newPage_();
+  QWidget* oursPage_(QWidget* place);
+  QWidget* citiesPage_(QWidget* place);
+  QWidget* newPage_(QWidget* place);
   QWidget* answerPlace_();
 
   QPointer<GameController> controller_;

@@ -118,10 +118,11 @@ class _BuildingsBox : public QWidget {
   QColor border_;
 };
 
-/// A header that folds its body in and out, with a chevron at the end.
+/// A header that folds its body in and out, with a chevron at the end. Its content is filled in place
+/// (`content()`), not built elsewhere and moved in: a move restyles the moved tree again.
 class _BuildingsFold : public QAbstractButton {
  public:
-  _BuildingsFold(QWidget* content, QWidget* body, bool open, std::function<void(bool)> toggled, QWidget* parent)
+  _BuildingsFold(QWidget* body, bool open, std::function<void(bool)> toggled, QWidget* parent)
       : QAbstractButton(parent), body_(body), open_(open), toggled_(std::move(toggled)) {
     // A button's own policy would make its full width its least: the header must shrink with the sheet.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -129,7 +130,8 @@ class _BuildingsFold : public QAbstractButton {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(content, 1);
+    content_ = new QWidget(this);
+    row->addWidget(content_, 1);
     chevron_ = new IconView(iconNamed(open ? "expand_less" : "expand_more"), 22, argb(Kit::grey), this);
     row->addWidget(chevron_, 0, Qt::AlignVCenter);
     body_->setVisible(open_);
@@ -142,11 +144,13 @@ class _BuildingsFold : public QAbstractButton {
   }
   QSize sizeHint() const override { return layout()->sizeHint(); }
   QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+  QWidget* content() const { return content_; }
 
  protected:
   void paintEvent(QPaintEvent*) override {}
 
  private:
+  QWidget* content_ = nullptr;
   QWidget* body_;
   bool open_;
   std::function<void(bool)> toggled_;
@@ -316,9 +320,10 @@ void _Buildings::build_(int index) {
   if (!controller_) return;
   const auto at = static_cast<std::size_t>(index);
   stale_[at] = false;
-  pages_[at]->setPage(index == kBuildingsTabOurs    ? oursPage_()
-                      : index == kBuildingsTabCities ? citiesPage_()
-                                                     : newPage_());
+  QWidget* place = pages_[at]->place();
+  pages_[at]->setPage(index == kBuildingsTabOurs    ? oursPage_(place)
+                      : index == kBuildingsTabCities ? citiesPage_(place)
+                                                     : newPage_(place));
 }
 
 QWidget* _Buildings::answerPlace_() {
@@ -390,10 +395,10 @@ void _Buildings::_pick(BuildingType type, const std::vector<int>& candidates) {
 
 // ---- The first tab ------------------------------------------------------------------------------
 
-QWidget* _Buildings::oursPage_() {
+QWidget* _Buildings::oursPage_(QWidget* place) {
   GameController& controller = *controller_;
   const OursTabView view = state_.oursTab();
-  auto* body = new QWidget;
+  auto* body = new QWidget(place);
   body->setObjectName(QStringLiteral("buildings-ours"));
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(14, 8, 14, 14);
@@ -449,7 +454,13 @@ QWidget* _Buildings::oursPage_() {
       inside->setContentsMargins(12, 10, 12, 10);
       inside->setSpacing(6);
 
-      auto* head = new QWidget(card);
+      auto* rows = new QWidget(card);
+      const BuildingType type = group.type;
+      const auto chosen = groupsOpen_.find(type);
+      const bool open = chosen != groupsOpen_.end() ? chosen->second : group.open;
+      auto* fold = new _BuildingsFold(rows, open, [this, type](bool now) { groupsOpen_[type] = now; }, card);
+      fold->setObjectName(QStringLiteral("building-fold-") + key);
+      QWidget* head = fold->content();
       auto* across = new QHBoxLayout(head);
       across->setContentsMargins(0, 0, 0, 0);
       across->setSpacing(10);
@@ -463,7 +474,6 @@ QWidget* _Buildings::oursPage_() {
       across->addLayout(texts, 1);
       IconButton* info = tintedIconButton("info_outline", QStringLiteral("ماذا ينتج وما فوائده"), argb(Kit::sky), head);
       info->setObjectName(QStringLiteral("group-info-") + key);
-      const BuildingType type = group.type;
       const int level = group.infoLevel;
       connect(info, &QAbstractButton::clicked, this, [this, type, level, sim, player] {
         navigate(this, controller_.data(),
@@ -474,7 +484,6 @@ QWidget* _Buildings::oursPage_() {
       });
       across->addWidget(info, 0, Qt::AlignTop);
 
-      auto* rows = new QWidget(card);
       auto* list = new QVBoxLayout(rows);
       list->setContentsMargins(0, 4, 0, 0);
       list->setSpacing(8);
@@ -526,10 +535,6 @@ QWidget* _Buildings::oursPage_() {
         if (row.end == BuildingRowEnd::upgrading) lines->addWidget(new MeterBar(row.upgradeShare, argb(Kit::amber), 7, line));
         list->addWidget(line);
       }
-      const auto chosen = groupsOpen_.find(group.type);
-      const bool open = chosen != groupsOpen_.end() ? chosen->second : group.open;
-      auto* fold = new _BuildingsFold(head, rows, open, [this, type](bool now) { groupsOpen_[type] = now; }, card);
-      fold->setObjectName(QStringLiteral("building-fold-") + key);
       inside->addWidget(fold);
       inside->addWidget(rows);
       column->addWidget(card);
@@ -541,9 +546,9 @@ QWidget* _Buildings::oursPage_() {
 
 // ---- The second tab -----------------------------------------------------------------------------
 
-QWidget* _Buildings::citiesPage_() {
+QWidget* _Buildings::citiesPage_(QWidget* place) {
   const CitiesTabView view = state_.citiesTab();
-  auto* body = new QWidget;
+  auto* body = new QWidget(place);
   body->setObjectName(QStringLiteral("buildings-cities"));
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(14, 8, 14, 14);
@@ -579,10 +584,10 @@ QWidget* _Buildings::citiesPage_() {
 
 namespace {
 
-QWidget* _bvNewCard(_Buildings* sheet, GameController& controller, const NewCardView& card) {
+QWidget* _bvNewCard(_Buildings* sheet, GameController& controller, const NewCardView& card, QWidget* parent) {
   const QString key = _bvKey(card.type);
   const bool can = card.available();
-  auto* frame = new _BuildingsBox({}, can ? withAlpha(Kit::teal, 0.4) : QColor(), nullptr);
+  auto* frame = new _BuildingsBox({}, can ? withAlpha(Kit::teal, 0.4) : QColor(), parent);
   frame->setObjectName(QStringLiteral("new-card-") + key);
   if (!can) {
     auto* faded = new QGraphicsOpacityEffect(frame);
@@ -683,10 +688,10 @@ QWidget* _bvNewCard(_Buildings* sheet, GameController& controller, const NewCard
 
 }  // namespace
 
-QWidget* _Buildings::newPage_() {
+QWidget* _Buildings::newPage_(QWidget* place) {
   GameController& controller = *controller_;
   const NewTabView view = state_.newTab();
-  auto* body = new QWidget;
+  auto* body = new QWidget(place);
   body->setObjectName(QStringLiteral("buildings-new"));
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(14, 8, 14, 14);
@@ -695,9 +700,7 @@ QWidget* _Buildings::newPage_() {
   for (const NewSectionView& section : view.sections) {
     column->addWidget(new CapacityHeader(controller, section.category, body));
     for (const NewCardView& card : section.available) {
-      QWidget* frame = _bvNewCard(this, controller, card);
-      frame->setParent(body);
-      column->addWidget(frame);
+      column->addWidget(_bvNewCard(this, controller, card, body));
     }
     if (section.unavailable.empty()) continue;
     const QString key = _bvKey(section.category);
@@ -707,21 +710,19 @@ QWidget* _Buildings::newPage_() {
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(10);
     for (const NewCardView& card : section.unavailable) {
-      QWidget* frame = _bvNewCard(this, controller, card);
-      frame->setParent(cards);
-      list->addWidget(frame);
+      list->addWidget(_bvNewCard(this, controller, card, cards));
     }
-    auto* title = new QWidget(body);
+    const BuildingCategory category = section.category;
+    const auto chosen = closedOpen_.find(category);
+    auto* fold = new _BuildingsFold(cards, chosen != closedOpen_.end() && chosen->second,
+                                    [this, category](bool now) { closedOpen_[category] = now; }, body);
+    fold->setObjectName(QStringLiteral("new-unavailable-fold-") + key);
+    QWidget* title = fold->content();
     auto* across = new QHBoxLayout(title);
     across->setContentsMargins(4, 4, 4, 4);
     across->setSpacing(8);
     across->addWidget(new IconView(iconNamed("block"), 18, argb(Kit::grey), title));
     across->addWidget(new LineText(section.unavailableTitle, 13.5, 800, argb(Kit::grey), title), 1);
-    const BuildingCategory category = section.category;
-    const auto chosen = closedOpen_.find(category);
-    auto* fold = new _BuildingsFold(title, cards, chosen != closedOpen_.end() && chosen->second,
-                                    [this, category](bool now) { closedOpen_[category] = now; }, body);
-    fold->setObjectName(QStringLiteral("new-unavailable-fold-") + key);
     column->addWidget(fold);
     column->addWidget(cards);
   }

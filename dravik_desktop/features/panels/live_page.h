@@ -16,6 +16,10 @@ class LivePage : public QScrollArea {
   /// Shows `page` in place of the current one, which is deleted later: the control whose press
   /// started the rebuild may still be on its call stack.
   void setPage(QWidget* page);
+
+  /// The parent to build the next page in: a page filled elsewhere and moved in has its whole tree
+  /// restyled again under the program's style sheet.
+  QWidget* place() const { return viewport(); }
 };
 
 }  // namespace dravik

@@ -5,6 +5,7 @@
 // offscreen with its buttons sending the commands.
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "features/panels/buildings_sheet.h"
 #include "game/guidance_fixture.h"
 #include "support/await_future.h"
+#include "support/restyle_count.h"
 #include "support/scripted_dialogs.h"
 #include "ui/durations.h"
 #include "ui/format.h"
@@ -626,6 +628,37 @@ TEST_F(BuildingsTest, TheDaysAvailabilityIsCheckedOnceAndEachRedrawChecksOnlyThe
 }
 
 // ---- The sheet on screen ------------------------------------------------------------------------
+
+// Each tab's page is built where it is shown: filled first and moved into its scroll area after, its whole
+// tree would be restyled a second time, which cost a tap on a tab a large part of its answer.
+TEST_F(BuildingsTest, EachTabsPageIsStyledOnceWhereItIsShown) {
+  add(province::arvCapital, B::steelMill, 1);
+  plan(province::arvWest, B::coalPlant, 1, 4);
+  test::RestyleCount restyles;
+  _Buildings* view = sheet(kBuildingsTabOurs, std::nullopt, allowing({{B::steelMill, {province::arvCapital}}}));
+  const struct {
+    const char* name;
+    const char* page;
+    std::function<void()> act;
+  } cases[] = {
+      {"the new tab", "buildings-page-new", [view] { view->switchTo(kBuildingsTabNew); }},
+      {"the cities tab", "buildings-page-cities", [view] { view->switchTo(kBuildingsTabCities); }},
+      {"a filter's redraw", "buildings-page-cities", [view] { view->setFilter(Cat::industry); }},
+      {"back to our buildings", "buildings-page-ours", [view] { view->switchTo(kBuildingsTabOurs); }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    restyles.clear();
+    k.act();
+    runFrame();
+    auto* scroll = findByName<QScrollArea>(view, QString::fromLatin1(k.page));
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_NE(scroll->widget(), nullptr);
+    EXPECT_GT(scroll->widget()->findChildren<QWidget*>().size(), 3);
+    EXPECT_EQ(restyles.mostIn(scroll->widget()), 1);
+  }
+  delete view;
+}
 
 TEST_F(BuildingsTest, TheSheetNamesItsControls) {
   add(province::arvCapital, B::steelMill, 1);
