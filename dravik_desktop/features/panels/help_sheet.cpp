@@ -61,7 +61,7 @@ class HelpCardHead : public QWidget {
 }  // namespace
 
 _HelpCard::_HelpCard(const HelpEntry& entry, bool unfolded, QWidget* parent)
-    : QWidget(parent), unfolded_(unfolded) {
+    : QWidget(parent), entry_(&entry), unfolded_(false) {
   setObjectName(QStringLiteral("help-card-") + entry.key);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(12, 10, 12, 10);
@@ -79,18 +79,20 @@ _HelpCard::_HelpCard(const HelpEntry& entry, bool unfolded, QWidget* parent)
   QLabel* title = plainLabel(entry.title, 14, 800, Qt::white, head);
   title->setWordWrap(true);
   row->addWidget(title, 1);
-  chevron_ = new IconView(iconNamed(unfolded ? "expand_less" : "expand_more"), 20,
-                          QColor::fromRgba(Kit::grey), head);
+  chevron_ = new IconView(iconNamed("expand_more"), 20, QColor::fromRgba(Kit::grey), head);
   row->addWidget(chevron_);
   column->addWidget(head);
-  body_ = wrappedLabel(entry.body, 13, 500, 0xFFCBD5E1, QStringLiteral("help-body-") + entry.key, this);
-  column->addWidget(body_);
-  body_->setVisible(unfolded);
+  setUnfolded(unfolded);
 }
 
 void _HelpCard::setUnfolded(bool unfolded) {
   unfolded_ = unfolded;
-  body_->setVisible(unfolded);
+  // The body is laid out when first unfolded: the sheet lists every entry and opens with all but one folded.
+  if (unfolded && !body_) {
+    body_ = wrappedLabel(entry_->body, 13, 500, 0xFFCBD5E1, QStringLiteral("help-body-") + entry_->key, this);
+    layout()->addWidget(body_);
+  }
+  if (body_) body_->setVisible(unfolded);
   chevron_->setIcon(iconNamed(unfolded ? "expand_less" : "expand_more"));
 }
 
@@ -123,7 +125,7 @@ void _HelpSheet::rebuild_() {
     old->hide();
     old->deleteLater();
   }
-  auto* list = new QWidget;
+  auto* list = new QWidget(scroll_->viewport());  // built in place: a move would restyle every card again
   list->setObjectName(QStringLiteral("help-list"));
   auto* column = new QVBoxLayout(list);
   column->setContentsMargins(0, 0, 0, 0);

@@ -78,8 +78,9 @@ class _HelpCard : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  const HelpEntry* entry_;
   bool unfolded_;
-  QWidget* body_ = nullptr;
+  QWidget* body_ = nullptr;  // built on the first unfolding
   IconView* chevron_ = nullptr;
 };
 

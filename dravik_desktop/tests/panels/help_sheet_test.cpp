@@ -2,6 +2,7 @@
 // the sheet itself and the help button that opens it.
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 #include <set>
@@ -9,6 +10,7 @@
 #include "app/kelvora_app.h"
 #include "features/panels/help_sheet.h"
 #include "support/recording_navigator.h"
+#include "support/restyle_count.h"
 #include "support/ui_harness.h"
 #include "ui/game_sheet.h"
 
@@ -350,7 +352,7 @@ TEST_F(HelpSheetTest, OpensOnItsTopicAndFiltersAsThePlayerTypes) {
   EXPECT_TRUE(findByName<QLabel>(sheet(), QStringLiteral("help-body-goal"))->isVisibleTo(sheet()));
   auto* time = findByName<_HelpCard>(sheet(), QStringLiteral("help-card-time"));
   EXPECT_FALSE(time->unfolded());
-  EXPECT_FALSE(findByName<QLabel>(sheet(), QStringLiteral("help-body-time"))->isVisibleTo(sheet()));
+  EXPECT_TRUE(sheet()->findChildren<QLabel*>(QStringLiteral("help-body-time")).isEmpty());
 
   // A press on a folded card's header unfolds it.
   QWidget* head = time->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).value(0);
@@ -387,6 +389,51 @@ TEST_F(HelpSheetTest, OpensOnItsTopicAndFiltersAsThePlayerTypes) {
   const std::vector<_HelpCard*> shown = cards();
   EXPECT_EQ(shown.size(), 133u);
   EXPECT_TRUE(std::none_of(shown.begin(), shown.end(), [](_HelpCard* c) { return c->unfolded(); }));
+}
+
+// The guide lists every entry and opens with at most one unfolded: a body is laid out on its card's first
+// unfolding, and a fold keeps it for the next one.
+TEST_F(HelpSheetTest, ACardHoldsItsBodyOnlyOnceUnfolded) {
+  auto bodies = [this] {
+    QStringList out;
+    for (QLabel* label : sheet()->findChildren<QLabel*>())
+      if (label->objectName().startsWith(QLatin1String("help-body-")))
+        out << label->objectName() + (label->isVisibleTo(sheet()) ? QString() : QStringLiteral(" folded"));
+    out.sort();
+    return out.join(QStringLiteral(", ")).toStdString();
+  };
+  showHelpSheet(page, QStringLiteral("goal"));
+  runFrame();
+  ASSERT_NE(sheet(), nullptr);
+  EXPECT_EQ(bodies(), "help-body-goal");
+  auto* time = findByName<_HelpCard>(sheet(), QStringLiteral("help-card-time"));
+  ASSERT_NE(time, nullptr);
+  time->setUnfolded(true);
+  EXPECT_EQ(bodies(), "help-body-goal, help-body-time");
+  time->setUnfolded(false);
+  EXPECT_EQ(bodies(), "help-body-goal, help-body-time folded");
+  time->setUnfolded(true);
+  EXPECT_EQ(bodies(), "help-body-goal, help-body-time");
+  auto* body = findByName<QLabel>(sheet(), QStringLiteral("help-body-time"));
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->text(), helpEntry(QStringLiteral("time"))->body);
+  EXPECT_EQ(body->textFormat(), Qt::PlainText);
+}
+
+// A search rebuilds the list inside its scroll area: built aside and moved in, every card of it was
+// restyled again under the program's style sheet.
+TEST_F(HelpSheetTest, ASearchsListIsStyledOnce) {
+  test::RestyleCount restyles;
+  showHelpSheet(page);
+  runFrame();
+  ASSERT_NE(sheet(), nullptr);
+  restyles.clear();
+  findByName<QLineEdit>(sheet(), QStringLiteral("help-search"))->setText(QStringLiteral("كهرباء"));
+  runFrame();
+  auto* list = findByName<QScrollArea>(sheet(), QStringLiteral("help-scroll"))->widget();
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(list->findChildren<_HelpCard*>().isEmpty());
+  EXPECT_EQ(restyles.mostIn(list), 1);
 }
 
 TEST_F(HelpSheetTest, TheHelpButtonAsksForItsTopic) {
