@@ -162,9 +162,9 @@ TEST_F(DiplomacyPanelsRealWorldTest, AComputersProposalsAreAnsweredFromTheirCard
   EXPECT_TRUE(std::none_of(s.proposals.begin(), s.proposals.end(), [id](const Proposal& p) { return p.id == id; }));
   if (s.hasTreaty(player, payer, TreatyType::nonAggression)) {
     EXPECT_DOUBLE_EQ(s.countries[static_cast<std::size_t>(player)].treasury, treasury + 5);
-    EXPECT_EQ(toast(), QStringLiteral("دفعت ") + name(payer) + QStringLiteral(" 5 مليون ووُقعت عدم اعتداء"));
+    EXPECT_EQ(toast(), QStringLiteral("دفعت ") + name(payer) + QStringLiteral(" 5 ملايين ووُقعت عدم اعتداء"));
   } else {
-    EXPECT_EQ(toast(), QStringLiteral("رفضت ") + name(payer) + QStringLiteral(" دفع 5 مليون"));
+    EXPECT_EQ(toast(), QStringLiteral("رفضت ") + name(payer) + QStringLiteral(" دفع 5 ملايين"));
   }
   delete card;
 }
