@@ -2992,32 +2992,34 @@ std::vector<std::string> _namesCoveredOn(WorldMapView& map, const char* what, st
 
 // What a reader trips over in the window's open sheets: a count whose noun is in the wrong number, or
 // a one-line text narrower than its text, which cuts it with "…".
-// The sheets on show, or the page on top when none is.
-std::vector<QWidget*> _readRoots(KelvoraApp& root) {
+// The visible controls of the sheets on show, or of the page on top when none is.
+std::vector<QWidget*> _visibleControls(KelvoraApp& root) {
   std::vector<QWidget*> roots;
   for (SheetRoute* sheet : root.findChildren<SheetRoute*>())
     if (sheet->isVisible()) roots.push_back(sheet);
   if (roots.empty()) roots.push_back(root.pages().top());
-  return roots;
+  std::vector<QWidget*> controls;
+  for (QWidget* top : roots)
+    for (QWidget* w : top->findChildren<QWidget*>())
+      if (w->isVisible()) controls.push_back(w);
+  return controls;
 }
 
 std::vector<std::string> _misreadIn(KelvoraApp& root, const std::string& where) {
   std::vector<std::string> out;
-  for (QWidget* top : _readRoots(root))
-    for (QWidget* w : top->findChildren<QWidget*>()) {
-      if (!w->isVisible()) continue;
-      QString text;
-      if (auto* label = qobject_cast<QLabel*>(w)) {
-        text = label->text();
-      } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-        text = button->text();
-      } else if (auto* line = qobject_cast<LineText*>(w)) {
-        text = line->text();
-        if (line->width() < line->sizeHint().width()) out.push_back(where + ": cut «" + text.toStdString() + "»");
-      }
-      for (const QString& fault : test::countFaults(text))
-        out.push_back(where + ": " + fault.toStdString() + " «" + text.toStdString() + "»");
+  for (QWidget* w : _visibleControls(root)) {
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+      text = label->text();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      text = button->text();
+    } else if (auto* line = qobject_cast<LineText*>(w)) {
+      text = line->text();
+      if (line->width() < line->sizeHint().width()) out.push_back(where + ": cut «" + text.toStdString() + "»");
     }
+    for (const QString& fault : test::countFaults(text))
+      out.push_back(where + ": " + fault.toStdString() + " «" + text.toStdString() + "»");
+  }
   return out;
 }
 
@@ -3054,13 +3056,11 @@ TEST_F(RealWindowSmoke, TheSheetsCountAndShowTheirLinesWhole) {
 // the window: each visible control's own paint, its runs in the order they stand on screen.
 std::vector<std::string> _signsMisdrawnIn(KelvoraApp& root, const std::string& where) {
   std::vector<std::string> out;
-  for (QWidget* top : _readRoots(root))
-    for (QWidget* w : top->findChildren<QWidget*>()) {
-      if (!w->isVisible()) continue;
-      const QString seen = test::seenText(w);
-      for (const QString& fault : test::drawnSignFaults(seen))
-        out.push_back(where + ": " + fault.toStdString() + " «" + seen.toStdString() + "»");
-    }
+  for (QWidget* w : _visibleControls(root)) {
+    const QString seen = test::seenText(w);
+    for (const QString& fault : test::drawnSignFaults(seen))
+      out.push_back(where + ": " + fault.toStdString() + " «" + seen.toStdString() + "»");
+  }
   return out;
 }
 
