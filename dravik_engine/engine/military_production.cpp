@@ -39,8 +39,35 @@ void addTo(OrderedMap<BuildingType, double>& map, BuildingType type, double poin
 }  // namespace
 
 OrderedMap<BuildingType, double> MilitarySystem::factoryCapacity(int country) const {
+  const CountryState& c = sim_.state.countries.at(static_cast<std::size_t>(country));
+  OrderedMap<BuildingType, double> capacity;
+  if (heldFactories_) {
+    auto& held = *heldFactories_;
+    const auto walked =
+        std::find_if(held.begin(), held.end(), [country](const auto& entry) { return entry.first == country; });
+    if (walked != held.end()) {
+      capacity = walked->second;
+    } else {
+      capacity = _factoryPoints(country);
+      held.emplace_back(country, capacity);
+    }
+  } else {
+    capacity = _factoryPoints(country);
+  }
+  const double factor = (1 + c.mod("militaryProduction")) * (0.4 + 0.6 * c.powerRatio) * budgetFactor(c);
+  for (auto& [type, points] : capacity) points *= factor;
+  return capacity;
+}
+
+MilitarySystem::FactoryHold MilitarySystem::holdFactories() const {
+  if (heldFactories_) return FactoryHold(*this, false);
+  heldFactories_.emplace();
+  return FactoryHold(*this, true);
+}
+
+OrderedMap<BuildingType, double> MilitarySystem::_factoryPoints(int country) const {
   const GameState& s = sim_.state;
-  const CountryState& c = s.countries.at(static_cast<std::size_t>(country));
+  const CountryState& c = s.countries[static_cast<std::size_t>(country)];
   OrderedMap<BuildingType, double> capacity;
   const bool warEconomy = c.lawOption(lawDef("warEconomy")) == 1;
   const BuildingDefTable& rows = buildingDefTable();
@@ -64,9 +91,6 @@ OrderedMap<BuildingType, double> MilitarySystem::factoryCapacity(int country) co
     addTo(capacity, BuildingType::armorFactory, *artillery);
   if (const double* helicopters = capacity.get(BuildingType::helicopterFactory))
     addTo(capacity, BuildingType::aircraftFactory, *helicopters);
-
-  const double factor = (1 + c.mod("militaryProduction")) * (0.4 + 0.6 * c.powerRatio) * budgetFactor(c);
-  for (auto& [type, points] : capacity) points *= factor;
   return capacity;
 }
 

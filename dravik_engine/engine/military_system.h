@@ -139,6 +139,24 @@ class MilitarySystem {
   // ---- production and training (military_production.cpp, military_training.cpp)
   void dailyProduction();
   OrderedMap<BuildingType, double> factoryCapacity(int country) const;
+  /// While the returned hold lives, each country's factories are walked once and
+  /// only the factor of its treasury, power and laws is applied again: for a caller
+  /// asking many capacities while no building, base or law changes.
+  class FactoryHold {
+   public:
+    ~FactoryHold() {
+      if (owner_) system_.heldFactories_.reset();
+    }
+    FactoryHold(const FactoryHold&) = delete;
+    FactoryHold& operator=(const FactoryHold&) = delete;
+
+   private:
+    friend class MilitarySystem;
+    FactoryHold(const MilitarySystem& system, bool owner) : system_(system), owner_(owner) {}
+    const MilitarySystem& system_;
+    bool owner_;  // an inner hold leaves the outer one's walks in place
+  };
+  [[nodiscard]] FactoryHold holdFactories() const;
   static double budgetFactor(const CountryState& country);
   bool canProduce(const CountryState& country, UnitType type) const;
   std::optional<std::string> facilityBlocker(int country, UnitType type) const;
@@ -182,6 +200,9 @@ class MilitarySystem {
   mutable std::uint64_t forceGeneration_ = 1;
   mutable int forceSinglesLeft_ = 0;
   mutable std::int64_t powerDay_ = -1;
+  // The factory points walked under a FactoryHold, by country, before the factor.
+  OrderedMap<BuildingType, double> _factoryPoints(int country) const;
+  mutable std::optional<std::vector<std::pair<int, OrderedMap<BuildingType, double>>>> heldFactories_;
 };
 
 }  // namespace dravik

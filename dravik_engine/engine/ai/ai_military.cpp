@@ -138,6 +138,9 @@ void AiMilitary::procure(int country, double threat) {
     coastMix = kMedievalCoastMix;
   }
   const bool coastal = !sim_.index.coasts(country).empty();
+  // Orders and purchases change treasuries and relations, never a factory: every
+  // country's factories are walked once for all the rows and their sellers.
+  const MilitarySystem::FactoryHold factories = mil.holdFactories();
   const OrderedMap<BuildingType, double> capacity = mil.factoryCapacity(country);
 
   std::optional<std::vector<int>> dealers;  // who deals with us at all, read once
