@@ -121,9 +121,10 @@ int FacilitySystem::cap(int country, BuildingCategory category) const {
 }
 
 FacilitySystem::CountHold FacilitySystem::holdCounts(int country) const {
+  if (held_ && held_->first == country) return CountHold(*this, false);
   held_.reset();
   held_.emplace(country, _ownedAll(country));
-  return CountHold(*this);
+  return CountHold(*this, true);
 }
 
 FacilitySystem::PerCategory FacilitySystem::_ownedAll(int country) const {

@@ -51,17 +51,21 @@ class FacilitySystem {
   std::optional<std::string> blocker(int country, BuildingCategory category) const;
 
   /// While the returned hold lives, the country's standing buildings are counted
-  /// once, for a caller checking many sites with nothing completed meanwhile.
+  /// once, for a caller checking many sites with nothing completed meanwhile. A hold
+  /// for the country already held leaves the outer hold's count in place.
   class CountHold {
    public:
-    ~CountHold() { system_.held_.reset(); }
+    ~CountHold() {
+      if (owner_) system_.held_.reset();
+    }
     CountHold(const CountHold&) = delete;
     CountHold& operator=(const CountHold&) = delete;
 
    private:
     friend class FacilitySystem;
-    explicit CountHold(const FacilitySystem& system) : system_(system) {}
+    CountHold(const FacilitySystem& system, bool owner) : system_(system), owner_(owner) {}
     const FacilitySystem& system_;
+    bool owner_;
   };
   [[nodiscard]] CountHold holdCounts(int country) const;
 

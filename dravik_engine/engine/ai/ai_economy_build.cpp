@@ -292,6 +292,8 @@ void AiEconomy::_construction(int country, double threat, int starts, double sha
   if (build.busy(c) >= capacity || !(c.treasury >= 0.01 * c.gdp)) return;
   const bool atWar = s.atWarAny(country);
 
+  // A start only adds a project: the standing buildings the checks count stay as they are.
+  const FacilitySystem::CountHold counted = sim_.facilities().holdCounts(country);
   const std::vector<AiWish> wishes = _wishes(country, threat);
   double money = (c.treasury - 0.01 * c.gdp) * share * (atWar ? 0.4 : 1.0);
   int started = 0;
