@@ -53,6 +53,20 @@ void MilitarySystem::sortDealers(int country, std::vector<int>& dealers) const {
   for (std::size_t i = 0; i < keyed.size(); ++i) dealers[i] = keyed[i].second;
 }
 
+void MilitarySystem::resortDealer(int country, std::vector<int>& dealers, int dealer) const {
+  const GameState& s = sim_.state;
+  const auto at = std::find(dealers.begin(), dealers.end(), dealer);
+  if (at == dealers.end()) return;
+  dealers.erase(at);
+  // sortDealers' order: the better relation first, an equal one by index.
+  const double own = s.relation(country, dealer);
+  const auto place = std::partition_point(dealers.begin(), dealers.end(), [&](int d) {
+    const double other = s.relation(country, d);
+    return other > own || (other == own && d < dealer);
+  });
+  dealers.insert(place, dealer);
+}
+
 bool MilitarySystem::canSellArms(int dealer, UnitType type) const {
   const CountryState& c = sim_.state.countries[static_cast<std::size_t>(dealer)];
   // The factory sum walks every province of the seller: the cheap refusal first.

@@ -108,6 +108,9 @@ class MilitarySystem {
   /// Puts the countries in the order armsDealers gives: best relation with the
   /// country first, equal relations by index.
   void sortDealers(int country, std::vector<int>& dealers) const;
+  /// The same order again after only the dealer's relation with the country changed:
+  /// the others stay as they were sorted, and the dealer takes its new place.
+  void resortDealer(int country, std::vector<int>& dealers, int dealer) const;
   /// Whether the dealer can make the type now and has the factory for it.
   bool canSellArms(int dealer, UnitType type) const;
   /// The price factor of arms bought from another country; -1 for a side not known.

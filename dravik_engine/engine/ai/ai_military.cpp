@@ -165,8 +165,8 @@ void AiMilitary::procure(int country, double threat) {
     const double price = mil.armsPrice(row.type, n);
     if (price <= money && !mil.buyArms(country, *seller, row.type, n)) {
       money -= price;
-      // A deal warms the seller's relation, which may move it up the list.
-      mil.sortDealers(country, *dealers);
+      // A deal warms the seller's relation, which may move it up the list; no other relation moves.
+      mil.resortDealer(country, *dealers, *seller);
     }
     return true;
   };
