@@ -32,6 +32,9 @@ FrameHead frameHead(bool binary, std::size_t length);
 
 class LinkStream {
  public:
+  /// The most one call hands the socket: the most Linux's send buffer grows to.
+  static constexpr std::size_t kPieceMax = std::size_t{4} << 20;
+
   using next_layer_type = boost::beast::tcp_stream;
   using executor_type = next_layer_type::executor_type;
 
@@ -102,11 +105,13 @@ class LinkStream {
     const auto executor = boost::asio::get_associated_executor(handler, next_.get_executor());
     boost::asio::async_write(
         next_, buffers,
-        // Asked before every piece: each piece gets the whole time again.
+        // Asked before every piece: each piece gets the whole time again. A
+        // piece is as much as the socket takes: asio's 64 KiB a call split a
+        // week's frame into four sends to each of a thousand links.
         [this](const boost::system::error_code& ec, std::size_t) -> std::size_t {
           if (ec) return 0;
           _moved();
-          return 65536;
+          return kPieceMax;
         },
         boost::asio::bind_executor(executor, [this, state = state_, handler = std::move(handler)](
                                                  boost::system::error_code ec, std::size_t bytes) mutable {
