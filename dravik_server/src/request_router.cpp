@@ -280,7 +280,7 @@ void DravikServer::_addRoutes() {
   _addInterventionRoutes();
   _addAdminRoundRoutes();
   _addAdminSettingsRoutes();
-  _addFinishRoutes();
+  _addCampaignRoutes();
   _addFleetRoutes();
 }
 

@@ -199,14 +199,14 @@ void DravikServer::_readServiceFiles() {
         if (id.is_string()) guardians.insert(std::string(id.get_string()));
     }
   }
-  // Finishing campaigns.
+  // The owner's campaigns.
   {
     const json::object file = readJsonMap(dataFile("finish.json"));
     if (const json::value* list = _typed(file, "list", json::kind::array, "finish.json")) {
       for (const auto& campaign : list->get_array())
         if (campaign.is_object()) {
           try {
-            finishes.push_back(FinishCampaign::fromJson(campaign));
+            campaigns.push_back(Campaign::fromJson(campaign));
           } catch (const std::exception& e) {
             _log(std::string("finish.json: a campaign was skipped: ") + e.what());
           }

@@ -22,7 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "finisher.h"
+#include "campaign_runner.h"
 #include "fleet/node_manager.h"
 #include "game_round.h"
 #include "http_types.h"
@@ -545,7 +545,7 @@ class DravikServer {
   static std::string _daysAr(double days);
   void _addAffairsRoutes();
   void _addInterventionRoutes();
-  // ---- guardian countries and finishing campaigns --------------------------------------------
+  // ---- guardian countries and the owner's campaigns-----------------------------------------
   /// One game day of every guardian: the planners, its weapons and its borders. Never fails.
   void _guardDay();
   /// One weapons round of a guardian: orders and purchases up to the targets, within 4 % of its treasury.
@@ -555,14 +555,14 @@ class DravikServer {
   /// Called after every command a guardian's day runs (tests watch the commands).
   std::function<void(int country, const GameCommand&, const CommandResult&)> onGuardCommand;
   /// One game day of every running campaign of the current round; saves the list when one changed.
-  void _finishDay();
+  void _campaignDay();
   /// Drops the campaigns of other rounds and writes "finish.json"; the future completes after the write.
-  std::shared_future<void> _saveFinishes();
+  std::shared_future<void> _saveCampaigns();
   /// A campaign as the administration page shows it.
-  json::object _finishJson(const FinishCampaign& campaign) const;
-  void _addFinishRoutes();
+  json::object _campaignJson(const Campaign& campaign) const;
+  void _addCampaignRoutes();
   /// The campaigns in the order of their start, other rounds' ones included until the next save.
-  std::vector<FinishCampaign> finishes;
+  std::vector<Campaign> campaigns;
   /// By guardian id, the game day its last failure was logged.
   std::map<std::string, std::int64_t> guardFailureLogged_;
   // ---- the fleet: settings copies, automatic rounds and the fleet routes ----------------------

@@ -1,7 +1,7 @@
 #pragma once
-// Finishing campaigns: the owner's staged attack of one country on chosen
+// Campaigns: the owner's staged attack of one country on chosen
 // provinces of another, which the server then carries out day after day, and
-// the tool's views and unit gifts. A Finisher holds only the round's Sim; the
+// the tool's views and unit gifts. A CampaignRunner holds only the round's Sim; the
 // server makes a fresh one for every request and every campaign day.
 
 #include <cstdint>
@@ -28,7 +28,7 @@ struct War;
 enum class StrikeTarget : std::uint8_t;
 
 /// One campaign, as held by the server and saved in "finish.json".
-struct FinishCampaign {
+struct Campaign {
   static constexpr std::size_t kLogKept = 120;
 
   std::int64_t id = 0;
@@ -50,24 +50,24 @@ struct FinishCampaign {
   void note(std::int64_t day, const std::string& text);
 
   json::object toJson() const;
-  static FinishCampaign fromJson(const json::value& v);
+  static Campaign fromJson(const json::value& v);
 };
 
 /// A refusal of the tool with its Arabic text; the routes answer it with 400.
-struct FinishRefusal : std::runtime_error {
+struct CampaignRefusal : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class Finisher {
+class CampaignRunner {
  public:
-  explicit Finisher(Sim& sim);
+  explicit CampaignRunner(Sim& sim);
 
   /// A new campaign of the attacker on the target, its war declared and its
-  /// first phase run; not added to any list. Throws FinishRefusal.
-  FinishCampaign start(int target, int attacker, std::int64_t id, std::int64_t round, bool supply,
+  /// first phase run; not added to any list. Throws CampaignRefusal.
+  Campaign start(int target, int attacker, std::int64_t id, std::int64_t round, bool supply,
                        const std::vector<int>& provinces, UtcTime now);
   /// One game day of the campaign; true when it changed and must be saved.
-  bool day(FinishCampaign& c, UtcTime now);
+  bool day(Campaign& c, UtcTime now);
   /// Counts for log lines: "1.5 مليار", "2.0 مليون", "3.0 ألف", "999".
   static std::string fmt(double n);
 
@@ -75,23 +75,23 @@ class Finisher {
   json::array catalog() const;
   json::array countries(const std::function<std::optional<std::string>(int)>& leaderOf) const;
   json::object country(int c) const;
-  /// Adds the units to the country; the text of what was given. Throws FinishRefusal.
+  /// Adds the units to the country; the text of what was given. Throws CampaignRefusal.
   std::string give(int c, const UnitMap& units, std::optional<int> province, bool spread);
 
   // ---- the phases
-  void _war(FinishCampaign& c);
+  void _war(Campaign& c);
   /// The active war in which the target is among the attacker's enemies, or null.
-  War* _theWar(const FinishCampaign& c) const;
+  War* _theWar(const Campaign& c) const;
   /// The target provinces, in order, free of a nuclear scar and still the target's.
-  std::vector<int> _left(const FinishCampaign& c) const;
-  std::int64_t _enemySoldiersAt(const FinishCampaign& c, int province) const;
+  std::vector<int> _left(const Campaign& c) const;
+  std::int64_t _enemySoldiersAt(const Campaign& c, int province) const;
   bool _hasDefense(int province) const;
-  void _naval(FinishCampaign& c);
-  StrikeResult _fromSea(const FinishCampaign& c, int province, StrikeTarget kind, std::int64_t count);
-  void _missiles(FinishCampaign& c, const std::vector<int>& left, bool quiet = false);
-  void _invade(FinishCampaign& c, bool quiet = false);
+  void _naval(Campaign& c);
+  StrikeResult _fromSea(const Campaign& c, int province, StrikeTarget kind, std::int64_t count);
+  void _missiles(Campaign& c, const std::vector<int>& left, bool quiet = false);
+  void _invade(Campaign& c, bool quiet = false);
 
-  /// The land types a finishing force may hold in this world.
+  /// The land types a campaign's force may hold in this world.
   std::vector<UnitType> _landTypes() const;
   /// The controlled provinces of the country without a nuclear scar.
   std::vector<int> _ownProvinces(int country) const;

@@ -1,4 +1,4 @@
-// Finishing campaigns on the game's own world: the start and its refusals, the
+// The owner's campaigns on the game's own world: the start and its refusals, the
 // daily driver through its phases and end states, the phases' effects on the
 // world, the campaign file and log, and the tool's views and unit gifts. The
 // test's thread is the round's strand.
@@ -11,7 +11,7 @@
 #include "data/world_atlas.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"
-#include "finisher.h"
+#include "campaign_runner.h"
 #include "model/json_util.h"
 #include "rules/medieval_units.h"
 #include "rules/units.h"
@@ -32,10 +32,10 @@ struct Campaigns {
   int idx(const char* id) { return *sim().atlas().indexOf(std::string_view(id)); }
   std::string name(int c) { return s().nameOf(c); }
   std::string provinceName(int p) { return sim().atlas().provinces[static_cast<std::size_t>(p)].nameAr; }
-  FinishCampaign start(const char* by, const char* at, bool supply = true, std::vector<int> provinces = {}) {
-    return Finisher(sim()).start(idx(at), idx(by), 1, f.server->round().id, supply, provinces, f.clock.now());
+  Campaign start(const char* by, const char* at, bool supply = true, std::vector<int> provinces = {}) {
+    return CampaignRunner(sim()).start(idx(at), idx(by), 1, f.server->round().id, supply, provinces, f.clock.now());
   }
-  bool has(const FinishCampaign& c, std::string_view text) {
+  bool has(const Campaign& c, std::string_view text) {
     return std::any_of(c.log.begin(), c.log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
   }
   std::vector<int> controlled(const char* id) { return sim().index.controlled(idx(id)); }
@@ -48,12 +48,12 @@ struct Campaigns {
 
 std::string dayLine(std::int64_t day, const std::string& text) { return "يوم " + std::to_string(day) + ": " + text; }
 
-TEST(FinishCampaigns, AModernCampaignBombsFromTheSeaThenStrikesThenInvadesThenRepeats) {
+TEST(CampaignRuns, AModernCampaignBombsFromTheSeaThenStrikesThenInvadesThenRepeats) {
   Campaigns w;
   const int jor = w.idx("JOR");
   const int syr = w.idx("SYR");
   const std::int64_t today = w.s().day;
-  FinishCampaign c = w.start("JOR", "SYR");
+  Campaign c = w.start("JOR", "SYR");
   const std::size_t targets = w.controlled("SYR").size();
   ASSERT_GE(c.log.size(), 3u);
   EXPECT_EQ(c.log[0], dayLine(today, "بدأ هجوم " + w.name(jor) + " على " + w.name(syr) + ": " +
@@ -65,16 +65,16 @@ TEST(FinishCampaigns, AModernCampaignBombsFromTheSeaThenStrikesThenInvadesThenRe
   EXPECT_EQ(c.phase, 1);
   EXPECT_EQ(c.nextDay, today + 1);
 
-  Finisher finisher(w.sim());
+  CampaignRunner runner(w.sim());
   // Before the next day only the war step runs, and nothing is to be saved.
-  EXPECT_FALSE(finisher.day(c, w.f.clock.now()));
+  EXPECT_FALSE(runner.day(c, w.f.clock.now()));
   struct Step {
     int phase;
     std::int64_t gap;
   };
   for (const Step step : {Step{2, 1}, Step{3, 3}, Step{3, 3}}) {
     w.s().day = c.nextDay;
-    ASSERT_TRUE(finisher.day(c, w.f.clock.now())) << step.phase;
+    ASSERT_TRUE(runner.day(c, w.f.clock.now())) << step.phase;
     EXPECT_EQ(c.status, "running");
     EXPECT_EQ(c.phase, step.phase);
     EXPECT_EQ(c.nextDay, w.s().day + step.gap);
@@ -83,7 +83,7 @@ TEST(FinishCampaigns, AModernCampaignBombsFromTheSeaThenStrikesThenInvadesThenRe
   EXPECT_TRUE(w.has(c, "الاقتحام البري: أُرسلت قوات إلى "));
 }
 
-TEST(FinishCampaigns, AMedievalCampaignInvadesAtOnceAndEveryThirdDay) {
+TEST(CampaignRuns, AMedievalCampaignInvadesAtOnceAndEveryThirdDay) {
   Campaigns w(true);
   ASSERT_TRUE(w.s().medieval());
   // Any two living neighbours of the 1200 world.
@@ -99,19 +99,19 @@ TEST(FinishCampaigns, AMedievalCampaignInvadesAtOnceAndEveryThirdDay) {
   }
   ASSERT_GE(a, 0);
   const std::int64_t today = w.s().day;
-  FinishCampaign c = Finisher(w.sim()).start(b, a, 1, w.f.server->round().id, true, {}, w.f.clock.now());
+  Campaign c = CampaignRunner(w.sim()).start(b, a, 1, w.f.server->round().id, true, {}, w.f.clock.now());
   EXPECT_TRUE(w.has(c, "لا صواريخ ولا قصف في عالم 1200: تتقدم الجيوش مباشرة"));
   EXPECT_TRUE(w.has(c, "الاقتحام البري"));
   EXPECT_FALSE(w.has(c, "القصف البحري"));
   EXPECT_EQ(c.phase, 3);
   EXPECT_EQ(c.nextDay, today + 3);
   w.s().day = today + 3;
-  ASSERT_TRUE(Finisher(w.sim()).day(c, w.f.clock.now()));
+  ASSERT_TRUE(CampaignRunner(w.sim()).day(c, w.f.clock.now()));
   EXPECT_EQ(c.nextDay, today + 6);
   EXPECT_FALSE(w.has(c, "القصف الصاروخي"));
 }
 
-TEST(FinishCampaigns, StartRefusesWithItsTexts) {
+TEST(CampaignRuns, StartRefusesWithItsTexts) {
   Campaigns w;
   const int syr = w.idx("SYR");
   const int jorProvince = w.controlled("JOR").front();
@@ -147,35 +147,35 @@ TEST(FinishCampaigns, StartRefusesWithItsTexts) {
     try {
       x.start(k.by, k.at, true, k.provinces);
       ADD_FAILURE() << k.what << ": started";
-    } catch (const FinishRefusal& e) {
+    } catch (const CampaignRefusal& e) {
       EXPECT_EQ(e.what(), k.text) << k.what;
     }
     EXPECT_EQ(x.s().wars.size(), wars) << k.what;
   }
 }
 
-TEST(FinishCampaigns, ADayEndsTheCampaignDoneStoppedOrExpired) {
+TEST(CampaignRuns, ADayEndsTheCampaignDoneStoppedOrExpired) {
   const auto now = fixtureNow();
   struct Case {
     const char* what;
-    std::function<void(Campaigns&, const FinishCampaign&)> arrange;
+    std::function<void(Campaigns&, const Campaign&)> arrange;
     std::chrono::seconds after;
     std::string status;
     std::string note;  // the end of the last line
   };
   const std::vector<Case> cases{
       {"all taken",
-       [](Campaigns& w, const FinishCampaign& c) {
+       [](Campaigns& w, const Campaign& c) {
          for (int p : c.targets) w.occupy(p, c.by);
        },
        0s, "done", "(احتللنا 2 من 2)"},
       {"a third country took one",
-       [](Campaigns& w, const FinishCampaign& c) {
+       [](Campaigns& w, const Campaign& c) {
          w.occupy(c.targets[0], c.by);
          w.occupy(c.targets[1], w.idx("TUR"));
        },
        0s, "done", "(احتللنا 1 من 2)"},
-      {"attacker fell", [](Campaigns& w, const FinishCampaign& c) { w.s().countries[static_cast<std::size_t>(c.by)].alive = false; },
+      {"attacker fell", [](Campaigns& w, const Campaign& c) { w.s().countries[static_cast<std::size_t>(c.by)].alive = false; },
        0s, "stopped", "توقف الهجوم: سقطت الأردن"},
       {"more than seven days", {}, 7 * 24h + 1s, "expired", "انتهت مهلة الهجوم (7 أيام حقيقية) وبقي 2 إقليماً"},
       {"exactly seven days", {}, 7 * 24h, "running", ""},
@@ -183,11 +183,11 @@ TEST(FinishCampaigns, ADayEndsTheCampaignDoneStoppedOrExpired) {
   for (const Case& k : cases) {
     Campaigns w;
     const std::vector<int> two{w.controlled("SYR")[0], w.controlled("SYR")[1]};
-    FinishCampaign c = w.start("JOR", "SYR", true, two);
+    Campaign c = w.start("JOR", "SYR", true, two);
     if (k.arrange) k.arrange(w, c);
     const std::size_t lines = c.log.size();
     w.s().day = c.nextDay - 1;  // no phase due: only the end checks and the war step
-    const bool changed = Finisher(w.sim()).day(c, now + k.after);
+    const bool changed = CampaignRunner(w.sim()).day(c, now + k.after);
     EXPECT_EQ(c.status, k.status) << k.what;
     if (k.note.empty()) {
       EXPECT_FALSE(changed) << k.what;
@@ -198,20 +198,20 @@ TEST(FinishCampaigns, ADayEndsTheCampaignDoneStoppedOrExpired) {
     ASSERT_EQ(c.log.size(), lines + 1) << k.what;
     EXPECT_TRUE(c.log.back().ends_with(k.note)) << k.what << ": " << c.log.back();
     // An ended campaign stays as it is.
-    EXPECT_FALSE(Finisher(w.sim()).day(c, now + k.after)) << k.what;
+    EXPECT_FALSE(CampaignRunner(w.sim()).day(c, now + k.after)) << k.what;
     EXPECT_EQ(c.log.size(), lines + 1) << k.what;
   }
 }
 
-TEST(FinishCampaigns, AWarEndedByPeaceIsDeclaredAgainWithItsNewsAndNotice) {
+TEST(CampaignRuns, AWarEndedByPeaceIsDeclaredAgainWithItsNewsAndNotice) {
   Campaigns w;
   const int syr = w.idx("SYR");
-  FinishCampaign c = w.start("JOR", "SYR");
+  Campaign c = w.start("JOR", "SYR");
   for (War& war : w.s().wars) war.active = false;
   w.s().humans = {syr};
   w.sim().notices.clear();
   const std::size_t wars = w.s().wars.size();
-  Finisher(w.sim()).day(c, w.f.clock.now());
+  CampaignRunner(w.sim()).day(c, w.f.clock.now());
   EXPECT_EQ(w.s().wars.size(), wars + 1);
   EXPECT_TRUE(w.s().atWar(w.idx("JOR"), syr));
   EXPECT_EQ(c.log.back(), dayLine(w.s().day, "أُعلنت الحرب"));
@@ -222,41 +222,41 @@ TEST(FinishCampaigns, AWarEndedByPeaceIsDeclaredAgainWithItsNewsAndNotice) {
   EXPECT_EQ(w.sim().notices[0].text, "الأردن أعلنت الحرب علينا!");
   EXPECT_TRUE(w.sim().notices[0].alert);
   // While the war stands, the daily step declares nothing more.
-  Finisher(w.sim()).day(c, w.f.clock.now());
+  CampaignRunner(w.sim()).day(c, w.f.clock.now());
   EXPECT_EQ(w.s().wars.size(), wars + 1);
   // The absent players' shield never engages for the target.
   EXPECT_EQ(w.s().stat("awayLoss_" + std::to_string(syr)), -1e9);
 }
 
-TEST(FinishCampaigns, AFailingDayIsNotedAndTriedAgainTheNextDay) {
+TEST(CampaignRuns, AFailingDayIsNotedAndTriedAgainTheNextDay) {
   Campaigns w;
   DravikServer& server = *w.f.server;
-  FinishCampaign c = w.start("JOR", "SYR");
+  Campaign c = w.start("JOR", "SYR");
   c.targets.push_back(1 << 24);  // a province no world holds: every day's step fails
-  server.finishes.push_back(c);
-  FinishCampaign other = c;
+  server.campaigns.push_back(c);
+  Campaign other = c;
   other.id = 2;
   other.round = server.round().id + 5;
-  server.finishes.push_back(other);
+  server.campaigns.push_back(other);
   for (int day = 0; day < 2; ++day) {
-    server._finishDay();
+    server._campaignDay();
     server.waitForSaves();
     w.s().day += 1;
   }
-  const FinishCampaign& kept = server.finishes.front();
+  const Campaign& kept = server.campaigns.front();
   EXPECT_EQ(kept.status, "running");
   ASSERT_GE(kept.log.size(), 2u);
   EXPECT_TRUE(kept.log.back().find(": خطأ: ") != std::string::npos) << kept.log.back();
   EXPECT_TRUE(kept.log[kept.log.size() - 2].find(": خطأ: ") != std::string::npos);
   // The save dropped the other round's campaign, in memory and in the file.
-  EXPECT_EQ(server.finishes.size(), 1u);
+  EXPECT_EQ(server.campaigns.size(), 1u);
   const json::value file = json::parse(w.f.readData("finish.json"));
   ASSERT_EQ(file.at("list").as_array().size(), 1u);
   EXPECT_EQ(file.at("list").as_array()[0].at("id").as_int64(), 1);
 }
 
-TEST(FinishCampaigns, TheFileFormKeepsEveryFieldAndDefaultsTheSupply) {
-  FinishCampaign c;
+TEST(CampaignRuns, TheFileFormKeepsEveryFieldAndDefaultsTheSupply) {
+  Campaign c;
   c.id = 4;
   c.round = 2;
   c.by = 3;
@@ -273,38 +273,38 @@ TEST(FinishCampaigns, TheFileFormKeepsEveryFieldAndDefaultsTheSupply) {
   std::vector<std::string> keys;
   for (const auto& kv : o) keys.emplace_back(kv.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"id", "round", "by", "at", "t", "sup", "start", "sd", "ph", "nd", "st", "log"}));
-  const FinishCampaign back = FinishCampaign::fromJson(o);
+  const Campaign back = Campaign::fromJson(o);
   EXPECT_EQ(back.toJson(), o);
   o.erase("sup");
   o["log"] = json::array{"x", 5};
-  const FinishCampaign loose = FinishCampaign::fromJson(o);
+  const Campaign loose = Campaign::fromJson(o);
   EXPECT_TRUE(loose.supplied);
   EXPECT_EQ(loose.log, (std::vector<std::string>{"x", "5"}));
   o.erase("log");
-  EXPECT_TRUE(FinishCampaign::fromJson(o).log.empty());
+  EXPECT_TRUE(Campaign::fromJson(o).log.empty());
   o.erase("nd");
-  EXPECT_THROW(FinishCampaign::fromJson(o), JsonFormatError);
+  EXPECT_THROW(Campaign::fromJson(o), JsonFormatError);
 }
 
-TEST(FinishCampaigns, TheServerLoadsTheFileAndSkipsABrokenEntry) {
+TEST(CampaignRuns, TheServerLoadsTheFileAndSkipsABrokenEntry) {
   ServerFixture f(true);
   f.writeData("finish.json",
               R"({"list": [{"id": 3, "round": 1, "by": 88, "at": 172, "t": [1], "start": "2026-03-01T12:00:00Z",
                  "sd": 0, "ph": 1, "nd": 1, "st": "running"}, {"id": 4}]})");
   DravikServer& server = f.open();
-  ASSERT_EQ(server.finishes.size(), 1u);
-  EXPECT_EQ(server.finishes[0].id, 3);
-  EXPECT_TRUE(server.finishes[0].supplied);
+  ASSERT_EQ(server.campaigns.size(), 1u);
+  EXPECT_EQ(server.campaigns[0].id, 3);
+  EXPECT_TRUE(server.campaigns[0].supplied);
   EXPECT_TRUE(f.logged("finish.json: a campaign was skipped"));
 }
 
-TEST(FinishCampaigns, TheLogKeeps120AndTheViewShowsTheNewest40First) {
+TEST(CampaignRuns, TheLogKeeps120AndTheViewShowsTheNewest40First) {
   Campaigns w;
-  FinishCampaign c = w.start("JOR", "SYR");
+  Campaign c = w.start("JOR", "SYR");
   for (int i = 0; i < 130; ++i) c.note(5, "سطر " + std::to_string(i));
   ASSERT_EQ(c.log.size(), 120u);
   EXPECT_EQ(c.log.front(), dayLine(5, "سطر 10"));
-  const json::object view = w.f.server->_finishJson(c);
+  const json::object view = w.f.server->_campaignJson(c);
   const json::array& lines = view.at("log").as_array();
   ASSERT_EQ(lines.size(), 40u);
   EXPECT_EQ(lines[0].as_string(), dayLine(5, "سطر 129"));
@@ -313,16 +313,16 @@ TEST(FinishCampaigns, TheLogKeeps120AndTheViewShowsTheNewest40First) {
   EXPECT_EQ(view.at("atAr").as_string(), "سوريا");
 }
 
-TEST(FinishCampaigns, CountsAreWrittenInThousandsMillionsAndBillions) {
+TEST(CampaignRuns, CountsAreWrittenInThousandsMillionsAndBillions) {
   const std::vector<std::pair<double, std::string>> cases{
       {999, "999"},           {1000, "1.0 ألف"},          {12'000, "12.0 ألف"}, {2'500'000, "2.5 مليون"},
       {1.5e9, "1.5 مليار"},    {-3'000, "-3.0 ألف"},        {0, "0"}};
-  for (const auto& [n, text] : cases) EXPECT_EQ(Finisher::fmt(n), text) << n;
+  for (const auto& [n, text] : cases) EXPECT_EQ(CampaignRunner::fmt(n), text) << n;
 }
 
 // ---- phases
 
-TEST(FinishPhases, ASoldiersOnlyProvinceIsStruckTwiceAgainstAirDefenseFromTheSea) {
+TEST(CampaignPhases, ASoldiersOnlyProvinceIsStruckTwiceAgainstAirDefenseFromTheSea) {
   Campaigns w;
   const int target = w.controlled("SYR").front();
   w.s().provinces[static_cast<std::size_t>(target)].buildings.clear();
@@ -330,7 +330,7 @@ TEST(FinishPhases, ASoldiersOnlyProvinceIsStruckTwiceAgainstAirDefenseFromTheSea
   w.s().armies.back().units.insertOrAssign(UnitType::infantry, 5'000);
   w.sim().index.rebuild();
   const std::size_t reports = w.s().strikeReports.size();
-  FinishCampaign c = w.start("JOR", "SYR", true, {target});
+  Campaign c = w.start("JOR", "SYR", true, {target});
   EXPECT_TRUE(w.has(c, "القصف البحري على قواعد الدفاع في 1 إقليماً: أُطلق 12.0 ألف صاروخ")) << c.log[2];
   EXPECT_EQ(w.s().strikeReports.size(), reports + 2);
   // The launch platforms went again.
@@ -340,11 +340,11 @@ TEST(FinishPhases, ASoldiersOnlyProvinceIsStruckTwiceAgainstAirDefenseFromTheSea
     }
 }
 
-TEST(FinishPhases, ALandlockedAttackerGetsNoFleetsAndACoastalOneIsCappedAt40) {
+TEST(CampaignPhases, ALandlockedAttackerGetsNoFleetsAndACoastalOneIsCappedAt40) {
   {
     Campaigns w;
     const std::size_t fleets = w.s().fleets.size();
-    FinishCampaign c = w.start("ARM", "AZE");
+    Campaign c = w.start("ARM", "AZE");
     EXPECT_EQ(w.s().fleets.size(), fleets);
     EXPECT_EQ(c.log.back(), dayLine(w.s().day, "الأساطيل: 0 أسطولاً يحاصر أذربيجان؛ التفوق البحري ليس لنا بعد"));
   }
@@ -354,7 +354,7 @@ TEST(FinishPhases, ALandlockedAttackerGetsNoFleetsAndACoastalOneIsCappedAt40) {
     w.s().fleets.emplace_back(w.s().newId(), w.idx("SYR"), w.controlled("SYR").front(), FleetMission::patrol,
                               UnitMap{{UnitType::destroyer, 1'000'000'000'000'000}});
     const std::size_t before = w.s().fleets.size();
-    FinishCampaign c = w.start("JOR", "SYR");
+    Campaign c = w.start("JOR", "SYR");
     // The new warship fleets, in the order made: the multiplier grows fourfold
     // after every fifth and stops with the 40th at 16,384.
     std::vector<std::int64_t> destroyers, expected;
@@ -369,7 +369,7 @@ TEST(FinishPhases, ALandlockedAttackerGetsNoFleetsAndACoastalOneIsCappedAt40) {
   }
 }
 
-TEST(FinishPhases, ASalvoOutOfReachBecomesASeaStrike) {
+TEST(CampaignPhases, ASalvoOutOfReachBecomesASeaStrike) {
   Campaigns w;
   // Far from every launch point of the attacker; a defence building and nobody standing there.
   const int target = w.controlled("USA").front();
@@ -377,19 +377,19 @@ TEST(FinishPhases, ASalvoOutOfReachBecomesASeaStrike) {
   p.buildings = {BuildingInstance{.type = BuildingType::radar, .level = 1, .condition = 1}};
   std::erase_if(w.s().armies, [&](const Army& a) { return a.province == target; });
   w.sim().index.rebuild();
-  FinishCampaign c;
+  Campaign c;
   c.by = w.idx("CHE");
   c.at = w.idx("USA");
   c.targets = {target};
-  Finisher finisher(w.sim());
-  finisher._war(c);
+  CampaignRunner runner(w.sim());
+  runner._war(c);
   c.log.clear();
-  finisher._missiles(c, finisher._left(c));
+  runner._missiles(c, runner._left(c));
   ASSERT_EQ(c.log.size(), 1u);
   EXPECT_TRUE(c.log[0].find("أُطلق 6.0 ألف صاروخ") != std::string::npos) << c.log[0];
 }
 
-TEST(FinishPhases, ASalvoGrowsFourfoldWhileItHurtsLittleAndStopsAt65536) {
+TEST(CampaignPhases, ASalvoGrowsFourfoldWhileItHurtsLittleAndStopsAt65536) {
   Campaigns w;
   // A province out of every launch point's reach, so each salvo is a sea
   // strike of 6,000 times the multiplier; an army no strike can dent, so all
@@ -401,14 +401,14 @@ TEST(FinishPhases, ASalvoGrowsFourfoldWhileItHurtsLittleAndStopsAt65536) {
   w.s().armies.back().units.insertOrAssign(UnitType::infantry, 1'000'000'000'000'000);
   w.s().countries[static_cast<std::size_t>(w.idx("USA"))].depot.erase(UnitType::interceptor);
   w.sim().index.rebuild();
-  FinishCampaign c;
+  Campaign c;
   c.by = w.idx("CHE");
   c.at = w.idx("USA");
   c.targets = {target};
-  Finisher finisher(w.sim());
-  finisher._war(c);
+  CampaignRunner runner(w.sim());
+  runner._war(c);
   const std::size_t reports = w.s().strikeReports.size();
-  finisher._missiles(c, finisher._left(c));
+  runner._missiles(c, runner._left(c));
   std::vector<std::int64_t> launched, expected;
   for (std::size_t i = reports; i < w.s().strikeReports.size(); ++i) launched.push_back(w.s().strikeReports[i].launched);
   for (int wave = 0; wave < 12; ++wave) expected.push_back(6'000 * (std::int64_t{1} << (2 * std::min(wave, 8))));
@@ -416,37 +416,37 @@ TEST(FinishPhases, ASalvoGrowsFourfoldWhileItHurtsLittleAndStopsAt65536) {
   EXPECT_EQ(expected.back(), 6'000 * 65'536);
 }
 
-TEST(FinishPhases, QuietStepsThatDidNothingWriteNothing) {
+TEST(CampaignPhases, QuietStepsThatDidNothingWriteNothing) {
   Campaigns w;
-  FinishCampaign c;
+  Campaign c;
   c.by = w.idx("JOR");
   c.at = w.idx("SYR");
   c.targets = {w.controlled("SYR").front()};
   c.supplied = false;
-  Finisher finisher(w.sim());
-  finisher._war(c);
+  CampaignRunner runner(w.sim());
+  runner._war(c);
   w.s().countries[static_cast<std::size_t>(c.by)].depot.clear();
   c.log.clear();
   // No missiles at all and no fleet to fire from: nothing launched.
   std::erase_if(w.s().fleets, [&](const Fleet& f) { return f.owner == c.by; });
-  finisher._missiles(c, finisher._left(c), true);
+  runner._missiles(c, runner._left(c), true);
   EXPECT_TRUE(c.log.empty());
-  finisher._missiles(c, finisher._left(c));
+  runner._missiles(c, runner._left(c));
   ASSERT_EQ(c.log.size(), 1u);
   EXPECT_TRUE(c.log[0].find("أُطلق 0 صاروخ") != std::string::npos) << c.log[0];
   // No target left to go to.
   c.log.clear();
   w.occupy(c.targets[0], c.by);
-  finisher._invade(c, true);
+  runner._invade(c, true);
   EXPECT_TRUE(c.log.empty());
-  finisher._invade(c);
+  runner._invade(c);
   EXPECT_EQ(c.log, (std::vector<std::string>{dayLine(w.s().day, "الاقتحام البري: أُرسلت قوات إلى 0 إقليماً")}));
 }
 
-TEST(FinishPhases, AnUnsuppliedAttackerWithoutSoldiersListsFiveFailures) {
+TEST(CampaignPhases, AnUnsuppliedAttackerWithoutSoldiersListsFiveFailures) {
   for (const std::size_t targets : {3u, 7u}) {
     Campaigns w;
-    FinishCampaign c;
+    Campaign c;
     c.by = w.idx("JOR");
     c.at = w.idx("SYR");
     c.supplied = false;
@@ -456,10 +456,10 @@ TEST(FinishPhases, AnUnsuppliedAttackerWithoutSoldiersListsFiveFailures) {
     w.s().countries[static_cast<std::size_t>(c.by)].depot.clear();
     w.s().countries[static_cast<std::size_t>(c.by)].depot.insertOrAssign(UnitType::infantry, 999);
     w.sim().index.rebuild();
-    Finisher finisher(w.sim());
-    finisher._war(c);
+    CampaignRunner runner(w.sim());
+    runner._war(c);
     c.log.clear();
-    finisher._invade(c);
+    runner._invade(c);
     ASSERT_EQ(c.log.size(), 1u);
     const std::string& line = c.log[0];
     EXPECT_TRUE(line.find("أُرسلت قوات إلى 0 إقليماً؛ تعذر " + std::to_string(targets) + ": ") != std::string::npos) << line;
@@ -474,7 +474,7 @@ TEST(FinishPhases, AnUnsuppliedAttackerWithoutSoldiersListsFiveFailures) {
   }
 }
 
-TEST(FinishPhases, ASuppliedInvasionSendsOneForceAndTakesBackWhatFoundNoRoad) {
+TEST(CampaignPhases, ASuppliedInvasionSendsOneForceAndTakesBackWhatFoundNoRoad) {
   Campaigns w;
   // A Syrian province on the Jordanian border, so a land road leads there.
   int target = -1;
@@ -482,14 +482,14 @@ TEST(FinishPhases, ASuppliedInvasionSendsOneForceAndTakesBackWhatFoundNoRoad) {
     for (int n : w.sim().atlas().provinces[static_cast<std::size_t>(p)].neighbors)
       if (w.s().provinces[static_cast<std::size_t>(n)].controller() == w.idx("JOR")) target = p;
   ASSERT_GE(target, 0);
-  FinishCampaign c;
+  Campaign c;
   c.by = w.idx("JOR");
   c.at = w.idx("SYR");
   c.targets = {target};
-  Finisher finisher(w.sim());
-  finisher._war(c);
+  CampaignRunner runner(w.sim());
+  runner._war(c);
   c.log.clear();
-  finisher._invade(c);
+  runner._invade(c);
   ASSERT_EQ(c.log.size(), 1u);
   EXPECT_TRUE(c.log[0].find("أُرسلت قوات إلى 1 إقليماً") != std::string::npos) << c.log[0];
   const std::string name = "قوة الإنهاء · " + w.provinceName(target);
@@ -503,7 +503,7 @@ TEST(FinishPhases, ASuppliedInvasionSendsOneForceAndTakesBackWhatFoundNoRoad) {
   EXPECT_GE(jordan.readiness, 100);
   // The force on its way keeps the province out of the next step.
   c.log.clear();
-  finisher._invade(c, true);
+  runner._invade(c, true);
   EXPECT_TRUE(c.log.empty());
   EXPECT_EQ(forces(), 1);
 
@@ -513,7 +513,7 @@ TEST(FinishPhases, ASuppliedInvasionSendsOneForceAndTakesBackWhatFoundNoRoad) {
   c.log.clear();
   const UnitMap depot = jordan.depot;
   const std::size_t armies = w.s().armies.size();
-  finisher._invade(c);
+  runner._invade(c);
   ASSERT_EQ(c.log.size(), 1u);
   EXPECT_TRUE(c.log[0].find("أُرسلت قوات إلى 0 إقليماً؛ تعذر 1: " + w.provinceName(aleppo) + ": ") != std::string::npos)
       << c.log[0];
@@ -523,7 +523,7 @@ TEST(FinishPhases, ASuppliedInvasionSendsOneForceAndTakesBackWhatFoundNoRoad) {
 
 // ---- views and gifts
 
-TEST(FinishGifts, LandGiftsSpreadWithTheRemainderFirst) {
+TEST(CampaignGifts, LandGiftsSpreadWithTheRemainderFirst) {
   struct Case {
     std::int64_t infantry;
     std::vector<std::int64_t> armies;
@@ -534,7 +534,7 @@ TEST(FinishGifts, LandGiftsSpreadWithTheRemainderFirst) {
     ASSERT_EQ(w.controlled("ARM").size(), 3u);
     std::erase_if(w.s().armies, [&](const Army& a) { return a.owner == arm; });
     w.sim().index.rebuild();
-    const std::string text = Finisher(w.sim()).give(arm, UnitMap{{UnitType::infantry, k.infantry}}, std::nullopt, true);
+    const std::string text = CampaignRunner(w.sim()).give(arm, UnitMap{{UnitType::infantry, k.infantry}}, std::nullopt, true);
     EXPECT_EQ(text, "قوات برية موزعة على 3 إقليماً");
     std::vector<std::int64_t> got;
     for (const Army& a : w.s().armies)
@@ -548,7 +548,7 @@ TEST(FinishGifts, LandGiftsSpreadWithTheRemainderFirst) {
   }
 }
 
-TEST(FinishGifts, EachGroupLandsWhereItBelongs) {
+TEST(CampaignGifts, EachGroupLandsWhereItBelongs) {
   Campaigns w;
   const int arm = w.idx("ARM");
   const int aze = w.idx("AZE");
@@ -577,7 +577,7 @@ TEST(FinishGifts, EachGroupLandsWhereItBelongs) {
     const CountryState& country = w.s().countries[static_cast<std::size_t>(k.country)];
     std::vector<std::int64_t> before;
     for (const auto& [type, n] : k.units) before.push_back(country.depotCount(type));
-    EXPECT_EQ(Finisher(w.sim()).give(k.country, k.units, k.province, false), k.text) << k.what;
+    EXPECT_EQ(CampaignRunner(w.sim()).give(k.country, k.units, k.province, false), k.text) << k.what;
     const bool land = k.text.starts_with("جيش");
     EXPECT_EQ(w.s().armies.size(), armies + (land ? 1 : 0)) << k.what;
     EXPECT_EQ(w.s().fleets.size(), fleets) << k.what;
@@ -586,7 +586,7 @@ TEST(FinishGifts, EachGroupLandsWhereItBelongs) {
     for (const auto& [type, n] : k.units) EXPECT_EQ(country.depotCount(type), before[i++] + (land ? 0 : n)) << k.what;
   }
   // Aircraft make a wing and ships a fleet at the nearest coast of a coastal country.
-  const std::string both = Finisher(w.sim()).give(aze, UnitMap{{UnitType::fighterGen4, 4}, {UnitType::corvette, 2}}, std::nullopt, false);
+  const std::string both = CampaignRunner(w.sim()).give(aze, UnitMap{{UnitType::fighterGen4, 4}, {UnitType::corvette, 2}}, std::nullopt, false);
   EXPECT_TRUE(both.starts_with("سرب جوي في ")) << both;
   EXPECT_TRUE(both.find("، أسطول في ") != std::string::npos) << both;
   EXPECT_EQ(w.s().airWings.back().owner, aze);
@@ -594,7 +594,7 @@ TEST(FinishGifts, EachGroupLandsWhereItBelongs) {
   EXPECT_EQ(w.s().fleets.back().count(UnitType::corvette), 2);
 }
 
-TEST(FinishGifts, GiftsRefuseWithTheirTexts) {
+TEST(CampaignGifts, GiftsRefuseWithTheirTexts) {
   Campaigns w;
   const int arm = w.idx("ARM");
   const int jor = w.idx("JOR");
@@ -610,16 +610,16 @@ TEST(FinishGifts, GiftsRefuseWithTheirTexts) {
   for (const auto& [country, units, text] : cases) {
     const std::size_t armies = w.s().armies.size();
     try {
-      Finisher(w.sim()).give(country, units, std::nullopt, false);
+      CampaignRunner(w.sim()).give(country, units, std::nullopt, false);
       ADD_FAILURE() << text;
-    } catch (const FinishRefusal& e) {
+    } catch (const CampaignRefusal& e) {
       EXPECT_EQ(e.what(), text);
     }
     EXPECT_EQ(w.s().armies.size(), armies);
   }
 }
 
-TEST(FinishViews, TheCatalogueFollowsTheWorld) {
+TEST(CampaignViews, TheCatalogueFollowsTheWorld) {
   auto types = [](const json::array& groups) {
     std::vector<std::string> labels;
     std::set<std::string> all;
@@ -631,7 +631,7 @@ TEST(FinishViews, TheCatalogueFollowsTheWorld) {
   };
   {
     Campaigns w;
-    const auto [labels, all] = types(Finisher(w.sim()).catalog());
+    const auto [labels, all] = types(CampaignRunner(w.sim()).catalog());
     EXPECT_EQ(labels, (std::vector<std::string>{"القوات البرية", "الطيران", "البحرية", "الصواريخ والاعتراض", "الفضاء"}));
     EXPECT_FALSE(all.contains("tanker"));
     EXPECT_TRUE(all.contains("spySatellite"));
@@ -639,7 +639,7 @@ TEST(FinishViews, TheCatalogueFollowsTheWorld) {
   }
   {
     Campaigns w(true);
-    const json::array catalog = Finisher(w.sim()).catalog();
+    const json::array catalog = CampaignRunner(w.sim()).catalog();
     const auto [labels, all] = types(catalog);
     EXPECT_EQ(labels, (std::vector<std::string>{"القوات البرية", "البحرية"}));
     for (UnitType t : medievalBannedUnits()) EXPECT_FALSE(all.contains(std::string(toName(t)))) << toName(t);
@@ -650,7 +650,7 @@ TEST(FinishViews, TheCatalogueFollowsTheWorld) {
   }
 }
 
-TEST(FinishViews, CountriesAndOneCountrysForces) {
+TEST(CampaignViews, CountriesAndOneCountrysForces) {
   Campaigns w;
   const int arm = w.idx("ARM");
   const int capital = w.sim().atlas().countries[static_cast<std::size_t>(arm)].capitalProvince;
@@ -658,7 +658,7 @@ TEST(FinishViews, CountriesAndOneCountrysForces) {
   w.occupy(held.front() == capital ? held.back() : held.front(), w.idx("AZE"));
   w.s().provinces[static_cast<std::size_t>(w.controlled("AZE").back())].nuclearScar = NuclearScar{};
   w.s().countries[static_cast<std::size_t>(w.idx("JOR"))].alive = false;
-  const json::array list = Finisher(w.sim()).countries([&](int c) -> std::optional<std::string> {
+  const json::array list = CampaignRunner(w.sim()).countries([&](int c) -> std::optional<std::string> {
     return c == arm ? std::optional<std::string>("رامي") : std::nullopt;
   });
   std::string last;
@@ -673,7 +673,7 @@ TEST(FinishViews, CountriesAndOneCountrysForces) {
       EXPECT_TRUE(row.at("pl").is_null());
     }
   }
-  const json::object aze = Finisher(w.sim()).country(w.idx("AZE"));
+  const json::object aze = CampaignRunner(w.sim()).country(w.idx("AZE"));
   std::vector<std::string> keys;
   for (const auto& kv : aze) keys.emplace_back(kv.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"id", "n", "medieval", "power", "armies", "soldiers", "fleets", "wings",
@@ -685,7 +685,7 @@ TEST(FinishViews, CountriesAndOneCountrysForces) {
   }
   EXPECT_TRUE(occupied);
   EXPECT_TRUE(grey);
-  const json::object armenia = Finisher(w.sim()).country(arm);
+  const json::object armenia = CampaignRunner(w.sim()).country(arm);
   std::int64_t capitals = 0, soldiers = 0;
   for (const json::value& p : armenia.at("provinces").as_array()) {
     capitals += p.at("cap").as_bool() && p.at("i").as_int64() == capital;

@@ -1,4 +1,4 @@
-// The finishing tool's administration routes over real HTTP on 127.0.0.1 with
+// The campaign tool's administration routes over real HTTP on 127.0.0.1 with
 // the administration token, on the game's own world: the tool's overview, one
 // country's forces, gifts, and starting and stopping campaigns.
 
@@ -47,7 +47,7 @@ struct Tool {
 
 json::value error(const char* text) { return json::object{{"error", text}}; }
 
-TEST(FinishRoutes, TheToolNeedsTheTokenAndARunningRound) {
+TEST(CampaignRoutes, TheToolNeedsTheTokenAndARunningRound) {
   Tool t;
   const HttpAnswer none = httpRequest(t.live.port(), "GET", "/admin/finish");
   EXPECT_EQ(none.status, 403);
@@ -72,7 +72,7 @@ TEST(FinishRoutes, TheToolNeedsTheTokenAndARunningRound) {
   EXPECT_EQ(t.call("POST", "/admin/finish/attack", {{"by", "JOR"}, {"at", "SYR"}}).body, error("اختر الدولتين"));
 }
 
-TEST(FinishRoutes, GiftsReadTheirCountsAndNameCountriesInAnyCase) {
+TEST(CampaignRoutes, GiftsReadTheirCountsAndNameCountriesInAnyCase) {
   Tool t;
   EXPECT_EQ(t.call("GET", "/admin/finish/country?c=XXX").status, 404);
   EXPECT_EQ(t.call("GET", "/admin/finish/country?c=syr").body.at("id").as_string(), "SYR");
@@ -100,7 +100,7 @@ TEST(FinishRoutes, GiftsReadTheirCountsAndNameCountriesInAnyCase) {
   }
 }
 
-TEST(FinishRoutes, AttacksStartOnceStopOnceAndCountEveryRoundsIds) {
+TEST(CampaignRoutes, AttacksStartOnceStopOnceAndCountEveryRoundsIds) {
   // A campaign of an earlier round is still in the file: its id counts.
   Tool t(R"({"list": [{"id": 7, "round": 99, "by": 1, "at": 2, "t": [1], "start": "2026-03-01T12:00:00Z",
             "sd": 0, "ph": 1, "nd": 1, "st": "done"}]})");

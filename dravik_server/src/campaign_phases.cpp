@@ -1,4 +1,4 @@
-// What a finishing campaign does to the world: the war step that keeps the two
+// What an owner's campaign does to the world: the war step that keeps the two
 // at war, the bombardment from the sea, the missile salvos and the land
 // invasion. Everything runs through the engine's own strikes, armies and the
 // "deploy" command; the campaign's log says what happened.
@@ -18,7 +18,7 @@
 #include "engine/naval_system.h"
 #include "engine/sim.h"
 #include "engine/strike_system.h"
-#include "finisher.h"
+#include "campaign_runner.h"
 #include "rules/buildings.h"
 
 namespace dravik {
@@ -78,7 +78,7 @@ bool _standing(const BuildingInstance& b) { return b.condition > 0.2; }
 
 }  // namespace
 
-War* Finisher::_theWar(const FinishCampaign& c) const {
+War* CampaignRunner::_theWar(const Campaign& c) const {
   for (War& w : sim_.state.wars) {
     if (!w.active) continue;
     const auto& enemies = w.enemiesOf(c.by);
@@ -87,7 +87,7 @@ War* Finisher::_theWar(const FinishCampaign& c) const {
   return nullptr;
 }
 
-std::vector<int> Finisher::_left(const FinishCampaign& c) const {
+std::vector<int> CampaignRunner::_left(const Campaign& c) const {
   std::vector<int> out;
   for (int p : c.targets) {
     const ProvinceState& province = sim_.state.provinces.at(static_cast<std::size_t>(p));
@@ -96,14 +96,14 @@ std::vector<int> Finisher::_left(const FinishCampaign& c) const {
   return out;
 }
 
-std::int64_t Finisher::_enemySoldiersAt(const FinishCampaign& c, int province) const {
+std::int64_t CampaignRunner::_enemySoldiersAt(const Campaign& c, int province) const {
   std::int64_t n = 0;
   for (const Army& a : sim_.state.armies)
     if (a.province == province && a.seaTarget == -1 && sim_.state.atWar(a.owner, c.by)) n += a.soldiers();
   return n;
 }
 
-bool Finisher::_hasDefense(int province) const {
+bool CampaignRunner::_hasDefense(int province) const {
   for (const BuildingInstance& b : sim_.state.provinces.at(static_cast<std::size_t>(province)).buildings) {
     if (!_standing(b)) continue;
     const BuildingEffects& effects = buildingDef(b.type).effects;
@@ -112,7 +112,7 @@ bool Finisher::_hasDefense(int province) const {
   return false;
 }
 
-void Finisher::_war(FinishCampaign& c) {
+void CampaignRunner::_war(Campaign& c) {
   GameState& s = sim_.state;
   for (int k : {c.by, c.at}) {
     if (SeasonRecord* r = s.seasonRecords.get(k)) r->waived = true;
@@ -149,7 +149,7 @@ void Finisher::_war(FinishCampaign& c) {
   s.stats.insertOrAssign("awayLoss_" + std::to_string(c.at), -1'000'000'000.0);
 }
 
-StrikeResult Finisher::_fromSea(const FinishCampaign& c, int province, StrikeTarget kind, std::int64_t count) {
+StrikeResult CampaignRunner::_fromSea(const Campaign& c, int province, StrikeTarget kind, std::int64_t count) {
   GameState& s = sim_.state;
   CountryState& attacker = s.countries.at(static_cast<std::size_t>(c.by));
   if (c.supplied && attacker.depotCount(U::cruiseMissile) < count) _supplyDepot(attacker, U::cruiseMissile, _timesSaturated(4, count));
@@ -172,7 +172,7 @@ StrikeResult Finisher::_fromSea(const FinishCampaign& c, int province, StrikeTar
   }
 }
 
-void Finisher::_naval(FinishCampaign& c) {
+void CampaignRunner::_naval(Campaign& c) {
   GameState& s = sim_.state;
   std::int64_t fired = 0;
   std::int64_t hit = 0;
@@ -244,7 +244,7 @@ void Finisher::_naval(FinishCampaign& c) {
   c.note(_today(), line);
 }
 
-void Finisher::_missiles(FinishCampaign& c, const std::vector<int>& left, bool quiet) {
+void CampaignRunner::_missiles(Campaign& c, const std::vector<int>& left, bool quiet) {
   GameState& s = sim_.state;
   CountryState& attacker = s.countries.at(static_cast<std::size_t>(c.by));
   std::int64_t fired = 0;
@@ -289,7 +289,7 @@ void Finisher::_missiles(FinishCampaign& c, const std::vector<int>& left, bool q
                        " ← " + fmt(static_cast<double>(soldiers())));
 }
 
-std::vector<UnitType> Finisher::_landTypes() const {
+std::vector<UnitType> CampaignRunner::_landTypes() const {
   if (_medieval())
     return {U::infantry, U::ifv, U::apc, U::specialForces, U::tankGen3, U::tankGen4, U::selfPropelledGun,
             U::engineers, U::rocketLauncher, U::logistics};
@@ -298,7 +298,7 @@ std::vector<UnitType> Finisher::_landTypes() const {
           U::electronicWarfare, U::engineers, U::logistics, U::manpadsInfantry, U::aaVehicle};
 }
 
-void Finisher::_invade(FinishCampaign& c, bool quiet) {
+void CampaignRunner::_invade(Campaign& c, bool quiet) {
   GameState& s = sim_.state;
   const WorldAtlas& atlas = sim_.atlas();
   MilitarySystem& military = sim_.military();

@@ -1,4 +1,4 @@
-// The finishing tool's views (the countries, the unit catalogue, one
+// The campaign tool's views (the countries, the unit catalogue, one
 // country's forces) and the owner's gifts of units.
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include "data/world_atlas.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"
-#include "finisher.h"
+#include "campaign_runner.h"
 #include "model/enum_table.h"
 #include "rules/medieval_units.h"
 #include "rules/units.h"
@@ -70,12 +70,12 @@ void _giftToDepot(CountryState& c, UnitType type, std::int64_t n) {
 
 }  // namespace
 
-std::int64_t Finisher::_power(int country) const {
+std::int64_t CampaignRunner::_power(int country) const {
   const double power = sim_.military().nationalPower(country, true);
   return std::isfinite(power) ? std::llround(power) : 0;
 }
 
-json::array Finisher::catalog() const {
+json::array CampaignRunner::catalog() const {
   const bool medieval = _medieval();
   json::array out;
   for (const CatalogGroup& g : _catalogGroups()) {
@@ -99,7 +99,7 @@ json::array Finisher::catalog() const {
   return out;
 }
 
-json::array Finisher::countries(const std::function<std::optional<std::string>(int)>& leaderOf) const {
+json::array CampaignRunner::countries(const std::function<std::optional<std::string>(int)>& leaderOf) const {
   const GameState& s = sim_.state;
   std::vector<json::object> rows;
   for (int c = 0; c < s.n(); ++c) {
@@ -119,7 +119,7 @@ json::array Finisher::countries(const std::function<std::optional<std::string>(i
   return out;
 }
 
-json::object Finisher::country(int c) const {
+json::object CampaignRunner::country(int c) const {
   const GameState& s = sim_.state;
   const WorldAtlas& atlas = sim_.atlas();
   std::int64_t armies = 0;
@@ -164,13 +164,13 @@ json::object Finisher::country(int c) const {
                       {"provinces", std::move(provinces)}};
 }
 
-std::string Finisher::give(int c, const UnitMap& units, std::optional<int> province, bool spread) {
+std::string CampaignRunner::give(int c, const UnitMap& units, std::optional<int> province, bool spread) {
   GameState& s = sim_.state;
   const WorldAtlas& atlas = sim_.atlas();
   CountryState& country = s.countries.at(static_cast<std::size_t>(c));
-  if (!country.alive) throw FinishRefusal("هذه الدولة سقطت");
+  if (!country.alive) throw CampaignRefusal("هذه الدولة سقطت");
   const std::vector<int> own = _ownProvinces(c);
-  if (own.empty()) throw FinishRefusal("لا تملك هذه الدولة أي إقليم");
+  if (own.empty()) throw CampaignRefusal("لا تملك هذه الدولة أي إقليم");
   auto isOwn = [&](int p) { return std::find(own.begin(), own.end(), p) != own.end(); };
   const int capital = atlas.countries.at(static_cast<std::size_t>(c)).capitalProvince;
   const int home = province && isOwn(*province) ? *province : isOwn(capital) ? capital : own.front();
@@ -229,7 +229,7 @@ std::string Finisher::give(int c, const UnitMap& units, std::optional<int> provi
     for (const auto& [type, k] : depot) _giftToDepot(country, type, k);
     texts.push_back("صواريخ وذخائر في المخزن");
   }
-  if (texts.empty()) throw FinishRefusal("اكتب عدداً لنوع واحد على الأقل");
+  if (texts.empty()) throw CampaignRefusal("اكتب عدداً لنوع واحد على الأقل");
   country.readiness = std::max(country.readiness, 100.0);
   military.invalidatePower();
   sim_.index.rebuild();

@@ -1,7 +1,7 @@
 // A campaign's start with its checks and its daily driver, which runs the
 // phase that is due.
 
-#include "finisher.h"
+#include "campaign_runner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +15,9 @@ namespace dravik {
 
 namespace {
 
-constexpr auto kFinishLongestRun = std::chrono::seconds(7 * 24 * 3600);
+constexpr auto kCampaignLongestRun = std::chrono::seconds(7 * 24 * 3600);
 
-std::string _finishDecimal(double n, const char* unit) {
+std::string _campaignDecimal(double n, const char* unit) {
   char text[64];
   std::snprintf(text, sizeof text, "%.1f", n);
   return std::string(text) + unit;
@@ -25,36 +25,36 @@ std::string _finishDecimal(double n, const char* unit) {
 
 }  // namespace
 
-Finisher::Finisher(Sim& sim) : sim_(sim), era_(sim.state.era) {}
+CampaignRunner::CampaignRunner(Sim& sim) : sim_(sim), era_(sim.state.era) {}
 
-std::string Finisher::_name(int country) const { return sim_.state.nameOf(country); }
-std::int64_t Finisher::_today() const { return sim_.state.day; }
-bool Finisher::_medieval() const { return sim_.state.medieval(); }
+std::string CampaignRunner::_name(int country) const { return sim_.state.nameOf(country); }
+std::int64_t CampaignRunner::_today() const { return sim_.state.day; }
+bool CampaignRunner::_medieval() const { return sim_.state.medieval(); }
 
-std::string Finisher::fmt(double n) {
+std::string CampaignRunner::fmt(double n) {
   const double a = std::fabs(n);
-  if (a >= 1e9) return _finishDecimal(n / 1e9, " مليار");
-  if (a >= 1e6) return _finishDecimal(n / 1e6, " مليون");
-  if (a >= 1e3) return _finishDecimal(n / 1e3, " ألف");
+  if (a >= 1e9) return _campaignDecimal(n / 1e9, " مليار");
+  if (a >= 1e6) return _campaignDecimal(n / 1e6, " مليون");
+  if (a >= 1e3) return _campaignDecimal(n / 1e3, " ألف");
   return std::to_string(std::llround(n));
 }
 
-std::vector<int> Finisher::_ownProvinces(int country) const {
+std::vector<int> CampaignRunner::_ownProvinces(int country) const {
   std::vector<int> out;
   for (int p : sim_.index.controlled(country))
     if (!sim_.state.provinces[static_cast<std::size_t>(p)].nuclearScar) out.push_back(p);
   return out;
 }
 
-FinishCampaign Finisher::start(int target, int attacker, std::int64_t id, std::int64_t round, bool supply,
+Campaign CampaignRunner::start(int target, int attacker, std::int64_t id, std::int64_t round, bool supply,
                                const std::vector<int>& provinces, UtcTime now) {
   GameState& s = sim_.state;
   auto fallen = [&](int c) {
     return c < 0 || c >= s.n() || !s.countries[static_cast<std::size_t>(c)].alive || sim_.index.controlled(c).empty();
   };
-  if (attacker == target) throw FinishRefusal("اختر دولة أخرى للهجوم عليها");
-  if (fallen(attacker)) throw FinishRefusal("الدولة المهاجمة سقطت");
-  if (fallen(target)) throw FinishRefusal("الدولة المستهدفة سقطت");
+  if (attacker == target) throw CampaignRefusal("اختر دولة أخرى للهجوم عليها");
+  if (fallen(attacker)) throw CampaignRefusal("الدولة المهاجمة سقطت");
+  if (fallen(target)) throw CampaignRefusal("الدولة المستهدفة سقطت");
   const std::vector<int> candidates = _ownProvinces(target);
   std::vector<int> targets;
   if (provinces.empty()) {
@@ -65,9 +65,9 @@ FinishCampaign Finisher::start(int target, int attacker, std::int64_t id, std::i
           std::find(targets.begin(), targets.end(), p) == targets.end())
         targets.push_back(p);
   }
-  if (targets.empty()) throw FinishRefusal("اختر إقليماً واحداً على الأقل من أقاليم " + _name(target));
+  if (targets.empty()) throw CampaignRefusal("اختر إقليماً واحداً على الأقل من أقاليم " + _name(target));
 
-  FinishCampaign c;
+  Campaign c;
   c.id = id;
   c.round = round;
   c.by = attacker;
@@ -94,7 +94,7 @@ FinishCampaign Finisher::start(int target, int attacker, std::int64_t id, std::i
   return c;
 }
 
-bool Finisher::day(FinishCampaign& c, UtcTime now) {
+bool CampaignRunner::day(Campaign& c, UtcTime now) {
   if (!c.running()) return false;
   GameState& s = sim_.state;
   auto alive = [&](int k) { return k >= 0 && k < s.n() && s.countries[static_cast<std::size_t>(k)].alive; };
@@ -113,7 +113,7 @@ bool Finisher::day(FinishCampaign& c, UtcTime now) {
                          std::to_string(taken) + " من " + std::to_string(c.targets.size()) + ")");
     return true;
   }
-  if (now - c.start > kFinishLongestRun) {
+  if (now - c.start > kCampaignLongestRun) {
     c.setStatus("expired");
     c.note(_today(), "انتهت مهلة الهجوم (7 أيام حقيقية) وبقي " + std::to_string(left.size()) + " إقليماً");
     return true;

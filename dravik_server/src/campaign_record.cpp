@@ -1,17 +1,17 @@
 // The campaign record and its form in "finish.json".
 
-#include "finisher.h"
+#include "campaign_runner.h"
 
 #include "model/json_util.h"
 
 namespace dravik {
 
-void FinishCampaign::note(std::int64_t day, const std::string& text) {
+void Campaign::note(std::int64_t day, const std::string& text) {
   log.push_back("يوم " + std::to_string(day) + ": " + text);
   if (log.size() > kLogKept) log.erase(log.begin(), log.end() - static_cast<std::ptrdiff_t>(kLogKept));
 }
 
-json::object FinishCampaign::toJson() const {
+json::object Campaign::toJson() const {
   json::array t;
   for (int p : targets) t.push_back(p);
   json::array lines;
@@ -22,9 +22,9 @@ json::object FinishCampaign::toJson() const {
                       {"nd", nextDay},      {"st", status},        {"log", std::move(lines)}};
 }
 
-FinishCampaign FinishCampaign::fromJson(const json::value& v) {
+Campaign Campaign::fromJson(const json::value& v) {
   const JsonIn in(v);
-  FinishCampaign c;
+  Campaign c;
   c.id = in.integer("id");
   c.round = in.integer("round");
   c.by = in.int32("by");
