@@ -8,6 +8,7 @@
 #include "engine/sim.h"
 #include "model/json_util.h"
 #include "net/body_fields.h"
+#include "net/json_reply.h"
 #include "net/peer_ranges.h"
 #include "net/site_files.h"
 #include "security/credentials.h"
@@ -54,19 +55,15 @@ ReplyTo _once(ReplyTo done) {
 }  // namespace
 
 void DravikServer::_json(HttpReply& reply, const json::value& value, int status) const {
-  reply.status = status;
-  reply.set("Content-Type", "application/json; charset=utf-8");
-  reply.body = writeJson(value);
-  reply.file.clear();
+  setJsonBody(reply, value, status);
 }
 
 void DravikServer::_reply(HttpReply& reply, const ReplyTo& done, const json::value& value, int status) const {
-  _json(reply, value, status);
-  done(std::move(reply));
+  replyJson(reply, done, value, status);
 }
 
 void DravikServer::_replyError(HttpReply& reply, const ReplyTo& done, const std::string& text, int status) const {
-  _reply(reply, done, json::object{{"error", text}}, status);
+  replyError(reply, done, text, status);
 }
 
 std::function<void(const json::value&, int)> DravikServer::_replyLater(HttpReply reply, ReplyTo done) {
@@ -280,7 +277,7 @@ void DravikServer::_addRoutes() {
   _addInterventionRoutes();
   _addAdminRoundRoutes();
   _addAdminSettingsRoutes();
-  _addCampaignRoutes();
+  campaigns_->addRoutes(routes_);
   _addFleetRoutes();
 }
 

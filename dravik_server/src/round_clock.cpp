@@ -69,7 +69,7 @@ void DravikServer::_advanceClock() {
       _linkPlayers();
       r.sim->tick();
       _guardDay();
-      _campaignDay();
+      campaigns_->day();
       _routeNotices();
       _missionTick();
       _inviteTick();

@@ -53,6 +53,20 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
   // The clear token is hashed here and dropped; only its stored form is kept.
   adminTokenHash_ = storedSecret(config_.adminToken);
   scrub(config_.adminToken);
+  campaigns_ = std::make_unique<OwnerCampaigns>(OwnerCampaigns::Wiring{
+      round_, clock_, log_, saves_, failedSaves_, dataFile("finish.json"), [this] { return _humans(); },
+      [this] { _routeNotices(); },
+      [this] {
+        markChanged();
+        _broadcast();
+        const std::uint64_t since = _failedWrites();
+        _save();
+        return since;
+      },
+      [this] { return _failedWrites(); },
+      [this](std::uint64_t since, HttpReply reply, ReplyTo done, json::value out, std::string what) {
+        _answerWhenWritten(since, std::move(reply), std::move(done), std::move(out), std::move(what));
+      }});
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();
@@ -202,16 +216,8 @@ void DravikServer::_readServiceFiles() {
   // The owner's campaigns.
   {
     const json::object file = readJsonMap(dataFile("finish.json"));
-    if (const json::value* list = _typed(file, "list", json::kind::array, "finish.json")) {
-      for (const auto& campaign : list->get_array())
-        if (campaign.is_object()) {
-          try {
-            campaigns.push_back(Campaign::fromJson(campaign));
-          } catch (const std::exception& e) {
-            _log(std::string("finish.json: a campaign was skipped: ") + e.what());
-          }
-        }
-    }
+    if (const json::value* list = _typed(file, "list", json::kind::array, "finish.json"))
+      campaigns_->load(list->get_array());
   }
   // The owner key and the administrators' codes.
   {

@@ -22,7 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "campaign_runner.h"
+#include "campaigns.h"
 #include "fleet/node_manager.h"
 #include "game_round.h"
 #include "http_types.h"
@@ -554,15 +554,7 @@ class DravikServer {
   void _guardOne(int country, std::int64_t day);
   /// Called after every command a guardian's day runs (tests watch the commands).
   std::function<void(int country, const GameCommand&, const CommandResult&)> onGuardCommand;
-  /// One game day of every running campaign of the current round; saves the list when one changed.
-  void _campaignDay();
-  /// Drops the campaigns of other rounds and writes "finish.json"; the future completes after the write.
-  std::shared_future<void> _saveCampaigns();
-  /// A campaign as the administration page shows it.
-  json::object _campaignJson(const Campaign& campaign) const;
-  void _addCampaignRoutes();
-  /// The campaigns in the order of their start, other rounds' ones included until the next save.
-  std::vector<Campaign> campaigns;
+  OwnerCampaigns& campaigns() { return *campaigns_; }
   /// By guardian id, the game day its last failure was logged.
   std::map<std::string, std::int64_t> guardFailureLogged_;
   // ---- the fleet: settings copies, automatic rounds and the fleet routes ----------------------
@@ -733,6 +725,7 @@ class DravikServer {
     void operator()(Net* net) const;
   };
   std::unique_ptr<Net, NetDeleter> net_;
+  std::unique_ptr<OwnerCampaigns> campaigns_;
 };
 
 }  // namespace dravik

@@ -233,23 +233,23 @@ TEST(CampaignRuns, AFailingDayIsNotedAndTriedAgainTheNextDay) {
   DravikServer& server = *w.f.server;
   Campaign c = w.start("JOR", "SYR");
   c.targets.push_back(1 << 24);  // a province no world holds: every day's step fails
-  server.campaigns.push_back(c);
+  server.campaigns().list.push_back(c);
   Campaign other = c;
   other.id = 2;
   other.round = server.round().id + 5;
-  server.campaigns.push_back(other);
+  server.campaigns().list.push_back(other);
   for (int day = 0; day < 2; ++day) {
-    server._campaignDay();
+    server.campaigns().day();
     server.waitForSaves();
     w.s().day += 1;
   }
-  const Campaign& kept = server.campaigns.front();
+  const Campaign& kept = server.campaigns().list.front();
   EXPECT_EQ(kept.status, "running");
   ASSERT_GE(kept.log.size(), 2u);
   EXPECT_TRUE(kept.log.back().find(": خطأ: ") != std::string::npos) << kept.log.back();
   EXPECT_TRUE(kept.log[kept.log.size() - 2].find(": خطأ: ") != std::string::npos);
   // The save dropped the other round's campaign, in memory and in the file.
-  EXPECT_EQ(server.campaigns.size(), 1u);
+  EXPECT_EQ(server.campaigns().list.size(), 1u);
   const json::value file = json::parse(w.f.readData("finish.json"));
   ASSERT_EQ(file.at("list").as_array().size(), 1u);
   EXPECT_EQ(file.at("list").as_array()[0].at("id").as_int64(), 1);
@@ -292,9 +292,9 @@ TEST(CampaignRuns, TheServerLoadsTheFileAndSkipsABrokenEntry) {
               R"({"list": [{"id": 3, "round": 1, "by": 88, "at": 172, "t": [1], "start": "2026-03-01T12:00:00Z",
                  "sd": 0, "ph": 1, "nd": 1, "st": "running"}, {"id": 4}]})");
   DravikServer& server = f.open();
-  ASSERT_EQ(server.campaigns.size(), 1u);
-  EXPECT_EQ(server.campaigns[0].id, 3);
-  EXPECT_TRUE(server.campaigns[0].supplied);
+  ASSERT_EQ(server.campaigns().list.size(), 1u);
+  EXPECT_EQ(server.campaigns().list[0].id, 3);
+  EXPECT_TRUE(server.campaigns().list[0].supplied);
   EXPECT_TRUE(f.logged("finish.json: a campaign was skipped"));
 }
 
@@ -304,7 +304,7 @@ TEST(CampaignRuns, TheLogKeeps120AndTheViewShowsTheNewest40First) {
   for (int i = 0; i < 130; ++i) c.note(5, "سطر " + std::to_string(i));
   ASSERT_EQ(c.log.size(), 120u);
   EXPECT_EQ(c.log.front(), dayLine(5, "سطر 10"));
-  const json::object view = w.f.server->_campaignJson(c);
+  const json::object view = w.f.server->campaigns().view(c);
   const json::array& lines = view.at("log").as_array();
   ASSERT_EQ(lines.size(), 40u);
   EXPECT_EQ(lines[0].as_string(), dayLine(5, "سطر 129"));

@@ -3,6 +3,7 @@
 // access class the router checks before the handler runs. Paths and methods
 // are compared as exact texts.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,15 @@ struct Route {
   RouteHandler handler;
 };
 
+/// One row of an object's route table: the handler is a member function of Owner.
+template <class Owner>
+struct MemberRoute {
+  const char* method;
+  const char* path;
+  Access access;
+  void (Owner::*handler)(const HttpRequest&, HttpReply, ReplyTo);
+};
+
 class RouteTable {
  public:
   /// Adds a route; a method and path that is already there throws.
@@ -45,5 +55,15 @@ class RouteTable {
  private:
   std::vector<Route> routes_;
 };
+
+/// Adds every row of the table, each calling its member function on owner.
+template <class Owner, std::size_t N>
+void addMemberRoutes(RouteTable& routes, Owner& owner, const MemberRoute<Owner> (&rows)[N]) {
+  for (const MemberRoute<Owner>& row : rows)
+    routes.add(row.method, row.path, row.access,
+               [&owner, handler = row.handler](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                 (owner.*handler)(request, std::move(reply), std::move(done));
+               });
+}
 
 }  // namespace dravik
