@@ -3,47 +3,49 @@
 // that keeps only the current week's and day's entries, the missions view and
 // the claim.
 
+#include "missions.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/mission_system.h"
 #include "engine/sim.h"
+#include "model/json_util.h"
 #include "player_registry.h"
-#include "server.h"
+
+#include <boost/json/array.hpp>
 
 namespace dravik {
 
-namespace {
+RoundMissions::RoundMissions(Wiring wiring) : w_(std::move(wiring)) {}
 
-using MissionKeyOf = std::string (DravikServer::*)(std::string_view, std::string_view) const;
-
-double _missionProgress(const DravikServer& server, const OrderedMap<std::string, double>& base, MissionSystem& missions,
-                   int country, const MissionDef& def, MissionKeyOf key) {
-  const std::string k = (server.*key)(std::to_string(country), def.id);
+double RoundMissions::_progress(int country, const MissionDef& def, KeyOf keyOf) const {
+  MissionSystem& missions = w_.round->sim->missions();
+  const std::string k = (this->*keyOf)(std::to_string(country), def.id);
   const double baseline = base.contains(k) ? base.at(k) : missions.measure(country, def.id);
   return missions.progress(country, def, baseline);
 }
 
-}  // namespace
+std::string RoundMissions::key(std::string_view subject, std::string_view mission) const {
+  const GameRound& round = *w_.round;
+  return std::to_string(round.id) + ":" + std::to_string(round.sim->missions().week()) + ":" + std::string(subject) +
+         ":" + std::string(mission);
+}
 
-std::string DravikServer::_missionKey(std::string_view subject, std::string_view mission) const {
-  return std::to_string(round_->id) + ":" + std::to_string(round_->sim->missions().week()) + ":" +
+std::string RoundMissions::dailyKey(std::string_view subject, std::string_view mission) const {
+  const GameRound& round = *w_.round;
+  return std::to_string(round.id) + ":d" + std::to_string(round.sim->missions().dayIndex()) + ":" +
          std::string(subject) + ":" + std::string(mission);
 }
 
-std::string DravikServer::_dailyKey(std::string_view subject, std::string_view mission) const {
-  return std::to_string(round_->id) + ":d" + std::to_string(round_->sim->missions().dayIndex()) + ":" +
-         std::string(subject) + ":" + std::string(mission);
-}
-
-json::object DravikServer::_missionsFor(const PlayerRecord& account) const {
-  MissionSystem& missions = round_->sim->missions();
+json::object RoundMissions::viewFor(const PlayerRecord& account) const {
+  MissionSystem& missions = w_.round->sim->missions();
   const int country = static_cast<int>(account.country.value_or(-1));
-  const double hourOfDays = round_->realMinutesPerDay() / 60;
-  auto rows = [&](const std::vector<MissionDef>& defs, MissionKeyOf key) {
+  const double hourOfDays = w_.round->realMinutesPerDay() / 60;
+  auto rows = [&](const std::vector<MissionDef>& defs, KeyOf keyOf) {
     json::array list;
     for (const MissionDef& def : defs) {
-      const double progress = _missionProgress(*this, missionBase, missions, country, def, key);
+      const double progress = _progress(country, def, keyOf);
       list.push_back(json::object{{"id", def.id},
                                   {"name", def.name},
                                   {"how", def.how},
@@ -52,7 +54,7 @@ json::object DravikServer::_missionsFor(const PlayerRecord& account) const {
                                   {"target", def.target},
                                   {"progress", progress},
                                   {"done", progress >= def.target},
-                                  {"paid", missionsPaid.contains((this->*key)(account.token, def.id))}});
+                                  {"paid", paid.contains((this->*keyOf)(account.token, def.id))}});
     }
     return list;
   };
@@ -60,61 +62,76 @@ json::object DravikServer::_missionsFor(const PlayerRecord& account) const {
   view["week"] = missions.week() + 1;
   view["hoursLeft"] = static_cast<double>(missions.daysLeft()) * hourOfDays;
   view["gold"] = account.gold;
-  view["list"] = rows(missions.current(), &DravikServer::_missionKey);
+  view["list"] = rows(missions.current(), &RoundMissions::key);
   view["dailyHoursLeft"] = static_cast<double>(missions.dailyDaysLeft()) * hourOfDays;
-  view["daily"] = rows(missions.currentDaily(), &DravikServer::_dailyKey);
+  view["daily"] = rows(missions.currentDaily(), &RoundMissions::dailyKey);
   return view;
 }
 
-void DravikServer::_missionTick() {
-  if (round_->registration) return;
-  MissionSystem& missions = round_->sim->missions();
-  const std::string week = std::to_string(round_->id) + ":" + std::to_string(missions.week()) + ":";
-  const std::string day = std::to_string(round_->id) + ":d" + std::to_string(missions.dayIndex()) + ":";
-  const auto past = [&](const std::string& key) { return !key.starts_with(week) && !key.starts_with(day); };
-  bool dropped = missionBase.eraseIf([&](const auto& row) { return past(row.first); }) > 0;
-  dropped |= std::erase_if(missionsPaid, past) > 0;
-  if (dropped) missionsDirty = true;
+void RoundMissions::tick() {
+  const GameRound& round = *w_.round;
+  if (round.registration) return;
+  MissionSystem& missions = round.sim->missions();
+  const std::string week = std::to_string(round.id) + ":" + std::to_string(missions.week()) + ":";
+  const std::string day = std::to_string(round.id) + ":d" + std::to_string(missions.dayIndex()) + ":";
+  const auto past = [&](const std::string& k) { return !k.starts_with(week) && !k.starts_with(day); };
+  bool dropped = base.eraseIf([&](const auto& row) { return past(row.first); }) > 0;
+  dropped |= std::erase_if(paid, past) > 0;
+  if (dropped) dirty = true;
   const std::vector<MissionDef> weekly = missions.current();
   const std::vector<MissionDef> daily = missions.currentDaily();
-  for (const auto& a : players_->all()) {
-    if (!_leads(*a)) continue;
+  for (const auto& a : w_.players->all()) {
+    if (!w_.leads(*a)) continue;
     const int country = static_cast<int>(*a->country);
     const std::string subject = std::to_string(country);
-    auto record = [&](const std::vector<MissionDef>& defs, MissionKeyOf key) {
+    auto record = [&](const std::vector<MissionDef>& defs, KeyOf keyOf) {
       for (const MissionDef& def : defs) {
-        const std::string k = (this->*key)(subject, def.id);
-        if (missionBase.contains(k)) continue;
-        missionBase[k] = missions.measure(country, def.id);
-        missionsDirty = true;
+        const std::string k = (this->*keyOf)(subject, def.id);
+        if (base.contains(k)) continue;
+        base[k] = missions.measure(country, def.id);
+        dirty = true;
       }
     };
-    record(weekly, &DravikServer::_missionKey);
-    record(daily, &DravikServer::_dailyKey);
+    record(weekly, &RoundMissions::key);
+    record(daily, &RoundMissions::dailyKey);
   }
 }
 
-std::optional<std::string> DravikServer::_claimMission(PlayerRecord& account, std::string_view mission, bool daily) {
-  if (!_leads(account) || _noGold()) return "المهمات متاحة لقادة الدول في جولة بالذهب";
-  MissionSystem& missions = round_->sim->missions();
+std::optional<std::string> RoundMissions::claim(PlayerRecord& account, std::string_view mission, bool daily) {
+  if (!w_.leads(account) || w_.noGold()) return "المهمات متاحة لقادة الدول في جولة بالذهب";
+  MissionSystem& missions = w_.round->sim->missions();
   const std::vector<MissionDef> defs = daily ? missions.currentDaily() : missions.current();
-  const MissionKeyOf key = daily ? &DravikServer::_dailyKey : &DravikServer::_missionKey;
+  const KeyOf keyOf = daily ? &RoundMissions::dailyKey : &RoundMissions::key;
   const auto def = std::find_if(defs.begin(), defs.end(), [&](const MissionDef& d) { return d.id == mission; });
   if (def == defs.end()) return "هذه المهمة ليست من مهمات الفترة الحالية";
-  const std::string claim = (this->*key)(account.token, def->id);
-  if (missionsPaid.contains(claim)) return "استلمت جائزة هذه المهمة";
+  const std::string claimed = (this->*keyOf)(account.token, def->id);
+  if (paid.contains(claimed)) return "استلمت جائزة هذه المهمة";
   // A counter that cannot be measured pays nothing.
   const int country = static_cast<int>(*account.country);
-  const double progress = _missionProgress(*this, missionBase, missions, country, *def, key);
+  const double progress = _progress(country, *def, keyOf);
   if (!std::isfinite(progress) || !std::isfinite(def->target) || progress < def->target) return "لم تكتمل المهمة بعد";
-  missionsPaid.insert(claim);
-  missionsDirty = true;
+  paid.insert(claimed);
+  dirty = true;
   account.gold += def->gold;
-  markChanged();
-  _pushWallet(account, "أنجزت مهمة «" + def->name + "»: +" + std::to_string(def->gold) + " ذهب");
-  _log(account.name + " completed mission " + def->id + " (+" + std::to_string(def->gold) + " gold)");
-  _save();
+  w_.keepPaid(account, "أنجزت مهمة «" + def->name + "»: +" + std::to_string(def->gold) + " ذهب",
+              account.name + " completed mission " + def->id + " (+" + std::to_string(def->gold) + " gold)");
   return std::nullopt;
+}
+
+void RoundMissions::clear() {
+  base.clear();
+  paid.clear();
+  dirty = true;
+}
+
+std::optional<std::string> RoundMissions::takeChanged() {
+  if (!dirty) return std::nullopt;
+  dirty = false;
+  json::object baseJson;
+  for (const auto& [k, value] : base) baseJson[k] = value;
+  json::array paidJson;
+  for (const auto& k : paid) paidJson.push_back(json::value(k));
+  return writeJson(json::object{{"base", std::move(baseJson)}, {"paid", std::move(paidJson)}});
 }
 
 }  // namespace dravik

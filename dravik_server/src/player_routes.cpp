@@ -271,16 +271,16 @@ void DravikServer::_addPlayerRoutes() {
                   if (!current)
                     return error(reply, done,
                                  daily ? "هذه المهمة ليست من مهام اليوم" : "هذه المهمة ليست من مهام هذا الأسبوع", 400);
-                  const std::string key = daily ? _dailyKey(a->token, id) : _missionKey(a->token, id);
-                  if (missionsPaid.contains(key)) return error(reply, done, "استلمت جائزة هذه المهمة", 409);
+                  const std::string key = daily ? missions_->dailyKey(a->token, id) : missions_->key(a->token, id);
+                  if (missions_->paid.contains(key)) return error(reply, done, "استلمت جائزة هذه المهمة", 409);
                   const std::uint64_t since = _failedWrites();
-                  if (std::optional<std::string> refusal = _claimMission(*a, id, daily))
+                  if (std::optional<std::string> refusal = missions_->claim(*a, id, daily))
                     return error(reply, done, *refusal, 409);
                   // The answer follows the claim's commit, off the strand.
-                  return _answerWhenWritten(since, std::move(reply), done, _missionsFor(*a),
+                  return _answerWhenWritten(since, std::move(reply), done, missions_->viewFor(*a),
                                             "the mission claim of " + a->name);
                 }
-                answer(reply, done, _missionsFor(*a));
+                answer(reply, done, missions_->viewFor(*a));
               });
 
   routes_.add("GET", "/api/store", Access::Player, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {

@@ -71,7 +71,7 @@ void DravikServer::_advanceClock() {
       _guardDay();
       campaigns_->day();
       _routeNotices();
-      _missionTick();
+      missions_->tick();
       _inviteTick();
       ++ran;
     }

@@ -344,9 +344,7 @@ void DravikServer::_resetRound([[maybe_unused]] std::optional<UtcTime> start) {
   noticeQueues.clear();
   alertsBy.clear();
   alertsDirty = true;
-  missionBase.clear();
-  missionsPaid.clear();
-  missionsDirty = true;
+  missions_->clear();
   for (const auto& account : players_->all()) {
     account->country.reset();
     account->reg = false;

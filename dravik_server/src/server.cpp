@@ -67,6 +67,14 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       [this](std::uint64_t since, HttpReply reply, ReplyTo done, json::value out, std::string what) {
         _answerWhenWritten(since, std::move(reply), std::move(done), std::move(out), std::move(what));
       }});
+  missions_ = std::make_unique<RoundMissions>(RoundMissions::Wiring{
+      round_, players_, [this](const PlayerRecord& account) { return _leads(account); }, [this] { return _noGold(); },
+      [this](PlayerRecord& account, const std::string& wallet, const std::string& line) {
+        markChanged();
+        _pushWallet(account, wallet);
+        _log(line);
+        _save();
+      }});
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();
@@ -155,11 +163,11 @@ void DravikServer::_readServiceFiles() {
     if (const json::value* base = _typed(missions, "base", json::kind::object, "missions.json")) {
       for (const auto& [key, value] : base->get_object()) {
         if (!isJsonNumber(value)) throw JsonFormatError("missions.json.base." + std::string(key), "not a number");
-        missionBase[std::string(key)] = jsonReal(value);
+        missions_->base[std::string(key)] = jsonReal(value);
       }
     }
     if (const json::value* paid = _typed(missions, "paid", json::kind::array, "missions.json")) {
-      for (const auto& key : paid->get_array()) missionsPaid.insert(_asText(key));
+      for (const auto& key : paid->get_array()) missions_->paid.insert(_asText(key));
     }
   }
   // Alerts.

@@ -28,6 +28,7 @@
 #include "http_types.h"
 #include "net/route_table.h"
 #include "model/json_fwd.h"
+#include "missions.h"
 #include "model/ordered_map.h"
 #include "online/history_marks.h"
 #include "online/private_parts.h"
@@ -301,16 +302,7 @@ class DravikServer {
                  std::function<void(const std::optional<std::string>&)> answer);
 
   // ---- missions -------------------------------------------------------------------------------
-  /// The keys of this week's and this mission day's entries: subject is a country number or a token.
-  std::string _missionKey(std::string_view subject, std::string_view mission) const;
-  std::string _dailyKey(std::string_view subject, std::string_view mission) const;
-  /// The missions view of an account seated in the current round.
-  json::object _missionsFor(const PlayerRecord& account) const;
-  /// After each game day: drops the entries of past periods and records the
-  /// missing baselines of every seated country.
-  void _missionTick();
-  /// Pays a done, unpaid current mission; the refusal, or none when paid.
-  std::optional<std::string> _claimMission(PlayerRecord& account, std::string_view mission, bool daily);
+  RoundMissions& roundMissions() { return *missions_; }
 
   // ---- world broadcast ------------------------------------------------------------------------
   struct Snapshot {
@@ -576,12 +568,9 @@ class DravikServer {
   std::int64_t pcMinBuild = 0;
   json::object storeSettings;
   json::object maintenance;
-  OrderedMap<std::string, double> missionBase;
-  std::set<std::string> missionsPaid;
   std::int64_t alertSeq = 0;
   OrderedMap<std::string, json::array> alertsBy;
   OrderedMap<std::string, std::vector<std::string>> pushDevices;
-  bool missionsDirty = false;
   bool pushDirty = false;
   bool alertsDirty = false;
   /// The push client; none while no service account is set up. Pushes in
@@ -726,6 +715,7 @@ class DravikServer {
   };
   std::unique_ptr<Net, NetDeleter> net_;
   std::unique_ptr<OwnerCampaigns> campaigns_;
+  std::unique_ptr<RoundMissions> missions_;
 };
 
 }  // namespace dravik

@@ -56,7 +56,7 @@ std::shared_future<void> DravikServer::_save() {
     roundText = "{\"meta\":" + writeJson(round_->metaJson()) + ",\"state\":" + round_->state().toText() + "}";
   }
   std::string playersText = players_->text();
-  std::optional<std::string> pushText, alertsText, missionsText;
+  std::optional<std::string> pushText, alertsText;
   if (pushDirty) {
     pushDirty = false;
     json::object o;
@@ -70,14 +70,7 @@ std::shared_future<void> DravikServer::_save() {
     for (const auto& [token, list] : alertsBy) by[token] = list;
     alertsText = writeJson(json::object{{"seq", alertSeq}, {"by", std::move(by)}});
   }
-  if (missionsDirty) {
-    missionsDirty = false;
-    json::object base;
-    for (const auto& [key, value] : missionBase) base[key] = value;
-    json::array paid;
-    for (const auto& key : missionsPaid) paid.push_back(json::value(key));
-    missionsText = writeJson(json::object{{"base", std::move(base)}, {"paid", std::move(paid)}});
-  }
+  std::optional<std::string> missionsText = missions_->takeChanged();
   ++savesPending_;
   return saves_.push([this, snapshot, roundText = std::move(roundText), playersText = std::move(playersText),
                       pushText = std::move(pushText), alertsText = std::move(alertsText),

@@ -306,7 +306,7 @@ TEST(RoundLifecycle, ResetArchivesTheRoundAndStartsTheNextAtOnce) {
   a.aOf = 1;
   a.tRoles = {"economy"};
   server.noticeQueues[a.token].push_back(json::object{{"k", "info"}});
-  server.missionBase["w"] = 3;
+  server.roundMissions().base["w"] = 3;
   f.clock.advance(2h);
   server._resetRound(f.clock.now() + 24h);
   EXPECT_EQ(server.round().id, 2);
@@ -317,7 +317,7 @@ TEST(RoundLifecycle, ResetArchivesTheRoundAndStartsTheNextAtOnce) {
   EXPECT_FALSE(a.aOf);
   EXPECT_TRUE(a.tRoles.empty());
   EXPECT_TRUE(server.noticeQueues.empty());
-  EXPECT_TRUE(server.missionBase.empty());
+  EXPECT_TRUE(server.roundMissions().base.empty());
   std::vector<std::string> archived;
   server.waitForSaves();  // the copy is taken behind the save the reset queued
   for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(f.config.dataDir) / "archive"))
