@@ -82,321 +82,327 @@ std::int64_t _boostDays(double hours, double minutesPerDay) {
   return static_cast<std::int64_t>(std::clamp(days, 1.0, static_cast<double>(OwnerBoost::kForever)));
 }
 
+std::string _countryId(const WorldAtlas& atlas, int c) {
+  return atlas.countries[static_cast<std::size_t>(c)].id;
+}
+
+// The exact atlas id, as the guardian and shield routes want it.
+std::optional<int> _exactCountry(const WorldAtlas& atlas, const GameState& world, const json::object& body) {
+  const std::optional<int> c = atlas.indexOf(std::string_view(bodyText(body, "country")));
+  if (!c || *c >= world.n()) return std::nullopt;
+  return c;
+}
+
 }  // namespace
 
 void DravikServer::_addInterventionRoutes() {
-  auto answer = [this](HttpReply& reply, const ReplyTo& done, const json::value& v, int status = 200) {
-    _reply(reply, done, v, status);
+  static const MemberRoute<DravikServer> kRoutes[] = {
+      {"POST", "/admin/nukes", Access::Admin, &DravikServer::_armNukes},
+      {"POST", "/admin/nukes/lift", Access::Admin, &DravikServer::_liftNukes},
+      {"POST", "/admin/boost", Access::Admin, &DravikServer::_boostOutput},
+      {"POST", "/admin/boost/remove", Access::Admin, &DravikServer::_endBoost},
+      {"POST", "/admin/protection", Access::Admin, &DravikServer::_setProtection},
+      {"POST", "/admin/protect-country", Access::Admin, &DravikServer::_shieldCountry},
+      {"GET", "/admin/guardians", Access::Admin, &DravikServer::_guardiansView},
+      {"POST", "/admin/guardian", Access::Admin, &DravikServer::_setGuardian},
+      {"GET", "/admin/welcome", Access::Admin, &DravikServer::_welcomeView},
+      {"POST", "/admin/welcome", Access::Admin, &DravikServer::_giveWelcome},
+      {"GET", "/admin/affairs", Access::Admin, &DravikServer::_affairsView},
+      {"POST", "/admin/affairs", Access::Admin, &DravikServer::_removeAffair},
+      {"GET", "/admin/held", Access::Admin, &DravikServer::_heldView},
+      {"POST", "/admin/held", Access::Admin, &DravikServer::_settleHeld},
+      {"GET", "/admin/transfers", Access::Admin, &DravikServer::_transfersView},
+      {"POST", "/admin/transfers/reverse", Access::Admin, &DravikServer::_undoTransfer},
   };
-  auto error = [this](HttpReply& reply, const ReplyTo& done, const std::string& text, int status) {
-    _replyError(reply, done, text, status);
-  };
-  const auto idOf = [this](int c) { return atlas_->countries[static_cast<std::size_t>(c)].id; };
-  // The exact atlas id, as the guardian and shield routes want it.
-  const auto exactCountry = [this](const json::object& body) -> std::optional<int> {
-    const std::optional<int> c = atlas_->indexOf(std::string_view(bodyText(body, "country")));
-    if (!c || *c >= round_->state().n()) return std::nullopt;
-    return c;
-  };
+  addMemberRoutes(routes_, *this, kRoutes);
+}
 
-  // ---- nuclear arms --------------------------------------------------------------------------
-  routes_.add("POST", "/admin/nukes", Access::Admin,
-              [this, answer, error, idOf](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                const json::object body = _body(request);
-                GameState& world = round_->state();
-                ScopedEra era(world.era);
-                const std::optional<int> country = _bodyCountry(body);
-                if (!country || !world.countries[static_cast<std::size_t>(*country)].alive)
-                  return error(reply, done, kCountryMissing, 404);
-                const std::int64_t warheads = bodyInt(body, "warheads", 0);
-                if (warheads < 1 || warheads > kMostWarheads) return error(reply, done, kWarheads, 400);
-                round_->sim->nuclear().arm(*country, warheads);
-                markChanged();
-                const std::uint64_t since = _failedWrites();
-                _save();
-                _log("owner gave " + idOf(*country) + " " + std::to_string(warheads) + " nuclear warheads and ICBMs");
-                _ownerAct("سلاح نووي لـ" + world.nameOf(*country) + ": " + std::to_string(warheads) + " رأس");
-                _answerWhenWritten(since, std::move(reply), done, _overview(), "the owner's /admin/nukes");
-              });
+// ---- nuclear arms --------------------------------------------------------------------------
+void DravikServer::_armNukes(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = _body(request);
+  GameState& world = round_->state();
+  ScopedEra era(world.era);
+  const std::optional<int> country = _bodyCountry(body);
+  if (!country || !world.countries[static_cast<std::size_t>(*country)].alive)
+    return _replyError(reply, done, kCountryMissing, 404);
+  const std::int64_t warheads = bodyInt(body, "warheads", 0);
+  if (warheads < 1 || warheads > kMostWarheads) return _replyError(reply, done, kWarheads, 400);
+  round_->sim->nuclear().arm(*country, warheads);
+  markChanged();
+  const std::uint64_t since = _failedWrites();
+  _save();
+  _log("owner gave " + _countryId(*atlas_, *country) + " " + std::to_string(warheads) +
+       " nuclear warheads and ICBMs");
+  _ownerAct("سلاح نووي لـ" + world.nameOf(*country) + ": " + std::to_string(warheads) + " رأس");
+  _answerWhenWritten(since, std::move(reply), done, _overview(), "the owner's /admin/nukes");
+}
 
-  routes_.add("POST", "/admin/nukes/lift", Access::Admin,
-              [this, answer, error, idOf](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                const std::optional<int> country = _bodyCountry(_body(request));
-                if (!country) return error(reply, done, kCountryMissing, 404);
-                GameState& world = round_->state();
-                ScopedEra era(world.era);
-                if (auto refused = round_->sim->council().liftNuclear(*country)) return error(reply, done, *refused, 409);
-                markChanged();
-                const std::uint64_t since = _failedWrites();
-                _save();
-                _routeNotices();
-                _broadcast();
-                _log("owner lifted the nuclear sanctions on " + idOf(*country) + " and cancelled its program");
-                _ownerAct("رفع عقوبات النووي عن " + world.nameOf(*country) + " وإلغاء برنامجها");
-                _answerWhenWritten(since, std::move(reply), done, _overview(),
-                                   "the owner's /admin/nukes/lift");
-              });
+void DravikServer::_liftNukes(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const std::optional<int> country = _bodyCountry(_body(request));
+  if (!country) return _replyError(reply, done, kCountryMissing, 404);
+  GameState& world = round_->state();
+  ScopedEra era(world.era);
+  if (auto refused = round_->sim->council().liftNuclear(*country))
+    return _replyError(reply, done, *refused, 409);
+  markChanged();
+  const std::uint64_t since = _failedWrites();
+  _save();
+  _routeNotices();
+  _broadcast();
+  _log("owner lifted the nuclear sanctions on " + _countryId(*atlas_, *country) +
+       " and cancelled its program");
+  _ownerAct("رفع عقوبات النووي عن " + world.nameOf(*country) + " وإلغاء برنامجها");
+  _answerWhenWritten(since, std::move(reply), done, _overview(), "the owner's /admin/nukes/lift");
+}
 
-  // ---- output boosts -------------------------------------------------------------------------
-  routes_.add("POST", "/admin/boost", Access::Admin,
-              [this, answer, error, idOf](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                const json::object body = _body(request);
-                const std::optional<int> country = _bodyCountry(body);
-                const std::string key = bodyText(body, "key");
-                const double pct = bodyReal(body, "pct", 0);
-                const double hours = bodyReal(body, "hours", 0);
-                if (!country) return error(reply, done, kCountryMissing, 404);
-                GameState& world = round_->state();
-                ScopedEra era(world.era);
-                const std::int64_t days = _boostDays(hours, round_->realMinutesPerDay());
-                if (auto refused = OwnerBoost::set(*round_->sim, *country, key, days, pct))
-                  return error(reply, done, *refused, 400);
-                markChanged();
-                const std::uint64_t since = _failedWrites();
-                _save();
-                _log("owner boosted " + idOf(*country) + " " + key + " by " + _logFigure(pct) + "% for " +
-                     (hours > 0 ? _logFigure(hours) + " h" : std::string("the round")));
-                _ownerAct("دعم إنتاج " + world.nameOf(*country) + " من " +
-                          OwnerBoost::labelOf(key).value_or(key) + ": " + (pct > 0 ? "+" : "") +
-                          std::to_string(_nearestWhole(pct)) + "% " +
-                          (hours > 0 ? "لمدة " + _hoursAr(hours) : std::string("حتى نهاية الجولة")));
-                _answerWhenWritten(since, std::move(reply), done, _overview(), "the owner's /admin/boost");
-              });
+// ---- output boosts -------------------------------------------------------------------------
+void DravikServer::_boostOutput(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = _body(request);
+  const std::optional<int> country = _bodyCountry(body);
+  const std::string key = bodyText(body, "key");
+  const double pct = bodyReal(body, "pct", 0);
+  const double hours = bodyReal(body, "hours", 0);
+  if (!country) return _replyError(reply, done, kCountryMissing, 404);
+  GameState& world = round_->state();
+  ScopedEra era(world.era);
+  const std::int64_t days = _boostDays(hours, round_->realMinutesPerDay());
+  if (auto refused = OwnerBoost::set(*round_->sim, *country, key, days, pct))
+    return _replyError(reply, done, *refused, 400);
+  markChanged();
+  const std::uint64_t since = _failedWrites();
+  _save();
+  _log("owner boosted " + _countryId(*atlas_, *country) + " " + key + " by " + _logFigure(pct) + "% for " +
+       (hours > 0 ? _logFigure(hours) + " h" : std::string("the round")));
+  _ownerAct("دعم إنتاج " + world.nameOf(*country) + " من " + OwnerBoost::labelOf(key).value_or(key) + ": " +
+            (pct > 0 ? "+" : "") + std::to_string(_nearestWhole(pct)) + "% " +
+            (hours > 0 ? "لمدة " + _hoursAr(hours) : std::string("حتى نهاية الجولة")));
+  _answerWhenWritten(since, std::move(reply), done, _overview(), "the owner's /admin/boost");
+}
 
-  routes_.add("POST", "/admin/boost/remove", Access::Admin,
-              [this, answer, error, idOf](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                const json::object body = _body(request);
-                const std::optional<int> country = _bodyCountry(body);
-                const std::string key = bodyText(body, "key");
-                if (!country) return error(reply, done, kCountryMissing, 404);
-                GameState& world = round_->state();
-                ScopedEra era(world.era);
-                if (!OwnerBoost::remove(*round_->sim, *country, key)) return error(reply, done, kNoBoost, 404);
-                markChanged();
-                const std::uint64_t since = _failedWrites();
-                _save();
-                _log("owner ended the " + idOf(*country) + " " + key + " boost");
-                _ownerAct("إيقاف دعم إنتاج " + world.nameOf(*country) + " من " +
-                          OwnerBoost::labelOf(key).value_or(key));
-                _answerWhenWritten(since, std::move(reply), done, _overview(),
-                                   "the owner's /admin/boost/remove");
-              });
+void DravikServer::_endBoost(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = _body(request);
+  const std::optional<int> country = _bodyCountry(body);
+  const std::string key = bodyText(body, "key");
+  if (!country) return _replyError(reply, done, kCountryMissing, 404);
+  GameState& world = round_->state();
+  ScopedEra era(world.era);
+  if (!OwnerBoost::remove(*round_->sim, *country, key)) return _replyError(reply, done, kNoBoost, 404);
+  markChanged();
+  const std::uint64_t since = _failedWrites();
+  _save();
+  _log("owner ended the " + _countryId(*atlas_, *country) + " " + key + " boost");
+  _ownerAct("إيقاف دعم إنتاج " + world.nameOf(*country) + " من " + OwnerBoost::labelOf(key).value_or(key));
+  _answerWhenWritten(since, std::move(reply), done, _overview(), "the owner's /admin/boost/remove");
+}
 
-  // ---- protection ----------------------------------------------------------------------------
-  routes_.add("POST", "/admin/protection", Access::Admin,
-              [this, answer, error](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                const json::object body = _body(request);
-                if (round_->registration) return error(reply, done, kNotStarted, 400);
-                const bool on = _bodyIs(body, "on", true);
-                const double asked = bodyReal(body, "hours", settings_.protectHours);
-                const double hours = std::clamp(asked, 0.0, kLongestProtection);
-                const std::int64_t days = on ? round_->daysOfRealHours(hours, DayRounding::nearest) : 0;
-                ScopedEra era(round_->state().era);
-                round_->sim->season().setProtection(days, on);
-                const std::string text =
-                    on ? "أعادت إدارة اللعبة حماية البداية لكل الدول" +
-                             (hours > 0 ? " لمدة " + std::to_string(_nearestWhole(hours)) + " ساعة" : std::string()) +
-                             ": لا حروب جديدة بين اللاعبين حتى تنتهي"
-                       : std::string("رفعت إدارة اللعبة حماية البداية عن كل الدول: صار إعلان الحرب ممكناً");
-                for (PlayerRecord* a : _humans()) _tell(*a, text);
-                markChanged();
-                const std::uint64_t since = _failedWrites();
-                _save();
-                _log(on ? "owner restored newcomer protection for everyone (" + std::to_string(_nearestWhole(hours)) + " h)"
-                        : std::string("owner lifted newcomer protection from everyone"));
-                _answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}},
-                                   "the owner's /admin/protection");
-              });
+// ---- protection ----------------------------------------------------------------------------
+void DravikServer::_setProtection(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = _body(request);
+  if (round_->registration) return _replyError(reply, done, kNotStarted, 400);
+  const bool on = _bodyIs(body, "on", true);
+  const double asked = bodyReal(body, "hours", settings_.protectHours);
+  const double hours = std::clamp(asked, 0.0, kLongestProtection);
+  const std::int64_t days = on ? round_->daysOfRealHours(hours, DayRounding::nearest) : 0;
+  ScopedEra era(round_->state().era);
+  round_->sim->season().setProtection(days, on);
+  const std::string text =
+      on ? "أعادت إدارة اللعبة حماية البداية لكل الدول" +
+               (hours > 0 ? " لمدة " + std::to_string(_nearestWhole(hours)) + " ساعة" : std::string()) +
+               ": لا حروب جديدة بين اللاعبين حتى تنتهي"
+         : std::string("رفعت إدارة اللعبة حماية البداية عن كل الدول: صار إعلان الحرب ممكناً");
+  for (PlayerRecord* a : _humans()) _tell(*a, text);
+  markChanged();
+  const std::uint64_t since = _failedWrites();
+  _save();
+  _log(on ? "owner restored newcomer protection for everyone (" + std::to_string(_nearestWhole(hours)) + " h)"
+          : std::string("owner lifted newcomer protection from everyone"));
+  _answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}},
+                     "the owner's /admin/protection");
+}
 
-  routes_.add("POST", "/admin/protect-country", Access::Admin,
-              [this, answer, error, exactCountry](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                const json::object body = _body(request);
-                GameState& world = round_->state();
-                ScopedEra era(world.era);
-                const std::optional<int> country = exactCountry(body);
-                if (!country || !world.countries[static_cast<std::size_t>(*country)].alive)
-                  return error(reply, done, kPickCountry, 400);
-                const double days = std::clamp(bodyReal(body, "days", 0), 0.0, kLongestShield);
-                const std::string name = world.nameOf(*country);
-                if (days > 0) {
-                  world.shields.insertOrAssign(
-                      *country, world.day + round_->daysOfRealHours(24 * days, DayRounding::up));
-                } else {
-                  world.shields.erase(*country);
-                }
-                const std::string text = days > 0 ? "وضعت إدارة اللعبة " + name + " تحت الحماية لمدة " + _daysAr(days) +
-                                                         " بالوقت الحقيقي: لا حرب عليها ولا منها حتى تنتهي"
-                                                   : "رفعت إدارة اللعبة الحماية الخاصة عن " + name;
-                std::vector<PlayerRecord*> told = _humans();
-                for (PlayerRecord* a : _assistants()) told.push_back(a);
-                for (PlayerRecord* a : told)
-                  if (_countryOf(*a) == *country) _tell(*a, text);
-                markChanged();
-                _routeNotices();
-                _broadcast();
-                const std::uint64_t since = _failedWrites();
-                _save();
-                if (days > 0) {
-                  _log("owner protected " + name + " for " + _logFigure(days) + " real days");
-                  _ownerAct("حماية " + name + " لمدة " + _daysAr(days));
-                } else {
-                  _log("owner lifted the protection of " + name);
-                  _ownerAct("رفع الحماية الخاصة عن " + name);
-                }
-                _answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}},
-                                   "the owner's /admin/protect-country");
-              });
+void DravikServer::_shieldCountry(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = _body(request);
+  GameState& world = round_->state();
+  ScopedEra era(world.era);
+  const std::optional<int> country = _exactCountry(*atlas_, round_->state(), body);
+  if (!country || !world.countries[static_cast<std::size_t>(*country)].alive)
+    return _replyError(reply, done, kPickCountry, 400);
+  const double days = std::clamp(bodyReal(body, "days", 0), 0.0, kLongestShield);
+  const std::string name = world.nameOf(*country);
+  if (days > 0) {
+    world.shields.insertOrAssign(*country, world.day + round_->daysOfRealHours(24 * days, DayRounding::up));
+  } else {
+    world.shields.erase(*country);
+  }
+  const std::string text = days > 0 ? "وضعت إدارة اللعبة " + name + " تحت الحماية لمدة " + _daysAr(days) +
+                                          " بالوقت الحقيقي: لا حرب عليها ولا منها حتى تنتهي"
+                                    : "رفعت إدارة اللعبة الحماية الخاصة عن " + name;
+  std::vector<PlayerRecord*> told = _humans();
+  for (PlayerRecord* a : _assistants()) told.push_back(a);
+  for (PlayerRecord* a : told)
+    if (_countryOf(*a) == *country) _tell(*a, text);
+  markChanged();
+  _routeNotices();
+  _broadcast();
+  const std::uint64_t since = _failedWrites();
+  _save();
+  if (days > 0) {
+    _log("owner protected " + name + " for " + _logFigure(days) + " real days");
+    _ownerAct("حماية " + name + " لمدة " + _daysAr(days));
+  } else {
+    _log("owner lifted the protection of " + name);
+    _ownerAct("رفع الحماية الخاصة عن " + name);
+  }
+  _answerWhenWritten(since, std::move(reply), done, json::object{{"ok", true}},
+                     "the owner's /admin/protect-country");
+}
 
-  // ---- guardians -----------------------------------------------------------------------------
-  routes_.add("GET", "/admin/guardians", Access::Admin, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
-    const GameState& world = round_->state();
-    ScopedEra era(world.era);
-    json::array list;
-    for (const std::string& id : guardians)
-      list.push_back(json::object{{"id", id}, {"ar", world.nameOf(atlas_->indexOf(std::string_view(id)).value_or(-1))}});
-    answer(reply, done, json::object{{"list", std::move(list)}});
-  });
+// ---- guardians -----------------------------------------------------------------------------
+void DravikServer::_guardiansView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  const GameState& world = round_->state();
+  ScopedEra era(world.era);
+  json::array list;
+  for (const std::string& id : guardians)
+    list.push_back(
+        json::object{{"id", id}, {"ar", world.nameOf(atlas_->indexOf(std::string_view(id)).value_or(-1))}});
+  _reply(reply, done, json::object{{"list", std::move(list)}});
+}
 
-  routes_.add("POST", "/admin/guardian", Access::Admin,
-              [this, answer, error, exactCountry, idOf](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                const json::object body = _body(request);
-                const std::optional<int> country = exactCountry(body);
-                if (!country) return error(reply, done, kPickCountry, 400);
-                const bool on = _bodyIs(body, "on", true);
-                const std::string id = idOf(*country);
-                std::set<std::string> next = guardians;
-                if (on)
-                  next.insert(id);
-                else
-                  next.erase(id);
-                json::array list;
-                for (const std::string& g : next) list.emplace_back(g);
-                // Written before the set changes: a failed write leaves both as they were.
-                writeAtomic(dataFile("guardians.json"), writeJson(json::object{{"list", list}}));
-                guardians = std::move(next);
-                _log(std::string(on ? "automatic defender on" : "automatic defender off") + " for " + id);
-                answer(reply, done, json::object{{"ok", true}, {"list", std::move(list)}});
-              });
+void DravikServer::_setGuardian(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = _body(request);
+  const std::optional<int> country = _exactCountry(*atlas_, round_->state(), body);
+  if (!country) return _replyError(reply, done, kPickCountry, 400);
+  const bool on = _bodyIs(body, "on", true);
+  const std::string id = _countryId(*atlas_, *country);
+  std::set<std::string> next = guardians;
+  if (on)
+    next.insert(id);
+  else
+    next.erase(id);
+  json::array list;
+  for (const std::string& g : next) list.emplace_back(g);
+  // Written before the set changes: a failed write leaves both as they were.
+  writeAtomic(dataFile("guardians.json"), writeJson(json::object{{"list", list}}));
+  guardians = std::move(next);
+  _log(std::string(on ? "automatic defender on" : "automatic defender off") + " for " + id);
+  _reply(reply, done, json::object{{"ok", true}, {"list", std::move(list)}});
+}
 
-  // ---- welcome gifts -------------------------------------------------------------------------
-  routes_.add("GET", "/admin/welcome", Access::Admin, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
-    answer(reply, done, _welcomeJson());
-  });
+// ---- welcome gifts -------------------------------------------------------------------------
+void DravikServer::_welcomeView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  _reply(reply, done, _welcomeJson());
+}
 
-  routes_.add("POST", "/admin/welcome", Access::Admin,
-              [this, answer, error](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                const json::object body = _body(request);
-                GameState& world = round_->state();
-                ScopedEra era(world.era);
-                std::vector<int> countries;
-                if (const json::value* list = body.if_contains("countries"); list && !list->is_null()) {
-                  if (!list->is_array()) throw std::runtime_error("field \"countries\" is not a list");
-                  for (const json::value& v : list->get_array()) {
-                    const std::string id = _trimUpper(v.is_string() ? std::string(v.get_string()) : writeJson(v));
-                    const std::optional<int> c = atlas_->indexOf(std::string_view(id));
-                    if (!c || *c >= world.n()) return error(reply, done, kWelcomeIds, 400);
-                    countries.push_back(*c);
-                  }
-                }
-                if (countries.empty()) return error(reply, done, kWelcomeIds, 400);
-                const bool withdraw = _bodyIs(body, "on", false);
-                const bool later = _bodyIs(body, "now", false);
-                SeasonSystem& season = round_->sim->season();
-                std::vector<std::string> given;
-                std::vector<std::string> queued;
-                for (const int c : countries) {
-                  const std::string key = SeasonSystem::welcomeKey(c);
-                  if (withdraw) {
-                    world.stats.erase(key);
-                    continue;
-                  }
-                  const PlayerRecord* leader = _ownerOf(c);
-                  if (leader && !later && world.seasonRecords.contains(c)) {
-                    season.welcome(c);
-                    given.push_back(world.nameOf(c) + " (" + leader->name + ")");
-                  } else {
-                    world.stats.insertOrAssign(key, static_cast<double>(world.day));
-                    queued.push_back(world.nameOf(c));
-                  }
-                }
-                _log("owner welcome: given " + _joinedTexts(given, ", ") + "; waiting " + _joinedTexts(queued, ", "));
-                if (!given.empty() || !queued.empty()) {
-                  std::vector<std::string> all = given;
-                  all.insert(all.end(), queued.begin(), queued.end());
-                  _ownerAct("هدية الترحيب: " + _joinedTexts(all, "، "));
-                }
-                _routeNotices();
-                _broadcast();
-                json::array givenList;
-                for (const std::string& g : given) givenList.emplace_back(g);
-                json::array queuedList;
-                for (const std::string& q : queued) queuedList.emplace_back(q);
-                json::object out{{"ok", true}, {"given", std::move(givenList)}, {"queued", std::move(queuedList)}};
-                for (auto& [k, v] : _welcomeJson()) out[k] = std::move(v);
-                // Behind the owner's log line queued above.
-                _answerWhenWritten(_failedWrites(), std::move(reply), done, std::move(out), "the owner's welcome gift");
-              });
+void DravikServer::_giveWelcome(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = _body(request);
+  GameState& world = round_->state();
+  ScopedEra era(world.era);
+  std::vector<int> countries;
+  if (const json::value* list = body.if_contains("countries"); list && !list->is_null()) {
+    if (!list->is_array()) throw std::runtime_error("field \"countries\" is not a list");
+    for (const json::value& v : list->get_array()) {
+      const std::string id = _trimUpper(v.is_string() ? std::string(v.get_string()) : writeJson(v));
+      const std::optional<int> c = atlas_->indexOf(std::string_view(id));
+      if (!c || *c >= world.n()) return _replyError(reply, done, kWelcomeIds, 400);
+      countries.push_back(*c);
+    }
+  }
+  if (countries.empty()) return _replyError(reply, done, kWelcomeIds, 400);
+  const bool withdraw = _bodyIs(body, "on", false);
+  const bool later = _bodyIs(body, "now", false);
+  SeasonSystem& season = round_->sim->season();
+  std::vector<std::string> given;
+  std::vector<std::string> queued;
+  for (const int c : countries) {
+    const std::string key = SeasonSystem::welcomeKey(c);
+    if (withdraw) {
+      world.stats.erase(key);
+      continue;
+    }
+    const PlayerRecord* leader = _ownerOf(c);
+    if (leader && !later && world.seasonRecords.contains(c)) {
+      season.welcome(c);
+      given.push_back(world.nameOf(c) + " (" + leader->name + ")");
+    } else {
+      world.stats.insertOrAssign(key, static_cast<double>(world.day));
+      queued.push_back(world.nameOf(c));
+    }
+  }
+  _log("owner welcome: given " + _joinedTexts(given, ", ") + "; waiting " + _joinedTexts(queued, ", "));
+  if (!given.empty() || !queued.empty()) {
+    std::vector<std::string> all = given;
+    all.insert(all.end(), queued.begin(), queued.end());
+    _ownerAct("هدية الترحيب: " + _joinedTexts(all, "، "));
+  }
+  _routeNotices();
+  _broadcast();
+  json::array givenList;
+  for (const std::string& g : given) givenList.emplace_back(g);
+  json::array queuedList;
+  for (const std::string& q : queued) queuedList.emplace_back(q);
+  json::object out{{"ok", true}, {"given", std::move(givenList)}, {"queued", std::move(queuedList)}};
+  for (auto& [k, v] : _welcomeJson()) out[k] = std::move(v);
+  // Behind the owner's log line queued above.
+  _answerWhenWritten(_failedWrites(), std::move(reply), done, std::move(out), "the owner's welcome gift");
+}
 
-  // ---- press posts and court cases -----------------------------------------------------------
-  routes_.add("GET", "/admin/affairs", Access::Admin, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
-    answer(reply, done, _affairsJson());
-  });
+// ---- press posts and court cases -----------------------------------------------------------
+void DravikServer::_affairsView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  _reply(reply, done, _affairsJson());
+}
 
-  routes_.add("POST", "/admin/affairs", Access::Admin,
-              [this, answer, error](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                const json::object body = _body(request);
-                const std::int64_t id = bodyInt(body, "id", -1);
-                const bool press = _isText(body, "what", "press");
-                ScopedEra era(round_->state().era);
-                Sim& sim = *round_->sim;
-                if (auto refused = press ? sim.press().remove(id) : sim.court().cancel(id))
-                  return error(reply, done, *refused, 400);
-                _log(std::string("owner removed ") + (press ? "press post" : "court case") + " " + std::to_string(id));
-                markChanged();
-                _routeNotices();
-                _broadcast();
-                answer(reply, done, _affairsJson());
-              });
+void DravikServer::_removeAffair(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = _body(request);
+  const std::int64_t id = bodyInt(body, "id", -1);
+  const bool press = _isText(body, "what", "press");
+  ScopedEra era(round_->state().era);
+  Sim& sim = *round_->sim;
+  if (auto refused = press ? sim.press().remove(id) : sim.court().cancel(id))
+    return _replyError(reply, done, *refused, 400);
+  _log(std::string("owner removed ") + (press ? "press post" : "court case") + " " + std::to_string(id));
+  markChanged();
+  _routeNotices();
+  _broadcast();
+  _reply(reply, done, _affairsJson());
+}
 
-  // ---- held payments and reversed transfers --------------------------------------------------
-  routes_.add("GET", "/admin/held", Access::Admin, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
-    answer(reply, done, _heldJson());
-  });
+// ---- held payments and reversed transfers --------------------------------------------------
+void DravikServer::_heldView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  _reply(reply, done, _heldJson());
+}
 
-  routes_.add("POST", "/admin/held", Access::Admin,
-              [this, answer, error](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                const json::object body = _body(request);
-                const std::int64_t id = bodyInt(body, "id", -1);
-                const bool cancel = _isText(body, "action", "cancel");
-                ScopedEra era(round_->state().era);
-                TransferGuard& guard = round_->sim->guard();
-                if (auto refused = cancel ? guard.cancel(id) : guard.release(id)) return error(reply, done, *refused, 400);
-                _log(std::string("owner ") + (cancel ? "cancelled" : "released") + " held payment " + std::to_string(id));
-                markChanged();
-                _routeNotices();
-                _broadcast();
-                answer(reply, done, _heldJson());
-              });
+void DravikServer::_settleHeld(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = _body(request);
+  const std::int64_t id = bodyInt(body, "id", -1);
+  const bool cancel = _isText(body, "action", "cancel");
+  ScopedEra era(round_->state().era);
+  TransferGuard& guard = round_->sim->guard();
+  if (auto refused = cancel ? guard.cancel(id) : guard.release(id))
+    return _replyError(reply, done, *refused, 400);
+  _log(std::string("owner ") + (cancel ? "cancelled" : "released") + " held payment " + std::to_string(id));
+  markChanged();
+  _routeNotices();
+  _broadcast();
+  _reply(reply, done, _heldJson());
+}
 
-  routes_.add("GET", "/admin/transfers", Access::Admin, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
-    answer(reply, done, _adminTransfers());
-  });
+void DravikServer::_transfersView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  _reply(reply, done, _adminTransfers());
+}
 
-  routes_.add("POST", "/admin/transfers/reverse", Access::Admin,
-              [this, answer, error](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                const json::object body = _body(request);
-                const std::int64_t index = bodyInt(body, "i", -1);
-                const std::int64_t day = bodyInt(body, "d", -1);
-                if (auto refused = _reverseTransfer(index, day)) return error(reply, done, *refused, 400);
-                // Money moved between two treasuries: saved at once and shown to both sides.
-                markChanged();
-                const std::uint64_t since = _failedWrites();
-                _save();
-                _routeNotices();
-                _broadcast();
-                _answerWhenWritten(since, std::move(reply), done, _adminTransfers(),
-                                   "the owner's /admin/transfers/reverse");
-              });
+void DravikServer::_undoTransfer(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = _body(request);
+  const std::int64_t index = bodyInt(body, "i", -1);
+  const std::int64_t day = bodyInt(body, "d", -1);
+  if (auto refused = _reverseTransfer(index, day)) return _replyError(reply, done, *refused, 400);
+  // Money moved between two treasuries: saved at once and shown to both sides.
+  markChanged();
+  const std::uint64_t since = _failedWrites();
+  _save();
+  _routeNotices();
+  _broadcast();
+  _answerWhenWritten(since, std::move(reply), done, _adminTransfers(),
+                     "the owner's /admin/transfers/reverse");
 }
 
 }  // namespace dravik

@@ -537,7 +537,7 @@ class DravikServer {
   static std::string _daysAr(double days);
   void _addAffairsRoutes();
   void _addInterventionRoutes();
-  // ---- guardian countries and the owner's campaigns-----------------------------------------
+  // ---- guardian countries and the owner's campaigns -------------------------------------------
   /// One game day of every guardian: the planners, its weapons and its borders. Never fails.
   void _guardDay();
   /// One weapons round of a guardian: orders and purchases up to the targets, within 4 % of its treasury.
@@ -658,6 +658,34 @@ class DravikServer {
   void _addPlayerRoutes();
   void _addRecoveryRoutes();
   void _addRecordRoutes();
+  // The owner's views and actions on the round's affairs, one route each (see _addAffairsRoutes).
+  void _adminPage(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _roundView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _cleanRound(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _warsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _makePeace(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _oneBloc(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _seatCouncil(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _dissolveCouncil(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _setOwnerTruce(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _liftAllSanctions(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  // The owner's interventions, one route each (see _addInterventionRoutes).
+  void _armNukes(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _liftNukes(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _boostOutput(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _endBoost(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _setProtection(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _shieldCountry(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _guardiansView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _setGuardian(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _welcomeView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _giveWelcome(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _affairsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _removeAffair(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _heldView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _settleHeld(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _transfersView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _undoTransfer(const HttpRequest& request, HttpReply reply, ReplyTo done);
   /// The body's "country", an atlas id in any case, as a country of the world.
   std::optional<int> _bodyCountry(const json::object& body) const;
   void _relay(const HttpRequest& request, HttpReply reply, ReplyTo done);
