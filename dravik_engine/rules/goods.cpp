@@ -5,6 +5,7 @@
 #include <span>
 #include <stdexcept>
 
+#include "engine/agreement.h"
 #include "rules/era.h"
 #include "rules/medieval_rules.h"
 
@@ -85,12 +86,12 @@ std::string fixedHalfAway(double v, int decimals) {
   return formatFixed(v < 0 ? -a : a, decimals);
 }
 
-std::string wholeNumber(double v) {
+std::string wholeDigits(double v) {
   return formatFixed(std::round(v), 0);
 }
 
 std::string shortForm(double v) {
-  if (v >= 100) return wholeNumber(v);
+  if (v >= 100) return wholeDigits(v);
   std::string s = fixedHalfAway(v, v >= 10 ? 1 : 2);
   if (s.find('.') != std::string::npos) {
     while (s.back() == '0') s.pop_back();
@@ -99,13 +100,21 @@ std::string shortForm(double v) {
   return s;
 }
 
+// `v` thousands, millions or billions: a decimal keeps the singular ("1.5 مليون"), a whole number
+// counts the word as a sum does ("805 آلاف", "2 ألف").
+std::string magnitudeText(double v, const CountedNoun& magnitude) {
+  const std::string digits = shortForm(v);
+  if (digits.find('.') != std::string::npos) return digits + " " + std::string(magnitude.single);
+  return amountText(static_cast<double>(std::stoll(digits)), magnitude);
+}
+
 std::string _scaled(double x) {
   const std::string sign = x < 0 ? "-" : "";
   const double a = std::fabs(x);
-  if (a >= 1e9) return sign + shortForm(a / 1e9) + " مليار";
-  if (a >= 1e6) return sign + shortForm(a / 1e6) + " مليون";
-  if (a >= 1e3) return sign + shortForm(a / 1e3) + " ألف";
-  if (a >= 10) return sign + wholeNumber(a);
+  if (a >= 1e9) return sign + magnitudeText(a / 1e9, nouns::billion);
+  if (a >= 1e6) return sign + magnitudeText(a / 1e6, nouns::million);
+  if (a >= 1e3) return sign + magnitudeText(a / 1e3, nouns::thousand);
+  if (a >= 10) return sign + wholeDigits(a);
   return sign + shortForm(a);
 }
 
@@ -165,7 +174,7 @@ std::string goodUnitPrice(Good good, double price) {
   if (x >= 1000) {
     n = _scaled(x);
   } else if (x >= 10) {
-    n = wholeNumber(x);
+    n = wholeDigits(x);
   } else {
     n = fixedHalfAway(x, 2);
   }

@@ -152,6 +152,16 @@ TEST(Goods, AmountText) {
       {Good::copper, -0.125, true, "-0.13 طن"},
       {Good::copper, 12250, true, "12.3 ألف طن"},
       {Good::copper, 150500, true, "151 ألف طن"},
+      // A whole number of thousands, millions or billions counts its word by its last part; one and
+      // two keep their digits, as a sum does.
+      {Good::oil, 805, true, "805 آلاف برميل"},
+      {Good::oil, 811, true, "811 ألف برميل"},
+      {Good::oil, 3, true, "3 آلاف برميل"},
+      {Good::oil, 2, true, "2 ألف برميل"},
+      {Good::food, -8, true, "-8 آلاف طن"},
+      {Good::gas, 10, true, "10 ملايين م³"},
+      {Good::gas, 7000, true, "7 مليارات م³"},
+      {Good::gas, 105000, true, "105 مليارات م³"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(goodAmount(c.good, c.amount, c.unit), c.text) << toName(c.good) << " " << c.amount;
@@ -175,7 +185,7 @@ TEST(Goods, UnitPriceText) {
       {Era::modern, Good::oil, 0.08, "80 $ لكل برميل"},
       {Era::modern, Good::gas, 0.3, "0.30 $ لكل م³"},
       {Era::modern, Good::gold, 70, "70 مليون $ لكل طن"},
-      {Era::modern, Good::copper, 0.009, "9 ألف $ لكل طن"},
+      {Era::modern, Good::copper, 0.009, "9 آلاف $ لكل طن"},
       {Era::modern, Good::batteries, 0.15, "150 ألف $ لكل ميغاواط ساعة"},
       {Era::modern, Good::gas, 5, "5.00 $ لكل م³"},
       {Era::medieval, Good::oil, 0.08, "80 دينار لكل برميل"},

@@ -296,7 +296,7 @@ TEST_F(ProvinceSheetTest, TheDailyBalanceListsOutputsPowerInputsAndPoints) {
   def.power = 50;
   def.inputs.insertOrAssign(Good::copper, 0.5);
   const QString oil = qtext(goodDef(Good::oil).name), copper = qtext(goodDef(Good::copper).name);
-  EXPECT_EQ(_outputText(def, 3), QStringLiteral("+6 ألف برميل ") + oil + QStringLiteral(" · +150 م.و · -1.5 طن ") + copper +
+  EXPECT_EQ(_outputText(def, 3), QStringLiteral("+6 آلاف برميل ") + oil + QStringLiteral(" · +150 م.و · -1.5 طن ") + copper +
                                      QStringLiteral(" يومياً"));
   BuildingDef arms{.productionPoints = 1.25};
   EXPECT_EQ(_outputText(arms, 2), QStringLiteral("إنتاج عسكري 2.5/يوم يومياً"));
