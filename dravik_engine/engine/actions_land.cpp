@@ -13,6 +13,7 @@
 #include "engine/sim.h"
 #include "engine/supply_system.h"
 #include "engine/texts.h"
+#include "engine/unit_counts.h"
 #include "engine/war_system.h"
 #include "model/json_util.h"
 #include "rules/units.h"
@@ -164,7 +165,7 @@ std::string disbandedText(std::string_view armyName, const UnitMap& returned) {
   for (const auto& [type, count] : returned) {
     if (!first) text += "، ";
     first = false;
-    text += std::to_string(count) + " " + plural(type);
+    text += unitCountText(count, type);
   }
   return text;
 }
@@ -269,7 +270,7 @@ CommandResult autoSupply(CommandExecutor& x, int country, const CommandArgs& a) 
 CommandResult marketArms(CommandExecutor& x, int country, const CommandArgs& a) {
   UnitType unit = a.name<UnitType>("u");
   std::int64_t n = CommandExecutor::_int(a["n"]);
-  std::string text = "اشتريت " + std::to_string(n) + " " + plural(unit) + " من السوق العالمي: تصل خلال " +
+  std::string text = "اشتريت " + unitCountText(n, unit, CountCase::after) + " من السوق العالمي: تصل خلال " +
                      std::to_string(kDeliveryDays) + " أيام";
   return CommandResult::of(x.sim().military().buyMarketArms(country, unit, n), std::move(text));
 }

@@ -21,6 +21,14 @@ inline constexpr CountedNoun million{"مليون", "مليونان", "مليون
 inline constexpr CountedNoun billion{"مليار", "ملياران", "مليارين", "مليارات", "مليار", "مليار"};
 }  // namespace nouns
 
+/// The form of the noun `countedText` gives `n`, and whether the digits stand before it (not for one
+/// and two), for a caller that writes the number its own way ("1,200 جندي مشاة").
+struct CountedForm {
+  bool digits = true;
+  std::string_view noun;
+};
+CountedForm countedForm(long long n, const CountedNoun& noun, CountCase where = CountCase::alone);
+
 /// A sum rounded to whole units of `magnitude` ("5 ملايين", "11 مليون"); one and two keep their
 /// digits before the singular ("1 مليون", "2 مليون") as the money figures on screen write them.
 std::string amountText(double amount, const CountedNoun& magnitude);

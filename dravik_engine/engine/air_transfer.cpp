@@ -9,6 +9,7 @@
 #include "engine/military_system.h"
 #include "engine/sim.h"
 #include "engine/texts.h"
+#include "engine/unit_counts.h"
 #include "engine/world_index.h"
 #include "model/game_state.h"
 #include "rules/units.h"
@@ -110,7 +111,7 @@ std::optional<std::string> AirTransfer::send(int country, const UnitMap& aircraf
   const UnitMap& held = wing ? wing->units : fleet->aircraft;
   for (const auto& [type, count] : chosen) {
     const std::int64_t have = held.valueOr(type, 0);
-    if (have < count) return "لا نملك هنا إلا " + std::to_string(have) + " " + unitDef(type).plural;
+    if (have < count) return "لا نملك هنا إلا " + unitCountText(have, type, CountCase::after);
     if (toFleet && !FleetCommand::carrierCapable(type)) return unitDef(type).name + " لا تهبط على حاملة طائرات";
   }
 

@@ -15,6 +15,7 @@
 #include "engine/military_system.h"
 #include "engine/sim.h"
 #include "engine/texts.h"
+#include "engine/unit_counts.h"
 #include "rules/units.h"
 
 namespace dravik {
@@ -165,7 +166,7 @@ std::optional<std::string> DefenseCommand::reinforce(int country, std::int64_t s
   for (const auto& [type, n] : batteries) {
     if (n <= 0) continue;
     if (!isBattery(type)) return unitDef(type).name + " ليست بطارية دفاع";
-    if (c.depotCount(type) < n) return "لا يوجد في المستودع " + std::to_string(n) + " " + unitDef(type).plural;
+    if (c.depotCount(type) < n) return "لا يوجد في المستودع " + unitCountText(n, type);
     moves.insertOrAssign(type, n);
   }
   if (moves.empty()) return "اختر البطاريات";

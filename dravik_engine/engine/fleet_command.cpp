@@ -12,6 +12,7 @@
 #include "engine/naval_system.h"
 #include "engine/sim.h"
 #include "engine/texts.h"
+#include "engine/unit_counts.h"
 #include "model/json_util.h"
 #include "rules/units.h"
 
@@ -111,7 +112,7 @@ std::optional<std::string> FleetCommand::_checkUnits(const Fleet& fleet, const U
   if (!chosen) return "اختر السفن";
   for (const auto& [type, count] : ships) {
     if (count > fleet.count(type))
-      return "لا يوجد في الأسطول " + std::to_string(count) + " " + unitDef(type).plural;
+      return "لا يوجد في الأسطول " + unitCountText(count, type);
   }
   return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include "engine/sim.h"
 #include "engine/strike_system.h"
 #include "engine/texts.h"
+#include "engine/unit_counts.h"
 #include "model/json_util.h"
 #include "rules/units.h"
 
@@ -99,7 +100,7 @@ std::optional<std::string> FleetCommand::embark(int country, std::int64_t fleetI
     const UnitDef& def = unitDef(type);
     if (!carrierCapable(type)) return def.name + " لا تقلع من حاملة طائرات";
     if (deploy.availableForBase(country, type) < n)
-      return "لا تملك " + std::to_string(n) + " " + def.plural + " في الوطن";
+      return "لا تملك " + unitCountText(n, type, CountCase::after) + " في الوطن";
     const double km = ferryKm(*fleet);
     if (km > def.range) {
       return def.plural + " لا تصل إلى الأسطول من أرضنا (" + wholeNumber(km) + " كم، مداها " + wholeNumber(def.range) +

@@ -9,6 +9,7 @@
 #include "engine/geography_system.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"
+#include "engine/unit_counts.h"
 #include "rules/buildings.h"
 #include "rules/laws.h"
 #include "rules/research_branches.h"
@@ -220,8 +221,9 @@ void MilitarySystem::dailyProduction() {
     for (const ArmsDelivery& d : arrived) {
       _receive(c.index, d.unit, d.count);
       const std::string from = d.seller < 0 ? std::string("السوق العالمي") : s.nameOf(d.seller);
-      sim_.notify(c.index, SimNotice(NoticeKind::production, "وصلت صفقة سلاح: " + _fmt(d.count) + " " +
-                                                                 unitDef(d.unit).plural + " من " + from));
+      sim_.notify(c.index, SimNotice(NoticeKind::production, "وصلت صفقة سلاح: " +
+                                                                 unitCountText(d.count, _fmt(d.count), d.unit) +
+                                                                 " من " + from));
     }
     if (!done.empty()) invalidatePower();
   }
@@ -280,7 +282,7 @@ void MilitarySystem::_runProduction(CountryState& c) {
   });
   for (const ProductionOrder& o : finished)
     sim_.notify(c.index, SimNotice(NoticeKind::production,
-                                   "اكتمل إنتاج " + _fmt(o.total) + " " + unitDef(o.unit).plural));
+                                   "اكتمل إنتاج " + unitCountText(o.total, _fmt(o.total), o.unit, CountCase::after)));
 }
 
 void MilitarySystem::_expendablesToDepot() {

@@ -9,6 +9,7 @@
 #include "engine/diplomacy_system.h"
 #include "engine/season_system.h"
 #include "engine/sim.h"
+#include "engine/unit_counts.h"
 #include "model/enum_table.h"
 #include "model/json_util.h"
 #include "rules/units.h"
@@ -71,7 +72,7 @@ std::optional<std::string> MilitarySystem::requestArms(int buyer, int seller, Un
   if (waiting) return "لديك طلب شراء سلاح ينتظر رد " + sellerName + ": انتظر جوابها أولاً";
 
   const double price = armsPrice(type, count, buyer, seller);
-  const std::string body = _fmt(count) + " " + unitDef(type).plural + " بقيمة " + _millions(price) +
+  const std::string body = unitCountText(count, _fmt(count), type) + " بقيمة " + _millions(price) +
                            " مليون دولار، يصل خزينتنا منها " + _millions(kArmsSellerShare * price) +
                            " مليون. اقبل لتتم الصفقة أو ارفض.";
   const int days = s.settings.online ? sim_.season()._realDays(kRequestRealHours) : kRequestDays;

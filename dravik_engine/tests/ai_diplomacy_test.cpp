@@ -211,10 +211,14 @@ TEST(AiDiplomacy, ArmsSaleOfTheDrawnTypeWithItsCount) {
     int pick;
     UnitType unit;
     std::int64_t count;
+    const char* offered;
   };
   const std::vector<Case> cases = {
-      {0, UnitType::fighterGen45, 24}, {1, UnitType::tankGen4, 24}, {2, UnitType::longRangeAirDefense, 4},
-      {3, UnitType::combatDrone, 24},  {4, UnitType::frigate, 2},
+      {0, UnitType::fighterGen45, 24, "24 مقاتلة متعددة المهام (جيل 4.5)"},
+      {1, UnitType::tankGen4, 24, "24 دبابة قتال حديثة (جيل 4)"},
+      {2, UnitType::longRangeAirDefense, 4, "4 بطاريات دفاع بعيدة"},
+      {3, UnitType::combatDrone, 24, "24 مسيرة هجومية"},
+      {4, UnitType::frigate, 2, "فرقاطتان"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(toName(k.unit));
@@ -237,7 +241,7 @@ TEST(AiDiplomacy, ArmsSaleOfTheDrawnTypeWithItsCount) {
     EXPECT_EQ(sent[0]->title, "بالتورا تعرض صفقة سلاح");
     EXPECT_EQ(sent[0]->payload.at("unit").as_string(), toName(k.unit));
     EXPECT_EQ(jsonInt(sent[0]->payload.at("count")), k.count);
-    EXPECT_EQ(sent[0]->body, std::to_string(k.count) + " " + unitDef(k.unit).plural + " بقيمة " +
+    EXPECT_EQ(sent[0]->body, std::string(k.offered) + " بقيمة " +
                                  wholeNumber(w.sim.military().armsPrice(k.unit, k.count)) +
                                  " مليون دولار مع التدريب والصيانة.");
   }

@@ -273,7 +273,7 @@ TEST(AirNavalCommands, NavalRowsAnswerWithTheirSystemsRefusals) {
       {command("straitRule", {{"f", 5}, {"c", kEnemy}, {"s", "mirel_strait"}}),
        "لا نسيطر على مضيق ميريل: أرسل أسطولاً بمهمة «السيطرة على مضيق» وكن الأقوى فيه"},
       {GameCommand::fleetSail(21, kNear), "الأسطول فارغ"},
-      {GameCommand::fleetSplit(21, frigate), "لا يوجد في الأسطول 1 فرقاطات"},
+      {GameCommand::fleetSplit(21, frigate), "لا يوجد في الأسطول فرقاطة واحدة"},
       {GameCommand::fleetTransfer(21, 22, frigate), "اختر أسطولين مختلفين"},
       {GameCommand::fleetMerge(21, 22), "اختر أسطولين مختلفين"},
       {GameCommand::fleetEmbark(21, UnitMap{{UnitType::groundAttack, 2}}), "لا توجد حاملة طائرات في هذا الأسطول"},

@@ -1,8 +1,14 @@
 // A count takes its noun in the number Arabic gives it.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/agreement.h"
 #include "engine/texts.h"
+#include "engine/unit_counts.h"
+#include "rules/era.h"
+#include "rules/medieval_units.h"
+#include "rules/units.h"
 
 namespace dravik {
 namespace {
@@ -60,6 +66,59 @@ TEST(CountedText, ASumKeepsItsDigitsForOneAndTwoAndCountsItsMagnitudeAfter) {
       {1e19, &nouns::million, "10000000000000000000 مليون"},
   };
   for (const Case& c : cases) EXPECT_EQ(amountText(c.amount, *c.magnitude), c.text) << c.amount;
+}
+
+TEST(UnitCountText, TheHeadOfTheNameTakesTheNumberAndItsAdjectivesAgree) {
+  struct Case {
+    Era era;
+    long long n;
+    UnitType type;
+    CountCase where;
+    const char* text;
+  };
+  const Case cases[] = {
+      {Era::modern, 1, UnitType::shortRangeBallistic, CountCase::alone, "صاروخ باليستي قصير المدى واحد"},
+      {Era::modern, 2, UnitType::shortRangeBallistic, CountCase::alone, "صاروخان باليستيان قصيرا المدى"},
+      {Era::modern, 2, UnitType::shortRangeBallistic, CountCase::after, "صاروخين باليستيين قصيري المدى"},
+      {Era::modern, 5, UnitType::shortRangeBallistic, CountCase::alone, "5 صواريخ باليستية قصيرة"},
+      {Era::modern, 14, UnitType::shortRangeBallistic, CountCase::alone, "14 صاروخاً باليستياً قصير المدى"},
+      {Era::modern, 100, UnitType::shortRangeBallistic, CountCase::alone, "100 صاروخ باليستي قصير المدى"},
+      {Era::modern, 2, UnitType::groundAttack, CountCase::alone, "طائرتا هجوم أرضي"},
+      {Era::modern, 12, UnitType::groundAttack, CountCase::alone, "12 طائرة هجوم أرضي"},
+      {Era::modern, 1, UnitType::frigate, CountCase::alone, "فرقاطة واحدة"},
+      {Era::modern, 12, UnitType::corvette, CountCase::alone, "12 كورفيتاً"},
+      {Era::modern, 103, UnitType::infantry, CountCase::alone, "103 جنود"},
+      {Era::medieval, 12, UnitType::corvette, CountCase::alone, "12 سفينة شراعية"},
+      {Era::medieval, 7, UnitType::corvette, CountCase::alone, "7 سفن شراعية"},
+      {Era::medieval, 2, UnitType::infantry, CountCase::after, "مقاتلين بالسيف"},
+      {Era::medieval, 1, UnitType::selfPropelledGun, CountCase::alone, "منجنيق واحد"},
+      // A type with no medieval row keeps its modern name, and its forms with it.
+      {Era::medieval, 2, UnitType::fighterGen5, CountCase::alone, "مقاتلتان شبحيتان (جيل 5)"},
+  };
+  for (const Case& c : cases) {
+    ScopedEra scope(c.era);
+    EXPECT_EQ(unitCountText(c.n, c.type, c.where), c.text) << c.n << " " << toName(c.type);
+  }
+  EXPECT_EQ(unitCountText(1500, "1,500", UnitType::tankGen3), "1,500 دبابة قتال (جيل 3)");
+  EXPECT_EQ(unitCountText(2, "2", UnitType::tankGen3), "دبابتا قتال (جيل 3)");
+}
+
+// Every name of each era has its forms, begun by the name's own head: a medieval row counted with
+// its modern forms would read "كورفيت واحد" for a sailing ship.
+TEST(UnitCountText, EveryUnitOfEachEraIsCountedByItsOwnName) {
+  for (Era era : {Era::modern, Era::medieval}) {
+    ScopedEra scope(era);
+    for (const auto& [type, def] : unitDefs()) {
+      const CountedNoun noun = unitNoun(type);
+      const std::string head = def.name.substr(0, def.name.find(' '));
+      const std::string stem = head.size() > 2 && head.ends_with("ة") ? head.substr(0, head.size() - 2) : head;
+      EXPECT_TRUE(noun.one.starts_with(head)) << toName(era) << " " << toName(type) << ": " << noun.one;
+      for (std::string_view form : {noun.two, noun.twoAfter, noun.many})
+        EXPECT_TRUE(form.starts_with(stem)) << toName(era) << " " << toName(type) << ": " << form;
+      EXPECT_NE(noun.two, noun.twoAfter) << toName(type);
+      EXPECT_EQ(noun.few, def.plural) << toName(type);
+    }
+  }
 }
 
 }  // namespace

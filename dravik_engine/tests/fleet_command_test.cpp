@@ -197,7 +197,7 @@ TEST(FleetOrders, ChoiceOfShips) {
       {"a negative count comes first", {{U::destroyer, -1}}, "عدد غير صالح"},
       {"a negative count beside a good one", {{U::frigate, 2}, {U::destroyer, -1}}, "عدد غير صالح"},
       {"more than the fleet holds", {{U::frigate, 5}}, "لا يوجد في الأسطول 5 فرقاطات"},
-      {"a type it lacks", {{U::carrier, 1}}, "لا يوجد في الأسطول 1 حاملات طائرات"},
+      {"a type it lacks", {{U::carrier, 1}}, "لا يوجد في الأسطول حاملة طائرات واحدة"},
       {"all it holds", {{U::frigate, 3}, {U::destroyer, 1}}, std::nullopt},
   };
   for (const Case& k : cases) EXPECT_EQ(FleetCommand::_checkUnits(f, k.ships), k.text) << k.name;
@@ -318,7 +318,7 @@ TEST(FleetOrders, EmbarkingAndLanding) {
   };
   const Case cases[] = {
       {"not a carrier aircraft", {{U::bomber, 1}}, [](FleetWorld&) {}, "قاذفة استراتيجية لا تقلع من حاملة طائرات"},
-      {"too few at home", {{U::fighterGen5, 11}}, [](FleetWorld&) {}, "لا تملك 11 مقاتلات شبحية في الوطن"},
+      {"too few at home", {{U::fighterGen5, 11}}, [](FleetWorld&) {}, "لا تملك 11 مقاتلة شبحية (جيل 5) في الوطن"},
       {"nothing chosen", {{U::fighterGen5, 0}}, [](FleetWorld&) {}, "اختر الطائرات"},
       {"no carrier", {{U::fighterGen5, 1}}, [](FleetWorld& w) { w.fleet(1).units = {{U::frigate, 1}}; },
        "لا توجد حاملة طائرات في هذا الأسطول"},

@@ -259,8 +259,8 @@ TEST(LandCommands, MarchVoyageDeploymentOrderAndAidRowsAnswerWithTheirSystems) {
 TEST(LandCommands, DisbandTextListsTheEquipmentThatWentBack) {
   EXPECT_EQ(actions::disbandedText("الجيش الأول", {}), "سُرّح جنود الجيش الأول وعادوا إلى بيوتهم");
   EXPECT_EQ(actions::disbandedText("الجيش الأول", UnitMap{{UnitType::tankGen3, 4}, {UnitType::apc, 2}}),
-            "سُرّح جنود الجيش الأول، وعادت معداته إلى المستودعات: 4 " + unitDef(UnitType::tankGen3).plural + "، 2 " +
-                unitDef(UnitType::apc).plural);
+            "سُرّح جنود الجيش الأول، وعادت معداته إلى المستودعات: 4 " + unitDef(UnitType::tankGen3).plural +
+                "، ناقلتا جند مدرعتان");
 }
 
 TEST(LandCommands, StanceAndSupplyForEveryArmyCountWhatTheSystemsGive) {
@@ -320,8 +320,7 @@ TEST(LandCommands, ArmyCommandsChangeTheWorld) {
   EXPECT_EQ(w.army(101).name, "الحرس الجمهوري");
 
   EXPECT_EQ(w.run(kMe, GameCommand::disband(101)),
-            CommandResult::done("سُرّح جنود الحرس الجمهوري، وعادت معداته إلى المستودعات: 1 " +
-                                unitDef(UnitType::tankGen3).plural));
+            CommandResult::done("سُرّح جنود الحرس الجمهوري، وعادت معداته إلى المستودعات: دبابة قتال واحدة (جيل 3)"));
   EXPECT_EQ(w.sim.index.armyById(101), nullptr);
   EXPECT_EQ(w.country(kMe).depot, (UnitMap{{UnitType::tankGen3, 1}}));
 }

@@ -360,8 +360,8 @@ TEST(MilitaryProduction, DeliveriesArriveOnTheirDay) {
   EXPECT_EQ(me.depotCount(U::tankGen3), 1500);
   EXPECT_EQ(me.depotCount(U::apc), 2);
   ASSERT_EQ(w.sim.notices.size(), 2u);
-  EXPECT_EQ(w.sim.notices[0].text, "وصلت صفقة سلاح: 1,500 " + unitDef(U::tankGen3).plural + " من السوق العالمي");
-  EXPECT_EQ(w.sim.notices[1].text, "وصلت صفقة سلاح: 2 " + unitDef(U::apc).plural + " من بالتورا");
+  EXPECT_EQ(w.sim.notices[0].text, "وصلت صفقة سلاح: 1,500 دبابة قتال (جيل 3) من السوق العالمي");
+  EXPECT_EQ(w.sim.notices[1].text, "وصلت صفقة سلاح: ناقلتا جند مدرعتان من بالتورا");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "features/panels/live_page.h"
 #include "features/panels/war_army_rows.h"
 #include "ui/chip_wrap.h"
+#include "ui/counted_units.h"
 #include "ui/durations.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
@@ -91,7 +92,7 @@ QString airArrivalText(const GameSettings& settings, int today, int arrivalDay) 
 QString aircraftLine(const UnitMap& aircraft) {
   QStringList parts;
   for (const auto& [type, count] : aircraft)
-    if (count > 0) parts << Fmt::count(static_cast<double>(count)) + QStringLiteral(" ") + qtext(unitDef(type).plural);
+    if (count > 0) parts << countedUnits(count, type);
   return parts.join(QStringLiteral("، "));
 }
 

@@ -14,6 +14,7 @@
 #include "features/game/rush.h"
 #include "features/panels/formations_tab.h"
 #include "features/panels/live_page.h"
+#include "ui/counted_units.h"
 #include "ui/format.h"
 #include "ui/widgets.h"
 
@@ -162,8 +163,7 @@ ForcesView forcesView(const GameController& controller) {
   for (std::size_t i = 0; i < own.deliveries.size(); ++i) {
     const ArmsDelivery& d = own.deliveries[i];
     const QString seller = d.seller < 0 ? QStringLiteral("السوق العالمي") : qtext(state.nameOf(d.seller));
-    view.deliveries.push_back({.text = Fmt::count(static_cast<double>(d.count)) + QStringLiteral(" ") +
-                                       qtext(unitDef(d.unit).plural) + QStringLiteral(" من ") + seller +
+    view.deliveries.push_back({.text = countedUnits(d.count, d.unit) + QStringLiteral(" من ") + seller +
                                        QStringLiteral(" — بعد ") + Fmt::days(static_cast<double>(d.arrivalDay - state.day)),
                                .rushKey = QStringLiteral("rush:delivery:") + QString::number(i)});
   }

@@ -19,6 +19,7 @@
 #include "features/panels/wing_card.h"
 #include "ui/chip_wrap.h"
 #include "ui/count_tap.h"
+#include "ui/counted_units.h"
 #include "ui/dialog_route.h"
 #include "ui/format.h"
 #include "ui/navigator.h"
@@ -71,7 +72,7 @@ const std::vector<UnitType>& formationLandTypes(bool medieval) {
 QString unitEntriesLine(const UnitMap& units) {
   QStringList parts;
   for (const auto& [type, count] : units)
-    parts << Fmt::count(static_cast<double>(count)) + QStringLiteral(" ") + qtext(unitDef(type).plural);
+    parts << countedUnits(count, type);
   return parts.join(QStringLiteral("، "));
 }
 

@@ -15,6 +15,7 @@
 #include "features/game/game_controller.h"
 #include "features/panels/war_army_rows.h"
 #include "ui/count_tap.h"
+#include "ui/counted_units.h"
 #include "ui/dialog_route.h"
 #include "ui/flags.h"
 #include "ui/format.h"
@@ -326,7 +327,7 @@ void _UnitOrderCard::_buy() {
   const QPointer<GameController> target(controller_);
   const UnitType type = view_.type;
   const std::int64_t count = count_;
-  const QString title = QStringLiteral("شراء ") + Fmt::count(static_cast<double>(count)) + QStringLiteral(" ") + view_.plural;
+  const QString title = QStringLiteral("شراء ") + countedUnits(count, type, CountCase::after);
   showGameSheet(
       this,
       [offers, target, type, count, title](SheetRoute& route) -> QWidget* {

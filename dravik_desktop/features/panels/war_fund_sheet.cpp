@@ -16,6 +16,7 @@
 #include "features/game/game_controller.h"
 #include "features/game/sheet_body.h"
 #include "ui/chip_wrap.h"
+#include "ui/counted_units.h"
 #include "ui/dialog_service.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
@@ -111,7 +112,7 @@ std::optional<std::int64_t> warFundCount(const QString& text, std::int64_t held)
 QString warFundSummary(double amount, const UnitCounts& units) {
   QStringList goods;
   for (const auto& [type, n] : units)
-    if (n > 0) goods << Fmt::count(static_cast<double>(n)) + QLatin1Char(' ') + qtext(unitDef(type).plural);
+    if (n > 0) goods << countedUnits(n, type);
   return QStringLiteral("المبلغ: ") + Fmt::money(amount) + QStringLiteral("\nالمعدات: ") +
          (goods.isEmpty() ? QStringLiteral("لا شيء") : goods.join(QStringLiteral("، "))) +
          QStringLiteral("\nيصل فوراً ولا يعود.");

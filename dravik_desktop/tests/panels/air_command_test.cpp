@@ -174,7 +174,7 @@ TEST_F(AirCommandTest, LandedWingsComeFirstThenThoseInTheAirEachInListOrder) {
   ASSERT_EQ(view.carriers.size(), 1u);
   EXPECT_EQ(view.carriers[0].fleet, fleet);
   EXPECT_EQ(view.carriers[0].title, QStringLiteral("أسطول ") + provinceName(w, province::arvCape));
-  EXPECT_EQ(view.carriers[0].line, QStringLiteral("1,200 ") + plural(UnitType::fighterGen4) + QStringLiteral("، 3 ") +
+  EXPECT_EQ(view.carriers[0].line, QStringLiteral("1,200 مقاتلة (جيل 4)، 3 ") +
                                        plural(UnitType::groundAttack));
 }
 

@@ -118,7 +118,7 @@ TEST_F(FleetCardTest, HeaderShipsAndMissionLine) {
     const ForcesFleetView view = forcesFleetView(*controller, ours());
     EXPECT_EQ(view.mission, QString::fromUtf8(k.line));
     EXPECT_EQ(view.title, QStringLiteral("أسطول الساحل الغربي"));
-    EXPECT_EQ(view.ships, QStringLiteral("2 ") + qtext(unitDef(UnitType::frigate).plural));
+    EXPECT_EQ(view.ships, QStringLiteral("فرقاطتان"));
     EXPECT_EQ(view.power,
               QStringLiteral("قوة ") + QString::number(std::lround(controller->sim().naval().fleetPower(ours()))));
   }

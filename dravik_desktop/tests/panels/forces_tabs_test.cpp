@@ -200,8 +200,7 @@ TEST_F(ForcesTabsTest, DeliveriesNameTheirSellerAndRushKey) {
   ASSERT_EQ(v.deliveries.size(), 2u);
   EXPECT_EQ(v.deliveries[0].text, QStringLiteral("3 ") + QString::fromStdString(unitDef(UnitType::tankGen3).plural) +
                                       QStringLiteral(" من السوق العالمي — بعد ") + Fmt::days(30));
-  EXPECT_EQ(v.deliveries[1].text, QStringLiteral("1 ") + QString::fromStdString(unitDef(UnitType::frigate).plural) +
-                                      QStringLiteral(" من ") + QString::fromStdString(controller->state().nameOf(country::kestria)) +
+  EXPECT_EQ(v.deliveries[1].text, QStringLiteral("فرقاطة واحدة من ") + QString::fromStdString(controller->state().nameOf(country::kestria)) +
                                       QStringLiteral(" — بعد ") + Fmt::days(2));
   EXPECT_EQ(v.deliveries[1].rushKey, QStringLiteral("rush:delivery:1"));
   auto* tab = new _Forces(*controller, page);

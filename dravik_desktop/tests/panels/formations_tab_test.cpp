@@ -46,8 +46,6 @@ namespace country = fixture::country;
 using test::findByName;
 using test::runFrame;
 
-QString formPlural(UnitType t) { return qtext(unitDef(t).plural); }
-
 class FormationsTabTest : public test::GuidanceTest {
  protected:
   _Formations* openTab(GameState s) {
@@ -189,11 +187,10 @@ TEST_F(FormationsTabTest, TheTextsOfArmiesSitesWeaponsAndReserves) {
   EXPECT_EQ(view.armies[0].line, QStringLiteral("الشمال ← في الطريق · 12,500 جندي · تنظيم 80% · إمداد 100%"));
   EXPECT_EQ(view.armies[1].line, QStringLiteral("بارسان · 0 جندي · تنظيم 46% · إمداد 99%"));
   EXPECT_EQ(view.sitesLabel, QStringLiteral("مواقع الدفاع الجوي والصاروخي (1): نشرها وتسليحها وتعزيزها"));
-  EXPECT_EQ(view.munitions, QStringLiteral("ذخائر في المستودعات: 1,200 ") + formPlural(U::cruiseMissile) +
-                                QStringLiteral(". المسيّرات الانتحارية تُطلق تلقائياً في كل معركة يخوضها جيشك، والصواريخ "
+  EXPECT_EQ(view.munitions, QStringLiteral("ذخائر في المستودعات: 1,200 صاروخ كروز. المسيّرات الانتحارية تُطلق تلقائياً في كل معركة يخوضها جيشك، والصواريخ "
                                                "تُستعمل في الضربات من «غرفة الحرب»."));
   // The era's land list orders the reserves: infantry before tanks whatever the depot's order.
-  EXPECT_EQ(view.reserveLine, QStringLiteral("3,000 ") + formPlural(U::infantry) + QStringLiteral("، 40 ") + formPlural(U::tankGen4));
+  EXPECT_EQ(view.reserveLine, QStringLiteral("3,000 جندي مشاة، 40 دبابة قتال حديثة (جيل 4)"));
   EXPECT_EQ(label(QStringLiteral("formations-reserve-line")), view.reserveLine);
   EXPECT_TRUE(has(QStringLiteral("formations-munitions")));
   EXPECT_TRUE(has(QStringLiteral("formations-reserves")));

@@ -23,6 +23,7 @@
 #include "engine/futures_system.h"
 #include "engine/game_command.h"
 #include "engine/military_system.h"
+#include "engine/unit_counts.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"
 #include "model/money.h"
@@ -127,8 +128,8 @@ TEST_F(MarketRealWorldTest, EgyptBuysFoodSellsOilForwardAndBuysLightArms) {
   ASSERT_NE(dialog, nullptr);
   shoot(QStringLiteral("market-arms-dialog"));
   click(dialog, QStringLiteral("market-arms-confirm"));
-  EXPECT_EQ(toast(), QStringLiteral("اشتريت ") + QString::number(offer->count) + u' ' +
-                         qtext(unitDef(UnitType::apc).plural) + QStringLiteral(" من السوق العالمي: تصل خلال 10 أيام"));
+  EXPECT_EQ(toast(), QStringLiteral("اشتريت ") + qtext(unitCountText(offer->count, UnitType::apc, CountCase::after)) +
+                         QStringLiteral(" من السوق العالمي: تصل خلال 10 أيام"));
   ASSERT_EQ(mine().deliveries.size(), deliveries + 1);
   EXPECT_EQ(mine().deliveries.back().unit, UnitType::apc);
   EXPECT_EQ(mine().deliveries.back().count, offer->count);

@@ -189,8 +189,7 @@ TEST_F(WarFundSheetTest, OneSendFromTheConfirmationToTheAnswer) {
     tanks40.insertOrAssign(UnitType::tankGen3, 40);
     EXPECT_EQ(dialogs.confirms[0].text, warFundSummary(2'500, tanks40));
     EXPECT_TRUE(dialogs.confirms[0].text.contains(Fmt::money(2'500)));
-    EXPECT_TRUE(dialogs.confirms[0].text.contains(QStringLiteral("40 ") +
-                                                   QString::fromStdString(unitDef(UnitType::tankGen3).plural)));
+    EXPECT_TRUE(dialogs.confirms[0].text.contains(QStringLiteral("40 دبابة قتال (جيل 3)")));
     EXPECT_EQ(dialogs.confirms[0].cancel, QStringLiteral("تراجع"));
     EXPECT_EQ(dialogs.confirms[0].accept, QStringLiteral("أرسل"));
   }

@@ -16,6 +16,7 @@
 #include "engine/sim.h"
 #include "engine/texts.h"
 #include "engine/treaty_draft.h"
+#include "engine/unit_counts.h"
 #include "engine/war_system.h"
 #include "rules/goods.h"
 #include "rules/units.h"
@@ -189,7 +190,7 @@ void AiDiplomacy::_towardHuman(int country, int human) {
     const UnitDef& def = unitDef(unit);
     if (military.factoryCapacity(country).valueOr(def.factory, 0) <= 0) return;
     const std::int64_t count = def.domain == UnitDomain::sea ? 2 : def.cost > 100 ? 4 : 24;
-    diplomacy.proposeTo(std::to_string(count) + " " + def.plural + " بقيمة " +
+    diplomacy.proposeTo(unitCountText(count, unit) + " بقيمة " +
                             wholeNumber(military.armsPrice(unit, count)) +
                             " مليون دولار مع التدريب والصيانة.",
                         country, name + " تعرض صفقة سلاح", human, ProposalType::armsSale,
