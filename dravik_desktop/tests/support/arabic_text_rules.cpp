@@ -21,6 +21,8 @@ struct CountedNoun {
   QStringList dual;
   QStringList plural;
   QStringList many;
+  // A sum keeps its digits before the singular for one and two ("1 مليون $", "2 ألف طن").
+  bool magnitude = false;
 };
 
 const std::vector<CountedNoun>& countedNouns() {
@@ -54,6 +56,18 @@ const std::vector<CountedNoun>& countedNouns() {
         {l({"منشأة"}), l({"منشأتان", "منشأتين"}), l({"منشآت"}), l({"منشأة"})},
         {l({"محطة"}), l({"محطتان", "محطتين"}), l({"محطات"}), l({"محطة"})},
         {l({"قطعة"}), l({"قطعتان", "قطعتين"}), l({"قطع"}), l({"قطعة"})},
+        {l({"طائرة"}), l({"طائرتان", "طائرتين"}), l({"طائرات"}), l({"طائرة"})},
+        {l({"سفينة"}), l({"سفينتان", "سفينتين"}), l({"سفن"}), l({"سفينة"})},
+        {l({"صاروخ"}), l({"صاروخان", "صاروخين"}), l({"صواريخ"}), l({"صاروخاً", "صاروخا"})},
+        {l({"مقاتلة"}), l({"مقاتلتان", "مقاتلتين"}), l({"مقاتلات"}), l({"مقاتلة"})},
+        {l({"مروحية"}), l({"مروحيتان", "مروحيتين"}), l({"مروحيات"}), l({"مروحية"})},
+        {l({"مسيرة"}), l({"مسيرتان", "مسيرتين"}), l({"مسيرات"}), l({"مسيرة"})},
+        {l({"دبابة"}), l({"دبابتان", "دبابتين"}), l({"دبابات"}), l({"دبابة"})},
+        // "15 جندي مشاة" joins the count's noun to the next, so it takes no accusative ending.
+        {l({"جندي"}), l({"جنديان", "جنديين", "جنديا"}), l({"جنود"}), l({"جندياً", "جندي"})},
+        {l({"ألف"}), l({"ألفان", "ألفين"}), l({"آلاف"}), l({"ألف"}), true},
+        {l({"مليون"}), l({"مليونان", "مليونين"}), l({"ملايين"}), l({"مليون"}), true},
+        {l({"مليار"}), l({"ملياران", "مليارين"}), l({"مليارات"}), l({"مليار"}), true},
     };
   }();
   return nouns;
@@ -87,7 +101,7 @@ std::vector<QString> countFaults(const QString& text) {
       const long long r = n % 100;
       bool right = false;
       if (n <= 2)
-        right = false;  // one and two are the noun alone: "سنة واحدة", "سنتان"
+        right = noun.magnitude && noun.single.contains(word);  // else the noun alone: "سنة واحدة", "سنتان"
       else if (r >= 3 && r <= 10)
         right = noun.plural.contains(word);
       else if (n >= 100 && r <= 2)
