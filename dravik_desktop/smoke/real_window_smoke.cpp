@@ -3023,8 +3023,8 @@ std::vector<std::string> _misreadIn(KelvoraApp& root, const std::string& where) 
   return out;
 }
 
-// Egypt's ops room, council, blocs, armed forces, economy tiles and a country's dossier in the real
-// window: every count agrees with its noun and no line is cut.
+// Egypt's ops room, council, blocs, armed forces and formations, economy tiles, market, buildings and a
+// country's dossier in the real window: every count agrees with its noun and no line is cut.
 TEST_F(RealWindowSmoke, TheSheetsCountAndShowTheirLinesWhole) {
   ASSERT_TRUE(gRun->started);
   GameController* c = d().controller();
@@ -3038,7 +3038,12 @@ TEST_F(RealWindowSmoke, TheSheetsCountAndShowTheirLinesWhole) {
       {"council", [&] { navigate(screen, c, ShowCouncilSheet{}); }},
       {"bloc-list", [&] { navigate(screen, c, ShowDiplomacySheet{.tab = kDipTabBlocs}); }},
       {"armed-forces", [&] { navigate(screen, c, ShowMilitarySheet{.tab = kMilitaryTabForces}); }},
+      // The depots' munitions, the fleets' ships and the wings' aircraft, counted by their names.
+      {"formations", [&] { navigate(screen, c, ShowMilitarySheet{.tab = kMilitaryTabFormations}); }},
       {"economy-tiles", [&] { navigate(screen, c, ShowEconomySheet{}); }},
+      // Prices and outputs in thousands of a good's unit.
+      {"market", [&] { navigate(screen, c, ShowMarket{}); }},
+      {"buildings", [&] { navigate(screen, c, ShowBuildings{}); }},
       {"country-title", [&] { navigate(screen, c, ShowCountrySheet{.country = other}); }},
       {"power", [&] { navigate(screen, c, ShowPowerSheet{}); }},
       {"bases", [&] { navigate(screen, c, ShowBasesSheet{}); }},
