@@ -52,7 +52,9 @@ QString _bldCategoryName(BuildingCategory category) {
 
 /// A decimal that always carries its fractional part: 3 → "3.0", 2.5 → "2.5".
 QString _bldDecimal(double x) {
-  QString text = QString::number(x, 'f', QLocale::FloatingPointShortest);
+  // Points times levels carries binary noise (0.6 × 3 is 1.7999999999999998): the catalogue's
+  // points have at most two decimals, so the product is shown at that precision.
+  QString text = QString::number(std::round(x * 100) / 100, 'f', QLocale::FloatingPointShortest);
   if (!text.contains(u'.')) text += QStringLiteral(".0");
   return text;
 }

@@ -462,6 +462,8 @@ TEST_F(BuildingsTest, TheSummaryNamesOutputsPowerAndPointsOrFallsBackOnTheDescri
   bare.description = "وصف المبنى";
   BuildingDef points = bare;
   points.productionPoints = 1.25;
+  BuildingDef tenths = bare;
+  tenths.productionPoints = 0.6;
   BuildingDef power = bare;
   power.power = 1500;
   BuildingDef consumer = bare;
@@ -479,6 +481,7 @@ TEST_F(BuildingsTest, TheSummaryNamesOutputsPowerAndPointsOrFallsBackOnTheDescri
       {"power used is no output", consumer, 1, QStringLiteral("وصف المبنى")},
       {"points with a fraction", points, 2, QStringLiteral("إنتاج عسكري 2.5 يومياً")},
       {"whole points keep their point", points, 2.4, QStringLiteral("إنتاج عسكري 3.0 يومياً")},
+      {"a product's binary noise is not printed", tenths, 3, QStringLiteral("إنتاج عسكري 1.8 يومياً")},
       {"power grouped", power, 2, QStringLiteral("+3,000 ميغاواط يومياً")},
       {"goods first, then power", goods, 2,
        QStringLiteral("+") + qtext(goodAmount(Good::steel, 4)) + u' ' + qtext(goodDef(Good::steel).name) +
