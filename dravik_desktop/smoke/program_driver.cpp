@@ -312,7 +312,7 @@ bool ProgramDriver::startMedievalCampaign(const std::string& countryId) {
   return select && startFromSelection_(*select, countryId);
 }
 
-bool ProgramDriver::startFromSelection_(CountrySelectScreen& select, const std::string& countryId) {
+bool ProgramDriver::tapOnSelection(CountrySelectScreen& select, const std::string& countryId) {
   // A tap on the country's label point on the selection map, as a player would find it.
   auto* map = static_cast<WorldMapView*>(find(QStringLiteral("country-select-map")));
   const WorldAtlas& atlas = map->geometry().atlas();
@@ -331,6 +331,11 @@ bool ProgramDriver::startFromSelection_(CountrySelectScreen& select, const std::
                5000))
     return fail_(QStringLiteral("the tap on the map did not select the country"));
   noteAnswer(QStringLiteral("selection map: ") + QString::fromStdString(countryId));
+  return true;
+}
+
+bool ProgramDriver::startFromSelection_(CountrySelectScreen& select, const std::string& countryId) {
+  if (!tapOnSelection(select, countryId)) return false;
   if (!clickNamed(QStringLiteral("dossier-start"))) return false;
   if (!waitFor([this] { return gameScreen() != nullptr; }, 60000))
     return fail_(QStringLiteral("the game screen did not open"));

@@ -85,6 +85,9 @@ class ProgramDriver {
   bool startMedievalCampaign(const std::string& countryId);
   /// Main menu → offline → the selection map of a new campaign of 2026 or of 1200; none with failure().
   CountrySelectScreen* openSelection(bool medieval);
+  /// A tap on `countryId` where a player finds it on the selection map (its label point, else its
+  /// capital), until its dossier shows; the answer is kept under "selection map: " and its id.
+  bool tapOnSelection(CountrySelectScreen& select, const std::string& countryId);
   GameScreen* gameScreen() const;
   GameController* controller() const;
   MapScreen* mapScreen() const;

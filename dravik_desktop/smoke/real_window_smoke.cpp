@@ -3147,6 +3147,38 @@ TEST_F(RealWindowSmoke, TheMapsDrawNoNameOverAnotherInEitherEra) {
   EXPECT_TRUE(found.empty()) << found.size() << " names cover another:\n" << all;
 }
 
+// Taps from country to country on the selection map of 2026, over Europe and over Africa, each timed
+// as an entry: a new selection repaints only where the two countries lie. The map after the taps is
+// shot for a look at what the last selection left behind.
+TEST_F(RealWindowSmoke, TheSelectionMapAnswersEachTapOnAnotherCountry) {
+  clearTheScreen();
+  while (root().pages().depth() > 1) root().pages().pop();
+  ProgramDriver::run(300);
+  CountrySelectScreen* select = d().openSelection(false);
+  ASSERT_TRUE(select) << d().failure().toStdString();
+  auto* map = static_cast<WorldMapView*>(d().find(QStringLiteral("country-select-map")));
+  ASSERT_TRUE(map);
+  const std::vector<std::tuple<const char*, QPointF, std::vector<std::string>>> regions{
+      {"selection-taps-europe", kEurope, {"FRA", "DEU", "POL", "ITA", "GBR", "UKR"}},
+      {"selection-taps-africa", kAfrica, {"EGY", "SDN", "LBY", "TCD", "DZA", "NGA"}},
+  };
+  for (const auto& [shot, at, countries] : regions) {
+    map->camera().setTo(at, map->camera().fitScale() * 2.4);
+    ProgramDriver::run(600);  // the map rests at its new zoom
+    d().timeClicks(true);
+    for (const std::string& country : countries) {
+      SCOPED_TRACE(country);
+      ASSERT_TRUE(d().tapOnSelection(*select, country)) << d().failure().toStdString();
+    }
+    d().timeClicks(false);
+    d().park();
+    ProgramDriver::run(300);
+    shoot(QString::fromLatin1(shot));
+  }
+  while (root().pages().depth() > 1) root().pages().pop();
+  ProgramDriver::run(300);
+}
+
 // What the program's own widgets below `root` show: the texts of its labels, buttons, lines and the
 // hints of its fields, and the code points of its icons.
 struct _Shown {
