@@ -174,6 +174,44 @@ TEST_F(MapPainterTest, ANewSelectionAloneMendsTheImagesItHasWhereTheTwoCountries
   }
 }
 
+TEST(MapMendParts, EachPlaceAChangedCountryReachesIsAPartOfItsOwn) {
+  struct Case {
+    const char* name;
+    std::vector<QRectF> boxes;
+    QPointF origin;
+    double factor;
+    std::vector<QRect> parts;
+  };
+  const QRect image(0, 0, 400, 200);
+  const Case cases[] = {
+      {"one province, grown by the widest stroke", {QRectF(10, 10, 20, 10)}, {0, 0}, 2, {QRect(16, 16, 48, 28)}},
+      {"the image's origin and scale", {QRectF(110, 60, 5, 5)}, {100, 50}, 2, {QRect(16, 16, 18, 18)}},
+      {"a far island stays apart",
+       {QRectF(10, 10, 10, 10), QRectF(300, 150, 10, 10)},
+       {0, 0},
+       1,
+       {QRect(6, 6, 18, 18), QRect(296, 146, 18, 18)}},
+      {"neighbours become one part", {QRectF(10, 10, 10, 10), QRectF(22, 10, 10, 10)}, {0, 0}, 1, {QRect(6, 6, 30, 18)}},
+      {"a third between two joins them",
+       {QRectF(10, 10, 10, 10), QRectF(34, 10, 10, 10), QRectF(22, 10, 10, 10)},
+       {0, 0},
+       1,
+       {QRect(6, 6, 42, 18)}},
+      {"outside the image", {QRectF(500, 10, 10, 10)}, {0, 0}, 1, {}},
+      {"across the image's edge", {QRectF(390, 190, 30, 30)}, {0, 0}, 1, {QRect(386, 186, 14, 14)}},
+      {"no scale", {QRectF(10, 10, 10, 10)}, {0, 0}, 0, {}},
+  };
+  auto byCorner = [](const QRect& a, const QRect& b) { return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y()); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<QRect> parts = _MapPainter::_mendParts(c.boxes, c.origin, c.factor, image);
+    std::vector<QRect> expected = c.parts;
+    std::sort(parts.begin(), parts.end(), byCorner);
+    std::sort(expected.begin(), expected.end(), byCorner);
+    EXPECT_EQ(parts, expected);
+  }
+}
+
 TEST_F(MapPainterTest, AZeroSizeViewNeverSnapshots) {
   for (QSizeF size : {QSizeF(0, 200), QSizeF(400, 0)}) {
     frame(plainLayer(*atlas), false, 1, size);

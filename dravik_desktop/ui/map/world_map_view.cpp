@@ -284,12 +284,10 @@ void _MapPainter::paint(QPainter& painter, QSizeF size) {
   if (!cache_.picture || layerChanged || (zoomChanged && !_moving())) {
     // A new selection alone changes the two countries' provinces only: the images are mended there.
     const bool selectionOnly = cache_.picture && !zoomChanged && cache_.version == layer_.version && !cache_.snapshot.isNull();
-    const QRectF changed = selectionOnly ? _countriesBounds(cache_.selectedCountry, selected, lod) : QRectF();
     cache_.picture = _buildBase(lod, bucket, selected);
     if (selectionOnly) {
-      if (!changed.isEmpty())
-        _repaintPart(cache_.snapshot, *cache_.picture, cache_.snapshotRect.topLeft(),
-                     cache_.snapshotScale * _ratio(pixelRatio_), changed);
+      _repaintParts(cache_.snapshot, *cache_.picture, cache_.snapshotRect.topLeft(),
+                    cache_.snapshotScale * _ratio(pixelRatio_), _countriesBoxes(cache_.selectedCountry, selected, lod));
     } else {
       cache_.dropSnapshot();
     }
@@ -510,8 +508,7 @@ void _MapPainter::_takeBackdrop() {
   const std::shared_ptr<const MapPicture> coarse =
       cache_.lod == 0 && cache_.bucket == 0 ? cache_.picture : _buildBase(0, 0, cache_.selectedCountry);
   if (selectionOnly) {
-    const QRectF changed = _countriesBounds(was, cache_.selectedCountry, 0);
-    if (!changed.isEmpty()) _repaintPart(cache_.backdrop, *coarse, QPointF(0, 0), scale, changed);
+    _repaintParts(cache_.backdrop, *coarse, QPointF(0, 0), scale, _countriesBoxes(was, cache_.selectedCountry, 0));
     return;
   }
   QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -524,42 +521,66 @@ void _MapPainter::_takeBackdrop() {
   cache_.backdrop = std::move(image);
 }
 
-QRectF _MapPainter::_countriesBounds(int a, int b, int lod) const {
+std::vector<QRectF> _MapPainter::_countriesBoxes(int a, int b, int lod) const {
   if (!layer_.controller || (a < 0 && b < 0)) return {};
   // The outlines of the level drawn: a coarse one may reach past the fine outline's box.
   const std::vector<QPainterPath>& paths = geometry_.pathsFor(lod);
-  QRectF out;
+  std::vector<QRectF> out;
   for (std::size_t i = 0; i < paths.size(); ++i) {
     const int c = layer_.controller(static_cast<int>(i));
-    if (c >= 0 && (c == a || c == b)) out = out.united(paths[i].controlPointRect());
+    if (c >= 0 && (c == a || c == b) && !paths[i].isEmpty()) out.push_back(paths[i].controlPointRect());
   }
   return out;
 }
 
-void _MapPainter::_repaintPart(QImage& image, const MapPicture& picture, QPointF origin, double factor, QRectF world) {
-  if (image.isNull() || factor <= 0) return;
-  // Whole pixels, grown by the widest stroke: what is cleared is painted again by every item that
-  // reaches it, in the picture's order, so the part matches a whole new image.
-  const QRectF pixels((world.topLeft() - origin) * factor, world.size() * factor);
-  const QRect part = pixels.toAlignedRect().adjusted(-4, -4, 4, 4).intersected(image.rect());
-  if (part.isEmpty()) return;
-  // Drawn on an image of its own, whole pixels apart from the big one: a clip would blend the edges
-  // of the shapes a shade apart from an image drawn whole.
-  QImage piece(part.size(), QImage::Format_ARGB32_Premultiplied);
-  piece.fill(Qt::transparent);
-  {
-    QPainter p(&piece);
-    p.translate(-QPointF(part.topLeft()));
-    p.scale(factor, factor);
-    p.translate(-origin);
-    const QRectF reach(origin + QPointF(part.topLeft()) / factor, QSizeF(part.size()) / factor);
-    // Items from well around it: a mitred corner reaches past its stroke's box.
-    const double m = 16 / factor;
-    picture.replay(p, reach.adjusted(-m, -m, m, m));
+std::vector<QRect> _MapPainter::_mendParts(const std::vector<QRectF>& boxes, QPointF origin, double factor,
+                                           QRect image) {
+  std::vector<QRect> parts;
+  if (factor <= 0) return parts;
+  for (const QRectF& box : boxes) {
+    // Whole pixels, grown by the widest stroke.
+    const QRectF pixels((box.topLeft() - origin) * factor, box.size() * factor);
+    QRect part = pixels.toAlignedRect().adjusted(-4, -4, 4, 4).intersected(image);
+    if (part.isEmpty()) continue;
+    // A part that meets others takes them in, until it meets none: parts never overlap.
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (auto it = parts.begin(); it != parts.end(); ++it) {
+        if (!it->intersects(part)) continue;
+        part = part.united(*it);
+        parts.erase(it);
+        merged = true;
+        break;
+      }
+    }
+    parts.push_back(part);
   }
-  QPainter p(&image);
-  p.setCompositionMode(QPainter::CompositionMode_Source);
-  p.drawImage(part.topLeft(), piece);
+  return parts;
+}
+
+void _MapPainter::_repaintParts(QImage& image, const MapPicture& picture, QPointF origin, double factor,
+                                const std::vector<QRectF>& boxes) {
+  if (image.isNull()) return;
+  for (const QRect& part : _mendParts(boxes, origin, factor, image.rect())) {
+    // What is cleared is painted again by every item that reaches it, in the picture's order, so the
+    // part matches a whole new image. Drawn on an image of its own, whole pixels apart from the big
+    // one: a clip would blend the edges of the shapes a shade apart from an image drawn whole.
+    QImage piece(part.size(), QImage::Format_ARGB32_Premultiplied);
+    piece.fill(Qt::transparent);
+    {
+      QPainter p(&piece);
+      p.translate(-QPointF(part.topLeft()));
+      p.scale(factor, factor);
+      p.translate(-origin);
+      const QRectF reach(origin + QPointF(part.topLeft()) / factor, QSizeF(part.size()) / factor);
+      // Items from well around it: a mitred corner reaches past its stroke's box.
+      const double m = 16 / factor;
+      picture.replay(p, reach.adjusted(-m, -m, m, m));
+    }
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(part.topLeft(), piece);
+  }
 }
 
 std::vector<MapLabel> _MapPainter::_candidates() const {

@@ -132,12 +132,15 @@ class _MapPainter {
   bool _paintSnapshot(QPainter& painter, QSizeF size);
   void _takeSnapshot();
   void _takeBackdrop();
-  /// The world rectangle of the provinces that countries `a` and `b` hold at level `lod`; empty when
-  /// neither holds any.
-  QRectF _countriesBounds(int a, int b, int lod) const;
-  /// Paints `world` of `image` anew from `picture`: the image shows `origin` at its top left at `factor`
-  /// pixels to a world unit.
-  static void _repaintPart(QImage& image, const MapPicture& picture, QPointF origin, double factor, QRectF world);
+  /// The world boxes of the provinces that countries `a` and `b` hold at level `lod`.
+  std::vector<QRectF> _countriesBoxes(int a, int b, int lod) const;
+  /// The parts of `image` that `boxes` reach, where the image shows `origin` at its top left at `factor`
+  /// pixels to a world unit: whole pixels grown by the widest stroke, inside the image, those that
+  /// meet merged into one. A country's far islands are parts of their own, not one box over the world.
+  static std::vector<QRect> _mendParts(const std::vector<QRectF>& boxes, QPointF origin, double factor, QRect image);
+  /// Paints the parts of `image` that `boxes` reach anew from `picture`.
+  static void _repaintParts(QImage& image, const MapPicture& picture, QPointF origin, double factor,
+                            const std::vector<QRectF>& boxes);
   /// The labels the frame would draw were there room for all, in drawing order.
   std::vector<MapLabel> _candidates() const;
   /// The frame's labels, placed so that no text covers another: a country's name shrinks, down
