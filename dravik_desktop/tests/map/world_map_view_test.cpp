@@ -174,6 +174,33 @@ TEST_F(MapPainterTest, ANewSelectionAloneMendsTheImagesItHasWhereTheTwoCountries
   }
 }
 
+TEST_F(MapPainterTest, ANewSelectionAloneRecordsTheFillsAgainAndSharesTheBorders) {
+  const std::pair<int, double> views[] = {{1, 1}, {2, 2.4}};  // the view's picture, and the backdrop's beside it
+  for (const auto& [selected, zoom] : views) {
+    SCOPED_TRACE(zoom);
+    cache = _BaseLayerCache();
+    zoomTo(zoom, QPointF(2200, 555));
+    frame(plainLayer(*atlas));
+    const auto before = cache.picture;
+    const auto coarseBefore = cache.backdropPicture;
+    frame(plainLayer(*atlas, selected));
+    ASSERT_NE(cache.picture, before);
+    EXPECT_EQ(cache.picture->arcs.get(), before->arcs.get());
+    EXPECT_EQ(cache.backdropPicture->arcs.get(), coarseBefore->arcs.get());
+    // Item for item what a whole new recording gives.
+    const _MapPainter painter(geometry, camera, plainLayer(*atlas, selected), cache);
+    const auto fresh = painter._buildBase(cache.lod, cache.bucket, selected);
+    ASSERT_EQ(cache.picture->items.size(), fresh->items.size());
+    for (std::size_t i = 0; i < fresh->items.size(); ++i) {
+      const MapDrawItem& a = cache.picture->items[i];
+      const MapDrawItem& b = fresh->items[i];
+      ASSERT_TRUE(a.kind == b.kind && a.colour == b.colour && a.bounds == b.bounds && a.width == b.width &&
+                  a.round == b.round && *a.path == *b.path)
+          << "item " << i;
+    }
+  }
+}
+
 TEST(MapMendParts, EachPlaceAChangedCountryReachesIsAPartOfItsOwn) {
   struct Case {
     const char* name;

@@ -242,6 +242,7 @@ void _BaseLayerCache::dispose() {
   sea = QImage();
   picture.reset();
   backdrop = QImage();
+  backdropPicture.reset();
   backdropVersion = -1;
   backdropSelected = -2;
 }
@@ -284,7 +285,7 @@ void _MapPainter::paint(QPainter& painter, QSizeF size) {
   if (!cache_.picture || layerChanged || (zoomChanged && !_moving())) {
     // A new selection alone changes the two countries' provinces only: the images are mended there.
     const bool selectionOnly = cache_.picture && !zoomChanged && cache_.version == layer_.version && !cache_.snapshot.isNull();
-    cache_.picture = _buildBase(lod, bucket, selected);
+    cache_.picture = selectionOnly ? _reselect(*cache_.picture, lod, selected) : _buildBase(lod, bucket, selected);
     if (selectionOnly) {
       _repaintParts(cache_.snapshot, *cache_.picture, cache_.snapshotRect.topLeft(),
                     cache_.snapshotScale * _ratio(pixelRatio_), _countriesBoxes(cache_.selectedCountry, selected, lod));
@@ -380,13 +381,7 @@ std::shared_ptr<const MapPicture> _MapPainter::_buildBase(int lod, int bucket, i
   auto fill = [&](const QPainterPath& path, QRectF box, QRgb colour) {
     items.push_back({MapDrawItem::Kind::fill, &path, box, colour, 0, false});
   };
-  for (int i = 0; i < n; ++i) {
-    const QPainterPath& path = paths[static_cast<std::size_t>(i)];
-    if (path.isEmpty()) continue;
-    const QRectF box = path.controlPointRect();
-    fill(path, box, layer_.fill ? layer_.fill(i).rgba() : GamePalette::disputed().rgba());
-    if (selectedCountry >= 0 && controllers[static_cast<std::size_t>(i)] == selectedCountry) fill(path, box, 0x22FFFFFF);
-  }
+  _addProvinceFills(*picture, lod, selectedCountry);
   if (layer_.hatch) {
     for (int i = 0; i < n; ++i) {
       const QPainterPath& path = paths[static_cast<std::size_t>(i)];
@@ -411,7 +406,8 @@ std::shared_ptr<const MapPicture> _MapPainter::_buildBase(int lod, int bucket, i
       lod >= 0 && lod < static_cast<int>(atlas_.arcSides.size()) ? &atlas_.arcSides[static_cast<std::size_t>(lod)]
                                                                   : nullptr;
   std::vector<int> coast, inner, border;
-  picture->arcs.reserve(static_cast<std::size_t>(arcs));  // the items point into it: no reallocation
+  auto arcPaths = std::make_shared<std::vector<QPainterPath>>();
+  arcPaths->reserve(static_cast<std::size_t>(arcs));  // the items point into it: no reallocation
   for (int j = 0; j < arcs; ++j) {
     if (!sides || static_cast<std::size_t>(2 * j + 1) >= sides->size()) break;
     const int a = (*sides)[static_cast<std::size_t>(2 * j)];
@@ -429,14 +425,40 @@ std::shared_ptr<const MapPicture> _MapPainter::_buildBase(int lod, int bucket, i
     QPainterPath path;
     geometry_.addArc(path, lod, j);
     if (path.isEmpty()) continue;
-    into->push_back(static_cast<int>(picture->arcs.size()));
-    picture->arcs.push_back(std::move(path));
+    into->push_back(static_cast<int>(arcPaths->size()));
+    arcPaths->push_back(std::move(path));
   }
-  const auto& arcPaths = picture->arcs;
-  for (int k : coast) stroke(arcPaths[static_cast<std::size_t>(k)], era.coast, era.coastWidth * px, false);
-  for (int k : inner) stroke(arcPaths[static_cast<std::size_t>(k)], era.inner, 0.6 * px, false);
-  for (int k : border) stroke(arcPaths[static_cast<std::size_t>(k)], era.borderDark, 2.6 * px, true);
-  for (int k : border) stroke(arcPaths[static_cast<std::size_t>(k)], era.borderLight, 0.7 * px, true);
+  const std::vector<QPainterPath>& arc = *arcPaths;
+  for (int k : coast) stroke(arc[static_cast<std::size_t>(k)], era.coast, era.coastWidth * px, false);
+  for (int k : inner) stroke(arc[static_cast<std::size_t>(k)], era.inner, 0.6 * px, false);
+  for (int k : border) stroke(arc[static_cast<std::size_t>(k)], era.borderDark, 2.6 * px, true);
+  for (int k : border) stroke(arc[static_cast<std::size_t>(k)], era.borderLight, 0.7 * px, true);
+  picture->arcs = std::move(arcPaths);
+  return picture;
+}
+
+void _MapPainter::_addProvinceFills(MapPicture& picture, int lod, int selectedCountry) const {
+  const std::vector<QPainterPath>& paths = geometry_.pathsFor(lod);
+  const int n = static_cast<int>(paths.size());
+  for (int i = 0; i < n; ++i) {
+    const QPainterPath& path = paths[static_cast<std::size_t>(i)];
+    if (path.isEmpty()) continue;
+    const QRectF box = path.controlPointRect();
+    const QRgb colour = layer_.fill ? layer_.fill(i).rgba() : GamePalette::disputed().rgba();
+    picture.items.push_back({MapDrawItem::Kind::fill, &path, box, colour, 0, false});
+    if (selectedCountry >= 0 && layer_.controller && layer_.controller(i) == selectedCountry)
+      picture.items.push_back({MapDrawItem::Kind::fill, &path, box, 0x22FFFFFF, 0, false});
+  }
+  picture.provinceFills = picture.items.size();
+}
+
+std::shared_ptr<const MapPicture> _MapPainter::_reselect(const MapPicture& old, int lod, int selectedCountry) const {
+  auto picture = std::make_shared<MapPicture>();
+  picture->arcs = old.arcs;
+  picture->hatchStep = old.hatchStep;
+  _addProvinceFills(*picture, lod, selectedCountry);
+  picture->items.insert(picture->items.end(), old.items.begin() + static_cast<std::ptrdiff_t>(old.provinceFills),
+                        old.items.end());
   return picture;
 }
 
@@ -505,8 +527,14 @@ void _MapPainter::_takeBackdrop() {
   cache_.backdropVersion = cache_.version;
   cache_.backdropSelected = cache_.selectedCountry;
   if (w <= 0 || h <= 0) return;
-  const std::shared_ptr<const MapPicture> coarse =
-      cache_.lod == 0 && cache_.bucket == 0 ? cache_.picture : _buildBase(0, 0, cache_.selectedCountry);
+  // The coarse picture is kept with the backdrop: a new selection records its fills again only.
+  std::shared_ptr<const MapPicture>& coarse = cache_.backdropPicture;
+  if (cache_.lod == 0 && cache_.bucket == 0)
+    coarse = cache_.picture;
+  else if (selectionOnly && coarse)
+    coarse = _reselect(*coarse, 0, cache_.selectedCountry);
+  else
+    coarse = _buildBase(0, 0, cache_.selectedCountry);
   if (selectionOnly) {
     _repaintParts(cache_.backdrop, *coarse, QPointF(0, 0), scale, _countriesBoxes(was, cache_.selectedCountry, 0));
     return;

@@ -55,8 +55,11 @@ struct MapDrawItem {
 /// arcs exactly, so plain fills tile without seams), lines with it, stroked arc by
 /// arc. Replayed in world units, skipping what lies outside the asked rectangle.
 struct MapPicture {
-  std::vector<QPainterPath> arcs;  // the borders and coasts, one path each
+  // The borders and coasts, one path each; shared by the pictures of one layer that differ in their
+  // selection alone.
+  std::shared_ptr<const std::vector<QPainterPath>> arcs;
   std::vector<MapDrawItem> items;  // in drawing order
+  std::size_t provinceFills = 0;   // the leading items, the provinces' fills: all a selection changes
   double hatchStep = 0;            // world units between stripes
 
   /// Under a painter already in world units.
@@ -75,6 +78,7 @@ struct _BaseLayerCache {
   QRectF snapshotRect;
   double snapshotScale = 0;
   QImage backdrop;
+  std::shared_ptr<const MapPicture> backdropPicture;  // the coarse picture it was drawn from
   int backdropVersion = -1;
   int backdropSelected = -2;
   QImage sea;  // the gradient for one view size, era and pixel ratio
@@ -127,6 +131,8 @@ class _MapPainter {
   static std::optional<double> countryFontSize(double extent, int characters, double zoom);
 
   std::shared_ptr<const MapPicture> _buildBase(int lod, int bucket, int selectedCountry) const;
+  /// `picture` with another country selected: its fills recorded again, the rest shared.
+  std::shared_ptr<const MapPicture> _reselect(const MapPicture& picture, int lod, int selectedCountry) const;
   void _paintSea(QPainter& painter, QSizeF size) const;
   void _paintGrid(QPainter& painter) const;
   bool _paintSnapshot(QPainter& painter, QSizeF size);
@@ -155,6 +161,7 @@ class _MapPainter {
  private:
   bool _moving() const { return moving_ && moving_(); }
   void _paintPicture(QPainter& painter, QSizeF size) const;
+  void _addProvinceFills(MapPicture& picture, int lod, int selectedCountry) const;
 
   const WorldAtlas& atlas_;
   const MapGeometry& geometry_;
