@@ -161,6 +161,7 @@ CountrySelectScreen::CountrySelectScreen(GameAssetsPtr assets, ProfileService& p
   map_->setAnimate(true);
   map_->setDrift(false);
   map_->setOnTap([this](int province) { _tapProvince(province); });
+  map_->setPressMark(WorldMapView::PressMark::country);
 
   column_ = new QWidget(this);
   column_->setObjectName(QStringLiteral("country-select-bar"));

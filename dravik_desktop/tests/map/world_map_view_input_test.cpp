@@ -455,6 +455,83 @@ TEST_F(WorldMapViewTest, ASelectionAloneRepaintsOnlyItsBoxOnEachStep) {
   }
 }
 
+// A tap is reported only once no second tap can follow, but the player sees at once that it was heard:
+// the release marks what lies under the pointer, repainting only there; the report takes the mark away
+// for the owner's selection, and a second tap takes it away before it zooms.
+TEST_F(WorldMapViewTest, AReleaseMarksItsProvinceAtOnceUntilTheTapIsToldFromADoubleTap) {
+  const QColor ground(10, 200, 30);
+  const QColor chosen(200, 40, 40);
+  const auto countryOf = [](int p) { return p % 3; };
+  struct Case {
+    const char* what;
+    WorldMapView::PressMark mark;
+    bool doubleTap;
+  };
+  for (const Case& c : {Case{"a tap on a province", WorldMapView::PressMark::province, false},
+                        Case{"a tap on a country", WorldMapView::PressMark::country, false},
+                        Case{"a double tap", WorldMapView::PressMark::country, true}}) {
+    SCOPED_TRACE(c.what);
+    camera.setTo(QPointF(atlas->width / 2.0, atlas->height / 2.0), camera.fitScale() * 4);
+    const auto [province, at] = provinceOnScreen();
+    std::optional<int> selected;
+    const auto layerWith = [&](int version) {
+      MapLayerData layer;
+      layer.version = version;
+      layer.fill = [&selected, ground, chosen](int p) { return selected == p ? chosen : ground; };
+      layer.controller = countryOf;
+      layer.labelFilter = [](int) { return false; };
+      return layer;
+    };
+    view->setLayer(layerWith(1));
+    // The owner selects what the tap names; the view's own mark must not stay over it.
+    view->setOnTap([&](int p) {
+      taps.push_back(p);
+      selected = p;
+      view->setLayer(layerWith(2));
+    });
+    view->setPressMark(c.mark);
+    taps.clear();
+    clock.advance(1000);  // the camera comes to rest
+    test::runFrame();
+    ASSERT_EQ(test::render(view.get(), QWidget::RenderFlags()).pixelColor(at.toPoint()), ground);
+
+    _PaintRecorder recorder;
+    view->installEventFilter(&recorder);
+    tap(at);
+    test::runFrame();
+    view->removeEventFilter(&recorder);
+    EXPECT_TRUE(taps.empty());
+    EXPECT_NE(test::render(view.get(), QWidget::RenderFlags()).pixelColor(at.toPoint()), ground);
+    EXPECT_TRUE(recorder.painted.contains(at.toPoint()));
+    if (c.mark == WorldMapView::PressMark::province) {
+      EXPECT_NE(recorder.painted, QRegion(view->rect()));
+    }
+    std::vector<int> marked;
+    for (int p = 0; p < static_cast<int>(geometry.bounds().size()); ++p) {
+      if (c.mark == WorldMapView::PressMark::country ? countryOf(p) == countryOf(province) : p == province)
+        marked.push_back(p);
+    }
+    EXPECT_EQ(view->_marked(), marked);
+
+    if (c.doubleTap) {
+      clock.advance(100);
+      const QPointF world = camera.toWorld(at);
+      tap(at);
+      EXPECT_TRUE(view->_marked().empty());
+      clock.advance(2000);
+      EXPECT_TRUE(taps.empty());
+      const QPoint under = camera.toScreen(world).toPoint();
+      EXPECT_EQ(test::render(view.get(), QWidget::RenderFlags()).pixelColor(under), ground);
+    } else {
+      clock.advance(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+      EXPECT_EQ(taps, std::vector<int>{province});
+      EXPECT_TRUE(view->_marked().empty());
+      EXPECT_EQ(test::render(view.get(), QWidget::RenderFlags()).pixelColor(at.toPoint()), chosen);
+    }
+    view->setPressMark(WorldMapView::PressMark::province);
+  }
+}
+
 TEST_F(WorldMapViewTest, ADriftingMapJumpsBackWithin4PixelsOfTheRightEdge) {
   // The world's right edge 5 px beyond the view's.
   const double scale = camera.fitScale() * 2;

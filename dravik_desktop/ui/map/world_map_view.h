@@ -16,6 +16,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
+#include <QRegion>
 #include <QSizeF>
 #include <QString>
 #include <QWidget>
@@ -203,6 +204,9 @@ class WorldMapView final : public QWidget {
 
  public:
   using ProvinceCallback = std::function<void(int province)>;
+  /// What a tap marks at once while the view waits to tell it from a double tap: the province under
+  /// the pointer, or every province of the country that holds it.
+  enum class PressMark : std::uint8_t { province, country };
 
   WorldMapView(const MapGeometry& geometry, MapCamera& camera, MapLayerData layer, QWidget* parent = nullptr);
   ~WorldMapView() override;
@@ -214,6 +218,7 @@ class WorldMapView final : public QWidget {
   void setRevision(int revision);
   void setOnTap(ProvinceCallback onTap) { onTap_ = std::move(onTap); }
   void setOnLongPress(ProvinceCallback onLongPress) { onLongPress_ = std::move(onLongPress); }
+  void setPressMark(PressMark mark) { pressMark_ = mark; }
   /// Runs the overlay clock; with `onlySelection` nothing but the selection's glow moves, so only
   /// its box is repainted on each step.
   void setAnimate(bool animate, bool onlySelection = false);
@@ -229,6 +234,8 @@ class WorldMapView final : public QWidget {
   bool animatesOnlySelection() const { return animateSelectionOnly_; }
   /// The selected province's box on screen, where its glow is drawn; empty without one.
   QRect _selectionRect() const;
+  /// The provinces a tap not yet reported marks; empty once it is reported or turned into a double tap.
+  const std::vector<int>& _marked() const { return marked_; }
   double overlayClock() const { return clock_; }
   int settleCount() const { return settles_; }
   bool isMoving() const { return moving_; }
@@ -277,6 +284,10 @@ class WorldMapView final : public QWidget {
   void _touch(QTouchEvent* event);
   void _nativeGesture(QNativeGestureEvent* event);
   void _report(QPointF at, const ProvinceCallback& callback) const;
+  void _markPressed(QPointF at);
+  void _clearPressed();
+  QRegion _pressedRegion() const;
+  void _paintPressed(QPainter& painter) const;
   void _sample(QPointF at);
   QPointF _endVelocity() const;
   void _listen();
@@ -312,6 +323,8 @@ class WorldMapView final : public QWidget {
   bool swallowRelease_ = false;  // the press was a double tap's second one
   QPointF pressAt_;
   QPointF tapAt_;
+  PressMark pressMark_ = PressMark::province;
+  std::vector<int> marked_;
   std::deque<Sample> samples_;
   std::unique_ptr<UiTimer> tapTimer_;
   std::unique_ptr<UiTimer> holdTimer_;

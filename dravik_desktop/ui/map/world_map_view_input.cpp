@@ -50,7 +50,10 @@ WorldMapView::WorldMapView(const MapGeometry& geometry, MapCamera& camera, MapLa
   setAttribute(Qt::WA_AcceptTouchEvents);
   setAttribute(Qt::WA_OpaquePaintEvent);
   rearm_->onTimeout = [this] { _run(true); };
-  tapTimer_->onTimeout = [this] { _report(tapAt_, onTap_); };
+  tapTimer_->onTimeout = [this] {
+    _clearPressed();
+    _report(tapAt_, onTap_);
+  };
   holdTimer_->onTimeout = [this] {
     held_ = true;
     _report(pressAt_, onLongPress_);
@@ -237,6 +240,7 @@ void WorldMapView::_press(QPointF at) {
   if (tapTimer_->isActive()) {
     // The second press of a double tap zooms at once; its release is no tap.
     tapTimer_->stop();
+    _clearPressed();
     focal_ = at;
     swallowRelease_ = true;
     if (camera_) camera_->zoomAt(at, 2);
@@ -277,9 +281,67 @@ void WorldMapView::_release(QPointF at) {
     return;
   }
   if (held_) return;
-  // Reported once no second tap can follow.
+  // Reported once no second tap can follow; marked at once, so the player sees the tap was heard.
   tapAt_ = at;
+  _markPressed(at);
   tapTimer_->start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
+
+void WorldMapView::_markPressed(QPointF at) {
+  _clearPressed();
+  if (!camera_) return;
+  const int province = geometry_.hitTest(camera_->toWorld(at));
+  if (province < 0) return;
+  const int country = pressMark_ == PressMark::country && layer_.controller ? layer_.controller(province) : -1;
+  if (country < 0) {
+    marked_.push_back(province);
+  } else {
+    const int count = static_cast<int>(geometry_.bounds().size());
+    for (int p = 0; p < count; ++p)
+      if (layer_.controller(p) == country) marked_.push_back(p);
+  }
+  // Only where the mark lies: the base frame is kept and blitted under it.
+  update(_pressedRegion());
+}
+
+void WorldMapView::_clearPressed() {
+  if (marked_.empty()) return;
+  update(_pressedRegion());
+  marked_.clear();
+}
+
+QRegion WorldMapView::_pressedRegion() const {
+  QRegion region;
+  if (!camera_) return region;
+  // The outlines of the level drawn, which may reach past the fine ones.
+  const std::vector<QPainterPath>& paths =
+      geometry_.pathsFor(_MapPainter::levelFor(camera_->zoom(), geometry_.lodCount()));
+  for (int p : marked_) {
+    if (static_cast<std::size_t>(p) >= paths.size() || paths[static_cast<std::size_t>(p)].isEmpty()) continue;
+    const QRectF world = paths[static_cast<std::size_t>(p)].controlPointRect();
+    const QRectF screen(camera_->toScreen(world.topLeft()), camera_->toScreen(world.bottomRight()));
+    // The outline's stroke reaches a little past it.
+    region += screen.normalized().adjusted(-3, -3, 3, 3).toAlignedRect() & rect();
+  }
+  return region;
+}
+
+void WorldMapView::_paintPressed(QPainter& painter) const {
+  if (marked_.empty() || !camera_) return;
+  const std::vector<QPainterPath>& paths =
+      geometry_.pathsFor(_MapPainter::levelFor(camera_->zoom(), geometry_.lodCount()));
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.translate(camera_->offset());
+  painter.scale(camera_->scale(), camera_->scale());
+  const QColor veil(255, 255, 255, 96);
+  const QPen outline(QColor(255, 255, 255, 220), 1.6 / camera_->scale());
+  for (int p : marked_) {
+    if (static_cast<std::size_t>(p) >= paths.size()) continue;
+    painter.fillPath(paths[static_cast<std::size_t>(p)], veil);
+    painter.strokePath(paths[static_cast<std::size_t>(p)], outline);
+  }
+  painter.restore();
 }
 
 void WorldMapView::_report(QPointF at, const ProvinceCallback& callback) const {
@@ -435,6 +497,7 @@ void WorldMapView::paintEvent(QPaintEvent*) {
   painter.drawImage(QPointF(0, 0), base_);
   _OverlayPainter(geometry_, *camera_, layer_, overlay_, revision_, clock_, cache_.names)
       .paint(painter, size());
+  _paintPressed(painter);
 }
 
 }  // namespace dravik
