@@ -312,7 +312,8 @@ bool ProgramDriver::startMedievalCampaign(const std::string& countryId) {
   return select && startFromSelection_(*select, countryId);
 }
 
-bool ProgramDriver::tapOnSelection(CountrySelectScreen& select, const std::string& countryId) {
+bool ProgramDriver::tapOnSelection(CountrySelectScreen& select, const std::string& countryId,
+                                   const std::function<void()>& heard) {
   // A tap on the country's label point on the selection map, as a player would find it.
   auto* map = static_cast<WorldMapView*>(find(QStringLiteral("country-select-map")));
   const WorldAtlas& atlas = map->geometry().atlas();
@@ -327,6 +328,7 @@ bool ProgramDriver::tapOnSelection(CountrySelectScreen& select, const std::strin
   }
   const QPoint at = select.camera().toScreen(world).toPoint();
   if (!click(map, at)) return false;
+  if (heard) heard();
   if (!waitFor([&] { return select.selected() == it->second && find(QStringLiteral("dossier-start")); },
                5000))
     return fail_(QStringLiteral("the tap on the map did not select the country"));

@@ -87,7 +87,10 @@ class ProgramDriver {
   CountrySelectScreen* openSelection(bool medieval);
   /// A tap on `countryId` where a player finds it on the selection map (its label point, else its
   /// capital), until its dossier shows; the answer is kept under "selection map: " and its id.
-  bool tapOnSelection(CountrySelectScreen& select, const std::string& countryId);
+  /// `heard`, when given, runs right after the click, while the map still waits to tell a tap from a
+  /// double tap.
+  bool tapOnSelection(CountrySelectScreen& select, const std::string& countryId,
+                      const std::function<void()>& heard = {});
   GameScreen* gameScreen() const;
   GameController* controller() const;
   MapScreen* mapScreen() const;

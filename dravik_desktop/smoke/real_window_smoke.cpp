@@ -3168,7 +3168,19 @@ TEST_F(RealWindowSmoke, TheSelectionMapAnswersEachTapOnAnotherCountry) {
     d().timeClicks(true);
     for (const std::string& country : countries) {
       SCOPED_TRACE(country);
-      ASSERT_TRUE(d().tapOnSelection(*select, country)) << d().failure().toStdString();
+      if (country != countries.back()) {
+        ASSERT_TRUE(d().tapOnSelection(*select, country)) << d().failure().toStdString();
+        continue;
+      }
+      // The last tap is shot while the map waits for a second one: its country is marked, not yet chosen.
+      const auto before = select->selected();
+      bool marked = false;
+      ASSERT_TRUE(d().tapOnSelection(*select, country, [&] {
+        marked = !map->_marked().empty() && select->selected() == before;
+        shoot(QString::fromLatin1(shot) + QStringLiteral("-pressed"));
+      })) << d().failure().toStdString();
+      EXPECT_TRUE(marked);
+      EXPECT_TRUE(map->_marked().empty());
     }
     d().timeClicks(false);
     d().park();
