@@ -334,8 +334,9 @@ void WorldMapView::_paintPressed(QPainter& painter) const {
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.translate(camera_->offset());
   painter.scale(camera_->scale(), camera_->scale());
-  const QColor veil(255, 255, 255, 96);
-  const QPen outline(QColor(255, 255, 255, 220), 1.6 / camera_->scale());
+  // Light enough that the names under it stay readable.
+  const QColor veil(255, 255, 255, 72);
+  const QPen outline(QColor(255, 255, 255, 150), 1.0 / camera_->scale());
   for (int p : marked_) {
     if (static_cast<std::size_t>(p) >= paths.size()) continue;
     painter.fillPath(paths[static_cast<std::size_t>(p)], veil);
