@@ -100,6 +100,7 @@
 #include "ui/icons.h"
 #include "ui/kit_text.h"
 #include "ui/map/map_camera.h"
+#include "ui/map/map_geometry.h"
 #include "ui/map/world_map_view.h"
 #include "ui/navigator.h"
 #include "ui/page_stack.h"
@@ -939,6 +940,29 @@ TEST_F(RealWindowSmoke, TheMapsSideButtonsAndLayerPickerOpen) {
   ProgramDriver::run(500);
   shoot(QStringLiteral("map-economy"));
   d().controller()->setMode(MapMode::political);
+  // A tap on the province under Egypt's name marks it at once and selects it once no second tap can
+  // follow.
+  auto* map = d().mapScreen()->findChild<WorldMapView*>();
+  ASSERT_TRUE(map);
+  const WorldAtlas& atlas = d().controller()->state().atlasRef();
+  const CountryDef& egypt = atlas.countries[static_cast<std::size_t>(*atlas.indexOf(std::string_view("EGY")))];
+  const QPointF world(egypt.labelX, egypt.labelY);
+  const int province = map->geometry().hitTest(world);
+  ASSERT_GE(province, 0);
+  const QPoint at = map->camera().toScreen(world).toPoint();
+  ASSERT_TRUE(map->rect().contains(at));
+  d().controller()->selectProvince(std::nullopt);
+  ProgramDriver::run(300);
+  d().timeClicks(true);
+  ASSERT_TRUE(d().click(map, at)) << d().failure().toStdString();
+  d().timeClicks(false);
+  d().noteAnswer(QStringLiteral("map: a province"));
+  EXPECT_TRUE(!map->_marked().empty() && !d().controller()->selectedProvince());
+  shoot(QStringLiteral("map-province-pressed"));
+  EXPECT_TRUE(ProgramDriver::waitFor([&] { return d().controller()->selectedProvince() == province; }));
+  EXPECT_TRUE(map->_marked().empty());
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("map-province-selected"));
   // The back button closes the map onto the game screen.
   ASSERT_TRUE(d().clickNamed(QStringLiteral("map-back")));
   EXPECT_TRUE(ProgramDriver::waitFor([this] { return d().gameScreen() != nullptr; }));
