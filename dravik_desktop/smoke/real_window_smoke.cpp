@@ -945,7 +945,9 @@ TEST_F(RealWindowSmoke, TheMapsSideButtonsAndLayerPickerOpen) {
   auto* map = d().mapScreen()->findChild<WorldMapView*>();
   ASSERT_TRUE(map);
   const WorldAtlas& atlas = d().controller()->state().atlasRef();
-  const CountryDef& egypt = atlas.countries[static_cast<std::size_t>(*atlas.indexOf(std::string_view("EGY")))];
+  const std::optional<int> egyptIndex = atlas.indexOf(std::string_view("EGY"));
+  ASSERT_TRUE(egyptIndex);
+  const CountryDef& egypt = atlas.countries[static_cast<std::size_t>(*egyptIndex)];
   const QPointF world(egypt.labelX, egypt.labelY);
   const int province = map->geometry().hitTest(world);
   ASSERT_GE(province, 0);

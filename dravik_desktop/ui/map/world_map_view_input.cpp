@@ -292,7 +292,8 @@ void WorldMapView::_markPressed(QPointF at) {
   if (!camera_) return;
   const int province = geometry_.hitTest(camera_->toWorld(at));
   if (province < 0) return;
-  const int country = pressMark_ == PressMark::country && layer_.controller ? layer_.controller(province) : -1;
+  const int country =
+      pressMark_ == PressMark::country && layer_.controller ? layer_.controller(province) : -1;
   if (country < 0) {
     marked_.push_back(province);
   } else {
