@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStyleHints>
 #include <QTemporaryDir>
 
 #include <boost/json.hpp>
@@ -136,6 +137,19 @@ namespace dravik {
 namespace {
 
 // The program's Navigator with every panel, noting which entry each click asked for.
+// A tap's mark lasts only while the map waits for a second tap (400 ms here). A loaded machine can
+// show the tap's first frame later than that, so the steps that look at the mark lengthen the wait.
+class _LongDoubleTapWait {
+ public:
+  _LongDoubleTapWait() : was_(QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(2000);
+  }
+  ~_LongDoubleTapWait() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(was_); }
+
+ private:
+  int was_;
+};
+
 class _SmokeNavigator : public Navigator {
  public:
   _SmokeNavigator() { registerPanels(*this); }
@@ -955,6 +969,7 @@ TEST_F(RealWindowSmoke, TheMapsSideButtonsAndLayerPickerOpen) {
   ASSERT_TRUE(map->rect().contains(at));
   d().controller()->selectProvince(std::nullopt);
   ProgramDriver::run(300);
+  const _LongDoubleTapWait longWait;
   d().timeClicks(true);
   ASSERT_TRUE(d().click(map, at)) << d().failure().toStdString();
   d().timeClicks(false);
@@ -3200,6 +3215,7 @@ TEST_F(RealWindowSmoke, TheSelectionMapAnswersEachTapOnAnotherCountry) {
       }
       // The last tap is shot while the map waits for a second one: its country is marked, not yet chosen.
       const auto before = select->selected();
+      const _LongDoubleTapWait longWait;
       bool marked = false;
       ASSERT_TRUE(d().tapOnSelection(*select, country, [&] {
         marked = !map->_marked().empty() && select->selected() == before;
