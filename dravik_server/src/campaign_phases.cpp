@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "data/world_atlas.h"
+#include "engine/agreement.h"
 #include "engine/combat_system.h"
 #include "engine/commands.h"
 #include "engine/deploy_system.h"
@@ -238,10 +239,7 @@ void CampaignRunner::_naval(Campaign& c) {
     attacker.readiness = std::max(attacker.readiness, 100.0);
   }
   sim_.index.rebuild();
-  std::string line = "الأساطيل: " + std::to_string(blockading) + " أسطولاً يحاصر " + _name(c.at);
-  if (made > 0) line += " و" + std::to_string(made) + " أسطولاً حربياً جديداً";
-  line += std::string("؛ التفوق البحري ") + (sim_.naval().hasNavalSuperiority(c.by, c.at) ? "لنا" : "ليس لنا بعد");
-  c.note(_today(), line);
+  c.note(_today(), campaignFleetsLine(blockading, made, _name(c.at), sim_.naval().hasNavalSuperiority(c.by, c.at)));
 }
 
 void CampaignRunner::_missiles(Campaign& c, const std::vector<int>& left, bool quiet) {
@@ -486,6 +484,20 @@ void CampaignRunner::_invade(Campaign& c, bool quiet) {
     if (failures.size() > 5) line += "…";
   }
   c.note(_today(), line);
+}
+
+std::string campaignFleetsLine(std::int64_t blockading, std::int64_t made, const std::string& target,
+                               bool superiority) {
+  static constexpr CountedNoun fleet{"أسطول واحد", "أسطولان", "أسطولين", "أساطيل", "أسطولاً", "أسطول"};
+  static constexpr CountedNoun warFleet{"أسطول حربي جديد",        "أسطولان حربيان جديدان",
+                                        "أسطولين حربيين جديدين",  "أساطيل حربية جديدة",
+                                        "أسطولاً حربياً جديداً", "أسطول حربي جديد"};
+  // The verb follows its subject: dual for two, the plural of things (feminine) for three to ten.
+  const std::int64_t rest = blockading % 100;
+  const char* verb = blockading == 2 ? " يحاصران " : rest >= 3 && rest <= 10 ? " تحاصر " : " يحاصر ";
+  std::string line = "الأساطيل: " + countedText(blockading, fleet) + verb + target;
+  if (made > 0) line += " و" + countedText(made, warFleet);
+  return line + "؛ التفوق البحري " + (superiority ? "لنا" : "ليس لنا بعد");
 }
 
 }  // namespace dravik

@@ -53,6 +53,11 @@ struct Campaign {
   static Campaign fromJson(const json::value& v);
 };
 
+/// The fleets' line of a campaign's log: the blockading and the new warship fleets counted as
+/// Arabic counts them ("أسطولان يحاصران …", "3 أساطيل حربية جديدة").
+std::string campaignFleetsLine(std::int64_t blockading, std::int64_t made, const std::string& target,
+                               bool superiority);
+
 /// A refusal of the tool with its Arabic text; the routes answer it with 400.
 struct CampaignRefusal : std::runtime_error {
   using std::runtime_error::runtime_error;

@@ -340,6 +340,25 @@ TEST(CampaignPhases, ASoldiersOnlyProvinceIsStruckTwiceAgainstAirDefenseFromTheS
     }
 }
 
+TEST(CampaignPhases, TheFleetsLineCountsItsFleetsAndItsVerbAgrees) {
+  const struct {
+    std::int64_t blockading, made;
+    bool superiority;
+    const char* line;
+  } cases[] = {
+      {0, 0, false, "الأساطيل: 0 أسطولاً يحاصر سوريا؛ التفوق البحري ليس لنا بعد"},
+      {1, 1, true, "الأساطيل: أسطول واحد يحاصر سوريا وأسطول حربي جديد؛ التفوق البحري لنا"},
+      {2, 2, false, "الأساطيل: أسطولان يحاصران سوريا وأسطولان حربيان جديدان؛ التفوق البحري ليس لنا بعد"},
+      {3, 10, true, "الأساطيل: 3 أساطيل تحاصر سوريا و10 أساطيل حربية جديدة؛ التفوق البحري لنا"},
+      {11, 40, false, "الأساطيل: 11 أسطولاً يحاصر سوريا و40 أسطولاً حربياً جديداً؛ التفوق البحري ليس لنا بعد"},
+      {103, 100, true, "الأساطيل: 103 أساطيل تحاصر سوريا و100 أسطول حربي جديد؛ التفوق البحري لنا"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.line);
+    EXPECT_EQ(campaignFleetsLine(k.blockading, k.made, "سوريا", k.superiority), k.line);
+  }
+}
+
 TEST(CampaignPhases, ALandlockedAttackerGetsNoFleetsAndACoastalOneIsCappedAt40) {
   {
     Campaigns w;
