@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/world_atlas.h"
+#include "engine/agreement.h"
 #include "engine/research_system.h"
 #include "engine/season_system.h"
 #include "engine/sim.h"
@@ -331,7 +332,7 @@ void FacilitySystem::_finishIfDone(CountryState& c, const CapWork& work, double 
   _drop(c, work);
   sim_.notify(c.index, SimNotice(NoticeKind::success,
                                  "اكتملت توسعة «" + categoryName(category) + "»: السعة الآن " +
-                                     std::to_string(cap(c.index, category)) + " منشأة",
+                                     countedText(cap(c.index, category), nouns::facility),
                                  {.pause = true, .alert = true, .topic = "research"}));
 }
 

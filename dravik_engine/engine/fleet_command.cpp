@@ -64,13 +64,15 @@ double FleetCommand::voyageFuel(const Fleet& fleet, double days) {
 std::string FleetCommand::daysText(double days) const {
   const GameSettings& settings = sim_.state.settings;
   const double m = settings.pace > 0 ? settings.minutesPerDay / settings.pace : settings.minutesPerDay;
-  if (!settings.online || m <= 0) return std::to_string(static_cast<std::int64_t>(std::ceil(days))) + " يوماً";
+  // Read after "خلال": two is "يومين", and a decimal keeps the singular.
+  if (!settings.online || m <= 0)
+    return countedText(static_cast<std::int64_t>(std::ceil(days)), nouns::day, CountCase::after);
   const double minutes = roundHalfAway(days * m);
-  if (minutes < 60) return std::to_string(static_cast<std::int64_t>(minutes)) + " دقيقة";
+  if (minutes < 60) return countedText(static_cast<std::int64_t>(minutes), nouns::minute, CountCase::after);
   const double hours = minutes / 60;
   if (hours >= 48) return oneDecimal(roundTo(hours / 24, 1)) + " يوم";
   if (hours < 10) return oneDecimal(roundTo(hours, 1)) + " ساعة";
-  return std::to_string(static_cast<std::int64_t>(roundHalfAway(hours))) + " ساعة";
+  return countedText(static_cast<std::int64_t>(roundHalfAway(hours)), nouns::hour, CountCase::after);
 }
 
 void FleetCommand::_stopAt(Fleet& fleet) {

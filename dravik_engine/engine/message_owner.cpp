@@ -6,6 +6,7 @@
 #include "engine/actions.h"
 #include "engine/message_system.h"
 #include "engine/sim.h"
+#include "engine/texts.h"
 
 namespace dravik {
 
@@ -87,8 +88,8 @@ bool MessageSystem::mutedByOwner(int country) const {
 
 std::string MessageSystem::_wait(double days) const {
   const double m = sim_.state.settings.realMinutesPerDay();
-  if (m > 0) return "لمدة " + std::to_string(ceilWhole(days * m)) + " دقيقة";
-  return std::to_string(ceilWhole(days)) + " أيام";
+  if (m > 0) return "لمدة " + countedText(ceilWhole(days * m), nouns::minute, CountCase::after);
+  return countedText(ceilWhole(days), nouns::day, CountCase::after);
 }
 
 std::string MessageSystem::senderName(std::int64_t sender) const {

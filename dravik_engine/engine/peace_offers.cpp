@@ -3,6 +3,7 @@
 #include "engine/actions.h"
 #include "engine/diplomacy_system.h"
 #include "engine/sim.h"
+#include "engine/texts.h"
 #include "data/world_atlas.h"
 #include "model/json_util.h"
 
@@ -51,7 +52,10 @@ std::string peaceTermsAr(const GameState& state, const PeaceTerms& terms, int co
   } else {
     lines.push_back("شروط " + name + " للسلام:");
     if (!terms.annex.empty()) {
-      std::string line = "• ضم " + std::to_string(terms.annex.size()) + " إقليم تحتلها الآن: ";
+      const auto n = static_cast<long long>(terms.annex.size());
+      // The verb after the count agrees with it: one, two, or a plural of things.
+      const char* held = n == 1 ? " تحتله الآن: " : n == 2 ? " تحتلهما الآن: " : " تحتلها الآن: ";
+      std::string line = "• ضم " + countedText(n, nouns::province, CountCase::after) + held;
       const auto& provinces = state.atlasRef().provinces;
       for (std::size_t i = 0; i < terms.annex.size() && i < kNamedProvinces; ++i) {
         if (i > 0) line += "، ";

@@ -7,6 +7,7 @@
 #include "engine/chat_filter.h"
 #include "engine/real_time.h"
 #include "engine/sim.h"
+#include "engine/texts.h"
 
 namespace dravik {
 
@@ -32,8 +33,9 @@ std::optional<std::string> PressSystem::publish(int country, std::string_view te
   if (length < kShortest) return std::string("اكتب بياناً من 10 أحرف على الأقل");
   if (length > kLongest) return std::string("البيان حتى 500 حرف");
   if (const int left = hoursLeft(country); left > 0) {
-    if (realtime::on(s.settings)) return "بيان واحد كل يوم حقيقي: انتظر " + std::to_string(left) + " ساعة";
-    return "بيان واحد كل يومين من أيام اللعبة: انتظر " + std::to_string(left) + " يوم";
+    if (realtime::on(s.settings))
+      return "بيان واحد كل يوم حقيقي: انتظر " + countedText(left, nouns::hour, CountCase::after);
+    return "بيان واحد كل يومين من أيام اللعبة: انتظر " + countedText(left, nouns::day, CountCase::after);
   }
   s.pressPosts.push_back({.id = s.newId(),
                           .d = static_cast<int>(s.day),

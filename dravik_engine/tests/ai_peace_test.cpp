@@ -148,11 +148,36 @@ TEST(AiPeace, AWinnerAsksForWhatItOccupiesAsFarAsTheScorePays) {
   const std::vector<const Proposal*> sent = w.offers();
   ASSERT_EQ(sent.size(), 1u);
   const Proposal& pr = *sent[0];
-  EXPECT_EQ(pr.body, "تطالب بالتورا بـضم 1 إقليم محتل مقابل إنهاء الحرب.");
+  EXPECT_EQ(pr.body, "تطالب بالتورا بـضم إقليم محتل واحد مقابل إنهاء الحرب.");
   EXPECT_EQ(ints(pr.payload.at("annex")), (std::vector<std::int64_t>{p::arvNorth}));
   EXPECT_FALSE(pr.payload.at("white").as_bool());
   EXPECT_DOUBLE_EQ(pr.payload.at("reparations").to_number<double>(), 0);
   EXPECT_TRUE(pr.payload.at("winnerIsAttacker").as_bool());
+}
+
+TEST(AiPeace, TheDemandCountsItsOccupiedProvinces) {
+  struct Case {
+    std::size_t provinces;
+    bool vassal;
+    const char* demand;
+  };
+  const Case cases[] = {
+      {1, false, "ضم إقليم محتل واحد"},
+      {2, false, "ضم إقليمين محتلين"},
+      {3, false, "ضم 3 أقاليم محتلة"},
+      {10, false, "ضم 10 أقاليم محتلة"},
+      {11, false, "ضم 11 إقليماً محتلاً"},
+      {2, true, "ضم إقليمين محتلين والتبعية السياسية"},
+  };
+  for (const Case& k : cases) {
+    PeaceWorld w;
+    War& war = w.fight(100, 80);
+    const PeaceTerms terms{.annex = std::vector<int>(k.provinces, p::arvNorth), .vassal = k.vassal};
+    aiOfferPeace(w.sim, war, kMe, c::arvand, terms, true);
+    const std::vector<const Proposal*> sent = w.offers();
+    ASSERT_EQ(sent.size(), 1u) << k.demand;
+    EXPECT_EQ(sent[0]->body, std::string("تطالب بالتورا بـ") + k.demand + " مقابل إنهاء الحرب.");
+  }
 }
 
 TEST(AiPeace, AWinnerWithNothingToAnnexAsksTwoPercentOfTheLosersGdp) {

@@ -289,9 +289,9 @@ TEST(AirNavalCommands, ASailingOrderSaysWhenTheFleetArrives) {
   AirNavalWorld w;
   w.fleet(21).units = {{UnitType::nuclearSubmarine, 1}};
   const double days = w.sim.atlas().distanceKm(province::arvCape, kNear) / 700 + 1;
+  ASSERT_EQ(std::ceil(days), 2);  // two days read "يومين" after "خلال"
   EXPECT_EQ(w.run(kMe, GameCommand::fleetSail(21, kNear)),
-            CommandResult::done("أبحر الأسطول إلى البحر قبالة بارسان: يصل خلال " +
-                                std::to_string(static_cast<int>(std::ceil(days))) + " يوماً"));
+            CommandResult::done("أبحر الأسطول إلى البحر قبالة بارسان: يصل خلال يومين"));
 }
 
 }  // namespace

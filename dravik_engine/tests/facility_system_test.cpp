@@ -305,6 +305,25 @@ TEST_F(Capacity, AnExpansionRunsItsDaysAndAddsPlaces) {
   EXPECT_EQ(notice.topic, "research");
 }
 
+TEST_F(Capacity, TheFinishedExpansionCountsItsPlaces) {
+  struct Case {
+    std::int64_t base;  // Arvand adds 5 places an expansion
+    const char* places;
+  };
+  const Case cases[] = {{0, "5 منشآت"}, {5, "10 منشآت"}, {6, "11 منشأة"}};
+  for (const Case& k : cases) {
+    sim.notices.clear();
+    CountryState& arv = nation(country::arvand);
+    arv.capLevels = {};
+    arv.capBase.insertOrAssign(Cat::mining, k.base);
+    ASSERT_EQ(f.start(country::arvand, Cat::mining), std::nullopt);
+    for (int day = 0; day < 30 && arv.capWork; ++day) f._work(arv, *arv.capWork);
+    ASSERT_EQ(sim.notices.size(), 1u);
+    EXPECT_EQ(sim.notices.front().text, "اكتملت توسعة «" + *buildingCategoryNames().get(Cat::mining) +
+                                            "»: السعة الآن " + k.places);
+  }
+}
+
 TEST_F(Capacity, RushesAndExpansionsPastTheMaximum) {
   CountryState& bal = nation(country::baltora);
   bal.capWork = CapWork{Cat::mining, 0};

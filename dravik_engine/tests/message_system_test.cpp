@@ -220,6 +220,28 @@ TEST(MessageSystem, OwnerMutesAndTheAutomaticMute) {
             "ممنوع من الكتابة في المنبر العام 3 أيام بقرار من إدارة اللعبة");
 }
 
+TEST(MessageSystem, AMutesLengthIsCountedInMinutesOrDays) {
+  struct Case {
+    bool online;  // at 60 real minutes a game day
+    double days;
+    const char* wait;
+  };
+  const Case cases[] = {
+      {true, 1.0 / 64, "لمدة دقيقة واحدة"}, {true, 2.0 / 64, "لمدة دقيقتين"},
+      {true, 4.0 / 64, "لمدة 4 دقائق"},     {true, 0.25, "لمدة 15 دقيقة"},
+      {false, 1, "يوم واحد"},               {false, 1.5, "يومين"},
+      {false, 3, "3 أيام"},                 {false, 11, "11 يوماً"},
+  };
+  for (const Case& k : cases) {
+    MessageWorld w;
+    if (k.online) w.goOnline({kMe});
+    w.m.ownerMute(kMe, k.days);
+    EXPECT_EQ(w.m.sendWorld(kMe, "سلام", std::nullopt),
+              std::string("ممنوع من الكتابة في المنبر العام ") + k.wait + " بقرار من إدارة اللعبة")
+        << k.days;
+  }
+}
+
 TEST(MessageSystem, TellsTheRecipients) {
   MessageWorld w;
   w.goOnline({kMe, country::kestria, country::sundar});

@@ -86,13 +86,17 @@ TEST(PeaceOffers, TheLetterNamesTwelveProvincesAndCountsTheRest) {
     std::string letter;
   };
   const Case cases[] = {
+      {"one province", {.annex = {0}},
+       "شروط " + me + " للسلام:\n• ضم إقليم واحد تحتله الآن: " + names(1) + "\n" + returned + "\n" + kLastLine},
       {"two provinces and reparations", {.annex = {0, 1}, .reparations = 499.5},
-       "شروط " + me + " للسلام:\n• ضم 2 إقليم تحتلها الآن: " + names(2) +
+       "شروط " + me + " للسلام:\n• ضم إقليمين تحتلهما الآن: " + names(2) +
            "\n• تعويضات حرب: 500 مليون دولار تُدفع من خزينتكم\n" + returned + "\n" + kLastLine},
+      {"three", {.annex = provinces(3)},
+       "شروط " + me + " للسلام:\n• ضم 3 أقاليم تحتلها الآن: " + names(3) + "\n" + returned + "\n" + kLastLine},
       {"exactly twelve", {.annex = provinces(12)},
-       "شروط " + me + " للسلام:\n• ضم 12 إقليم تحتلها الآن: " + names(12) + "\n" + returned + "\n" + kLastLine},
+       "شروط " + me + " للسلام:\n• ضم 12 إقليماً تحتلها الآن: " + names(12) + "\n" + returned + "\n" + kLastLine},
       {"thirteen", {.annex = provinces(13)},
-       "شروط " + me + " للسلام:\n• ضم 13 إقليم تحتلها الآن: " + names(12) + " و1 غيرها\n" + returned + "\n" +
+       "شروط " + me + " للسلام:\n• ضم 13 إقليماً تحتلها الآن: " + names(12) + " و1 غيرها\n" + returned + "\n" +
            kLastLine},
       {"vassalage alone", {.vassal = true},
        "شروط " + me + " للسلام:\n• تبعية سياسية: تصبح دولتكم تابعة لها\n" + returned + "\n" + kLastLine},

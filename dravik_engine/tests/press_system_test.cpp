@@ -75,7 +75,7 @@ TEST(PressSystem, OneStatementPerRealDay) {
   ASSERT_EQ(w.press.publish(kMe, text), kDone);
   EXPECT_EQ(w.press.hoursLeft(kMe), 2);
   ++w.s.day;
-  EXPECT_EQ(w.press.publish(kMe, text), "بيان واحد كل يومين من أيام اللعبة: انتظر 1 يوم");
+  EXPECT_EQ(w.press.publish(kMe, text), "بيان واحد كل يومين من أيام اللعبة: انتظر يوم واحد");
   ++w.s.day;
   EXPECT_EQ(w.press.publish(kMe, text), kDone);
 
@@ -95,6 +95,35 @@ TEST(PressSystem, OneStatementPerRealDay) {
   on.s.settings.minutesPerDay = 7;
   on.s.day += 205;
   EXPECT_EQ(on.press.hoursLeft(kMe), 1);
+}
+
+TEST(PressSystem, TheWaitCountsItsDaysOrHours) {
+  struct Case {
+    double minutesPerDay;  // 0: single player, the wait is in game days
+    std::int64_t later;    // game days after the last statement
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 0, "بيان واحد كل يومين من أيام اللعبة: انتظر يومين"},
+      {0, 1, "بيان واحد كل يومين من أيام اللعبة: انتظر يوم واحد"},
+      {60, 23, "بيان واحد كل يوم حقيقي: انتظر ساعة واحدة"},
+      {60, 22, "بيان واحد كل يوم حقيقي: انتظر ساعتين"},
+      {60, 21, "بيان واحد كل يوم حقيقي: انتظر 3 ساعات"},
+      {60, 14, "بيان واحد كل يوم حقيقي: انتظر 10 ساعات"},
+      {60, 13, "بيان واحد كل يوم حقيقي: انتظر 11 ساعة"},
+  };
+  const std::string text = "بيان رسمي من حكومتنا";
+  for (const Case& k : cases) {
+    PressWorld w;
+    if (k.minutesPerDay > 0) {
+      w.s.settings.online = true;
+      w.s.settings.minutesPerDay = k.minutesPerDay;
+      w.s.humans = w.s.players = {kMe};
+    }
+    ASSERT_EQ(w.press.publish(kMe, text), kDone);
+    w.s.day += k.later;
+    EXPECT_EQ(w.press.publish(kMe, text), k.text) << k.later << " days later";
+  }
 }
 
 TEST(PressSystem, KeepsTheNewest150AndTheOwnerRemoves) {

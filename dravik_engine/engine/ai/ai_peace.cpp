@@ -8,6 +8,7 @@
 #include "data/world_atlas.h"
 #include "engine/ai/ai_system.h"
 #include "engine/ai/ai_war.h"
+#include "engine/agreement.h"
 #include "engine/diplomacy_system.h"
 #include "engine/dynasty_system.h"
 #include "engine/military_system.h"
@@ -65,7 +66,8 @@ void aiOfferPeace(Sim& sim, War& war, int from, int to, const PeaceTerms& terms,
     return;
   }
   const std::string name = s.nameOf(from);
-  const std::string provinces = "ضم " + std::to_string(terms.annex.size()) + " إقليم محتل";
+  const auto annexed = static_cast<long long>(terms.annex.size());
+  const std::string provinces = "ضم " + countedText(annexed, nouns::occupiedProvince, CountCase::after);
   std::string demand =
       terms.annex.empty() ? "تعويضات " + wholeNumber(terms.reparations) + " مليون" : provinces;
   // A vassal demand asks no reparations; the offer must not hide the vassalage it carries.
