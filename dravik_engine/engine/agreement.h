@@ -16,6 +16,8 @@ inline constexpr CountedNoun station{"محطة واحدة", "محطتان", "م�
 inline constexpr CountedNoun piece{"قطعة واحدة", "قطعتان", "قطعتين", "قطع", "قطعة", "قطعة"};
 inline constexpr CountedNoun ship{"سفينة واحدة", "سفينتان", "سفينتين", "سفن", "سفينة", "سفينة"};
 inline constexpr CountedNoun missile{"صاروخ واحد", "صاروخان", "صاروخين", "صواريخ", "صاروخاً", "صاروخ"};
+inline constexpr CountedNoun sortie{"طلعة واحدة", "طلعتان", "طلعتين", "طلعات", "طلعة", "طلعة"};
+inline constexpr CountedNoun hit{"إصابة واحدة", "إصابتان", "إصابتين", "إصابات", "إصابة", "إصابة"};
 inline constexpr CountedNoun occupiedProvince{"إقليم محتل واحد", "إقليمان محتلان", "إقليمين محتلين",
                                               "أقاليم محتلة",    "إقليماً محتلاً",  "إقليم محتل"};
 inline constexpr CountedNoun thousand{"ألف", "ألفان", "ألفين", "آلاف", "ألف", "ألف"};

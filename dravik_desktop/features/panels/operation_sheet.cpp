@@ -200,10 +200,11 @@ OperationCardView operationCardView(const GameController& controller, const Mili
         {QStringLiteral("السيطرة الجوية"), op.airControl, Kit::teal, _percentOf(op.airControl)},
         {QStringLiteral("جاهزية ساحة المعركة"), op.prep(), Kit::green, _percentOf(op.prep())},
     };
-    view.losses = QString::number(op.sorties) + QStringLiteral(" طلعة · ") + counted(op.planesLost, nouns::aircraft) +
+    view.losses = counted(op.sorties, nouns::sortie) + QStringLiteral(" · ") +
+                  counted(op.planesLost, nouns::aircraft) +
                   (op.planesLost == 2 ? QStringLiteral(" مفقودتان · ") : QStringLiteral(" مفقودة · ")) +
                   counted(op.missilesFired, nouns::missile) + QStringLiteral(" (") +
-                  QString::number(op.missilesHit) + QStringLiteral(" إصابة)");
+                  counted(op.missilesHit, nouns::hit) + QStringLiteral(")");
   }
   view.log = _newest(op.log, compact ? 1 : detailed ? 6 : 2);
   if (!hostile) {

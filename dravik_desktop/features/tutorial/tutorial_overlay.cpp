@@ -22,7 +22,7 @@
 #include "features/game/game_controller.h"
 #include "features/tutorial/tutorial_targets.h"
 #include "ui/animation.h"
-#include "ui/format.h"
+#include "ui/counted.h"
 #include "ui/ui_clock.h"
 #include "ui/widgets.h"
 
@@ -153,8 +153,8 @@ std::vector<_Step> TutorialOverlay::_steps(const GameController& controller) {
   std::vector<_Step> steps;
   steps.push_back({iconNamed("flag"), QStringLiteral("مرحباً بك، أيها القائد"),
                    QStringLiteral("أنت الآن على رأس ") + countryName(state) +
-                       QStringLiteral(". العالم يتحرك حولك: ") + Fmt::count(static_cast<double>(living)) +
-                       QStringLiteral(" دولة لكل منها اقتصادها وجيشها وطموحها. سأريك أهم الأزرار في دقيقة."),
+                       QStringLiteral(". العالم يتحرك حولك: ") + counted(living, nouns::country) +
+                       QStringLiteral(" لكل منها اقتصادها وجيشها وطموحها. سأريك أهم الأزرار في دقيقة."),
                    nullptr});
   steps.push_back({iconNamed("trending_up"), QStringLiteral("مؤشرات دولتك"),
                    QStringLiteral("الخزينة والنمو والرضا والاستقرار والنفوذ والبحث. اضغط على أي مؤشر لتفتح "

@@ -74,13 +74,32 @@ TEST_F(TutorialOverlayTest, TheCardsFollowTheGameOnlineAndItsCountry) {
     const QString name = QString::fromStdString(c->sim().atlas().countries[c->state().player].nameAr);
     EXPECT_EQ(steps[0].text,
               QStringLiteral("أنت الآن على رأس ") + name +
-                  QStringLiteral(". العالم يتحرك حولك: 4 دولة لكل منها اقتصادها وجيشها وطموحها. "
+                  QStringLiteral(". العالم يتحرك حولك: 4 دول لكل منها اقتصادها وجيشها وطموحها. "
                                  "سأريك أهم الأزرار في دقيقة."));
   }
   GameState stateless = fixtureState();
   stateless.player = -1;
   auto c = make(std::move(stateless));
   EXPECT_TRUE(TutorialOverlay::_steps(*c)[0].text.startsWith(QStringLiteral("أنت الآن على رأس أرض محايدة.")));
+}
+
+TEST_F(TutorialOverlayTest, TheWelcomeCountsTheLivingCountries) {
+  struct Case {
+    int gone;  // countries dead, from the last one back
+    const char* count;
+  };
+  const Case cases[] = {{0, "5 دول"}, {2, "3 دول"}, {3, "دولتان"}, {4, "دولة واحدة"}};
+  for (const Case& k : cases) {
+    GameState state = fixtureState();
+    ASSERT_EQ(state.player, country::arvand);
+    for (int i = 0; i < k.gone; ++i)
+      state.countries[static_cast<std::size_t>(country::mirel - i)].alive = false;
+    auto c = make(std::move(state));
+    EXPECT_TRUE(TutorialOverlay::_steps(*c)[0].text.contains(QStringLiteral(". العالم يتحرك حولك: ") +
+                                                             QString::fromUtf8(k.count) +
+                                                             QStringLiteral(" لكل منها اقتصادها")))
+        << k.count;
+  }
 }
 
 TEST_F(TutorialOverlayTest, OnlineTheTimeCardRingsTheOnlineClock) {

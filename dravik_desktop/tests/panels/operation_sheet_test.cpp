@@ -246,6 +246,31 @@ TEST_F(OperationSheetTest, AnEndedOperationShowsEveryPhaseDoneItsFiguresAndOnlyT
   delete card;
 }
 
+TEST_F(OperationSheetTest, TheLossesLineCountsEachFigure) {
+  struct Case {
+    int sorties, lost, fired, hit;
+    const char* line;
+  };
+  const Case cases[] = {
+      {1, 1, 1, 1, "طلعة واحدة · طائرة واحدة مفقودة · صاروخ واحد (إصابة واحدة)"},
+      {2, 2, 2, 2, "طلعتان · طائرتان مفقودتان · صاروخان (إصابتان)"},
+      {3, 0, 10, 7, "3 طلعات · 0 طائرة مفقودة · 10 صواريخ (7 إصابات)"},
+      {11, 12, 40, 31, "11 طلعة · 12 طائرة مفقودة · 40 صاروخاً (31 إصابة)"},
+  };
+  for (const Case& k : cases) {
+    GameState s = fixtureState();
+    MilitaryOperation& op =
+        addOperation(s, s.player, country::baltora, OpStatus::active, Doctrine::shockAndAwe, 1);
+    op.sorties = k.sorties;
+    op.planesLost = k.lost;
+    op.missilesFired = k.fired;
+    op.missilesHit = k.hit;
+    open(std::move(s));
+    const MilitaryOperation& shown = controller->state().militaryOps.back();
+    EXPECT_EQ(operationCardView(*controller, shown, false, true, false).losses, QString::fromUtf8(k.line));
+  }
+}
+
 TEST_F(OperationSheetTest, TheCardButtonsSendTheOrders) {
   GameState s = fixtureState();
   atWar(s);
