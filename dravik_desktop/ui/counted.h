@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "engine/agreement.h"
 #include "engine/texts.h"
 
 namespace dravik {
@@ -10,14 +11,6 @@ namespace dravik {
 inline QString counted(long long n, const CountedNoun& noun, CountCase where = CountCase::alone) {
   return QString::fromStdString(countedText(n, noun, where));
 }
-
-/// The magnitude words, counted as any noun is ("3 ملايين"); a decimal keeps the singular.
-namespace magnitudes {
-inline constexpr CountedNoun kThousand{"ألف", "ألفان", "ألفين", "آلاف", "ألف", "ألف"};
-inline constexpr CountedNoun kMillion{"مليون", "مليونان", "مليونين", "ملايين", "مليون", "مليون"};
-inline constexpr CountedNoun kBillion{"مليار", "ملياران", "مليارين", "مليارات", "مليار", "مليار"};
-inline constexpr CountedNoun kTrillion{"تريليون", "تريليونان", "تريليونين", "تريليونات", "تريليون", "تريليون"};
-}  // namespace magnitudes
 
 /// The countries beyond those a line names: "دولة أخرى", "دولتان أخريان", "3 دول أخرى".
 inline QString otherCountries(long long n) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/qt_text.h"
+#include "engine/agreement.h"
 #include "engine/texts.h"
 #include "model/json_util.h"
 #include "rules/era.h"
@@ -41,11 +42,6 @@ const char* const kMonths[] = {"يناير", "فبراير", "مارس",  "أب�
 // Monday first, as ISO numbers the days.
 const char* const kWeekdays[] = {"الاثنين", "الثلاثاء", "الأربعاء", "الخميس", "الجمعة", "السبت", "الأحد"};
 
-using magnitudes::kBillion;
-using magnitudes::kMillion;
-using magnitudes::kThousand;
-using magnitudes::kTrillion;
-
 // `digits` of `noun`: "3 آلاف", "2.5 ألف"; a head count says one and two with the noun alone ("ألفان"),
 // an amount keeps its digits before the singular ("2 مليون $").
 QString _magnitude(const QString& digits, const CountedNoun& noun, bool digitsAlways) {
@@ -79,13 +75,13 @@ QString Fmt::money(double millions, bool sign) {
   const double a = std::fabs(millions);
   QString body;
   if (a >= 1'000'000)
-    body = _magnitude(_dec(a / 1'000'000), kTrillion, true);
+    body = _magnitude(_dec(a / 1'000'000), nouns::trillion, true);
   else if (a >= 1'000)
-    body = _magnitude(_dec(a / 1'000), kBillion, true);
+    body = _magnitude(_dec(a / 1'000), nouns::billion, true);
   else if (a >= 1)
-    body = _magnitude(_dec(a), kMillion, true);
+    body = _magnitude(_dec(a), nouns::million, true);
   else
-    body = _magnitude(_round(a * 1000), kThousand, true);
+    body = _magnitude(_round(a * 1000), nouns::thousand, true);
   const QString prefix = millions < 0 ? QStringLiteral("-") : (sign && millions > 0 ? QStringLiteral("+") : QString());
   return prefix + body + u' ' + qtext(currencyWord());
 }
@@ -97,7 +93,7 @@ QString Fmt::moneyShort(double millions) {
   if (a >= 1'000'000)
     body = _dec(a / 1'000'000) + QStringLiteral("ت");
   else if (a >= 1'000)
-    body = _magnitude(_dec(a / 1'000), kBillion, true);
+    body = _magnitude(_dec(a / 1'000), nouns::billion, true);
   else
     body = _dec(a) + QStringLiteral("م");
   return millions < 0 ? u'-' + body : body;
@@ -120,9 +116,9 @@ QString Fmt::count(double n) {
 
 QString Fmt::people(double n) {
   const double a = std::fabs(finiteOr0(n));
-  if (a >= 1e9) return _magnitude(_dec(a / 1e9), kBillion, false);
-  if (a >= 1e6) return _magnitude(_dec(a / 1e6), kMillion, false);
-  if (a >= 1e3) return _magnitude(_dec(a / 1e3), kThousand, false);
+  if (a >= 1e9) return _magnitude(_dec(a / 1e9), nouns::billion, false);
+  if (a >= 1e6) return _magnitude(_dec(a / 1e6), nouns::million, false);
+  if (a >= 1e3) return _magnitude(_dec(a / 1e3), nouns::thousand, false);
   return _round(a);
 }
 

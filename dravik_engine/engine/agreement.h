@@ -20,9 +20,11 @@ inline constexpr CountedNoun sortie{"طلعة واحدة", "طلعتان", "طل
 inline constexpr CountedNoun hit{"إصابة واحدة", "إصابتان", "إصابتين", "إصابات", "إصابة", "إصابة"};
 inline constexpr CountedNoun occupiedProvince{"إقليم محتل واحد", "إقليمان محتلان", "إقليمين محتلين",
                                               "أقاليم محتلة",    "إقليماً محتلاً",  "إقليم محتل"};
+// The magnitude words, counted as any noun is ("3 ملايين"); a decimal keeps the singular.
 inline constexpr CountedNoun thousand{"ألف", "ألفان", "ألفين", "آلاف", "ألف", "ألف"};
 inline constexpr CountedNoun million{"مليون", "مليونان", "مليونين", "ملايين", "مليون", "مليون"};
 inline constexpr CountedNoun billion{"مليار", "ملياران", "مليارين", "مليارات", "مليار", "مليار"};
+inline constexpr CountedNoun trillion{"تريليون", "تريليونان", "تريليونين", "تريليونات", "تريليون", "تريليون"};
 }  // namespace nouns
 
 /// The form of the noun `countedText` gives `n`, and whether the digits stand before it (not for one

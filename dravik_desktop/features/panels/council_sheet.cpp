@@ -170,7 +170,7 @@ const std::vector<double>& councilFineAmounts() {
 }
 
 QString councilFineLabel(double millions) {
-  return counted(std::lround(millions / 1000), magnitudes::kBillion) + QStringLiteral(" دولار");
+  return counted(std::lround(millions / 1000), nouns::billion) + QStringLiteral(" دولار");
 }
 
 void MeasurePick::toggle(const std::string& key) {

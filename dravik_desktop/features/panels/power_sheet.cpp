@@ -44,10 +44,10 @@ QString mw(double x) {
   QString figure;
   if (m >= 1'000'000) {
     figure = m < 10'000'000 ? QString::number(m / 1'000'000, 'f', 1) + QStringLiteral(" مليون")
-                            : counted(std::llround(m / 1'000'000), magnitudes::kMillion);
+                            : counted(std::llround(m / 1'000'000), nouns::million);
   } else if (m >= 1000) {
     figure = m < 100'000 ? QString::number(m / 1000, 'f', 1) + QStringLiteral(" ألف")
-                          : counted(std::llround(m / 1000), magnitudes::kThousand);
+                         : counted(std::llround(m / 1000), nouns::thousand);
   } else {
     figure = _pwWhole(m);
   }
