@@ -5,6 +5,7 @@
 
 #include "data/world_atlas.h"
 #include "engine/actions.h"
+#include "engine/agreement.h"
 #include "engine/army_command.h"
 #include "engine/deploy_system.h"
 #include "engine/geography_system.h"
@@ -333,7 +334,7 @@ CommandResult guardBordersAnswer(int covered, int borderProvinces) {
   if (borderProvinces <= 0) return CommandResult::fail("لا حدود برية لدولتنا مع أحد");
   if (covered <= 0) return CommandResult::fail("لا توجد جيوش متاحة للتوزيع");
   std::string text = "عادت الجيوش إلى الوطن وتوزعت على " + std::to_string(covered) + " من " +
-                     std::to_string(borderProvinces) + " محافظة حدودية بتمركز دفاعي";
+                     countedText(borderProvinces, nouns::borderProvince, CountCase::after) + " بتمركز دفاعي";
   if (covered < borderProvinces) text += ". لم تكفِ القوات لكل الحدود: درّب جنوداً أكثر لتغطية البقية";
   return CommandResult::done(std::move(text));
 }

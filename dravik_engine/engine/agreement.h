@@ -18,6 +18,10 @@ inline constexpr CountedNoun ship{"سفينة واحدة", "سفينتان", "س
 inline constexpr CountedNoun missile{"صاروخ واحد", "صاروخان", "صاروخين", "صواريخ", "صاروخاً", "صاروخ"};
 inline constexpr CountedNoun sortie{"طلعة واحدة", "طلعتان", "طلعتين", "طلعات", "طلعة", "طلعة"};
 inline constexpr CountedNoun hit{"إصابة واحدة", "إصابتان", "إصابتين", "إصابات", "إصابة", "إصابة"};
+inline constexpr CountedNoun borderProvince{"محافظة حدودية واحدة", "محافظتان حدوديتان", "محافظتين حدوديتين",
+                                            "محافظات حدودية",      "محافظة حدودية",     "محافظة حدودية"};
+inline constexpr CountedNoun availableArmy{"جيش متاح واحد", "جيشان متاحان", "جيشين متاحين",
+                                           "جيوش متاحة",    "جيشاً متاحاً",   "جيش متاح"};
 inline constexpr CountedNoun occupiedProvince{"إقليم محتل واحد", "إقليمان محتلان", "إقليمين محتلين",
                                               "أقاليم محتلة",    "إقليماً محتلاً",  "إقليم محتل"};
 // The magnitude words, counted as any noun is ("3 ملايين"); a decimal keeps the singular.

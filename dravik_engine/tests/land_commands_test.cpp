@@ -208,24 +208,35 @@ TEST(LandCommands, AnswersMadeFromTheSystemsCounts) {
       {"no convoy, no reason", actions::resupplyAllAnswer(0, std::nullopt),
        CommandResult::fail("كل جيوشنا في الخارج مؤونتها ممتلئة، والتي في أرضنا تتموّن وحدها")},
       {"no convoy, the reason", actions::resupplyAllAnswer(0, refusal), CommandResult::fail(refusal)},
-      {"convoys", actions::resupplyAllAnswer(3, std::nullopt), CommandResult::done("انطلقت قوافل الإمداد إلى 3 جيوش")},
+      {"convoys", actions::resupplyAllAnswer(3, std::nullopt),
+       CommandResult::done("انطلقت قوافل الإمداد إلى 3 جيوش")},
       {"convoys and a reason", actions::resupplyAllAnswer(2, refusal),
        CommandResult::done("انطلقت قوافل الإمداد إلى جيشين. وتعذّر بعضها: " + refusal)},
-      {"nobody to gather", actions::gatherAnswer(0, 0, "بارسان"), CommandResult::fail("لا توجد جيوش متاحة للتحريك")},
+      {"nobody to gather", actions::gatherAnswer(0, 0, "بارسان"),
+       CommandResult::fail("لا توجد جيوش متاحة للتحريك")},
       {"no route for anyone", actions::gatherAnswer(0, 2, "بارسان"),
        CommandResult::fail("لا يوجد طريق لأي جيش إلى هناك")},
-      {"one sets out", actions::gatherAnswer(1, 0, "بارسان"), CommandResult::done("جيش واحد يتحرك إلى بارسان")},
+      {"one sets out", actions::gatherAnswer(1, 0, "بارسان"),
+       CommandResult::done("جيش واحد يتحرك إلى بارسان")},
       {"two set out", actions::gatherAnswer(2, 0, "بارسان"), CommandResult::done("جيشان يتحركان إلى بارسان")},
-      {"eleven set out", actions::gatherAnswer(11, 0, "بارسان"), CommandResult::done("11 جيشاً تتحرك إلى بارسان")},
+      {"eleven set out", actions::gatherAnswer(11, 0, "بارسان"),
+       CommandResult::done("11 جيشاً تتحرك إلى بارسان")},
       {"some without a route", actions::gatherAnswer(3, 1, "بارسان"),
        CommandResult::done("3 جيوش تتحرك إلى بارسان (1 لم تجد طريقاً)")},
-      {"no land border", actions::guardBordersAnswer(0, 0), CommandResult::fail("لا حدود برية لدولتنا مع أحد")},
-      {"nothing to spread", actions::guardBordersAnswer(0, 4), CommandResult::fail("لا توجد جيوش متاحة للتوزيع")},
+      {"no land border", actions::guardBordersAnswer(0, 0),
+       CommandResult::fail("لا حدود برية لدولتنا مع أحد")},
+      {"nothing to spread", actions::guardBordersAnswer(0, 4),
+       CommandResult::fail("لا توجد جيوش متاحة للتوزيع")},
       {"every border", actions::guardBordersAnswer(4, 4),
-       CommandResult::done("عادت الجيوش إلى الوطن وتوزعت على 4 من 4 محافظة حدودية بتمركز دفاعي")},
+       CommandResult::done("عادت الجيوش إلى الوطن وتوزعت على 4 من 4 محافظات حدودية بتمركز دفاعي")},
+      {"both borders", actions::guardBordersAnswer(2, 2),
+       CommandResult::done("عادت الجيوش إلى الوطن وتوزعت على 2 من محافظتين حدوديتين بتمركز دفاعي")},
+      {"twelve", actions::guardBordersAnswer(12, 12),
+       CommandResult::done("عادت الجيوش إلى الوطن وتوزعت على 12 من 12 محافظة حدودية بتمركز دفاعي")},
       {"part of the border", actions::guardBordersAnswer(3, 5),
-       CommandResult::done("عادت الجيوش إلى الوطن وتوزعت على 3 من 5 محافظة حدودية بتمركز دفاعي. لم تكفِ القوات "
-                           "لكل الحدود: درّب جنوداً أكثر لتغطية البقية")},
+       CommandResult::done(
+           "عادت الجيوش إلى الوطن وتوزعت على 3 من 5 محافظات حدودية بتمركز دفاعي. لم تكفِ القوات "
+           "لكل الحدود: درّب جنوداً أكثر لتغطية البقية")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -272,7 +283,8 @@ TEST(LandCommands, StanceAndSupplyForEveryArmyCountWhatTheSystemsGive) {
             "ok: الإمداد التلقائي مفعّل لكل جيوشنا (3) وللجيوش الجديدة");
   EXPECT_EQ(said(w.run(kMe, GameCommand::autoSupplyAll(false))), "ok: أُوقف الإمداد التلقائي لكل الجيوش");
   EXPECT_EQ(said(w.run(kMe, GameCommand::gatherArmies(province::arvCapital))), "ok: جيش واحد يتحرك إلى بارسان");
-  EXPECT_EQ(said(w.run(kMe, GameCommand::guardBorders)), "ok: عادت الجيوش إلى الوطن وتوزعت على 5 من 5 محافظة حدودية بتمركز دفاعي");
+  EXPECT_EQ(said(w.run(kMe, GameCommand::guardBorders)),
+            "ok: عادت الجيوش إلى الوطن وتوزعت على 5 من 5 محافظات حدودية بتمركز دفاعي");
   EXPECT_EQ(said(w.run(kMe, GameCommand::resupplyAll)), "ok: انطلقت قوافل الإمداد إلى جيش واحد");
 }
 

@@ -20,10 +20,11 @@
 #include "features/game/sheet_body.h"
 #include "features/panels/coalition_list.h"
 #include "features/panels/forces_guide.h"
+#include "features/panels/live_page.h"
 #include "features/panels/war_army_rows.h"
 #include "features/panels/war_sheet.h"
-#include "features/panels/live_page.h"
 #include "game/services/audio_service.h"
+#include "ui/counted.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/still_shown.h"
@@ -33,6 +34,7 @@
 
 #undef slots
 #include "data/world_atlas.h"
+#include "engine/agreement.h"
 #include "engine/army_command.h"
 #include "engine/defense_command.h"
 #include "engine/game_command.h"
@@ -265,11 +267,12 @@ LandTabView landTabView(const GameController& controller) {
 }
 
 ConfirmAsk guardBordersAsk(int borders, int armies) {
-  QString text = QStringLiteral("لدينا ") + QString::number(borders) + QStringLiteral(" محافظة حدودية و") +
-                 QString::number(armies) +
-                 QStringLiteral(" جيشاً متاحاً.\n\nتعود كل الجيوش إلى الوطن (حتى التي في الخارج)، وتُقسَّم الجيوش الكبيرة "
-                                "لتغطي كل المحافظات الحدودية: الأقوى إلى الحدود الأخطر (الأعداء ثم الجيران المعادون ثم "
-                                "الحشود العسكرية)، وتتمركز كلها دفاعياً.");
+  QString text = QStringLiteral("لدينا ") + counted(borders, nouns::borderProvince) + QStringLiteral(" و") +
+                 counted(armies, nouns::availableArmy) +
+                 QStringLiteral(
+                     ".\n\nتعود كل الجيوش إلى الوطن (حتى التي في الخارج)، وتُقسَّم الجيوش الكبيرة "
+                     "لتغطي كل المحافظات الحدودية: الأقوى إلى الحدود الأخطر (الأعداء ثم الجيران المعادون ثم "
+                     "الحشود العسكرية)، وتتمركز كلها دفاعياً.");
   if (armies < borders)
     text += QStringLiteral("\n\nستُقسَّم جيوشنا لتغطية أكبر عدد من الحدود، وإن لم تكفِ القوات تُغطى الأخطر أولاً.");
   return {.title = QStringLiteral("توزيع الجيوش على الحدود"),

@@ -212,10 +212,26 @@ TEST_F(WarLandTabTest, TheGuardQuestionAddsItsThirdParagraphOnlyWhenArmiesAreSho
   EXPECT_FALSE(guardBordersAsk(5, 6).text.contains(third));
   EXPECT_TRUE(guardBordersAsk(5, 4).text.contains(third));
   const ConfirmAsk ask = guardBordersAsk(5, 4);
-  EXPECT_TRUE(ask.text.startsWith(QStringLiteral("لدينا 5 محافظة حدودية و4 جيشاً متاحاً.\n\n")));
+  EXPECT_TRUE(ask.text.startsWith(QStringLiteral("لدينا 5 محافظات حدودية و4 جيوش متاحة.\n\n")));
   EXPECT_EQ(ask.text.count(QStringLiteral("\n\n")), 2);
   EXPECT_EQ(ask.accept, QStringLiteral("وزّع الجيوش"));
   EXPECT_EQ(ask.cancel, QStringLiteral("إلغاء"));
+}
+
+TEST_F(WarLandTabTest, TheGuardQuestionCountsTheBordersAndTheArmies) {
+  struct Case {
+    int borders, armies;
+    const char* opening;
+  };
+  const Case cases[] = {
+      {1, 1, "لدينا محافظة حدودية واحدة وجيش متاح واحد."},
+      {2, 2, "لدينا محافظتان حدوديتان وجيشان متاحان."},
+      {10, 3, "لدينا 10 محافظات حدودية و3 جيوش متاحة."},
+      {12, 11, "لدينا 12 محافظة حدودية و11 جيشاً متاحاً."},
+  };
+  for (const Case& k : cases)
+    EXPECT_TRUE(guardBordersAsk(k.borders, k.armies).text.startsWith(QString::fromUtf8(k.opening) + u'\n'))
+        << k.opening;
 }
 
 TEST_F(WarLandTabTest, GuardBordersSendsOnlyOnYes) {
