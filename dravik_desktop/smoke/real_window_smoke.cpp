@@ -468,6 +468,34 @@ class RealWindowSmoke : public testing::Test {
     ASSERT_TRUE(d().clickNamed(QStringLiteral("admin-code-go"))) << d().failure().toStdString();
   }
 
+  // A fresh owner's key of `server`; empty when the server made none.
+  static QString ownerKey(const test::RoundServerProcess& server) {
+    const test::RoundServerProcess::Answer made =
+        server.admin(QStringLiteral("POST"), QStringLiteral("/admin/adminchat/new"), "{}");
+    if (made.status != 200) return {};
+    return QString::fromStdString(
+        std::string(boost::json::parse(made.body.toStdString()).at("key").as_string()));
+  }
+
+  // The online settings aimed at `server` while it lives; when it goes the pages are closed, the
+  // owner's key forgotten and the walk is back at the menu.
+  struct OwnerSettings {
+    OwnerSettings(RealWindowSmoke& walk, const test::RoundServerProcess& server)
+        : walk(walk), config{.officialAddress = server.address(), .prefsFolder = prefs.path()} {
+      OnlineConfig::install(&config);
+    }
+    ~OwnerSettings() {
+      if (currentSnackBar()) currentSnackBar()->remove();
+      while (walk.root().pages().pop()) ProgramDriver::run(100);
+      OnlinePrefs::load()->setAdminKey({});
+      OnlineConfig::install(nullptr);
+      ProgramDriver::waitFor([this] { return walk.d().find(QStringLiteral("mode-online")) != nullptr; });
+    }
+    RealWindowSmoke& walk;
+    QTemporaryDir prefs;
+    OnlineConfig config;
+  };
+
   // A side-menu row clicked once the drawer has slid in, until `inside` shows; a click that the
   // moving list turned onto a neighbouring row is undone and made again.
   bool openFromSideMenu(const char* row, const QString& inside) {
@@ -548,24 +576,9 @@ TEST_F(RealWindowSmoke, AHeldOnlineEntryOpensTheAdministratorsForum) {
 TEST_F(RealWindowSmoke, AFreshServersOwnerPostsInTheForumOnceBothBuildsAreRaised) {
   test::RoundServerProcess server;
   ASSERT_TRUE(server.started());
-  const test::RoundServerProcess::Answer made =
-      server.admin(QStringLiteral("POST"), QStringLiteral("/admin/adminchat/new"), "{}");
-  ASSERT_EQ(made.status, 200);
-  const QString key =
-      QString::fromStdString(std::string(boost::json::parse(made.body.toStdString()).at("key").as_string()));
-  QTemporaryDir prefs;
-  OnlineConfig config{.officialAddress = server.address(), .prefsFolder = prefs.path()};
-  OnlineConfig::install(&config);
-  struct Tidy {
-    std::function<void()> run;
-    ~Tidy() { run(); }
-  } tidy{[this] {
-    if (currentSnackBar()) currentSnackBar()->remove();
-    while (root().pages().pop()) ProgramDriver::run(100);
-    OnlinePrefs::load()->setAdminKey({});
-    OnlineConfig::install(nullptr);
-    ProgramDriver::waitFor([this] { return d().find(QStringLiteral("mode-online")) != nullptr; });
-  }};
+  const QString key = ownerKey(server);
+  ASSERT_FALSE(key.isEmpty());
+  const OwnerSettings settings(*this, server);
   enterTheAdministration(key);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("owner-forum")); }, 60000))
