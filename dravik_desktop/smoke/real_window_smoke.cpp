@@ -486,6 +486,7 @@ class RealWindowSmoke : public testing::Test {
     }
     ~OwnerSettings() {
       if (currentSnackBar()) currentSnackBar()->remove();
+      if (currentToast()) currentToast()->remove();
       while (walk.root().pages().pop()) ProgramDriver::run(100);
       OnlinePrefs::load()->setAdminKey({});
       OnlineConfig::install(nullptr);
@@ -611,6 +612,51 @@ TEST_F(RealWindowSmoke, AFreshServersOwnerPostsInTheForumOnceBothBuildsAreRaised
   d().park();
   ProgramDriver::run(300);
   shoot(QStringLiteral("owner-forum-post"));
+}
+
+// The owner's letters to a seated leader: the console lists the leader's thread, opens it as bubbles
+// and sends a reply that joins them and reaches the round's mailbox.
+TEST_F(RealWindowSmoke, TheOwnersConsoleShowsALeadersLettersAsBubblesAndReplies) {
+  test::RoundServerProcess server;
+  ASSERT_TRUE(server.started());
+  const QString key = ownerKey(server);
+  ASSERT_FALSE(key.isEmpty());
+  QFuture<JoinResult> joined =
+      OnlineApi::at(server.address())
+          .join(QStringLiteral("smoke-leader-device-01"), QStringLiteral("سالم"), QStringLiteral("ARV"));
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return joined.isFinished(); }, 30000));
+  ASSERT_TRUE(joined.isValid() && joined.resultCount() > 0) << "the leader could not join";
+  for (const char* text : {R"({"country":"ARV","text":"أهلاً بك في الجولة، أمامك 3 أيام قبل أول حرب"})",
+                           R"({"country":"ARV","text":"تذكير: الحد اليومي 10 رسائل للإدارة"})"})
+    ASSERT_EQ(server.admin(QStringLiteral("POST"), QStringLiteral("/admin/country-message"), text).status,
+              200);
+  const OwnerSettings settings(*this, server);
+  enterTheAdministration(key);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("owner-thread-ARV")); }, 60000))
+      << "the console did not list the leader's thread";
+  d().park();
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("owner-threads"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("owner-thread-ARV"))) << d().failure().toStdString();
+  const auto bubbles = [this] {
+    return root().findChildren<QWidget*>(QStringLiteral("owner-bubble")).size();
+  };
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return bubbles() == 2; }, 30000)) << "the thread did not open";
+  auto* field = qobject_cast<QPlainTextEdit*>(d().find(QStringLiteral("owner-reply-field")));
+  ASSERT_TRUE(field);
+  const QString reply = QStringLiteral("وصلتنا رسالتاك، والرد خلال يومين");
+  field->setPlainText(reply);
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("owner-reply-send"))) << d().failure().toStdString();
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return bubbles() == 3; }, 30000))
+      << "the reply did not join the thread";
+  const test::RoundServerProcess::Answer inbox =
+      server.admin(QStringLiteral("GET"), QStringLiteral("/admin/owner-inbox"));
+  EXPECT_TRUE(QString::fromUtf8(inbox.body).contains(reply)) << "the reply is not in the round's mailbox";
+  if (currentToast()) currentToast()->remove();
+  d().park();
+  ProgramDriver::run(300);
+  shoot(QStringLiteral("owner-thread-bubbles"));
 }
 
 // Before the campaign: the friends tile hosts a whole match on this machine, shows its address and card,
@@ -780,6 +826,9 @@ TEST_F(RealWindowSmoke, TheServerOptionPlaysARoundOnAnOwnersServer) {
   ASSERT_TRUE(shown("dock-letters", 30000));
   // A first game starts with the walkthrough; the walk plays past it.
   if (shown("tutorial-skip", 3000)) {
+    // Its first card counts the living countries of the round.
+    ProgramDriver::run(600);
+    shoot(QStringLiteral("owner-server-tutorial"));
     ASSERT_TRUE(d().clickNamed(QStringLiteral("tutorial-skip"))) << d().failure().toStdString();
     ASSERT_TRUE(ProgramDriver::waitFor([this] { return !d().find(QStringLiteral("tutorial-skip")); }));
   }
@@ -830,6 +879,25 @@ TEST_F(RealWindowSmoke, TheServerOptionPlaysARoundOnAnOwnersServer) {
   d().park();
   ProgramDriver::run(300);
   shoot(QStringLiteral("owner-server-letter"));
+
+  // The owner writes to the host, whose letters centre opens the administration's letters.
+  const std::string hostId = game->state().atlasRef().countries[static_cast<std::size_t>(host)].id;
+  const QByteArray letter = QByteArray(R"({"country":")") + hostId.c_str() +
+                            R"(","text":"أمامك 3 أيام لتختار حلفاءك، والحد اليومي 10 رسائل للإدارة"})";
+  ASSERT_EQ(server.admin(QStringLiteral("POST"), QStringLiteral("/admin/country-message"), letter).status,
+            200);
+  ASSERT_TRUE(ProgramDriver::waitFor([&] { return !game->state().adminLetters.empty(); }, 30000))
+      << "the owner's letter never reached the host";
+  ASSERT_TRUE(closeSheets());
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("dock-letters"))) << d().failure().toStdString();
+  ASSERT_TRUE(shown("admin-row"));
+  ProgramDriver::run(500);  // the sheet slides in
+  shoot(QStringLiteral("owner-server-admin-row"));
+  ASSERT_TRUE(d().clickNamed(QStringLiteral("admin-row"))) << d().failure().toStdString();
+  ASSERT_TRUE(shown("admin-letter-0"));
+  d().park();
+  ProgramDriver::run(500);
+  shoot(QStringLiteral("owner-server-admin-mail"));
 }
 
 TEST_F(RealWindowSmoke, PlaysFromTheMainMenuToEgyptsGame) {
