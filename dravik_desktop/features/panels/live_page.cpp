@@ -1,20 +1,35 @@
 #include "features/panels/live_page.h"
 
 #include <QScrollBar>
+#include <QStackedLayout>
 
 #include "ui/widgets.h"
 
 namespace dravik {
 
-LivePage::LivePage(QWidget* parent) : QScrollArea(parent) { makeClearScroll(this); }
+LivePage::LivePage(QWidget* parent) : QScrollArea(parent), stage_(new QWidget(this)) {
+  makeClearScroll(this);
+  stack_ = new QStackedLayout(stage_);
+  setWidget(stage_);
+}
 
 void LivePage::setPage(QWidget* page) {
   const int at = verticalScrollBar()->value();
-  if (QWidget* old = takeWidget()) {
+  QWidget* old = page_;
+  page_ = page;
+  stack_->addWidget(page);
+  stack_->setCurrentWidget(page);
+  if (old) {
+    stack_->removeWidget(old);
     old->hide();
+    // It stays in the tree until the event loop deletes it: without names, a look-up by name in the
+    // same pass finds only the page on show.
+    for (QObject* child : old->findChildren<QObject*>()) child->setObjectName(QString());
+    old->setObjectName(QString());
     old->deleteLater();
   }
-  setWidget(page);
+  // The stage's new height counts now, not after the next layout pass, so the old position holds.
+  setWidgetResizable(true);
   verticalScrollBar()->setValue(at);
 }
 

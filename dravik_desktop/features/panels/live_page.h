@@ -3,7 +3,10 @@
 // of the game: the new page takes the old one's place at the same scroll
 // position, so a game day does not throw the reader back to the top.
 
+#include <QPointer>
 #include <QScrollArea>
+
+class QStackedLayout;
 
 namespace dravik {
 
@@ -19,7 +22,17 @@ class LivePage : public QScrollArea {
 
   /// The parent to build the next page in: a page filled elsewhere and moved in has its whole tree
   /// restyled again under the program's style sheet.
-  QWidget* place() const { return viewport(); }
+  QWidget* place() const { return stage_; }
+
+  /// The page on show, not one a rebuild has left for deletion.
+  QWidget* page() const { return page_; }
+
+ private:
+  // The pages come and go inside one lasting widget: handing the scroll area a new widget would take
+  // the old page out of its parent first, which restyles its whole tree just before it is deleted.
+  QWidget* stage_;
+  QStackedLayout* stack_;
+  QPointer<QWidget> page_;
 };
 
 }  // namespace dravik

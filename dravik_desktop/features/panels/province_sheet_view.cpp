@@ -441,7 +441,7 @@ _BuildMenu::_BuildMenu(GameController& controller, int province, std::optional<B
   page_ = new LivePage(this);
   page_->setObjectName(QStringLiteral("build-menu-scroll"));
   frame->addWidget(page_);
-  auto* page = new QWidget;
+  auto* page = new QWidget(page_->place());
   page->setObjectName(QStringLiteral("build-menu-page"));
   column_ = new QVBoxLayout(page);
   column_->setContentsMargins(14, 8, 14, 18);
@@ -482,7 +482,7 @@ void _BuildMenu::rebuild() {
   GameController& controller = *controller_;
   BuildMenuView view = state_.view();
   if (shown_ && *shown_ == view) return;
-  QWidget* page = page_->widget();
+  QWidget* page = page_->page();
 
   if (!shown_ || shown_->chips != view.chips) {
     auto* chips = new ChipWrap(6, page);
@@ -598,7 +598,7 @@ void _ProvinceSheet::drawInfo_() {
   infoStale_ = false;
   ProvinceInfoView view = state_.info();
   if (infoShown_ && *infoShown_ == view) return;
-  info_->setPage(new _Info(*controller_, view, this, state_.province()));
+  info_->setPage(new _Info(*controller_, view, this, state_.province(), info_->place()));
   infoShown_ = std::move(view);
 }
 

@@ -167,7 +167,7 @@ void _Unions::rebuild() {
 }
 
 QWidget* _Unions::build_() {
-  auto* page = new QWidget;
+  auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("unions-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);
@@ -255,7 +255,7 @@ void _Unions::_slide(Good good, int position) {
   cards_ = unionsView(*controller_, drafts_);
   // The card's vote is redrawn in place, so the slider keeps the pointer that moves it.
   // The page on show, not one a rebuild has left for deletion.
-  QWidget* shown = scroll_->widget();
+  QWidget* shown = scroll_->page();
   if (!shown) return;
   const QString name = QStringLiteral("union-") + _unName(good);
   for (const UnionCardView& card : cards_) {
