@@ -314,7 +314,7 @@ void AirCommand::rebuild() {
 QWidget* AirCommand::build_() {
   GameController& controller = *controller_;
   view_ = airCommandView(controller);
-  auto* page = new QWidget;
+  auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("war-air-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);

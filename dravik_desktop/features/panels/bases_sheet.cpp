@@ -614,7 +614,7 @@ void _Bases::_sendArmy(QWidget* context, int province) {
 }
 
 QWidget* _Bases::build_() {
-  auto* page = new QWidget;
+  auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("bases-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);
@@ -1114,7 +1114,7 @@ void _NewBase::choose(BaseKind kind) {
 void _NewBase::rebuild_() {
   if (!controller_) return;
   view_ = newBaseView(*controller_, host_, places_, state_);
-  auto* page = new QWidget;
+  auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("new-base-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);

@@ -397,7 +397,7 @@ void _Bazaar::_update() {
     tabs_[i]->setChecked(tabViews_[i].tab == tab);
   }
 
-  auto* page = new QWidget;
+  auto* page = new QWidget(page_->place());
   page->setObjectName(QStringLiteral("bazaar-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);

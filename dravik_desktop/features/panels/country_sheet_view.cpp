@@ -107,7 +107,7 @@ _CountrySheet::_CountrySheet(GameController& controller, int country, QWidget* p
 void _CountrySheet::_rebuild() {
   if (!controller_ || controller_->disposed()) return;
   const CountrySheetView v = countrySheetView(*controller_, country_);
-  auto* page = new QWidget;
+  auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("country-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 6, 14, 18);

@@ -363,7 +363,7 @@ QWidget* _CourtSheet::_row(const CourtRowView& r, const QString& name, QWidget* 
 void _CourtSheet::_tick() {
   if (!controller_ || controller_->disposed()) return;
   const CourtView view = courtView(*controller_);
-  auto* page = new QWidget;
+  auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("court-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 6, 14, 18);

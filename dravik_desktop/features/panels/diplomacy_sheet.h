@@ -230,9 +230,9 @@ class _DiplomacySheet : public QWidget {
 
  private:
   void build_(int tab);
-  QWidget* inbox_();
-  QWidget* treaties_();
-  QWidget* blocs_();
+  QWidget* inbox_(QWidget* place);
+  QWidget* treaties_(QWidget* place);
+  QWidget* blocs_(QWidget* place);
   QWidget* relationsPage_();
   void refilter_();
   void send_(const GameCommand& command, std::optional<QString> success = std::nullopt);

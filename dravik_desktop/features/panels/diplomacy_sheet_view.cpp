@@ -194,8 +194,8 @@ QLabel* _dipLabel(const QString& text, double size, int weight, unsigned int col
 }
 
 /// A page that scrolls its column: inner margins and spacing as the other sheets have them.
-QWidget* _dipColumn(QVBoxLayout*& column, const QString& name) {
-  auto* body = new QWidget;
+QWidget* _dipColumn(QVBoxLayout*& column, const QString& name, QWidget* place) {
+  auto* body = new QWidget(place);
   body->setObjectName(name);
   column = new QVBoxLayout(body);
   column->setContentsMargins(14, 8, 14, 14);
@@ -408,7 +408,8 @@ void _DiplomacySheet::build_(int tab) {
   if (!controller_ || tab == kDipTabRelations) return;
   stale_[static_cast<std::size_t>(tab)] = false;
   auto* page = static_cast<LivePage*>(pages_[static_cast<std::size_t>(tab)]);
-  page->setPage(tab == kDipTabInbox ? inbox_() : tab == kDipTabTreaties ? treaties_() : blocs_());
+  QWidget* place = page->place();
+  page->setPage(tab == kDipTabInbox ? inbox_(place) : tab == kDipTabTreaties ? treaties_(place) : blocs_(place));
 }
 
 void _DiplomacySheet::send_(const GameCommand& command, std::optional<QString> success) {
@@ -442,10 +443,10 @@ void _DiplomacySheet::_tap(const TileView& tile) {
 
 // ---- The inbox -----------------------------------------------------------------------------------
 
-QWidget* _DiplomacySheet::inbox_() {
+QWidget* _DiplomacySheet::inbox_(QWidget* place) {
   const DipInboxView view = dipInboxView(*controller_);
   QVBoxLayout* column = nullptr;
-  QWidget* body = _dipColumn(column, QStringLiteral("dip-inbox"));
+  QWidget* body = _dipColumn(column, QStringLiteral("dip-inbox"), place);
   const QPointer<GameController> controller(controller_);
   for (std::size_t i = 0; i < view.events.size(); ++i) {
     const DipEventView& e = view.events[i];
@@ -550,10 +551,10 @@ QWidget* _DiplomacySheet::relationsPage_() {
 
 // ---- Treaties ------------------------------------------------------------------------------------
 
-QWidget* _DiplomacySheet::treaties_() {
+QWidget* _DiplomacySheet::treaties_(QWidget* place) {
   const std::vector<TreatyRowView> rows = treatyRows(*controller_);
   QVBoxLayout* column = nullptr;
-  QWidget* body = _dipColumn(column, QStringLiteral("dip-treaties"));
+  QWidget* body = _dipColumn(column, QStringLiteral("dip-treaties"), place);
   column->setSpacing(8);
   if (rows.empty()) {
     auto* hint = new EmptyHint(QStringLiteral("لا توجد معاهدات. افتح ملف أي دولة لاقتراح معاهدة."), iconNamed("description"), body);
@@ -591,10 +592,10 @@ QWidget* _DiplomacySheet::treaties_() {
 
 // ---- Blocs ---------------------------------------------------------------------------------------
 
-QWidget* _DiplomacySheet::blocs_() {
+QWidget* _DiplomacySheet::blocs_(QWidget* place) {
   const BlocsTabView view = blocsTabView(*controller_);
   QVBoxLayout* column = nullptr;
-  QWidget* body = _dipColumn(column, QStringLiteral("dip-blocs"));
+  QWidget* body = _dipColumn(column, QStringLiteral("dip-blocs"), place);
   auto* found = new PrimaryButton({.label = QStringLiteral("تأسيس تكتل جديد (50 نفوذ)"),
                                    .action = [this] { _create(); },
                                    .icon = iconNamed("add_circle"),

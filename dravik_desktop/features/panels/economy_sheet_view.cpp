@@ -71,8 +71,8 @@ class _EconomyCard : public QWidget {
   QColor border_;
 };
 
-QWidget* _evColumn(const QString& name, QVBoxLayout*& column) {
-  auto* body = new QWidget;
+QWidget* _evColumn(const QString& name, QVBoxLayout*& column, QWidget* place) {
+  auto* body = new QWidget(place);
   body->setObjectName(name);
   column = new QVBoxLayout(body);
   column->setContentsMargins(14, 8, 14, 14);
@@ -207,7 +207,7 @@ QWidget* _Overview::page_() {
   GameController& controller = *controller_;
   const OverviewView view = economyOverview(controller);
   QVBoxLayout* column = nullptr;
-  QWidget* body = _evColumn(QStringLiteral("economy-overview-body"), column);
+  QWidget* body = _evColumn(QStringLiteral("economy-overview-body"), column, live_->place());
   const QPointer<QWidget> from(body);
   const QPointer<GameController> target(&controller);
 
@@ -314,7 +314,7 @@ void _Resources::redraw() {
   GameController& controller = *controller_;
   const ResourcesView view = economyResources(controller);
   QVBoxLayout* column = nullptr;
-  QWidget* body = _evColumn(QStringLiteral("economy-resources-body"), column);
+  QWidget* body = _evColumn(QStringLiteral("economy-resources-body"), column, live_->place());
   column->addWidget(wrappedLabel(view.note, 12, 500, Kit::grey, QStringLiteral("resources-note"), body));
   const QPointer<GameController> target(&controller);
   for (const GoodRowView& row : view.goods) {
@@ -394,7 +394,7 @@ void _Projects::redraw() {
   GameController& controller = *controller_;
   const ProjectsView view = economyProjects(controller);
   QVBoxLayout* column = nullptr;
-  QWidget* body = _evColumn(QStringLiteral("economy-projects-body"), column);
+  QWidget* body = _evColumn(QStringLiteral("economy-projects-body"), column, live_->place());
 
   auto* head = new QHBoxLayout;
   QLabel* title = plainLabel(view.header, 15, 800, Qt::white, body);

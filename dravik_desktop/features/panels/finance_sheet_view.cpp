@@ -67,8 +67,8 @@ ChipWrap* _fvChips(const std::vector<FinanceChipView>& chips, QWidget* parent) {
   return wrap;
 }
 
-QWidget* _fvColumn(const QString& name, QVBoxLayout*& column) {
-  auto* body = new QWidget;
+QWidget* _fvColumn(const QString& name, QVBoxLayout*& column, QWidget* place) {
+  auto* body = new QWidget(place);
   body->setObjectName(name);
   column = new QVBoxLayout(body);
   column->setContentsMargins(14, 8, 14, 14);
@@ -155,7 +155,7 @@ QWidget* _Bank::page_() {
   GameController& controller = *controller_;
   const BankTabView view = state_.view();
   QVBoxLayout* column = nullptr;
-  QWidget* body = _fvColumn(QStringLiteral("finance-bank-body"), column);
+  QWidget* body = _fvColumn(QStringLiteral("finance-bank-body"), column, live_->place());
   column->addWidget(wrappedLabel(view.note, 12, 500, Kit::grey, QStringLiteral("bank-note"), body));
 
   auto* tiles = new QHBoxLayout;
@@ -358,7 +358,7 @@ QWidget* _FinanceSheet::debtsPage_() {
   GameController& controller = *controller_;
   const DebtsTabView view = debtsTab(controller);
   QVBoxLayout* column = nullptr;
-  QWidget* body = _fvColumn(QStringLiteral("finance-debts-body"), column);
+  QWidget* body = _fvColumn(QStringLiteral("finance-debts-body"), column, debts_->place());
   column->addWidget(wrappedLabel(view.hint, 12, 500, Kit::grey, QStringLiteral("debts-hint"), body));
   const QPointer<GameController> target(&controller);
   auto* ask = new PrimaryButton({.label = QStringLiteral("اطلب قرضاً من دولة"),
@@ -389,7 +389,7 @@ QWidget* _FinanceSheet::transfersPage_() {
   GameController& controller = *controller_;
   const TransfersTabView view = transfersTab(controller);
   QVBoxLayout* column = nullptr;
-  QWidget* body = _fvColumn(QStringLiteral("finance-transfers-body"), column);
+  QWidget* body = _fvColumn(QStringLiteral("finance-transfers-body"), column, transfers_->place());
   column->addWidget(wrappedLabel(view.hint, 12, 500, Kit::grey, QStringLiteral("transfers-hint"), body));
   const QPointer<GameController> target(&controller);
   auto* send = new PrimaryButton({.label = QStringLiteral("حوّل أموالاً إلى دولة"),

@@ -78,7 +78,7 @@ QVBoxLayout* _page(QWidget* owner, LivePage*& scroll, QWidget*& page, const char
   scroll = new LivePage(owner);
   scroll->setObjectName(QString::fromUtf8(name) + QStringLiteral("-scroll"));
   frame->addWidget(scroll);
-  page = new QWidget;
+  page = new QWidget(scroll->place());
   page->setObjectName(QString::fromUtf8(name) + QStringLiteral("-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);

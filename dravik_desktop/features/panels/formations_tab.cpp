@@ -324,7 +324,7 @@ void _Formations::rebuild() {
 QWidget* _Formations::build_() {
   GameController& controller = *controller_;
   view_ = formationsView(controller);
-  auto* page = new QWidget;
+  auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("military-formations-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);

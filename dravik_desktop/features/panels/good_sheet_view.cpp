@@ -182,7 +182,7 @@ void _GoodSheet::_update() {
   if (!controller_ || controller_->disposed()) return;
   GameController& controller = *controller_;
   const GoodSheetView view = goodSheetView(controller, good_, state_);
-  auto* page = new QWidget;
+  auto* page = new QWidget(page_->place());
   page->setObjectName(QStringLiteral("good-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 6, 14, 18);

@@ -172,7 +172,7 @@ QWidget* _InflationSheet::_cause(QWidget* context, const InflationCauseView& cau
 void _InflationSheet::rebuild_() {
   if (!controller_ || controller_->disposed()) return;
   const InflationSheetView view = inflationSheetView(*controller_);
-  auto* page = new QWidget;
+  auto* page = new QWidget(page_->place());
   page->setObjectName(QStringLiteral("inflation-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 6, 14, 18);

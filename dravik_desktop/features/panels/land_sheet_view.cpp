@@ -67,7 +67,7 @@ _LandSale::_LandSale(GameController& controller, int province, QWidget* parent)
 void _LandSale::rebuild() {
   if (!controller_ || controller_->disposed()) return;
   const LandSaleView view = landSaleView(*controller_, province_, state_);
-  auto* page = new QWidget;
+  auto* page = new QWidget(static_cast<LivePage*>(page_)->place());
   page->setObjectName(QStringLiteral("land-sale-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 8, 14, 18);

@@ -227,7 +227,7 @@ void _Market::rebuild_() {
 }
 
 QWidget* _Market::_goods(QWidget* context) {
-  auto* page = new QWidget;
+  auto* page = new QWidget(pages_[kMarketTabGoods]->place());
   page->setObjectName(QStringLiteral("market-goods"));
   if (!controller_) return page;
   auto* column = new QVBoxLayout(page);
@@ -265,7 +265,7 @@ QWidget* _Market::_goods(QWidget* context) {
 }
 
 QWidget* _Market::_arms(QWidget* context) {
-  auto* page = new QWidget;
+  auto* page = new QWidget(pages_[kMarketTabArms]->place());
   page->setObjectName(QStringLiteral("market-arms"));
   if (!controller_) return page;
   const MarketArmsView view = marketArmsView(*controller_);

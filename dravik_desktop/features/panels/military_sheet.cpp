@@ -451,7 +451,7 @@ void _Production::choose(ArmyBranch branch) {
 QWidget* _Production::build_() {
   GameController& controller = *controller_;
   view_ = productionView(controller, state_.branch);
-  auto* page = new QWidget;
+  auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("military-production-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);

@@ -231,7 +231,7 @@ void _Ministers::rebuild() {
   if (!controller_ || controller_->disposed()) return;
   GameController& controller = *controller_;
   const MinistersView view = ministersView(controller);
-  auto* page = new QWidget;
+  auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("ministers-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 6, 14, 18);

@@ -830,7 +830,7 @@ void NavyCommand::rebuild() {
 QWidget* NavyCommand::build_() {
   GameController& controller = *controller_;
   view_ = navyView(controller);
-  auto* page = new QWidget;
+  auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("war-sea-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);

@@ -162,7 +162,7 @@ void _Nuclear::rebuild() {
 }
 
 QWidget* _Nuclear::build_() {
-  auto* page = new QWidget;
+  auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("nuclear-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);

@@ -361,7 +361,7 @@ void _Operations::rebuild() {
 QWidget* _Operations::build_() {
   GameController& controller = *controller_;
   const OperationsSheetView view = operationsSheetView(controller);
-  auto* page = new QWidget;
+  auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("operations-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);

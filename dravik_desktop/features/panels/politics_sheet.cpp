@@ -286,7 +286,7 @@ void _Politics::_u() {
   if (!controller_ || controller_->disposed()) return;
   GameController& controller = *controller_;
   const PoliticsView view = politicsView(controller);
-  auto* page = new QWidget;
+  auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("politics-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 6, 14, 18);

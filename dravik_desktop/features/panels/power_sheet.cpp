@@ -229,7 +229,7 @@ void _PowerSheet::_update() {
     shown_ = std::move(view);
     return;
   }
-  auto* page = new QWidget;
+  auto* page = new QWidget(page_->place());
   page->setObjectName(QStringLiteral("power-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 6, 14, 18);

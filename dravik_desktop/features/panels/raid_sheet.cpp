@@ -198,7 +198,7 @@ void _Raid::_go() {
 }
 
 QWidget* _Raid::build_() {
-  auto* page = new QWidget;
+  auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("raid-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);

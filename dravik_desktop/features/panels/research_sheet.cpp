@@ -255,7 +255,7 @@ void _Research::build_() {
   if (!controller_ || controller_->disposed()) return;
   ++builds_;
   const ResearchSheetView view = researchSheetView(*controller_);
-  auto* page = new QWidget;
+  auto* page = new QWidget(live_->place());
   page->setObjectName(QStringLiteral("research-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 8, 14, 18);

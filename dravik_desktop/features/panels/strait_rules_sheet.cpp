@@ -301,7 +301,7 @@ void _Straits::rebuild() {
 
 QWidget* _Straits::build_() {
   GameController& controller = *controller_;
-  auto* page = new QWidget;
+  auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("straits-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);
@@ -391,7 +391,7 @@ void _StraitRules::rebuild() {
 
 QWidget* _StraitRules::build_() {
   GameController& controller = *controller_;
-  auto* page = new QWidget;
+  auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("strait-rules-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);

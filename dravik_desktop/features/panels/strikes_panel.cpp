@@ -407,7 +407,7 @@ void StrikesPanel::showReport_(const QString& place, const StrikeFigures& figure
 }
 
 QWidget* StrikesPanel::build_() {
-  auto* page = new QWidget;
+  auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("strikes-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);

@@ -251,7 +251,7 @@ void _AirDefense::rebuild() {
 QWidget* _AirDefense::build_() {
   GameController& controller = *controller_;
   view_ = airDefenseView(controller);
-  auto* page = new QWidget;
+  auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("war-airdefense-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);

@@ -479,7 +479,7 @@ QWidget* _Command::build_() {
   GameController& controller = *controller_;
   view_ = landTabView(controller);
   const std::vector<const Army*> field = fieldArmies(controller);
-  auto* page = new QWidget;
+  auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("war-land-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);

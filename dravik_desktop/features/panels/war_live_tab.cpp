@@ -365,7 +365,7 @@ void _Live::rebuild() {
 QWidget* _Live::build_() {
   GameController& controller = *controller_;
   const LiveTabView view = liveTabView(controller);
-  auto* page = new QWidget;
+  auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("war-live-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);

@@ -343,7 +343,7 @@ void _Wonders::build_() {
   if (!controller_ || controller_->disposed()) return;
   ++builds_;
   const WondersSheetView view = wondersSheetView(*controller_);
-  auto* page = new QWidget;
+  auto* page = new QWidget(live_->place());
   page->setObjectName(QStringLiteral("wonders-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 8, 14, 18);

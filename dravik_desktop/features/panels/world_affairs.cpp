@@ -353,7 +353,7 @@ void _Court::rebuild() {
 }
 
 QWidget* _Court::build_() {
-  auto* page = new QWidget;
+  auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("court-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);

@@ -144,7 +144,7 @@ void _Bonds::rebuild() {
 }
 
 QWidget* _Bonds::build_() {
-  auto* page = new QWidget;
+  auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("bonds-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);
