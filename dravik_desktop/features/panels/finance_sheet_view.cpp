@@ -451,12 +451,12 @@ _FinanceSheet::_FinanceSheet(GameController& controller, int tab, QWidget* paren
   column->addWidget(bar);
 
   stack_ = new QStackedWidget(this);
-  bank_ = new _Bank(controller);
+  bank_ = new _Bank(controller, stack_);
   stack_->addWidget(bank_);
-  debts_ = new LivePage;
+  debts_ = new LivePage(stack_);
   debts_->setObjectName(QStringLiteral("finance-page-1"));
   stack_->addWidget(debts_);
-  transfers_ = new LivePage;
+  transfers_ = new LivePage(stack_);
   transfers_->setObjectName(QStringLiteral("finance-page-2"));
   stack_->addWidget(transfers_);
   column->addWidget(stack_, 1);

@@ -247,26 +247,26 @@ void _MilitarySheet::build_(int index) {
     pages_[at]->hide();
     pages_[at]->deleteLater();
   }
-  pages_[at] = make_(index);
+  pages_[at] = make_(index, slot);
   slot->layout()->addWidget(pages_[at]);
 }
 
-QWidget* _MilitarySheet::make_(int index) {
+QWidget* _MilitarySheet::make_(int index, QWidget* slot) {
   GameController& controller = *controller_;
   switch (index) {
     case kMilitaryTabForces:
-      return new _Forces(controller);
+      return new _Forces(controller, slot);
     case kMilitaryTabProduction:
-      return new _Production(controller);
+      return new _Production(controller, slot);
     case kMilitaryTabFormations:
-      return new _Formations(controller);
+      return new _Formations(controller, slot);
     case kMilitaryTabStrikes: {
-      auto* strikes = new StrikesPanel(controller);
+      auto* strikes = new StrikesPanel(controller, slot);
       strikes->setObjectName(QStringLiteral("military-strikes-later"));
       return strikes;
     }
     default:
-      return new _Development(controller);
+      return new _Development(controller, slot);
   }
 }
 

@@ -146,7 +146,8 @@ class _MilitarySheet : public QWidget {
  private:
   void onChange_();
   void build_(int index);
-  QWidget* make_(int index);
+  /// Builds tab `index` inside its slot: a tab filled aside and moved in is restyled whole again.
+  QWidget* make_(int index, QWidget* slot);
 
   QPointer<GameController> controller_;
   int current_ = 0;

@@ -270,32 +270,32 @@ void _WarRoom::build_(int index) {
     pages_[at]->hide();
     pages_[at]->deleteLater();
   }
-  pages_[at] = make_(index);
+  pages_[at] = make_(index, slot);
   slot->layout()->addWidget(pages_[at]);
 }
 
-QWidget* _WarRoom::make_(int index) {
+QWidget* _WarRoom::make_(int index, QWidget* slot) {
   GameController& controller = *controller_;
   switch (index) {
     case 0:
-      return new _Command(controller);
+      return new _Command(controller, slot);
     case 1:
-      return new AirCommand(controller);
+      return new AirCommand(controller, slot);
     case 2:
-      return new NavyCommand(controller);
+      return new NavyCommand(controller, slot);
     case 3:
-      return new _Live(controller);
+      return new _Live(controller, slot);
     case 4:
-      return new _AirDefense(controller);
+      return new _AirDefense(controller, slot);
     case 5:
-      return new _Wars(controller);
+      return new _Wars(controller, slot);
     case 6: {
-      auto* strikes = new StrikesPanel(controller);
+      auto* strikes = new StrikesPanel(controller, slot);
       strikes->setObjectName(QStringLiteral("war-strikes-later"));
       return strikes;
     }
     default:
-      return new _ReadyOps(controller);
+      return new _ReadyOps(controller, slot);
   }
 }
 

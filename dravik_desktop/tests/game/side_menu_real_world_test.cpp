@@ -7,10 +7,13 @@
 #include "features/game/game_screen.h"
 #include "features/game/guide_sheet.h"
 #include "features/game/side_menu.h"
+#include "features/panels/live_page.h"
 #include "game/game_screen_fixture.h"
 #include "game/services/game_assets.h"
 #include "support/await_future.h"
+#include "support/restyle_count.h"
 #include "ui/game_sheet.h"
+#include "ui/navigator.h"
 
 #include "engine/scenario.h"
 #include "engine/sim.h"
@@ -116,5 +119,41 @@ TEST_F(SideMenuRealWorldTest, TheMenuOfBothErasReadsRightToLeft) {
   }
 }
 
+// Each sheet the menu opens builds its tabs and their scrolling pages where they are shown: a tab filled
+// aside and moved into its place has its pages restyled once more than the scroll areas around them.
+TEST_F(SideMenuRealWorldTest, EverySheetOfTheMenuBuildsItsPagesWhereTheyAreShown) {
+  QFuture<GameAssetsPtr> loading = GameAssets::load();
+  ASSERT_TRUE(test::await(loading));
+  openCampaign(loading.result(), "EGY", "world2026");
+  screen->closeDrawer();
+  runFrame();
+  Navigator& recording = Navigator::current();
+  Navigator panels;
+  registerPanels(panels);
+  Navigator::install(&panels);
+  test::RestyleCount restyles;
+  int pages = 0;
+  for (const SideMenuRow& row : sideMenuRows(*controller)) {
+    if (row.kind != SideMenuRow::Kind::entry || !row.enabled || !row.action || row.key == QLatin1String("leave"))
+      continue;
+    SCOPED_TRACE(row.key.toStdString());
+    restyles.clear();
+    row.action(screen, *controller);
+    runFrame();
+    for (const LivePage* live : app.findChildren<LivePage*>()) {
+      if (!live->page()) continue;
+      ++pages;
+      EXPECT_LE(restyles.of(live->page()), restyles.of(live)) << live->objectName().toStdString();
+    }
+    for (SheetRoute* s : app.findChildren<SheetRoute*>()) s->close();
+    runFrame();
+    runDeferredDeletes();
+  }
+  Navigator::install(&recording);
+  EXPECT_GT(pages, 20);
+  app.pages().pop();
+  controller.reset();
+  runDeferredDeletes();
+}
 }  // namespace
 }  // namespace dravik
