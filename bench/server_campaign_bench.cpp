@@ -1,4 +1,4 @@
-// One game day of a supplied finishing campaign on world2026 of the real
+// One game day of a supplied campaign of the owner on world2026 of the real
 // atlas: Jordan on Syria, on the follow-up days that repeat the missile
 // salvos and the land invasion. The world ticks to each of those days outside
 // the measured time.
@@ -8,7 +8,7 @@
 
 #include "data/world_atlas.h"
 #include "engine/sim.h"
-#include "finisher.h"
+#include "campaign_runner.h"
 #include "online/utc_time.h"
 #include "support/real_world.h"
 
@@ -21,17 +21,17 @@ void BM_SuppliedCampaignDay(benchmark::State& st) {
   const int jor = *sim->atlas().indexOf(std::string_view("JOR"));
   const int syr = *sim->atlas().indexOf(std::string_view("SYR"));
   const UtcTime start = *parseUtcTime("2026-03-01T12:00:00Z");
-  FinishCampaign campaign = Finisher(*sim).start(syr, jor, 1, 1, true, {}, start);
+  Campaign campaign = CampaignRunner(*sim).start(syr, jor, 1, 1, true, {}, start);
   // Past the missile day and the first invasion: every day from here is a follow-up day.
   for (int i = 0; i < 2; ++i) {
     while (sim->state.day < campaign.nextDay) sim->tick();
-    Finisher(*sim).day(campaign, start);
+    CampaignRunner(*sim).day(campaign, start);
   }
   for (auto _ : st) {
     st.PauseTiming();
     while (sim->state.day < campaign.nextDay) sim->tick();
     st.ResumeTiming();
-    benchmark::DoNotOptimize(Finisher(*sim).day(campaign, start));
+    benchmark::DoNotOptimize(CampaignRunner(*sim).day(campaign, start));
   }
   st.counters["log"] = static_cast<double>(campaign.log.size());
   st.counters["armies"] = static_cast<double>(sim->state.armies.size());
