@@ -56,7 +56,7 @@ CommandResult build(CommandExecutor& x, int country, const CommandArgs& a) {
 
 CommandResult upgrade(CommandExecutor& x, int country, const CommandArgs& a) {
   int p = x._ownProvince(country, a["p"]);
-  BuildingInstance& building = x._building(p, a["i"]);
+  const BuildingInstance& building = x._building(p, a["i"]);
   return CommandResult::of(x.sim().build().upgrade(country, p, building), "بدأت الترقية");
 }
 

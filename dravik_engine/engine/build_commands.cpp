@@ -191,7 +191,8 @@ std::optional<std::string> BuildCommands::build(int country, int province, Build
   return std::nullopt;
 }
 
-std::optional<std::string> BuildCommands::upgrade(int country, int province, BuildingInstance& building) {
+std::optional<std::string> BuildCommands::upgrade(int country, int province,
+                                                  const BuildingInstance& building) {
   GameState& state = sim_.state;
   if (country < 0 || country >= state.n() || province < 0 ||
       province >= static_cast<int>(state.provinces.size()))

@@ -42,7 +42,7 @@ class BuildCommands {
 
   BuildCheck check(int country, int province, BuildingType type);
   std::optional<std::string> build(int country, int province, BuildingType type);
-  std::optional<std::string> upgrade(int country, int province, BuildingInstance& building);
+  std::optional<std::string> upgrade(int country, int province, const BuildingInstance& building);
   double upgradeCost(int country, const BuildingInstance& building);
   void demolish(int country, int province, const BuildingInstance& building);
   void cancel(int country, const ConstructionProject& project);

@@ -168,7 +168,7 @@ void CombatSystem::_besiege(int province, const Army& besieger) {
   const double ceiling = siegeSupply(site.siegeDays);
   for (Army& a : sim_.index.armiesAt(province))
     if (a.owner == controller || sameWarSide(s, controller, a.owner)) a.supply = std::min(a.supply, ceiling);
-  for (BuildingInstance& b : site.buildings)
+  for (BuildingInstance& b : site.buildings.edit())
     if (buildingDef(b.type).effects.contains("fort") && b.condition > kFortWearFloor)
       b.condition = std::max(b.condition - 0.02, kFortWearFloor);
 

@@ -240,7 +240,7 @@ int CommandExecutor::_ownProvince(int country, const json::value& v) const {
   return p;
 }
 
-BuildingInstance& CommandExecutor::_building(int province, const json::value& v) const {
+const BuildingInstance& CommandExecutor::_building(int province, const json::value& v) const {
   auto& provinces = sim_.state.provinces;
   if (province < 0 || static_cast<std::size_t>(province) >= provinces.size())
     throw InvalidCommand("إقليم غير موجود");

@@ -128,7 +128,7 @@ class CommandExecutor {
   int _province(const json::value& v) const;
   /// A province the acting country owns (its occupier does not count).
   int _ownProvince(int country, const json::value& v) const;
-  BuildingInstance& _building(int province, const json::value& v) const;
+  const BuildingInstance& _building(int province, const json::value& v) const;
   Army& _army(int country, const json::value& v) const;
   /// A living country.
   int _country(const json::value& v) const;

@@ -5,9 +5,10 @@
 #include <chrono>
 #include <string>
 
-#include "engine/dynasty_system.h"
-#include "engine/military_system.h"
 #include "data/world_atlas.h"
+#include "engine/dynasty_system.h"
+#include "engine/economy_system.h"
+#include "engine/military_system.h"
 #include "engine/sim.h"
 #include "engine/war_system.h"
 #include "model/game_state.h"
@@ -168,6 +169,7 @@ void DynastySystem::_absorb(int a, int v) {
     // The absorber's own land held by v is simply its own again, not occupied by itself.
     if (p.occupier == v) p.occupier = p.owner == a ? -1 : a;
   }
+  sim_.economy().invalidateEffects();
   const std::string suffix = " (" + nameOf(v) + ")";
   std::vector<Army> handed;
   for (const Army& army : s.armies) {

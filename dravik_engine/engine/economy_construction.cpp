@@ -75,9 +75,10 @@ void EconomySystem::completeBuilding(int country, int province, BuildingType typ
   // A lower level torn down meanwhile still yields the level that was paid for.
   BuildingInstance* lower = nullptr;
   if (level >= 2) {
-    auto it = std::find_if(site.buildings.begin(), site.buildings.end(),
+    std::vector<BuildingInstance>& list = site.buildings.edit();
+    auto it = std::find_if(list.begin(), list.end(),
                            [&](const BuildingInstance& b) { return b.type == type && b.level == level - 1; });
-    if (it != site.buildings.end()) lower = &*it;
+    if (it != list.end()) lower = &*it;
   }
   if (lower) {
     lower->level = level;
@@ -123,7 +124,7 @@ double EconomySystem::damageProvince(int province, double fraction) {
   const double hit = fraction * (1 - hardening);
 
   double loss = 0;
-  for (BuildingInstance& b : site.buildings) {
+  for (BuildingInstance& b : site.buildings.edit()) {
     const double condition = std::clamp(b.condition - hit, 0.0, 1.0);
     const double lost = b.condition - condition;
     b.condition = condition;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "data/world_atlas.h"
@@ -239,16 +240,21 @@ double EconomySystem::_effectAt(int country, std::optional<std::size_t> row) con
 }
 
 bool EconomySystem::_effectsStale() const {
-  return effectDay_ != sim_.state.day || effectSums_.size() != effectTable().row.size() * sim_.state.countries.size();
+  return effectDay_ != sim_.state.day || effectStamp_ != BuildingList::newestStamp() ||
+         effectSums_.size() != effectTable().row.size() * sim_.state.countries.size();
 }
 
 void EconomySystem::_sumEffects() const {
   const GameState& state = sim_.state;
   const EffectTable& table = effectTable();
   const std::size_t n = state.countries.size();
+  // Controllers are looked at on a new day and after invalidateEffects(); in
+  // between only the buildings that took a new stamp are summed again.
+  const bool controllers = effectDay_ != state.day;
   effectDay_ = state.day;
+  effectStamp_ = BuildingList::newestStamp();
   // The sums are folded again, in province order, only when some province's
-  // buildings or controller changed since the last fold; otherwise they stand.
+  // sums or controller changed since the last fold; otherwise they stand.
   bool changed = effectSums_.size() != table.row.size() * n;
   if (provinceEffectsTable_ != &table || provinceEffects_.size() != state.provinces.size()) {
     provinceEffects_.assign(state.provinces.size(), ProvinceEffects{});
@@ -258,18 +264,31 @@ void EconomySystem::_sumEffects() const {
   for (std::size_t pi = 0; pi < state.provinces.size(); ++pi) {
     const ProvinceState& p = state.provinces[pi];
     ProvinceEffects& cached = provinceEffects_[pi];
-    const int c = p.controller();
+    const bool same = cached.stamp == p.buildings.stamp();
+#ifndef NDEBUG
+    // A stamp that stood still over a changed list is a writer that got round it.
+    if (same && !(cached.from == p.buildings.items()))
+      throw std::logic_error("province " + std::to_string(pi) + " changed its buildings without a new stamp");
+#endif
+    if (same && !controllers) continue;
+    const int c = p.occupier >= 0 ? p.occupier : p.owner;
     const int to = !p.buildings.empty() && c >= 0 && c < state.n() ? c : -1;
-    if (cached.to == to && cached.from == p.buildings) continue;
-    changed = true;
+    if (cached.to != to) changed = true;
     cached.to = to;
-    if (cached.from == p.buildings) continue;
+    if (same) continue;
+    cached.stamp = p.buildings.stamp();
+#ifndef NDEBUG
+    cached.from = p.buildings.items();
+#endif
     effectInProvince_.assign(table.row.size(), 0.0);
     effectTouched_.clear();
     for (const BuildingInstance& b : p.buildings) addEffects(table, b, effectInProvince_, effectTouched_);
-    cached.sums.clear();
-    for (std::size_t r : effectTouched_) cached.sums.emplace_back(r, effectInProvince_[r]);
-    cached.from = p.buildings;
+    provinceSums_.clear();
+    for (std::size_t r : effectTouched_) provinceSums_.emplace_back(r, effectInProvince_[r]);
+    // A list written to but left as it was changes nothing.
+    if (provinceSums_ == cached.sums) continue;
+    cached.sums.swap(provinceSums_);
+    changed = true;
   }
   if (!changed) return;
   effectSums_.assign(table.row.size() * n, 0.0);

@@ -199,13 +199,19 @@ class EconomySystem {
   // Working rows of one summing: a province's sums and the names it touched.
   mutable std::vector<double> effectInProvince_;
   mutable std::vector<std::size_t> effectTouched_;
-  // One province's effect sums as last made, with the buildings they were made
-  // from: a province whose buildings did not change is not summed again.
+  // The newest building stamp when the sums were last checked.
+  mutable std::uint64_t effectStamp_ = 0;
+  // One province's effect sums as last made, with the stamp of the buildings
+  // they were made from: a province whose buildings did not change is not summed again.
   struct ProvinceEffects {
-    std::vector<BuildingInstance> from;
+    std::uint64_t stamp = 0;
+#ifndef NDEBUG
+    std::vector<BuildingInstance> from;  // kept to catch a change that took no stamp
+#endif
     std::vector<std::pair<std::size_t, double>> sums;  // the names its buildings touch, each once
     int to = -1;  // the country its sums went to at the last fold; -1 for none
   };
+  mutable std::vector<std::pair<std::size_t, double>> provinceSums_;
   mutable std::vector<ProvinceEffects> provinceEffects_;
   mutable const void* provinceEffectsTable_ = nullptr;
   // The modifiers and effects one country's producers read, made on its first producer of the day.

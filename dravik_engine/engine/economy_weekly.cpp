@@ -114,7 +114,10 @@ void EconomySystem::weekly() {
   bool repaired = false;
   for (ProvinceState& p : state.provinces) {
     if (state.day - p.lastCombat < kRepairAfterBattleDays) continue;
-    for (BuildingInstance& b : p.buildings) {
+    if (std::all_of(p.buildings.begin(), p.buildings.end(),
+                    [](const BuildingInstance& b) { return b.condition >= 1; }))
+      continue;
+    for (BuildingInstance& b : p.buildings.edit()) {
       if (b.condition >= 1) continue;
       b.condition = std::min(1.0, b.condition + kWeeklyRepair);
       repaired = true;

@@ -235,12 +235,12 @@ std::string IntelSystem::_stealTech(int owner, int target) {
 
 std::string IntelSystem::_sabotage(int target) {
   GameState& s = sim_.state;
-  BuildingInstance* best = nullptr;
+  const BuildingInstance* best = nullptr;
   int where = -1;
   double bestValue = 0;
   for (ProvinceState& p : s.provinces) {
     if (p.controller() != target) continue;
-    for (BuildingInstance& b : p.buildings) {
+    for (const BuildingInstance& b : p.buildings) {
       if (!buildingDefs().contains(b.type)) continue;
       const BuildingDef& def = buildingDef(b.type);
       if (def.category != BuildingCategory::militaryIndustry && def.outputs.empty()) continue;
@@ -253,7 +253,9 @@ std::string IntelSystem::_sabotage(int target) {
     }
   }
   if (!best) return "لم نجد هدفاً مناسباً";
-  best->condition = std::max(0.0, best->condition - 0.5);
+  BuildingList& site = s.provinces[static_cast<std::size_t>(where)].buildings;
+  BuildingInstance& hit = site.edit()[static_cast<std::size_t>(best - site.items().data())];
+  hit.condition = std::max(0.0, hit.condition - 0.5);
   sim_.economy().invalidateEffects();
   return "تخريب " + buildingDef(best->type).name + " في " +
          sim_.atlas().provinces[static_cast<std::size_t>(where)].nameAr;

@@ -137,7 +137,7 @@ std::string RaidSystem::_succeed(int target, int province, RaidKind kind, const 
           destroyed += n;
         }
       }
-      for (BuildingInstance& b : p.buildings) {
+      for (BuildingInstance& b : p.buildings.edit()) {
         if (b.type == BuildingType::airBase) b.condition = std::max(0.0, b.condition - 0.5);
       }
       sim_.economy().invalidateEffects();
@@ -160,7 +160,7 @@ std::string RaidSystem::_succeed(int target, int province, RaidKind kind, const 
     }
     case RaidKind::sabotage: {
       std::int64_t hit = 0;
-      for (BuildingInstance& b : p.buildings) {
+      for (BuildingInstance& b : p.buildings.edit()) {
         if (!sabotaged(b.type)) continue;
         b.condition = std::max(0.0, b.condition - 0.6);
         ++hit;

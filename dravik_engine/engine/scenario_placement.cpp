@@ -82,7 +82,7 @@ std::int64_t ScenarioBuilder::_place(const std::vector<int>& candidates, Buildin
       return b.type == type && b.level < def.maxLevel;
     });
     if (below != province.buildings.end()) {
-      ++below->level;
+      ++province.buildings.edit()[static_cast<std::size_t>(below - province.buildings.begin())].level;
     } else {
       if (def.unique && province.find(type)) continue;
       if (static_cast<std::int64_t>(province.buildings.size()) >= province.slots) ++province.slots;

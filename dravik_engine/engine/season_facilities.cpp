@@ -66,7 +66,7 @@ int SeasonSystem::_put(const std::vector<int>& provinces, BuildingType type, int
     if (def.coastal && !site.coastal) continue;
     if (def.river && !site.river) continue;
     if (def.deposit && p.deposits.valueOr(*def.deposit, 0) < 1) continue;
-    if (BuildingInstance* existing = p.find(type)) {
+    if (BuildingInstance* existing = p.findToChange(type)) {
       const int add = std::min<std::int64_t>(n - placed, def.maxLevel - existing->level);
       if (add > 0) {
         existing->level += add;
@@ -88,7 +88,7 @@ void SeasonSystem::_fill(const std::vector<int>& provinces, BuildingType type, i
   const int rest = n - _put(provinces, type, n);
   if (rest <= 0) return;
   for (const int index : provinces) {
-    if (BuildingInstance* b = sim_.state.provinces.at(static_cast<std::size_t>(index)).find(type)) {
+    if (BuildingInstance* b = sim_.state.provinces.at(static_cast<std::size_t>(index)).findToChange(type)) {
       b->level += rest;
       return;
     }

@@ -159,7 +159,10 @@ void SeasonSystem::dailyRebuild() {
         !rebuilds[static_cast<std::size_t>(controller)])
       continue;
     if (s.day - p.lastCombat < kRepairAfterBattleDays) continue;
-    for (BuildingInstance& b : p.buildings) {
+    if (std::none_of(p.buildings.begin(), p.buildings.end(),
+                     [](const BuildingInstance& b) { return b.condition < 1; }))
+      continue;
+    for (BuildingInstance& b : p.buildings.edit()) {
       if (!(b.condition < 1)) continue;
       b.condition = std::min(b.condition + kRepairPerDay, 1.0);
       mended = true;

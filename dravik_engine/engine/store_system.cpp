@@ -223,7 +223,7 @@ std::optional<std::string> StoreSystem::apply(int country, std::string_view id, 
     bool repaired = false;
     for (ProvinceState& p : s.provinces) {
       if (p.owner != country) continue;
-      for (BuildingInstance& b : p.buildings) {
+      for (BuildingInstance& b : p.buildings.edit()) {
         if (b.condition >= 1) continue;
         b.condition = std::min(1.0, b.condition + 0.4);
         repaired = true;

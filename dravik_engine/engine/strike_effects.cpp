@@ -138,7 +138,7 @@ std::string StrikeSystem::_applyStrike(int attacker, int targetCountry, int prov
 
   ProvinceState& p = s.provinces[static_cast<std::size_t>(province)];
   std::vector<BuildingInstance*> hit;
-  for (BuildingInstance& b : p.buildings) {
+  for (BuildingInstance& b : p.buildings.edit()) {
     if (_matches(b.type, kind)) hit.push_back(&b);
   }
   if (hit.empty()) return batteries < 1 ? "لا توجد منشآت من هذا النوع" : batteryLine(batteries);

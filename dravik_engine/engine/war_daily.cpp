@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/world_atlas.h"
+#include "engine/economy_system.h"
 #include "engine/military_system.h"
 #include "engine/season_system.h"
 #include "engine/sim.h"
@@ -264,6 +265,7 @@ void WarSystem::_buryFallen() {
       if (p.occupier >= 0 && onSide(fallen, p.owner) && onSide(remaining, p.occupier) &&
           !_stillEnemies(p.occupier, p.owner))
         p.occupier = -1;
+    sim_.economy().invalidateEffects();
     for (const std::int64_t r : remaining) {
       sim_.military().repatriate(static_cast<int>(r));
       sim_.notify(

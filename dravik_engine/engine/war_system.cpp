@@ -7,6 +7,7 @@
 
 #include "engine/ai/ai_system.h"
 #include "engine/diplomacy_system.h"
+#include "engine/economy_system.h"
 #include "engine/military_system.h"
 #include "engine/real_time.h"
 #include "engine/season_system.h"
@@ -197,6 +198,8 @@ void WarSystem::_leaveQuietly(War& war, int country) {
              !_stillEnemies(country, p.occupier))
       p.occupier = -1;
   }
+  // Land given back counts for its owner in the day's building effects.
+  sim_.economy().invalidateEffects();
 }
 
 bool WarSystem::_stillEnemies(int a, int b) const {

@@ -90,8 +90,10 @@ const BuildingInstance* ProvinceState::find(BuildingType type) const {
   return it == buildings.end() ? nullptr : &*it;
 }
 
-BuildingInstance* ProvinceState::find(BuildingType type) {
-  return const_cast<BuildingInstance*>(std::as_const(*this).find(type));
+BuildingInstance* ProvinceState::findToChange(BuildingType type) {
+  const BuildingInstance* found = std::as_const(*this).find(type);
+  if (!found) return nullptr;
+  return &buildings.edit()[static_cast<std::size_t>(found - buildings.items().data())];
 }
 
 json::object ProvinceState::toJson() const { return treeOf(*this); }

@@ -12,6 +12,7 @@
 #include "model/enums.h"
 #include "model/json_fwd.h"
 #include "model/ordered_map.h"
+#include "model/stamped_list.h"
 
 namespace dravik {
 
@@ -28,6 +29,8 @@ struct BuildingInstance {
   static BuildingInstance fromJson(const json::value& v);
   bool operator==(const BuildingInstance&) const = default;
 };
+
+using BuildingList = StampedList<BuildingInstance>;
 
 /// The record of a nuclear strike, set once when it lands.
 struct NuclearScar {
@@ -51,7 +54,7 @@ struct ProvinceState {
   double unrest = 0;
   std::int64_t infrastructure = 1;  // 0..8
   std::int64_t slots = 6;
-  std::vector<BuildingInstance> buildings;  // in the order they were built
+  BuildingList buildings;  // in the order they were built
   OrderedMap<std::string, std::int64_t> deposits;
   double siegeDays = 0;
   int besieger = -1;
@@ -71,7 +74,8 @@ struct ProvinceState {
   double effect(std::string_view name) const;
 
   const BuildingInstance* find(BuildingType type) const;
-  BuildingInstance* find(BuildingType type);
+  /// The same building, to be changed: the list takes a fresh stamp when there is one.
+  BuildingInstance* findToChange(BuildingType type);
 
   json::object toJson() const;
   /// The same form into an object sink of model/json_out.h.

@@ -523,7 +523,7 @@ TEST(BuildUpgrade, RefusalsInTheirOrder) {
        "الإقليم ليس تحت سيطرتك"},
       {"scarred", [](Sim& s) { landOf(s, province::arvCapital).nuclearScar = NuclearScar{}; },
        "أرض رمادية ضُربت بالسلاح النووي: لا يمكن العيش فيها أو احتلالها أو البناء عليها"},
-      {"top level", [](Sim& s) { landOf(s, province::arvCapital).buildings[0].level = 6; },
+      {"top level", [](Sim& s) { landOf(s, province::arvCapital).buildings.edit()[0].level = 6; },
        "وصل إلى أعلى مستوى"},  // 5 and Arvand's small step
       {"already going up", [](Sim& s) { addProject(s, province::arvCapital, B::quarry, 2); },
        "الترقية قيد التنفيذ"},
@@ -552,7 +552,7 @@ TEST_F(Rules, AnUpgradeKeepsTheStocksAndPaysNoRepeatFactor) {
   for (int i = 0; i < 5; ++i) stand(province::arvNorth, B::quarry);  // would be a factor of 1.5
   me().stock[gi(Good::steel)] = 0;
   me().stock[gi(Good::cement)] = 2;
-  BuildingInstance& quarry = land(province::arvCapital).buildings[0];
+  const BuildingInstance& quarry = land(province::arvCapital).buildings[0];
   const double materials =
       160 * 0.012 * goodDef(Good::steel).price * 1.2 + (8 - 2) * goodDef(Good::cement).price * 1.2;
   EXPECT_NEAR(rules().upgradeCost(kMe, quarry), 160 + materials, 1e-9);

@@ -207,9 +207,9 @@ TEST(CombatOccupation, MedievalSiegeNewsLootAndCapture) {
     ASSERT_GT(perLevel, 0);
     // An army with no engines or men: 4 + 90 x fort days.
     const Army& army = w.add(1, enemy, town, {{UnitType::tankGen3, 5}});
-    site.buildings.back().condition = (days - 4) / 90 / perLevel;
+    site.buildings.edit().back().condition = (days - 4) / 90 / perLevel;
     while (w.combat().siegeDays(town, army) < days)
-      site.buildings.back().condition = std::nextafter(site.buildings.back().condition, 1.0);
+      site.buildings.edit().back().condition = std::nextafter(site.buildings.back().condition, 1.0);
     ASSERT_NEAR(w.combat().siegeDays(town, army), days, 1e-9);
 
     const double treasury = w.country(enemy).treasury;

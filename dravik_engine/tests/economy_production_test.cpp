@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "data/world_atlas.h"
+#include "engine/build_commands.h"
 #include "engine/economy_system.h"
+#include "engine/season_system.h"
 #include "engine/sim.h"
 #include "model/json_util.h"
 #include "rules/buildings.h"
@@ -345,7 +347,7 @@ TEST_F(Production, TheDayStartsFreshAndDeadCountriesDemandNothing) {
   EXPECT_EQ(kestria.stock[enumIndex(Good::food)], 10);
 }
 
-TEST_F(Production, BuildingEffectsAreSummedForTheControllerAndKeptForTheDay) {
+TEST_F(Production, BuildingEffectsAreSummedForTheControllerAndFollowTheirBuildings) {
   build(province::arvCapital, BuildingType::powerGrid, 2, 0.5);
   build(province::kesMarsh, BuildingType::powerGrid, 1, 1);
   land(province::kesMarsh).occupier = country::arvand;
@@ -355,9 +357,9 @@ TEST_F(Production, BuildingEffectsAreSummedForTheControllerAndKeptForTheDay) {
   EXPECT_EQ(economy.countryEffect(country::count, "gridEfficiency"), 0);
   EXPECT_EQ(economy.countryEffect(country::arvand, "noBuildingHasThis"), 0);
 
-  // The sums stand until the day changes or someone drops them.
+  // A building put up counts at once; a province changing hands, from the next day.
   land(province::arvWest).buildings.push_back({BuildingType::powerGrid, 1, 1});
-  EXPECT_NEAR(economy.countryEffect(country::arvand, "gridEfficiency"), 0.08, 1e-12);
+  EXPECT_NEAR(economy.countryEffect(country::arvand, "gridEfficiency"), 0.12, 1e-12);
   economy.invalidateEffects();
   EXPECT_NEAR(economy.countryEffect(country::arvand, "gridEfficiency"), 0.12, 1e-12);
   land(province::kesMarsh).occupier = -1;
@@ -408,15 +410,23 @@ TEST(EconomyKeptFigures, AChangeBetweenDaysComesOutAsInAFreshSim) {
       {"subsidies", setMod("subsidySpend", 0.05)},
       {"debt interest", setMod("debtInterest", 1)},
       {"construction speed", setMod("constructionSpeed", 0.5)},
-      {"the table replaced", [](GameState& s) { s.countries[country::arvand].modifiers = {{"farmOutput", -0.5}}; }},
+      {"the table replaced",
+       [](GameState& s) {
+         s.countries[country::arvand].modifiers = {{"farmOutput", -0.5}};
+       }},
       {"the table copied from another country",
        [](GameState& s) { s.countries[country::arvand].modifiers = s.countries[country::sundar].modifiers; }},
-      {"a building raised", [](GameState& s) { s.provinces[province::arvNorth].buildings.back().level += 2; }},
-      {"a building damaged", [](GameState& s) { s.provinces[province::arvNorth].buildings.front().condition = 0.3; }},
-      {"a province occupied", [](GameState& s) { s.provinces[province::arvNorth].occupier = country::baltora; }},
+      {"a building raised",
+       [](GameState& s) { s.provinces[province::arvNorth].buildings.edit().back().level += 2; }},
+      {"a building damaged",
+       [](GameState& s) { s.provinces[province::arvNorth].buildings.edit().front().condition = 0.3; }},
+      {"a province occupied",
+       [](GameState& s) { s.provinces[province::arvNorth].occupier = country::baltora; }},
       {"a building torn down", [](GameState& s) { s.provinces[province::arvNorth].buildings.pop_back(); }},
       {"a building added elsewhere",
-       [](GameState& s) { s.provinces[province::arvWest].buildings.push_back({BuildingType::powerGrid, 2, 1}); }},
+       [](GameState& s) {
+         s.provinces[province::arvWest].buildings.push_back({BuildingType::powerGrid, 2, 1});
+       }},
       {"every building gone", [](GameState& s) { s.provinces[province::arvNorth].buildings.clear(); }},
   };
   // Arvand with an economy, farms, a plant, a mine and a mill and a project, played for a few days.
@@ -460,6 +470,68 @@ TEST(EconomyKeptFigures, AChangeBetweenDaysComesOutAsInAFreshSim) {
     untouched->tick();
     EXPECT_EQ(saved(*sim), saved(*clean));
     EXPECT_NE(saved(*untouched), saved(*clean)) << "the change shows in the day";
+  }
+}
+
+// The day's building sums are kept between reads. Each way the buildings change
+// must show in the next read, the same day, as a sum made afresh from the provinces.
+TEST(EconomyKeptFigures, EffectSumsFollowEveryWayBuildingsChange) {
+  constexpr int kMe = country::arvand;
+  struct Case {
+    const char* what;
+    std::function<void(Sim&)> change;
+  };
+  const auto grid = [](Sim& sim, int p) -> const BuildingInstance& {
+    return sim.state.provinces[static_cast<std::size_t>(p)].buildings.front();
+  };
+  const Case cases[] = {
+      {"an order pulls a building down",
+       [&](Sim& sim) { sim.build().demolish(kMe, province::arvWest, grid(sim, province::arvWest)); }},
+      {"a day finishes a project",
+       [](Sim& sim) {
+         sim.state.countries[kMe].construction.push_back(ConstructionProject{.province = province::arvWest,
+                                                                             .type = BuildingType::powerGrid,
+                                                                             .level = 2,
+                                                                             .days = 1,
+                                                                             .totalDays = 1});
+         for (int d = 0; d < 30 && !sim.state.countries[kMe].construction.empty(); ++d) sim.tick();
+       }},
+      {"a war damages a province", [](Sim& sim) { sim.economy().damageProvince(province::arvCapital, 0.4); }},
+      {"a season day mends",
+       [](Sim& sim) {
+         sim.state.stats[SeasonSystem::rebuildKey(kMe)] = static_cast<double>(sim.state.day + 3);
+         sim.season().dailyRebuild();
+       }},
+      {"a building put up by hand",
+       [](Sim& sim) {
+         sim.state.provinces[province::arvNorth].buildings.push_back({BuildingType::powerGrid, 3, 1});
+       }},
+      {"a building mended by hand",
+       [](Sim& sim) { sim.state.provinces[province::arvCapital].buildings.edit().front().condition = 1; }},
+      {"a save loaded over the world",
+       [](Sim& sim) {
+         GameState other = sim.state;
+         other.provinces[province::arvNorth].buildings.push_back({BuildingType::powerGrid, 2, 1});
+         other.provinces[province::kesMarsh].occupier = -1;
+         sim.state = GameState::fromJson(parseJson(writeJson(other.toJson())), sim.state.atlas);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sim sim{fixtureState(), nullptr};
+    plainEconomy(sim);
+    sim.state.provinces[province::arvCapital].buildings.push_back({BuildingType::powerGrid, 2, 0.5});
+    sim.state.provinces[province::arvWest].buildings.push_back({BuildingType::powerGrid, 1, 1});
+    sim.state.provinces[province::kesMarsh].buildings.push_back({BuildingType::powerGrid, 1, 1});
+    sim.state.provinces[province::kesMarsh].occupier = kMe;
+    sim.economy().invalidateEffects();
+    const double before = sim.economy().countryEffect(kMe, "gridEfficiency");
+    c.change(sim);
+    double fresh = 0;
+    for (const ProvinceState& p : sim.state.provinces)
+      if (p.controller() == kMe) fresh += p.effect("gridEfficiency");
+    EXPECT_NE(fresh, before) << "the change moves the sum";
+    EXPECT_DOUBLE_EQ(sim.economy().countryEffect(kMe, "gridEfficiency"), fresh);
   }
 }
 

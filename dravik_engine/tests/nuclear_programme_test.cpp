@@ -49,7 +49,7 @@ TEST(NuclearProgramme, EachUnmetConditionRefusesTheStartAndChangesNothing) {
   };
   const auto without = [](BuildingType type) {
     return [type](NuclearWorld& w) {
-      std::erase_if(w.sim.state.provinces[fp::arvCapital].buildings,
+      std::erase_if(w.sim.state.provinces[fp::arvCapital].buildings.edit(),
                     [type](const BuildingInstance& b) { return b.type == type; });
     };
   };
@@ -62,7 +62,9 @@ TEST(NuclearProgramme, EachUnmetConditionRefusesTheStartAndChangesNothing) {
        "يحتاج بحث الطاقة مستوى 5 أولاً"},
       {"no nuclear plant", without(BuildingType::nuclearPlant), "يحتاج محطة طاقة نووية أولاً"},
       {"a ruined nuclear plant",
-       [](NuclearWorld& w) { w.sim.state.provinces[fp::arvCapital].buildings.front().condition = 0.2; },
+       [](NuclearWorld& w) {
+         w.sim.state.provinces[fp::arvCapital].buildings.edit().front().condition = 0.2;
+       },
        "يحتاج محطة طاقة نووية أولاً"},
       {"no research centre", without(BuildingType::researchCenter), "يحتاج مركز أبحاث متقدم أولاً"},
       {"999.5 tonnes of uranium",

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "model/province_state.h"
 #include "record_test_util.h"
 
@@ -70,7 +72,11 @@ TEST(ProvinceState, FindGivesTheFirstBuildingOfTheType) {
   p.buildings = {{BuildingType::oilField, 1, 1}, {BuildingType::coalMine, 2, 0.5}, {BuildingType::coalMine, 3, 1}};
   ASSERT_NE(p.find(BuildingType::coalMine), nullptr);
   EXPECT_EQ(p.find(BuildingType::coalMine)->level, 2);
-  p.find(BuildingType::coalMine)->condition = 1;  // found in place, for repairs
+  const std::uint64_t stamp = p.buildings.stamp();
+  EXPECT_NE(std::as_const(p).find(BuildingType::coalMine), nullptr);
+  EXPECT_EQ(p.buildings.stamp(), stamp) << "a reader leaves the stamp alone";
+  p.findToChange(BuildingType::coalMine)->condition = 1;  // found in place, for repairs
+  EXPECT_NE(p.buildings.stamp(), stamp);
   EXPECT_EQ(p.buildings[1].condition, 1.0);
   EXPECT_EQ(p.find(BuildingType::gasField), nullptr);
 }

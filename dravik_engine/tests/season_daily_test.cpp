@@ -131,7 +131,7 @@ struct RebuildWorld : SeasonWorld {
   BuildingInstance& build(int province, double condition, BuildingType type = BuildingType::university) {
     ProvinceState& at = this->province(province);
     at.buildings.push_back({.type = type, .level = 1, .condition = condition});
-    return at.buildings.back();
+    return at.buildings.edit().back();
   }
   double condition(int province, std::size_t i = 0) { return this->province(province).buildings.at(i).condition; }
 };
@@ -176,14 +176,17 @@ TEST(PostWarRebuild, EffectsAreSummedAgainOnlyWhenAConditionMoved) {
   w.season().dailyRebuild();
   EXPECT_DOUBLE_EQ(economy.countryEffect(c::arvand, "research"), 1.1);
 
-  // A change nobody announced stays unseen while nothing is mended.
+  // A change by hand shows at once; a step that mends nothing leaves the buildings untouched.
   w.province(p::arvWest).lastCombat = 100;
-  w.province(p::arvWest).buildings[0].condition = 0.8;
+  w.province(p::arvWest).buildings.edit()[0].condition = 0.8;
+  EXPECT_DOUBLE_EQ(economy.countryEffect(c::arvand, "research"), 1.6);
+  const std::uint64_t stamp = w.province(p::arvWest).buildings.stamp();
   w.season().dailyRebuild();
-  EXPECT_DOUBLE_EQ(economy.countryEffect(c::arvand, "research"), 1.1);
+  EXPECT_EQ(w.province(p::arvWest).buildings.stamp(), stamp);
   w.sim.state.stats.clear();
   w.season().dailyRebuild();
-  EXPECT_DOUBLE_EQ(economy.countryEffect(c::arvand, "research"), 1.1);
+  EXPECT_EQ(w.province(p::arvWest).buildings.stamp(), stamp);
+  EXPECT_DOUBLE_EQ(economy.countryEffect(c::arvand, "research"), 1.6);
 }
 
 TEST(PostWarRebuild, APeaceOpensEveryPartysWindowAndTellsThePlayer) {

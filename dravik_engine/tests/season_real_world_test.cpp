@@ -163,9 +163,9 @@ TEST(SeasonRealWorld, AShieldPausesAWarAndThePeaceRebuilds) {
   ASSERT_GE(armProvince, 0);
   ASSERT_GE(azeProvince, 0);
   for (const int p : {armProvince, azeProvince}) {
-    std::vector<BuildingInstance>& buildings = s.provinces[static_cast<std::size_t>(p)].buildings;
+    BuildingList& buildings = s.provinces[static_cast<std::size_t>(p)].buildings;
     if (buildings.empty()) buildings.push_back({.type = BuildingType::university, .level = 1, .condition = 1});
-    for (BuildingInstance& b : buildings) b.condition = 0.5;
+    for (BuildingInstance& b : buildings.edit()) b.condition = 0.5;
   }
   day();
   day();
@@ -206,9 +206,9 @@ TEST(SeasonRealWorld, ASinglePlayerPeaceRepairsToo) {
   EXPECT_EQ(s.stats.valueOr(SeasonSystem::rebuildKey(arm), -1), static_cast<double>(s.day + 4));
   while ((s.day + 1) % 7 == 0) sim->tick();
   const int capital = sim->atlas().countries[static_cast<std::size_t>(arm)].capitalProvince;
-  std::vector<BuildingInstance>& buildings = s.provinces[static_cast<std::size_t>(capital)].buildings;
+  BuildingList& buildings = s.provinces[static_cast<std::size_t>(capital)].buildings;
   ASSERT_FALSE(buildings.empty());
-  buildings.front().condition = 0.5;
+  buildings.edit().front().condition = 0.5;
   sim->tick();
   EXPECT_NEAR(buildings.front().condition, 0.55, 1e-9);
 }

@@ -52,7 +52,7 @@ GameState basesWorld() {
   s.airWings.clear();
   s.fleets.clear();
   for (ProvinceState& p : s.provinces)
-    std::erase_if(p.buildings, [](const BuildingInstance& b) {
+    std::erase_if(p.buildings.edit(), [](const BuildingInstance& b) {
       return b.type == BuildingType::armyBase || b.type == BuildingType::airBase ||
              b.type == BuildingType::navalBase || b.type == BuildingType::missileSilo;
     });

@@ -194,7 +194,7 @@ TEST_F(PowerSheetTest, ANewDayRewritesTheFiguresAndANewPlantDrawsThePageAnew) {
   ASSERT_NE(first, nullptr);
 
   CountryState& own = s.countries[static_cast<std::size_t>(s.player)];
-  std::vector<BuildingInstance>& site = s.provinces[province::arvWest].buildings;
+  BuildingList& site = s.provinces[province::arvWest].buildings;
   site.push_back({.type = B::steelMill, .level = 1, .condition = 1});
   own.powerDemand = 1000;  // the day's totals, as the daily step leaves them
   controller->refresh();

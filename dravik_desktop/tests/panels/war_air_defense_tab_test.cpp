@@ -285,7 +285,8 @@ TEST_F(WarAirDefenseTabTest, AnOrderTheEngineWouldRefuseIsToldWithoutTheDialog) 
   GameState s = fixtureState();
   defenseSkill(own(s), 20, 5);
   const BuildingType factory = unitDef(UnitType::interceptor).factory;
-  for (ProvinceState& p : s.provinces) std::erase_if(p.buildings, [factory](const BuildingInstance& b) { return b.type == factory; });
+  for (ProvinceState& p : s.provinces)
+    std::erase_if(p.buildings.edit(), [factory](const BuildingInstance& b) { return b.type == factory; });
   openTab(std::move(s));
   goOnline();
   const std::optional<std::string> refusal =
