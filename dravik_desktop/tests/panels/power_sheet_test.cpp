@@ -204,7 +204,7 @@ TEST_F(PowerSheetTest, ANewDayRewritesTheFiguresAndANewPlantDrawsThePageAnew) {
   EXPECT_NE(withMill, first) << "a new consumer row";
   const PowerSheetView before = shown();
 
-  site.back().level = 3;
+  site.edit().back().level = 3;
   own.powerDemand = 1500;
   controller->refresh();
   runFrame();

@@ -581,7 +581,7 @@ TEST_F(ProvinceSheetTest, AOnePerProvinceBuildingIsOfferedAtItsNextLevelUntilIts
   EXPECT_EQ(next.effects[1].text,
             QStringLiteral("صيانة ") + Fmt::moneyShort(def.upkeep * 3 * 0.25 * 365) + QStringLiteral("/سنة"));
 
-  at(province::arvCapital).buildings[0].level = controller->sim().facilities().maxLevel(player(), def);
+  at(province::arvCapital).buildings.edit()[0].level = controller->sim().facilities().maxLevel(player(), def);
   const BuildOptionView top = menu.option(*found);
   EXPECT_EQ(top.level, 1);
   EXPECT_EQ(top.name, qtext(def.name));
