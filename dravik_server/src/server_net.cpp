@@ -124,6 +124,22 @@ class AddressCounts {
     }
     return waiting;
   }
+  /// Listed while it lives. A stop destroys the connections' frames with their loop, before they
+  /// reach their own `done`: an entry left behind would hold its executor past the loop's end.
+  class Listed {
+   public:
+    Listed(AddressCounts& counts, const std::string& peer, std::shared_ptr<Waiting> waiting)
+        : counts_(counts), peer_(peer), waiting_(std::move(waiting)) {}
+    Listed(const Listed&) = delete;
+    Listed& operator=(const Listed&) = delete;
+    ~Listed() { counts_.done(peer_, waiting_); }
+
+   private:
+    AddressCounts& counts_;
+    const std::string& peer_;
+    std::shared_ptr<Waiting> waiting_;
+  };
+
   void done(const std::string& peer, const std::shared_ptr<Waiting>& waiting) {
     std::lock_guard lock(mutex_);
     const auto held = waiting_.find(peer);
@@ -481,11 +497,12 @@ asio::awaitable<void> DravikServer::Net::serve(tcp::socket socket) {
     // Until the request is read whole the connection may be crowded out by
     // newer ones of its address. On this strand, like the coroutine.
     auto reading = std::make_shared<beast::tcp_stream*>(&stream);
-    const auto waiting = counts.wait(peer, [reading, executor = stream.get_executor()] {
-      asio::post(executor, [reading] {
-        if (*reading) (*reading)->close();
-      });
-    });
+    std::optional<AddressCounts::Listed> waiting(std::in_place, counts, peer,
+                                                 counts.wait(peer, [reading, executor = stream.get_executor()] {
+                                                   asio::post(executor, [reading] {
+                                                     if (*reading) (*reading)->close();
+                                                   });
+                                                 }));
     stream.expires_after(kIdleDeadline);
     boost::system::error_code ec;
     co_await http::async_read_header(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
@@ -497,7 +514,7 @@ asio::awaitable<void> DravikServer::Net::serve(tcp::socket socket) {
       co_await http::async_read(stream, buffer, parser, asio::redirect_error(asio::use_awaitable, ec));
     if (ec == http::error::body_limit) tooLarge = true;
     *reading = nullptr;
-    counts.done(peer, waiting);
+    waiting.reset();
     // What the parser refuses is answered before the close; a peer that went
     // away or fell silent is not.
     if (tooLarge || _refusedByParser(ec)) {

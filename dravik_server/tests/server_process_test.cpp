@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "data/gzip.h"
 #include "test_server.h"
@@ -95,6 +96,18 @@ TEST(ServerProcess, FreshFolderAnswersHealthPingsAndUnknownPaths) {
   EXPECT_EQ(stranger.closeCode(), 4003);
 
   EXPECT_EQ(server.terminate(), 0);
+}
+
+TEST(ServerProcess, AStopWhileARequestIsHalfReadEndsCleanly) {
+  TempFolder folder;
+  const auto data = folder.path() / "data";
+  TestServer server(data, serverArgs(data, kFixtures));
+  ASSERT_TRUE(server.started());
+  // A request whose headers never end: the server still waits on it when it is told to stop.
+  std::thread halfSent([port = server.port()] { rawExchange(port, "GET /health HTTP/1.1\r\nHost: x\r\n", 5s); });
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(server.terminate(), 0);
+  halfSent.join();
 }
 
 TEST(ServerProcess, SilentLinkIsClosedAfterTheHelloDeadline) {
