@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "core/qt_text.h"
+#include "engine/agreement.h"
 #include "engine/unit_counts.h"
 #include "ui/format.h"
 
@@ -12,6 +13,13 @@ namespace dravik {
 
 inline QString countedUnits(long long n, UnitType type, CountCase where = CountCase::alone) {
   const CountedForm form = countedForm(n, unitNoun(type), where);
+  const QString noun = qtext(form.noun);
+  return form.digits ? Fmt::count(static_cast<double>(n)) + u' ' + noun : noun;
+}
+
+/// Soldiers counted the same way ("73,406 جنود", "1,200 جندي", "جنديان").
+inline QString countedSoldiers(long long n, CountCase where = CountCase::alone) {
+  const CountedForm form = countedForm(n, nouns::soldier, where);
   const QString noun = qtext(form.noun);
   return form.digits ? Fmt::count(static_cast<double>(n)) + u' ' + noun : noun;
 }

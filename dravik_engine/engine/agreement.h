@@ -22,6 +22,8 @@ inline constexpr CountedNoun borderProvince{"محافظة حدودية واحد�
                                             "محافظات حدودية",      "محافظة حدودية",     "محافظة حدودية"};
 inline constexpr CountedNoun availableArmy{"جيش متاح واحد", "جيشان متاحان", "جيشين متاحين",
                                            "جيوش متاحة",    "جيشاً متاحاً",   "جيش متاح"};
+// Eleven and up keep the bare singular the soldiers' lines always wrote ("12 جندي", "73,000 جندي").
+inline constexpr CountedNoun soldier{"جندي واحد", "جنديان", "جنديين", "جنود", "جندي", "جندي"};
 inline constexpr CountedNoun occupiedProvince{"إقليم محتل واحد", "إقليمان محتلان", "إقليمين محتلين",
                                               "أقاليم محتلة",    "إقليماً محتلاً",  "إقليم محتل"};
 // The magnitude words, counted as any noun is ("3 ملايين"); a decimal keeps the singular.

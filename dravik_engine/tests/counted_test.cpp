@@ -47,6 +47,11 @@ TEST(CountedText, EachCountTakesItsNounsNumber) {
       {12, &nouns::aircraft, "12 طائرة"},
       {2, &nouns::ship, "سفينتان"},
       {14, &nouns::missile, "14 صاروخاً"},
+      {1, &nouns::soldier, "جندي واحد"},
+      {2, &nouns::soldier, "جنديان"},
+      {6, &nouns::soldier, "6 جنود"},
+      {73406, &nouns::soldier, "73406 جنود"},
+      {12, &nouns::soldier, "12 جندي"},
   };
   for (const Case& c : cases) EXPECT_EQ(countedText(c.n, *c.noun), c.text) << c.n;
 }

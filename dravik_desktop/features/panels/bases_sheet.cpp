@@ -56,6 +56,7 @@
 #include "rules/era.h"
 #include "rules/units.h"
 #include "engine/agreement.h"
+#include "ui/counted_units.h"
 
 namespace dravik {
 namespace {
@@ -196,7 +197,7 @@ BasesView basesView(const GameController& controller) {
       continue;
     }
     const auto [soldiers, armies] = _basesArmiesAt(s, player, b.province);
-    card.chips.push_back({Fmt::count(static_cast<double>(soldiers)) + QStringLiteral(" جندي في ") +
+    card.chips.push_back({countedSoldiers(soldiers) + QStringLiteral(" في ") +
                           counted(static_cast<long long>(armies.size()), nouns::army, CountCase::after)});
     std::int64_t aircraft = 0;
     for (const AirWing& w : s.airWings) {
@@ -243,8 +244,7 @@ BasesView basesView(const GameController& controller) {
     card.title = qtext(s.nameOf(b.owner)) + QStringLiteral(" · ") + _basesKindName(b.kind) + QStringLiteral(" · ") +
                  place(b.province);
     card.chips.push_back({online ? QStringLiteral("حجم قواتها سري")
-                                 : Fmt::count(static_cast<double>(_basesArmiesAt(s, b.owner, b.province).first)) +
-                                       QStringLiteral(" جندي")});
+                                 : countedSoldiers(_basesArmiesAt(s, b.owner, b.province).first)});
     if (b.banned) card.chips.push_back({QStringLiteral("الهجمات منها ممنوعة"), true});
     if (b.violations > 0)
       card.chips.push_back({QStringLiteral("خالفت المنع ") + counted(b.violations, nouns::repeat, CountCase::after), true});
@@ -283,7 +283,7 @@ std::vector<BaseArmyChoice> baseArmyChoices(const GameController& controller, in
     out.push_back({.army = a.id,
                    .title = qtext(a.name),
                    .line = _basesProvince(s, a.province) + QStringLiteral(" · ") +
-                           Fmt::count(static_cast<double>(a.soldiers())) + QStringLiteral(" جندي")});
+                           countedSoldiers(a.soldiers())});
   }
   return out;
 }

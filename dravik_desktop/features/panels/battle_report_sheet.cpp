@@ -22,6 +22,7 @@
 #include "model/game_state.h"
 #include "rules/era.h"
 #include "rules/units.h"
+#include "ui/counted_units.h"
 
 namespace dravik {
 namespace {
@@ -75,8 +76,8 @@ BattleReportView battleReportView(const GameState& state, const BattleRecord& r)
   const std::int64_t enemySoldiers = view.weAttacked ? r.defenderCasualties : r.attackerCasualties;
   const double ourEquipment = view.weAttacked ? r.attackerLoss : r.defenderLoss;
   const double enemyEquipment = view.weAttacked ? r.defenderLoss : r.attackerLoss;
-  view.ourSoldiers = Fmt::count(static_cast<double>(ourSoldiers)) + QStringLiteral(" جندي");
-  view.enemySoldiers = Fmt::count(static_cast<double>(enemySoldiers)) + QStringLiteral(" جندي");
+  view.ourSoldiers = countedSoldiers(ourSoldiers);
+  view.enemySoldiers = countedSoldiers(enemySoldiers);
   view.ourEquipment = QStringLiteral("معدات بقيمة ") + Fmt::money(ourEquipment);
   view.enemyEquipment = QStringLiteral("معدات بقيمة ") + Fmt::money(enemyEquipment);
   view.ourEngaged = view.weAttacked ? r.attackerForces : r.defenderForces;

@@ -19,6 +19,7 @@
 #include "engine/military_system.h"
 #include "engine/sim.h"
 #include "model/game_state.h"
+#include "ui/counted_units.h"
 
 namespace dravik {
 namespace {
@@ -67,7 +68,7 @@ DeployHeader deployHeader(const GameController& controller, const Army* army) {
           .title = QStringLiteral("إلى أين يتجه ") + qtext(army->name) + QStringLiteral("؟"),
           .whereLine = QStringLiteral("الآن في ") + _deployProvinceName(state, army->province) + QStringLiteral(" (") +
                        qtext(state.nameOf(_deployHolder(state, army->province))) + QStringLiteral(") · ") +
-                       Fmt::count(static_cast<double>(army->soldiers())) + QStringLiteral(" جندي")};
+                       countedSoldiers(army->soldiers())};
 }
 
 DeployGroup deployGroup(const GameState& state, int country) {

@@ -89,8 +89,7 @@ FormationsView formationsView(const GameController& controller) {
     if (army.owner != player || DefenseCommand::isSite(army)) continue;
     QString line = _formProvince(state, army.province);
     if (!army.path.empty() || army.seaTarget >= 0) line += QStringLiteral(" ← في الطريق");
-    line += QStringLiteral(" · ") + Fmt::count(static_cast<double>(army.count(UnitType::infantry))) +
-            QStringLiteral(" جندي · تنظيم ") + QString::number(std::lround(army.organization * 100)) +
+    line += QStringLiteral(" · ") + countedSoldiers(army.count(UnitType::infantry)) + QStringLiteral(" · تنظيم ") + QString::number(std::lround(army.organization * 100)) +
             QStringLiteral("% · إمداد ") + QString::number(std::lround(army.supply * 100)) + QStringLiteral("%");
     view.armies.push_back({.army = army.id, .name = qtext(army.name), .line = std::move(line)});
   }

@@ -43,6 +43,7 @@
 #include "rules/era.h"
 #include "rules/medieval_units.h"
 #include "rules/units.h"
+#include "ui/counted_units.h"
 
 namespace dravik {
 namespace {
@@ -367,8 +368,7 @@ ProductionView productionView(const GameController& controller, ArmyBranch chose
     const int index = static_cast<int>(i);
     view.queue.push_back({.key = QStringLiteral("queue-train-") + QString::number(index),
                           .icon = iconNamed("groups"),
-                          .title = QStringLiteral("تدريب ") + Fmt::count(static_cast<double>(batch.soldiers)) +
-                                   QStringLiteral(" جندي"),
+                          .title = QStringLiteral("تدريب ") + countedSoldiers(batch.soldiers),
                           .subtitle = QStringLiteral("متبقٍ ") + durations::playTime(state.settings, batch.days),
                           .progress = std::clamp(1 - batch.days / std::max(batch.days, batchDays), 0.0, 1.0),
                           .cancel = GameCommand::cancelTraining(index),
@@ -400,8 +400,7 @@ ProductionView productionView(const GameController& controller, ArmyBranch chose
   for (const std::int64_t n : {5'000, 20'000, 50'000, 100'000}) {
     view.presets.push_back({.soldiers = n,
                             .label = Fmt::people(static_cast<double>(n)),
-                            .success = QStringLiteral("بدأ تدريب ") + Fmt::count(static_cast<double>(n)) +
-                                       QStringLiteral(" جندي")});
+                            .success = QStringLiteral("بدأ تدريب ") + countedSoldiers(n)});
   }
 
   for (const _BranchLook& look : kBranches) {

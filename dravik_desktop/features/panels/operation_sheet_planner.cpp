@@ -45,6 +45,7 @@
 #include "rules/units.h"
 #include "ui/counted.h"
 #include "engine/agreement.h"
+#include "ui/counted_units.h"
 
 namespace dravik {
 namespace {
@@ -374,8 +375,7 @@ OpPlannerView opPlannerView(const GameController& controller, const op_planner::
       const auto [balance, missing] = sim.military().armsBalance(army);
       ArmyTileView tile;
       tile.id = army.id;
-      tile.title = qtext(army.name) + QStringLiteral(" · ") + Fmt::count(static_cast<double>(army.soldiers())) +
-                   QStringLiteral(" جندي");
+      tile.title = qtext(army.name) + QStringLiteral(" · ") + countedSoldiers(army.soldiers());
       tile.sub = _plannerProvince(state, army.province) + QStringLiteral(" · ") +
                  Fmt::count(atlas.distanceKm(army.province, *target)) + QStringLiteral(" كم");
       tile.balance = balance;

@@ -26,6 +26,7 @@
 #include "rules/buildings.h"
 #include "rules/era.h"
 #include "rules/goods.h"
+#include "ui/counted_units.h"
 
 namespace dravik {
 namespace {
@@ -221,7 +222,7 @@ ProvinceInfoView _ProvinceSheetState::info() const {
                           .title = qtext(army.name) + QStringLiteral(" — ") + qtext(state.nameOf(army.owner)),
                           .own = own};
     if (own)
-      line.sub = Fmt::count(static_cast<double>(army.soldiers())) + QStringLiteral(" جندي · تنظيم ") +
+      line.sub = countedSoldiers(army.soldiers()) + QStringLiteral(" · تنظيم ") +
                  _psWhole(army.organization * 100) + u'%';
     else
       line.sub = state.atWar(player, army.owner) ? QStringLiteral("قوة معادية · حجمها غير معروف")

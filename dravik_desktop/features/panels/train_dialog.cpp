@@ -30,6 +30,7 @@
 #include "model/country_state.h"
 #include "model/game_state.h"
 #include "rules/units.h"
+#include "ui/counted_units.h"
 
 namespace dravik {
 namespace {
@@ -115,7 +116,7 @@ QString _TrainDialogState::line() const {
 int _TrainDialogState::days() const { return static_cast<int>(std::lround(speed * kTrainDialogDays)); }
 
 QString _TrainDialogState::summary() const {
-  return Fmt::count(static_cast<double>(count)) + QStringLiteral(" جندي · التكلفة ") +
+  return countedSoldiers(count) + QStringLiteral(" · التكلفة ") +
          Fmt::money(static_cast<double>(count) * perSoldier) + QStringLiteral(" · يجهزون خلال ") +
          counted(days(), nouns::day, CountCase::after);
 }
@@ -225,8 +226,7 @@ void _trainCustom(QWidget* context, GameController& controller) {
                                   const std::int64_t n = value.isValid() ? value.toLongLong() : 0;
                                   if (n <= 0 || !target) return;
                                   runAct(answerContext(caller), *target, GameCommand::train(n),
-                                         {.success = QStringLiteral("بدأ تدريب ") + Fmt::count(static_cast<double>(n)) +
-                                                     QStringLiteral(" جندي")});
+                                         {.success = QStringLiteral("بدأ تدريب ") + countedSoldiers(n)});
                                 }));
   const QPointer<DialogRoute> guard(route);
   auto* dialog = new _TrainDialog(_TrainDialogState::of(controller),

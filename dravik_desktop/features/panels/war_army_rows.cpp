@@ -32,6 +32,7 @@
 #include "engine/supply_system.h"
 #include "model/forces.h"
 #include "model/game_state.h"
+#include "ui/counted_units.h"
 
 namespace dravik {
 namespace {
@@ -82,8 +83,7 @@ ArmyRowView armyRowView(const GameController& controller, const Army& army, std:
     view.location = _rowsProvince(state, army.province);
     if (!army.path.empty()) view.location += QStringLiteral(" ← ") + _rowsProvince(state, army.path.back());
   }
-  view.subline = view.location + QStringLiteral(" · ") + Fmt::count(static_cast<double>(army.soldiers())) +
-                 QStringLiteral(" جندي · قوة ") + Fmt::count(sim.military().armyPower(army));
+  view.subline = view.location + QStringLiteral(" · ") + countedSoldiers(army.soldiers()) + QStringLiteral(" · قوة ") + Fmt::count(sim.military().armyPower(army));
   switch (army.stance) {
     case ArmyStance::balanced:
       view.stanceLabel = QStringLiteral("متوازن");
@@ -203,8 +203,7 @@ TargetPickerView targetPickerView(const GameController& controller, const Army& 
   std::stable_sort(targets.begin(), targets.end(), [](const Target& a, const Target& b) { return a.km < b.km; });
   if (targets.empty()) return view;
 
-  view.intro = QStringLiteral("جيشك ") + Fmt::count(static_cast<double>(soldiers)) +
-               QStringLiteral(" جندي. اختر إقليماً ثم طريق الوصول.");
+  view.intro = QStringLiteral("جيشك ") + countedSoldiers(soldiers) + QStringLiteral(". اختر إقليماً ثم طريق الوصول.");
   for (std::size_t i = 0; i < targets.size() && i < kTargetRows; ++i) {
     const int p = targets[i].province;
     const int holder = state.provinces[static_cast<std::size_t>(p)].controller();
@@ -225,7 +224,7 @@ TargetPickerView targetPickerView(const GameController& controller, const Army& 
     if (!offline)
       garrisonText = QStringLiteral("حاميتها سرية");
     else if (men > 0)
-      garrisonText = QStringLiteral("حامية ") + Fmt::count(static_cast<double>(men)) + QStringLiteral(" جندي");
+      garrisonText = QStringLiteral("حامية ") + countedSoldiers(men);
     else
       garrisonText = QStringLiteral("بلا حامية");
     row.subtitle = QString::number(std::llround(km)) + QStringLiteral(" كم · ") + garrisonText;

@@ -44,6 +44,7 @@
 #include "model/forces.h"
 #include "model/game_state.h"
 #include "rules/era.h"
+#include "ui/counted_units.h"
 
 namespace dravik {
 namespace {
@@ -337,7 +338,7 @@ void pickCommandable(QWidget* context, GameController& controller, const QString
                                       ? qtext(state.atlasRef().provinces[static_cast<std::size_t>(army->province)].nameAr)
                                       : qtext(state.nameOf(-1));
             texts->addWidget(new LineText(place + QStringLiteral(" · ") +
-                                              Fmt::count(static_cast<double>(army->soldiers())) + QStringLiteral(" جندي"),
+                                              countedSoldiers(army->soldiers()),
                                           kitFont(12, 500), argb(Kit::grey), row));
             line->addLayout(texts, 1);
           }

@@ -39,6 +39,7 @@
 #include "rules/era.h"
 #include "rules/intel_ops.h"
 #include "rules/units.h"
+#include "ui/counted_units.h"
 
 namespace dravik {
 namespace {
@@ -80,7 +81,7 @@ LiveRowView _armyRow(const GameState& state, Sim& sim, const Army& a) {
                        : a.airlift ? QStringLiteral("جوّاً")
                                    : QStringLiteral("بحراً");
   row.sub = mode + QStringLiteral(" · يصل خلال ") + Fmt::days(_Live::_eta(sim, a)) + QStringLiteral(" · ") +
-            Fmt::count(static_cast<double>(a.soldiers())) + QStringLiteral(" جندي");
+            countedSoldiers(a.soldiers());
   if (transit) {
     const double total = a.transitDays > 0 ? a.transitDays : a.seaDaysLeft;
     if (total > 0) row.progress = 1 - a.seaDaysLeft / total;
@@ -114,8 +115,8 @@ LiveRowView _battleRow(const GameState& state, const BattleRecord& b, std::size_
               _livePlace(state, b.province) + QStringLiteral(" ") +
               (attacked ? QStringLiteral("هجوماً على") : QStringLiteral("دفاعاً أمام")) + QStringLiteral(" ") +
               qtext(state.nameOf(enemy));
-  row.sub = QStringLiteral("خسائرنا ") + Fmt::count(static_cast<double>(ours)) + QStringLiteral(" جندي · خسائر العدو ") +
-            Fmt::count(static_cast<double>(theirs)) + QStringLiteral(" جندي · دامت ") + Fmt::days(b.days) +
+  row.sub = QStringLiteral("خسائرنا ") + countedSoldiers(ours) + QStringLiteral(" · خسائر العدو ") +
+            countedSoldiers(theirs) + QStringLiteral(" · دامت ") + Fmt::days(b.days) +
             QStringLiteral(" · ") + _liveDate(state, b.day) + QStringLiteral(" · اضغط للتقرير الكامل");
   row.battle = b;
   return row;
