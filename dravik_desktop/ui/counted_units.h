@@ -11,17 +11,20 @@
 
 namespace dravik {
 
+/// `n` with its noun, the digits grouped as `Fmt::count` writes them.
+inline QString countedGrouped(long long n, const CountedNoun& noun, CountCase where = CountCase::alone) {
+  const CountedForm form = countedForm(n, noun, where);
+  const QString text = qtext(form.noun);
+  return form.digits ? Fmt::count(static_cast<double>(n)) + u' ' + text : text;
+}
+
 inline QString countedUnits(long long n, UnitType type, CountCase where = CountCase::alone) {
-  const CountedForm form = countedForm(n, unitNoun(type), where);
-  const QString noun = qtext(form.noun);
-  return form.digits ? Fmt::count(static_cast<double>(n)) + u' ' + noun : noun;
+  return countedGrouped(n, unitNoun(type), where);
 }
 
 /// Soldiers counted the same way ("73,406 جنود", "1,200 جندي", "جنديان").
 inline QString countedSoldiers(long long n, CountCase where = CountCase::alone) {
-  const CountedForm form = countedForm(n, nouns::soldier, where);
-  const QString noun = qtext(form.noun);
-  return form.digits ? Fmt::count(static_cast<double>(n)) + u' ' + noun : noun;
+  return countedGrouped(n, nouns::soldier, where);
 }
 
 }  // namespace dravik
