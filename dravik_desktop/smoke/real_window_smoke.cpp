@@ -251,6 +251,10 @@ class RealWindowSmoke : public testing::Test {
   // One click that must open something, then its closing. `act` clicks; `close` undoes what opened
   // when it is neither a sheet, a dialog, a page nor a toast (none: the default closing).
   void probe(const QString& what, const std::function<bool()>& act, const std::function<void()>& prepare = {}) {
+    // An entry that failed leaves its screen behind: every later click of the step would land on it
+    // and wait out its bounds, some twenty minutes for a long step. The first failure is the one to read.
+    if (HasFailure()) return;
+    std::printf("walk: %s\n", qPrintable(what));
     SCOPED_TRACE(what.toStdString());
     if (prepare) prepare();
     d().park();
@@ -3488,6 +3492,8 @@ TEST_F(RealWindowSmoke, The1200LawsSheetDrawsEachSignBesideItsNumber) {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  // A line at a time, also into a pipe: a run stopped by its time limit still shows how far it came.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   // The profile, saves and settings of this run live in a folder of their own.
   auto run = std::make_unique<dravik::_Run>();
   dravik::ProgramDriver::useFreshHome(run->home.path());
