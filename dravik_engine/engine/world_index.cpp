@@ -39,26 +39,14 @@ void WorldIndex::rebuild() {
 
   if (coastal_.size() != state.provinces.size()) _readAtlas();
 
-  resetLists(owned_, n);
-  resetLists(controlled_, n);
-  resetLists(airBases_, n);
-  resetLists(navalBases_, n);
-  resetLists(coasts_, n);
-
-  for (std::size_t i = 0; i < state.provinces.size(); ++i) {
-    const ProvinceState& p = state.provinces[i];
-    const int province = static_cast<int>(i);
-    if (inWorld(p.owner)) owned_[p.owner].push_back(province);
-    const int controller = p.occupier >= 0 ? p.occupier : p.owner;
-    if (!inWorld(controller)) continue;
-    controlled_[controller].push_back(province);
-    if (coastal_[i]) coasts_[controller].push_back(province);
-    for (const BuildingInstance& b : p.buildings) {
-      if (b.type != BuildingType::airBase && b.type != BuildingType::navalBase) continue;
-      if (b.condition <= kWorkingCondition) continue;
-      if (b.type == BuildingType::airBase) airBases_[controller].push_back(province);
-      if (b.type == BuildingType::navalBase) navalBases_[controller].push_back(province);
+  if (_provincesAsLastSeen()) {
+    // Only the foreign bases can have changed: they follow each list's own provinces.
+    for (std::size_t c = 0; c < n; ++c) {
+      airBases_[c].resize(provinceBases_[c].first);
+      navalBases_[c].resize(provinceBases_[c].second);
     }
+  } else {
+    _rebuildProvinceLists();
   }
 
   for (const ForeignBase& base : state.bases) {
@@ -69,6 +57,62 @@ void WorldIndex::rebuild() {
   }
 
   rebuildArmies();
+}
+
+bool WorldIndex::_provincesAsLastSeen() const {
+  const GameState& state = sim_.state;
+  if (seen_.size() != state.provinces.size() || provinceBases_.size() != state.countries.size()) return false;
+  for (std::size_t i = 0; i < state.provinces.size(); ++i) {
+    const ProvinceState& p = state.provinces[i];
+    const SeenProvince& seen = seen_[i];
+    if (seen.owner != p.owner || seen.occupier != p.occupier || seen.buildings != p.buildings.stamp()) return false;
+  }
+  return true;
+}
+
+void WorldIndex::_rebuildProvinceLists() {
+  GameState& state = sim_.state;
+  const std::size_t n = state.countries.size();
+  const auto inWorld = [n](int country) { return country >= 0 && static_cast<std::size_t>(country) < n; };
+
+  resetLists(owned_, n);
+  resetLists(controlled_, n);
+  resetLists(airBases_, n);
+  resetLists(navalBases_, n);
+  resetLists(coasts_, n);
+  workingBases_.resize(state.provinces.size());
+  seen_.resize(state.provinces.size());
+
+  for (std::size_t i = 0; i < state.provinces.size(); ++i) {
+    const ProvinceState& p = state.provinces[i];
+    seen_[i] = {p.owner, p.occupier, p.buildings.stamp()};
+    const int province = static_cast<int>(i);
+    if (inWorld(p.owner)) owned_[p.owner].push_back(province);
+    const int controller = p.occupier >= 0 ? p.occupier : p.owner;
+    if (!inWorld(controller)) continue;
+    controlled_[controller].push_back(province);
+    if (coastal_[i]) coasts_[controller].push_back(province);
+    // Listed once for each working base it holds.
+    const WorkingBases& bases = _workingBases(i, p.buildings);
+    if (bases.air > 0) airBases_[controller].insert(airBases_[controller].end(), bases.air, province);
+    if (bases.naval > 0) navalBases_[controller].insert(navalBases_[controller].end(), bases.naval, province);
+  }
+  provinceBases_.resize(n);
+  for (std::size_t c = 0; c < n; ++c) provinceBases_[c] = {airBases_[c].size(), navalBases_[c].size()};
+}
+
+const WorldIndex::WorkingBases& WorldIndex::_workingBases(std::size_t province, const BuildingList& buildings) {
+  WorkingBases& seen = workingBases_[province];
+  // A list's stamp names its buildings: a province whose list kept its stamp
+  // since the last look has the same working bases.
+  if (seen.stamp == buildings.stamp()) return seen;
+  seen = {buildings.stamp(), 0, 0};
+  for (const BuildingInstance& b : buildings) {
+    if (b.condition <= kWorkingCondition) continue;
+    if (b.type == BuildingType::airBase) ++seen.air;
+    if (b.type == BuildingType::navalBase) ++seen.naval;
+  }
+  return seen;
 }
 
 void WorldIndex::_readAtlas() {
@@ -126,7 +170,8 @@ void WorldIndex::rebuildArmies() {
     if (standing(a)) ++armiesAtStart_[static_cast<std::size_t>(a.province) + 1];
   for (std::size_t p = 1; p <= provinces; ++p) armiesAtStart_[p] += armiesAtStart_[p - 1];
   armyPositions_.resize(armiesAtStart_[provinces]);
-  std::vector<std::uint32_t> next(armiesAtStart_.begin(), armiesAtStart_.end() - 1);
+  std::vector<std::uint32_t>& next = armyNext_;
+  next.assign(armiesAtStart_.begin(), armiesAtStart_.end() - 1);
   armyById_.clear();
   armyById_.reserve(armies.size());
   bool sorted = true;

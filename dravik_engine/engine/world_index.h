@@ -17,11 +17,14 @@
 #include <vector>
 
 #include "model/position_view.h"
+#include "model/stamped_list.h"
 
 namespace dravik {
 
 class Sim;
 struct Army;
+struct BuildingInstance;
+using BuildingList = StampedList<BuildingInstance>;
 
 /// The armies at some positions of the live army list, in list order.
 using ArmyList = PositionView<Army>;
@@ -90,6 +93,7 @@ class WorldIndex {
   std::vector<std::uint32_t> armiesAtStart_;
   std::vector<std::uint32_t> armyPositions_;
   std::vector<std::pair<std::int64_t, std::uint32_t>> armyById_;  // sorted by id, then position
+  std::vector<std::uint32_t> armyNext_;  // rebuildArmies' fill positions, kept for their memory
   std::vector<std::vector<int>> airBases_;
   std::vector<std::vector<int>> navalBases_;
   std::vector<std::vector<int>> coasts_;
@@ -106,6 +110,30 @@ class WorldIndex {
   static constexpr int kNoSuchId = -2;
   std::vector<int> homeOf_;
   std::vector<int> idOf_;
+
+  // The working bases in each province's buildings, with the stamp of the list
+  // they were counted from: most provinces' buildings stand still from one
+  // rebuild to the next.
+  struct WorkingBases {
+    std::uint64_t stamp = ~std::uint64_t{0};  // a stamp no list takes
+    std::uint32_t air = 0;
+    std::uint32_t naval = 0;
+  };
+  const WorkingBases& _workingBases(std::size_t province, const BuildingList& buildings);
+  std::vector<WorkingBases> workingBases_;  // by province
+
+  // What the province lists were last made from: while no province changed its
+  // owner, occupier or buildings they stand, and a rebuild redoes only the
+  // foreign bases, which follow each country's own in its base lists.
+  struct SeenProvince {
+    int owner = -1;
+    int occupier = -1;
+    std::uint64_t buildings = 0;
+  };
+  bool _provincesAsLastSeen() const;
+  void _rebuildProvinceLists();
+  std::vector<SeenProvince> seen_;  // by province
+  std::vector<std::pair<std::size_t, std::size_t>> provinceBases_;  // by country: own air and naval bases listed
 };
 
 }  // namespace dravik

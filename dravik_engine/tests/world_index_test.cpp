@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <set>
 #include <string>
@@ -105,6 +106,105 @@ TEST(WorldIndex, OnlyBasesAboveTwoTenthsConditionWork) {
     EXPECT_EQ(has(sim.index.airBases(c::arvand), p::arvWest), k.air) << toName(k.type) << " " << k.condition;
     EXPECT_EQ(has(sim.index.navalBases(c::arvand), p::arvWest), k.naval)
         << toName(k.type) << " " << k.condition;
+  }
+}
+
+// The same index rebuilt after each change to a province's buildings: the base
+// lists must follow the buildings, however the list was written. Counts are
+// {air in arvWest, air in arvNorth, naval in arvWest, naval in arvNorth}.
+TEST(WorldIndex, BaseListsFollowBuildingChangesBetweenRebuilds) {
+  using Counts = std::array<long, 4>;
+  struct Case {
+    const char* change;
+    void (*apply)(GameState&, const BuildingList& before);
+    Counts counts;
+  };
+  const Case cases[] = {
+      {"left alone", [](GameState&, const BuildingList&) {}, {1, 0, 1, 0}},
+      {"air base worn down",
+       [](GameState& s, const BuildingList&) { s.provinces[p::arvWest].buildings.edit()[0].condition = 0.1; },
+       {0, 0, 1, 0}},
+      {"naval base removed",
+       [](GameState& s, const BuildingList&) {
+         BuildingList& list = s.provinces[p::arvWest].buildings;
+         list.erase(list.begin() + 1);
+       },
+       {1, 0, 0, 0}},
+      {"second air base built",
+       [](GameState& s, const BuildingList&) {
+         s.provinces[p::arvWest].buildings.push_back({BuildingType::airBase, 1, 1.0});
+       },
+       {2, 0, 1, 0}},
+      {"cleared, then the old list copied back",
+       [](GameState& s, const BuildingList& before) {
+         s.provinces[p::arvWest].buildings.clear();
+         s.provinces[p::arvWest].buildings = before;
+       },
+       {1, 0, 1, 0}},
+      {"moved to another province",
+       [](GameState& s, const BuildingList&) {
+         s.provinces[p::arvNorth].buildings = std::move(s.provinces[p::arvWest].buildings);
+       },
+       {0, 1, 0, 1}},
+  };
+  for (const Case& k : cases) {
+    Sim sim(fixtureState(), nullptr);
+    BuildingList& west = sim.state.provinces[p::arvWest].buildings;
+    west = BuildingList{BuildingInstance{BuildingType::airBase, 1, 1.0}, BuildingInstance{BuildingType::navalBase, 1, 1.0}};
+    sim.state.provinces[p::arvNorth].buildings.clear();
+    const BuildingList before = west;
+    sim.index.rebuild();
+    k.apply(sim.state, before);
+    sim.index.rebuild();
+    const auto& air = sim.index.airBases(c::arvand);
+    const auto& naval = sim.index.navalBases(c::arvand);
+    const Counts counts = {std::count(air.begin(), air.end(), p::arvWest), std::count(air.begin(), air.end(), p::arvNorth),
+                           std::count(naval.begin(), naval.end(), p::arvWest),
+                           std::count(naval.begin(), naval.end(), p::arvNorth)};
+    EXPECT_EQ(counts, k.counts) << k.change;
+  }
+}
+
+// An index kept from one rebuild to the next must list what a fresh index of the
+// changed world lists, whatever moved in between.
+TEST(WorldIndex, KeptIndexMatchesAFreshOneAfterEachChange) {
+  struct Case {
+    const char* change;
+    void (*apply)(GameState&);
+  };
+  const Case cases[] = {
+      {"nothing", [](GameState&) {}},
+      {"province changes owner", [](GameState& s) { s.provinces[p::arvWest].owner = c::baltora; }},
+      {"province occupied", [](GameState& s) { s.provinces[p::arvWest].occupier = c::kestria; }},
+      {"occupation lifted", [](GameState& s) { s.provinces[p::sunIsland].occupier = -1; }},
+      {"province left neutral", [](GameState& s) { s.provinces[p::kesMarsh].owner = -1; }},
+      {"foreign base gone", [](GameState& s) { s.bases.clear(); }},
+      {"second foreign base", [](GameState& s) {
+         s.bases.emplace_back(s.newId(), c::baltora, c::arvand, p::arvCapital, BaseKind::naval, 0);
+       }},
+      {"foreign base not ready yet", [](GameState& s) { s.bases.front().readyDay = 100; }},
+      {"base built in an occupied province", [](GameState& s) {
+         s.provinces[p::sunIsland].buildings.push_back({BuildingType::airBase, 1, 1.0});
+       }},
+  };
+  for (const Case& k : cases) {
+    Sim sim(fixtureState(), nullptr);
+    GameState& s = sim.state;
+    s.provinces[p::sunIsland].occupier = c::baltora;
+    s.provinces[p::arvWest].buildings.push_back({BuildingType::airBase, 1, 1.0});
+    s.bases.emplace_back(s.newId(), c::baltora, c::arvand, p::arvWest, BaseKind::air, 0);
+    sim.index.rebuild();
+    k.apply(s);
+    sim.index.rebuild();
+    WorldIndex fresh(sim);
+    fresh.rebuild();
+    for (int country = -1; country <= c::count; ++country) {
+      EXPECT_EQ(sim.index.owned(country), fresh.owned(country)) << k.change << ", country " << country;
+      EXPECT_EQ(sim.index.controlled(country), fresh.controlled(country)) << k.change << ", country " << country;
+      EXPECT_EQ(sim.index.coasts(country), fresh.coasts(country)) << k.change << ", country " << country;
+      EXPECT_EQ(sim.index.airBases(country), fresh.airBases(country)) << k.change << ", country " << country;
+      EXPECT_EQ(sim.index.navalBases(country), fresh.navalBases(country)) << k.change << ", country " << country;
+    }
   }
 }
 
