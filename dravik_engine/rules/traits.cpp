@@ -11,6 +11,16 @@ OrderedMap<std::string, Def> byId(const Def (&rows)[N]) {
   return out;
 }
 
+// Looked up by a view of the id, with no string made: the daily steps ask for a
+// country's government many times a day, and the table is short enough that a
+// map would search it in order too.
+template <class Def>
+const Def* findById(const OrderedMap<std::string, Def>& rows, std::string_view id) {
+  for (const auto& [key, def] : rows)
+    if (key == id) return &def;
+  return nullptr;
+}
+
 }  // namespace
 
 const OrderedMap<std::string, TraitDef>& traitDefs() {
@@ -95,7 +105,7 @@ const OrderedMap<std::string, GovernmentDef>& governmentDefs() {
 }
 
 const GovernmentDef* governmentDef(std::string_view id) {
-  return governmentDefs().get(std::string(id));
+  return findById(governmentDefs(), id);
 }
 
 }  // namespace dravik
