@@ -4,7 +4,7 @@
 
 namespace dravik {
 
-const double* ModifierRows::of(const CountryState& c) const {
+const double* ModifierRows::_fill(const CountryState& c) const {
   const std::size_t n = names_.size();
   if (c.index < 0) {
     loose_.resize(n);

@@ -21,10 +21,21 @@ class ModifierRows {
   explicit ModifierRows(std::vector<std::string_view> names) : names_(std::move(names)) {}
 
   /// The country's values of the names, in their order, as CountryState::mod gives
-  /// them; the values stay where they are while other countries are read.
-  const double* of(const CountryState& c) const;
+  /// them; the values stay where they are while other countries are read. A
+  /// template only so that the row still in place is read inline: the daily steps
+  /// ask for rows thousands of times a day and nearly always find them so.
+  template <class Country = CountryState>
+  const double* of(const Country& c) const {
+    if (c.index >= 0 && static_cast<std::size_t>(c.index) < rows_.size()) {
+      const Row& row = rows_[static_cast<std::size_t>(c.index)];
+      if (row.filled && row.stamp == c.modifiers.stamp()) return row.values.data();
+    }
+    return _fill(c);
+  }
 
  private:
+  const double* _fill(const CountryState& c) const;
+
   struct Row {
     bool filled = false;
     std::uint64_t stamp = 0;
