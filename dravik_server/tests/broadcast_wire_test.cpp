@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <boost/json.hpp>
 
 #include "data/gzip.h"
@@ -38,6 +40,7 @@ class WireCheck {
     std::unique_ptr<TestSession> session;
     int country = 0;
     std::size_t read = 0;  // frames of the link already checked
+    std::int64_t held = 0;  // the snapshot of its last mine: its next delta starts there
   };
 
   WireCheck() { fx.open(); }
@@ -90,16 +93,37 @@ class WireCheck {
     }
   }
 
-  std::string expectedWd(std::int64_t from, std::int64_t seq) const {
-    json::array steps;
-    for (std::int64_t s = from; s < seq; ++s)
-      for (json::value& step : jsonDiffSteps(written.at(s).pub, written.at(s + 1).pub)) steps.push_back(std::move(step));
+  // Forgets the snapshots no link can take a delta from any more: a month of
+  // full states would not fit in memory.
+  void forgetBefore(std::int64_t seq) {
+    for (const Client& c : clients) seq = std::min(seq, c.held);
+    std::erase_if(written, [seq](const auto& kv) { return kv.first < seq; });
+    std::erase_if(steps, [seq](const auto& kv) { return kv.first <= seq; });
+    std::erase_if(parts, [seq](const auto& kv) { return kv.first.first < seq; });
+  }
+
+  // Each snapshot's diff from the one before, made once: over months of days
+  // every link's chain would diff the same worlds again.
+  const json::array& stepsTo(std::int64_t seq) {
+    auto it = steps.find(seq);
+    if (it == steps.end()) it = steps.emplace(seq, jsonDiffSteps(written.at(seq - 1).pub, written.at(seq).pub)).first;
+    return it->second;
+  }
+
+  std::string expectedWd(std::int64_t from, std::int64_t seq) {
     std::vector<const json::value*> patches;
-    for (const json::value& step : steps) patches.push_back(&step);
+    for (std::int64_t s = from + 1; s <= seq; ++s)
+      for (const json::value& step : stepsTo(s)) patches.push_back(&step);
     return wdMessageBytes(from, seq, patches, written.at(seq).info.toJson());
   }
 
-  void check(const Client& c, const RecordingLink::Frame& f) {
+  const json::object& expectedMine(std::int64_t seq, int country) {
+    auto it = parts.find({seq, country});
+    if (it == parts.end()) it = parts.emplace(std::make_pair(seq, country), privatePart(written.at(seq).full, country)).first;
+    return it->second;
+  }
+
+  void check(Client& c, const RecordingLink::Frame& f) {
     if (f.binary) {
       const std::string text = gzipDecompress(f.data);
       const json::object head = parseJson(text).as_object();
@@ -124,14 +148,16 @@ class WireCheck {
     const std::int64_t seq = m.at("seq").as_int64();
     ASSERT_TRUE(written.contains(seq)) << "mine " << seq;
     // The notices come from the account's queue, not from the snapshot.
-    const std::string expected =
-        encodeMineMessage(privatePart(written.at(seq).full, c.country), m.at("notices").as_array(), seq);
+    const std::string expected = encodeMineMessage(expectedMine(seq, c.country), m.at("notices").as_array(), seq);
     EXPECT_TRUE(f.data == expected) << "mine " << seq << " of " << c.country;
+    c.held = seq;
   }
 
   ServerFixture fx{true};
   std::deque<Client> clients;
   std::map<std::int64_t, Written> written;
+  std::map<std::int64_t, json::array> steps;
+  std::map<std::pair<std::int64_t, int>, json::object> parts;
   std::int64_t commandId = 0;
   int worlds = 0, deltas = 0, mines = 0;
 };
@@ -168,6 +194,47 @@ TEST(BroadcastWire, EveryFrameOverDaysOfWorld2026IsTheOneWrittenFromTheState) {
   EXPECT_GT(w.deltas, 20);
   EXPECT_GT(w.worlds, 8);
   EXPECT_GT(w.mines, 30);
+}
+
+// Four months of days, for what a week does not reach (month ends, seasons,
+// events landing, histories at their caps): the leaders act most days, a new
+// link opens now and then on the cached world, and one asks for the whole
+// world again once the cache has gone stale. The snapshots no link can start
+// from are forgotten as the days go.
+TEST(BroadcastWire, EveryFrameOverFourMonthsOfWorld2026IsTheOneWrittenFromTheState) {
+  WireCheck w;
+  PlayerRecord& a = w.seat(0, "wire-a");
+  PlayerRecord& b = w.seat(7, "wire-b");
+  PlayerRecord& c = w.seat(21, "wire-c");
+  WireCheck::Client& byDeltas = w.online(a, true);
+  WireCheck::Client& wholeWorlds = w.online(b, false);
+  WireCheck::Client& quiet = w.online(c, true);
+  // What the leaders do, by the day's place in a round of five.
+  const std::function<void(int)> acts[] = {
+      [&](int d) { w.command(byDeltas, GameCommand::worldPost("يوم " + std::to_string(d) + " من أرضنا")); },
+      [&](int d) { w.command(wholeWorlds, GameCommand::budget(BudgetLine::defense, 0.1 + 0.001 * d)); },
+      [&](int d) { w.command(byDeltas, GameCommand::research(d % 2 ? TechBranch::economy : TechBranch::cyber)); },
+      [&](int d) { w.command(quiet, GameCommand::budget(BudgetLine::health, 0.05 + 0.001 * d)); },
+      [&](int) {},
+  };
+  for (int d = 1; d <= 120; ++d) {
+    SCOPED_TRACE(d);
+    acts[d % 5](d);
+    w.fx.clock.advance(1s);  // the commands stay under the rate limit
+    w.day();
+    if (d % 30 == 10) w.online(a, true);  // the world cached by the last flush
+    if (d % 40 == 25) {
+      w.fx.clock.advance(11s);
+      byDeltas.session->send(json::object{{"op", "full"}});  // a snapshot of its own
+      w.note();
+    }
+    w.checkFrames();
+    if (::testing::Test::HasFatalFailure()) return;
+    w.forgetBefore(w.server().worldSeq);
+  }
+  EXPECT_GT(w.deltas, 350);
+  EXPECT_GT(w.worlds, 120);
+  EXPECT_GT(w.mines, 480);
 }
 
 }  // namespace DRAVIK_UNITY_ID
