@@ -162,17 +162,22 @@ class WireCheck {
   int worlds = 0, deltas = 0, mines = 0;
 };
 
-// Two leaders taking deltas and one taking whole worlds, a second link of one
-// of them opening mid-way (the cached world) and asking for the whole world
-// again once the cache is stale, commands each day, and a weekly day among them.
-TEST(BroadcastWire, EveryFrameOverDaysOfWorld2026IsTheOneWrittenFromTheState) {
+// Two leaders taking deltas and one taking whole worlds, each on one link.
+class BroadcastWire : public ::testing::Test {
+ protected:
   WireCheck w;
   PlayerRecord& a = w.seat(0, "wire-a");
   PlayerRecord& b = w.seat(7, "wire-b");
   PlayerRecord& c = w.seat(21, "wire-c");
   WireCheck::Client& byDeltas = w.online(a, true);
   WireCheck::Client& wholeWorlds = w.online(b, false);
-  w.online(c, true);
+  WireCheck::Client& quiet = w.online(c, true);
+};
+
+// A second link of one of them opening mid-way (the cached world) and asking
+// for the whole world again once the cache is stale, commands each day, and a
+// weekly day among them.
+TEST_F(BroadcastWire, EveryFrameOverDaysOfWorld2026IsTheOneWrittenFromTheState) {
   const int firstDay = w.server().round().state().day;
   bool weekly = false;
   for (int d = 1; d <= 7; ++d) {
@@ -201,14 +206,7 @@ TEST(BroadcastWire, EveryFrameOverDaysOfWorld2026IsTheOneWrittenFromTheState) {
 // link opens now and then on the cached world, and one asks for the whole
 // world again once the cache has gone stale. The snapshots no link can start
 // from are forgotten as the days go.
-TEST(BroadcastWire, EveryFrameOverFourMonthsOfWorld2026IsTheOneWrittenFromTheState) {
-  WireCheck w;
-  PlayerRecord& a = w.seat(0, "wire-a");
-  PlayerRecord& b = w.seat(7, "wire-b");
-  PlayerRecord& c = w.seat(21, "wire-c");
-  WireCheck::Client& byDeltas = w.online(a, true);
-  WireCheck::Client& wholeWorlds = w.online(b, false);
-  WireCheck::Client& quiet = w.online(c, true);
+TEST_F(BroadcastWire, EveryFrameOverFourMonthsOfWorld2026IsTheOneWrittenFromTheState) {
   // What the leaders do, by the day's place in a round of five.
   const std::function<void(int)> acts[] = {
       [&](int d) { w.command(byDeltas, GameCommand::worldPost("يوم " + std::to_string(d) + " من أرضنا")); },
