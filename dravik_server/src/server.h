@@ -658,6 +658,25 @@ class DravikServer {
   void _addPlayerRoutes();
   void _addRecoveryRoutes();
   void _addRecordRoutes();
+  // The shared records' routes, one each (see _addRecordRoutes).
+  void _playerIdentity(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _bansView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _addBan(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _removeBan(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _replaceBans(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  /// The foul-word lists with the count of the built-in words.
+  json::object _badWordsShown() const;
+  void _badWordsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _changeBadWords(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _replaceBadWords(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _testBadWords(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _adminKeysView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _newOwnerKey(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _addAdminCode(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _removeAdminCode(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _replaceAdminKeys(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _registryView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _setRegistry(const HttpRequest& request, HttpReply reply, ReplyTo done);
   // The owner's views and actions on the round's affairs, one route each (see _addAffairsRoutes).
   void _adminPage(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _roundView(const HttpRequest& request, HttpReply reply, ReplyTo done);
