@@ -691,6 +691,19 @@ class DravikServer {
   void _addRoutes();
   void _addPublicRoutes();
   void _addOwnerRoutes();
+  // The owner's routes, one each (see _addOwnerRoutes).
+  void _ownerSummary(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _ownerInboxView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _ownerReadMark(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _countryMoney(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _countryMessage(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  /// Runs the owner's money (or letter) to the leader of the body's country as an action on him.
+  void _actOnLeader(const HttpRequest& request, HttpReply reply, ReplyTo done, bool money);
+  void _forumMutesView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _setForumMute(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _pardonAll(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _ownerLogView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _blocChatsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _addPlayerRoutes();
   void _addRecoveryRoutes();
   void _addRecordRoutes();
