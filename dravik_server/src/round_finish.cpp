@@ -34,6 +34,12 @@ struct BlocTitle {
 constexpr BlocTitle kBlocTitles[] = {
     {"بطل التكتلات", "gold"}, {"وصيف التكتلات", "silver"}, {"ثالث التكتلات", "bronze"}};
 
+// A country's Arabic name, or the neutral land's for an index outside the atlas.
+std::string _countryAr(const WorldAtlas& atlas, int c) {
+  return c >= 0 && c < static_cast<int>(atlas.countries.size()) ? atlas.countries[static_cast<std::size_t>(c)].nameAr
+                                                                : std::string("أرض محايدة");
+}
+
 std::int64_t _rounded(double points) {
   return std::isfinite(points) ? static_cast<std::int64_t>(std::llround(points)) : 0;
 }
@@ -87,16 +93,12 @@ json::array DravikServer::_bigBattles() const {
   for (const BattleRecord& b : world.battleLog) order.push_back(&b);
   auto lost = [](const BattleRecord* b) { return _lost(b->attackerLostUnits) + _lost(b->defenderLostUnits); };
   std::stable_sort(order.begin(), order.end(), [&](auto* a, auto* b) { return lost(a) > lost(b); });
-  auto countryAr = [&](int c) {
-    return c >= 0 && c < static_cast<int>(atlas_->countries.size()) ? atlas_->countries[static_cast<std::size_t>(c)].nameAr
-                                                                     : std::string("أرض محايدة");
-  };
   json::array out;
   for (const BattleRecord* b : order) {
     if (out.size() == kBigBattles) break;
     const bool known = b->province >= 0 && b->province < static_cast<int>(atlas_->provinces.size());
-    out.push_back(json::object{{"a", countryAr(b->attacker)},
-                               {"d", countryAr(b->defender)},
+    out.push_back(json::object{{"a", _countryAr(*atlas_, b->attacker)},
+                               {"d", _countryAr(*atlas_, b->defender)},
                                {"place", known ? atlas_->provinces[static_cast<std::size_t>(b->province)].nameAr : ""},
                                {"lost", lost(b)}});
   }
@@ -128,22 +130,34 @@ void DravikServer::_finishRound() {
   GameRound& r = *round_;
   // A finished round stays as it ended: its records, log line and accounts are not touched again.
   if (r.finished) return;
-  GameState& world = r.state();
-  Sim& sim = *r.sim;
-  ScopedEra era(world.era);
+  ScopedEra era(r.state().era);
   const std::int64_t id = r.id;
-  auto countryAr = [&](int c) {
-    return c >= 0 && c < static_cast<int>(atlas_->countries.size()) ? atlas_->countries[static_cast<std::size_t>(c)].nameAr
-                                                                     : std::string("أرض محايدة");
-  };
 
-  sim.score().monthly();
-  const auto standings = _standings();
-  SeasonSystem season(sim);
-
-  // Results and medals.
-  json::array results;
+  r.sim->score().monthly();
+  const Standings standings = _standings();
   std::vector<std::optional<int>> prizePlaces;
+  const json::array results = _finalResults(standings, prizePlaces);
+  _keepWinners(standings, results, prizePlaces);
+  const json::array blocs = settings_.mode == "blocs" ? _blocResults(standings) : json::array();
+  _keepHistory(results, blocs);
+  _closeForRoundOver(results, blocs);
+  _freeAccounts();
+
+  // The names come from the kept record: a finish cut short after the accounts were freed
+  // finds no standings when it runs again, and the record holds the places it wrote.
+  _log("round " + std::to_string(id) + " finished: " + _placesText(id));
+
+  // The mark goes into the round file, so a restart does not finish the round again.
+  r.finished = true;
+  markChanged();
+  _save();
+}
+
+json::array DravikServer::_finalResults(const Standings& standings, std::vector<std::optional<int>>& prizePlaces) {
+  GameState& world = round_->state();
+  const std::int64_t id = round_->id;
+  SeasonSystem season(*round_->sim);
+  json::array results;
   int prizes = 0;
   for (std::size_t i = 0; i < standings.size(); ++i) {
     PlayerRecord& leader = *standings[i].first;
@@ -170,100 +184,107 @@ void DravikServer::_finishRound() {
       result["team"] = std::move(names);
     }
     result["country"] = atlas_->countries[static_cast<std::size_t>(c)].id;
-    result["countryAr"] = countryAr(c);
+    result["countryAr"] = _countryAr(*atlas_, c);
     result["score"] = _rounded(standings[i].second);
     result["rank"] = world.countries[static_cast<std::size_t>(c)].rank;
     if (reward) {
       result["title"] = reward->title;
       result["medal"] = reward->medal;
-      const json::object medal{
-          {"round", id}, {"place", place}, {"title", reward->title}, {"medal", reward->medal}, {"country", countryAr(c)}};
+      const json::object medal{{"round", id},
+                               {"place", place},
+                               {"title", reward->title},
+                               {"medal", reward->medal},
+                               {"country", _countryAr(*atlas_, c)}};
       _award(leader, medal);
       for (PlayerRecord* a : team) _award(*a, medal);
     }
     results.push_back(std::move(result));
   }
+  return results;
+}
 
-  // Winners: a finish run again for this round finds its records and adds none.
-  {
-    json::array added;
-    for (std::size_t i = 0; i < standings.size(); ++i) {
-      if (!prizePlaces[i] || *prizePlaces[i] > kLastWinnerPlace) continue;
-      const json::object& result = results[i].get_object();
-      auto winner = [&](const PlayerRecord& account, bool assistant) {
-        json::object w{{"round", id},
-                       {"prizePlace", *prizePlaces[i]},
-                       {"points", result.at("score")},
-                       {"countryAr", result.at("countryAr")}};
-        if (assistant) w["assistant"] = true;
-        for (const auto& [key, value] : account.contactJson()) w[key] = value;
-        added.push_back(std::move(w));
-      };
-      winner(*standings[i].first, false);
-      for (const PlayerRecord* a : _assistantsOf(static_cast<int>(*standings[i].first->country))) winner(*a, true);
-    }
-    // Read and written behind the writes queued before, a later detail among them.
-    saves_.push([this, file = dataFile("winners.json"), id, added = std::move(added)]() mutable {
-      try {
-        json::array winners = readJsonList(file);
-        if (_hasRound(winners, id)) return;
-        for (json::value& w : added) winners.push_back(std::move(w));
-        writeAtomic(file, writeJson(winners));
-      } catch (const std::exception& e) {
-        ++failedSaves_;
-        _log("the winners of round " + std::to_string(id) + " not written: " + e.what());
-      }
-    });
+// A finish run again for this round finds its records and adds none.
+void DravikServer::_keepWinners(const Standings& standings, const json::array& results,
+                                const std::vector<std::optional<int>>& prizePlaces) {
+  const std::int64_t id = round_->id;
+  json::array added;
+  for (std::size_t i = 0; i < standings.size(); ++i) {
+    if (!prizePlaces[i] || *prizePlaces[i] > kLastWinnerPlace) continue;
+    const json::object& result = results[i].get_object();
+    auto winner = [&](const PlayerRecord& account, bool assistant) {
+      json::object w{{"round", id},
+                     {"prizePlace", *prizePlaces[i]},
+                     {"points", result.at("score")},
+                     {"countryAr", result.at("countryAr")}};
+      if (assistant) w["assistant"] = true;
+      for (const auto& [key, value] : account.contactJson()) w[key] = value;
+      added.push_back(std::move(w));
+    };
+    winner(*standings[i].first, false);
+    for (const PlayerRecord* a : _assistantsOf(static_cast<int>(*standings[i].first->country))) winner(*a, true);
   }
+  // Read and written behind the writes queued before, a later detail among them.
+  saves_.push([this, file = dataFile("winners.json"), id, added = std::move(added)]() mutable {
+    try {
+      json::array winners = readJsonList(file);
+      if (_hasRound(winners, id)) return;
+      for (json::value& w : added) winners.push_back(std::move(w));
+      writeAtomic(file, writeJson(winners));
+    } catch (const std::exception& e) {
+      ++failedSaves_;
+      _log("the winners of round " + std::to_string(id) + " not written: " + e.what());
+    }
+  });
+}
 
-  // Blocs.
+json::array DravikServer::_blocResults(const Standings& standings) {
+  const std::int64_t id = round_->id;
+  std::map<int, PlayerRecord*> byCountry;
+  for (const auto& [account, points] : standings) byCountry.emplace(static_cast<int>(*account->country), account);
   json::array blocs;
-  if (settings_.mode == "blocs") {
-    std::map<int, PlayerRecord*> byCountry;
-    for (const auto& [account, points] : standings) byCountry.emplace(static_cast<int>(*account->country), account);
-    const std::vector<BlocStanding> rows = BlocBoard(sim).standings();
-    for (std::size_t i = 0; i < rows.size() && i < kBlocsListed; ++i) {
-      const BlocStanding& row = rows[i];
-      const int place = static_cast<int>(i) + 1;
-      json::array members;
-      for (int m : row.members) {
-        const auto it = byCountry.find(m);
-        members.push_back(json::object{{"name", it != byCountry.end() ? it->second->name : countryAr(m)},
-                                       {"countryAr", countryAr(m)}});
-      }
-      blocs.push_back(json::object{
-          {"place", place}, {"name", row.bloc->name}, {"score", _rounded(row.score)}, {"members", std::move(members)}});
-      if (i >= std::size(kBlocTitles)) continue;
-      for (int m : row.members) {
-        const auto it = byCountry.find(m);
-        if (it == byCountry.end()) continue;
-        _award(*it->second, json::object{{"round", id},
-                                         {"place", place},
-                                         {"title", std::string(kBlocTitles[i].prefix) + ": " + row.bloc->name},
-                                         {"medal", kBlocTitles[i].medal},
-                                         {"country", countryAr(m)}});
-      }
+  const std::vector<BlocStanding> rows = BlocBoard(*round_->sim).standings();
+  for (std::size_t i = 0; i < rows.size() && i < kBlocsListed; ++i) {
+    const BlocStanding& row = rows[i];
+    const int place = static_cast<int>(i) + 1;
+    json::array members;
+    for (int m : row.members) {
+      const auto it = byCountry.find(m);
+      members.push_back(json::object{{"name", it != byCountry.end() ? it->second->name : _countryAr(*atlas_, m)},
+                                     {"countryAr", _countryAr(*atlas_, m)}});
+    }
+    blocs.push_back(json::object{
+        {"place", place}, {"name", row.bloc->name}, {"score", _rounded(row.score)}, {"members", std::move(members)}});
+    if (i >= std::size(kBlocTitles)) continue;
+    for (int m : row.members) {
+      const auto it = byCountry.find(m);
+      if (it == byCountry.end()) continue;
+      _award(*it->second, json::object{{"round", id},
+                                       {"place", place},
+                                       {"title", std::string(kBlocTitles[i].prefix) + ": " + row.bloc->name},
+                                       {"medal", kBlocTitles[i].medal},
+                                       {"country", _countryAr(*atlas_, m)}});
     }
   }
+  return blocs;
+}
 
-  // History.
-  {
-    json::array history = _readHistory();
-    if (!_hasRound(history, id)) {
-      // Without a name of the owner's, the round is named by its own number.
-      const std::string roundName = nodes->mainNamed() ? nodes->mainName() : "جولة " + std::to_string(id);
-      json::object record{{"round", id}, {"name", roundName}, {"ended", writeUtcTime(clock_())}, {"results", results}};
-      if (!blocs.empty()) record["blocs"] = blocs;
-      record["battles"] = _bigBattles();
-      if (std::optional<json::object> top = _topBloc()) record["topBloc"] = std::move(*top);
-      history.push_back(std::move(record));
-      writeAtomic(dataFile("history.json"), writeJson(history));
-      hall_.reset();
-    }
-  }
+void DravikServer::_keepHistory(const json::array& results, const json::array& blocs) {
+  const std::int64_t id = round_->id;
+  json::array history = _readHistory();
+  if (_hasRound(history, id)) return;
+  // Without a name of the owner's, the round is named by its own number.
+  const std::string roundName = nodes->mainNamed() ? nodes->mainName() : "جولة " + std::to_string(id);
+  json::object record{{"round", id}, {"name", roundName}, {"ended", writeUtcTime(clock_())}, {"results", results}};
+  if (!blocs.empty()) record["blocs"] = blocs;
+  record["battles"] = _bigBattles();
+  if (std::optional<json::object> top = _topBloc()) record["topBloc"] = std::move(*top);
+  history.push_back(std::move(record));
+  writeAtomic(dataFile("history.json"), writeJson(history));
+  hall_.reset();
+}
 
-  // Every open session hears the results and is closed.
-  json::object over{{"op", "roundOver"}, {"round", id}, {"results", results}};
+void DravikServer::_closeForRoundOver(const json::array& results, const json::array& blocs) {
+  json::object over{{"op", "roundOver"}, {"round", round_->id}, {"results", results}};
   if (!blocs.empty()) over["blocs"] = blocs;
   const std::string text = writeJson(over);
   for (auto& [token, list] : sessions) {
@@ -275,7 +296,9 @@ void DravikServer::_finishRound() {
   }
   sessions.clear();
   noticeQueues.clear();
+}
 
+void DravikServer::_freeAccounts() {
   for (const auto& account : players_->all()) {
     account->country.reset();
     account->reg = false;
@@ -284,15 +307,6 @@ void DravikServer::_finishRound() {
     account->tRoles.clear();
   }
   players_->save();
-
-  // The names come from the kept record: a finish cut short after the accounts were freed
-  // finds no standings when it runs again, and the record holds the places it wrote.
-  _log("round " + std::to_string(id) + " finished: " + _placesText(id));
-
-  // The mark goes into the round file, so a restart does not finish the round again.
-  r.finished = true;
-  markChanged();
-  _save();
 }
 
 void DravikServer::_completeWinners(const PlayerRecord& account) {

@@ -166,6 +166,21 @@ class DravikServer {
   /// Run again for the same round it adds no second winner, history or medal
   /// record. Throws on a failed read or write of the winners or the history.
   void _finishRound();
+  using Standings = std::vector<std::pair<PlayerRecord*, double>>;
+  /// The final places, titles and medals given; prizePlaces gets each place's prize place (none when
+  /// the country may not win one).
+  json::array _finalResults(const Standings& standings, std::vector<std::optional<int>>& prizePlaces);
+  /// Queues the prize winners' records behind the earlier writes, once per round.
+  void _keepWinners(const Standings& standings, const json::array& results,
+                    const std::vector<std::optional<int>>& prizePlaces);
+  /// The blocs' places, their medals given.
+  json::array _blocResults(const Standings& standings);
+  /// Adds the round's history record, once per round.
+  void _keepHistory(const json::array& results, const json::array& blocs);
+  /// Tells every open session the results and closes it.
+  void _closeForRoundOver(const json::array& results, const json::array& blocs);
+  /// Takes every account out of its country, sign-up and team, and saves the accounts.
+  void _freeAccounts();
   /// The kept history record of the round, or none before its finish.
   std::optional<json::object> _historyOf(std::int64_t id) const;
   /// The "roundOver" message of the current round from its kept record, or none before its finish.
