@@ -60,20 +60,43 @@ json::object DravikServer::_overview() {
   const UtcTime at = clock_();
   GameState& world = round_->state();
   ScopedEra era(world.era);
-  Sim& sim = *round_->sim;
-  CouncilSystem& council = sim.council();
-  SeasonSystem& season = sim.season();
-  const std::int64_t today = world.day;
-  const double minutes = round_->realMinutesPerDay();
-  const auto hoursOf = [minutes](std::int64_t days) { return static_cast<double>(days) * minutes / 60.0; };
-  const auto idOf = [this](std::int64_t c) { return atlas_->countries[static_cast<std::size_t>(c)].id; };
+  const json::object app = readJsonMap(dataFile("app.json"));
 
+  json::object pcSection;
+  if (const json::value* pc = app.if_contains("pc"); pc && pc->is_object()) pcSection = pc->get_object();
+  std::error_code ec;
+  const bool hosted = std::filesystem::is_regular_file(dataFile("download/dravik-pc.exe"), ec);
+  const bool apkHosted = std::filesystem::is_regular_file(dataFile("download/dravik.apk"), ec);
+  int pushPlayers = 0;
+  for (const auto& [token, devices] : pushDevices)
+    pushPlayers += !devices.empty() && players_->byToken(token) ? 1 : 0;
+  const auto uptime = std::chrono::duration_cast<std::chrono::minutes>(at - startedAt_).count();
+
+  json::object out;
+  out["round"] = _overviewRound();
+  out["settings"] = settings_.toJson();
+  out["maintenance"] = _maintenanceJson();
+  out["heldTx"] = world.heldTransfers.size();
+  out["minBuild"] = minBuild;
+  out["app"] = json::object{{"version", _fieldText(app, "version")},
+                            {"build", _fieldInt(app, "build")},
+                            {"telegram", _fieldText(app, "telegram")},
+                            {"hosted", apkHosted}};
+  out["pc"] = json::object{{"version", _fieldText(pcSection, "version")},
+                           {"build", _fieldInt(pcSection, "build")},
+                           {"minBuild", pcMinBuild},
+                           {"hosted", hosted}};
+  out["push"] = json::object{{"on", push != nullptr}, {"project", push ? push->projectId() : std::string()}, {"players", pushPlayers}};
+  out["server"] = json::object{{"uptimeMin", std::max<std::int64_t>(uptime, 0)}, {"players", players_->all().size()}};
+  return out;
+}
+
+json::object DravikServer::_overviewRound() {
+  GameState& world = round_->state();
+  const std::int64_t today = world.day;
   int linked = 0;
   for (const auto& [token, open] : sessions) linked += open.empty() ? 0 : 1;
-  const json::object app = readJsonMap(dataFile("app.json"));
-  const auto standings = _standings();
   const std::vector<PlayerRecord*> humans = _humans();
-
   int wars = 0;
   int humanWars = 0;
   for (const War& w : world.wars) {
@@ -84,13 +107,54 @@ json::object DravikServer::_overview() {
     if ((a >= 0 && world.isHuman(static_cast<int>(a))) || (d >= 0 && world.isHuman(static_cast<int>(d)))) ++humanWars;
   }
 
-  // Protection.
+  json::object roundView;
+  roundView["id"] = round_->id;
+  roundView["phase"] = round_->registration ? "registration" : round_->finished ? "finished" : "running";
+  roundView["start"] = writeUtcTime(round_->start);
+  roundView["end"] = writeUtcTime(round_->end);
+  roundView["regEnd"] = nullptr;
+  roundView["day"] = today - round_->startDay;
+  roundView["date"] = writeUtcTime(std::chrono::sys_days(world.date()));
+  roundView["minutesPerDay"] = round_->minutesPerDay;
+  roundView["max"] = round_->maxPlayers;
+  roundView["buildSpeed"] = world.settings.buildSpeed;
+  roundView["researchSpeed"] = world.settings.researchSpeed;
+  roundView["productionSpeed"] = world.settings.productionSpeed;
+  roundView["capacity"] = _capacity();
+  roundView["registered"] = _registered().size();
+  roundView["playing"] = humans.size();
+  roundView["online"] = linked;
+  roundView["wars"] = wars;
+  roundView["humanWars"] = humanWars;
+  roundView["protection"] = _overviewProtection(humans);
+  roundView["council"] = _overviewCouncil(humans);
+  _overviewCountries(roundView);
+  // An ended round has no leaders left: its places and the moment it ended come from its record.
+  if (round_->finished) {
+    if (std::optional<json::object> record = _historyOf(round_->id)) {
+      roundView["ended"] = (*record)["ended"];
+      roundView["results"] = (*record)["results"];
+    }
+  }
+  return roundView;
+}
+
+double DravikServer::_overviewHours(std::int64_t days) const {
+  return static_cast<double>(days) * round_->realMinutesPerDay() / 60.0;
+}
+
+json::object DravikServer::_overviewProtection(const std::vector<PlayerRecord*>& humans) {
+  GameState& world = round_->state();
+  SeasonSystem& season = round_->sim->season();
+  const std::int64_t today = world.day;
   int shielded = 0;
   for (const PlayerRecord* a : humans) shielded += season.protectedNow(static_cast<int>(*a->country)) ? 1 : 0;
   json::array special;
   for (const auto& [c, last] : world.shields) {
     if (last < today || c < 0 || c >= world.n()) continue;
-    special.push_back(json::object{{"id", idOf(c)}, {"ar", world.nameOf(static_cast<int>(c))}, {"hours", hoursOf(last - today + 1)}});
+    special.push_back(json::object{{"id", atlas_->countries[static_cast<std::size_t>(c)].id},
+                                   {"ar", world.nameOf(static_cast<int>(c))},
+                                   {"hours", _overviewHours(last - today + 1)}});
   }
   json::array guarded;
   for (const std::string& code : guardians) {
@@ -100,13 +164,18 @@ json::object DravikServer::_overview() {
   }
   json::object protection;
   protection["off"] = world.settings.protectionOff;
-  protection["allHours"] = hoursOf(std::max<std::int64_t>(world.settings.protectAllUntil - today, 0));
+  protection["allHours"] = _overviewHours(std::max<std::int64_t>(world.settings.protectAllUntil - today, 0));
   protection["protected"] = shielded;
   protection["players"] = humans.size();
   protection["countries"] = std::move(special);
   protection["guardians"] = std::move(guarded);
+  return protection;
+}
 
-  // Council.
+json::object DravikServer::_overviewCouncil(const std::vector<PlayerRecord*>& humans) {
+  GameState& world = round_->state();
+  CouncilSystem& council = round_->sim->council();
+  const std::int64_t today = world.day;
   const CouncilState& cs = world.council;
   json::array chosen;
   for (const std::int64_t c : world.settings.councilSeats) chosen.emplace_back(c);
@@ -141,15 +210,22 @@ json::object DravikServer::_overview() {
   councilView["presidentAr"] = president ? json::value(world.nameOf(*president)) : json::value(nullptr);
   councilView["truces"] = cs.trucesUsed;
   councilView["maxTruces"] = kMaxTruces;
-  councilView["truceHours"] = cs.truceUntil >= today ? hoursOf(cs.truceUntil - today) : 0.0;
+  councilView["truceHours"] = cs.truceUntil >= today ? _overviewHours(cs.truceUntil - today) : 0.0;
   councilView["stopsWars"] = !council.playersOnly();
   councilView["ownerTruce"] = _ownerTruceJson();
   councilView["resolutions"] = std::move(resolutions);
   councilView["violations"] = std::move(violations);
   councilView["permanent"] = std::move(permanent);
   councilView["candidates"] = std::move(candidates);
+  return councilView;
+}
 
-  // Countries, boosts and leaders.
+void DravikServer::_overviewCountries(json::object& roundView) {
+  GameState& world = round_->state();
+  Sim& sim = *round_->sim;
+  CouncilSystem& council = sim.council();
+  const std::int64_t today = world.day;
+  const auto idOf = [this](std::int64_t c) { return atlas_->countries[static_cast<std::size_t>(c)].id; };
   json::array countries;
   for (const CountryState& c : world.countries) {
     if (!c.alive) continue;
@@ -171,8 +247,9 @@ json::object DravikServer::_overview() {
         {"key", m.key},
         {"goodAr", OwnerBoost::labelOf(m.key).value_or(m.key)},
         {"pct", _roundedInt(m.value * 100)},
-        {"hours", m.until >= OwnerBoost::kForever ? json::value(nullptr) : json::value(hoursOf(m.until - today + 1))}});
+        {"hours", m.until >= OwnerBoost::kForever ? json::value(nullptr) : json::value(_overviewHours(m.until - today + 1))}});
   }
+  const auto standings = _standings();
   json::array leaders;
   for (std::size_t i = 0; i < standings.size() && i < kLeadersShown; ++i) {
     const auto& [account, points] = standings[i];
@@ -181,67 +258,10 @@ json::object DravikServer::_overview() {
                                    {"points", _roundedInt(points)},
                                    {"online", online(account->token)}});
   }
-
-  json::object roundView;
-  roundView["id"] = round_->id;
-  roundView["phase"] = round_->registration ? "registration" : round_->finished ? "finished" : "running";
-  roundView["start"] = writeUtcTime(round_->start);
-  roundView["end"] = writeUtcTime(round_->end);
-  roundView["regEnd"] = nullptr;
-  roundView["day"] = today - round_->startDay;
-  roundView["date"] = writeUtcTime(std::chrono::sys_days(world.date()));
-  roundView["minutesPerDay"] = round_->minutesPerDay;
-  roundView["max"] = round_->maxPlayers;
-  roundView["buildSpeed"] = world.settings.buildSpeed;
-  roundView["researchSpeed"] = world.settings.researchSpeed;
-  roundView["productionSpeed"] = world.settings.productionSpeed;
-  roundView["capacity"] = _capacity();
-  roundView["registered"] = _registered().size();
-  roundView["playing"] = humans.size();
-  roundView["online"] = linked;
-  roundView["wars"] = wars;
-  roundView["humanWars"] = humanWars;
-  roundView["protection"] = std::move(protection);
-  roundView["council"] = std::move(councilView);
   roundView["countries"] = std::move(countries);
   roundView["boostKeys"] = std::move(boostKeys);
   roundView["boosts"] = std::move(boosts);
   roundView["leaders"] = std::move(leaders);
-  // An ended round has no leaders left: its places and the moment it ended come from its record.
-  if (round_->finished) {
-    if (std::optional<json::object> record = _historyOf(round_->id)) {
-      roundView["ended"] = (*record)["ended"];
-      roundView["results"] = (*record)["results"];
-    }
-  }
-
-  json::object pcSection;
-  if (const json::value* pc = app.if_contains("pc"); pc && pc->is_object()) pcSection = pc->get_object();
-  std::error_code ec;
-  const bool hosted = std::filesystem::is_regular_file(dataFile("download/dravik-pc.exe"), ec);
-  const bool apkHosted = std::filesystem::is_regular_file(dataFile("download/dravik.apk"), ec);
-  int pushPlayers = 0;
-  for (const auto& [token, devices] : pushDevices)
-    pushPlayers += !devices.empty() && players_->byToken(token) ? 1 : 0;
-  const auto uptime = std::chrono::duration_cast<std::chrono::minutes>(at - startedAt_).count();
-
-  json::object out;
-  out["round"] = std::move(roundView);
-  out["settings"] = settings_.toJson();
-  out["maintenance"] = _maintenanceJson();
-  out["heldTx"] = world.heldTransfers.size();
-  out["minBuild"] = minBuild;
-  out["app"] = json::object{{"version", _fieldText(app, "version")},
-                            {"build", _fieldInt(app, "build")},
-                            {"telegram", _fieldText(app, "telegram")},
-                            {"hosted", apkHosted}};
-  out["pc"] = json::object{{"version", _fieldText(pcSection, "version")},
-                           {"build", _fieldInt(pcSection, "build")},
-                           {"minBuild", pcMinBuild},
-                           {"hosted", hosted}};
-  out["push"] = json::object{{"on", push != nullptr}, {"project", push ? push->projectId() : std::string()}, {"players", pushPlayers}};
-  out["server"] = json::object{{"uptimeMin", std::max<std::int64_t>(uptime, 0)}, {"players", players_->all().size()}};
-  return out;
 }
 
 }  // namespace dravik

@@ -570,6 +570,14 @@ class DravikServer {
   // ---- owner overview, money transfers, affairs views and their administration routes --------
   /// The owner's dashboard: the round, the settings, maintenance, versions, push and uptime.
   json::object _overview();
+  /// The dashboard's round: its clock, players, protection, council, countries, boosts and leaders.
+  json::object _overviewRound();
+  /// Game days as real hours at the round's pace.
+  double _overviewHours(std::int64_t days) const;
+  json::object _overviewProtection(const std::vector<PlayerRecord*>& humans);
+  json::object _overviewCouncil(const std::vector<PlayerRecord*>& humans);
+  /// The living countries, the owner's boosts and the leading players, into the round's view.
+  void _overviewCountries(json::object& roundView);
   /// {"on": false}, or {"on": true, "until", "message"} with "closed": true for a closed round.
   json::object _maintenanceJson() const;
   /// The newest 1500 money transfers with both sides, the flagged recipients and today.
