@@ -214,41 +214,14 @@ std::optional<std::string> DravikServer::_playerAction(const json::object& body)
   if (!found) return "اللاعب غير موجود";
   PlayerRecord& account = *found;
   const std::string action = bodyText(body, "action");
-  GameState& world = round_->state();
-  ScopedEra era(world.era);
-  Sim& sim = *round_->sim;
+  ScopedEra era(round_->state().era);
   const std::string name = account.name;
-  auto countryAr = [&] { return world.nameOf(static_cast<int>(*account.country)); };
-  auto tell = [&](NoticeKind kind, const std::string& text) {
-    sim.notify(static_cast<int>(*account.country), SimNotice(kind, text, NoticeOptions{.alert = true}));
-    _routeNotices();
-    _broadcast(std::set<std::string>{account.token});
-  };
 
+  std::optional<std::string> refused;
   if (action == "gold") {
-    if (_noGold()) return "هذه الجولة بلا ذهب: لا فائدة من إعطاء الذهب فيها";
-    const double given = bodyReal(body, "amount");
-    const std::int64_t amount =
-        std::isfinite(given) ? static_cast<std::int64_t>(std::clamp(std::trunc(given), -4e18, 4e18)) : 0;
-    if (amount == 0) return "اكتب الكمية";
-    const std::int64_t step = std::clamp(amount, -kGoldCeiling, kGoldCeiling);
-    account.gold = std::clamp(account.gold + step, std::int64_t{0}, kGoldCeiling);
-    _pushWallet(account, amount >= 1 ? "هدية: " + std::to_string(amount) + " ذهب من إدارة اللعبة"
-                                     : std::string("عدّلت الإدارة رصيدك من الذهب"));
-    _log("owner gave " + name + " " + std::to_string(amount) + " gold");
+    refused = _actGold(account, body);
   } else if (action == "money") {
-    if (!_leads(account)) return kNotLeading;
-    const double amount = bodyReal(body, "amount");
-    if (amount == 0 || !std::isfinite(amount) || std::fabs(amount) > kMoneyLimit) return "اكتب المبلغ";
-    world.countries[static_cast<std::size_t>(*account.country)].treasury += amount;
-    const std::string c = countryAr();
-    if (amount > 0)
-      tell(NoticeKind::success, "أضافت إدارة اللعبة " + _moneyAr(amount) + " إلى خزينة " + c);
-    else
-      tell(NoticeKind::warning, "خصمت إدارة اللعبة " + _moneyAr(-amount) + " من خزينة " + c);
-    const std::string whole = std::to_string(static_cast<std::int64_t>(std::llround(amount)));
-    _log(amount > 0 ? "owner gave " + whole + "M to " + c + " (" + name + ")"
-                    : "owner took " + whole + "M from " + c + " (" + name + ")");
+    refused = _actMoney(account, body);
   } else if (action == "idleExempt") {
     account.ie = bodyBool(body, "on", true);
     _log(account.ie ? "owner exempted " + name + " from the away rule"
@@ -264,29 +237,12 @@ std::optional<std::string> DravikServer::_playerAction(const json::object& body)
     account.banR.clear();
     _log("owner unbanned " + name);
   } else if (action == "suspend") {
-    const bool on = bodyBool(body, "on", true);
-    if (on && !_leads(account)) return "هذا اللاعب لا يقود دولة في هذه الجولة";
-    account.susp = on;
-    if (on) {
-      const char* const held = "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة";
-      _sendAway(account.token, held, "suspended");
-      for (PlayerRecord* a : _assistantsOf(static_cast<int>(*account.country))) _sendAway(a->token, held, "suspended");
-    }
-    const std::optional<int> c = _countryOf(account);
-    _log((on ? "owner suspended " : "owner lifted the suspension of ") + name +
-         (c ? " (" + world.nameOf(*c) + ")" : std::string()));
+    refused = _actSuspend(account, body);
   } else if (action == "remove") {
     _removeFromRound(account);
     _log("owner removed " + name + " from round " + std::to_string(round_->id));
   } else if (action == "erase") {
-    if (account.ban) return "هذا الحساب محظور: مسحه يلغي حظره. احظر جهازه أولاً ثم امسحه";
-    _removeFromRound(account);
-    const std::string token = account.token;
-    players_->remove(account);
-    noticeQueues.erase(token);
-    if (pushDevices.erase(token)) pushDirty = true;
-    if (alertsBy.erase(token)) alertsDirty = true;
-    _log("owner erased the account of " + name);
+    refused = _actErase(account);
   } else if (action == "handover") {
     if (auto blocked = _handoverBlocker(account)) return blocked;
     PlayerRecord* next = players_->byToken(bodyText(body, "to"));
@@ -294,57 +250,145 @@ std::optional<std::string> DravikServer::_playerAction(const json::object& body)
     if (auto blocked = _newLeaderBlocker(next, next->ph)) return blocked;
     _handover(account, *next);
   } else if (action == "move") {
-    std::string id = _ownTrim(bodyText(body, "country"));
-    std::transform(id.begin(), id.end(), id.begin(), [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
-    std::optional<int> target;
-    if (!id.empty()) {
-      target = atlas_->indexOf(std::string_view(id));
-      if (!target || *target >= world.n()) return "دولة غير معروفة";
-    }
-    if (auto refused = _moveCountry(account, target)) return refused;
+    refused = _actMove(account, body);
   } else if (action == "takeover") {
     if (auto blocked = _handoverBlocker(account)) return blocked;
     account.tvC = _newCode(6);
     account.tvU = clock_() + std::chrono::duration_cast<std::chrono::microseconds>(kLeadershipCodeLife);
     _log("owner made a leadership code for " + name + "'s country");
   } else if (action == "nuke") {
-    if (!_leads(account)) return kNotLeading;
-    const double given = bodyReal(body, "percent");
-    const double percent = std::isfinite(given) ? std::clamp(given, 0.0, 100.0) : 0.0;
-    const int country = static_cast<int>(*account.country);
-    if (auto refused = sim.nuclear().boost(country, percent / 100)) return refused;
-    const double progress = world.countries[static_cast<std::size_t>(country)].nuclearProgress;
-    const std::string c = countryAr();
-    tell(NoticeKind::success, progress >= 1 ? "أنجزت إدارة اللعبة برنامج " + c + " النووي"
-                                            : "سرّعت إدارة اللعبة برنامج " + c + " النووي: أُنجز " +
-                                                  std::to_string(static_cast<int>(std::floor(progress * 100))) + "%");
-    _log("owner moved the nuclear program of " + c + " on by " + std::to_string(std::llround(percent)) + "% (" + name +
-         ")");
+    refused = _actNuke(account, body);
   } else if (action == "message") {
-    const std::string text = _ownTrim(bodyText(body, "text"));
-    if (text.empty()) return "اكتب الرسالة";
-    const std::string notice = "رسالة من إدارة اللعبة: " + text;
-    noticeQueues[account.token].push_back(json::object{{"k", "info"}, {"t", notice}, {"a", true}});
-    _addAlert(account.token, notice, std::nullopt);
-    if (const std::optional<int> c = _countryOf(account)) sim.messages().adminLetter(*c, text);
-    _broadcast(std::set<std::string>{account.token});
+    refused = _actMessage(account, body);
   } else if (action == "rename") {
-    if (_ownTrim(bodyText(body, "name")).empty()) return "اكتب الاسم الجديد";
-    const std::string next = cleanName(bodyText(body, "name"));
-    for (const auto& other : players_->all())
-      if (other.get() != &account && other->round == round_->id && _ownTrim(other->name) == next)
-        return "هذا الاسم لاعب آخر في الجولة";
-    account.name = next;
-    _crown(account);
-    _pushWallet(account, "غيّرت إدارة اللعبة اسمك إلى «" + next + "»");
-    _broadcast();
-    _log("owner renamed " + name + " to " + next);
+    refused = _actRename(account, body);
   } else {
     return "إجراء غير معروف";
   }
+  if (refused) return refused;
   markChanged();
   // One commit: the accounts and the round of the action together; the route answers once it has run.
   _save();
+  return std::nullopt;
+}
+
+void DravikServer::_tellLeader(const PlayerRecord& account, NoticeKind kind, const std::string& text) {
+  round_->sim->notify(static_cast<int>(*account.country), SimNotice(kind, text, NoticeOptions{.alert = true}));
+  _routeNotices();
+  _broadcast(std::set<std::string>{account.token});
+}
+
+std::optional<std::string> DravikServer::_actGold(PlayerRecord& account, const json::object& body) {
+  if (_noGold()) return "هذه الجولة بلا ذهب: لا فائدة من إعطاء الذهب فيها";
+  const double given = bodyReal(body, "amount");
+  const std::int64_t amount =
+      std::isfinite(given) ? static_cast<std::int64_t>(std::clamp(std::trunc(given), -4e18, 4e18)) : 0;
+  if (amount == 0) return "اكتب الكمية";
+  const std::int64_t step = std::clamp(amount, -kGoldCeiling, kGoldCeiling);
+  account.gold = std::clamp(account.gold + step, std::int64_t{0}, kGoldCeiling);
+  _pushWallet(account, amount >= 1 ? "هدية: " + std::to_string(amount) + " ذهب من إدارة اللعبة"
+                                   : std::string("عدّلت الإدارة رصيدك من الذهب"));
+  _log("owner gave " + account.name + " " + std::to_string(amount) + " gold");
+  return std::nullopt;
+}
+
+std::optional<std::string> DravikServer::_actMoney(PlayerRecord& account, const json::object& body) {
+  if (!_leads(account)) return kNotLeading;
+  const double amount = bodyReal(body, "amount");
+  if (amount == 0 || !std::isfinite(amount) || std::fabs(amount) > kMoneyLimit) return "اكتب المبلغ";
+  GameState& world = round_->state();
+  world.countries[static_cast<std::size_t>(*account.country)].treasury += amount;
+  const std::string c = world.nameOf(static_cast<int>(*account.country));
+  if (amount > 0)
+    _tellLeader(account, NoticeKind::success, "أضافت إدارة اللعبة " + _moneyAr(amount) + " إلى خزينة " + c);
+  else
+    _tellLeader(account, NoticeKind::warning, "خصمت إدارة اللعبة " + _moneyAr(-amount) + " من خزينة " + c);
+  const std::string whole = std::to_string(static_cast<std::int64_t>(std::llround(amount)));
+  _log(amount > 0 ? "owner gave " + whole + "M to " + c + " (" + account.name + ")"
+                  : "owner took " + whole + "M from " + c + " (" + account.name + ")");
+  return std::nullopt;
+}
+
+std::optional<std::string> DravikServer::_actSuspend(PlayerRecord& account, const json::object& body) {
+  const bool on = bodyBool(body, "on", true);
+  if (on && !_leads(account)) return "هذا اللاعب لا يقود دولة في هذه الجولة";
+  account.susp = on;
+  if (on) {
+    const char* const held = "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة";
+    _sendAway(account.token, held, "suspended");
+    for (PlayerRecord* a : _assistantsOf(static_cast<int>(*account.country))) _sendAway(a->token, held, "suspended");
+  }
+  const std::optional<int> c = _countryOf(account);
+  _log((on ? "owner suspended " : "owner lifted the suspension of ") + account.name +
+       (c ? " (" + round_->state().nameOf(*c) + ")" : std::string()));
+  return std::nullopt;
+}
+
+std::optional<std::string> DravikServer::_actErase(PlayerRecord& account) {
+  if (account.ban) return "هذا الحساب محظور: مسحه يلغي حظره. احظر جهازه أولاً ثم امسحه";
+  const std::string name = account.name;
+  _removeFromRound(account);
+  const std::string token = account.token;
+  players_->remove(account);
+  noticeQueues.erase(token);
+  if (pushDevices.erase(token)) pushDirty = true;
+  if (alertsBy.erase(token)) alertsDirty = true;
+  _log("owner erased the account of " + name);
+  return std::nullopt;
+}
+
+std::optional<std::string> DravikServer::_actMove(PlayerRecord& account, const json::object& body) {
+  std::string id = _ownTrim(bodyText(body, "country"));
+  std::transform(id.begin(), id.end(), id.begin(), [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+  std::optional<int> target;
+  if (!id.empty()) {
+    target = atlas_->indexOf(std::string_view(id));
+    if (!target || *target >= round_->state().n()) return "دولة غير معروفة";
+  }
+  return _moveCountry(account, target);
+}
+
+std::optional<std::string> DravikServer::_actNuke(PlayerRecord& account, const json::object& body) {
+  if (!_leads(account)) return kNotLeading;
+  const double given = bodyReal(body, "percent");
+  const double percent = std::isfinite(given) ? std::clamp(given, 0.0, 100.0) : 0.0;
+  const int country = static_cast<int>(*account.country);
+  if (auto refused = round_->sim->nuclear().boost(country, percent / 100)) return refused;
+  const GameState& world = round_->state();
+  const double progress = world.countries[static_cast<std::size_t>(country)].nuclearProgress;
+  const std::string c = world.nameOf(country);
+  _tellLeader(account, NoticeKind::success,
+              progress >= 1 ? "أنجزت إدارة اللعبة برنامج " + c + " النووي"
+                            : "سرّعت إدارة اللعبة برنامج " + c + " النووي: أُنجز " +
+                                  std::to_string(static_cast<int>(std::floor(progress * 100))) + "%");
+  _log("owner moved the nuclear program of " + c + " on by " + std::to_string(std::llround(percent)) + "% (" +
+       account.name + ")");
+  return std::nullopt;
+}
+
+std::optional<std::string> DravikServer::_actMessage(PlayerRecord& account, const json::object& body) {
+  const std::string text = _ownTrim(bodyText(body, "text"));
+  if (text.empty()) return "اكتب الرسالة";
+  const std::string notice = "رسالة من إدارة اللعبة: " + text;
+  noticeQueues[account.token].push_back(json::object{{"k", "info"}, {"t", notice}, {"a", true}});
+  _addAlert(account.token, notice, std::nullopt);
+  if (const std::optional<int> c = _countryOf(account)) round_->sim->messages().adminLetter(*c, text);
+  _broadcast(std::set<std::string>{account.token});
+  return std::nullopt;
+}
+
+std::optional<std::string> DravikServer::_actRename(PlayerRecord& account, const json::object& body) {
+  if (_ownTrim(bodyText(body, "name")).empty()) return "اكتب الاسم الجديد";
+  const std::string next = cleanName(bodyText(body, "name"));
+  for (const auto& other : players_->all())
+    if (other.get() != &account && other->round == round_->id && _ownTrim(other->name) == next)
+      return "هذا الاسم لاعب آخر في الجولة";
+  const std::string name = account.name;
+  account.name = next;
+  _crown(account);
+  _pushWallet(account, "غيّرت إدارة اللعبة اسمك إلى «" + next + "»");
+  _broadcast();
+  _log("owner renamed " + name + " to " + next);
   return std::nullopt;
 }
 

@@ -56,6 +56,7 @@ class HttpClient;
 class PlayerRegistry;
 class PushSender;
 class WorkerPool;
+enum class NoticeKind : std::uint8_t;
 struct RoundInfo;
 class _Session;
 struct EventCatalog;
@@ -352,6 +353,17 @@ class DravikServer {
   std::optional<std::string> _playerAction(const json::object& body);
   /// The owner-log line of the action, with the names from before it; none for an unknown token.
   std::optional<std::string> _actionAr(const json::object& body) const;
+  // The longer owner actions, each checked then done; the refusal, or none when done.
+  std::optional<std::string> _actGold(PlayerRecord& account, const json::object& body);
+  std::optional<std::string> _actMoney(PlayerRecord& account, const json::object& body);
+  std::optional<std::string> _actSuspend(PlayerRecord& account, const json::object& body);
+  std::optional<std::string> _actErase(PlayerRecord& account);
+  std::optional<std::string> _actMove(PlayerRecord& account, const json::object& body);
+  std::optional<std::string> _actNuke(PlayerRecord& account, const json::object& body);
+  std::optional<std::string> _actMessage(PlayerRecord& account, const json::object& body);
+  std::optional<std::string> _actRename(PlayerRecord& account, const json::object& body);
+  /// An alert to the leader's country from the owner, sent to him at once.
+  void _tellLeader(const PlayerRecord& account, NoticeKind kind, const std::string& text);
   /// Puts the line at the head of the owner log (the newest 1000 kept) behind
   /// every earlier write; a failure is logged, never thrown.
   std::shared_future<void> _ownerAct(const std::string& line);
