@@ -629,6 +629,16 @@ class DravikServer {
   void _autoRound(std::function<void()> done = {});
   bool autoRoundBusy = false;
   void _addFleetRoutes();
+  // The fleet routes, one each (see _addFleetRoutes).
+  void _fleetView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _linkCloudflare(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _addNode(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _retryNode(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _renameNode(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _addNodeRound(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _syncStores(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _updateNodes(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _removeNode(const HttpRequest& request, HttpReply reply, ReplyTo done);
 
   // ---- state other parts of the server read and change ---------------------------------------
   std::unordered_map<std::string, std::vector<_Session*>> sessions;
