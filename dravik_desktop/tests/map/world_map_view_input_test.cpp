@@ -512,6 +512,15 @@ TEST_F(WorldMapViewTest, AReleaseMarksItsProvinceAtOnceUntilTheTapIsToldFromADou
         marked.push_back(p);
     }
     EXPECT_EQ(view->_marked(), marked);
+    // The mark names what was tapped, on a tag inside the view that the tap's repaint covers.
+    const std::string& name = c.mark == WorldMapView::PressMark::country
+                                  ? atlas->countries[static_cast<std::size_t>(countryOf(province))].nameAr
+                                  : atlas->provinces[static_cast<std::size_t>(province)].nameAr;
+    EXPECT_EQ(view->_markName(), QString::fromStdString(name));
+    const QRect tag = view->_markTag().toAlignedRect();
+    EXPECT_FALSE(tag.isEmpty());
+    EXPECT_TRUE(view->rect().contains(tag));
+    EXPECT_TRUE((QRegion(tag) - recorder.painted).isEmpty());
 
     if (c.doubleTap) {
       clock.advance(100);
@@ -520,16 +529,44 @@ TEST_F(WorldMapViewTest, AReleaseMarksItsProvinceAtOnceUntilTheTapIsToldFromADou
       EXPECT_TRUE(view->_marked().empty());
       clock.advance(2000);
       EXPECT_TRUE(taps.empty());
+      EXPECT_TRUE(view->_markName().isEmpty());
       const QPoint under = camera.toScreen(world).toPoint();
       EXPECT_EQ(test::render(view.get(), QWidget::RenderFlags()).pixelColor(under), ground);
     } else {
       clock.advance(QGuiApplication::styleHints()->mouseDoubleClickInterval());
       EXPECT_EQ(taps, std::vector<int>{province});
       EXPECT_TRUE(view->_marked().empty());
+      EXPECT_TRUE(view->_markTag().isEmpty());
       EXPECT_EQ(test::render(view.get(), QWidget::RenderFlags()).pixelColor(at.toPoint()), chosen);
     }
     view->setPressMark(WorldMapView::PressMark::province);
   }
+}
+
+// Zoomed in on one province of a country, its label point lies off screen: the name still shows, at the edge.
+TEST_F(WorldMapViewTest, AMarkedCountryWhoseLabelIsOffScreenIsNamedInsideTheView) {
+  MapLayerData layer;
+  layer.version = 1;
+  layer.controller = [](int p) { return p % 3; };
+  layer.labelFilter = [](int) { return false; };
+  view->setLayer(layer);
+  view->setPressMark(WorldMapView::PressMark::country);
+  const QRectF screen(QPointF(0, 0), QSizeF(kView));
+  for (int p = 0; p < static_cast<int>(geometry.bounds().size()); ++p) {
+    const CountryDef& country = atlas->countries[static_cast<std::size_t>(p % 3)];
+    const QPointF centre = geometry.bounds()[static_cast<std::size_t>(p)].center();
+    if (geometry.hitTest(centre) != p) continue;
+    camera.setTo(centre, camera.fitScale() * 16);
+    if (screen.contains(camera.toScreen(QPointF(country.labelX, country.labelY)))) continue;
+    SCOPED_TRACE(p);
+    clock.advance(1000);
+    tap(camera.toScreen(centre));
+    EXPECT_EQ(view->_markName(), QString::fromStdString(country.nameAr));
+    EXPECT_TRUE(view->rect().contains(view->_markTag().toAlignedRect()));
+    clock.advance(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    return;
+  }
+  FAIL() << "no province whose country's label lies off screen";
 }
 
 TEST_F(WorldMapViewTest, ADriftingMapJumpsBackWithin4PixelsOfTheRightEdge) {

@@ -236,6 +236,9 @@ class WorldMapView final : public QWidget {
   QRect _selectionRect() const;
   /// The provinces a tap not yet reported marks; empty once it is reported or turned into a double tap.
   const std::vector<int>& _marked() const { return marked_; }
+  /// The name the mark shows (the country's, else the province's) and its tag on screen; empty without a mark.
+  const QString& _markName() const { return markName_; }
+  QRectF _markTag() const;
   double overlayClock() const { return clock_; }
   int settleCount() const { return settles_; }
   bool isMoving() const { return moving_; }
@@ -287,6 +290,7 @@ class WorldMapView final : public QWidget {
   void _markPressed(QPointF at);
   void _clearPressed();
   QRegion _pressedRegion() const;
+  double _tagRatio() const;
   void _paintPressed(QPainter& painter) const;
   void _sample(QPointF at);
   QPointF _endVelocity() const;
@@ -325,6 +329,8 @@ class WorldMapView final : public QWidget {
   QPointF tapAt_;
   PressMark pressMark_ = PressMark::province;
   std::vector<int> marked_;
+  QString markName_;
+  QPointF markAt_;  // world units: the label point of what is marked
   std::deque<Sample> samples_;
   std::unique_ptr<UiTimer> tapTimer_;
   std::unique_ptr<UiTimer> holdTimer_;

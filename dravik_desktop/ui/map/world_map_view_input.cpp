@@ -7,8 +7,10 @@
 #include <QTouchEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
+#include "data/world_atlas.h"
 #include "ui/map/map_camera.h"
 #include "ui/map/map_geometry.h"
 #include "ui/map/world_map_view.h"
@@ -30,6 +32,9 @@ constexpr int kRearmMs = 25;
 constexpr int kDriftRearmMs = 250;
 constexpr qint64 kVelocityWindowMs = 100;
 constexpr int kWheelStep = 120;
+// The name tag of a tap's mark.
+constexpr double kTagTextSize = 14;
+constexpr QPointF kTagPadding(11, 4);
 
 double length(QPointF p) {
   return std::hypot(p.x(), p.y());
@@ -294,12 +299,21 @@ void WorldMapView::_markPressed(QPointF at) {
   if (province < 0) return;
   const int country =
       pressMark_ == PressMark::country && layer_.controller ? layer_.controller(province) : -1;
+  const WorldAtlas& atlas = geometry_.atlas();
   if (country < 0) {
     marked_.push_back(province);
+    const ProvinceDef& p = atlas.provinces[static_cast<std::size_t>(province)];
+    markName_ = QString::fromStdString(p.nameAr);
+    markAt_ = QPointF(p.mapX, p.mapY);
   } else {
     const int count = static_cast<int>(geometry_.bounds().size());
     for (int p = 0; p < count; ++p)
       if (layer_.controller(p) == country) marked_.push_back(p);
+    if (static_cast<std::size_t>(country) < atlas.countries.size()) {
+      const CountryDef& c = atlas.countries[static_cast<std::size_t>(country)];
+      markName_ = QString::fromStdString(c.nameAr);
+      markAt_ = QPointF(c.labelX, c.labelY);
+    }
   }
   // Only where the mark lies: the base frame is kept and blitted under it.
   update(_pressedRegion());
@@ -309,7 +323,24 @@ void WorldMapView::_clearPressed() {
   if (marked_.empty()) return;
   update(_pressedRegion());
   marked_.clear();
+  markName_.clear();
 }
+
+QRectF WorldMapView::_markTag() const {
+  if (markName_.isEmpty() || !camera_) return {};
+  const MapText& text = _text(markName_, Qt::white, kTagTextSize, 800, _tagRatio());
+  const QSizeF size = text.textSize + QSizeF(2 * kTagPadding.x(), 2 * kTagPadding.y());
+  QRectF box(camera_->toScreen(markAt_) - QPointF(size.width() / 2, size.height() / 2), size);
+  // A label point off screen (a country reaching past the edge) still shows its name, at the nearest edge.
+  const QRectF room = QRectF(rect()).adjusted(4, 4, -4, -4);
+  if (room.width() >= box.width() && room.height() >= box.height()) {
+    box.moveLeft(std::clamp(box.left(), room.left(), room.right() - box.width()));
+    box.moveTop(std::clamp(box.top(), room.top(), room.bottom() - box.height()));
+  }
+  return box;
+}
+
+double WorldMapView::_tagRatio() const { return std::clamp(devicePixelRatioF(), 1.0, 2.5); }
 
 QRegion WorldMapView::_pressedRegion() const {
   QRegion region;
@@ -324,6 +355,7 @@ QRegion WorldMapView::_pressedRegion() const {
     // The outline's stroke reaches a little past it.
     region += screen.normalized().adjusted(-3, -3, 3, 3).toAlignedRect() & rect();
   }
+  if (const QRectF tag = _markTag(); !tag.isEmpty()) region += tag.toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
   return region;
 }
 
@@ -335,14 +367,27 @@ void WorldMapView::_paintPressed(QPainter& painter) const {
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.translate(camera_->offset());
   painter.scale(camera_->scale(), camera_->scale());
-  // Light enough that the names under it stay readable.
+  // Light enough that the names under it stay readable; outlined in the selection's gold, so that even
+  // a small country stands out at once, before the selection itself arrives.
   const QColor veil(255, 255, 255, 72);
-  const QPen outline(QColor(255, 255, 255, 150), 1.0 / camera_->scale());
+  const QPen outline(QColor(255, 215, 120, 235), 2.2 / camera_->scale());
   for (int p : marked_) {
     if (static_cast<std::size_t>(p) >= paths.size()) continue;
     painter.fillPath(paths[static_cast<std::size_t>(p)], veil);
     painter.strokePath(paths[static_cast<std::size_t>(p)], outline);
   }
+  painter.restore();
+
+  // The name of what was tapped, on a dark tag over its own label.
+  const QRectF tag = _markTag();
+  if (tag.isEmpty()) return;
+  const MapText& text = _text(markName_, Qt::white, kTagTextSize, 800, _tagRatio());
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setPen(QPen(QColor(255, 215, 120), 1.5));
+  painter.setBrush(QColor(11, 18, 32, 240));
+  painter.drawRoundedRect(tag, tag.height() / 2, tag.height() / 2);
+  painter.drawImage(tag.topLeft() + kTagPadding - text.textOrigin, text.image);
   painter.restore();
 }
 
