@@ -402,6 +402,30 @@ TEST_F(MapScreenTest, EveryWayOutButConfirmGivesNoneOnce) {
   }
 }
 
+// Each opening builds a new map view; it draws from what the game's map drew before, until the world
+// changes under it.
+TEST_F(MapScreenTest, TheMapOpensAgainFromTheGamesDrawnMapUntilTheWorldChanges) {
+  open(fixtureState());
+  const auto opened = [this]() -> std::shared_ptr<_BaseLayerCache> {
+    MapScreen* screen = openWith({});
+    if (!screen) return nullptr;
+    test::render(screen->map(), QWidget::RenderFlags());
+    std::shared_ptr<_BaseLayerCache> cache = screen->map()->_cache();
+    screen->leave();
+    runFrame();
+    runDeferredDeletes();
+    return cache;
+  };
+  const std::shared_ptr<_BaseLayerCache> cache = opened();
+  ASSERT_TRUE(cache && cache->picture);
+  const auto picture = cache->picture;
+  EXPECT_EQ(opened(), cache);
+  EXPECT_EQ(cache->picture, picture);
+  controller->setMode(MapMode::terrain);
+  EXPECT_EQ(opened(), cache);
+  EXPECT_NE(cache->picture, picture);
+}
+
 TEST_F(MapScreenTest, ThePageFadesInOverTheTransition) {
   open(fixtureState());
   MapScreen* screen = openWith({});

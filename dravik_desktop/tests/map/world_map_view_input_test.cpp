@@ -569,6 +569,48 @@ TEST_F(WorldMapViewTest, AMarkedCountryWhoseLabelIsOffScreenIsNamedInsideTheView
   FAIL() << "no province whose country's label lies off screen";
 }
 
+// A map opened again over the same world and camera, handed the cache of the one before, takes its
+// picture and images from there and shows the same; a new version of the world is drawn anew.
+TEST_F(WorldMapViewTest, AViewHandedAnotherViewsCacheDrawsFromItUntilTheWorldChanges) {
+  QColor colour(10, 200, 30);
+  const auto layerWith = [&colour](int version) {
+    MapLayerData layer;
+    layer.version = version;
+    layer.fill = [colour](int) { return colour; };
+    layer.labelFilter = [](int) { return false; };
+    return layer;
+  };
+  const QPointF at = provinceOnScreen().second;
+  view->setLayer(layerWith(1));
+  clock.advance(1000);  // the camera comes to rest
+  test::runFrame();
+  const QImage first = test::render(view.get(), QWidget::RenderFlags());
+  const std::shared_ptr<_BaseLayerCache> cache = view->_cache();
+  const auto picture = cache->picture;
+  const qint64 snapshot = cache->snapshot.cacheKey();
+  ASSERT_TRUE(picture);
+  ASSERT_FALSE(cache->snapshot.isNull());
+  view.reset();
+
+  auto again = std::make_unique<WorldMapView>(geometry, camera, layerWith(1));
+  again->resize(kView);
+  again->setCache(cache);
+  again->show();
+  EXPECT_EQ(test::render(again.get(), QWidget::RenderFlags()), first);
+  EXPECT_EQ(cache->picture, picture);
+  EXPECT_EQ(cache->snapshot.cacheKey(), snapshot);
+
+  colour = QColor(200, 40, 40);
+  again->setLayer(layerWith(2));
+  EXPECT_EQ(test::render(again.get(), QWidget::RenderFlags()).pixelColor(at.toPoint()), colour);
+  EXPECT_NE(cache->picture, picture);
+
+  // Without one handed, a view draws from a cache of its own.
+  again->setCache(nullptr);
+  EXPECT_NE(again->_cache(), cache);
+  EXPECT_EQ(test::render(again.get(), QWidget::RenderFlags()).pixelColor(at.toPoint()), colour);
+}
+
 TEST_F(WorldMapViewTest, ADriftingMapJumpsBackWithin4PixelsOfTheRightEdge) {
   // The world's right edge 5 px beyond the view's.
   const double scale = camera.fitScale() * 2;

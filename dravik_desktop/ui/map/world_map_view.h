@@ -212,6 +212,10 @@ class WorldMapView final : public QWidget {
   ~WorldMapView() override;
 
   void setCamera(MapCamera& camera);
+  /// Draws from `cache`, which its owner keeps between views: a map opened again over the same layer
+  /// version and camera takes its picture and images from there instead of drawing the world anew.
+  /// None: a cache of the view's own.
+  void setCache(std::shared_ptr<_BaseLayerCache> cache);
   void setLayer(MapLayerData layer);
   void setOverlay(_OverlayPainter::Overlay overlay);
   /// The controller's state revision; a change repaints the overlay.
@@ -227,7 +231,8 @@ class WorldMapView final : public QWidget {
   const MapLayerData& layer() const { return layer_; }
   const _OverlayPainter::Overlay& overlay() const { return overlay_; }
   /// The boxes of the names the view drew last, which its overlay keeps clear of.
-  const std::vector<QRectF>& _names() const { return cache_.names; }
+  const std::vector<QRectF>& _names() const { return names_; }
+  const std::shared_ptr<_BaseLayerCache>& _cache() const { return cache_; }
   const MapGeometry& geometry() const { return geometry_; }
   MapCamera& camera() const { return *camera_; }
   bool animates() const { return animate_; }
@@ -345,7 +350,8 @@ class WorldMapView final : public QWidget {
   std::unique_ptr<UiTimer> settle_;
   bool moving_ = false;
   int settles_ = 0;
-  _BaseLayerCache cache_;
+  std::shared_ptr<_BaseLayerCache> cache_;
+  std::vector<QRectF> names_;  // of this view's base frame: a shared cache holds those of the last view drawn
   QImage base_;
   BaseKey baseKey_;
 };

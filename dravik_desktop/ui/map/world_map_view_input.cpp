@@ -51,7 +51,8 @@ WorldMapView::WorldMapView(const MapGeometry& geometry, MapCamera& camera, MapLa
       rearm_(UiClock::current().createTimer()),
       tapTimer_(UiClock::current().createTimer()),
       holdTimer_(UiClock::current().createTimer()),
-      settle_(UiClock::current().createTimer()) {
+      settle_(UiClock::current().createTimer()),
+      cache_(std::make_shared<_BaseLayerCache>()) {
   setAttribute(Qt::WA_AcceptTouchEvents);
   setAttribute(Qt::WA_OpaquePaintEvent);
   rearm_->onTimeout = [this] { _run(true); };
@@ -75,7 +76,6 @@ WorldMapView::WorldMapView(const MapGeometry& geometry, MapCamera& camera, MapLa
 // The timers are members: destroying them cancels them, so nothing fires into a dead view.
 WorldMapView::~WorldMapView() {
   if (camera_) disconnect(camera_.data(), nullptr, this, nullptr);
-  cache_.dispose();
 }
 
 void WorldMapView::_listen() {
@@ -91,6 +91,12 @@ void WorldMapView::setCamera(MapCamera& camera) {
     update();
   }
   _run(true);
+}
+
+void WorldMapView::setCache(std::shared_ptr<_BaseLayerCache> cache) {
+  cache_ = cache ? std::move(cache) : std::make_shared<_BaseLayerCache>();
+  base_ = QImage();
+  update();
 }
 
 void WorldMapView::setLayer(MapLayerData layer) {
@@ -536,13 +542,14 @@ void WorldMapView::paintEvent(QPaintEvent*) {
     base_.fill(Qt::black);
     QPainter painter(&base_);
     _MapPainter(
-        geometry_, *camera_, layer_, cache_, [this] { return moving_; }, ratio)
+        geometry_, *camera_, layer_, *cache_, [this] { return moving_; }, ratio)
         .paint(painter, size());
+    names_ = cache_->names;
     baseKey_ = key;
   }
   QPainter painter(this);
   painter.drawImage(QPointF(0, 0), base_);
-  _OverlayPainter(geometry_, *camera_, layer_, overlay_, revision_, clock_, cache_.names)
+  _OverlayPainter(geometry_, *camera_, layer_, overlay_, revision_, clock_, names_)
       .paint(painter, size());
   _paintPressed(painter);
 }

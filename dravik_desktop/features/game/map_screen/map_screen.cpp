@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "core/theme/color_mix.h"
@@ -49,6 +50,22 @@ QString countryName(const WorldAtlas& atlas, int country) {
 
 int heightAt(QWidget* w, int width) {
   return w->hasHeightForWidth() ? w->heightForWidth(width) : w->sizeHint().height();
+}
+
+// The game map's drawn base layer, kept by a child of the controller for as long as the game lasts:
+// the map opens again from its picture and images. They are keyed by the map version, so a changed
+// world is drawn anew.
+class _MapCacheHolder : public QObject {
+ public:
+  explicit _MapCacheHolder(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("map-cache")); }
+  std::shared_ptr<_BaseLayerCache> cache = std::make_shared<_BaseLayerCache>();
+};
+
+std::shared_ptr<_BaseLayerCache> _mapCache(GameController& controller) {
+  auto* holder = dynamic_cast<_MapCacheHolder*>(
+      controller.findChild<QObject*>(QStringLiteral("map-cache"), Qt::FindDirectChildrenOnly));
+  if (!holder) holder = new _MapCacheHolder(&controller);
+  return holder->cache;
 }
 
 }  // namespace
@@ -183,6 +200,7 @@ MapScreen::MapScreen(GameController& controller, std::optional<MapPick> pick, st
 
   map_ = new WorldMapView(controller.geometry(), controller.camera(), MapLayerData{}, this);
   map_->setObjectName(QStringLiteral("map-view"));
+  map_->setCache(_mapCache(controller));
   map_->setOnTap([this](int province) { _tap(province); });
   if (!pick_) {
     map_->setOnLongPress([this](int province) {
