@@ -241,7 +241,8 @@ class WorldMapView final : public QWidget {
   QRect _selectionRect() const;
   /// The provinces a tap not yet reported marks; empty once it is reported or turned into a double tap.
   const std::vector<int>& _marked() const { return marked_; }
-  /// The name the mark shows (the country's, else the province's) and its tag on screen; empty without a mark.
+  /// The name the mark shows (the country's, else the province's) and its tag on screen; both empty
+  /// without a mark.
   const QString& _markName() const { return markName_; }
   QRectF _markTag() const;
   double overlayClock() const { return clock_; }

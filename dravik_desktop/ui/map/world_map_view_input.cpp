@@ -346,7 +346,9 @@ QRectF WorldMapView::_markTag() const {
   return box;
 }
 
-double WorldMapView::_tagRatio() const { return std::clamp(devicePixelRatioF(), 1.0, 2.5); }
+double WorldMapView::_tagRatio() const {
+  return std::clamp(devicePixelRatioF(), 1.0, 2.5);
+}
 
 QRegion WorldMapView::_pressedRegion() const {
   QRegion region;
@@ -361,7 +363,8 @@ QRegion WorldMapView::_pressedRegion() const {
     // The outline's stroke reaches a little past it.
     region += screen.normalized().adjusted(-3, -3, 3, 3).toAlignedRect() & rect();
   }
-  if (const QRectF tag = _markTag(); !tag.isEmpty()) region += tag.toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
+  if (const QRectF tag = _markTag(); !tag.isEmpty())
+    region += tag.toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
   return region;
 }
 
@@ -549,8 +552,7 @@ void WorldMapView::paintEvent(QPaintEvent*) {
   }
   QPainter painter(this);
   painter.drawImage(QPointF(0, 0), base_);
-  _OverlayPainter(geometry_, *camera_, layer_, overlay_, revision_, clock_, names_)
-      .paint(painter, size());
+  _OverlayPainter(geometry_, *camera_, layer_, overlay_, revision_, clock_, names_).paint(painter, size());
   _paintPressed(painter);
 }
 
