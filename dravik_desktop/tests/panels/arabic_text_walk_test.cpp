@@ -105,6 +105,17 @@ TEST(ArabicTextRules, RefuseWhatAReaderTripsOverAndPassWhatIsRight) {
       {"12 حاملة طائرات", 0},
       {"3 حاملات طائرات", 0},
       {"3 ألفونسو", 0},
+      // Arabic-Indic digits count the same, with their own thousands and decimal marks.
+      {"٥ يوماً", 1},
+      {"١ سنوات", 1},
+      {"٢ عرض", 1},
+      {"١١ سنوات", 1},
+      {"١٬٢٠٣ يوماً", 1},
+      {"٥ أيام", 0},
+      {"١١ سنة", 0},
+      {"١٬٢٠٠ يوماً", 0},
+      {"٢٫٥ سنة", 0},
+      {"١٠٣ أيام", 0},
   };
   for (const Case& c : counts) EXPECT_EQ(test::countFaults(u(c.text)).size(), c.faults) << c.text;
 

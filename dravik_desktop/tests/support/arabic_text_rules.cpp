@@ -89,11 +89,16 @@ bool hasArabicLetter(const QString& s) {
 
 std::vector<QString> countFaults(const QString& text) {
   std::vector<QString> out;
-  static const QRegularExpression counted(QStringLiteral("(?<![\\d.,])(\\d[\\d,]*)\\x{2069}?\\s+(\\S+)"));
+  // Western and Arabic-Indic digits, with either script's thousands and decimal marks.
+  static const QRegularExpression counted(QStringLiteral(
+      "(?<![\\d\\x{0660}-\\x{0669}.,\\x{066B}\\x{066C}])([\\d\\x{0660}-\\x{0669}][\\d\\x{0660}-\\x{0669},\\x{066C}]*)"
+      "\\x{2069}?\\s+(\\S+)"));
   for (auto it = counted.globalMatch(text); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
     const QString word = stripped(m.captured(2));
-    const long long n = QString(m.captured(1)).remove(QLatin1Char(',')).toLongLong();
+    long long n = 0;
+    for (QChar c : m.captured(1))
+      if (c.isDigit()) n = n * 10 + c.digitValue();
     for (const CountedNoun& noun : countedNouns()) {
       const bool isNoun = noun.single.contains(word) || noun.dual.contains(word) ||
                           noun.plural.contains(word) || noun.many.contains(word);
