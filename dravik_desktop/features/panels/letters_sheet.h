@@ -140,7 +140,9 @@ ThreadHead threadHead(const GameController& controller, std::int64_t conversatio
 
 // ---- Owner mail --------------------------------------------------------------------------------
 
-inline constexpr const char* kAdminTitle = "Admin · إدارة اللعبة";
+// The Latin word sits in its own left-to-right isolate so the line stays right to left and starts
+// with it on the right.
+inline constexpr const char* kAdminTitle = "\u2066Admin\u2069 · إدارة اللعبة";
 inline constexpr const char* kAdminInvite = "راسل إدارة اللعبة: مشكلة، اقتراح، أو بلاغ عن لاعب";
 inline constexpr const char* kAdminHint =
     "اكتب لإدارة اللعبة مباشرة: مشكلة في اللعبة، اقتراح، أو بلاغ عن لاعب. يصلك الرد هنا وإشعاراً.";
