@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/agreement.h"
 #include "engine/council_system.h"
 #include "engine/economy_system.h"
 #include "engine/geography_system.h"
@@ -66,7 +67,7 @@ std::string BazaarSystem::nameOf(std::string_view key) {
 
 std::string BazaarSystem::amountOf(std::string_view key, double quantity) {
   if (std::optional<Good> g = goodOf(key)) return goodAmount(*g, quantity);
-  return wholeNumber(quantity) + " قطعة";
+  return countedText(std::llround(quantity), nouns::piece);
 }
 
 std::string BazaarSystem::unitNameOf(std::string_view key) {
@@ -266,7 +267,7 @@ std::pair<std::optional<std::string>, std::string> BazaarSystem::buy(int buyer, 
                                                          " مليون"));
   if (offer.isWeapon())
     return {std::nullopt,
-            "اشتريت " + amount + " " + item + "، تصل خلال " + std::to_string(kDeliveryDays) + " أيام"};
+            "اشتريت " + amount + " " + item + "، تصل خلال " + countedText(kDeliveryDays, nouns::day, CountCase::after)};
   return {std::nullopt, "اشتريت " + amount + " " + item};
 }
 

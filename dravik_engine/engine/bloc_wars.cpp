@@ -5,6 +5,7 @@
 #include "engine/bloc_members.h"
 #include "engine/economy_system.h"
 #include "engine/sim.h"
+#include "engine/texts.h"
 #include "engine/war_system.h"
 
 namespace dravik {
@@ -163,14 +164,15 @@ std::pair<std::optional<std::string>, std::string> BlocAffairs::blocWar(int coun
                      {.countries = {country, *first}, .importance = 3}));
   _tell(bloc,
         s.nameOf(country) + " أعلن حرب «" + bloc.name + "» على «" + enemy.name + "»: دخلنا الحرب مع " +
-            std::to_string(attackers) + " دولة",
+            countedText(static_cast<long long>(attackers), nouns::country, CountCase::after),
         true, country);
   const std::string hit = "«" + bloc.name + "» أعلن الحرب على تكتلنا «" + enemy.name + "»!";
   for (std::int64_t d : defenderList)
     sim_.notify(static_cast<int>(d), SimNotice(NoticeKind::war, hit, {.pause = true, .alert = true}));
   sim_.economy().updateTradeEfficiency();
   return {std::nullopt,
-          "بدأت " + warName + ": " + std::to_string(attackers) + " دولة منا ضد " + std::to_string(defenders)};
+          "بدأت " + warName + ": " + countedText(static_cast<long long>(attackers), nouns::country) + " منا ضد " +
+              countedText(static_cast<long long>(defenders), nouns::country, CountCase::after)};
 }
 
 }  // namespace dravik

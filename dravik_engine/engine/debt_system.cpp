@@ -100,7 +100,7 @@ std::pair<std::optional<std::string>, std::string> DebtSystem::ask(int borrower,
   const std::string lenderName = s.nameOf(lender);
   if (s.isPlayer(lender)) {
     const std::string title = s.nameOf(borrower) + " تطلب قرضاً بقيمة " + wholeNumber(amount) + " مليون";
-    const std::string body = "المدة " + std::to_string(months) + " شهراً بفائدة سنوية " +
+    const std::string body = "المدة " + countedText(months, nouns::month) + " بفائدة سنوية " +
                              wholeNumber(rate * 100) + "%، القسط الشهري " +
                              wholeNumber(instalment(amount, months, std::max(rate, 0.000001))) +
                              " مليون. إن تأخرت في السداد يمكنك الشكوى لمجلس الأمن.";
@@ -144,7 +144,7 @@ std::optional<GrantRefusal> DebtSystem::grant(int lender, int borrower, int mont
   loan.balance = months * loan.instalment;
   s.stateLoans.push_back(loan);
   const bool held = guard.pay(lender, borrower, "loan",
-                              "قرض " + std::to_string(months) + " شهراً بفائدة " + wholeNumber(rate * 100) + "%",
+                              "قرض " + countedText(months, nouns::month) + " بفائدة " + wholeNumber(rate * 100) + "%",
                               amount);
   s.addRelation(lender, borrower, 6);
   // A held loan is announced by the guard and arrives later.

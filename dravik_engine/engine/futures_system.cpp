@@ -98,7 +98,7 @@ void FuturesSystem::daily() {
     if (!alive) continue;
     const GoodDef& def = goodDef(copy.good);
     std::string text = std::string("انتهى العقد الآجل: ") + (copy.sell ? "بعنا" : "اشترينا") + " " +
-                       wholeNumber(copy.delivered) + " " + def.unit + " من " + def.name + " بالسعر الثابت";
+                       goodAmount(copy.good, copy.delivered) + " من " + def.name + " بالسعر الثابت";
     if (copy.shortfall > 0) text += "، ونقص " + wholeNumber(copy.shortfall) + " لم نسلّمه";
     sim_.notify(static_cast<int>(copy.country),
                 SimNotice(NoticeKind::info, std::move(text), {.topic = "economy"}));

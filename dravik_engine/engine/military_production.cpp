@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/agreement.h"
 #include "engine/economy_system.h"
 #include "engine/geography_system.h"
 #include "engine/military_system.h"
@@ -209,7 +210,10 @@ void MilitarySystem::dailyProduction() {
     });
     for (const TrainingBatch& b : done) {
       c.addDepot(UnitType::infantry, b.soldiers);
-      sim_.notify(c.index, SimNotice(NoticeKind::production, "أنهى " + _fmt(b.soldiers) + " جندي تدريبهم"));
+      const CountedForm soldiers = countedForm(b.soldiers, nouns::soldier);
+      const char* their = b.soldiers == 1 ? "تدريبه" : b.soldiers == 2 ? "تدريبهما" : "تدريبهم";
+      sim_.notify(c.index, SimNotice(NoticeKind::production, "أنهى " + (soldiers.digits ? _fmt(b.soldiers) + " " : "") +
+                                                                 std::string(soldiers.noun) + " " + their));
     }
 
     std::vector<ArmsDelivery> arrived;

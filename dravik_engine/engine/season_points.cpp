@@ -1,9 +1,11 @@
 // The round score of an online player: a fixed set of lines drawn from the
 // season record and the present world, summed into the player's points.
 
+#include <cmath>
 #include <string>
 
 #include "data/world_atlas.h"
+#include "engine/agreement.h"
 #include "engine/season_scoring.h"
 #include "engine/season_system.h"
 #include "engine/sim.h"
@@ -18,8 +20,6 @@ namespace dravik {
 namespace {
 
 using namespace seasonScoring;
-
-std::string count(double x) { return wholeNumber(x); }
 
 }  // namespace
 
@@ -53,32 +53,32 @@ std::vector<SeasonLine> SeasonSystem::breakdown(int country) const {
   const auto land = static_cast<std::int64_t>(sim_.index.controlled(country).size()) - record->startProvinces;
   lines.push_back({"الأراضي", static_cast<double>(land) * (land >= 0 ? kPerProvinceWon : kPerProvinceLost),
                    (land < 0 ? std::to_string(land) : "+" + std::to_string(land)) + " إقليم"});
-  lines.push_back({"المعارك", kPerBattle * record->battlesWon, std::to_string(record->battlesWon) + " معركة رابحة"});
+  lines.push_back({"المعارك", kPerBattle * record->battlesWon, countedText(record->battlesWon, nouns::wonBattle)});
   lines.push_back(
-      {"العمليات العسكرية", kPerOperation * record->operationsWon, std::to_string(record->operationsWon) + " عملية ناجحة"});
+      {"العمليات العسكرية", kPerOperation * record->operationsWon, countedText(record->operationsWon, nouns::successfulOperation)});
   const int treaties = std::min(record->treatiesSigned, kTreatyCap);
   lines.push_back({"الدبلوماسية", treaties * kPerTreaty + record->resolutionsPassed * kPerResolution,
-                   std::to_string(treaties) + " معاهدة · " + std::to_string(record->resolutionsPassed) +
-                       " قرار في المجلس"});
+                   countedText(treaties, nouns::treaty) + " · " +
+                       countedText(record->resolutionsPassed, nouns::resolution) + " في المجلس"});
   const std::int64_t research = _tech(c) - record->startTech;
   lines.push_back({"العلوم", static_cast<double>(research) * kPerResearchLevel, "+" + std::to_string(research) + " مستوى بحث"});
-  lines.push_back({"رفاه الشعب", record->goodDays * kPerGoodDay, std::to_string(record->goodDays) + " يوماً من الرضا والاستقرار"});
+  lines.push_back({"رفاه الشعب", record->goodDays * kPerGoodDay, countedText(record->goodDays, nouns::day) + " من الرضا والاستقرار"});
 
   if (const double w = sim_.wonders().wonderPoints(country); w > 0)
-    lines.push_back({"المشاريع العظمى", w, std::to_string(sim_.wonders().ownedBy(country).size()) + " مشروع عظيم"});
+    lines.push_back({"المشاريع العظمى", w, countedText(static_cast<long long>(sim_.wonders().ownedBy(country).size()), nouns::greatProject)});
   if (const double k = s.stats.valueOr("nukes_" + std::to_string(country), 0); k > 0)
-    lines.push_back({"استخدام السلاح النووي", -(k * 5000), count(k) + " ضربة نووية"});
+    lines.push_back({"استخدام السلاح النووي", -(k * 5000), countedText(std::llround(k), nouns::nuclearStrike)});
   if (record->capitalLostDays > 0) {
     lines.push_back({"العاصمة المحتلة", kPerCapitalLostDay * record->capitalLostDays,
-                     std::to_string(record->capitalLostDays) + " يوماً تحت الاحتلال"});
+                     countedText(record->capitalLostDays, nouns::day) + " تحت الاحتلال"});
   }
   if (const int v = capitalsHeld(country); v > 0)
-    lines.push_back({"عواصم الدول الأخرى", kPerForeignCapital * v, std::to_string(v) + " عاصمة بيدنا"});
+    lines.push_back({"عواصم الدول الأخرى", kPerForeignCapital * v, countedText(v, nouns::capital) + " بيدنا"});
   if (record->treasures > 0)
-    lines.push_back({"كنوز الأحداث العالمية", kPerTreasure * record->treasures, std::to_string(record->treasures) + " كنز"});
+    lines.push_back({"كنوز الأحداث العالمية", kPerTreasure * record->treasures, countedText(record->treasures, nouns::treasure)});
   if (record->sitePoints > 0) {
     lines.push_back({"المواقع الاستراتيجية", record->sitePoints,
-                     std::to_string(sim_.strategic().heldBy(country).size()) + " موقع بيدنا الآن"});
+                     countedText(static_cast<long long>(sim_.strategic().heldBy(country).size()), nouns::site) + " بيدنا الآن"});
   }
   return lines;
 }

@@ -6,6 +6,7 @@
 #include "data/world_atlas.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"
+#include "engine/texts.h"
 
 namespace dravik {
 
@@ -14,7 +15,8 @@ namespace {
 constexpr double kMarchHorizonDays = 8;
 constexpr std::int64_t kForgetAfterDays = 60;
 
-std::string daysText(int days) { return std::to_string(days) + (days == 1 ? " يوم" : " أيام"); }
+// Always after "خلال".
+std::string daysText(int days) { return countedText(days, nouns::day, CountCase::after); }
 
 int shownDays(double days) { return std::clamp(static_cast<int>(std::ceil(days)), 1, 99); }
 

@@ -170,7 +170,7 @@ TEST(BlocWar, OneBlocGoesToWarOnAnother) {
   const auto [refusal, text] =
       w.affairs().blocWar(fc::arvand, w.bloc("a"), w.bloc("b"), WarGoalType::demilitarize);
   ASSERT_EQ(refusal, std::nullopt);
-  EXPECT_EQ(text, "بدأت حرب «تكتل a» و«تكتل b»: 2 دولة منا ضد 2");
+  EXPECT_EQ(text, "بدأت حرب «تكتل a» و«تكتل b»: دولتان منا ضد دولتين");
   const War* war = warOf(w.s(), fc::arvand, fc::kestria);
   ASSERT_NE(war, nullptr);
   EXPECT_EQ(war->name, "حرب «تكتل a» و«تكتل b»");

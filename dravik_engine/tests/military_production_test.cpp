@@ -265,6 +265,22 @@ TEST(MilitaryTraining, ManpowerTreasuryAndDays) {
   }
 }
 
+TEST(MilitaryTraining, TheNoticeCountsTheSoldiersWhoFinished) {
+  struct Case {
+    std::int64_t soldiers;
+    const char* text;
+  };
+  for (const Case& k : {Case{1, "أنهى جندي واحد تدريبه"}, Case{2, "أنهى جنديان تدريبهما"},
+                        Case{5, "أنهى 5 جنود تدريبهم"}, Case{12, "أنهى 12 جندي تدريبهم"},
+                        Case{1203, "أنهى 1,203 جنود تدريبهم"}}) {
+    ProductionWorld w;
+    w.country(kMe).training = {{.soldiers = k.soldiers, .days = 1}};
+    w.military().dailyProduction();
+    ASSERT_EQ(w.sim.notices.size(), 1u) << k.soldiers;
+    EXPECT_EQ(w.sim.notices[0].text, k.text);
+  }
+}
+
 TEST(MilitaryTraining, ABatchEndsOnItsSixtiethStepAndMayBeCancelled) {
   ProductionWorld w;
   CountryState& me = w.country(kMe);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/world_atlas.h"
+#include "engine/season_scoring.h"
 #include "engine/season_system.h"
 #include "engine/sim.h"
 #include "engine/world_index.h"
@@ -76,8 +77,20 @@ TEST(SeasonPoints, Lines) {
          w.record().resolutionsPassed = 2;
        },
        4,
-       {"الدبلوماسية", 250, "20 معاهدة · 2 قرار في المجلس"}},
-      {"battles", [](ScoreWorld& w) { w.record().battlesWon = 3; }, 2, {"المعارك", 36, "3 معركة رابحة"}},
+       {"الدبلوماسية", 250, "20 معاهدة · قراران في المجلس"}},
+      {"one treaty, three resolutions",
+       [](ScoreWorld& w) {
+         w.record().treatiesSigned = 1;
+         w.record().resolutionsPassed = 3;
+       },
+       4,
+       {"الدبلوماسية", 10 + 3 * 25, "معاهدة واحدة · 3 قرارات في المجلس"}},
+      {"battles", [](ScoreWorld& w) { w.record().battlesWon = 3; }, 2, {"المعارك", 36, "3 معارك رابحة"}},
+      {"one battle", [](ScoreWorld& w) { w.record().battlesWon = 1; }, 2, {"المعارك", 12, "معركة رابحة واحدة"}},
+      {"eleven operations", [](ScoreWorld& w) { w.record().operationsWon = 11; }, 3,
+       {"العمليات العسكرية", 11 * seasonScoring::kPerOperation, "11 عملية ناجحة"}},
+      {"two good days", [](ScoreWorld& w) { w.record().goodDays = 2; }, 6,
+       {"رفاه الشعب", 2 * seasonScoring::kPerGoodDay, "يومان من الرضا والاستقرار"}},
       {"welfare", [](ScoreWorld& w) { w.record().goodDays = 30; }, 6,
        {"رفاه الشعب", 3, "30 يوماً من الرضا والاستقرار"}},
   };
@@ -110,8 +123,10 @@ TEST(SeasonPoints, OptionalLinesAndTheirOrder) {
   EXPECT_EQ(labels, (std::vector<std::string>{"نمو الاقتصاد", "الأراضي", "المعارك", "العمليات العسكرية", "الدبلوماسية",
                                               "العلوم", "رفاه الشعب", "استخدام السلاح النووي", "العاصمة المحتلة",
                                               "عواصم الدول الأخرى", "كنوز الأحداث العالمية"}));
-  EXPECT_EQ(lines[7], (SeasonLine{"استخدام السلاح النووي", -10000, "2 ضربة نووية"}));
-  EXPECT_EQ(lines[9], (SeasonLine{"عواصم الدول الأخرى", 200, "2 عاصمة بيدنا"}));
+  EXPECT_EQ(lines[7], (SeasonLine{"استخدام السلاح النووي", -10000, "ضربتان نوويتان"}));
+  EXPECT_EQ(lines[9], (SeasonLine{"عواصم الدول الأخرى", 200, "عاصمتان بيدنا"}));
+  EXPECT_EQ(lines[8].detail, "10 أيام تحت الاحتلال");
+  EXPECT_EQ(lines[10], (SeasonLine{"كنوز الأحداث العالمية", 150, "كنز واحد"}));
   // 9000 + 100 (two capitals' land) + 200 − 10000 − 5 + 150.
   EXPECT_DOUBLE_EQ(w.sim.season().points(c::arvand), 9000 + 100 + 200 - 10000 - 5 + 150);
 }

@@ -177,6 +177,21 @@ TEST(StateLoans, AHumanLenderIsAskedAndMayBeShortWhenItAnswers) {
   EXPECT_EQ(frozen->text, "أموالنا مجمدة بعقوبات مجلس الأمن: لا قروض للخارج");
 }
 
+TEST(StateLoans, TheTermIsCountedInMonthsAsArabicCountsThem) {
+  struct Case {
+    int months;
+    const char* term;
+  };
+  for (const Case& k : {Case{3, "المدة 3 أشهر "}, Case{10, "المدة 10 أشهر "}, Case{11, "المدة 11 شهراً "},
+                        Case{36, "المدة 36 شهراً "}}) {
+    AskWorld w;
+    w.online({kMe, kBal});
+    ASSERT_TRUE(w.run(kMe, GameCommand::askLoan(kBal, k.months, 300, 0.1)).ok) << k.months;
+    ASSERT_EQ(w.state().proposals.size(), 1u);
+    EXPECT_TRUE(w.state().proposals.front().body.starts_with(k.term)) << w.state().proposals.front().body;
+  }
+}
+
 TEST(StateLoans, LendingToACountryUnderFinancialSanctionsIsAViolation) {
   AskWorld w;
   w.sanction(kMe, {"finance"});

@@ -271,7 +271,7 @@ TEST(StatesMarket, ArmsArriveTenDaysAfterThePurchase) {
   const std::int64_t id = w.addOffer(kMe, "u:tankGen3", 3, price).id;
   const CommandResult r = w.run(kBal, GameCommand::buyOffer(id, 1.9));
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(r.msg, "اشتريت 1 قطعة " + unitDef(kTank).name + "، تصل خلال 10 أيام");
+  EXPECT_EQ(r.msg, "اشتريت قطعة واحدة " + unitDef(kTank).name + "، تصل خلال 10 أيام");
   ASSERT_EQ(w.country(kBal).deliveries.size(), 1u);
   const ArmsDelivery& d = w.country(kBal).deliveries.front();
   EXPECT_EQ(d.unit, kTank);

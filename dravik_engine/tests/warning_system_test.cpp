@@ -53,11 +53,12 @@ TEST(Warnings, MarchesWithinEightDays) {
     double legDays, progress;
     bool warns;
     bool pause;
+    const char* within = "";  // the arrival as the notice counts it
   };
   const Case cases[] = {
-      {"the goal is the second province", {province::balNorth, province::arvWest}, 5, 2, true, false},
-      {"arrives within two days", {province::arvCape}, 2, 0.5, true, true},
-      {"the capital pauses", {province::arvCapital}, 6, 1, true, true},
+      {"the goal is the second province", {province::balNorth, province::arvWest}, 5, 2, true, false, "6 أيام"},
+      {"arrives within two days", {province::arvCape}, 2, 0.5, true, true, "يومين"},
+      {"the capital pauses", {province::arvCapital}, 6, 1, true, true, "5 أيام"},
       {"the first leg alone is too long", {province::arvCape}, 9, 0, false, false},
       {"a province of a computer country", {province::kesCapital}, 2, 0, false, false},
   };
@@ -73,12 +74,10 @@ TEST(Warnings, MarchesWithinEightDays) {
       continue;
     }
     ASSERT_LE(days, 8);
-    const int shown = static_cast<int>(std::ceil(days));
     ASSERT_EQ(w.sim.notices.size(), 1u);
     const SimNotice& n = w.sim.notices[0];
     EXPECT_EQ(n.text, "إنذار: الفيلق الثالث التابع لـ" + w.sim.state.nameOf(kEnemy) + " يتقدم نحو " +
-                          w.place(c.path.back()) + "، يصل خلال " + std::to_string(shown) + " " +
-                          (shown == 1 ? "يوم" : "أيام"));
+                          w.place(c.path.back()) + "، يصل خلال " + c.within);
     EXPECT_EQ(n.kind, NoticeKind::danger);
     EXPECT_EQ(n.province, c.path.back());
     EXPECT_EQ(n.pause, c.pause);
@@ -132,7 +131,7 @@ TEST(Warnings, LandingsDropsAndAirStrikes) {
   const std::string enemy = w.sim.state.nameOf(kEnemy);
   ASSERT_EQ(w.sim.notices.size(), 3u);
   EXPECT_EQ(w.sim.notices[0].text,
-            "إنذار: قوة إنزال من " + enemy + " تبحر نحو " + w.place(province::arvCape) + "، تصل خلال 1 يوم");
+            "إنذار: قوة إنزال من " + enemy + " تبحر نحو " + w.place(province::arvCape) + "، تصل خلال يوم واحد");
   EXPECT_EQ(w.sim.notices[1].text, "إنذار: قوات محمولة جواً من " + enemy + " تطير نحو " +
                                        w.place(province::arvNorth) + "، تصل خلال 4 أيام");
   EXPECT_TRUE(w.sim.notices[1].pause);

@@ -134,7 +134,7 @@ TEST(WonderRace, StartPaysInFullAndCancelGivesHalfBack) {
   // A rival joins: the race counts both, and the human builder hears of it.
   w.told();
   EXPECT_EQ(w.race().start(kThem, W::canal), std::nullopt);
-  EXPECT_EQ(w.s().news.front().bodyAr, "تنضم إلى السباق: 2 دول تتنافس الآن");
+  EXPECT_EQ(w.s().news.front().bodyAr, "تنضم إلى السباق: دولتان تتنافسان الآن");
   EXPECT_EQ(w.told(),
             std::vector<std::string>{w.s().nameOf(kThem) + " دخلت السباق على «القناة البحرية الكبرى»"});
 

@@ -4,6 +4,7 @@
 #include <set>
 #include <string_view>
 
+#include "engine/agreement.h"
 #include "engine/defense_command.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"
@@ -42,6 +43,10 @@ std::string withoutMinister(const std::string& line) {
 bool inWorld(const GameState& s, int country) {
   return country >= 0 && country < s.n();
 }
+
+// Both counts follow a verb or a preposition in the lines the ministers write.
+std::string weaponsOrdered(std::int64_t n) { return countedText(n, nouns::weapon, CountCase::after); }
+std::string armiesAbroad(int n) { return countedText(n, nouns::army, CountCase::after); }
 
 }  // namespace
 
@@ -155,9 +160,9 @@ void AiSystem::_vicePresident(int country, std::int64_t day) {
       lines.push_back(std::move(line));
     for (std::string& line : economy_.balanceBudget(country)) lines.push_back(std::move(line));
     const MilitaryWork work = _militaryWork(country, threat);
-    if (work.ordered > 0) lines.push_back("طلب " + std::to_string(work.ordered) + " قطعة سلاح من المصانع");
+    if (work.ordered > 0) lines.push_back("طلب " + weaponsOrdered(work.ordered) + " من المصانع");
     if (work.convoys > 0)
-      lines.push_back("أرسل الإمداد إلى " + std::to_string(work.convoys) + " جيش في الخارج");
+      lines.push_back("أرسل الإمداد إلى " + armiesAbroad(work.convoys) + " في الخارج");
     if (!work.armed.empty()) lines.push_back(work.armed);
   }
   CountryState& c = s.countries[static_cast<std::size_t>(country)];
@@ -181,9 +186,9 @@ void AiSystem::_ministers(int country, std::int64_t day) {
   if (areas.contains("military")) {
     const MilitaryWork work = _militaryWork(country, threat);
     if (work.ordered > 0)
-      lines.push_back("وزير الدفاع طلب " + std::to_string(work.ordered) + " قطعة سلاح من المصانع");
+      lines.push_back("وزير الدفاع طلب " + weaponsOrdered(work.ordered) + " من المصانع");
     if (work.convoys > 0) {
-      lines.push_back("وزير الدفاع أرسل الإمداد إلى " + std::to_string(work.convoys) + " جيش في الخارج");
+      lines.push_back("وزير الدفاع أرسل الإمداد إلى " + armiesAbroad(work.convoys) + " في الخارج");
     }
     if (!work.armed.empty()) lines.push_back("وزير الدفاع: " + work.armed);
   }
