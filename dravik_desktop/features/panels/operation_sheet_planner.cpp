@@ -21,6 +21,7 @@
 #include "features/panels/war_army_rows.h"
 #include "game/services/audio_service.h"
 #include "ui/count_tap.h"
+#include "ui/counted_units.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/haptics.h"
@@ -357,7 +358,7 @@ OpPlannerView opPlannerView(const GameController& controller, const op_planner::
     std::int64_t soldiers = 0;
     for (const Army& army : state.armies)
       if (holder >= 0 && army.owner == holder && army.province == *target) soldiers += army.soldiers();
-    defenders = soldiers < 1 ? QStringLiteral("لا جيوش ظاهرة") : Fmt::count(static_cast<double>(soldiers)) + QStringLiteral(" جندي مدافع");
+    defenders = soldiers < 1 ? QStringLiteral("لا جيوش ظاهرة") : countedGrouped(soldiers, nouns::defendingSoldier);
   }
   view.targetLine = qtext(state.nameOf(holder)) + QStringLiteral(" · ") + qtext(levelWord) + QStringLiteral(" (") +
                     QString::number(std::lround(levelShare * 100)) + QStringLiteral("%) · ") + defenders;
