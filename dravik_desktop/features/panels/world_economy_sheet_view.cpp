@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
@@ -17,6 +18,7 @@
 #include "ui/chip_wrap.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/kit_text.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -186,8 +188,12 @@ _PriceRow::_PriceRow(GameController& controller, Good good, QWidget* parent) : Q
   auto* across = new QHBoxLayout(this);
   across->setContentsMargins(4, 4, 4, 4);
   across->setSpacing(8);
-  QLabel* title = plainLabel(view.name, 13, 800, Qt::white, this);
-  title->setFixedWidth(74);
+  // The name column keeps its width; a name longer than it ("وقود ومشتقات") is drawn smaller, not cut.
+  constexpr double kNameWidth = 74;
+  const double fit = kNameWidth / std::max(1.0, KitText(13, 800).advance(view.name));
+  QLabel* title = plainLabel(view.name, fit < 1 ? std::floor(13 * fit * 2) / 2 : 13, 800, Qt::white, this);
+  title->setObjectName(name + QStringLiteral("-name"));
+  title->setFixedWidth(static_cast<int>(kNameWidth));
   across->addWidget(title);
   if (view.line.empty()) {
     across->addStretch(1);

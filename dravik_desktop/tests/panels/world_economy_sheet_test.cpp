@@ -402,8 +402,13 @@ TEST_F(WorldEconomyTest, TheSheetBuildsCalmAndThenWithACrisisToAnswer) {
             weQ("الأسواق هادئة الآن، لكن الأزمات تأتي فجأة. خزينة ممتلئة واقتصاد متنوع أفضل حماية."));
   EXPECT_EQ(calm->findChild<QWidget*>(QStringLiteral("world-past-title")), nullptr);
   EXPECT_EQ(calm->findChild<QWidget*>(QStringLiteral("world-inflation-line")), nullptr);
-  for (Good good : kWorldPriceGoods)
+  for (Good good : kWorldPriceGoods) {
     EXPECT_NE(find(calm, QStringLiteral("price-row-") + qtext(toName(good))), nullptr) << toName(good);
+    // Every name fits its column whole ("وقود ومشتقات" is the longest).
+    auto* name = find<QLabel>(calm, QStringLiteral("price-row-") + qtext(toName(good)) + QStringLiteral("-name"));
+    ASSERT_NE(name, nullptr) << toName(good);
+    EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->width()) << toName(good);
+  }
 
   // A crisis appears at the next notification; its answer goes through the executor.
   own().treasury = 1e9;
