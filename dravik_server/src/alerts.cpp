@@ -1,11 +1,15 @@
 // Alerts: each account's list of the newest 30, and the phone push of each
 // alert to an absent player, at most six in ten minutes, the sixth a summary.
+// The game client registers its phones and reads its list over HTTP.
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/sim.h"
 #include "model/json_util.h"
+#include "net/body_fields.h"
 #include "net/http_client.h"
+#include "player_registry.h"
 #include "push_sender.h"
 #include "server.h"
 
@@ -16,6 +20,20 @@ namespace {
 constexpr std::size_t kAlertsKept = 30;
 constexpr std::size_t kPushesPerWindow = 6;
 constexpr auto kPushWindow = std::chrono::seconds(600);
+constexpr std::size_t kPushDevicesKept = 4;
+const char* const kAlertUnknown = "غير معروف";
+
+std::string _alertTrim(std::string s) {
+  const char* blanks = " \t\r\n\v\f";
+  const auto a = s.find_first_not_of(blanks);
+  if (a == std::string::npos) return {};
+  return s.substr(a, s.find_last_not_of(blanks) - a + 1);
+}
+
+std::size_t _alertChars(std::string_view s) {
+  return static_cast<std::size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
 
 }  // namespace
 
@@ -79,6 +97,56 @@ void DravikServer::_pushAlert(const std::string& token, const std::string& text,
       --pushesRunning;
     });
   });
+}
+
+void DravikServer::_addAlertRoutes() {
+  auto answer = [this](HttpReply& reply, const ReplyTo& done, const json::value& v, int status = 200) {
+    _reply(reply, done, v, status);
+  };
+  auto error = [this](HttpReply& reply, const ReplyTo& done, const std::string& text, int status) {
+    _replyError(reply, done, text, status);
+  };
+  auto account = [this](const json::object& body) { return players_->byToken(bodyText(body, "token")); };
+
+  routes_.add("POST", "/api/push", Access::Player,
+              [this, answer, error, account](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                PlayerRecord* a = account(body);
+                if (!a) return error(reply, done, kAlertUnknown, 404);
+                const std::string fcm = _alertTrim(bodyText(body, "fcm"));
+                const std::string old = _alertTrim(bodyText(body, "old"));
+                std::vector<std::string>& devices = pushDevices[a->token];
+                if (!old.empty()) std::erase(devices, old);
+                const std::size_t length = _alertChars(fcm);
+                if (length > 20 && length < 4096) {
+                  if (std::find(devices.begin(), devices.end(), fcm) == devices.end()) devices.push_back(fcm);
+                  if (devices.size() > kPushDevicesKept)
+                    devices.erase(devices.begin(), devices.end() - static_cast<std::ptrdiff_t>(kPushDevicesKept));
+                }
+                pushDirty = true;
+                answer(reply, done, json::object{{"ok", true}, {"push", push != nullptr}});
+              });
+
+  routes_.add("POST", "/api/alerts", Access::Player,
+              [this, answer, error, account](const HttpRequest& request, HttpReply reply, ReplyTo done) {
+                const json::object body = _body(request);
+                PlayerRecord* a = account(body);
+                if (!a) return error(reply, done, kAlertUnknown, 404);
+                const std::int64_t after = bodyInt(body, "after");
+                json::array list;
+                std::int64_t last = 0;
+                if (const json::array* alerts = alertsBy.get(a->token)) {
+                  for (const json::value& alert : *alerts) {
+                    const json::value* id = alert.is_object() ? alert.get_object().if_contains("id") : nullptr;
+                    const std::int64_t n = id && id->is_int64() ? id->get_int64() : 0;
+                    if (n > after) list.push_back(alert);
+                  }
+                  if (!alerts->empty() && alerts->back().is_object())
+                    if (const json::value* id = alerts->back().get_object().if_contains("id"); id && id->is_int64())
+                      last = id->get_int64();
+                }
+                answer(reply, done, json::object{{"list", std::move(list)}, {"last", last}});
+              });
 }
 
 }  // namespace dravik

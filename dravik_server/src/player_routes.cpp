@@ -1,6 +1,5 @@
 // The game client's HTTP calls beside its WebSocket: joining and asking for a
-// team place, the account and team views, push devices, alerts, missions,
-// the store, the refused pre-registration and the administrators' forum.
+// team place, the account and team views, missions, the store, the refused pre-registration and the administrators' forum.
 
 #include <algorithm>
 
@@ -27,7 +26,6 @@ const char* const kPrBadAdminKey = "رمز الإدارة غير صحيح";
 const char* const kPrWrongInvite = "رمز الدعوة غير صحيح. اطلبه من صاحب الدولة (شاشة فريق الحكم)";
 constexpr std::size_t kPrShortestDevice = 8;
 constexpr std::size_t kPrLongestDevice = 80;
-constexpr std::size_t kPrPushDevices = 4;
 constexpr std::size_t kPrAssistTries = 10;
 constexpr std::size_t kPrJoinTries = 10;
 constexpr std::int64_t kPrAdminBuild = 22;
@@ -211,46 +209,6 @@ void DravikServer::_addPlayerRoutes() {
                 _answerWhenWritten(since, std::move(reply), done,
                                    team ? std::move(*team) : json::object{{"left", true}},
                                    "the team act of " + a->name);
-              });
-
-  routes_.add("POST", "/api/push", Access::Player,
-              [this, answer, error, account](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                const json::object body = _body(request);
-                PlayerRecord* a = account(body);
-                if (!a) return error(reply, done, kPrUnknown, 404);
-                const std::string fcm = _prTrim(bodyText(body, "fcm"));
-                const std::string old = _prTrim(bodyText(body, "old"));
-                std::vector<std::string>& devices = pushDevices[a->token];
-                if (!old.empty()) std::erase(devices, old);
-                const std::size_t length = _prChars(fcm);
-                if (length > 20 && length < 4096) {
-                  if (std::find(devices.begin(), devices.end(), fcm) == devices.end()) devices.push_back(fcm);
-                  if (devices.size() > kPrPushDevices)
-                    devices.erase(devices.begin(), devices.end() - static_cast<std::ptrdiff_t>(kPrPushDevices));
-                }
-                pushDirty = true;
-                answer(reply, done, json::object{{"ok", true}, {"push", push != nullptr}});
-              });
-
-  routes_.add("POST", "/api/alerts", Access::Player,
-              [this, answer, error, account](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                const json::object body = _body(request);
-                PlayerRecord* a = account(body);
-                if (!a) return error(reply, done, kPrUnknown, 404);
-                const std::int64_t after = bodyInt(body, "after");
-                json::array list;
-                std::int64_t last = 0;
-                if (const json::array* alerts = alertsBy.get(a->token)) {
-                  for (const json::value& alert : *alerts) {
-                    const json::value* id = alert.is_object() ? alert.get_object().if_contains("id") : nullptr;
-                    const std::int64_t n = id && id->is_int64() ? id->get_int64() : 0;
-                    if (n > after) list.push_back(alert);
-                  }
-                  if (!alerts->empty() && alerts->back().is_object())
-                    if (const json::value* id = alerts->back().get_object().if_contains("id"); id && id->is_int64())
-                      last = id->get_int64();
-                }
-                answer(reply, done, json::object{{"list", std::move(list)}, {"last", last}});
               });
 
   routes_.add("POST", "/api/missions", Access::Player,

@@ -271,6 +271,7 @@ void DravikServer::_addRoutes() {
   _addPublicRoutes();
   _addOwnerRoutes();
   _addPlayerRoutes();
+  _addAlertRoutes();
   _addRecoveryRoutes();
   _addRecordRoutes();
   _addAffairsRoutes();

@@ -750,6 +750,7 @@ class DravikServer {
   void _ownerLogView(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _blocChatsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _addPlayerRoutes();
+  void _addAlertRoutes();
   void _addRecoveryRoutes();
   void _addRecordRoutes();
   // The shared records' routes, one each (see _addRecordRoutes).
