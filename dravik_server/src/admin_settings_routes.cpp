@@ -65,7 +65,7 @@ void DravikServer::_setPushKey(const HttpRequest& request, HttpReply reply, Repl
   const std::string text = request.body;
   std::shared_ptr<PushSender> sender;
   try {
-    sender = _pushSenderOf(text);
+    sender = alerts_->senderOf(text);
   } catch (const PushFormatError& e) {
     return _replyError(reply, done, e.what(), 400);
   }
@@ -84,7 +84,7 @@ void DravikServer::_setPushKey(const HttpRequest& request, HttpReply reply, Repl
           return later(json::object{{"error", "رفضت جوجل هذا المفتاح أو تعذر الاتصال بها: " + *failure}},
                        400);
         PushSender::save(_firebaseFile(), text);
-        push = sender;
+        alerts_->sender = sender;
         const std::string project = sender->projectId();
         _log("Firebase push key set for project " + project);
         // Copied to every ready node, one after the other; those answering 200 count.
@@ -116,7 +116,7 @@ void DravikServer::_setPushKey(const HttpRequest& request, HttpReply reply, Repl
 
 void DravikServer::_testPush(const HttpRequest& request, HttpReply reply, ReplyTo done) {
   const std::string name = _asTrim(bodyText(_body(request), "name"));
-  if (!push) return _replyError(reply, done, "ارفع مفتاح Firebase أولاً", 409);
+  if (!alerts_->sender) return _replyError(reply, done, "ارفع مفتاح Firebase أولاً", 409);
   const PlayerRecord* account = nullptr;
   for (const auto& a : players_->all()) {
     if (a->name == name) {
@@ -125,12 +125,12 @@ void DravikServer::_testPush(const HttpRequest& request, HttpReply reply, ReplyT
     }
   }
   if (!account) return _replyError(reply, done, "لا يوجد لاعب بهذا الاسم", 404);
-  const auto devices = pushDevices.find(account->token);
-  if (devices == pushDevices.end() || devices->second.empty())
+  const auto devices = alerts_->devices.find(account->token);
+  if (devices == alerts_->devices.end() || devices->second.empty())
     return _replyError(reply, done, "هذا اللاعب لم يفتح نسخة تدعم الإشعارات الفورية بعد", 409);
   auto later = _replyLater(std::move(reply), done);
-  ++pushesRunning;
-  http_->run([this, sender = push, list = devices->second, later] {
+  ++alerts_->pushesRunning;
+  http_->run([this, sender = alerts_->sender, list = devices->second, later] {
     int sent = 0;
     std::optional<std::string> failure;
     for (const std::string& device : list) {
@@ -144,7 +144,7 @@ void DravikServer::_testPush(const HttpRequest& request, HttpReply reply, ReplyT
       }
     }
     post([this, sent, failure, later] {
-      --pushesRunning;
+      --alerts_->pushesRunning;
       if (sent > 0) return later(json::object{{"ok", true}, {"sent", sent}}, 200);
       later(json::object{{"error", failure.value_or("لم يصل لأي جهاز")}}, 502);
     });

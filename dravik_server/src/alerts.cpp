@@ -2,16 +2,18 @@
 // alert to an absent player, at most six in ten minutes, the sixth a summary.
 // The game client registers its phones and reads its list over HTTP.
 
+#include "alerts.h"
+
 #include <algorithm>
 #include <chrono>
 
 #include "engine/sim.h"
 #include "model/json_util.h"
 #include "net/body_fields.h"
+#include "net/json_reply.h"
 #include "net/http_client.h"
 #include "player_registry.h"
 #include "push_sender.h"
-#include "server.h"
 
 namespace dravik {
 
@@ -37,31 +39,32 @@ std::size_t _alertChars(std::string_view s) {
 
 }  // namespace
 
-std::unique_ptr<PushSender> DravikServer::_pushSenderOf(std::string_view text) const {
-  return PushSender::parse(text, *http_, PushEndpoints{.tokenUrl = config_.pushTokenUrl, .sendHost = config_.pushSendHost},
-                           clock_);
+PlayerAlerts::PlayerAlerts(Wiring wiring) : w_(std::move(wiring)) {}
+
+std::unique_ptr<PushSender> PlayerAlerts::senderOf(std::string_view text) const {
+  return PushSender::parse(text, w_.http, w_.endpoints, w_.clock);
 }
 
-void DravikServer::_addAlert(const std::string& token, const std::string& text, std::optional<std::int64_t> province,
-                             std::optional<std::string> topic) {
-  json::array& list = alertsBy[token];
-  ++alertSeq;
-  json::object alert{{"id", alertSeq}, {"at", writeUtcTime(clock_())}, {"t", text}};
+void PlayerAlerts::add(const std::string& token, const std::string& text, std::optional<std::int64_t> province,
+                       std::optional<std::string> topic) {
+  json::array& list = lists[token];
+  ++seq;
+  json::object alert{{"id", seq}, {"at", writeUtcTime(w_.clock())}, {"t", text}};
   if (province) alert["p"] = *province;
   if (topic) alert["k"] = *topic;
-  alert["day"] = round_ ? round_->state().day : 0;
+  alert["day"] = w_.round ? w_.round->state().day : 0;
   list.push_back(std::move(alert));
   if (list.size() > kAlertsKept) list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(list.size() - kAlertsKept));
-  alertsDirty = true;
-  _pushAlert(token, text, topic);
+  listsDirty = true;
+  _push(token, text, topic);
 }
 
-void DravikServer::_pushAlert(const std::string& token, const std::string& text, const std::optional<std::string>& topic) {
-  if (!push || online(token)) return;
-  const auto devices = pushDevices.find(token);
-  if (devices == pushDevices.end() || devices->second.empty()) return;
+void PlayerAlerts::_push(const std::string& token, const std::string& text, const std::optional<std::string>& topic) {
+  if (!sender || w_.online(token)) return;
+  const auto phones = devices.find(token);
+  if (phones == devices.end() || phones->second.empty()) return;
   // The count is taken here, on the strand, so pushes in flight still respect it.
-  const UtcTime now = clock_();
+  const UtcTime now = w_.clock();
   std::deque<UtcTime>& times = pushTimes[token];
   while (!times.empty() && now - times.front() > kPushWindow) times.pop_front();
   if (times.size() >= kPushesPerWindow) return;
@@ -75,8 +78,8 @@ void DravikServer::_pushAlert(const std::string& token, const std::string& text,
   std::string channel = pushChannel(topic.value_or("")).id;
   // One device after the other on an outbound worker; what they answered comes back to the strand.
   ++pushesRunning;
-  http_->run([this, sender = push, token, copy = devices->second, body = std::move(body), channel = std::move(channel),
-              title = std::move(title)] {
+  w_.http.run([this, sender = sender, token, copy = phones->second, body = std::move(body), channel = std::move(channel),
+               title = std::move(title)] {
     std::vector<std::string> gone;
     std::vector<std::string> failures;
     for (const std::string& device : copy) {
@@ -86,12 +89,12 @@ void DravikServer::_pushAlert(const std::string& token, const std::string& text,
         failures.push_back(std::string("push failed: ") + e.what());
       }
     }
-    post([this, token, gone = std::move(gone), failures = std::move(failures)] {
-      for (const std::string& line : failures) _log(line);
+    w_.post([this, token, gone = std::move(gone), failures = std::move(failures)] {
+      for (const std::string& line : failures) w_.log(line);
       if (!gone.empty()) {
-        if (auto it = pushDevices.find(token); it != pushDevices.end()) {
+        if (auto it = devices.find(token); it != devices.end()) {
           for (const std::string& device : gone) std::erase(it->second, device);
-          pushDirty = true;
+          devicesDirty = true;
         }
       }
       --pushesRunning;
@@ -99,54 +102,50 @@ void DravikServer::_pushAlert(const std::string& token, const std::string& text,
   });
 }
 
-void DravikServer::_addAlertRoutes() {
-  auto answer = [this](HttpReply& reply, const ReplyTo& done, const json::value& v, int status = 200) {
-    _reply(reply, done, v, status);
+void PlayerAlerts::addRoutes(RouteTable& routes) {
+  static const MemberRoute<PlayerAlerts> kRoutes[] = {
+      {"POST", "/api/push", Access::Player, &PlayerAlerts::_setDevice},
+      {"POST", "/api/alerts", Access::Player, &PlayerAlerts::_list},
   };
-  auto error = [this](HttpReply& reply, const ReplyTo& done, const std::string& text, int status) {
-    _replyError(reply, done, text, status);
-  };
-  auto account = [this](const json::object& body) { return players_->byToken(bodyText(body, "token")); };
+  addMemberRoutes(routes, *this, kRoutes);
+}
 
-  routes_.add("POST", "/api/push", Access::Player,
-              [this, answer, error, account](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                const json::object body = _body(request);
-                PlayerRecord* a = account(body);
-                if (!a) return error(reply, done, kAlertUnknown, 404);
-                const std::string fcm = _alertTrim(bodyText(body, "fcm"));
-                const std::string old = _alertTrim(bodyText(body, "old"));
-                std::vector<std::string>& devices = pushDevices[a->token];
-                if (!old.empty()) std::erase(devices, old);
-                const std::size_t length = _alertChars(fcm);
-                if (length > 20 && length < 4096) {
-                  if (std::find(devices.begin(), devices.end(), fcm) == devices.end()) devices.push_back(fcm);
-                  if (devices.size() > kPushDevicesKept)
-                    devices.erase(devices.begin(), devices.end() - static_cast<std::ptrdiff_t>(kPushDevicesKept));
-                }
-                pushDirty = true;
-                answer(reply, done, json::object{{"ok", true}, {"push", push != nullptr}});
-              });
+void PlayerAlerts::_setDevice(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
+  PlayerRecord* a = w_.players->byToken(bodyText(body, "token"));
+  if (!a) return replyError(reply, done, kAlertUnknown, 404);
+  const std::string fcm = _alertTrim(bodyText(body, "fcm"));
+  const std::string old = _alertTrim(bodyText(body, "old"));
+  std::vector<std::string>& phones = devices[a->token];
+  if (!old.empty()) std::erase(phones, old);
+  const std::size_t length = _alertChars(fcm);
+  if (length > 20 && length < 4096) {
+    if (std::find(phones.begin(), phones.end(), fcm) == phones.end()) phones.push_back(fcm);
+    if (phones.size() > kPushDevicesKept)
+      phones.erase(phones.begin(), phones.end() - static_cast<std::ptrdiff_t>(kPushDevicesKept));
+  }
+  devicesDirty = true;
+  replyJson(reply, done, json::object{{"ok", true}, {"push", sender != nullptr}});
+}
 
-  routes_.add("POST", "/api/alerts", Access::Player,
-              [this, answer, error, account](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                const json::object body = _body(request);
-                PlayerRecord* a = account(body);
-                if (!a) return error(reply, done, kAlertUnknown, 404);
-                const std::int64_t after = bodyInt(body, "after");
-                json::array list;
-                std::int64_t last = 0;
-                if (const json::array* alerts = alertsBy.get(a->token)) {
-                  for (const json::value& alert : *alerts) {
-                    const json::value* id = alert.is_object() ? alert.get_object().if_contains("id") : nullptr;
-                    const std::int64_t n = id && id->is_int64() ? id->get_int64() : 0;
-                    if (n > after) list.push_back(alert);
-                  }
-                  if (!alerts->empty() && alerts->back().is_object())
-                    if (const json::value* id = alerts->back().get_object().if_contains("id"); id && id->is_int64())
-                      last = id->get_int64();
-                }
-                answer(reply, done, json::object{{"list", std::move(list)}, {"last", last}});
-              });
+void PlayerAlerts::_list(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = readBodyMap(request.body);
+  PlayerRecord* a = w_.players->byToken(bodyText(body, "token"));
+  if (!a) return replyError(reply, done, kAlertUnknown, 404);
+  const std::int64_t after = bodyInt(body, "after");
+  json::array list;
+  std::int64_t last = 0;
+  if (const json::array* alerts = lists.get(a->token)) {
+    for (const json::value& alert : *alerts) {
+      const json::value* id = alert.is_object() ? alert.get_object().if_contains("id") : nullptr;
+      const std::int64_t n = id && id->is_int64() ? id->get_int64() : 0;
+      if (n > after) list.push_back(alert);
+    }
+    if (!alerts->empty() && alerts->back().is_object())
+      if (const json::value* id = alerts->back().get_object().if_contains("id"); id && id->is_int64())
+        last = id->get_int64();
+  }
+  replyJson(reply, done, json::object{{"list", std::move(list)}, {"last", last}});
 }
 
 }  // namespace dravik

@@ -200,7 +200,7 @@ std::optional<std::string> DravikServer::_moveCountry(PlayerRecord& account, std
   account.seen = clock_();
   _crown(account);
   for (PlayerRecord* a : team) a->aOf = to;
-  _addAlert(account.token, "نقلتك إدارة اللعبة إلى " + toAr, std::nullopt);
+  alerts_->add(account.token, "نقلتك إدارة اللعبة إلى " + toAr, std::nullopt);
   markChanged();
   _log("owner moved " + account.name + " from " + atlas_->countries[static_cast<std::size_t>(from)].id + " to " +
        atlas_->countries[static_cast<std::size_t>(to)].id);
@@ -331,8 +331,8 @@ std::optional<std::string> DravikServer::_actErase(PlayerRecord& account) {
   const std::string token = account.token;
   players_->remove(account);
   noticeQueues.erase(token);
-  if (pushDevices.erase(token)) pushDirty = true;
-  if (alertsBy.erase(token)) alertsDirty = true;
+  if (alerts_->devices.erase(token)) alerts_->devicesDirty = true;
+  if (alerts_->lists.erase(token)) alerts_->listsDirty = true;
   _log("owner erased the account of " + name);
   return std::nullopt;
 }
@@ -371,7 +371,7 @@ std::optional<std::string> DravikServer::_actMessage(PlayerRecord& account, cons
   if (text.empty()) return "اكتب الرسالة";
   const std::string notice = "رسالة من إدارة اللعبة: " + text;
   noticeQueues[account.token].push_back(json::object{{"k", "info"}, {"t", notice}, {"a", true}});
-  _addAlert(account.token, notice, std::nullopt);
+  alerts_->add(account.token, notice, std::nullopt);
   if (const std::optional<int> c = _countryOf(account)) round_->sim->messages().adminLetter(*c, text);
   _broadcast(std::set<std::string>{account.token});
   return std::nullopt;

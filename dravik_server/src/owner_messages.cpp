@@ -61,7 +61,7 @@ int DravikServer::_broadcastMessage(const std::string& text, bool phone) {
     json::object item{{"k", "info"}, {"t", notice}};
     if (phone) item["a"] = true;
     noticeQueues[a->token].push_back(std::move(item));
-    if (phone) _addAlert(a->token, notice, std::nullopt);
+    if (phone) alerts_->add(a->token, notice, std::nullopt);
     ++count;
   }
   _broadcast();
@@ -70,19 +70,19 @@ int DravikServer::_broadcastMessage(const std::string& text, bool phone) {
 }
 
 void DravikServer::_pushEveryone(const std::string& text, std::function<void(int, int)> done) {
-  if (!push) {
+  if (!alerts_->sender) {
     done(0, 0);
     return;
   }
   std::vector<std::pair<std::string, std::vector<std::string>>> targets;
-  for (const auto& [token, devices] : pushDevices) {
+  for (const auto& [token, devices] : alerts_->devices) {
     const PlayerRecord* account = players_->byToken(token);
     if (!account || account->ban || devices.empty()) continue;
     targets.emplace_back(token, devices);
   }
-  ++pushesRunning;
+  ++alerts_->pushesRunning;
   // One device after the other on an outbound worker; the answers come back to the strand.
-  http_->run([this, sender = push, targets = std::move(targets), text, done = std::move(done)]() mutable {
+  http_->run([this, sender = alerts_->sender, targets = std::move(targets), text, done = std::move(done)]() mutable {
     int players = 0;
     int phones = 0;
     std::vector<std::pair<std::string, std::string>> gone;
@@ -107,13 +107,13 @@ void DravikServer::_pushEveryone(const std::string& text, std::function<void(int
           done = std::move(done)] {
       for (const std::string& line : failures) _log(line);
       for (const auto& [token, device] : gone) {
-        if (auto it = pushDevices.find(token); it != pushDevices.end()) {
+        if (auto it = alerts_->devices.find(token); it != alerts_->devices.end()) {
           std::erase(it->second, device);
-          pushDirty = true;
+          alerts_->devicesDirty = true;
         }
       }
       _log("owner notified " + std::to_string(players) + " players (" + std::to_string(phones) + " phones): " + text);
-      --pushesRunning;
+      --alerts_->pushesRunning;
       done(players, phones);
     });
   });
@@ -227,7 +227,7 @@ json::array DravikServer::_forumMute(int country, double hours, const std::strin
                        (why.empty() ? "" : ". السبب: " + why) + ". تستطيع خلالها قراءة المنبر ومراسلة الدول برسائل خاصة"
                  : std::string("رفعت إدارة اللعبة منعك من الكتابة في المنبر العالمي، تستطيع الكتابة فيه الآن");
     noticeQueues[leader->token].push_back(json::object{{"k", "info"}, {"t", text}, {"a", true}});
-    _addAlert(leader->token, text, std::nullopt);
+    alerts_->add(leader->token, text, std::nullopt);
     sim.messages().adminLetter(country, text);
   }
   markChanged();

@@ -68,7 +68,7 @@ json::object DravikServer::_overview() {
   const bool hosted = std::filesystem::is_regular_file(dataFile("download/dravik-pc.exe"), ec);
   const bool apkHosted = std::filesystem::is_regular_file(dataFile("download/dravik.apk"), ec);
   int pushPlayers = 0;
-  for (const auto& [token, devices] : pushDevices)
+  for (const auto& [token, devices] : alerts_->devices)
     pushPlayers += !devices.empty() && players_->byToken(token) ? 1 : 0;
   const auto uptime = std::chrono::duration_cast<std::chrono::minutes>(at - startedAt_).count();
 
@@ -86,7 +86,7 @@ json::object DravikServer::_overview() {
                            {"build", _fieldInt(pcSection, "build")},
                            {"minBuild", pcMinBuild},
                            {"hosted", hosted}};
-  out["push"] = json::object{{"on", push != nullptr}, {"project", push ? push->projectId() : std::string()}, {"players", pushPlayers}};
+  out["push"] = json::object{{"on", alerts_->sender != nullptr}, {"project", alerts_->sender ? alerts_->sender->projectId() : std::string()}, {"players", pushPlayers}};
   out["server"] = json::object{{"uptimeMin", std::max<std::int64_t>(uptime, 0)}, {"players", players_->all().size()}};
   return out;
 }

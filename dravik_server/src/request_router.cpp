@@ -271,7 +271,7 @@ void DravikServer::_addRoutes() {
   _addPublicRoutes();
   _addOwnerRoutes();
   _addPlayerRoutes();
-  _addAlertRoutes();
+  alerts_->addRoutes(routes_);
   _addRecoveryRoutes();
   _addRecordRoutes();
   _addAffairsRoutes();

@@ -175,9 +175,9 @@ std::set<std::string> DravikServer::_routeNotices() {
       while (queue.size() > kQueuedNoticesKept) queue.pop_front();
       told.insert(a->token);
       if (notice.alert)
-        _addAlert(a->token, notice.text,
-                  notice.province ? std::optional<std::int64_t>(*notice.province) : std::nullopt,
-                  std::string(toName(notice.kind)));
+        alerts_->add(a->token, notice.text,
+                     notice.province ? std::optional<std::int64_t>(*notice.province) : std::nullopt,
+                     std::string(toName(notice.kind)));
     }
   }
   sim.notices.clear();
@@ -186,7 +186,7 @@ std::set<std::string> DravikServer::_routeNotices() {
 
 void DravikServer::_tell(PlayerRecord& account, std::string text) {
   noticeQueues[account.token].push_back(json::object{{"k", "diplomacy"}, {"t", text}, {"a", true}});
-  _addAlert(account.token, text, std::nullopt);
+  alerts_->add(account.token, text, std::nullopt);
   _broadcast(std::set<std::string>{account.token});
 }
 

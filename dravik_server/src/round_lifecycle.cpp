@@ -342,8 +342,8 @@ void DravikServer::_resetRound([[maybe_unused]] std::optional<UtcTime> start) {
   }
   sessions.clear();
   noticeQueues.clear();
-  alertsBy.clear();
-  alertsDirty = true;
+  alerts_->lists.clear();
+  alerts_->listsDirty = true;
   missions_->clear();
   for (const auto& account : players_->all()) {
     account->country.reset();

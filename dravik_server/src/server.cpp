@@ -75,6 +75,11 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
         _log(line);
         _save();
       }});
+  alerts_ = std::make_unique<PlayerAlerts>(PlayerAlerts::Wiring{
+      round_, players_, clock_, log_, *http_,
+      PushEndpoints{.tokenUrl = config_.pushTokenUrl, .sendHost = config_.pushSendHost},
+      [this](const std::string& token) { return online(token); },
+      [this](std::function<void()> work) { post(std::move(work)); }});
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();
@@ -173,23 +178,23 @@ void DravikServer::_readServiceFiles() {
   // Alerts.
   {
     const json::object alerts = readJsonMap(dataFile("alerts.json"));
-    if (const json::value* seq = _typed(alerts, "seq", json::kind::double_, "alerts.json")) alertSeq = jsonInt(*seq);
+    if (const json::value* seq = _typed(alerts, "seq", json::kind::double_, "alerts.json")) alerts_->seq = jsonInt(*seq);
     if (const json::value* by = _typed(alerts, "by", json::kind::object, "alerts.json")) {
       for (const auto& [token, list] : by->get_object()) {
         if (!list.is_array()) throw JsonFormatError("alerts.json.by." + std::string(token), "not a list");
-        alertsBy[std::string(token)] = list.get_array();
+        alerts_->lists[std::string(token)] = list.get_array();
       }
     }
   }
   // The push service account; without it pushes are skipped.
-  push = PushSender::load(_firebaseFile(), *http_,
+  alerts_->sender = PushSender::load(_firebaseFile(), *http_,
                           PushEndpoints{.tokenUrl = config_.pushTokenUrl, .sendHost = config_.pushSendHost}, clock_);
   // Push devices.
   for (const auto& [token, list] : readJsonMap(dataFile("push.json"))) {
     if (!list.is_array()) throw JsonFormatError("push.json." + std::string(token), "not a list");
     std::vector<std::string> devices;
     for (const auto& d : list.get_array()) devices.push_back(_asText(d));
-    pushDevices[std::string(token)] = std::move(devices);
+    alerts_->devices[std::string(token)] = std::move(devices);
   }
   // The fleet's files.
   nodes = std::make_unique<NodeManager>(config_.dataDir, [this](std::string_view line) { _log(line); }, clock_, *http_);

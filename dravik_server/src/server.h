@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "alerts.h"
 #include "campaigns.h"
 #include "fleet/node_manager.h"
 #include "game_round.h"
@@ -211,15 +212,8 @@ class DravikServer {
   void _tell(PlayerRecord& account, std::string text);
 
   // ---- alerts and pushes ----------------------------------------------------------------------
-  /// Keeps the alert in the account's list (the newest 30) and tries a push.
-  void _addAlert(const std::string& token, const std::string& text, std::optional<std::int64_t> province,
-                 std::optional<std::string> topic = std::nullopt);
-  /// Sends the alert to the account's phones when it is offline and under the
-  /// 10-minute limit; the sends run on the outbound workers.
-  void _pushAlert(const std::string& token, const std::string& text, const std::optional<std::string>& topic);
+  PlayerAlerts& alerts() { return *alerts_; }
   std::filesystem::path _firebaseFile() const { return dataFile("firebase.json"); }
-  /// The push client of a service-account file's text, on this server's endpoints; throws PushFormatError.
-  std::unique_ptr<PushSender> _pushSenderOf(std::string_view text) const;
   void _inviteTick();
   bool _noGold() const;
 
@@ -649,17 +643,6 @@ class DravikServer {
   std::int64_t pcMinBuild = 0;
   json::object storeSettings;
   json::object maintenance;
-  std::int64_t alertSeq = 0;
-  OrderedMap<std::string, json::array> alertsBy;
-  OrderedMap<std::string, std::vector<std::string>> pushDevices;
-  bool pushDirty = false;
-  bool alertsDirty = false;
-  /// The push client; none while no service account is set up. Pushes in
-  /// flight hold their own share, so replacing it drops nothing mid-send.
-  std::shared_ptr<PushSender> push;
-  std::unordered_map<std::string, std::deque<UtcTime>> pushTimes;  // pushes of the last 10 minutes
-  /// Pushes started and not yet finished (tests wait for none).
-  std::atomic<int> pushesRunning{0};
   std::unique_ptr<NodeManager> nodes;
   json::object registry;
   json::array bans;
@@ -750,7 +733,6 @@ class DravikServer {
   void _ownerLogView(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _blocChatsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _addPlayerRoutes();
-  void _addAlertRoutes();
   void _addRecoveryRoutes();
   void _addRecordRoutes();
   // The shared records' routes, one each (see _addRecordRoutes).
@@ -858,6 +840,7 @@ class DravikServer {
   std::unique_ptr<Net, NetDeleter> net_;
   std::unique_ptr<OwnerCampaigns> campaigns_;
   std::unique_ptr<RoundMissions> missions_;
+  std::unique_ptr<PlayerAlerts> alerts_;
 };
 
 }  // namespace dravik

@@ -57,18 +57,18 @@ std::shared_future<void> DravikServer::_save() {
   }
   std::string playersText = players_->text();
   std::optional<std::string> pushText, alertsText;
-  if (pushDirty) {
-    pushDirty = false;
+  if (alerts_->devicesDirty) {
+    alerts_->devicesDirty = false;
     json::object o;
-    for (const auto& [token, devices] : pushDevices)
+    for (const auto& [token, devices] : alerts_->devices)
       if (!devices.empty()) o[token] = textsToJson(devices);
     pushText = writeJson(o);
   }
-  if (alertsDirty) {
-    alertsDirty = false;
+  if (alerts_->listsDirty) {
+    alerts_->listsDirty = false;
     json::object by;
-    for (const auto& [token, list] : alertsBy) by[token] = list;
-    alertsText = writeJson(json::object{{"seq", alertSeq}, {"by", std::move(by)}});
+    for (const auto& [token, list] : alerts_->lists) by[token] = list;
+    alertsText = writeJson(json::object{{"seq", alerts_->seq}, {"by", std::move(by)}});
   }
   std::optional<std::string> missionsText = missions_->takeChanged();
   ++savesPending_;

@@ -388,10 +388,10 @@ void DravikServer::_handover(PlayerRecord& old, PlayerRecord& now) {
   if (std::find(world.humans.begin(), world.humans.end(), country) == world.humans.end()) world.humans.push_back(country);
   if (std::find(world.players.begin(), world.players.end(), country) == world.players.end())
     world.players.push_back(country);
-  _addAlert(old.token,
-            "لغيابك أكثر من " + std::to_string(settings_.autopilotHours) + " ساعة سلّمت إدارة اللعبة قيادة " + countryAr +
-                " لقائد آخر",
-            std::nullopt);
+  alerts_->add(old.token,
+               "لغيابك أكثر من " + std::to_string(settings_.autopilotHours) + " ساعة سلّمت إدارة اللعبة قيادة " + countryAr +
+                   " لقائد آخر",
+               std::nullopt);
   // The team stays with the country.
   for (PlayerRecord* a : _assistantsOf(country))
     _tell(*a, "صار " + now.name + " قائد " + countryAr + " بعد غياب " + old.name + " الطويل، وما زلت في فريق الحكم");

@@ -54,7 +54,7 @@ struct PushedServer {
   }
   OwnerReply config(const std::string& text) { return admin->call("POST", "/admin/push-config", text); }
   std::shared_ptr<PushSender> sender() {
-    return admin->onStrand([&] { return admin->server().push; });
+    return admin->onStrand([&] { return admin->server().alerts().sender; });
   }
   bool hasKeyFile() {
     std::error_code ec;
@@ -126,12 +126,12 @@ TEST(AdminPushTest, CountsTheDevicesReachedAndSaysWhyNoneWas) {
     EXPECT_EQ(s.admin->post("/admin/push-test", {{"name", "مجرب"}}).body,
               errorOf("هذا اللاعب لم يفتح نسخة تدعم الإشعارات الفورية بعد"));
     EXPECT_EQ(s.admin->post("/admin/push-test", {{"name", "غيره"}}).body, errorOf("لا يوجد لاعب بهذا الاسم"));
-    s.admin->onStrand([&] { s.admin->server().pushDevices[token] = c.devices; });
+    s.admin->onStrand([&] { s.admin->server().alerts().devices[token] = c.devices; });
     const OwnerReply r = s.admin->post("/admin/push-test", {{"name", " مجرب "}});
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.body, c.reply);
     // A gone device is kept by the test push.
-    EXPECT_EQ(s.admin->onStrand([&] { return s.admin->server().pushDevices[token]; }), c.devices);
+    EXPECT_EQ(s.admin->onStrand([&] { return s.admin->server().alerts().devices[token]; }), c.devices);
     const std::vector<json::object> sent = s.push.sends();
     ASSERT_EQ(sent.size(), c.devices.size());
     EXPECT_EQ(sent[0].at("message").at("notification").at("title"), "زنتار: تجربة الإشعارات");
@@ -140,7 +140,7 @@ TEST(AdminPushTest, CountsTheDevicesReachedAndSaysWhyNoneWas) {
   PushedServer s;
   const std::string token = s.admin->leader("ARV", "مجرب");
   ASSERT_EQ(s.config(serviceAccountJson(s.key.pem())).status, 200);
-  s.admin->onStrand([&] { s.admin->server().pushDevices[token] = {"s500-a"}; });
+  s.admin->onStrand([&] { s.admin->server().alerts().devices[token] = {"s500-a"}; });
   const OwnerReply failed = s.admin->post("/admin/push-test", {{"name", "مجرب"}});
   EXPECT_EQ(failed.status, 502);
   EXPECT_NE(failed.body.at("error"), "لم يصل لأي جهاز");

@@ -36,13 +36,13 @@ TEST(OwnerNotices, TheRoundsPlayersAreToldAndTheBannedAndOthersAreNot) {
   // With the phone the notice is an alert too.
   EXPECT_EQ(server._broadcastMessage("عاجل", true), 2);
   EXPECT_EQ(server.noticeQueues[seated.token].back().at("a"), true);
-  EXPECT_EQ(server.alertsBy.get(seated.token)->back().at("t"), "من إدارة اللعبة: عاجل");
+  EXPECT_EQ(server.alerts().lists.get(seated.token)->back().at("t"), "من إدارة اللعبة: عاجل");
 }
 
 TEST(OwnerNotices, WithoutAPushSenderNobodyIsReached) {
   ServerFixture fx;
   DravikServer& server = fx.open();
-  server.pushDevices["someone"] = {"device-token"};
+  server.alerts().devices["someone"] = {"device-token"};
   std::optional<std::pair<int, int>> reached;
   server._pushEveryone("مرحبا", [&](int players, int phones) { reached = {players, phones}; });
   EXPECT_EQ(reached, (std::pair<int, int>{0, 0}));

@@ -85,8 +85,8 @@ TEST(OwnerOverview, PlayersLeadersWarsAndTheAppFile) {
     w.wars.push_back(war);
   });
   a.live.onStrand([&] {
-    a.live.server().pushDevices[bal] = {"phone-1"};
-    a.live.server().pushDevices["no-such-account"] = {"phone-2"};
+    a.live.server().alerts().devices[bal] = {"phone-1"};
+    a.live.server().alerts().devices["no-such-account"] = {"phone-2"};
     return 0;
   });
   writeAtomic(a.live.folder.path() / "data" / "app.json",

@@ -249,7 +249,7 @@ TEST(PlayerRoutes, PushKeepsTheNewestFourTokensAndIgnoresShortOnes) {
   Player p;
   const std::string token = p.live.seat("device-of-the-leader");
   auto fcm = [](int n) { return "push-token-number-" + std::to_string(n) + "-of-the-phone"; };
-  auto kept = [&] { return p.live.onStrand([&] { return p.live.server().pushDevices[token]; }); };
+  auto kept = [&] { return p.live.onStrand([&] { return p.live.server().alerts().devices[token]; }); };
   for (int n = 1; n <= 4; ++n) p.post("/api/push", {{"token", token}, {"fcm", fcm(n)}});
   EXPECT_EQ(kept(), (std::vector<std::string>{fcm(1), fcm(2), fcm(3), fcm(4)}));
   // A kept token keeps its place.
@@ -271,7 +271,7 @@ TEST(PlayerRoutes, AlertsAfterTheNewestAreEmptyWithTheNewestAsLast) {
   const std::string token = p.live.seat("device-of-the-leader");
   const std::string other = p.live.seat("device-of-another");
   p.live.onStrand([&] {
-    for (const char* text : {"أول", "ثان", "ثالث"}) p.live.server()._addAlert(token, text, std::nullopt);
+    for (const char* text : {"أول", "ثان", "ثالث"}) p.live.server().alerts().add(token, text, std::nullopt);
   });
   const Reply all = p.post("/api/alerts", {{"token", token}});
   ASSERT_EQ(all.body.at("list").as_array().size(), 3u);

@@ -203,8 +203,8 @@ TEST(RoundFile, ServiceFilesOfTheWrongShapeFailTheStartOrReadAsEmpty) {
   f.writeData("alerts.json", R"({"seq": 12})");
   f.writeData("app.json", R"({"minBuild": 40.7, "pc": {"minBuild": 9}})");
   DravikServer& server = f.open();
-  EXPECT_EQ(server.alertSeq, 12);
-  EXPECT_TRUE(server.alertsBy.empty());
+  EXPECT_EQ(server.alerts().seq, 12);
+  EXPECT_TRUE(server.alerts().lists.empty());
   EXPECT_EQ(server.minBuild, 40);
   EXPECT_EQ(server.pcMinBuild, 9);
   EXPECT_FALSE(server.inMaintenance());

@@ -282,7 +282,7 @@ TEST(TeamTakeover, HandoverMovesTheCountryAndKeepsTheTeam) {
   EXPECT_FALSE(t.holder->country);
   EXPECT_TRUE(t.holder->tvC.empty());
   EXPECT_FALSE(t.holder->tvU);
-  EXPECT_EQ(t.server().alertsBy[t.holder->token].back().at("t"),
+  EXPECT_EQ(t.server().alerts().lists[t.holder->token].back().at("t"),
             ("لغيابك أكثر من 1 ساعة سلّمت إدارة اللعبة قيادة " + countryAr + " لقائد آخر").c_str());
   EXPECT_TRUE(t.server()._isAssistant(member));
   EXPECT_EQ(t.server().noticeQueues[member.token].back().at("t"),
