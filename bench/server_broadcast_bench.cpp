@@ -253,7 +253,8 @@ void BM_BroadcastToThousandSessions(benchmark::State& st) {
   const std::vector<std::string> tokens = onStrand([&] {
     std::vector<std::string> out;
     for (int i = 0; i < kAccounts; ++i) {
-      const auto [account, refusal] = server->join("bench-device-" + std::to_string(i), "لاعب " + std::to_string(i), "");
+      const auto [account, refusal] =
+          server->seating().join("bench-device-" + std::to_string(i), "لاعب " + std::to_string(i), "");
       if (account) out.push_back(account->token);
     }
     return out;

@@ -76,16 +76,16 @@ void DravikServer::_addRecoveryRoutes() {
     auto refuse = [&give](const std::string& text, int status) { give(json::object{{"error", text}}, status); };
     const json::object body = _body(request);
     const std::string device = _rcTrim(bodyText(body, "device"));
-    const std::string phone = _cleanPhone(bodyText(body, "phone"));
+    const std::string phone = RoundSeating::cleanPhone(bodyText(body, "phone"));
     std::string code = _rcTrim(bodyText(body, "code"));
     std::transform(code.begin(), code.end(), code.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     if (_rcChars(device) < kRcShortestDevice || code.size() != kRcCodeLength || phone.empty())
       return refuse("أدخل رقم الجوال ورمز الاسترجاع", 400);
-    if (_banOf(device, phone)) return refuse("هذا الجهاز محظور من اللعبة من قبل الإدارة", 403);
+    if (seating_->banOf(device, phone)) return refuse("هذا الجهاز محظور من اللعبة من قبل الإدارة", 403);
     // Per address, and per phone so that many addresses cannot guess one account's code.
     const std::string address = _clientIp(request);
-    const std::string key = phoneKey(phone);
+    const std::string key = RoundSeating::phoneKey(phone);
     const UtcTime at = now();
     if (_rcRecent(recoveryTries, address, at) >= kRcTries ||
         (!key.empty() && _rcRecent(recoveryPhoneTries, key, at) >= kRcTries))
@@ -103,8 +103,8 @@ void DravikServer::_addRecoveryRoutes() {
     };
     std::vector<PlayerRecord*> candidates;
     for (const auto& a : players_->all())
-      if (samePhone(a->ph, phone)) candidates.push_back(a.get());
-    auto ours = [&](const json::value& r) { return _rcField(r, "device") == device && samePhone(_rcField(r, "phone"), phone); };
+      if (RoundSeating::samePhone(a->ph, phone)) candidates.push_back(a.get());
+    auto ours = [&](const json::value& r) { return _rcField(r, "device") == device && RoundSeating::samePhone(_rcField(r, "phone"), phone); };
     enum class Outcome { none, approved, gone, rightCode, pending, rejected, filed };
     Outcome outcome = Outcome::none;
     PlayerRecord* recovered = nullptr;

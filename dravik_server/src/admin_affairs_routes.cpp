@@ -214,7 +214,7 @@ void DravikServer::_seatCouncil(const HttpRequest& request, HttpReply reply, Rep
   }
   if (seats.size() > kMostPermanentSeats) return _replyError(reply, done, kTooManySeats, 400);
   std::int64_t president = bodyInt(body, "president", world.settings.councilPresident);
-  if (president >= world.n() || (president >= 0 && !_ownerOf(static_cast<int>(president))))
+  if (president >= world.n() || (president >= 0 && !seating_->ownerOf(static_cast<int>(president))))
     return _replyError(reply, done, kPresidentPlays, 400);
   if (president < 0) president = -1;
   world.settings.setCouncilSeats(seats);

@@ -319,7 +319,7 @@ void DravikServer::_giveWelcome(const HttpRequest& request, HttpReply reply, Rep
       world.stats.erase(key);
       continue;
     }
-    const PlayerRecord* leader = _ownerOf(c);
+    const PlayerRecord* leader = seating_->ownerOf(c);
     if (leader && !later && world.seasonRecords.contains(c)) {
       season.welcome(c);
       given.push_back(world.nameOf(c) + " (" + leader->name + ")");

@@ -101,7 +101,7 @@ json::object DravikServer::_playersJson() const {
   json::array free;
   if (!round_->registration) {
     const GameState& world = round_->state();
-    for (int c : _freeCountries()) {
+    for (int c : seating_->freeCountries()) {
       if (free.size() >= kFreeListed) break;
       free.push_back(json::object{{"id", atlas_->countries[static_cast<std::size_t>(c)].id}, {"ar", world.nameOf(c)}});
     }

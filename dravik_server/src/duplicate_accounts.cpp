@@ -171,7 +171,7 @@ json::object DravikServer::_dupes() const {
                       {"started", !registration},
                       {"lateOpen", !registration && _registrationOpen()},
                       {"lateUntil", writeUtcTime(_registrationEnds())},
-                      {"seats", std::max(_capacity() - _seated(), 0)}};
+                      {"seats", std::max(_capacity() - seating_->seated(), 0)}};
 }
 
 }  // namespace dravik

@@ -175,7 +175,7 @@ void DravikServer::_removeFromRound(PlayerRecord& account) {
 
 std::optional<std::string> DravikServer::_moveCountry(PlayerRecord& account, std::optional<int> target) {
   if (!_leads(account) || round_->registration || round_->finished) return "هذا اللاعب لا يقود دولة في الجولة الجارية";
-  const std::vector<int> free = _freeCountries();
+  const std::vector<int> free = seating_->freeCountries();
   if (!target && !free.empty()) target = free.front();
   if (!target || std::find(free.begin(), free.end(), *target) == free.end()) return "هذه الدولة غير متاحة";
   GameState& world = round_->state();

@@ -178,7 +178,7 @@ json::array DravikServer::_ownerInbox() const {
     const bool known = country >= 0 && country < static_cast<int>(atlas_->countries.size());
     threads.push_back(json::object{{"id", known ? atlas_->countries[static_cast<std::size_t>(country)].id : ""},
                                    {"ar", world.nameOf(country)},
-                                   {"player", _nameOrNull(_ownerOf(country))},
+                                   {"player", _nameOrNull(seating_->ownerOf(country))},
                                    {"unread", unread},
                                    {"lastId", letters.back()->id},
                                    {"at", _atOfDay(letters.back()->day)},
@@ -204,7 +204,7 @@ json::array DravikServer::_mutesJson() const {
     if (!(left > 0)) continue;
     out.push_back(json::object{{"id", atlas_->countries[static_cast<std::size_t>(c)].id},
                                {"ar", world.nameOf(c)},
-                               {"player", _nameOrNull(_ownerOf(c))},
+                               {"player", _nameOrNull(seating_->ownerOf(c))},
                                {"hours", left * round_->realMinutesPerDay() / 60.0},
                                {"owner", messages.mutedByOwner(c)}});
   }
@@ -219,7 +219,7 @@ json::array DravikServer::_forumMute(int country, double hours, const std::strin
   const std::string why = _msgTrim(reason);
   const double minutes = round_->realMinutesPerDay();
   sim.messages().ownerMute(country, minutes > 0 ? kept * 60.0 / minutes : 0.0);
-  PlayerRecord* leader = _ownerOf(country);
+  PlayerRecord* leader = seating_->ownerOf(country);
   const std::string countryAr = world.nameOf(country);
   if (leader) {
     const std::string text =
@@ -254,12 +254,12 @@ json::array DravikServer::_blocChats() const {
     json::array members;
     for (const std::int64_t m : bloc.members)
       members.push_back(json::object{{"ar", world.nameOf(static_cast<int>(m))},
-                                     {"player", _nameOrNull(_ownerOf(static_cast<int>(m)))}});
+                                     {"player", _nameOrNull(seating_->ownerOf(static_cast<int>(m)))}});
     json::array messages;
     for (const LeaderMessage& m : world.messages) {
       if (m.to != kBlocChannel || m.bloc != bloc.id) continue;
       json::object item{{"country", world.nameOf(static_cast<int>(m.from))},
-                        {"player", _nameOrNull(_ownerOf(static_cast<int>(m.from)))},
+                        {"player", _nameOrNull(seating_->ownerOf(static_cast<int>(m.from)))},
                         {"text", m.text}};
       if (m.replyText) item["reply"] = *m.replyText;
       item["at"] = _atOfDay(m.day);

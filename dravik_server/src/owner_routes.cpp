@@ -54,7 +54,7 @@ void DravikServer::_ownerSummary(const HttpRequest&, HttpReply reply, ReplyTo do
   json::array others;
   for (int c = 0; c < world.n(); ++c) {
     if (!world.countries[static_cast<std::size_t>(c)].alive) continue;
-    const PlayerRecord* leader = _ownerOf(c);
+    const PlayerRecord* leader = seating_->ownerOf(c);
     (leader ? led : others)
         .push_back(json::object{{"id", atlas_->countries[static_cast<std::size_t>(c)].id},
                                 {"ar", world.nameOf(c)},
@@ -94,7 +94,7 @@ void DravikServer::_actOnLeader(const HttpRequest& request, HttpReply reply, Rep
   const json::object body = _body(request);
   const std::optional<int> country = _bodyCountry(body);
   if (!country) return _replyError(reply, done, kNoCountry, 404);
-  const PlayerRecord* leader = _ownerOf(*country);
+  const PlayerRecord* leader = seating_->ownerOf(*country);
   if (!leader) return _replyError(reply, done, kNobodyLeads, 409);
   json::object action{{"token", leader->token}, {"action", money ? "money" : "message"}};
   const char* key = money ? "amount" : "text";

@@ -82,7 +82,7 @@ void DravikServer::_addPlayerRoutes() {
                   return error(reply, done, kPrTooManyTries, 429);
                 if (!players_->byDevice(device)) joinTries[address].push_back(now());
                 const std::uint64_t since = _failedWrites();
-                const auto [found, refusal] = join(device, bodyText(body, "name"), bodyText(body, "country"));
+                const auto [found, refusal] = seating_->join(device, bodyText(body, "name"), bodyText(body, "country"));
                 if (!found) return error(reply, done, refusal, 409);
                 const std::optional<int> country = _countryOf(*found);
                 json::object seated{{"token", found->token},
@@ -118,7 +118,7 @@ void DravikServer::_addPlayerRoutes() {
                     return give(json::object{{"error", kPrTooManyTries}}, 429);
                   if (!players_->byDevice(device)) joinTries[address].push_back(now());
                   const std::uint64_t since = _failedWrites();
-                  const auto [account, refusal] = _signUpWithDetails(device, body);
+                  const auto [account, refusal] = seating_->signUpWithDetails(device, body);
                   if (!account) return give(json::object{{"error", refusal}}, 400);
                   _giveWhenWritten(since, give, json::object{{"token", account->token}, {"recovery", account->rec}},
                                    "the sign-up of " + account->name);

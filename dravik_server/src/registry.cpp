@@ -41,12 +41,12 @@ std::string DravikServer::_registryKey() {
 }
 
 json::object DravikServer::_registryState(const std::string& rawPhone, const std::string& device) const {
-  const std::string phone = _cleanPhone(rawPhone);
+  const std::string phone = RoundSeating::cleanPhone(rawPhone);
   bool has = false;
   if (!closed()) {
     for (const auto& a : players_->all()) {
-      if (a->round != round_->id || !(a->reg || a->country) || _fell(*a)) continue;
-      if ((!phone.empty() && samePhone(a->ph, phone)) || (!device.empty() && a->device == device)) {
+      if (a->round != round_->id || !(a->reg || a->country) || seating_->fell(*a)) continue;
+      if ((!phone.empty() && RoundSeating::samePhone(a->ph, phone)) || (!device.empty() && a->device == device)) {
         has = true;
         break;
       }
@@ -55,7 +55,7 @@ json::object DravikServer::_registryState(const std::string& rawPhone, const std
   const int capacity = _capacity();
   return json::object{{"has", has},
                       {"open", !round_->finished && !closed()},
-                      {"full", _seated() >= capacity},
+                      {"full", seating_->seated() >= capacity},
                       {"registered", static_cast<std::int64_t>(_registered().size())},
                       {"capacity", capacity},
                       {"mode", settings_.mode}};
@@ -98,7 +98,7 @@ void DravikServer::_findRegistration(const std::string& phone, const std::string
 
 void DravikServer::_registeredElsewhere(const json::object& body,
                                         std::function<void(std::optional<std::string>)> done) {
-  const std::string phone = _cleanPhone(_srText(body.if_contains("phone")));
+  const std::string phone = RoundSeating::cleanPhone(_srText(body.if_contains("phone")));
   const std::string device = _srTrim(_srText(body.if_contains("device")));
   if (phone.empty() && device.empty()) return done(std::nullopt);
   if (_registryState(phone, device).at("has").as_bool()) return done(std::nullopt);

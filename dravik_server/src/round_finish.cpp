@@ -110,7 +110,7 @@ std::optional<json::object> DravikServer::_topBloc() {
   if (rows.empty()) return std::nullopt;
   const BlocStanding& top = rows.front();
   const int lead = static_cast<int>(top.bloc->leader);
-  const PlayerRecord* owner = _ownerOf(lead);
+  const PlayerRecord* owner = seating_->ownerOf(lead);
   return json::object{{"name", top.bloc->name},
                       {"leader", owner ? owner->name : round_->state().nameOf(lead)},
                       {"members", top.bloc->members.size()},

@@ -256,7 +256,7 @@ void DravikServer::_startRound() {
       country = pool.back();
       pool.pop_back();
     } else {
-      country = _pickCountry(*account);
+      country = seating_->pickCountry(*account);
     }
     if (!country) break;
     account->country = *country;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <regex>
+#include <set>
 
 #include "data/world_atlas.h"
 #include "engine/season_system.h"
@@ -12,7 +13,6 @@
 #include "model/json_util.h"
 #include "online/player_name.h"
 #include "player_registry.h"
-#include "server.h"
 
 namespace dravik {
 
@@ -55,31 +55,33 @@ std::int64_t _seatAge(const json::object& body) {
 
 }  // namespace
 
+RoundSeating::RoundSeating(Wiring wiring) : w_(std::move(wiring)) {}
+
 // ---- phones and bans ---------------------------------------------------------------------------
 
-std::string DravikServer::_cleanPhone(std::string_view phone) {
+std::string RoundSeating::cleanPhone(std::string_view phone) {
   std::string out;
   for (unsigned char c : phone)
     if (!std::isspace(c) && c != '-' && c != '(' && c != ')') out.push_back(static_cast<char>(c));
   return out;
 }
 
-std::string DravikServer::phoneKey(std::string_view phone) {
+std::string RoundSeating::phoneKey(std::string_view phone) {
   std::string digits;
   for (char c : phone)
     if (c >= '0' && c <= '9') digits.push_back(c);
   return digits.size() > 9 ? digits.substr(digits.size() - 9) : digits;
 }
 
-bool DravikServer::samePhone(std::string_view a, std::string_view b) {
+bool RoundSeating::samePhone(std::string_view a, std::string_view b) {
   const std::string key = phoneKey(a);
   return key.size() >= 7 && key == phoneKey(b);
 }
 
-std::optional<std::string> DravikServer::_banOf(std::string_view device, std::string_view phone) const {
-  const std::string cleaned = _cleanPhone(phone);
+std::optional<std::string> RoundSeating::banOf(std::string_view device, std::string_view phone) const {
+  const std::string cleaned = cleanPhone(phone);
   const std::string key = phoneKey(cleaned);
-  for (const auto& entry : bans) {
+  for (const auto& entry : w_.bans) {
     if (!entry.is_object()) continue;
     const json::object& ban = entry.get_object();
     if (!device.empty() && _seatText(ban.if_contains("device")) == device) return kDeviceBanned;
@@ -91,120 +93,120 @@ std::optional<std::string> DravikServer::_banOf(std::string_view device, std::st
   return std::nullopt;
 }
 
-std::optional<std::string> DravikServer::_detailsError(const json::object& body) const {
+std::optional<std::string> RoundSeating::detailsError(const json::object& body) const {
   auto text = [&](std::string_view key) { return _seatText(body.if_contains(key)); };
   const std::string realName = cleanName(text("realName"));
   if (_seatUnits(realName) < 5 || realName.find(' ') == std::string::npos) return "اكتب اسمك الحقيقي الكامل (الاسم والكنية)";
   static const std::regex phonePattern("^\\+?[0-9]{8,15}$");
-  const std::string phone = _cleanPhone(text("phone"));
+  const std::string phone = cleanPhone(text("phone"));
   if (!std::regex_match(phone, phonePattern)) return "رقم الجوال غير صحيح: اكتبه مع رمز الدولة مثل +963…";
   const std::int64_t age = _seatAge(body);
   if (age < 5 || age > 100) return "العمر غير صحيح";
   const std::string gender = text("gender");
   if (gender != "male" && gender != "female") return "حدد الجنس";
-  if (!modernAtlas_->indexOf(_seatTrim(text("residence")))) return "اختر بلد الإقامة";
+  if (!w_.modernAtlas->indexOf(_seatTrim(text("residence")))) return "اختر بلد الإقامة";
   const json::value* consent = body.if_contains("consent");
   if (!consent || !consent->is_bool() || !consent->get_bool()) return "يجب الإقرار بصحة المعلومات";
-  for (const auto& a : players_->all())
+  for (const auto& a : w_.players->all())
     if (a->ban && samePhone(a->ph, phone)) return "هذا الرقم محظور من إدارة اللعبة";
-  for (const auto& a : players_->all())
+  for (const auto& a : w_.players->all())
     if (a->susp && samePhone(a->ph, phone)) return kSuspended;
   return std::nullopt;
 }
 
-void DravikServer::_takeDetails(PlayerRecord& account, const json::object& body) {
+void RoundSeating::takeDetails(PlayerRecord& account, const json::object& body) {
   account.rn = cleanName(_seatText(body.if_contains("realName")));
-  account.ph = _cleanPhone(_seatText(body.if_contains("phone")));
+  account.ph = cleanPhone(_seatText(body.if_contains("phone")));
   account.age = _seatAge(body);
   account.sex = _seatText(body.if_contains("gender"));
   account.res = _seatTrim(_seatText(body.if_contains("residence")));
-  account.rat = clock_();
+  account.rat = w_.clock();
 }
 
 // ---- account predicates ------------------------------------------------------------------------
 
-std::optional<int> DravikServer::_teamCountry(const PlayerRecord& account) const {
-  if (!round_ || account.aRnd != round_->id) return std::nullopt;
+std::optional<int> RoundSeating::teamCountry(const PlayerRecord& account) const {
+  if (!w_.round || account.aRnd != _round().id) return std::nullopt;
   if (account.aOf) return static_cast<int>(*account.aOf);
   if (account.aPen) return static_cast<int>(*account.aPen);
   return std::nullopt;
 }
 
-PlayerRecord* DravikServer::_ownerOf(int country) const {
-  for (const auto& a : players_->all())
-    if (_leads(*a) && *a->country == country) return a.get();
+PlayerRecord* RoundSeating::ownerOf(int country) const {
+  for (const auto& a : w_.players->all())
+    if (w_.leads(*a) && *a->country == country) return a.get();
   return nullptr;
 }
 
-bool DravikServer::_fell(const PlayerRecord& account) const {
-  if (!_leads(account)) return false;
+bool RoundSeating::fell(const PlayerRecord& account) const {
+  if (!w_.leads(account)) return false;
   const auto c = *account.country;
-  const GameState& world = round_->state();
+  const GameState& world = _round().state();
   if (c < 0 || c >= world.n()) return false;
   const CountryState& country = world.countries[static_cast<std::size_t>(c)];
   return !country.alive && country.fallDay < 0;
 }
 
-int DravikServer::_seated() const {
+int RoundSeating::seated() const {
   int n = 0;
-  for (PlayerRecord* a : _registered()) n += _fell(*a) ? 0 : 1;
+  for (PlayerRecord* a : w_.registered()) n += fell(*a) ? 0 : 1;
   return n;
 }
 
-bool DravikServer::_outForGood(std::string_view device, std::string_view phone) const {
-  const GameState& world = round_->state();
-  for (const auto& a : players_->all()) {
-    if (!_leads(*a)) continue;
+bool RoundSeating::outForGood(std::string_view device, std::string_view phone) const {
+  const GameState& world = _round().state();
+  for (const auto& a : w_.players->all()) {
+    if (!w_.leads(*a)) continue;
     if (world.stat("rfx_" + std::to_string(*a->country)) <= 0) continue;
     if ((!device.empty() && a->device == device) || (!phone.empty() && samePhone(a->ph, phone))) return true;
   }
   return false;
 }
 
-bool DravikServer::_held(const PlayerRecord& account) const {
+bool RoundSeating::held(const PlayerRecord& account) const {
   if (account.susp) return true;
-  if (const std::optional<int> team = _teamCountry(account)) {
-    const PlayerRecord* owner = _ownerOf(*team);
+  if (const std::optional<int> team = teamCountry(account)) {
+    const PlayerRecord* owner = ownerOf(*team);
     return owner && owner->susp;
   }
   return false;
 }
 
-bool DravikServer::_hasLand(int country) const {
-  return country >= 0 && country < round_->state().n() && !round_->sim->index.controlled(country).empty();
+bool RoundSeating::hasLand(int country) const {
+  return country >= 0 && country < _round().state().n() && !_round().sim->index.controlled(country).empty();
 }
 
-std::string DravikServer::_keptName(const PlayerRecord& account, const std::string& name) {
+std::string RoundSeating::keptName(const PlayerRecord& account, const std::string& name) {
   return _seatTrim(account.name).empty() ? name : account.name;
 }
 
 // ---- countries ---------------------------------------------------------------------------------
 
-std::optional<int> DravikServer::_pickCountry([[maybe_unused]] const PlayerRecord& account) {
-  const GameState& world = round_->state();
+std::optional<int> RoundSeating::pickCountry([[maybe_unused]] const PlayerRecord& account) {
+  const GameState& world = _round().state();
   std::set<int> taken;
-  for (PlayerRecord* a : _humans()) taken.insert(static_cast<int>(*a->country));
+  for (PlayerRecord* a : w_.humans()) taken.insert(static_cast<int>(*a->country));
   std::vector<int> candidates;
-  for (int c : round_->sim->season().seasonPool())
+  for (int c : _round().sim->season().seasonPool())
     if (!taken.contains(c)) candidates.push_back(c);
   if (candidates.empty()) {
     for (int c = 0; c < world.n(); ++c)
-      if (world.countries[static_cast<std::size_t>(c)].alive && !taken.contains(c) && _hasLand(c))
+      if (world.countries[static_cast<std::size_t>(c)].alive && !taken.contains(c) && hasLand(c))
         candidates.push_back(c);
   }
   if (candidates.empty()) return std::nullopt;
-  return candidates[random_.below(candidates.size())];
+  return candidates[w_.random.below(candidates.size())];
 }
 
-std::vector<int> DravikServer::_freeCountries() const {
-  const GameState& world = round_->state();
+std::vector<int> RoundSeating::freeCountries() const {
+  const GameState& world = _round().state();
   std::set<int> taken(world.players.begin(), world.players.end());
-  for (PlayerRecord* a : _humans()) taken.insert(static_cast<int>(*a->country));
-  auto free = [&](int c) { return world.countries[static_cast<std::size_t>(c)].alive && !taken.contains(c) && _hasLand(c); };
-  auto gdp = [&](int c) { return atlas_->countries[static_cast<std::size_t>(c)].gdp; };
+  for (PlayerRecord* a : w_.humans()) taken.insert(static_cast<int>(*a->country));
+  auto free = [&](int c) { return world.countries[static_cast<std::size_t>(c)].alive && !taken.contains(c) && hasLand(c); };
+  auto gdp = [&](int c) { return _atlas().countries[static_cast<std::size_t>(c)].gdp; };
   auto byGdp = [&](int a, int b) { return gdp(a) > gdp(b); };
   std::vector<int> pool;
-  for (int c : round_->sim->season().seasonPool())
+  for (int c : _round().sim->season().seasonPool())
     if (free(c)) pool.push_back(c);
   std::stable_sort(pool.begin(), pool.end(), byGdp);
   std::vector<int> small;
@@ -222,137 +224,136 @@ std::vector<int> DravikServer::_freeCountries() const {
 
 // ---- joining -----------------------------------------------------------------------------------
 
-std::pair<PlayerRecord*, std::string> DravikServer::join(const std::string& device, std::string_view rawName,
+std::pair<PlayerRecord*, std::string> RoundSeating::join(const std::string& device, std::string_view rawName,
                                                          const std::string& countryId) {
   const std::string name = cleanName(rawName);
-  if (auto refusal = _banOf(device, "")) return {nullptr, *refusal};
-  PlayerRecord* account = players_->byDevice(device);
+  if (auto refusal = banOf(device, "")) return {nullptr, *refusal};
+  PlayerRecord* account = w_.players->byDevice(device);
   if (account && account->ban) return {nullptr, kAccountBanned};
-  if (account && _held(*account)) return {nullptr, kSuspended};
+  if (account && held(*account)) return {nullptr, kSuspended};
   // A waiting round seats nobody yet: its start deals the countries to those signed up.
-  if (round_->registration) return _signUp(account, device, name);
-  const bool fell = account && _fell(*account);
-  if (fell && _outForGood(account->device, account->ph))
+  if (_round().registration) return _signUp(account, device, name);
+  const bool fallen = account && fell(*account);
+  if (fallen && outForGood(account->device, account->ph))
     return {nullptr,
             "خرجت من هذه الجولة نهائياً: ضمّ من حرر أرضك أراضيك لدولته وأنت لاجئ سياسي. يمكنك التسجيل في جولة أخرى"};
-  if (fell && account->reg && !round_->registration && _registrationOpen() && !round_->finished) {
+  if (fallen && account->reg && !_round().registration && w_.registrationOpen() && !_round().finished) {
     // The dead country goes first: with none found, the account is a newcomer next time.
     account->country.reset();
     if (!_seatLate(*account)) {
-      players_->save();
+      w_.players->save();
       return {nullptr, kNoCountries};
     }
-    players_->save();
+    w_.players->save();
   }
-  if (account && _leads(*account)) {
-    account->name = _keptName(*account, name);
-    _crown(*account);
+  if (account && w_.leads(*account)) {
+    account->name = keptName(*account, name);
+    w_.crown(*account);
     return {account, {}};
   }
-  if (account && _assists(*account)) return {account, {}};
-  if (account && account->aRnd == round_->id && account->aPen) {
+  if (account && w_.assists(*account)) return {account, {}};
+  if (account && account->aRnd == _round().id && account->aPen) {
     const auto pen = static_cast<std::size_t>(*account->aPen);
-    const std::string nameAr = pen < atlas_->countries.size() ? atlas_->countries[pen].nameAr : "أرض محايدة";
+    const std::string nameAr = pen < _atlas().countries.size() ? _atlas().countries[pen].nameAr : "أرض محايدة";
     return {nullptr, "طلب انضمامك لفريق " + nameAr + " بانتظار موافقة صاحب الدولة"};
   }
-  if (round_->finished) return {nullptr, "انتهت المباراة"};
-  const std::vector<PlayerRecord*> humans = _humans();
-  if (static_cast<int>(humans.size()) >= round_->maxPlayers) return {nullptr, "الجولة ممتلئة. انتظر الجولة القادمة."};
-  GameState& world = round_->state();
+  if (_round().finished) return {nullptr, "انتهت المباراة"};
+  const std::vector<PlayerRecord*> humans = w_.humans();
+  if (static_cast<int>(humans.size()) >= _round().maxPlayers) return {nullptr, "الجولة ممتلئة. انتظر الجولة القادمة."};
+  GameState& world = _round().state();
   int country = -1;
   if (!countryId.empty()) {
-    const std::optional<int> found = atlas_->indexOf(std::string_view(countryId));
+    const std::optional<int> found = _atlas().indexOf(std::string_view(countryId));
     if (!found || *found >= world.n() || !world.countries[static_cast<std::size_t>(*found)].alive)
       return {nullptr, "الدولة غير موجودة"};
     if (std::any_of(humans.begin(), humans.end(), [&](PlayerRecord* a) { return *a->country == *found; }))
       return {nullptr, "هذه الدولة اختارها لاعب آخر"};
     country = *found;
   } else {
-    const std::optional<int> picked = _pickCountry(account ? *account : PlayerRecord{});
+    const std::optional<int> picked = pickCountry(account ? *account : PlayerRecord{});
     if (!picked) return {nullptr, kNoCountries};
     country = *picked;
   }
-  if (!account) account = &players_->create(device, name, clock_());
-  account->name = _keptName(*account, name);
+  if (!account) account = &w_.players->create(device, name, w_.clock());
+  account->name = keptName(*account, name);
   account->country = country;
-  account->round = round_->id;
-  account->seen = clock_();
-  _crown(*account);
+  account->round = _round().id;
+  account->seen = w_.clock();
+  w_.crown(*account);
   if (std::find(world.humans.begin(), world.humans.end(), country) == world.humans.end()) world.humans.push_back(country);
   if (std::find(world.players.begin(), world.players.end(), country) == world.players.end())
     world.players.push_back(country);
-  round_->sim->season().join(country, true);
-  markChanged();
-  _save();
-  _log(account->name + " joined as " + atlas_->countries[static_cast<std::size_t>(country)].id);
+  _round().sim->season().join(country, true);
+  w_.keepRound();
+  w_.log(account->name + " joined as " + _atlas().countries[static_cast<std::size_t>(country)].id);
   return {account, {}};
 }
 
-std::pair<PlayerRecord*, std::string> DravikServer::_signUp(PlayerRecord* account, const std::string& device,
+std::pair<PlayerRecord*, std::string> RoundSeating::_signUp(PlayerRecord* account, const std::string& device,
                                                             const std::string& name) {
-  if (account && account->round == round_->id && account->reg) {
-    account->name = _keptName(*account, name);
+  if (account && account->round == _round().id && account->reg) {
+    account->name = keptName(*account, name);
     return {account, {}};
   }
-  if (static_cast<int>(_registered().size()) >= round_->maxPlayers) return {nullptr, "الجولة ممتلئة. انتظر الجولة القادمة."};
-  if (!account) account = &players_->create(device, name, clock_());
-  account->name = _keptName(*account, name);
-  account->setRoundId(round_->id);
+  if (static_cast<int>(w_.registered().size()) >= _round().maxPlayers) return {nullptr, "الجولة ممتلئة. انتظر الجولة القادمة."};
+  if (!account) account = &w_.players->create(device, name, w_.clock());
+  account->name = keptName(*account, name);
+  account->setRoundId(_round().id);
   account->reg = true;
   account->country.reset();
-  account->seen = clock_();
+  account->seen = w_.clock();
   // The routes answer once this write is on the disk.
-  players_->save();
-  _log(account->name + " signed up for round " + std::to_string(round_->id));
+  w_.players->save();
+  w_.log(account->name + " signed up for round " + std::to_string(_round().id));
   return {account, {}};
 }
 
-std::pair<PlayerRecord*, std::string> DravikServer::_signUpWithDetails(const std::string& device,
+std::pair<PlayerRecord*, std::string> RoundSeating::signUpWithDetails(const std::string& device,
                                                                        const json::object& body) {
-  if (auto refusal = _detailsError(body)) return {nullptr, *refusal};
-  const std::string phone = _cleanPhone(_seatText(body.if_contains("phone")));
-  if (auto refusal = _banOf(device, phone)) return {nullptr, *refusal};
-  PlayerRecord* account = players_->byDevice(device);
+  if (auto refusal = detailsError(body)) return {nullptr, *refusal};
+  const std::string phone = cleanPhone(_seatText(body.if_contains("phone")));
+  if (auto refusal = banOf(device, phone)) return {nullptr, *refusal};
+  PlayerRecord* account = w_.players->byDevice(device);
   if (account && account->ban) return {nullptr, kAccountBanned};
-  if (account && _held(*account)) return {nullptr, kSuspended};
+  if (account && held(*account)) return {nullptr, kSuspended};
   const auto [signedUp, refusal] = _signUp(account, device, cleanName(_seatText(body.if_contains("name"))));
   if (!signedUp) return {nullptr, refusal};
-  _takeDetails(*signedUp, body);
-  if (signedUp->rec.empty()) signedUp->rec = players_->newRecoveryCode();
-  players_->save();
-  _completeWinners(*signedUp);
+  takeDetails(*signedUp, body);
+  if (signedUp->rec.empty()) signedUp->rec = w_.players->newRecoveryCode();
+  w_.players->save();
+  w_.completeWinners(*signedUp);
   return {signedUp, {}};
 }
 
-bool DravikServer::_seatLate(PlayerRecord& account) {
-  const std::optional<int> picked = _pickCountry(account);
+bool RoundSeating::_seatLate(PlayerRecord& account) {
+  const std::optional<int> picked = pickCountry(account);
   if (!picked) return false;
   const int country = *picked;
-  GameState& world = round_->state();
-  Sim& sim = *round_->sim;
+  GameState& world = _round().state();
+  Sim& sim = *_round().sim;
   account.country = country;
-  account.seen = clock_();
-  _crown(account);
+  account.seen = w_.clock();
+  w_.crown(account);
   if (std::find(world.humans.begin(), world.humans.end(), country) == world.humans.end()) world.humans.push_back(country);
   if (std::find(world.players.begin(), world.players.end(), country) == world.players.end())
     world.players.push_back(country);
-  const bool each = round_->protection == "each";
-  const int hours = each ? (settings_.mode == "challenge" ? settings_.protectHours : 72) : 0;
-  const std::int64_t days = round_->daysOfRealHours(hours, DayRounding::up);
-  const bool eligible = clock_() < round_->start + std::chrono::hours(settings_.joinWindowHours);
+  const bool each = _round().protection == "each";
+  const int hours = each ? (w_.settings.mode == "challenge" ? w_.settings.protectHours : 72) : 0;
+  const std::int64_t days = _round().daysOfRealHours(hours, DayRounding::up);
+  const bool eligible = w_.clock() < _round().start + std::chrono::hours(w_.settings.joinWindowHours);
   sim.season().join(country, eligible, each ? std::optional<std::int64_t>(days) : std::nullopt);
-  if (each && settings_.mode != "challenge" && world.settings.protectDays < 1)
+  if (each && w_.settings.mode != "challenge" && world.settings.protectDays < 1)
     world.shields[country] = world.day + days;
   std::optional<std::string> left;
   if (sim.season().protectedNow(country)) left = sim.season().protectionText(country);
   const int ended = sim.war().endWarsOf(country);
   world.countries[static_cast<std::size_t>(country)].treasury += 1'000'000;
-  const std::string c = atlas_->countries[static_cast<std::size_t>(country)].nameAr;
+  const std::string c = _atlas().countries[static_cast<std::size_t>(country)].nameAr;
   const std::string g = kGiftWords;
   std::string text;
-  if (round_->protection == "none") {
+  if (_round().protection == "none") {
     text = "أهلاً بك في " + c + ": حرب سريعة بلا حماية، و" + g + " هدية في خزينتك. استعد فوراً";
-  } else if (round_->protection == "together") {
+  } else if (_round().protection == "together") {
     text = left ? "أهلاً بك في " + c + ": حماية البداية واحدة للجميع، ويبقى منها " + *left +
                       " بالوقت الحقيقي، ثم تبدأ الحروب للكل معاً. و" + g + " هدية في خزينتك"
                 : "أهلاً بك في " + c + ": انتهت حماية البداية للجميع والحروب مفتوحة، فاستعد فوراً. و" + g +
@@ -363,9 +364,8 @@ bool DravikServer::_seatLate(PlayerRecord& account) {
   }
   if (ended > 0) text += "، وانتهت كل الحروب التي كانت على دولتك";
   sim.notify(country, SimNotice(NoticeKind::success, text, NoticeOptions{.pause = true, .alert = true}));
-  markChanged();
-  _save();
-  _log(account.name + " took " + atlas_->countries[static_cast<std::size_t>(country)].id + " late (" +
+  w_.keepRound();
+  w_.log(account.name + " took " + _atlas().countries[static_cast<std::size_t>(country)].id + " late (" +
        std::to_string(ended) + " wars ended)");
   return true;
 }

@@ -80,6 +80,16 @@ DravikServer::DravikServer(ServerConfig config, std::shared_ptr<const WorldAtlas
       PushEndpoints{.tokenUrl = config_.pushTokenUrl, .sendHost = config_.pushSendHost},
       [this](const std::string& token) { return online(token); },
       [this](std::function<void()> work) { post(std::move(work)); }});
+  seating_ = std::make_unique<RoundSeating>(RoundSeating::Wiring{
+      round_, players_, atlas_, modernAtlas_, settings_, bans, random_, clock_, log_,
+      [this](const PlayerRecord& account) { return _leads(account); },
+      [this](const PlayerRecord& account) { return _assists(account); }, [this] { return _registered(); },
+      [this] { return _humans(); }, [this](const PlayerRecord& account) { _crown(account); },
+      [this] { return _registrationOpen(); }, [this](const PlayerRecord& account) { _completeWinners(account); },
+      [this] {
+        markChanged();
+        _save();
+      }});
   _addRoutes();
   startedAt_ = clock_();
   lastSaveMicros_ = startedAt_.time_since_epoch().count();

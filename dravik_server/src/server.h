@@ -37,6 +37,7 @@
 #include "request_log.h"
 #include "round_settings.h"
 #include "save_queue.h"
+#include "seating.h"
 #include "secure_random.h"
 #include "server_clock.h"
 #include "tree_memory.h"
@@ -191,12 +192,6 @@ class DravikServer {
   std::string _placesText(std::int64_t id) const;
   /// Puts the current round into its registration phase until start, keeping its length.
   void _openRegistration(UtcTime start);
-  /// Signs the account (none: a new one) up for the round in its registration phase.
-  std::pair<PlayerRecord*, std::string> _signUp(PlayerRecord* account, const std::string& device,
-                                                const std::string& name);
-  /// The sign-up of the registration screen: its details checked and kept, the account signed up
-  /// for the round in its registration phase, and its earlier prizes given the details.
-  std::pair<PlayerRecord*, std::string> _signUpWithDetails(const std::string& device, const json::object& body);
   /// Gives the account's details to its prize records that were written without them.
   void _completeWinners(const PlayerRecord& account);
   /// The leading bloc as {"name", "leader", "members", "score"}, or none.
@@ -227,42 +222,10 @@ class DravikServer {
   /// The country the account acts for in the current round: the one it leads, else the one it assists.
   std::optional<int> _countryOf(const PlayerRecord& account) const;
   std::vector<PlayerRecord*> _registered() const;
-  /// A country for a newcomer: a free one of the season pool, else any free living one with land.
-  std::optional<int> _pickCountry(const PlayerRecord& account);
 
   // ---- joining and seating --------------------------------------------------------------------
-  /// The account, seated or recognised, or none and the Arabic refusal.
-  std::pair<PlayerRecord*, std::string> join(const std::string& device, std::string_view name,
-                                             const std::string& country);
-  /// Seats a signed-up account whose country fell; false when no country is left.
-  bool _seatLate(PlayerRecord& account);
-  /// The countries nobody leads: the season pool's first, then the small, then the large, by atlas GDP.
-  std::vector<int> _freeCountries() const;
-  static std::string _cleanPhone(std::string_view phone);
-  /// The phone's digits, the last 9 when there are more.
-  static std::string phoneKey(std::string_view phone);
-  /// Same keys, the first holding at least 7 digits.
-  static bool samePhone(std::string_view a, std::string_view b);
-  /// The device ban refusal when an entry of the ban list matches.
-  std::optional<std::string> _banOf(std::string_view device, std::string_view phone) const;
-  /// The first refusal among the sign-up details of a request body.
-  std::optional<std::string> _detailsError(const json::object& body) const;
-  /// Keeps the details of a body _detailsError passed on the account: real name, phone, age,
-  /// gender, residence and the time they were given.
-  void _takeDetails(PlayerRecord& account, const json::object& body);
-  std::optional<int> _teamCountry(const PlayerRecord& account) const;
-  /// The account leading the country in the current round, or null.
-  PlayerRecord* _ownerOf(int country) const;
+  RoundSeating& seating() { return *seating_; }
   bool _isAssistant(const PlayerRecord& account) const { return _assists(account); }
-  /// Leads a dead country that has no comeback coming.
-  bool _fell(const PlayerRecord& account) const;
-  int _seated() const;
-  /// The device or phone led a country whose land went to its liberator.
-  bool _outForGood(std::string_view device, std::string_view phone) const;
-  /// Suspended, or serving a suspended leader.
-  bool _held(const PlayerRecord& account) const;
-  bool _hasLand(int country) const;
-  static std::string _keptName(const PlayerRecord& account, const std::string& name);
 
   // ---- ruling teams ---------------------------------------------------------------------------
   /// Every account that assists a country's leader in the current round.
@@ -841,6 +804,7 @@ class DravikServer {
   std::unique_ptr<OwnerCampaigns> campaigns_;
   std::unique_ptr<RoundMissions> missions_;
   std::unique_ptr<PlayerAlerts> alerts_;
+  std::unique_ptr<RoundSeating> seating_;
 };
 
 }  // namespace dravik

@@ -131,11 +131,11 @@ void _Session::_hello(const json::object& message) {
            4005, "maintenance");
     return;
   }
-  if (found->ban || server._banOf(found->device, found->ph)) {
+  if (found->ban || server.seating().banOf(found->device, found->ph)) {
     refuse({{"op", "error"}, {"code", "rejoin"}, {"msg", "هذا الحساب محظور من إدارة اللعبة"}}, 4003, "banned");
     return;
   }
-  if (server._held(*found)) {
+  if (server.seating().held(*found)) {
     refuse({{"op", "error"}, {"code", "rejoin"}, {"msg", "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة"}}, 4003,
            "suspended");
     return;

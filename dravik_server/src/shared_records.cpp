@@ -188,7 +188,7 @@ void DravikServer::_banDevice(const std::string& node, const std::string& token,
     const std::string name = _srText(identity.if_contains("name"));
     json::array list = bans;
     list.push_back(json::object{{"device", device},
-                                {"phone", _cleanPhone(_srText(identity.if_contains("phone")))},
+                                {"phone", RoundSeating::cleanPhone(_srText(identity.if_contains("phone")))},
                                 {"name", name},
                                 {"realName", _srText(identity.if_contains("realName"))},
                                 {"reason", reason},
@@ -229,7 +229,7 @@ void DravikServer::_setBans(json::array list) {
   writeAtomic(dataFile("bans.json"), writeJson(json::object{{"list", bans}}));
   bool removed = false;
   for (const auto& a : players_->all()) {
-    if (!_banOf(a->device, a->ph)) continue;
+    if (!seating_->banOf(a->device, a->ph)) continue;
     const bool inRound = a->round == round_->id && (a->reg || a->country);
     if (!inRound && !online(a->token) && !_assists(*a)) continue;
     _removeFromRound(*a);

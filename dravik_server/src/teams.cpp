@@ -143,7 +143,7 @@ std::optional<json::object> DravikServer::_teamJson(PlayerRecord& account) {
   }
   if (_isAssistant(account)) {
     const int country = static_cast<int>(*account.aOf);
-    const PlayerRecord* owner = _ownerOf(country);
+    const PlayerRecord* owner = seating_->ownerOf(country);
     json::array members;
     for (const PlayerRecord* a : _assistantsOf(country))
       if (a != &account) members.push_back(member(*a));
@@ -164,10 +164,10 @@ std::optional<json::object> DravikServer::_teamJson(PlayerRecord& account) {
 std::optional<std::string> DravikServer::_teamAct(PlayerRecord& account, const json::object& body) {
   const std::string action = _teamText(body, "action");
   if (action == "leave") {
-    const std::optional<int> country = _teamCountry(account);
+    const std::optional<int> country = seating_->teamCountry(account);
     if (!country) return "لست في فريق حكم";
     _dropFromTeam(account, "غادرت فريق الحكم");
-    if (PlayerRecord* owner = _ownerOf(*country)) _tell(*owner, account.name + " غادر فريق حكم دولتك");
+    if (PlayerRecord* owner = seating_->ownerOf(*country)) _tell(*owner, account.name + " غادر فريق حكم دولتك");
     players_->save();
     return std::nullopt;
   }
@@ -249,12 +249,12 @@ std::pair<PlayerRecord*, std::string> DravikServer::_askToAssist(const json::obj
   if (!world.countries[static_cast<std::size_t>(country)].alive) return {nullptr, "هذه الدولة سقطت"};
   const std::string device = _teamTrim(_teamText(body, "device"));
   if (!_teamDeviceOk(device)) return {nullptr, kTeamBadDevice};
-  const std::string phone = _cleanPhone(_teamText(body, "phone"));
-  if (_banOf(device, phone)) return {nullptr, "هذا الجهاز محظور من اللعبة من قبل الإدارة"};
-  if (auto refusal = _detailsError(body)) return {nullptr, *refusal};
+  const std::string phone = RoundSeating::cleanPhone(_teamText(body, "phone"));
+  if (seating_->banOf(device, phone)) return {nullptr, "هذا الجهاز محظور من اللعبة من قبل الإدارة"};
+  if (auto refusal = seating_->detailsError(body)) return {nullptr, *refusal};
   PlayerRecord* account = players_->byDevice(device);
   if (account && account->ban) return {nullptr, kTeamAccountBanned};
-  if (account && _held(*account)) return {nullptr, kTeamSuspended};
+  if (account && seating_->held(*account)) return {nullptr, kTeamSuspended};
   // Only a leader whose country fell for good may leave it to serve another.
   std::optional<int> fallen;
   if (account && account->round == round_->id && (account->country || account->reg)) {
@@ -266,7 +266,7 @@ std::pair<PlayerRecord*, std::string> DravikServer::_askToAssist(const json::obj
   }
   for (const auto& a : players_->all()) {
     if (a.get() == account) continue;
-    if ((_leads(*a) || _teamCountry(*a)) && samePhone(a->ph, phone)) return {nullptr, kTeamPhoneTaken};
+    if ((_leads(*a) || seating_->teamCountry(*a)) && RoundSeating::samePhone(a->ph, phone)) return {nullptr, kTeamPhoneTaken};
   }
   if (account && _isAssistant(*account))
     return {nullptr, "أنت مساعد في " + world.nameOf(static_cast<int>(*account->aOf)) + ". غادر ذلك الفريق أولاً"};
@@ -280,8 +280,8 @@ std::pair<PlayerRecord*, std::string> DravikServer::_askToAssist(const json::obj
     account->country.reset();
     account->reg = false;
   }
-  account->name = _keptName(*account, name);
-  _takeDetails(*account, body);
+  account->name = RoundSeating::keptName(*account, name);
+  seating_->takeDetails(*account, body);
   account->aPen = country;
   account->aOf.reset();
   account->aRnd = round_->id;
@@ -299,16 +299,16 @@ std::pair<PlayerRecord*, std::string> DravikServer::_takeOverWithCode(PlayerReco
   if (auto reason = _handoverBlocker(holder)) return {nullptr, "لم يعد بالإمكان تسليم هذه الدولة: " + *reason};
   const std::string device = _teamTrim(_teamText(body, "device"));
   if (!_teamDeviceOk(device)) return {nullptr, kTeamBadDevice};
-  const std::string phone = _cleanPhone(_teamText(body, "phone"));
-  if (_banOf(device, phone)) return {nullptr, "هذا الجهاز محظور من اللعبة من قبل الإدارة"};
-  if (auto refusal = _detailsError(body)) return {nullptr, *refusal};
+  const std::string phone = RoundSeating::cleanPhone(_teamText(body, "phone"));
+  if (seating_->banOf(device, phone)) return {nullptr, "هذا الجهاز محظور من اللعبة من قبل الإدارة"};
+  if (auto refusal = seating_->detailsError(body)) return {nullptr, *refusal};
   PlayerRecord* account = players_->byDevice(device);
   if (account == &holder) return {nullptr, "هذا رمز لتسليم دولتك لقائد آخر"};
   if (auto reason = _newLeaderBlocker(account, phone)) return {nullptr, *reason};
   const std::string name = cleanName(_teamText(body, "name"));
   if (!account) account = &players_->create(device, name, clock_());
-  account->name = _keptName(*account, name);
-  _takeDetails(*account, body);
+  account->name = RoundSeating::keptName(*account, name);
+  seating_->takeDetails(*account, body);
   if (account->tId.empty()) account->tId = _newCode(kTeamMemberIdLength);
   _handover(holder, *account);
   players_->save();
@@ -321,15 +321,15 @@ std::pair<PlayerRecord*, std::string> DravikServer::_takeOverWithCode(PlayerReco
 std::optional<std::string> DravikServer::_newLeaderBlocker(const PlayerRecord* account, std::string_view phone) const {
   if (account) {
     if (account->ban) return kTeamAccountBanned;
-    if (_held(*account)) return kTeamSuspended;
+    if (seating_->held(*account)) return kTeamSuspended;
     if (account->round == round_->id && account->country)
       return "هذا الحساب يقود دولة في هذه الجولة (أو سقطت دولته فيها)";
-    if (const std::optional<int> team = _teamCountry(*account))
+    if (const std::optional<int> team = seating_->teamCountry(*account))
       return "هذا الحساب في فريق حكم " + round_->state().nameOf(*team) + ": يغادر الفريق أولاً";
   }
   for (const auto& a : players_->all()) {
     if (a.get() == account) continue;
-    if ((_leads(*a) || _teamCountry(*a)) && samePhone(a->ph, phone)) return kTeamPhoneTaken;
+    if ((_leads(*a) || seating_->teamCountry(*a)) && RoundSeating::samePhone(a->ph, phone)) return kTeamPhoneTaken;
   }
   return std::nullopt;
 }

@@ -119,7 +119,7 @@ json::object DravikServer::_heldJson() const {
   ScopedEra era(world.era);
   const auto label = [&](std::int64_t c) {
     std::string text = world.nameOf(static_cast<int>(c));
-    if (const PlayerRecord* a = c >= 0 && c < world.n() ? _ownerOf(static_cast<int>(c)) : nullptr) text += " · " + a->name;
+    if (const PlayerRecord* a = c >= 0 && c < world.n() ? seating_->ownerOf(static_cast<int>(c)) : nullptr) text += " · " + a->name;
     return text;
   };
   const double minutes = world.settings.realMinutesPerDay();

@@ -44,7 +44,7 @@ struct AdminClient {
   /// A new account leading the country (an atlas id); its token.
   std::string seat(const std::string& device, const std::string& country, const std::string& name) {
     return live.onStrand([&] {
-      auto [account, refusal] = live.server().join(device, name, country);
+      auto [account, refusal] = live.server().seating().join(device, name, country);
       if (!account) throw std::runtime_error(refusal);
       return account->token;
     });

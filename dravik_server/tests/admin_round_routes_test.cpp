@@ -145,7 +145,7 @@ TEST(AdminRoundControl, CreateOnAFinishedRoundMakesTheNextOneOnlyWhenConfirmed) 
 
   // A player who comes now is signed up and dealt a country when the round starts.
   const std::string token = admin.onStrand([&] {
-    const auto [account, refusal] = admin.server().join("device-late-comer", "قادم", "");
+    const auto [account, refusal] = admin.server().seating().join("device-late-comer", "قادم", "");
     EXPECT_EQ(refusal, "");
     return account ? account->token : std::string();
   });

@@ -54,7 +54,7 @@ class LiveServer {
   /// Seats a new player through join; his token.
   std::string seat(const std::string& device, const std::string& country = "") {
     return onStrand([&] {
-      const auto [account, refusal] = server_->join(device, "لاعب", country);
+      const auto [account, refusal] = server_->seating().join(device, "لاعب", country);
       if (!account) throw std::runtime_error(refusal);
       return account->token;
     });

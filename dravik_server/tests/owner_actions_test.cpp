@@ -28,7 +28,7 @@ struct Owner {
   DravikServer& server() { return *fx.server; }
   GameState& world() { return server().round().state(); }
   PlayerRecord& seat(const std::string& device, const std::string& country, const std::string& name = "") {
-    auto [account, refusal] = server().join(device, name.empty() ? "قائد " + device : name, country);
+    auto [account, refusal] = server().seating().join(device, name.empty() ? "قائد " + device : name, country);
     EXPECT_EQ(refusal, "");
     return *account;
   }
@@ -184,7 +184,7 @@ TEST(OwnerActions, SuspensionClosesTheLeadersAndTheTeamsLinks) {
     EXPECT_EQ(s->take().back().at("msg"), "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة");
   }
   EXPECT_FALSE(o.server().online(leader.token));
-  EXPECT_TRUE(o.server()._held(helper));
+  EXPECT_TRUE(o.server().seating().held(helper));
   EXPECT_EQ(o.act(leader, "suspend", {{"on", false}}), std::nullopt);
   EXPECT_FALSE(leader.susp);
 }
@@ -278,7 +278,7 @@ TEST(OwnerActions, MoveTakesTheFirstFreeCountryOrANamedOneAndTheTeamFollows) {
   TestSession ls(o.server());
   ls.hello(a.token);
   ls.take();
-  const int to = o.server()._freeCountries().front();
+  const int to = o.server().seating().freeCountries().front();
   const std::string toAr = o.world().nameOf(to);
   EXPECT_EQ(o.act(a, "move"), std::nullopt);
   EXPECT_EQ(*a.country, to);
@@ -296,7 +296,7 @@ TEST(OwnerActions, MoveTakesTheFirstFreeCountryOrANamedOneAndTheTeamFollows) {
   EXPECT_NE(o.world().seasonRecords.get(from), nullptr);
   EXPECT_TRUE(o.fx.logged("owner moved " + a.name + " from ARV to " + o.server().atlas().countries[static_cast<std::size_t>(to)].id));
   // A named free country in lower case.
-  const int next = o.server()._freeCountries().back();
+  const int next = o.server().seating().freeCountries().back();
   std::string id = o.server().atlas().countries[static_cast<std::size_t>(next)].id;
   for (char& ch : id) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   EXPECT_EQ(o.act(a, "move", {{"country", " " + id + " "}}), std::nullopt);

@@ -16,8 +16,8 @@ TEST(OwnerNotices, TheRoundsPlayersAreToldAndTheBannedAndOthersAreNot) {
   ServerFixture fx;
   fx.config.maxPlayers = 10;
   DravikServer& server = fx.open();
-  PlayerRecord& seated = *server.join("device-notice-1", "سالم", "ARV").first;
-  PlayerRecord& banned = *server.join("device-notice-2", "كريم", "BAL").first;
+  PlayerRecord& seated = *server.seating().join("device-notice-1", "سالم", "ARV").first;
+  PlayerRecord& banned = *server.seating().join("device-notice-2", "كريم", "BAL").first;
   banned.ban = true;
   PlayerRecord& signedUp = server.players().create("device-notice-3", "مسجل", fx.clock.now());
   signedUp.round = server.round().id;

@@ -113,7 +113,7 @@ TEST(RoundLifecycle, ProtectionAndSupplyHoursAreRealHoursAtThePace) {
       CountryState& dead = f.server->round().state().countries[kBaltora];
       dead.alive = false;
       dead.fallDay = -1;
-      const auto [account, refusal] = f.server->join("dev-fallen", "منفي", "");
+      const auto [account, refusal] = f.server->seating().join("dev-fallen", "منفي", "");
       EXPECT_EQ(account, &a) << refusal;
       return a.country;
     };
@@ -128,7 +128,7 @@ TEST(RoundLifecycle, ProtectionAndSupplyHoursAreRealHoursAtThePace) {
       const GameSettings& gs = server.round().state().settings;
       EXPECT_EQ(gs.protectDays, days(10));
       EXPECT_EQ(gs.supplyDays, days(6));
-      ASSERT_TRUE(server.join("dev-first", "الأول", "ARV").first);
+      ASSERT_TRUE(server.seating().join("dev-first", "الأول", "ARV").first);
       EXPECT_EQ(season.protectionText(kArvand), "10 ساعات");
       const std::optional<int> late = seatLate(f);
       ASSERT_TRUE(late);
@@ -149,7 +149,7 @@ TEST(RoundLifecycle, ProtectionAndSupplyHoursAreRealHoursAtThePace) {
       DravikServer& server = f.open();
       const GameState& world = server.round().state();
       EXPECT_EQ(world.settings.protectAllUntil - world.day, days(10));
-      ASSERT_TRUE(server.join("dev-first", "الأول", "ARV").first);
+      ASSERT_TRUE(server.seating().join("dev-first", "الأول", "ARV").first);
       EXPECT_EQ(server.round().sim->season().protectionText(kArvand), "10 ساعات");
       ASSERT_TRUE(seatLate(f));
       EXPECT_NE(lastWelcome(server).find("ويبقى منها 10 ساعات بالوقت الحقيقي"), std::string::npos)

@@ -49,7 +49,7 @@ struct Seating {
 
 TEST(Seating, NewPlayerIsSeatedInAPoolCountryUnderHisCleanedName) {
   Seating t;
-  const auto [account, refusal] = t.server().join(kDevice, "  <b>\x01  ", "");
+  const auto [account, refusal] = t.server().seating().join(kDevice, "  <b>\x01  ", "");
   ASSERT_TRUE(account) << refusal;
   EXPECT_EQ(account->name, "b");
   const int c = static_cast<int>(*account->country);
@@ -64,7 +64,7 @@ TEST(Seating, NewPlayerIsSeatedInAPoolCountryUnderHisCleanedName) {
   t.server().waitForSaves();
   EXPECT_NE(t.fx.readData("players.json").find(account->token), std::string::npos);
 
-  const auto [blank, why] = t.server().join("device-0002", " \t ", "");
+  const auto [blank, why] = t.server().seating().join("device-0002", " \t ", "");
   ASSERT_TRUE(blank) << why;
   EXPECT_EQ(blank->name, "قائد");
 }
@@ -141,7 +141,7 @@ TEST(Seating, RefusalsComeInTheirOrderAndChangeNothing) {
     if (expected.empty())
       expected = "طلب انضمامك لفريق " + t.server().atlas().countries[static_cast<std::size_t>(t.pool().at(3))].nameAr +
                  " بانتظار موافقة صاحب الدولة";
-    const auto [account, refusal] = t.server().join(kDevice, "لاعب", country);
+    const auto [account, refusal] = t.server().seating().join(kDevice, "لاعب", country);
     EXPECT_FALSE(account);
     EXPECT_EQ(refusal, expected);
     EXPECT_EQ(t.server().players().all().size(), accounts);
@@ -152,16 +152,16 @@ TEST(Seating, RefusalsComeInTheirOrderAndChangeNothing) {
 TEST(Seating, ReturningLeaderKeepsHisNameAndSeatEvenInAFullRound) {
   Seating t;
   const int c = t.pool().at(0);
-  const auto [first, why] = t.server().join(kDevice, "الأول", t.idOf(c));
+  const auto [first, why] = t.server().seating().join(kDevice, "الأول", t.idOf(c));
   ASSERT_TRUE(first) << why;
   t.server().round().maxPlayers = 1;
-  const auto [again, refusal] = t.server().join(kDevice, "اسم آخر", "");
+  const auto [again, refusal] = t.server().seating().join(kDevice, "اسم آخر", "");
   ASSERT_EQ(again, first) << refusal;
   EXPECT_EQ(again->name, "الأول");
   EXPECT_EQ(*again->country, c);
   // His country died: he is still returned with it, not seated again.
   t.world().countries[static_cast<std::size_t>(c)].alive = false;
-  const auto [dead, none] = t.server().join(kDevice, "x", "");
+  const auto [dead, none] = t.server().seating().join(kDevice, "x", "");
   ASSERT_EQ(dead, first) << none;
   EXPECT_EQ(*dead->country, c);
 }
@@ -171,17 +171,17 @@ TEST(Seating, SpentPoolGivesACountryOutsideItAndThenNone) {
   const std::vector<int> p = t.pool();
   t.server().round().maxPlayers = 500;
   for (int c : p) t.fx.leader(c, "pool-" + std::to_string(c));
-  const auto [outside, why] = t.server().join(kDevice, "x", "");
+  const auto [outside, why] = t.server().seating().join(kDevice, "x", "");
   ASSERT_TRUE(outside) << why;
   const int c = static_cast<int>(*outside->country);
   EXPECT_EQ(std::find(p.begin(), p.end(), c), p.end());
   EXPECT_TRUE(t.world().countries[static_cast<std::size_t>(c)].alive);
-  EXPECT_TRUE(t.server()._hasLand(c));
+  EXPECT_TRUE(t.server().seating().hasLand(c));
 
   std::set<int> kept(p.begin(), p.end());
   kept.insert(c);
   t.leaveOnly(kept);
-  const auto [none, refusal] = t.server().join("device-0002", "y", "");
+  const auto [none, refusal] = t.server().seating().join("device-0002", "y", "");
   EXPECT_FALSE(none);
   EXPECT_EQ(refusal, "لا توجد دول متاحة");
 }
@@ -240,7 +240,7 @@ TEST(Seating, FallenSignedUpPlayerIsSeatedLateWithTheWelcomeOfEachProtectionMode
     const double treasury = t.world().countries[static_cast<std::size_t>(target)].treasury;
     t.world().settings.protectDays = 0;
     t.world().settings.protectAllUntil = -1;  // the shared start protection is over
-    const auto [account, refusal] = t.server().join(kDevice, "x", "");
+    const auto [account, refusal] = t.server().seating().join(kDevice, "x", "");
     ASSERT_EQ(account, &a) << refusal;
     ASSERT_EQ(*a.country, target);
     // The levelled start comes first, then the gift on top of it.
@@ -266,7 +266,7 @@ TEST(Seating, TogetherProtectionLeftIsNamedInTheWelcome) {
   PlayerRecord& a = t.fallen(p.at(0), kDevice);
   t.leaveOnly({p.at(1)});
   t.world().settings.protectAllUntil = t.world().day + 40;
-  const auto [account, refusal] = t.server().join(kDevice, "x", "");
+  const auto [account, refusal] = t.server().seating().join(kDevice, "x", "");
   ASSERT_EQ(account, &a) << refusal;
   const std::string left = t.server().round().sim->season().protectionText(p.at(1));
   ASSERT_FALSE(left.empty());
@@ -278,14 +278,14 @@ TEST(Seating, AfterTheWindowAFallenPlayerGetsHisDeadCountryBack) {
   const std::vector<int> p = t.pool();
   PlayerRecord& a = t.fallen(p.at(0), kDevice);
   t.fx.clock.advance(25h);  // late registration closes 24 hours after the start
-  const auto [account, refusal] = t.server().join(kDevice, "x", "");
+  const auto [account, refusal] = t.server().seating().join(kDevice, "x", "");
   ASSERT_EQ(account, &a) << refusal;
   EXPECT_EQ(*a.country, p.at(0));
   // Within the window but with nothing to take: the dead seat is gone.
   Seating u;
   PlayerRecord& b = u.fallen(p.at(0), kDevice);
   u.leaveOnly({});
-  const auto [none, why] = u.server().join(kDevice, "x", "");
+  const auto [none, why] = u.server().seating().join(kDevice, "x", "");
   EXPECT_FALSE(none);
   EXPECT_EQ(why, "لا توجد دول متاحة");
   EXPECT_FALSE(b.country);
@@ -307,28 +307,28 @@ TEST(SeatingPhones, KeysAreTheLastNineDigitsAndShortKeysNeverMatch) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.a + " / " + c.b);
-    EXPECT_EQ(DravikServer::phoneKey(c.a), c.key);
-    EXPECT_EQ(DravikServer::samePhone(c.a, c.b), c.same);
+    EXPECT_EQ(RoundSeating::phoneKey(c.a), c.key);
+    EXPECT_EQ(RoundSeating::samePhone(c.a, c.b), c.same);
   }
-  EXPECT_EQ(DravikServer::_cleanPhone(" +963 (91) 2-3\t4 "), "+96391234");
+  EXPECT_EQ(RoundSeating::cleanPhone(" +963 (91) 2-3\t4 "), "+96391234");
 }
 
 TEST(Seating, PhoneBansMatchByKeyAndDeviceBansByEqualDevice) {
   Seating t;
   t.server().bans = json::array{json::object{{"phone", "+963 912 345 678"}}, json::object{{"phone", 123456}},
                               json::object{{"device", "dev-1"}}};
-  EXPECT_TRUE(t.server()._banOf("", "00963-912-345-678"));
-  EXPECT_FALSE(t.server()._banOf("", "123456"));  // a 6-digit ban key never matches
-  EXPECT_TRUE(t.server()._banOf("dev-1", ""));
-  EXPECT_FALSE(t.server()._banOf("dev-2", "+963 912 345 670"));
-  EXPECT_FALSE(t.server()._banOf("", ""));
+  EXPECT_TRUE(t.server().seating().banOf("", "00963-912-345-678"));
+  EXPECT_FALSE(t.server().seating().banOf("", "123456"));  // a 6-digit ban key never matches
+  EXPECT_TRUE(t.server().seating().banOf("dev-1", ""));
+  EXPECT_FALSE(t.server().seating().banOf("dev-2", "+963 912 345 670"));
+  EXPECT_FALSE(t.server().seating().banOf("", ""));
 }
 
 TEST(Seating, SignUpDetailsAreCheckedInOrder) {
   Seating t;
   const json::object good{{"realName", "سامي علي"}, {"phone", "+963 912-345-678"}, {"age", 30},
                           {"gender", "male"},       {"residence", " SYR "},           {"consent", true}};
-  EXPECT_EQ(t.server()._detailsError(good), std::nullopt);
+  EXPECT_EQ(t.server().seating().detailsError(good), std::nullopt);
   struct Case {
     const char* key;
     json::value value;
@@ -356,14 +356,14 @@ TEST(Seating, SignUpDetailsAreCheckedInOrder) {
       body.erase(c.key);
     else
       body[c.key] = c.value;
-    EXPECT_EQ(t.server()._detailsError(body), c.refusal);
+    EXPECT_EQ(t.server().seating().detailsError(body), c.refusal);
   }
   t.server().players().create("d1", "x", t.fx.clock.now()).ph = "+963912345678";
   t.server().players().all().back()->ban = true;
-  EXPECT_EQ(t.server()._detailsError(good), "هذا الرقم محظور من إدارة اللعبة");
+  EXPECT_EQ(t.server().seating().detailsError(good), "هذا الرقم محظور من إدارة اللعبة");
   t.server().players().all().back()->ban = false;
   t.server().players().all().back()->susp = true;
-  EXPECT_EQ(t.server()._detailsError(good), "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة");
+  EXPECT_EQ(t.server().seating().detailsError(good), "حسابك موقوف مؤقتاً من إدارة اللعبة. راسل الإدارة");
 }
 
 TEST(Seating, FreeCountriesComePoolFirstThenSmallThenLargeByAtlasGdp) {
@@ -371,7 +371,7 @@ TEST(Seating, FreeCountriesComePoolFirstThenSmallThenLargeByAtlasGdp) {
   const std::vector<int> p = t.pool();
   t.fx.leader(p.at(0), "taken");
   t.world().players.push_back(p.at(1));
-  const std::vector<int> free = t.server()._freeCountries();
+  const std::vector<int> free = t.server().seating().freeCountries();
   const auto& countries = t.server().atlas().countries;
   auto gdp = [&](int c) { return countries[static_cast<std::size_t>(c)].gdp; };
   const std::set<int> inPool(p.begin(), p.end());
@@ -389,12 +389,12 @@ TEST(Seating, FreeCountriesComePoolFirstThenSmallThenLargeByAtlasGdp) {
     if (now != part) parts.clear();
     part = now;
     parts.push_back(c);
-    EXPECT_TRUE(t.world().countries[static_cast<std::size_t>(c)].alive && t.server()._hasLand(c));
+    EXPECT_TRUE(t.world().countries[static_cast<std::size_t>(c)].alive && t.server().seating().hasLand(c));
   }
   EXPECT_EQ(part, 2);  // some large countries lie outside the pool
   int living = 0;
   for (int c = 0; c < t.world().n(); ++c)
-    living += t.world().countries[static_cast<std::size_t>(c)].alive && t.server()._hasLand(c) ? 1 : 0;
+    living += t.world().countries[static_cast<std::size_t>(c)].alive && t.server().seating().hasLand(c) ? 1 : 0;
   EXPECT_EQ(free.size() + 2, static_cast<std::size_t>(living));
 }
 

@@ -30,7 +30,7 @@ struct Teams {
   DravikServer& server() { return *fx.server; }
   GameState& world() { return server().round().state(); }
   PlayerRecord& seat(const std::string& device, const std::string& country) {
-    auto [account, refusal] = server().join(device, "قائد " + device, country);
+    auto [account, refusal] = server().seating().join(device, "قائد " + device, country);
     EXPECT_EQ(refusal, "");
     return *account;
   }
@@ -203,7 +203,7 @@ TEST(TeamRequest, OnlyALeaderWhoseCountryFellForGoodMayServe) {
     PlayerRecord& leader = t.seat("lead-device-1", "");
     const std::string code = t.server()._codeFor(leader);
     json::object b = t.body(code, 1);
-    auto [fallen, refusal] = t.server().join(std::string(b.at("device").as_string()), "ساقط", "");
+    auto [fallen, refusal] = t.server().seating().join(std::string(b.at("device").as_string()), "ساقط", "");
     ASSERT_NE(fallen, nullptr) << refusal;
     fallen->reg = true;
     const int lost = static_cast<int>(*fallen->country);
