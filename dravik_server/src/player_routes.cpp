@@ -43,6 +43,10 @@ std::size_t _prChars(std::string_view s) {
       std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+std::string _prCountryId(const WorldAtlas& atlas, int country) {
+  return atlas.countries[static_cast<std::size_t>(country)].id;
+}
+
 // Drops the times older than the window, then the addresses left without any; the address's times.
 std::size_t _prRecent(std::unordered_map<std::string, std::deque<UtcTime>>& tries, const std::string& address,
                       UtcTime now) {
@@ -58,255 +62,252 @@ std::size_t _prRecent(std::unordered_map<std::string, std::deque<UtcTime>>& trie
 }  // namespace
 
 void DravikServer::_addPlayerRoutes() {
-  auto answer = [this](HttpReply& reply, const ReplyTo& done, const json::value& v, int status = 200) {
-    _reply(reply, done, v, status);
+  static const MemberRoute<DravikServer> kRoutes[] = {
+      {"POST", "/api/join", Access::Player, &DravikServer::_joinRoute},
+      {"POST", "/api/register", Access::Player, &DravikServer::_registerRoute},
+      {"POST", "/api/assist", Access::Player, &DravikServer::_assistRoute},
+      {"POST", "/api/me", Access::Player, &DravikServer::_meView},
+      {"POST", "/api/team", Access::Player, &DravikServer::_teamView},
+      {"POST", "/api/team/act", Access::Player, &DravikServer::_teamActRoute},
+      {"POST", "/api/missions", Access::Player, &DravikServer::_missionsRoute},
+      {"GET", "/api/store", Access::Player, &DravikServer::_storeView},
+      {"POST", "/api/store/me", Access::Player, &DravikServer::_storeMine},
+      {"POST", "/api/admin-chat", Access::Player, &DravikServer::_adminChatView},
+      {"POST", "/api/admin-chat/send", Access::Player, &DravikServer::_adminChatSend},
   };
-  auto error = [this](HttpReply& reply, const ReplyTo& done, const std::string& text, int status) {
-    _replyError(reply, done, text, status);
-  };
-  auto later = [this](HttpReply reply, ReplyTo done) { return _replyLater(std::move(reply), std::move(done)); };
-  auto account = [this](const json::object& body) { return players_->byToken(bodyText(body, "token")); };
-  auto countryId = [this](int c) { return atlas_->countries[static_cast<std::size_t>(c)].id; };
+  addMemberRoutes(routes_, *this, kRoutes);
+}
 
-  routes_.add("POST", "/api/join", Access::Player,
-              [this, error, countryId](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                const json::object body = _body(request);
-                const std::string device = _prTrim(bodyText(body, "device"));
-                const std::size_t length = _prChars(device);
-                if (length < kPrShortestDevice || length > kPrLongestDevice)
-                  return error(reply, done, "معرّف الجهاز غير صالح", 400);
-                // Device ids are the client's own and may be short: an address
-                // that keeps naming devices nobody has is held off, the known ones too.
-                const std::string address = _clientIp(request);
-                if (_prRecent(joinTries, address, now()) >= kPrJoinTries)
-                  return error(reply, done, kPrTooManyTries, 429);
-                if (!players_->byDevice(device)) joinTries[address].push_back(now());
-                const std::uint64_t since = _failedWrites();
-                const auto [found, refusal] = seating_->join(device, bodyText(body, "name"), bodyText(body, "country"));
-                if (!found) return error(reply, done, refusal, 409);
-                const std::optional<int> country = _countryOf(*found);
-                json::object seated{{"token", found->token},
-                                    {"country", country ? json::value(countryId(*country)) : json::value(nullptr)},
-                                    {"countryAr", country ? json::value(round_->state().nameOf(*country)) : json::value(nullptr)},
-                                    {"profile", found->profileJson()},
-                                    {"round", _info().toJson()}};
-                // The token goes out once the account holding it is on the disk.
-                _answerWhenWritten(since, std::move(reply), done, std::move(seated),
-                                   "the join of " + found->name);
-              });
+void DravikServer::_joinRoute(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = _body(request);
+  const std::string device = _prTrim(bodyText(body, "device"));
+  const std::size_t length = _prChars(device);
+  if (length < kPrShortestDevice || length > kPrLongestDevice)
+    return _replyError(reply, done, "معرّف الجهاز غير صالح", 400);
+  // Device ids are the client's own and may be short: an address
+  // that keeps naming devices nobody has is held off, the known ones too.
+  const std::string address = _clientIp(request);
+  if (_prRecent(joinTries, address, now()) >= kPrJoinTries)
+    return _replyError(reply, done, kPrTooManyTries, 429);
+  if (!players_->byDevice(device)) joinTries[address].push_back(now());
+  const std::uint64_t since = _failedWrites();
+  const auto [found, refusal] = seating_->join(device, bodyText(body, "name"), bodyText(body, "country"));
+  if (!found) return _replyError(reply, done, refusal, 409);
+  const std::optional<int> country = _countryOf(*found);
+  json::object seated{{"token", found->token},
+                      {"country", country ? json::value(_prCountryId(*atlas_, *country)) : json::value(nullptr)},
+                      {"countryAr", country ? json::value(round_->state().nameOf(*country)) : json::value(nullptr)},
+                      {"profile", found->profileJson()},
+                      {"round", _info().toJson()}};
+  // The token goes out once the account holding it is on the disk.
+  _answerWhenWritten(since, std::move(reply), done, std::move(seated),
+                     "the join of " + found->name);
+}
 
-  routes_.add("POST", "/api/register", Access::Player,
-              [this, later](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                const json::object body = _body(request);
-                const std::string address = _clientIp(request);
-                auto give = later(std::move(reply), done);
-                _registeredElsewhere(body, [this, body, address, give](std::optional<std::string> where) {
-                  if (where)
-                    return give(json::object{{"error", "أنت مسجل في «" + *where +
-                                                           "». يمكن لكل لاعب التسجيل في جولة واحدة فقط في الوقت نفسه: "
-                                                           "العب جولتك حتى نهايتها، أو حتى تسقط دولتك، ثم سجّل في غيرها"}},
-                                409);
-                  // A running round is joined, not signed up for; one waiting for its start takes the
-                  // sign-up screen's details, which the owner needs to reach its winners.
-                  if (!round_->registration || round_->finished)
-                    return give(json::object{{"error", "هذا الخادم لا يستخدم التسجيل المسبق"}}, 409);
-                  const std::string device = _prTrim(bodyText(body, "device"));
-                  const std::size_t length = _prChars(device);
-                  if (length < kPrShortestDevice || length > kPrLongestDevice)
-                    return give(json::object{{"error", "معرّف الجهاز غير صالح"}}, 400);
-                  if (_prRecent(joinTries, address, now()) >= kPrJoinTries)
-                    return give(json::object{{"error", kPrTooManyTries}}, 429);
-                  if (!players_->byDevice(device)) joinTries[address].push_back(now());
-                  const std::uint64_t since = _failedWrites();
-                  const auto [account, refusal] = seating_->signUpWithDetails(device, body);
-                  if (!account) return give(json::object{{"error", refusal}}, 400);
-                  _giveWhenWritten(since, give, json::object{{"token", account->token}, {"recovery", account->rec}},
-                                   "the sign-up of " + account->name);
-                });
-              });
-
-  routes_.add("POST", "/api/assist", Access::Player,
-              [this, answer, error](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                const json::object body = _body(request);
-                // Invite codes are short: an address that keeps guessing is held off.
-                const std::string address = _clientIp(request);
-                if (_prRecent(assistTries, address, now()) >= kPrAssistTries)
-                  return error(reply, done, kPrTooManyTries, 429);
-                const auto [found, refusal] = _askToAssist(body);
-                if (!found) {
-                  if (refusal == kPrWrongInvite) assistTries[address].push_back(now());
-                  return error(reply, done, refusal, 409);
-                }
-                if (found->rec.empty()) {
-                  found->rec = players_->newRecoveryCode();
-                  markChanged();
-                  players_->save();
-                }
-                const bool leads = _leads(*found);
-                std::optional<std::int64_t> country = leads ? found->country : found->aPen;
-                if (!country && found->aOf) country = found->aOf;
-                const GameState& world = round_->state();
-                const bool known = country && *country >= 0 && *country < world.n();
-                answer(reply, done,
-                       json::object{{"token", found->token},
-                                    {"status", leads ? "leader" : "pending"},
-                                    {"countryAr", known ? json::value(world.nameOf(static_cast<int>(*country)))
-                                                        : json::value(nullptr)},
-                                    {"recovery", found->rec}});
-              });
-
-  routes_.add("POST", "/api/me", Access::Player,
-              [this, answer, error, account, countryId](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                PlayerRecord* a = account(_body(request));
-                if (!a) return error(reply, done, kPrUnknown, 404);
-                const GameState& world = round_->state();
-                json::object view;
-                view["registered"] = a->round == round_->id && a->reg;
-                const std::optional<int> country = _countryOf(*a);
-                view["playing"] = country.has_value();
-                if (country) {
-                  view["country"] = countryId(*country);
-                  view["countryAr"] = world.nameOf(*country);
-                }
-                if (_isAssistant(*a)) view["assistant"] = true;
-                if (a->aPen && a->aRnd == round_->id && *a->aPen >= 0 && *a->aPen < world.n())
-                  view["pendingAr"] = world.nameOf(static_cast<int>(*a->aPen));
-                view["name"] = a->name;
-                if (!a->rec.empty() && !a->ph.empty()) view["recovery"] = a->rec;
-                if (a->reg && !_noGold()) {
-                  std::int64_t invited = 0;
-                  std::int64_t paid = 0;
-                  for (const auto& other : players_->all()) {
-                    if (other->rb != a->token) continue;
-                    ++invited;
-                    if (other->rp) ++paid;
-                  }
-                  view["invite"] = json::object{
-                      {"code", _refCodeOf(*a)}, {"invited", invited}, {"paid", paid}, {"gold", 100}, {"days", 3}};
-                }
-                answer(reply, done, view);
-              });
-
-  routes_.add("POST", "/api/team", Access::Player,
-              [this, answer, error, account](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                PlayerRecord* a = account(_body(request));
-                if (!a) return error(reply, done, kPrUnknown, 404);
-                std::optional<json::object> team = _teamJson(*a);
-                if (!team) return error(reply, done, "لست في فريق حكم في هذه الجولة", 404);
-                answer(reply, done, *team);
-              });
-
-  routes_.add("POST", "/api/team/act", Access::Player,
-              [this, error, account](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                const json::object body = _body(request);
-                PlayerRecord* a = account(body);
-                if (!a) return error(reply, done, kPrUnknown, 404);
-                const std::uint64_t since = _failedWrites();
-                if (std::optional<std::string> refusal = _teamAct(*a, body))
-                  return error(reply, done, *refusal, 409);
-                std::optional<json::object> team = _teamJson(*a);
-                // A team's change (a renewed invite code among them) is answered once it is written.
-                _answerWhenWritten(since, std::move(reply), done,
-                                   team ? std::move(*team) : json::object{{"left", true}},
-                                   "the team act of " + a->name);
-              });
-
-  routes_.add("POST", "/api/missions", Access::Player,
-              [this, answer, error, account](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                const json::object body = _body(request);
-                PlayerRecord* a = account(body);
-                if (!a || a->round != round_->id || !a->country || round_->registration)
-                  return error(reply, done, "المهام لمن يلعب في الجولة الجارية", 403);
-                if (_noGold()) return error(reply, done, _noGoldAr(), 403);
-                const json::value* claim = body.if_contains("claim");
-                if (claim && claim->is_string()) {
-                  const std::string id(claim->get_string());
-                  const bool daily = bodyBool(body, "daily");
-                  MissionSystem& missions = round_->sim->missions();
-                  const std::vector<MissionDef> defs = daily ? missions.currentDaily() : missions.current();
-                  const bool current =
-                      std::any_of(defs.begin(), defs.end(), [&](const MissionDef& d) { return d.id == id; });
-                  if (!current)
-                    return error(reply, done,
-                                 daily ? "هذه المهمة ليست من مهام اليوم" : "هذه المهمة ليست من مهام هذا الأسبوع", 400);
-                  const std::string key = daily ? missions_->dailyKey(a->token, id) : missions_->key(a->token, id);
-                  if (missions_->paid.contains(key)) return error(reply, done, "استلمت جائزة هذه المهمة", 409);
-                  const std::uint64_t since = _failedWrites();
-                  if (std::optional<std::string> refusal = missions_->claim(*a, id, daily))
-                    return error(reply, done, *refusal, 409);
-                  // The answer follows the claim's commit, off the strand.
-                  return _answerWhenWritten(since, std::move(reply), done, missions_->viewFor(*a),
-                                            "the mission claim of " + a->name);
-                }
-                answer(reply, done, missions_->viewFor(*a));
-              });
-
-  routes_.add("GET", "/api/store", Access::Player, [this, answer](const HttpRequest&, HttpReply reply, ReplyTo done) {
-    storeSettings = readJsonMap(dataFile("store.json"));
-    json::object out;
-    json::array items;
-    if (!_noGold()) {
-      for (const StoreItem& row : storeItems())
-        items.push_back(json::object{{"id", row.id},
-                                     {"name", row.name},
-                                     {"desc", row.desc},
-                                     {"icon", row.icon},
-                                     {"price", row.price},
-                                     {"perDay", _storeLimit(row.id).value_or(row.perDay)},
-                                     {"target", row.target},
-                                     {"cosmetic", row.cosmetic}});
-    }
-    out["items"] = std::move(items);
-    if (_noGold()) out["noGold"] = true;
-    answer(reply, done, out);
+void DravikServer::_registerRoute(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = _body(request);
+  const std::string address = _clientIp(request);
+  auto give = _replyLater(std::move(reply), done);
+  _registeredElsewhere(body, [this, body, address, give](std::optional<std::string> where) {
+    if (where)
+      return give(json::object{{"error", "أنت مسجل في «" + *where +
+                                             "». يمكن لكل لاعب التسجيل في جولة واحدة فقط في الوقت نفسه: "
+                                             "العب جولتك حتى نهايتها، أو حتى تسقط دولتك، ثم سجّل في غيرها"}},
+                  409);
+    // A running round is joined, not signed up for; one waiting for its start takes the
+    // sign-up screen's details, which the owner needs to reach its winners.
+    if (!round_->registration || round_->finished)
+      return give(json::object{{"error", "هذا الخادم لا يستخدم التسجيل المسبق"}}, 409);
+    const std::string device = _prTrim(bodyText(body, "device"));
+    const std::size_t length = _prChars(device);
+    if (length < kPrShortestDevice || length > kPrLongestDevice)
+      return give(json::object{{"error", "معرّف الجهاز غير صالح"}}, 400);
+    if (_prRecent(joinTries, address, now()) >= kPrJoinTries)
+      return give(json::object{{"error", kPrTooManyTries}}, 429);
+    if (!players_->byDevice(device)) joinTries[address].push_back(now());
+    const std::uint64_t since = _failedWrites();
+    const auto [account, refusal] = seating_->signUpWithDetails(device, body);
+    if (!account) return give(json::object{{"error", refusal}}, 400);
+    _giveWhenWritten(since, give, json::object{{"token", account->token}, {"recovery", account->rec}},
+                     "the sign-up of " + account->name);
   });
+}
 
-  routes_.add("POST", "/api/store/me", Access::Player,
-              [this, answer, error, account](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                const PlayerRecord* a = account(_body(request));
-                if (!a) return error(reply, done, "انضم إلى جولة أولاً", 403);
-                json::object uses;
-                for (const StoreItem& row : storeItems()) uses[row.id] = a->usedToday(row.id, now());
-                answer(reply, done, json::object{{"gold", a->gold}, {"supporter", a->sup}, {"uses", std::move(uses)}});
-              });
+void DravikServer::_assistRoute(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = _body(request);
+  // Invite codes are short: an address that keeps guessing is held off.
+  const std::string address = _clientIp(request);
+  if (_prRecent(assistTries, address, now()) >= kPrAssistTries)
+    return _replyError(reply, done, kPrTooManyTries, 429);
+  const auto [found, refusal] = _askToAssist(body);
+  if (!found) {
+    if (refusal == kPrWrongInvite) assistTries[address].push_back(now());
+    return _replyError(reply, done, refusal, 409);
+  }
+  if (found->rec.empty()) {
+    found->rec = players_->newRecoveryCode();
+    markChanged();
+    players_->save();
+  }
+  const bool leads = _leads(*found);
+  std::optional<std::int64_t> country = leads ? found->country : found->aPen;
+  if (!country && found->aOf) country = found->aOf;
+  const GameState& world = round_->state();
+  const bool known = country && *country >= 0 && *country < world.n();
+  _reply(reply, done,
+         json::object{{"token", found->token},
+                      {"status", leads ? "leader" : "pending"},
+                      {"countryAr", known ? json::value(world.nameOf(static_cast<int>(*country)))
+                                          : json::value(nullptr)},
+                      {"recovery", found->rec}});
+}
 
-  // The forum for the owner and his administrators. Wrong keys count against the address.
-  auto withKey = [this, error, later](const HttpRequest& request, HttpReply& reply, const ReplyTo& done,
-                                      std::function<void(std::function<void(const json::value&, int)>, std::string)> work) {
-    const std::string address = _clientIp(request);
-    if (credentials_->blocked(address, now())) return error(reply, done, kPrTooManyTries, 429);
-    const json::object body = _body(request);
-    auto give = later(std::move(reply), done);
-    _adminChatWho(body, address, [this, give, work = std::move(work), done](KeyCheck outcome, std::optional<std::string> who) {
-      if (outcome == KeyCheck::LockedOut || outcome == KeyCheck::Busy)
-        return give(json::object{{"error", outcome == KeyCheck::Busy ? "busy" : kPrTooManyTries}}, 429);
-      if (!who) return give(json::object{{"error", kPrBadAdminKey}}, 403);
-      _guard(done, [&] { work(give, *who); });
-    });
-  };
-  routes_.add("POST", "/api/admin-chat", Access::Player,
-              [this, withKey](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                withKey(request, reply, done, [this](auto give, const std::string&) { give(_adminChat(), 200); });
-              });
-  routes_.add("POST", "/api/admin-chat/send", Access::Player,
-              [this, withKey](const HttpRequest& request, HttpReply reply, ReplyTo done) {
-                const std::string text = _prTrim(bodyText(_body(request), "text"));
-                withKey(request, reply, done, [this, text](auto give, const std::string& who) {
-                  if (round_->registration || round_->finished)
-                    return give(json::object{{"error", "الجولة لم تبدأ أو انتهت"}}, 409);
-                  if (minBuild < kPrAdminBuild || pcMinBuild < kPrAdminBuild)
-                    return give(json::object{{"error", "الكتابة باسم Admin تحتاج أولاً تحديثاً إجبارياً لكل اللاعبين "
-                                                       "(جوال وكمبيوتر) إلى الإصدار 22 أو أحدث"}},
-                                409);
-                  const std::string posted = !who.empty() && !text.empty() ? "Admin " + who + ": " + text : text;
-                  if (std::optional<std::string> refusal = round_->sim->messages().adminPost(posted))
-                    return give(json::object{{"error", *refusal}}, 400);
-                  markChanged();
-                  _broadcast();
-                  _log("admin" + (who.empty() ? std::string() : " " + who) + " posted in the world channel");
-                  give(_adminChat(), 200);
-                });
-              });
+void DravikServer::_meView(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  PlayerRecord* a = players_->byToken(bodyText(_body(request), "token"));
+  if (!a) return _replyError(reply, done, kPrUnknown, 404);
+  const GameState& world = round_->state();
+  json::object view;
+  view["registered"] = a->round == round_->id && a->reg;
+  const std::optional<int> country = _countryOf(*a);
+  view["playing"] = country.has_value();
+  if (country) {
+    view["country"] = _prCountryId(*atlas_, *country);
+    view["countryAr"] = world.nameOf(*country);
+  }
+  if (_isAssistant(*a)) view["assistant"] = true;
+  if (a->aPen && a->aRnd == round_->id && *a->aPen >= 0 && *a->aPen < world.n())
+    view["pendingAr"] = world.nameOf(static_cast<int>(*a->aPen));
+  view["name"] = a->name;
+  if (!a->rec.empty() && !a->ph.empty()) view["recovery"] = a->rec;
+  if (a->reg && !_noGold()) {
+    std::int64_t invited = 0;
+    std::int64_t paid = 0;
+    for (const auto& other : players_->all()) {
+      if (other->rb != a->token) continue;
+      ++invited;
+      if (other->rp) ++paid;
+    }
+    view["invite"] = json::object{
+        {"code", _refCodeOf(*a)}, {"invited", invited}, {"paid", paid}, {"gold", 100}, {"days", 3}};
+  }
+  _reply(reply, done, view);
+}
+
+void DravikServer::_teamView(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  PlayerRecord* a = players_->byToken(bodyText(_body(request), "token"));
+  if (!a) return _replyError(reply, done, kPrUnknown, 404);
+  std::optional<json::object> team = _teamJson(*a);
+  if (!team) return _replyError(reply, done, "لست في فريق حكم في هذه الجولة", 404);
+  _reply(reply, done, *team);
+}
+
+void DravikServer::_teamActRoute(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = _body(request);
+  PlayerRecord* a = players_->byToken(bodyText(body, "token"));
+  if (!a) return _replyError(reply, done, kPrUnknown, 404);
+  const std::uint64_t since = _failedWrites();
+  if (std::optional<std::string> refusal = _teamAct(*a, body))
+    return _replyError(reply, done, *refusal, 409);
+  std::optional<json::object> team = _teamJson(*a);
+  // A team's change (a renewed invite code among them) is answered once it is written.
+  _answerWhenWritten(since, std::move(reply), done,
+                     team ? std::move(*team) : json::object{{"left", true}},
+                     "the team act of " + a->name);
+}
+
+void DravikServer::_missionsRoute(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const json::object body = _body(request);
+  PlayerRecord* a = players_->byToken(bodyText(body, "token"));
+  if (!a || a->round != round_->id || !a->country || round_->registration)
+    return _replyError(reply, done, "المهام لمن يلعب في الجولة الجارية", 403);
+  if (_noGold()) return _replyError(reply, done, _noGoldAr(), 403);
+  const json::value* claim = body.if_contains("claim");
+  if (claim && claim->is_string()) {
+    const std::string id(claim->get_string());
+    const bool daily = bodyBool(body, "daily");
+    MissionSystem& missions = round_->sim->missions();
+    const std::vector<MissionDef> defs = daily ? missions.currentDaily() : missions.current();
+    const bool current =
+        std::any_of(defs.begin(), defs.end(), [&](const MissionDef& d) { return d.id == id; });
+    if (!current)
+      return _replyError(reply, done,
+                   daily ? "هذه المهمة ليست من مهام اليوم" : "هذه المهمة ليست من مهام هذا الأسبوع", 400);
+    const std::string key = daily ? missions_->dailyKey(a->token, id) : missions_->key(a->token, id);
+    if (missions_->paid.contains(key)) return _replyError(reply, done, "استلمت جائزة هذه المهمة", 409);
+    const std::uint64_t since = _failedWrites();
+    if (std::optional<std::string> refusal = missions_->claim(*a, id, daily))
+      return _replyError(reply, done, *refusal, 409);
+    // The answer follows the claim's commit, off the strand.
+    return _answerWhenWritten(since, std::move(reply), done, missions_->viewFor(*a),
+                              "the mission claim of " + a->name);
+  }
+  _reply(reply, done, missions_->viewFor(*a));
+}
+
+void DravikServer::_storeView(const HttpRequest&, HttpReply reply, ReplyTo done) {
+  storeSettings = readJsonMap(dataFile("store.json"));
+  json::object out;
+  json::array items;
+  if (!_noGold()) {
+    for (const StoreItem& row : storeItems())
+      items.push_back(json::object{{"id", row.id},
+                                   {"name", row.name},
+                                   {"desc", row.desc},
+                                   {"icon", row.icon},
+                                   {"price", row.price},
+                                   {"perDay", _storeLimit(row.id).value_or(row.perDay)},
+                                   {"target", row.target},
+                                   {"cosmetic", row.cosmetic}});
+  }
+  out["items"] = std::move(items);
+  if (_noGold()) out["noGold"] = true;
+  _reply(reply, done, out);
+}
+
+void DravikServer::_storeMine(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const PlayerRecord* a = players_->byToken(bodyText(_body(request), "token"));
+  if (!a) return _replyError(reply, done, "انضم إلى جولة أولاً", 403);
+  json::object uses;
+  for (const StoreItem& row : storeItems()) uses[row.id] = a->usedToday(row.id, now());
+  _reply(reply, done, json::object{{"gold", a->gold}, {"supporter", a->sup}, {"uses", std::move(uses)}});
+}
+
+// The forum for the owner and his administrators. Wrong keys count against the address.
+void DravikServer::_withAdminKey(const HttpRequest& request, HttpReply& reply, const ReplyTo& done,
+                                 std::function<void(std::function<void(const json::value&, int)>, std::string)> work) {
+  const std::string address = _clientIp(request);
+  if (credentials_->blocked(address, now())) return _replyError(reply, done, kPrTooManyTries, 429);
+  const json::object body = _body(request);
+  auto give = _replyLater(std::move(reply), done);
+  _adminChatWho(body, address, [this, give, work = std::move(work), done](KeyCheck outcome, std::optional<std::string> who) {
+    if (outcome == KeyCheck::LockedOut || outcome == KeyCheck::Busy)
+      return give(json::object{{"error", outcome == KeyCheck::Busy ? "busy" : kPrTooManyTries}}, 429);
+    if (!who) return give(json::object{{"error", kPrBadAdminKey}}, 403);
+    _guard(done, [&] { work(give, *who); });
+  });
+}
+
+void DravikServer::_adminChatView(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  _withAdminKey(request, reply, done, [this](auto give, const std::string&) { give(_adminChat(), 200); });
+}
+
+void DravikServer::_adminChatSend(const HttpRequest& request, HttpReply reply, ReplyTo done) {
+  const std::string text = _prTrim(bodyText(_body(request), "text"));
+  _withAdminKey(request, reply, done, [this, text](auto give, const std::string& who) {
+    if (round_->registration || round_->finished)
+      return give(json::object{{"error", "الجولة لم تبدأ أو انتهت"}}, 409);
+    if (minBuild < kPrAdminBuild || pcMinBuild < kPrAdminBuild)
+      return give(json::object{{"error", "الكتابة باسم Admin تحتاج أولاً تحديثاً إجبارياً لكل اللاعبين "
+                                         "(جوال وكمبيوتر) إلى الإصدار 22 أو أحدث"}},
+                  409);
+    const std::string posted = !who.empty() && !text.empty() ? "Admin " + who + ": " + text : text;
+    if (std::optional<std::string> refusal = round_->sim->messages().adminPost(posted))
+      return give(json::object{{"error", *refusal}}, 400);
+    markChanged();
+    _broadcast();
+    _log("admin" + (who.empty() ? std::string() : " " + who) + " posted in the world channel");
+    give(_adminChat(), 200);
+  });
 }
 
 }  // namespace dravik

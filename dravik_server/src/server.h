@@ -696,6 +696,22 @@ class DravikServer {
   void _ownerLogView(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _blocChatsView(const HttpRequest& request, HttpReply reply, ReplyTo done);
   void _addPlayerRoutes();
+  // The game client's calls beside its link, one route each (see _addPlayerRoutes).
+  void _joinRoute(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _registerRoute(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _assistRoute(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _meView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _teamView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _teamActRoute(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _missionsRoute(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _storeView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _storeMine(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _adminChatView(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  void _adminChatSend(const HttpRequest& request, HttpReply reply, ReplyTo done);
+  /// Runs work with the reply's giver and the administrator's name ("" for the owner) once the
+  /// body's key is checked; a wrong key counts against the address.
+  void _withAdminKey(const HttpRequest& request, HttpReply& reply, const ReplyTo& done,
+                     std::function<void(std::function<void(const json::value&, int)>, std::string)> work);
   void _addRecoveryRoutes();
   void _addRecordRoutes();
   // The shared records' routes, one each (see _addRecordRoutes).
