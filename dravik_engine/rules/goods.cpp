@@ -160,11 +160,32 @@ std::pair<double, std::string> goodBaseUnit(Good good) {
   return {1.0, std::string(unit)};
 }
 
+namespace {
+
+// The plural a unit takes after three to ten whole units ("4 أطنان"); a word not listed (an
+// abbreviation such as "م³") keeps its singular.
+std::string_view unitPlural(std::string_view word) {
+  static constexpr std::pair<std::string_view, std::string_view> kPlurals[] = {
+      {"طن", "أطنان"},     {"برميل", "براميل"}, {"رأس", "رؤوس"},     {"رقاقة", "رقاقات"}, {"صرّة", "صرر"},
+      {"عبوة", "عبوات"},   {"قذيفة", "قذائف"},  {"قطعة", "قطع"},     {"وحدة", "وحدات"},
+  };
+  for (const auto& [one, many] : kPlurals)
+    if (one == word) return many;
+  return word;
+}
+
+}  // namespace
+
 std::string goodAmount(Good good, double amount, bool unit) {
   const auto [multiplier, word] = goodBaseUnit(good);
   std::string s = _scaled(amount * multiplier);
-  if (unit) s += " " + word;
-  return s;
+  if (!unit) return s;
+  // A whole three to ten of the bare unit counts it in the plural; sums in thousands and more, and
+  // one and two written in digits, keep the singular as the figures on screen write them.
+  const std::string_view digits = std::string_view(s).substr(s.starts_with('-') ? 1 : 0);
+  const bool fewWhole = digits.size() <= 2 && digits.find_first_not_of("0123456789") == std::string_view::npos &&
+                        std::stoi(std::string(digits)) >= 3 && std::stoi(std::string(digits)) <= 10;
+  return s + " " + std::string(fewWhole ? unitPlural(word) : std::string_view(word));
 }
 
 std::string goodUnitPrice(Good good, double price) {

@@ -162,6 +162,15 @@ TEST(Goods, AmountText) {
       {Good::gas, 10, true, "10 ملايين م³"},
       {Good::gas, 7000, true, "7 مليارات م³"},
       {Good::gas, 105000, true, "105 مليارات م³"},
+      // Three to ten whole units of the bare unit take its plural; an abbreviation keeps its form.
+      {Good::gold, 4, true, "4 أطنان"},
+      {Good::gold, 10, true, "10 أطنان"},
+      {Good::gold, 2, true, "2 طن"},
+      {Good::gold, 4.5, true, "4.5 طن"},
+      {Good::food, 0.004, true, "4 أطنان"},
+      {Good::oil, 0.003, true, "3 براميل"},
+      {Good::food, -0.005, true, "-5 أطنان"},
+      {Good::gas, 0.000005, true, "5 م³"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(goodAmount(c.good, c.amount, c.unit), c.text) << toName(c.good) << " " << c.amount;
