@@ -127,7 +127,7 @@ std::optional<std::string> BlocAffairs::cancelPact(int country, Bloc& bloc, Bloc
   bloc.pacts.insertOrAssign(other.id, end);
   other.pacts.insertOrAssign(bloc.id, end);
   const std::string text = s.nameOf(country) + " ألغى معاهدة عدم الاعتداء بين «" + bloc.name + "» و«" +
-                           other.name + "»: تنتهي بعد " + "1" + " ساعة حقيقية";
+                           other.name + "»: تنتهي بعد ساعة حقيقية واحدة";
   _tell(bloc, text, true, country);
   _tell(other, text, true, country);
   return std::nullopt;

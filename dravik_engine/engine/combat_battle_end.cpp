@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/world_atlas.h"
+#include "engine/agreement.h"
 #include "engine/combat_system.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"
@@ -110,7 +111,7 @@ void CombatSystem::_reportBattleEnd(const Battle& battle, const _Side& winners, 
   const std::int64_t fallen = battle.attackerCasualties + battle.defenderCasualties;
   const std::string text = "انتصار " + s.nameOf(winner) + " في معركة " +
                            sim_.atlas().provinces[static_cast<std::size_t>(province)].nameAr +
-                           " — خسائر الطرفين: " + std::to_string(fallen) + " جندي";
+                           " — خسائر الطرفين: " + countedText(fallen, nouns::soldier);
 
   for (const std::int64_t c : winners.countries)
     if (winners.fields(static_cast<int>(c)))

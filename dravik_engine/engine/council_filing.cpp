@@ -12,6 +12,7 @@
 #include "engine/council_system.h"
 #include "engine/message_system.h"
 #include "engine/sim.h"
+#include "engine/texts.h"
 
 namespace dravik {
 
@@ -172,8 +173,8 @@ std::optional<std::string> CouncilSystem::announce(int country, std::string_view
   std::vector<LeaderMessage>& notes = s.councilNotes;
   auto last = std::find_if(notes.rbegin(), notes.rend(), [&](const LeaderMessage& m) { return m.from == country; });
   if (last != notes.rend() && s.day - last->day < kStatementGap) {
-    return "أرسلت بياناً قريباً. يمكنك إرسال بيان جديد بعد " + std::to_string(kStatementGap - (s.day - last->day)) +
-           " يوم";
+    return "أرسلت بياناً قريباً. يمكنك إرسال بيان جديد بعد " +
+           countedText(kStatementGap - (s.day - last->day), nouns::day, CountCase::after);
   }
   LeaderMessage note;
   note.id = notes.empty() ? 1 : notes.back().id + 1;

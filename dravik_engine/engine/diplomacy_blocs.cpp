@@ -113,7 +113,7 @@ std::optional<std::string> DiplomacySystem::oneBloc(int country, const Bloc* joi
     if (today - *left < wait) {
       const double hours = std::ceil((*left + wait - today) * s.settings.realMinutesPerDay() / 60);
       return s.nameOf(country) + " خرجت من تكتل قبل أقل من 24 ساعة: لا تدخل أي تكتل قبل " +
-             wholeNumber(hours) + " ساعة";
+             countedText(std::llround(hours), nouns::hour, CountCase::after);
     }
   }
   for (const Bloc& b : s.blocs) {
@@ -177,7 +177,7 @@ std::pair<bool, std::string> DiplomacySystem::invite(Bloc& bloc, int country) {
   if (s.isPlayer(country)) {
     json::object payload;
     payload["bloc"] = bloc.id;
-    proposeTo(std::string(blocKindName(bloc.kind)) + " يضم " + std::to_string(bloc.members.size()) + " دولة.",
+    proposeTo(std::string(blocKindName(bloc.kind)) + " يضم " + countedText(static_cast<long long>(bloc.members.size()), nouns::country, CountCase::after) + ".",
               static_cast<int>(bloc.leader), "دعوة للانضمام إلى " + bloc.name, country,
               ProposalType::joinBloc, payload);
     return {true, "أُرسلت الدعوة"};

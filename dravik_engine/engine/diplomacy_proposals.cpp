@@ -151,7 +151,7 @@ void DiplomacySystem::proposeTo(std::string_view body, int from, std::string_vie
 std::string DiplomacySystem::realSpanAr(double minutes) {
   if (minutes >= 2880) {
     const std::int64_t n = std::llround(minutes / 1440);
-    return std::to_string(n) + (n > 10 ? " يوماً" : " أيام");
+    return countedText(n, nouns::day, CountCase::after);
   }
   if (minutes >= 90) {
     const std::int64_t n = std::llround(minutes / 60);

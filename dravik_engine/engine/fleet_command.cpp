@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "data/world_atlas.h"
+#include "engine/agreement.h"
 #include "engine/deploy_system.h"
 #include "engine/geography_system.h"
 #include "engine/naval_system.h"
@@ -221,8 +222,9 @@ std::optional<std::string> FleetCommand::attack(int country, std::int64_t fleetI
   const std::string placeName = sim_.atlas().provinces.at(static_cast<std::size_t>(place)).nameAr;
 
   sim_.notify(country, SimNotice(NoticeKind::war,
-                                 "هجوم بحري قبالة " + placeName + ": خسر العدو " + std::to_string(enemyLost) +
-                                     " قطعة وخسرنا " + std::to_string(oursLost),
+                                 "هجوم بحري قبالة " + placeName + ": خسر العدو " +
+                                     countedText(enemyLost, nouns::piece, CountCase::after) + " وخسرنا " +
+                                     countedText(oursLost, nouns::piece, CountCase::after),
                                  {.province = place}));
   sim_.notify(enemyOwner, SimNotice(NoticeKind::danger,
                                     std::string(subs > 0.5 ? "غواصات" : "أسطول") + " " + s.nameOf(country) +

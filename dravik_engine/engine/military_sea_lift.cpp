@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/world_atlas.h"
+#include "engine/agreement.h"
 #include "engine/geography_system.h"
 #include "engine/military_system.h"
 #include "engine/naval_system.h"
@@ -131,9 +132,11 @@ void MilitarySystem::_landUnderFire(Army& army) {
     if (type == UnitType::infantry) soldiersLost = lost;
   }
   invalidatePower();
+  const CountedForm lostForm = countedForm(soldiersLost, nouns::soldier, CountCase::after);
+  const std::string lostText = (lostForm.digits ? _fmt(soldiersLost) + " " : std::string()) + std::string(lostForm.noun);
   sim_.notify(army.owner, SimNotice(NoticeKind::war,
                                     "نزلت " + army.name + " في " + place + " دون مرافقة بحرية كافية: خسرت " +
-                                        _fmt(soldiersLost) + " جندي وتنظيمها. أرسل أسطولاً حربياً قريباً قبل الإنزال القادم",
+                                        lostText + " وتنظيمها. أرسل أسطولاً حربياً قريباً قبل الإنزال القادم",
                                     {.province = p, .alert = true}));
 }
 

@@ -288,7 +288,7 @@ void OperationSystem::_ground(MilitaryOperation& op) {
     const auto inside =
         std::count_if(armies.begin(), armies.end(), [&](const Army* a) { return a->province == op.target; });
     _note(op, inside == 0 ? std::string("قواتنا تتقدم نحو الهدف")
-                          : "قواتنا تقاتل داخل المدينة (" + std::to_string(inside) + " جيش)");
+                          : "قواتنا تقاتل داخل المدينة (" + countedText(inside, nouns::army) + ")");
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/texts.h"
 #include "model/settings.h"
 #include "model/state_ranges.h"
 
@@ -51,8 +52,9 @@ int illicitDays(const GameSettings& settings) { return nuclearDays(settings, 360
 
 std::string timeLeftText(const GameSettings& settings, int days) {
   const int minutes = ceilDays(days * settings.realMinutesPerDay());
-  if (minutes < 60) return std::to_string(minutes) + " دقيقة";
-  return std::to_string(ceilDays(minutes / 60.0)) + " ساعة";
+  // Read after "بعد": one and two are written as words ("ساعة واحدة", "ساعتين").
+  if (minutes < 60) return countedText(minutes, nouns::minute, CountCase::after);
+  return countedText(ceilDays(minutes / 60.0), nouns::hour, CountCase::after);
 }
 
 }  // namespace dravik::realtime

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/world_atlas.h"
+#include "engine/agreement.h"
 #include "engine/economy_system.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"
@@ -109,7 +110,7 @@ std::string StrikeSystem::_applyStrike(int attacker, int targetCountry, int prov
     }
     sim_.military().invalidatePower();
     if (destroyed < 1) return "لم توجد جيوش";
-    return "تدمير " + std::to_string(destroyed) + " قطعة ومعدات";
+    return "تدمير " + countedText(destroyed, nouns::piece, CountCase::after) + " ومعدات";
   }
 
   std::int64_t batteries = 0;

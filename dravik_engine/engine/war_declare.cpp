@@ -14,6 +14,7 @@
 #include "engine/real_time.h"
 #include "engine/season_system.h"
 #include "engine/sim.h"
+#include "engine/texts.h"
 #include "engine/war_system.h"
 #include "rules/traits.h"
 
@@ -43,7 +44,7 @@ std::string daysLeftText(const GameSettings& settings, std::int64_t days) {
 std::string WarSystem::_realLeft(double minutes) {
   if (minutes >= 2880) {
     const auto n = static_cast<std::int64_t>(std::ceil(minutes / 1440));
-    return std::to_string(n) + (n > 10 ? " يوماً" : " أيام");
+    return countedText(n, nouns::day, CountCase::after);
   }
   if (minutes >= 90) {
     const auto n = static_cast<std::int64_t>(std::ceil(minutes / 60));

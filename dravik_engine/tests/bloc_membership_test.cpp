@@ -224,7 +224,7 @@ TEST(BlocInvitations, PlayersGetAProposalComputersAnswerAtOnce) {
   EXPECT_EQ(p.from, fc::baltora);
   EXPECT_EQ(p.to, fc::mirel);
   EXPECT_EQ(p.title, "دعوة للانضمام إلى تكتل b");
-  EXPECT_EQ(p.body, "كارتل طاقة يضم 2 دولة.");
+  EXPECT_EQ(p.body, "كارتل طاقة يضم دولتين.");
 
   // An isolationist takes 0.4 of its chance: 0.85 becomes 0.34.
   w.s().setRelation(fc::baltora, fc::sundar, 60);

@@ -167,7 +167,7 @@ TEST(BlocPacts, ACancelledPactRunsOneRealHourMore) {
   w.affairs().cancelPact(fc::arvand, w.bloc("a"), w.bloc("b"));
   EXPECT_EQ(w.noticesOf(fc::sundar),
             (std::vector<std::string>{
-                "أرفاند ألغى معاهدة عدم الاعتداء بين «تكتل a» و«تكتل b»: تنتهي بعد 1 ساعة حقيقية"}));
+                "أرفاند ألغى معاهدة عدم الاعتداء بين «تكتل a» و«تكتل b»: تنتهي بعد ساعة حقيقية واحدة"}));
 }
 
 /// An online bloc led by Arvand, a player who is away, with the given present human members.

@@ -7,6 +7,7 @@
 
 #include "combat_test_util.h"
 #include "data/world_atlas.h"
+#include "engine/agreement.h"
 #include "military_test_util.h"
 #include "rules/units.h"
 #include "support/draw_count.h"
@@ -58,7 +59,7 @@ TEST(CombatBattles, ASeededBattleIsFoughtTheSameWayOnEveryRun) {
   ASSERT_FALSE(told.empty());
   EXPECT_EQ(told.front(), "اندلعت معركة في السهوب بين بالتورا وأرفاند");
   const std::string report = "انتصار " + s.nameOf(r.winner) + " في معركة السهوب — خسائر الطرفين: " +
-                             std::to_string(r.attackerCasualties + r.defenderCasualties) + " جندي";
+                             countedText(r.attackerCasualties + r.defenderCasualties, nouns::soldier);
   EXPECT_NE(std::find(told.begin(), told.end(), report), told.end());
   // The loser left: destroyed, surrendered or retreating to a neighbour.
   for (const Army& a : s.armies) {

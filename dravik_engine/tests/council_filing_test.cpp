@@ -112,7 +112,7 @@ TEST(CouncilFiling, OnlineRefusalsInTheirOrder) {
       {"a fallen human", nullptr, fc::mirel, ResolutionType::condemnation, fc::kestria, {},
        "المقترحات لمجلس الأمن للاعبين فقط"},
       {"a second proposal 100 game days on", filedAt(0), fc::arvand, ResolutionType::truce, -1, {},
-       "لك اقتراح واحد لمجلس الأمن كل يوم حقيقي: الاقتراح التالي بعد 8 ساعة"},
+       "لك اقتراح واحد لمجلس الأمن كل يوم حقيقي: الاقتراح التالي بعد 8 ساعات"},
       {"five game days short", filedAt(-39), fc::arvand, ResolutionType::truce, -1, {},
        "لك اقتراح واحد لمجلس الأمن كل يوم حقيقي: الاقتراح التالي بعد 50 دقيقة"},
       {"a world truce", nullptr, fc::arvand, ResolutionType::truce, -1, {},
@@ -141,7 +141,7 @@ TEST(CouncilFiling, OnlineOneProposalPerRealDay) {
     int wait;
     std::string text;
   };
-  for (const Case& c : {Case{100, 144, "24 ساعة"}, Case{200, 44, "8 ساعة"}, Case{239, 5, "50 دقيقة"},
+  for (const Case& c : {Case{100, 144, "24 ساعة"}, Case{200, 44, "8 ساعات"}, Case{239, 5, "50 دقيقة"},
                         Case{244, 0, ""}, Case{400, 0, ""}}) {
     w.sim.state.day = c.day;
     EXPECT_EQ(w.council().proposalWait(fc::arvand), c.wait) << c.day;

@@ -63,7 +63,7 @@ TEST(CouncilStatement, OnlyThePresidentEveryThreeDays) {
 
   s.day = 102;
   w.expectRefused(fc::arvand, command("councilNote", {{"x", "بيان ثان"}}),
-                  "أرسلت بياناً قريباً. يمكنك إرسال بيان جديد بعد 1 يوم");
+                  "أرسلت بياناً قريباً. يمكنك إرسال بيان جديد بعد يوم واحد");
   s.day = 103;
   EXPECT_EQ(w.council().announce(fc::arvand, "بيان ثان"), std::nullopt);
   EXPECT_EQ(s.councilNotes.back().id, 2);

@@ -209,7 +209,7 @@ TEST(DiplomacyTreaties, DurationsAndRealSpansInWords) {
     std::string text;
   };
   const Span spans[] = {{0.4, "دقيقة"},     {2, "دقيقتين"},     {3, "3 دقائق"},     {89, "89 دقيقة"},
-                        {100, "ساعتين"},    {180, "3 ساعات"},   {2820, "47 ساعة"},  {2880, "2 أيام"},
+                        {100, "ساعتين"},    {180, "3 ساعات"},   {2820, "47 ساعة"},  {2880, "يومين"},
                         {15'120, "11 يوماً"}};
   for (const Span& c : spans) EXPECT_EQ(DiplomacySystem::realSpanAr(c.minutes), c.text) << c.minutes;
 }

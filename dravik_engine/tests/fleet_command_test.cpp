@@ -494,7 +494,7 @@ TEST(FleetOrders, AnAttackIsThreeExchangesWeighedByTheSubmarineShare) {
     for (const SimNotice& n : w.sim.notices) (n.country == c::arvand ? ourNotices : theirNotices).push_back(n.text);
     ASSERT_FALSE(ourNotices.empty());
     ASSERT_FALSE(theirNotices.empty());
-    EXPECT_EQ(ourNotices.front(), "هجوم بحري قبالة التندرا: خسر العدو 21177 قطعة وخسرنا 14118");
+    EXPECT_EQ(ourNotices.front(), "هجوم بحري قبالة التندرا: خسر العدو 21177 قطعة وخسرنا 14118 قطعة");
     EXPECT_EQ(theirNotices.front(), k.enemyNotice);
   }
 }

@@ -51,8 +51,8 @@ TEST(RealTime, OfflineSeasonDaysAreWholeDaysPlusOne) {
 
 TEST(RealTime, TimeLeftUsesThePacedMinutes) {
   EXPECT_EQ(realtime::timeLeftText(round(10), 5), "50 دقيقة");
-  EXPECT_EQ(realtime::timeLeftText(round(10), 6), "1 ساعة");
-  EXPECT_EQ(realtime::timeLeftText(round(10), 7), "2 ساعة");  // 70 minutes, hours rounded up
+  EXPECT_EQ(realtime::timeLeftText(round(10), 6), "ساعة واحدة");
+  EXPECT_EQ(realtime::timeLeftText(round(10), 7), "ساعتين");  // 70 minutes, hours rounded up
   EXPECT_EQ(realtime::timeLeftText(round(10, 2), 7), "35 دقيقة");
 }
 
