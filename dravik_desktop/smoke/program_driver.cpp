@@ -234,12 +234,21 @@ QString ProgramDriver::answersReport(int slowMs) const {
   for (const auto& [what, answer] : answers_) ms.push_back(answer);
   std::sort(ms.begin(), ms.end());
   const int median = ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2;
-  QString out = QStringLiteral("click → first changed frame over %1 clicks: median %2 ms, max %3 ms\n")
-                    .arg(ms.size())
-                    .arg(median)
-                    .arg(ms.back());
-  for (const auto& [what, answer] : answers_)
-    if (answer > slowMs) out += QStringLiteral("  %1 ms  %2\n").arg(answer, 5).arg(what);
+  // Every entry in the order it was clicked, the slow ones marked, so one run's figures can be set
+  // beside another's line by line.
+  QString out = QStringLiteral("click → first changed frame, each entry:\n");
+  int slow = 0;
+  for (const auto& [what, answer] : answers_) {
+    const bool over = answer > slowMs;
+    slow += over;
+    out += QStringLiteral("  %1 ms %2 %3\n").arg(answer, 5).arg(over ? QLatin1Char('!') : QLatin1Char(' ')).arg(what);
+  }
+  out += QStringLiteral("click → first changed frame over %1 clicks: median %2 ms, max %3 ms, %4 over %5 ms\n")
+             .arg(ms.size())
+             .arg(median)
+             .arg(ms.back())
+             .arg(slow)
+             .arg(slowMs);
   return out;
 }
 

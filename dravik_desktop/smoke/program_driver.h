@@ -73,7 +73,8 @@ class ProgramDriver {
   void noteAnswer(const QString& what);
   /// The answers kept, in order: what was clicked and its ms.
   const std::vector<std::pair<QString, int>>& answers() const { return answers_; }
-  /// The answers' count, median and maximum, and each slower than `slowMs`, as lines to print.
+  /// Each answer in order, those slower than `slowMs` marked, then their count, median and maximum, as
+  /// lines to print.
   QString answersReport(int slowMs) const;
   /// Why the last step failed, for the report.
   const QString& failure() const { return failure_; }
