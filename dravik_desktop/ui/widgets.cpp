@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -52,7 +53,11 @@ void makeClearScroll(QScrollArea* scroll) {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+  // See-through by palette: the viewport and the page set in later fill with the window colour, which
+  // they take from here. A style sheet of its own would restyle the whole page each time it is shown.
+  QPalette clear = scroll->palette();
+  clear.setColor(QPalette::Window, Qt::transparent);
+  scroll->setPalette(clear);
 }
 
 void paintEraCard(QWidget* widget) {
@@ -90,12 +95,11 @@ QLabel* plainLabel(const QString& text, double pixelSize, int weight, const QCol
   // Drawn at its true size, with the body text's line height between wrapped lines.
   auto* label = new KitLabel(text, pixelSize, appliedTheme().bodyMedium.lineHeight, parent);
   label->setFont(kitFont(pixelSize, weight));
-  // The application's style sheet would override a palette colour.
-  label->setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, %4);")
-                           .arg(color.red())
-                           .arg(color.green())
-                           .arg(color.blue())
-                           .arg(color.alpha()));
+  // By palette: the application's style sheet names no colour for a label without a text style, and a
+  // style sheet of each label's own made every label a style of its own, set up again on each showing.
+  QPalette ink = label->palette();
+  ink.setColor(QPalette::WindowText, color);
+  label->setPalette(ink);
   return label;
 }
 

@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "core/theme/accent_colors.h"
+#include "core/theme/color_mix.h"
 #include "features/online/paid_posts.h"
 #include "core/qt_text.h"
 #include "features/online/round_gold.h"
@@ -62,7 +64,10 @@ class PaidPostsTest : public test::GuidanceTest {
   QPlainTextEdit* field() { return findByName<QPlainTextEdit>(form(), QStringLiteral("post-field")); }
   QAbstractButton* button(const char* name) { return findByName<QAbstractButton>(form(), QString::fromUtf8(name)); }
   /// Whether the label is written in the kit's red.
-  static bool red(QLabel* label) { return label->styleSheet().contains(QStringLiteral("rgba(239, 68, 68,")); }
+  static bool red(QLabel* label) {
+    label->ensurePolished();
+    return label->palette().color(QPalette::WindowText) == argb(Kit::red);
+  }
   QString toast() { return currentToast() && !currentToast()->removed() ? currentToast()->text() : QString(); }
 
   test::GoldSession session;

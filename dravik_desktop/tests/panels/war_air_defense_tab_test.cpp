@@ -227,9 +227,9 @@ TEST_F(WarAirDefenseTabTest, WeaponRowsMakeDeployAndTotals) {
     }
     EXPECT_TRUE(findByName<QWidget>(tab, QStringLiteral("ad-deploy-longRangeAirDefense")));
     EXPECT_TRUE(tab->findChildren<QWidget*>(QStringLiteral("ad-deploy-interceptor")).isEmpty());
-    EXPECT_TRUE(findByName<QLabel>(tab, QStringLiteral("ad-total-missileDefense"))->styleSheet().contains(
-        QStringLiteral("rgba(239, 68, 68")))
-        << "a total of 0 is red";
+    QLabel* total = findByName<QLabel>(tab, QStringLiteral("ad-total-missileDefense"));
+    total->ensurePolished();
+    EXPECT_EQ(total->palette().color(QPalette::WindowText), argb(Kit::red)) << "a total of 0 is red";
     for (SheetRoute* r : app.findChildren<SheetRoute*>()) r->close();
     runFrame();
     test::runDeferredDeletes();
