@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -199,11 +200,16 @@ double ProgramDriver::changedShare(const QImage& a, const QImage& b) {
   if (a.size() != b.size() || a.isNull()) return 1;
   const QImage x = a.convertToFormat(QImage::Format_RGB32);
   const QImage y = b.convertToFormat(QImage::Format_RGB32);
+  // Timing a click grabs and compares the window every few ms on the program's own thread, which
+  // waits meanwhile: most rows of two such grabs are alike, and are passed over whole.
+  const int width = x.width();
+  const std::size_t rowBytes = sizeof(QRgb) * static_cast<std::size_t>(width);
   qint64 changed = 0;
   for (int row = 0; row < x.height(); ++row) {
     const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
     const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-    for (int col = 0; col < x.width(); ++col) changed += p[col] != q[col];
+    if (std::memcmp(p, q, rowBytes) == 0) continue;
+    for (int col = 0; col < width; ++col) changed += p[col] != q[col];
   }
   return double(changed) / (double(x.width()) * x.height());
 }
