@@ -53,11 +53,9 @@ void makeClearScroll(QScrollArea* scroll) {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  // See-through by palette: the viewport and the page set in later fill with the window colour, which
-  // they take from here. A style sheet of its own would restyle the whole page each time it is shown.
-  QPalette clear = scroll->palette();
-  clear.setColor(QPalette::Window, Qt::transparent);
-  scroll->setPalette(clear);
+  // A style sheet, not a transparent window colour in the palette: with that colour the event card's page
+  // showed black through the first frames of its fade-in.
+  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
 }
 
 void paintEraCard(QWidget* widget) {
