@@ -10,6 +10,7 @@
 #include "net/body_fields.h"
 #include "online/protocol.h"
 #include "player_registry.h"
+#include "request_text.h"
 #include "server.h"
 
 namespace dravik {
@@ -22,18 +23,6 @@ constexpr std::size_t kRcTries = 5;
 constexpr std::size_t kRcKept = 300;
 constexpr auto kRcWindow = std::chrono::minutes(15);
 const char* const kRcTooManyTries = "محاولات كثيرة، حاول بعد ربع ساعة";
-
-std::string _rcTrim(std::string s) {
-  const char* blanks = " \t\r\n\v\f";
-  const auto a = s.find_first_not_of(blanks);
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(blanks) - a + 1);
-}
-
-std::size_t _rcChars(std::string_view s) {
-  return static_cast<std::size_t>(
-      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 std::string _rcField(const json::value& v, std::string_view key) {
   const json::value* f = v.is_object() ? v.get_object().if_contains(key) : nullptr;
@@ -75,12 +64,12 @@ void DravikServer::_addRecoveryRoutes() {
     };
     auto refuse = [&give](const std::string& text, int status) { give(json::object{{"error", text}}, status); };
     const json::object body = _body(request);
-    const std::string device = _rcTrim(bodyText(body, "device"));
+    const std::string device = trimmedText(bodyText(body, "device"));
     const std::string phone = RoundSeating::cleanPhone(bodyText(body, "phone"));
-    std::string code = _rcTrim(bodyText(body, "code"));
+    std::string code = trimmedText(bodyText(body, "code"));
     std::transform(code.begin(), code.end(), code.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (_rcChars(device) < kRcShortestDevice || code.size() != kRcCodeLength || phone.empty())
+    if (charCount(device) < kRcShortestDevice || code.size() != kRcCodeLength || phone.empty())
       return refuse("أدخل رقم الجوال ورمز الاسترجاع", 400);
     if (seating_->banOf(device, phone)) return refuse("هذا الجهاز محظور من اللعبة من قبل الإدارة", 403);
     // Per address, and per phone so that many addresses cannot guess one account's code.

@@ -14,6 +14,7 @@
 #include "net/http_client.h"
 #include "player_registry.h"
 #include "push_sender.h"
+#include "request_text.h"
 
 namespace dravik {
 
@@ -24,18 +25,6 @@ constexpr std::size_t kPushesPerWindow = 6;
 constexpr auto kPushWindow = std::chrono::seconds(600);
 constexpr std::size_t kPushDevicesKept = 4;
 const char* const kAlertUnknown = "غير معروف";
-
-std::string _alertTrim(std::string s) {
-  const char* blanks = " \t\r\n\v\f";
-  const auto a = s.find_first_not_of(blanks);
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(blanks) - a + 1);
-}
-
-std::size_t _alertChars(std::string_view s) {
-  return static_cast<std::size_t>(
-      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 }  // namespace
 
@@ -114,11 +103,11 @@ void PlayerAlerts::_setDevice(const HttpRequest& request, HttpReply reply, Reply
   const json::object body = readBodyMap(request.body);
   PlayerRecord* a = w_.players->byToken(bodyText(body, "token"));
   if (!a) return replyError(reply, done, kAlertUnknown, 404);
-  const std::string fcm = _alertTrim(bodyText(body, "fcm"));
-  const std::string old = _alertTrim(bodyText(body, "old"));
+  const std::string fcm = trimmedText(bodyText(body, "fcm"));
+  const std::string old = trimmedText(bodyText(body, "old"));
   std::vector<std::string>& phones = devices[a->token];
   if (!old.empty()) std::erase(phones, old);
-  const std::size_t length = _alertChars(fcm);
+  const std::size_t length = charCount(fcm);
   if (length > 20 && length < 4096) {
     if (std::find(phones.begin(), phones.end(), fcm) == phones.end()) phones.push_back(fcm);
     if (phones.size() > kPushDevicesKept)

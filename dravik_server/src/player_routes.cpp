@@ -13,6 +13,7 @@
 #include "net/body_fields.h"
 #include "online/protocol.h"
 #include "player_registry.h"
+#include "request_text.h"
 #include "security/credentials.h"
 #include "server.h"
 
@@ -30,18 +31,6 @@ constexpr std::size_t kPrAssistTries = 10;
 constexpr std::size_t kPrJoinTries = 10;
 constexpr std::int64_t kPrAdminBuild = 22;
 constexpr auto kPrTryWindow = std::chrono::minutes(15);
-
-std::string _prTrim(std::string s) {
-  const char* blanks = " \t\r\n\v\f";
-  const auto a = s.find_first_not_of(blanks);
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(blanks) - a + 1);
-}
-
-std::size_t _prChars(std::string_view s) {
-  return static_cast<std::size_t>(
-      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 std::string _prCountryId(const WorldAtlas& atlas, int country) {
   return atlas.countries[static_cast<std::size_t>(country)].id;
@@ -80,8 +69,8 @@ void DravikServer::_addPlayerRoutes() {
 
 void DravikServer::_joinRoute(const HttpRequest& request, HttpReply reply, ReplyTo done) {
   const json::object body = _body(request);
-  const std::string device = _prTrim(bodyText(body, "device"));
-  const std::size_t length = _prChars(device);
+  const std::string device = trimmedText(bodyText(body, "device"));
+  const std::size_t length = charCount(device);
   if (length < kPrShortestDevice || length > kPrLongestDevice)
     return _replyError(reply, done, "معرّف الجهاز غير صالح", 400);
   // Device ids are the client's own and may be short: an address
@@ -118,8 +107,8 @@ void DravikServer::_registerRoute(const HttpRequest& request, HttpReply reply, R
     // sign-up screen's details, which the owner needs to reach its winners.
     if (!round_->registration || round_->finished)
       return give(json::object{{"error", "هذا الخادم لا يستخدم التسجيل المسبق"}}, 409);
-    const std::string device = _prTrim(bodyText(body, "device"));
-    const std::size_t length = _prChars(device);
+    const std::string device = trimmedText(bodyText(body, "device"));
+    const std::size_t length = charCount(device);
     if (length < kPrShortestDevice || length > kPrLongestDevice)
       return give(json::object{{"error", "معرّف الجهاز غير صالح"}}, 400);
     if (_prRecent(joinTries, address, now()) >= kPrJoinTries)
@@ -292,7 +281,7 @@ void DravikServer::_adminChatView(const HttpRequest& request, HttpReply reply, R
 }
 
 void DravikServer::_adminChatSend(const HttpRequest& request, HttpReply reply, ReplyTo done) {
-  const std::string text = _prTrim(bodyText(_body(request), "text"));
+  const std::string text = trimmedText(bodyText(_body(request), "text"));
   _withAdminKey(request, reply, done, [this, text](auto give, const std::string& who) {
     if (round_->registration || round_->finished)
       return give(json::object{{"error", "الجولة لم تبدأ أو انتهت"}}, 409);

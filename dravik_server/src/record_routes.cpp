@@ -94,7 +94,7 @@ void DravikServer::_addBan(const HttpRequest& request, HttpReply reply, ReplyTo 
   const json::object body = _body(request);
   const std::string node = bodyText(body, "node", "main");
   const std::string token = bodyText(body, "token");
-  const std::string reason = _srTrim(bodyText(body, "reason"));
+  const std::string reason = trimmedText(bodyText(body, "reason"));
   auto give = _replyLater(std::move(reply), done);
   _banDevice(node.empty() ? "main" : node, token, reason, [this, give](std::optional<std::string> refusal) {
     if (refusal) return give(json::object{{"error", *refusal}}, 400);
@@ -277,8 +277,8 @@ void DravikServer::_registryView(const HttpRequest& request, HttpReply reply, Re
 
 void DravikServer::_setRegistry(const HttpRequest& request, HttpReply reply, ReplyTo done) {
   const json::object body = _body(request);
-  const std::string url = _srTrim(bodyText(body, "url"));
-  const std::string key = _srTrim(bodyText(body, "key"));
+  const std::string url = trimmedText(bodyText(body, "url"));
+  const std::string key = trimmedText(bodyText(body, "key"));
   if (url.rfind("https://", 0) != 0 || key.size() < kSrShortestRegistryKey)
     return _replyError(reply, done, "إعداد غير صالح", 400);
   registry = json::object{{"url", url}, {"key", key}};

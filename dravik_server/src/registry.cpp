@@ -99,7 +99,7 @@ void DravikServer::_findRegistration(const std::string& phone, const std::string
 void DravikServer::_registeredElsewhere(const json::object& body,
                                         std::function<void(std::optional<std::string>)> done) {
   const std::string phone = RoundSeating::cleanPhone(_srText(body.if_contains("phone")));
-  const std::string device = _srTrim(_srText(body.if_contains("device")));
+  const std::string device = trimmedText(_srText(body.if_contains("device")));
   if (phone.empty() && device.empty()) return done(std::nullopt);
   if (_registryState(phone, device).at("has").as_bool()) return done(std::nullopt);
   if (_isHub()) return _findRegistration(phone, device, "", settings_.mode, std::move(done));

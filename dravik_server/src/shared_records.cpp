@@ -106,7 +106,7 @@ void DravikServer::_adminList(const json::object& record, std::function<void(std
       const json::object& o = v.get_object();
       const json::value* name = o.if_contains("name");
       Entry e;
-      e.name = _srTrim(name && name->is_string() ? std::string(name->get_string()) : std::string());
+      e.name = trimmedText(name && name->is_string() ? std::string(name->get_string()) : std::string());
       e.key = _srText(o.if_contains("key"));
       if (e.name.empty() || e.key.size() < kShortestSecret) continue;
       e.tail = isSecretHash(e.key) ? _srField(o, "tail").substr(0, 4) : _srTail(e.key);
@@ -248,8 +248,8 @@ std::set<std::string, std::less<>> DravikServer::_wordList(const json::value* va
   std::set<std::string, std::less<>> out;
   if (!value || !value->is_array()) return out;
   for (const json::value& w : value->get_array()) {
-    std::string word = _srTrim(_srText(&w));
-    const std::size_t n = _srChars(word);
+    std::string word = trimmedText(_srText(&w));
+    const std::size_t n = charCount(word);
     if (n >= 1 && n <= kSrLongestWord) out.insert(std::move(word));
   }
   return out;

@@ -1,12 +1,14 @@
 #pragma once
 // The small readers the shared records, the registry and their routes have in common:
-// a value as text, trimmed text, a text field, and the forms a stored code is shown in.
+// a value as text, a text field, and the forms a stored code is shown in (trimmed text and its
+// length come with request_text.h).
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "model/json_util.h"
+#include "request_text.h"
 
 namespace dravik {
 
@@ -19,18 +21,6 @@ inline const char* const kSrShown = "…";
 inline std::string _srText(const json::value* v) {
   if (!v || v->is_null()) return {};
   return v->is_string() ? std::string(v->get_string()) : writeJson(*v);
-}
-
-inline std::string _srTrim(std::string s) {
-  const char* blanks = " \t\r\n\v\f";
-  const auto a = s.find_first_not_of(blanks);
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(blanks) - a + 1);
-}
-
-inline std::size_t _srChars(std::string_view s) {
-  return static_cast<std::size_t>(
-      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 inline std::string _srTail(std::string_view clear) {
