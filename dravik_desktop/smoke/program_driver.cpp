@@ -147,12 +147,23 @@ bool ProgramDriver::hover(QWidget* widget, std::optional<QPoint> at) {
 bool ProgramDriver::click(QWidget* widget, std::optional<QPoint> at) {
   if (!_shownInWindow(widget)) return fail_(QStringLiteral("nothing shown to click"));
   const QPoint local = at.value_or(widget->rect().center());
-  const QPoint global = widget->mapToGlobal(local);
-  const QString meant = _describe(widget);
   // A live view may rebuild its controls while the pointer moves: then the
   // click goes to the control in the old one's place, and the old one is gone.
   const QPointer<QWidget> target(widget);
-  if (!hover(widget, local)) return false;
+  // A sheet still sliding in carries its controls along: the press would land on the control and the
+  // release beside it, more often the slower the machine. Clicked once it stands still (1 s at most).
+  QPoint global = widget->mapToGlobal(local);
+  const QString meant = _describe(widget);
+  for (int step = 0; step < 33 && target; ++step) {
+    run(30);
+    if (!target) break;  // rebuilt: clicked where it stood, as a player's click would be
+    const QPoint now = target->mapToGlobal(local);
+    if (now == global) break;
+    global = now;
+  }
+  if (!_xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())}))
+    return fail_(QStringLiteral("xdotool could not move the pointer"));
+  run(50);
   // The X server gives the click to whatever is on top there; a notice or card that came in over
   // the control is named in the log, where a click that opened nothing is looked into.
   if (QWidget* on = QApplication::widgetAt(global); target && on != target && !target->isAncestorOf(on))
