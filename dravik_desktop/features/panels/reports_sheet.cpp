@@ -258,7 +258,7 @@ _Reports::_Reports(GameController& controller, QWidget* parent) : QWidget(parent
   connect(&controller, &GameController::changed, this, [this] {
     if (!controller_) return;
     controller_->alertsRead = static_cast<int>(controller_->alertLog().size());
-    rebuild_();
+    rebuildList_();
   });
   rebuild_();
 }
@@ -318,7 +318,11 @@ void _Reports::rebuild_() {
     headColumn->addWidget(chips);
   }
   column_->insertWidget(0, head_);
+  rebuildList_();
+}
 
+void _Reports::rebuildList_() {
+  if (!controller_) return;
   reportsDrop(scroll_->takeWidget());
   auto* list = new QWidget;
   list->setObjectName(worldTab_ ? QStringLiteral("reports-world") : QStringLiteral("reports-ours"));

@@ -93,6 +93,9 @@ class _Reports : public QWidget {
 
  private:
   void rebuild_();
+  /// The list alone: the tabs and chips above it hang on no game state, and a day that rebuilt them
+  /// took a click whose press and release fell on either side of it.
+  void rebuildList_();
   void fillOurs_(QVBoxLayout* column, QWidget* list);
   void fillWorld_(QVBoxLayout* column, QWidget* list);
   void goTo_(int province);

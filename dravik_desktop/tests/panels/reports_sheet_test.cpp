@@ -302,8 +302,14 @@ TEST_F(ReportsSheetTest, OpeningReadsEveryAlertAndKeepsReadingWhileOpen) {
   EXPECT_TRUE(findByName<FeedChip>(sheet(), QStringLiteral("reports-chip-all"))->selected());
   EXPECT_TRUE(findByName<FeedChip>(sheet(), QStringLiteral("reports-tab-ours"))->selected());
 
-  // A new alert comes in at the top, already read.
+  // A new alert comes in at the top, already read. The tabs and chips stay the same widgets: a press
+  // before the day and its release after it make one click.
+  const QPointer<FeedChip> warChip = findByName<FeedChip>(sheet(), QStringLiteral("reports-chip-war"));
+  const QPointer<FeedChip> worldTab = findByName<FeedChip>(sheet(), QStringLiteral("reports-tab-world"));
   day(c, {{NoticeKind::danger, "صاروخ قادم"}});
+  runDeferredDeletes();
+  EXPECT_TRUE(warChip && warChip == findByName<FeedChip>(sheet(), QStringLiteral("reports-chip-war")));
+  EXPECT_TRUE(worldTab && worldTab == findByName<FeedChip>(sheet(), QStringLiteral("reports-tab-world")));
   EXPECT_EQ(c.unreadReports(), 0);
   EXPECT_EQ(rowText(0), QString::fromStdString(c.alertLog().front().notice->text));
   EXPECT_EQ(rows(), static_cast<int>(c.alertLog().size()));
