@@ -1,5 +1,6 @@
 #include "rules/goods.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <span>
@@ -183,8 +184,9 @@ std::string goodAmount(Good good, double amount, bool unit) {
   // A whole three to ten of the bare unit counts it in the plural; sums in thousands and more, and
   // one and two written in digits, keep the singular as the figures on screen write them.
   const std::string_view digits = std::string_view(s).substr(s.starts_with('-') ? 1 : 0);
-  const bool fewWhole = digits.size() <= 2 && digits.find_first_not_of("0123456789") == std::string_view::npos &&
-                        std::stoi(std::string(digits)) >= 3 && std::stoi(std::string(digits)) <= 10;
+  int whole = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), whole);
+  const bool fewWhole = error == std::errc() && end == digits.data() + digits.size() && whole >= 3 && whole <= 10;
   return s + " " + std::string(fewWhole ? unitPlural(word) : std::string_view(word));
 }
 
