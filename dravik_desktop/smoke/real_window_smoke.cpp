@@ -94,6 +94,7 @@
 #include "features/panels/world_affairs.h"
 #include "game/services/profile_service.h"
 #include "smoke/program_driver.h"
+#include "smoke/stall_watch.h"
 #include "ui/animation.h"
 #include "ui/celebration.h"
 #include "ui/dialog_route.h"
@@ -3504,6 +3505,9 @@ int main(int argc, char** argv) {
   dravik::Navigator::install(run->navigator.get());
   run->driver = std::make_unique<dravik::ProgramDriver>();
   dravik::gRun = run.get();
+  // The longest the program's thread is busy at once is a world's start, a few seconds on a loaded
+  // machine; two minutes without a turn of its loop is a stall.
+  const dravik::StallWatch watch(std::chrono::seconds(120));
   const int result = RUN_ALL_TESTS();
   std::printf("%s", qPrintable(run->driver->answersReport(100)));
   dravik::gRun = nullptr;
