@@ -24,6 +24,7 @@ inline constexpr CountedNoun availableArmy{"جيش متاح واحد", "جيشا
                                            "جيوش متاحة",    "جيشاً متاحاً",   "جيش متاح"};
 // Eleven and up keep the bare singular the soldiers' lines always wrote ("12 جندي", "73,000 جندي").
 inline constexpr CountedNoun soldier{"جندي واحد", "جنديان", "جنديين", "جنود", "جندي", "جندي"};
+inline constexpr CountedNoun tank{"دبابة واحدة", "دبابتان", "دبابتين", "دبابات", "دبابة", "دبابة"};
 inline constexpr CountedNoun occupiedProvince{"إقليم محتل واحد", "إقليمان محتلان", "إقليمين محتلين",
                                               "أقاليم محتلة",    "إقليماً محتلاً",  "إقليم محتل"};
 inline constexpr CountedNoun defendingSoldier{"جندي مدافع واحد", "جنديان مدافعان", "جنديين مدافعين",

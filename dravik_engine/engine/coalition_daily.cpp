@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/world_atlas.h"
+#include "engine/agreement.h"
 #include "engine/coalition_system.h"
 #include "engine/intel_system.h"
 #include "engine/military_system.h"
@@ -139,8 +140,8 @@ ForceAssessment CoalitionSystem::assess(int observer, int province, double attac
     out.notes.push_back("قوات " + s.nameOf(controller) + " وعتادها سرية: لا أحد يعرف حجم المدافعين قبل المعركة");
   } else if (out.knows >= 30) {
     std::string line = "المدافعون قرب الهدف: ";
-    line += soldiers < 1 ? "لا جيوش" : "~" + std::to_string(soldiers) + " جندي";
-    if (tanks >= 1) line += "، ~" + std::to_string(tanks) + " دبابة";
+    line += soldiers < 1 ? "لا جيوش" : "~" + countedText(soldiers, nouns::soldier);
+    if (tanks >= 1) line += "، ~" + countedText(tanks, nouns::tank);
     if (airDefense >= 1) line += "، دفاع جوي";
     out.notes.push_back(line);
   } else {

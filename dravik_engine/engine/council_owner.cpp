@@ -11,6 +11,7 @@
 #include "engine/economy_system.h"
 #include "engine/nuclear_system.h"
 #include "engine/sim.h"
+#include "engine/texts.h"
 
 namespace dravik {
 
@@ -125,8 +126,9 @@ std::vector<int> CouncilSystem::pardonPlayers() {
   sim_.economy().updateTradeEfficiency();
   s.addNews(
       NewsItem(s.day, NewsKind::council,
-               "عفو من إدارة اللعبة: رُفعت العقوبات عن " + std::to_string(pardoned.size()) +
-                   " دولة يقودها لاعبون، وبقيت عقوبات النووي",
+               "عفو من إدارة اللعبة: رُفعت العقوبات عن " +
+                   countedText(static_cast<long long>(pardoned.size()), nouns::country, CountCase::after) +
+                   (pardoned.size() == 2 ? " يقودهما" : " يقودها") + " لاعبون، وبقيت عقوبات النووي",
                {.countries = std::vector<std::int64_t>(pardoned.begin(), pardoned.end()), .importance = 3}));
   for (int c : pardoned) {
     sim_.notify(c, SimNotice(NoticeKind::success,

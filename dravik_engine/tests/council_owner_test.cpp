@@ -169,6 +169,25 @@ TEST(CouncilOwner, LiftingAllSanctionsFreesEveryCountryComputersIncluded) {
   EXPECT_TRUE(empty.sim.state.news.front().countries.empty());
 }
 
+// The news counts the pardoned in the number Arabic gives them, its verb's pronoun agreeing.
+TEST(CouncilOwner, APardonsNewsCountsThePardonedCountries) {
+  const struct {
+    std::vector<int> sanctioned;
+    const char* counted;
+  } cases[] = {
+      {{fc::baltora}, "دولة واحدة يقودها"},
+      {{fc::baltora, fc::kestria}, "دولتين يقودهما"},
+      {{fc::baltora, fc::kestria, fc::sundar}, "3 دول يقودها"},
+  };
+  for (const auto& c : cases) {
+    Round w;
+    for (int target : c.sanctioned) sanction(w, target);
+    EXPECT_EQ(w.council().pardonPlayers().size(), c.sanctioned.size());
+    EXPECT_EQ(w.lastNews(), std::string("عفو من إدارة اللعبة: رُفعت العقوبات عن ") + c.counted +
+                                " لاعبون، وبقيت عقوبات النووي");
+  }
+}
+
 TEST(CouncilOwner, APardonFreesPlayersButNeverThoseHeldForANuclearProgramme) {
   Round w;
   GameState& s = w.sim.state;
@@ -195,7 +214,7 @@ TEST(CouncilOwner, APardonFreesPlayersButNeverThoseHeldForANuclearProgramme) {
   EXPECT_FALSE(s.stateLoans.back().sanctioned);
   EXPECT_TRUE(w.country(fc::baltora).tempModifiers.empty());
   EXPECT_EQ(w.country(fc::kestria).tempModifiers.size(), 1u);
-  EXPECT_EQ(w.lastNews(), "عفو من إدارة اللعبة: رُفعت العقوبات عن 1 دولة يقودها لاعبون، وبقيت عقوبات النووي");
+  EXPECT_EQ(w.lastNews(), "عفو من إدارة اللعبة: رُفعت العقوبات عن دولة واحدة يقودها لاعبون، وبقيت عقوبات النووي");
   EXPECT_EQ(s.news.front().countries, (std::vector<std::int64_t>{fc::baltora}));
   EXPECT_EQ(w.noticesTo(fc::baltora),
             std::vector<std::string>{"عفو من إدارة اللعبة: رُفعت كل العقوبات عن " + s.nameOf(fc::baltora) +
