@@ -3506,8 +3506,17 @@ int main(int argc, char** argv) {
   run->driver = std::make_unique<dravik::ProgramDriver>();
   dravik::gRun = run.get();
   // The longest the program's thread is busy at once is a world's start, a few seconds on a loaded
-  // machine; two minutes without a turn of its loop is a stall.
-  const dravik::StallWatch watch(std::chrono::seconds(120));
+  // machine, and the longest test takes a few minutes there: two minutes without a turn of its loop,
+  // or ten in one test, is a fault.
+  dravik::StallWatch watch(std::chrono::seconds(120), std::chrono::seconds(600));
+  struct Starts : testing::EmptyTestEventListener {
+    explicit Starts(dravik::StallWatch& w) : watch(w) {}
+    void OnTestStart(const testing::TestInfo& test) override {
+      watch.testStarted(std::string(test.test_suite_name()) + '.' + test.name());
+    }
+    dravik::StallWatch& watch;
+  };
+  testing::UnitTest::GetInstance()->listeners().Append(new Starts(watch));
   const int result = RUN_ALL_TESTS();
   std::printf("%s", qPrintable(run->driver->answersReport(100)));
   dravik::gRun = nullptr;

@@ -34,17 +34,18 @@ void printOwnStack(int) {
 
 }  // namespace
 
-StallWatch::StallWatch(std::chrono::seconds limit) : limit_(limit), lastBeat_(nowMs()) {
+StallWatch::StallWatch(std::chrono::seconds stall, std::chrono::seconds perTest)
+    : stall_(stall), perTest_(perTest), lastBeat_(nowMs()) {
   std::signal(SIGUSR2, printOwnStack);
   beat_.setInterval(1000);
   QObject::connect(&beat_, &QTimer::timeout, [this] { lastBeat_ = nowMs(); });
   beat_.start();
   const pthread_t program = pthread_self();
   watcher_ = std::thread([this, program] {
-    if (!_stalled()) return;
-    std::fprintf(stderr, "\nwalk: the program's thread has not turned its event loop for %lld s; its stack:\n",
-                 static_cast<long long>(limit_.count()));
+    const std::string fault = _waitForFault();
+    if (fault.empty()) return;
     std::fflush(stdout);
+    std::fprintf(stderr, "\nwalk: %s; the program thread's stack:\n", fault.c_str());
     pthread_kill(program, SIGUSR2);
     for (int i = 0; i < 100 && !gPrinted; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::fflush(stderr);
@@ -61,14 +62,27 @@ StallWatch::~StallWatch() {
   watcher_.join();
 }
 
-bool StallWatch::_stalled() {
+void StallWatch::testStarted(std::string name) {
+  std::lock_guard hold(lock_);
+  test_ = std::move(name);
+  testStart_ = nowMs();
+}
+
+std::string StallWatch::_waitForFault() {
+  using std::chrono::milliseconds;
+  const std::int64_t stallMs = std::chrono::duration_cast<milliseconds>(stall_).count();
+  const std::int64_t perTestMs = std::chrono::duration_cast<milliseconds>(perTest_).count();
   std::unique_lock hold(lock_);
-  const auto limitMs = std::chrono::duration_cast<std::chrono::milliseconds>(limit_).count();
   while (!stopping_) {
     stop_.wait_for(hold, std::chrono::seconds(1));
-    if (!stopping_ && nowMs() - lastBeat_ > limitMs) return true;
+    if (stopping_) break;
+    const std::int64_t now = nowMs();
+    if (now - lastBeat_ > stallMs)
+      return "the program's thread has not turned its event loop for " + std::to_string(stall_.count()) + " s";
+    if (testStart_ > 0 && now - testStart_ > perTestMs)
+      return test_ + " has run for " + std::to_string(perTest_.count()) + " s";
   }
-  return false;
+  return {};
 }
 
 }  // namespace dravik

@@ -7,31 +7,38 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace dravik {
 
-/// Ends the walk when the program's thread stops turning its event loop. Every wait of the walk runs
-/// on that loop, so a stalled thread (a deadlock, a wait that never returns) would otherwise sit out the
-/// test's whole time limit and leave a log that stops at the step's first line. The watch prints the
-/// program thread's stack to stderr and aborts.
+/// Ends the walk when the program's thread stops turning its event loop, or when one test runs far
+/// longer than any does. Every wait of the walk is bounded and runs on that loop, so either is a fault
+/// that would otherwise sit out the test's whole time limit and leave a log ending at the test's first
+/// line. The watch names what it saw, prints the program thread's stack to stderr and exits.
 class StallWatch {
  public:
-  explicit StallWatch(std::chrono::seconds limit);
+  StallWatch(std::chrono::seconds stall, std::chrono::seconds perTest);
   ~StallWatch();
   StallWatch(const StallWatch&) = delete;
   StallWatch& operator=(const StallWatch&) = delete;
 
- private:
-  /// Waits until the program's thread stalls (true) or the watch ends (false).
-  bool _stalled();
+  /// On the program's thread, as each test begins.
+  void testStarted(std::string name);
 
-  const std::chrono::seconds limit_;
+ private:
+  /// Why the watch ends the run; empty once the watch itself ends.
+  std::string _waitForFault();
+
+  const std::chrono::seconds stall_;
+  const std::chrono::seconds perTest_;
   QTimer beat_;  // on the program's thread
   std::atomic<std::int64_t> lastBeat_;
   std::mutex lock_;
   std::condition_variable stop_;
   bool stopping_ = false;
+  std::string test_;          // under lock_
+  std::int64_t testStart_ = 0;  // under lock_, 0 between tests
   std::thread watcher_;
 };
 
