@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
-#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStringList>
@@ -29,21 +28,13 @@
 #include "ui/map/map_geometry.h"
 #include "ui/map/world_map_view.h"
 #include "ui/page_stack.h"
+#include "smoke/x_input.h"
 
 #undef slots
 #include "data/world_atlas.h"
 
 namespace dravik {
 namespace {
-
-// xdotool speaks to the display in DISPLAY. Without --sync: that waits for the pointer to move and
-// hangs when it is already there.
-bool _xdotool(const QStringList& arguments) {
-  QProcess process;
-  process.start(QStringLiteral("xdotool"), arguments);
-  if (!process.waitForFinished(20000)) return false;  // a loaded machine may be slow to start it
-  return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
 
 bool _shownInWindow(const QWidget* w) { return w && w->isVisible() && w->window()->isVisible(); }
 
@@ -138,8 +129,7 @@ void ProgramDriver::reveal(QWidget* widget) {
 bool ProgramDriver::hover(QWidget* widget, std::optional<QPoint> at) {
   if (!_shownInWindow(widget)) return fail_(QStringLiteral("nothing shown to point at"));
   const QPoint global = widget->mapToGlobal(at.value_or(widget->rect().center()));
-  if (!_xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())}))
-    return fail_(QStringLiteral("xdotool could not move the pointer"));
+  if (!XInput::instance().moveTo(global)) return fail_(QStringLiteral("the X server took no pointer move"));
   run(50);
   return true;
 }
@@ -161,8 +151,7 @@ bool ProgramDriver::click(QWidget* widget, std::optional<QPoint> at) {
     if (now == global) break;
     global = now;
   }
-  if (!_xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())}))
-    return fail_(QStringLiteral("xdotool could not move the pointer"));
+  if (!XInput::instance().moveTo(global)) return fail_(QStringLiteral("the X server took no pointer move"));
   run(50);
   // The X server gives the click to whatever is on top there; a notice or card that came in over
   // the control is named in the log, where a click that opened nothing is looked into.
@@ -171,7 +160,7 @@ bool ProgramDriver::click(QWidget* widget, std::optional<QPoint> at) {
   answerMs_.reset();
   const QImage before = timing_ ? grab() : QImage();
   static_cast<_ReleaseWatch*>(releases_.get())->releasedAt = -1;
-  if (!_xdotool({QStringLiteral("click"), QStringLiteral("1")})) return fail_(QStringLiteral("xdotool could not click"));
+  if (!XInput::instance().click()) return fail_(QStringLiteral("the X server took no click"));
   if (timing_) timeAnswer_(before);
   run(30);
   return true;
@@ -188,7 +177,7 @@ bool ProgramDriver::clickNamed(const QString& name) {
 }
 
 bool ProgramDriver::press(const QString& key) {
-  if (!_xdotool({QStringLiteral("key"), key})) return fail_(QStringLiteral("xdotool could not press ") + key);
+  if (!XInput::instance().tap(key)) return fail_(QStringLiteral("the X server took no key ") + key);
   run(50);
   return true;
 }
@@ -198,7 +187,7 @@ QString ProgramDriver::underPointer() const { return _describe(QApplication::wid
 void ProgramDriver::park() {
   // The window's top corner on the end side: the top bar's empty margin.
   const QPoint corner = window_->mapToGlobal(QPoint(window_->isRightToLeft() ? 2 : window_->width() - 3, 2));
-  _xdotool({QStringLiteral("mousemove"), QString::number(corner.x()), QString::number(corner.y())});
+  XInput::instance().moveTo(corner);
   run(50);
 }
 

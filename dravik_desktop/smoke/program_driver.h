@@ -1,6 +1,6 @@
 #pragma once
 // Plays the program in its real window on an X server: the window the entry
-// point opens, clicks sent by the X server (xdotool), waits on the event loop
+// point opens, clicks sent by the X server (its test extension), waits on the event loop
 // with deadlines, and grabs of the window from the screen. Shared by the
 // real-window smoke test and the idle-cost tool.
 

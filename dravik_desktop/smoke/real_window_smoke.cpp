@@ -20,7 +20,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QScrollArea>
@@ -95,6 +94,7 @@
 #include "game/services/profile_service.h"
 #include "smoke/program_driver.h"
 #include "smoke/stall_watch.h"
+#include "smoke/x_input.h"
 #include "ui/animation.h"
 #include "ui/celebration.h"
 #include "ui/dialog_route.h"
@@ -455,16 +455,11 @@ class RealWindowSmoke : public testing::Test {
     ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("mode-online")); }, 60000));
     QWidget* entry = d().find(QStringLiteral("mode-online"));
     const QPoint at = entry->mapToGlobal(entry->rect().center());
-    auto xdo = [](const QStringList& args) {
-      QProcess p;
-      p.start(QStringLiteral("xdotool"), args);
-      return p.waitForFinished(20000) && p.exitCode() == 0;
-    };
-    ASSERT_TRUE(xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}));
+    ASSERT_TRUE(XInput::instance().moveTo(at));
     ProgramDriver::run(50);
-    ASSERT_TRUE(xdo({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    ASSERT_TRUE(XInput::instance().button(true));
     ProgramDriver::run(900);
-    ASSERT_TRUE(xdo({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    ASSERT_TRUE(XInput::instance().button(false));
     ASSERT_TRUE(ProgramDriver::waitFor([this] { return d().find(QStringLiteral("admin-code-field")); }));
     EXPECT_FALSE(qobject_cast<OnlineModesScreen*>(root().pages().top())) << "the hold does not open the modes";
     auto* field = qobject_cast<QLineEdit*>(d().find(QStringLiteral("admin-code-field")));
