@@ -19,6 +19,13 @@ namespace dravik {
 
 namespace {
 
+// A gain or loss of a season line with its sign, counted as the money figures are: one and two keep their
+// digits before the singular ("+1 إقليم", "-2 إقليم"), three to ten take the plural ("+3 أقاليم").
+std::string signedCount(long long n, const CountedNoun& noun) {
+  const std::string text = n >= -2 && n <= 2 ? std::to_string(n) + " " + std::string(noun.single) : countedText(n, noun);
+  return n < 0 ? text : "+" + text;
+}
+
 using namespace seasonScoring;
 
 }  // namespace
@@ -52,7 +59,7 @@ std::vector<SeasonLine> SeasonSystem::breakdown(int country) const {
   lines.push_back({"نمو الاقتصاد", kPerGrowthPercent * growth, oneDecimal(growth) + "% منذ البداية"});
   const auto land = static_cast<std::int64_t>(sim_.index.controlled(country).size()) - record->startProvinces;
   lines.push_back({"الأراضي", static_cast<double>(land) * (land >= 0 ? kPerProvinceWon : kPerProvinceLost),
-                   (land < 0 ? std::to_string(land) : "+" + std::to_string(land)) + " إقليم"});
+                   signedCount(land, nouns::province)});
   lines.push_back({"المعارك", kPerBattle * record->battlesWon, countedText(record->battlesWon, nouns::wonBattle)});
   lines.push_back(
       {"العمليات العسكرية", kPerOperation * record->operationsWon, countedText(record->operationsWon, nouns::successfulOperation)});
@@ -61,7 +68,7 @@ std::vector<SeasonLine> SeasonSystem::breakdown(int country) const {
                    countedText(treaties, nouns::treaty) + " · " +
                        countedText(record->resolutionsPassed, nouns::resolution) + " في المجلس"});
   const std::int64_t research = _tech(c) - record->startTech;
-  lines.push_back({"العلوم", static_cast<double>(research) * kPerResearchLevel, "+" + std::to_string(research) + " مستوى بحث"});
+  lines.push_back({"العلوم", static_cast<double>(research) * kPerResearchLevel, signedCount(research, nouns::level) + " بحث"});
   lines.push_back({"رفاه الشعب", record->goodDays * kPerGoodDay, countedText(record->goodDays, nouns::day) + " من الرضا والاستقرار"});
 
   if (const double w = sim_.wonders().wonderPoints(country); w > 0)

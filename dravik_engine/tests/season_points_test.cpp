@@ -63,14 +63,21 @@ TEST(SeasonPoints, Lines) {
          w.sim.index.rebuild();
        },
        1,
-       {"الأراضي", -90, "-3 إقليم"}},
+       {"الأراضي", -90, "-3 أقاليم"}},
       {"land won",
        [](ScoreWorld& w) {
          for (int q : {p::balNorth, p::balEast, p::balWoods}) w.sim.state.provinces[q].occupier = c::arvand;
          w.sim.index.rebuild();
        },
        1,
-       {"الأراضي", 150, "+3 إقليم"}},
+       {"الأراضي", 150, "+3 أقاليم"}},
+      {"one province won",
+       [](ScoreWorld& w) {
+         w.sim.state.provinces[p::balNorth].occupier = c::arvand;
+         w.sim.index.rebuild();
+       },
+       1,
+       {"الأراضي", 50, "+1 إقليم"}},
       {"treaties capped at 20",
        [](ScoreWorld& w) {
          w.record().treatiesSigned = 25;
