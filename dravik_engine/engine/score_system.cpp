@@ -36,17 +36,24 @@ constexpr double kConquestShare = 0.3;  // of the world's land
 // A whole number as the end texts show it, halves away from zero.
 std::string endTextNumber(double x) { return std::to_string(std::llround(x)); }
 
-// The mean relation of every other living country with the country. Relations
-// are read as a save keeps them (one decimal), so a reloaded world ranks alike.
-double worldOpinion(const GameState& s, int country) {
-  double sum = 0;
-  int others = 0;
+// Each living country's mean relation of every other living country with it.
+// Relations are read as a save keeps them (one decimal), so a reloaded world
+// ranks alike. The matrix is walked row by row, as it lies in memory; each
+// country's sum still takes the others in index order.
+std::vector<double> worldOpinions(const GameState& s) {
+  const std::size_t n = s.countries.size();
+  std::vector<std::size_t> living;
   for (const CountryState& c : s.countries)
-    if (c.alive && c.index != country) {
-      sum += roundTo(s.relation(c.index, country), 1);
-      ++others;
-    }
-  return others > 0 ? sum / others : 0;
+    if (c.alive) living.push_back(static_cast<std::size_t>(c.index));
+  std::vector<double> sum(n, 0.0);
+  for (const std::size_t a : living) {
+    const float* row = s.relations.data() + a * n;
+    for (const std::size_t b : living)
+      if (b != a) sum[b] += roundTo(row[b], 1);
+  }
+  const auto others = static_cast<double>(living.size()) - 1;
+  for (double& x : sum) x = others > 0 ? x / others : 0;
+  return sum;
 }
 
 }  // namespace
@@ -86,6 +93,7 @@ void ScoreSystem::monthly() {
   const std::size_t n = s.countries.size();
   std::vector<std::array<double, kComponents>> raw(n, std::array<double, kComponents>{});
   const std::vector<std::int64_t> council = s.council.members();
+  const std::vector<double> opinion = worldOpinions(s);
   for (CountryState& c : s.countries) {
     if (!c.alive) continue;
     std::array<double, kComponents>& r = raw[static_cast<std::size_t>(c.index)];
@@ -99,7 +107,7 @@ void ScoreSystem::monthly() {
     for (const Bloc& b : s.blocs)
       if (b.leader == c.index) ledMembers += static_cast<double>(b.members.size());
     const bool seat = std::find(council.begin(), council.end(), c.index) != council.end();
-    r[2] = (worldOpinion(s, c.index) + 100) / 2 + 2 * pacts + 1.5 * ledMembers + (seat ? 10 : 0) +
+    r[2] = (opinion[static_cast<std::size_t>(c.index)] + 100) / 2 + 2 * pacts + 1.5 * ledMembers + (seat ? 10 : 0) +
            0.2 * c.reputation;
     double levels = 0;
     for (const auto& [branch, level] : c.tech) levels += static_cast<double>(level);

@@ -394,5 +394,32 @@ TEST(ScoreRanking, EqualScoresKeepTheirPreviousOrder) {
   EXPECT_EQ(sim.score().ranking(), (std::vector<int>{c::arvand, c::mirel, c::baltora, c::kestria, c::sundar}));
 }
 
+// The diplomacy part reads how the other living countries regard the country,
+// each regard to one decimal as a save keeps it; the country's own regard of
+// them counts for them.
+TEST(ScoreRanking, DiplomacyIsTheRegardOfTheOtherLivingCountriesToOneDecimal) {
+  Sim sim(fixtureState(), nullptr);
+  GameState& s = sim.state;
+  const std::size_t n = s.countries.size();
+  for (CountryState& country : s.countries) country.reputation = 0;  // no pacts, blocs or seats either
+  const auto regard = [&](int from, int to, float value) {
+    s.relations[static_cast<std::size_t>(from) * n + static_cast<std::size_t>(to)] = value;
+  };
+  regard(c::baltora, c::arvand, 40.04f);  // reads 40
+  regard(c::kestria, c::arvand, -9.96f);  // reads -10
+  regard(c::sundar, c::arvand, 100);      // fallen: left out
+  regard(c::arvand, c::baltora, 100);
+  s.countries[c::sundar].alive = false;
+  sim.score().monthly();
+
+  // (mean + 100) / 2 among the four living, scaled to the largest, Baltora's.
+  const double arvand = (30.0 / 3 + 100) / 2, baltora = (100.0 / 3 + 100) / 2, others = 50;
+  const auto& parts = sim.score().breakdowns;
+  EXPECT_EQ(parts.at(c::baltora).diplomacy, 1000);
+  EXPECT_DOUBLE_EQ(parts.at(c::arvand).diplomacy, 1000 * arvand / baltora);
+  EXPECT_DOUBLE_EQ(parts.at(c::kestria).diplomacy, 1000 * others / baltora);
+  EXPECT_DOUBLE_EQ(parts.at(c::mirel).diplomacy, 1000 * others / baltora);
+}
+
 }  // namespace DRAVIK_UNITY_ID
 }  // namespace dravik
