@@ -314,13 +314,9 @@ const json::object& JsonIn::obj(std::string_view key) const {
 
 // ---- rounding ------------------------------------------------------------------------------
 
-namespace {
+namespace rounding {
 
-constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
-// Exact path through the full decimal expansion of the stored value (glibc
-// prints doubles exactly). Used where the fast path could lose exactness.
+// Through the full decimal expansion of the stored value (glibc prints doubles exactly).
 double roundExact(double x, int decimals) {
   char digits[1200];
   std::snprintf(digits, sizeof digits, "%.1100f", std::fabs(x));
@@ -347,36 +343,7 @@ double roundExact(double x, int decimals) {
   return x < 0 ? -r : r;
 }
 
-}  // namespace
-
-double roundTo(double x, int decimals) {
-  if (!std::isfinite(x)) return 0.0;
-  if (std::fabs(x) >= 1e21) return x;
-  if (decimals < 0) decimals = 0;
-  if (decimals > 15) decimals = 15;
-  const double scale = kPow10[decimals];
-  const double a = std::fabs(x);
-  // a * scale exactly equals p + err (fma gives the exact residue).
-  const double p = a * scale;
-  if (!(p < 4503599627370496.0)) return roundExact(x, decimals);  // 2^52: integer spacing reached
-  // A value a float holds (relations are kept so) has at most 24 significant bits and
-  // ten to the twelfth 28 more: their product is exact, with no residue to find.
-  const bool exact = decimals <= 12 && static_cast<double>(static_cast<float>(a)) == a;
-  const double err = exact ? 0.0 : std::fma(a, scale, -p);
-  double whole = std::floor(p);
-  double frac = p - whole;  // exact below 2^52
-  if (frac == 0 && err < 0) {
-    whole -= 1;
-    frac = 1;
-  }
-  // Sign of (frac + err - 0.5), decided without rounding error: frac - 0.5 is exact,
-  // and the rounded sum of two reals keeps the sign of the exact sum.
-  const double s = (frac - 0.5) + err;
-  const double k = s >= 0 ? whole + 1 : whole;
-  const double r = k / scale;  // correctly rounded: the real nearest to k / 10^decimals
-  // The sign bit, not x < 0, so that -0.0 keeps its sign and a written -0.0 reads back and writes the same.
-  return std::signbit(x) ? -r : r;
-}
+}  // namespace rounding
 
 double roundHalfAway(double x) {
   if (!std::isfinite(x)) return 0.0;

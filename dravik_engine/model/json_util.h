@@ -7,6 +7,7 @@
 
 #include <boost/json.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -205,11 +206,47 @@ class JsonIn {
 
 // ---- writing -------------------------------------------------------------------------------
 
+namespace rounding {
+constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// Used where the quick path could lose exactness.
+double roundExact(double x, int decimals);
+}  // namespace rounding
+
 /// Rounds to `decimals` places (0 to 15) the way the saved forms do: the exact
 /// binary value is rounded, exact halves away from zero, and the nearest real
 /// to the result is returned. |x| >= 1e21 comes back unchanged; a non-finite
-/// value becomes 0, which JSON can hold.
-double roundTo(double x, int decimals);
+/// value becomes 0, which JSON can hold. Inline: the monthly scores round tens
+/// of thousands of relations, and a call cost more than the rounding.
+inline double roundTo(double x, int decimals) {
+  if (!std::isfinite(x)) return 0.0;
+  if (std::fabs(x) >= 1e21) return x;
+  if (decimals < 0) decimals = 0;
+  if (decimals > 15) decimals = 15;
+  const double scale = rounding::kPow10[decimals];
+  const double a = std::fabs(x);
+  // a * scale exactly equals p + err (fma gives the exact residue).
+  const double p = a * scale;
+  if (!(p < 4503599627370496.0)) return rounding::roundExact(x, decimals);  // 2^52: integer spacing reached
+  // A value a float holds (relations are kept so) has at most 24 significant bits and
+  // ten to the twelfth 28 more: their product is exact, with no residue to find.
+  const bool exact = decimals <= 12 && static_cast<double>(static_cast<float>(a)) == a;
+  const double err = exact ? 0.0 : std::fma(a, scale, -p);
+  double whole = std::floor(p);
+  double frac = p - whole;  // exact below 2^52
+  if (frac == 0 && err < 0) {
+    whole -= 1;
+    frac = 1;
+  }
+  // Sign of (frac + err - 0.5), decided without rounding error: frac - 0.5 is exact,
+  // and the rounded sum of two reals keeps the sign of the exact sum.
+  const double s = (frac - 0.5) + err;
+  const double k = s >= 0 ? whole + 1 : whole;
+  const double r = k / scale;  // correctly rounded: the real nearest to k / 10^decimals
+  // The sign bit, not x < 0, so that -0.0 keeps its sign and a written -0.0 reads back and writes the same.
+  return std::signbit(x) ? -r : r;
+}
+
 /// Rounds to a whole number, halves away from zero (non-finite becomes 0).
 double roundHalfAway(double x);
 /// A real as JSON can hold it: non-finite values become 0.
