@@ -1,5 +1,10 @@
 #include "engine/sim.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/ai/ai_system.h"
@@ -56,6 +61,7 @@
 #include "engine/warning_system.h"
 #include "engine/wonder_system.h"
 #include "engine/world_event_system.h"
+#include "model/text_hash.h"
 #include "rules/events.h"
 #include "rules/laws.h"
 #include "rules/research.h"
@@ -265,34 +271,85 @@ void Sim::notify(int country, SimNotice notice) {
   notices.push_back(std::move(notice));
 }
 
-namespace {
+// One recount's sums, each name in the slot it took when first met: a recount
+// reuses the same rows instead of a fresh hash table of strings for every
+// country, and builds a table only when the sums changed, which most monthly
+// recounts do not.
+class ModifierSums {
+ public:
+  void clear() {
+    for (const std::size_t slot : order_) touched_[slot] = 0;
+    order_.clear();
+  }
+  void add(std::string_view name, double value) {
+    const std::size_t slot = _slot(name);
+    if (!touched_[slot]) {
+      touched_[slot] = 1;
+      values_[slot] = 0;
+      order_.push_back(slot);
+    }
+    values_[slot] += value;
+  }
+  void add(const ModifierMap& map) {
+    for (const auto& [key, value] : map) add(key, value);
+  }
+  // The same names with the same bits, as the totals compare a new table.
+  bool sameAs(const ModifierTotals& held) const {
+    if (held.size() != order_.size()) return false;
+    for (const std::size_t slot : order_) {
+      const auto it = held.find(names_[slot]);
+      if (it == held.end() || std::bit_cast<std::uint64_t>(it->second) != std::bit_cast<std::uint64_t>(values_[slot]))
+        return false;
+    }
+    return true;
+  }
+  ModifierTotals::Map table() const {
+    ModifierTotals::Map map;
+    for (const std::size_t slot : order_) map.emplace(names_[slot], values_[slot]);
+    return map;
+  }
 
-void addModifiers(TextMap<double>& sum, const ModifierMap& add) {
-  for (const auto& [key, value] : add) sum[key] += value;
-}
+ private:
+  std::size_t _slot(std::string_view name) {
+    if (const auto it = slotOf_.find(name); it != slotOf_.end()) return it->second;
+    const std::size_t slot = names_.size();
+    names_.emplace_back(name);
+    slotOf_.emplace(names_.back(), slot);
+    values_.push_back(0);
+    touched_.push_back(0);
+    return slot;
+  }
 
-}  // namespace
+  TextMap<std::size_t> slotOf_;
+  std::vector<std::string> names_;
+  std::vector<double> values_;
+  std::vector<char> touched_;
+  std::vector<std::size_t> order_;  // the slots of this recount, in the order first met
+};
 
 void Sim::recomputeModifiers(CountryState& country) {
-  TextMap<double> sum;
+  if (!modifierSums_) modifierSums_ = std::make_unique<ModifierSums>();
+  ModifierSums& sum = *modifierSums_;
+  sum.clear();
   for (const std::string& id : country.traits)
-    if (const TraitDef* trait = traitDef(id)) addModifiers(sum, trait->modifiers);
+    if (const TraitDef* trait = traitDef(id)) sum.add(trait->modifiers);
+  std::array<std::int64_t, enumCount<TechBranch>> levels{};
+  for (const auto& [branch, level] : country.tech) levels[enumIndex(branch)] = level;
   for (const TechDef& tech : techDefs())
-    if (country.techLevel(tech.branch) >= tech.level) addModifiers(sum, tech.modifiers);
+    if (levels[enumIndex(tech.branch)] >= tech.level) sum.add(tech.modifiers);
   for (const LawDef& law : lawDefs()) {
     // A stored index that names no option adds nothing; an untouched law stands at its default.
     const std::int64_t* chosen = country.laws.get(law.id);
     const std::int64_t option = chosen ? *chosen : law.defaultOption;
     if (option >= 0 && option < static_cast<std::int64_t>(law.options.size()))
-      addModifiers(sum, law.options[static_cast<std::size_t>(option)].modifiers);
+      sum.add(law.options[static_cast<std::size_t>(option)].modifiers);
   }
-  if (const GovernmentDef* government = governmentDef(country.government))
-    addModifiers(sum, government->modifiers);
-  addModifiers(sum, wonders().modifiersOf(country.index));
+  if (const GovernmentDef* government = governmentDef(country.government)) sum.add(government->modifiers);
+  sum.add(wonders().modifiersOf(country.index));
   // A temporary modifier lasts through its last day.
   std::erase_if(country.tempModifiers, [this](const TempModifier& t) { return t.until < state.day; });
-  for (const TempModifier& t : country.tempModifiers) sum[t.key] += t.value;
-  country.modifiers = std::move(sum);
+  for (const TempModifier& t : country.tempModifiers) sum.add(t.key, t.value);
+  if (!sum.sameAs(country.modifiers)) country.modifiers = sum.table();
 }
 
 }  // namespace dravik

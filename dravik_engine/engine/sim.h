@@ -53,6 +53,7 @@ class LandSystem;
 class MessageSystem;
 class MilitarySystem;
 class MissionSystem;
+class ModifierSums;
 class NavalSystem;
 class NuclearSystem;
 class OperationSystem;
@@ -222,6 +223,7 @@ class Sim {
   std::unique_ptr<WonderSystem> wonders_;
   std::unique_ptr<DynastySystem> dynasty_;
   std::unique_ptr<BlocAffairs> blocAffairs_;
+  std::unique_ptr<ModifierSums> modifierSums_;  // the recount's rows, kept between recounts
 };
 
 }  // namespace dravik

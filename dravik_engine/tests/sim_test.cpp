@@ -253,6 +253,31 @@ TEST(CountryModifiers, ExpiredTemporariesLeaveTheSavedListAndRecomputingAgainCha
   EXPECT_EQ(country.modifiers, once);
 }
 
+// One Sim recounts every country in turn: nothing of one country's sums may
+// reach the next, and a recount that finds the sums it holds keeps their stamp.
+TEST(CountryModifiers, ARecountTakesNothingFromTheCountryBeforeAndKeepsTheStampOfEqualSums) {
+  Sim sim(fixtureState(), nullptr);
+  CountryState& busy = sim.state.countries[c::kestria];
+  busy.traits = {"logistics_corridor", "global_trade_hub"};
+  busy.tech[TechBranch::economy] = 3;
+  busy.tempModifiers = {{"approval", -20, 40, "أزمة"}};
+  sim.recomputeModifiers(busy);
+  CountryState& bare = bareCountry(sim, c::baltora);
+  sim.recomputeModifiers(bare);
+
+  TextMap<double> defaults;
+  for (const LawDef& law : lawDefs())
+    for (const auto& [key, value] : law.options[law.defaultOption].modifiers) defaults[key] += value;
+  EXPECT_EQ(bare.modifiers, defaults);
+
+  const std::uint64_t stamp = busy.modifiers.stamp();
+  sim.recomputeModifiers(busy);
+  EXPECT_EQ(busy.modifiers.stamp(), stamp);
+  busy.tempModifiers.clear();
+  sim.recomputeModifiers(busy);
+  EXPECT_NE(busy.modifiers.stamp(), stamp);
+}
+
 TEST(Sim, BuiltAroundALoadedStateRestoresEveryModifierMapAndTheIndex) {
   GameState state = fixtureState();
   state.day = 12;
