@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/ai/ai_system.h"
 #include "engine/air_transfer.h"
@@ -281,17 +283,18 @@ class ModifierSums {
     for (const std::size_t slot : order_) touched_[slot] = 0;
     order_.clear();
   }
-  void add(std::string_view name, double value) {
-    const std::size_t slot = _slot(name);
-    if (!touched_[slot]) {
-      touched_[slot] = 1;
-      values_[slot] = 0;
-      order_.push_back(slot);
-    }
-    values_[slot] += value;
-  }
+  void add(std::string_view name, double value) { _addAt(_slot(name), value); }
   void add(const ModifierMap& map) {
     for (const auto& [key, value] : map) add(key, value);
+  }
+  // A map of the rules' tables, which stand unchanged for the whole run: its
+  // names are looked up once, and later recounts go by its address.
+  void addRules(const ModifierMap& map) {
+    auto [it, fresh] = slotsOf_.try_emplace(&map);
+    if (fresh)
+      for (const auto& [key, value] : map) it->second.push_back(_slot(key));
+    const std::size_t* slot = it->second.data();
+    for (const auto& [key, value] : map) _addAt(*slot++, value);
   }
   // The same names with the same bits, as the totals compare a new table.
   bool sameAs(const ModifierTotals& held) const {
@@ -310,6 +313,14 @@ class ModifierSums {
   }
 
  private:
+  void _addAt(std::size_t slot, double value) {
+    if (!touched_[slot]) {
+      touched_[slot] = 1;
+      values_[slot] = 0;
+      order_.push_back(slot);
+    }
+    values_[slot] += value;
+  }
   std::size_t _slot(std::string_view name) {
     if (const auto it = slotOf_.find(name); it != slotOf_.end()) return it->second;
     const std::size_t slot = names_.size();
@@ -321,6 +332,7 @@ class ModifierSums {
   }
 
   TextMap<std::size_t> slotOf_;
+  std::unordered_map<const ModifierMap*, std::vector<std::size_t>> slotsOf_;
   std::vector<std::string> names_;
   std::vector<double> values_;
   std::vector<char> touched_;
@@ -332,19 +344,19 @@ void Sim::recomputeModifiers(CountryState& country) {
   ModifierSums& sum = *modifierSums_;
   sum.clear();
   for (const std::string& id : country.traits)
-    if (const TraitDef* trait = traitDef(id)) sum.add(trait->modifiers);
+    if (const TraitDef* trait = traitDef(id)) sum.addRules(trait->modifiers);
   std::array<std::int64_t, enumCount<TechBranch>> levels{};
   for (const auto& [branch, level] : country.tech) levels[enumIndex(branch)] = level;
   for (const TechDef& tech : techDefs())
-    if (levels[enumIndex(tech.branch)] >= tech.level) sum.add(tech.modifiers);
+    if (levels[enumIndex(tech.branch)] >= tech.level) sum.addRules(tech.modifiers);
   for (const LawDef& law : lawDefs()) {
     // A stored index that names no option adds nothing; an untouched law stands at its default.
     const std::int64_t* chosen = country.laws.get(law.id);
     const std::int64_t option = chosen ? *chosen : law.defaultOption;
     if (option >= 0 && option < static_cast<std::int64_t>(law.options.size()))
-      sum.add(law.options[static_cast<std::size_t>(option)].modifiers);
+      sum.addRules(law.options[static_cast<std::size_t>(option)].modifiers);
   }
-  if (const GovernmentDef* government = governmentDef(country.government)) sum.add(government->modifiers);
+  if (const GovernmentDef* government = governmentDef(country.government)) sum.addRules(government->modifiers);
   sum.add(wonders().modifiersOf(country.index));
   // A temporary modifier lasts through its last day.
   std::erase_if(country.tempModifiers, [this](const TempModifier& t) { return t.until < state.day; });
