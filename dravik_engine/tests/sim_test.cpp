@@ -166,15 +166,20 @@ CountryState& bareCountry(Sim& sim, int index) {
   return country;
 }
 
+// What the laws' default options add up to.
+TextMap<double> lawDefaults() {
+  TextMap<double> defaults;
+  for (const LawDef& law : lawDefs())
+    for (const auto& [key, value] : law.options[law.defaultOption].modifiers) defaults[key] += value;
+  return defaults;
+}
+
 TEST(CountryModifiers, BareCountryHasExactlyTheDefaultLawOptions) {
   Sim sim(fixtureState(), nullptr);
   CountryState& country = bareCountry(sim, c::baltora);
   sim.recomputeModifiers(country);
 
-  TextMap<double> defaults;
-  for (const LawDef& law : lawDefs())
-    for (const auto& [key, value] : law.options[law.defaultOption].modifiers) defaults[key] += value;
-  EXPECT_EQ(country.modifiers, defaults);
+  EXPECT_EQ(country.modifiers, lawDefaults());
   EXPECT_DOUBLE_EQ(country.mod("conscription"), 0.025);  // the one law whose default option carries any
   EXPECT_EQ(country.mod("noSuchModifier"), 0);
 }
@@ -265,10 +270,7 @@ TEST(CountryModifiers, ARecountTakesNothingFromTheCountryBeforeAndKeepsTheStampO
   CountryState& bare = bareCountry(sim, c::baltora);
   sim.recomputeModifiers(bare);
 
-  TextMap<double> defaults;
-  for (const LawDef& law : lawDefs())
-    for (const auto& [key, value] : law.options[law.defaultOption].modifiers) defaults[key] += value;
-  EXPECT_EQ(bare.modifiers, defaults);
+  EXPECT_EQ(bare.modifiers, lawDefaults());
 
   const std::uint64_t stamp = busy.modifiers.stamp();
   sim.recomputeModifiers(busy);
