@@ -240,6 +240,8 @@ class _Buildings : public QWidget {
   void drawChips_();
   void build_(int index);
   QWidget* oursPage_(QWidget* place);
+  /// The rows of a group, built into its body.
+  void fillRows_(QWidget* rows, const std::vector<BuildingRowView>& list);
   QWidget* citiesPage_(QWidget* place);
   QWidget* newPage_(QWidget* place);
   QWidget* answerPlace_();

@@ -484,57 +484,7 @@ QWidget* _Buildings::oursPage_(QWidget* place) {
       });
       across->addWidget(info, 0, Qt::AlignTop);
 
-      auto* list = new QVBoxLayout(rows);
-      list->setContentsMargins(0, 4, 0, 0);
-      list->setSpacing(8);
-      for (const BuildingRowView& row : group.rows) {
-        auto* line = new QWidget(rows);
-        line->setObjectName(QStringLiteral("building-row-") + QString::number(row.province) + u'-' +
-                            QString::number(row.position));
-        auto* lines = new QVBoxLayout(line);
-        lines->setContentsMargins(0, 0, 0, 0);
-        lines->setSpacing(4);
-        auto* top = new QHBoxLayout;
-        top->setSpacing(8);
-        const int province = row.province;
-        auto* place = new EraCardButton([this, province] { _bvOpenProvince(this, controller_.data(), province); }, line);
-        place->setObjectName(QStringLiteral("building-place-") + QString::number(row.province) + u'-' +
-                             QString::number(row.position));
-        place->setText(row.text);
-        auto* placeRow = new QHBoxLayout(place);
-        placeRow->setContentsMargins(10, 6, 10, 6);
-        placeRow->addWidget(new LineText(row.text, kitFont(13, 700), Qt::white, place), 1);
-        top->addWidget(place, 1);
-        switch (row.end) {
-          case BuildingRowEnd::upgrading:
-            top->addWidget(plainLabel(row.endText, 12.5, 800, argb(Kit::amber), line));
-            break;
-          case BuildingRowEnd::upgrade: {
-            auto* button = new PrimaryButton({.label = row.endText,
-                                              .action = [this, row] { _upgrade(row); },
-                                              .icon = iconNamed("upgrade"),
-                                              .color = argb(Kit::teal),
-                                              .compact = true},
-                                             line);
-            button->setObjectName(QStringLiteral("upgrade-") + QString::number(row.province) + u'-' +
-                                  QString::number(row.position));
-            top->addWidget(button);
-            break;
-          }
-          case BuildingRowEnd::top:
-            top->addWidget(plainLabel(row.endText, 12.5, 700, argb(Kit::grey), line));
-            break;
-        }
-        lines->addLayout(top);
-        if (row.damage) {
-          QLabel* damage = _bvLabel(*row.damage, 12, 700, argb(Kit::red), line);
-          damage->setObjectName(QStringLiteral("building-damage-") + QString::number(row.province) + u'-' +
-                                QString::number(row.position));
-          lines->addWidget(damage);
-        }
-        if (row.end == BuildingRowEnd::upgrading) lines->addWidget(new MeterBar(row.upgradeShare, argb(Kit::amber), 7, line));
-        list->addWidget(line);
-      }
+      fillRows_(rows, group.rows);
       inside->addWidget(fold);
       inside->addWidget(rows);
       column->addWidget(card);
@@ -542,6 +492,60 @@ QWidget* _Buildings::oursPage_(QWidget* place) {
   }
   column->addStretch(1);
   return body;
+}
+
+void _Buildings::fillRows_(QWidget* rows, const std::vector<BuildingRowView>& list) {
+  auto* column = new QVBoxLayout(rows);
+  column->setContentsMargins(0, 4, 0, 0);
+  column->setSpacing(8);
+  for (const BuildingRowView& row : list) {
+    auto* line = new QWidget(rows);
+    line->setObjectName(QStringLiteral("building-row-") + QString::number(row.province) + u'-' +
+                        QString::number(row.position));
+    auto* lines = new QVBoxLayout(line);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(4);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(8);
+    const int province = row.province;
+    auto* place = new EraCardButton([this, province] { _bvOpenProvince(this, controller_.data(), province); }, line);
+    place->setObjectName(QStringLiteral("building-place-") + QString::number(row.province) + u'-' +
+                         QString::number(row.position));
+    place->setText(row.text);
+    auto* placeRow = new QHBoxLayout(place);
+    placeRow->setContentsMargins(10, 6, 10, 6);
+    placeRow->addWidget(new LineText(row.text, kitFont(13, 700), Qt::white, place), 1);
+    top->addWidget(place, 1);
+    switch (row.end) {
+      case BuildingRowEnd::upgrading:
+        top->addWidget(plainLabel(row.endText, 12.5, 800, argb(Kit::amber), line));
+        break;
+      case BuildingRowEnd::upgrade: {
+        auto* button = new PrimaryButton({.label = row.endText,
+                                          .action = [this, row] { _upgrade(row); },
+                                          .icon = iconNamed("upgrade"),
+                                          .color = argb(Kit::teal),
+                                          .compact = true},
+                                         line);
+        button->setObjectName(QStringLiteral("upgrade-") + QString::number(row.province) + u'-' +
+                              QString::number(row.position));
+        top->addWidget(button);
+        break;
+      }
+      case BuildingRowEnd::top:
+        top->addWidget(plainLabel(row.endText, 12.5, 700, argb(Kit::grey), line));
+        break;
+    }
+    lines->addLayout(top);
+    if (row.damage) {
+      QLabel* damage = _bvLabel(*row.damage, 12, 700, argb(Kit::red), line);
+      damage->setObjectName(QStringLiteral("building-damage-") + QString::number(row.province) + u'-' +
+                            QString::number(row.position));
+      lines->addWidget(damage);
+    }
+    if (row.end == BuildingRowEnd::upgrading) lines->addWidget(new MeterBar(row.upgradeShare, argb(Kit::amber), 7, line));
+    column->addWidget(line);
+  }
 }
 
 // ---- The second tab -----------------------------------------------------------------------------
