@@ -240,7 +240,7 @@ class _Buildings : public QWidget {
   void drawChips_();
   void build_(int index);
   QWidget* oursPage_(QWidget* place);
-  /// The rows of a group, built into its body.
+  /// The rows of a group, built into its body when the group first opens.
   void fillRows_(QWidget* rows, const std::vector<BuildingRowView>& list);
   QWidget* citiesPage_(QWidget* place);
   QWidget* newPage_(QWidget* place);

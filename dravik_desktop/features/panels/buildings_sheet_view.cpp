@@ -118,12 +118,14 @@ class _BuildingsBox : public QWidget {
   QColor border_;
 };
 
-/// A header that folds its body in and out, with a chevron at the end. Its content is filled in place
-/// (`content()`), not built elsewhere and moved in: a move restyles the moved tree again.
+/// A header that folds its body in and out, with a chevron at the end. The body is filled by `fill` when
+/// it first opens, so a folded group of a large country builds none of its rows. The header's content is
+/// filled in place (`content()`), not built elsewhere and moved in: a move restyles the moved tree again.
 class _BuildingsFold : public QAbstractButton {
  public:
-  _BuildingsFold(QWidget* body, bool open, std::function<void(bool)> toggled, QWidget* parent)
-      : QAbstractButton(parent), body_(body), open_(open), toggled_(std::move(toggled)) {
+  _BuildingsFold(QWidget* body, bool open, std::function<void()> fill, std::function<void(bool)> toggled,
+                 QWidget* parent)
+      : QAbstractButton(parent), body_(body), open_(open), fill_(std::move(fill)), toggled_(std::move(toggled)) {
     // A button's own policy would make its full width its least: the header must shrink with the sheet.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setCursor(Qt::PointingHandCursor);
@@ -134,10 +136,10 @@ class _BuildingsFold : public QAbstractButton {
     row->addWidget(content_, 1);
     chevron_ = new IconView(iconNamed(open ? "expand_less" : "expand_more"), 22, argb(Kit::grey), this);
     row->addWidget(chevron_, 0, Qt::AlignVCenter);
-    body_->setVisible(open_);
+    show_();
     connect(this, &QAbstractButton::clicked, this, [this] {
       open_ = !open_;
-      body_->setVisible(open_);
+      show_();
       chevron_->setIcon(iconNamed(open_ ? "expand_less" : "expand_more"));
       if (toggled_) toggled_(open_);
     });
@@ -150,9 +152,16 @@ class _BuildingsFold : public QAbstractButton {
   void paintEvent(QPaintEvent*) override {}
 
  private:
+  // Filled while still hidden: the new rows are then shown, and styled, with their body in one pass.
+  void show_() {
+    if (open_ && fill_) std::exchange(fill_, nullptr)();
+    body_->setVisible(open_);
+  }
+
   QWidget* content_ = nullptr;
   QWidget* body_;
   bool open_;
+  std::function<void()> fill_;
   std::function<void(bool)> toggled_;
   IconView* chevron_ = nullptr;
 };
@@ -397,7 +406,7 @@ void _Buildings::_pick(BuildingType type, const std::vector<int>& candidates) {
 
 QWidget* _Buildings::oursPage_(QWidget* place) {
   GameController& controller = *controller_;
-  const OursTabView view = state_.oursTab();
+  OursTabView view = state_.oursTab();
   auto* body = new QWidget(place);
   body->setObjectName(QStringLiteral("buildings-ours"));
   auto* column = new QVBoxLayout(body);
@@ -444,9 +453,9 @@ QWidget* _Buildings::oursPage_(QWidget* place) {
 
   Sim* sim = &controller.sim();
   const int player = controller.state().player;
-  for (const OursSectionView& section : view.sections) {
+  for (OursSectionView& section : view.sections) {
     column->addWidget(new CapacityHeader(controller, section.category, body));
-    for (const TypeGroupView& group : section.groups) {
+    for (TypeGroupView& group : section.groups) {
       const QString key = _bvKey(group.type);
       auto* card = new _BuildingsBox({}, {}, body);
       card->setObjectName(QStringLiteral("building-group-") + key);
@@ -458,7 +467,9 @@ QWidget* _Buildings::oursPage_(QWidget* place) {
       const BuildingType type = group.type;
       const auto chosen = groupsOpen_.find(type);
       const bool open = chosen != groupsOpen_.end() ? chosen->second : group.open;
-      auto* fold = new _BuildingsFold(rows, open, [this, type](bool now) { groupsOpen_[type] = now; }, card);
+      auto* fold = new _BuildingsFold(
+          rows, open, [this, rows, list = std::move(group.rows)] { fillRows_(rows, list); },
+          [this, type](bool now) { groupsOpen_[type] = now; }, card);
       fold->setObjectName(QStringLiteral("building-fold-") + key);
       QWidget* head = fold->content();
       auto* across = new QHBoxLayout(head);
@@ -484,7 +495,6 @@ QWidget* _Buildings::oursPage_(QWidget* place) {
       });
       across->addWidget(info, 0, Qt::AlignTop);
 
-      fillRows_(rows, group.rows);
       inside->addWidget(fold);
       inside->addWidget(rows);
       column->addWidget(card);
@@ -694,14 +704,14 @@ QWidget* _bvNewCard(_Buildings* sheet, GameController& controller, const NewCard
 
 QWidget* _Buildings::newPage_(QWidget* place) {
   GameController& controller = *controller_;
-  const NewTabView view = state_.newTab();
+  NewTabView view = state_.newTab();
   auto* body = new QWidget(place);
   body->setObjectName(QStringLiteral("buildings-new"));
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(14, 8, 14, 14);
   column->setSpacing(10);
   column->addWidget(_bvLabel(view.intro, 12.5, 500, argb(Kit::grey), body));
-  for (const NewSectionView& section : view.sections) {
+  for (NewSectionView& section : view.sections) {
     column->addWidget(new CapacityHeader(controller, section.category, body));
     for (const NewCardView& card : section.available) {
       column->addWidget(_bvNewCard(this, controller, card, body));
@@ -713,13 +723,15 @@ QWidget* _Buildings::newPage_(QWidget* place) {
     auto* list = new QVBoxLayout(cards);
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(10);
-    for (const NewCardView& card : section.unavailable) {
-      list->addWidget(_bvNewCard(this, controller, card, cards));
-    }
     const BuildingCategory category = section.category;
     const auto chosen = closedOpen_.find(category);
-    auto* fold = new _BuildingsFold(cards, chosen != closedOpen_.end() && chosen->second,
-                                    [this, category](bool now) { closedOpen_[category] = now; }, body);
+    auto* fold = new _BuildingsFold(
+        cards, chosen != closedOpen_.end() && chosen->second,
+        [this, cards, list, unavailable = std::move(section.unavailable)] {
+          if (!controller_) return;
+          for (const NewCardView& card : unavailable) list->addWidget(_bvNewCard(this, *controller_, card, cards));
+        },
+        [this, category](bool now) { closedOpen_[category] = now; }, body);
     fold->setObjectName(QStringLiteral("new-unavailable-fold-") + key);
     QWidget* title = fold->content();
     auto* across = new QHBoxLayout(title);

@@ -115,12 +115,13 @@ TEST_F(BuildingsRealWorldTest, EgyptBuildsUpgradesCancelsAndIsRefusedWithAnEmpty
                                  .provinces[static_cast<std::size_t>(upgradable->province)]
                                  .buildings[static_cast<std::size_t>(upgradable->position)]
                                  .level;
-  // A group of three or more starts closed: unfold it as a player would.
+  // A group of three or more starts closed, its rows not built yet: unfold it as a player would.
   if (auto* fold = view->findChild<QAbstractButton*>(QStringLiteral("building-fold-") + qtext(toName(upgradedType)));
-      fold && !findByName<QWidget>(view, QStringLiteral("upgrade-") + QString::number(upgradable->province) + u'-' +
-                                             QString::number(upgradable->position))
-                   ->isVisibleTo(view))
-    fold->click();
+      fold) {
+    const QWidget* button = view->findChild<QWidget*>(QStringLiteral("upgrade-") + QString::number(upgradable->province) +
+                                                      u'-' + QString::number(upgradable->position));
+    if (!button || !button->isVisibleTo(view)) fold->click();
+  }
   clickNamed(view, QStringLiteral("upgrade-") + QString::number(upgradable->province) + u'-' +
                        QString::number(upgradable->position));
   EXPECT_EQ(toast(), std::make_pair(QStringLiteral("بدأت ترقية ") + qtext(buildingDef(upgradedType).name) +

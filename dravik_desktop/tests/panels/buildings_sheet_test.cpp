@@ -784,8 +784,10 @@ TEST_F(BuildingsTest, AGroupKeepsThePlayersFoldAcrossRedraws) {
   for (int p : {province::arvWest, province::arvCapital, province::arvNorth}) add(p, B::steelMill);
   add(province::arvWest, B::coalPlant);
   _Buildings* view = sheet();
+  // A folded group's rows are built when it first opens: absent counts as not shown.
   auto rowsShown = [view](const char* row) {
-    return findByName<QWidget>(view, QString::fromLatin1(row))->isVisibleTo(view);
+    QWidget* line = view->findChild<QWidget*>(QString::fromLatin1(row));
+    return line && line->isVisibleTo(view);
   };
   EXPECT_FALSE(rowsShown("building-row-0-0")) << "three steel mills start closed";
   EXPECT_TRUE(rowsShown("building-row-0-1")) << "one power plant starts open";
@@ -796,6 +798,43 @@ TEST_F(BuildingsTest, AGroupKeepsThePlayersFoldAcrossRedraws) {
   runDeferredDeletes();
   EXPECT_TRUE(rowsShown("building-row-0-0"));
   EXPECT_FALSE(rowsShown("building-row-0-1"));
+  delete view;
+}
+
+// A folded group or closed section builds nothing under its header until it first opens, and then only once:
+// a large country's closed groups cost the sheet's opening none of their rows.
+TEST_F(BuildingsTest, AFoldedBodyIsBuiltWhenItFirstOpensAndKeptAfter) {
+  for (int p : {province::arvWest, province::arvCapital, province::arvNorth}) add(p, B::steelMill);
+  _Buildings* view = sheet(kBuildingsTabOurs, std::nullopt, allowing({{B::steelMill, {province::arvCapital}}}));
+  view->switchTo(kBuildingsTabNew);
+  runFrame();
+  const QString cement = QStringLiteral("new-card-") + qtext(toName(B::cementPlant));
+  const struct {
+    const char* what;
+    int tab;
+    QString fold;
+    QString inside;  // a control of the folded body
+  } cases[] = {
+      {"a group of three", kBuildingsTabOurs, QStringLiteral("building-fold-steelMill"), QStringLiteral("building-row-0-0")},
+      {"the unavailable industry", kBuildingsTabNew, QStringLiteral("new-unavailable-fold-industry"), cement},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    view->switchTo(k.tab);
+    runFrame();
+    EXPECT_TRUE(view->findChildren<QWidget*>(k.inside).isEmpty()) << "built while folded";
+    auto* fold = findByName<QAbstractButton>(view, k.fold);
+    ASSERT_NE(fold, nullptr);
+    fold->click();
+    runFrame();
+    ASSERT_EQ(view->findChildren<QWidget*>(k.inside).size(), 1u);
+    EXPECT_TRUE(view->findChild<QWidget*>(k.inside)->isVisibleTo(view));
+    fold->click();
+    fold->click();
+    runFrame();
+    EXPECT_EQ(view->findChildren<QWidget*>(k.inside).size(), 1u) << "built again on a second opening";
+    EXPECT_TRUE(view->findChild<QWidget*>(k.inside)->isVisibleTo(view));
+  }
   delete view;
 }
 
