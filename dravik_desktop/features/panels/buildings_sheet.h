@@ -27,6 +27,7 @@
 #include "model/enums.h"
 
 class QAbstractButton;
+class QVBoxLayout;
 class QScrollArea;
 class QStackedWidget;
 class QWidget;
@@ -240,10 +241,15 @@ class _Buildings : public QWidget {
   void drawChips_();
   void build_(int index);
   QWidget* oursPage_(QWidget* place);
+  /// A group's card, its rows moved out of `group` into the fold that builds them.
+  QWidget* groupCard_(TypeGroupView& group, QWidget* body);
   /// The rows of a group, built into its body when the group first opens.
   void fillRows_(QWidget* rows, const std::vector<BuildingRowView>& list);
   QWidget* citiesPage_(QWidget* place);
   QWidget* newPage_(QWidget* place);
+  /// The closed list of a section's cards that cannot be built now, under its fold; the cards are moved
+  /// out of `section` into the fold that builds them.
+  void unavailable_(NewSectionView& section, QVBoxLayout* column, QWidget* body);
   QWidget* answerPlace_();
 
   QPointer<GameController> controller_;

@@ -451,57 +451,59 @@ QWidget* _Buildings::oursPage_(QWidget* place) {
   }
   if (view.empty) column->addWidget(new EmptyHint(*view.empty, iconNamed("apartment"), body));
 
-  Sim* sim = &controller.sim();
-  const int player = controller.state().player;
   for (OursSectionView& section : view.sections) {
     column->addWidget(new CapacityHeader(controller, section.category, body));
-    for (TypeGroupView& group : section.groups) {
-      const QString key = _bvKey(group.type);
-      auto* card = new _BuildingsBox({}, {}, body);
-      card->setObjectName(QStringLiteral("building-group-") + key);
-      auto* inside = new QVBoxLayout(card);
-      inside->setContentsMargins(12, 10, 12, 10);
-      inside->setSpacing(6);
-
-      auto* rows = new QWidget(card);
-      const BuildingType type = group.type;
-      const auto chosen = groupsOpen_.find(type);
-      const bool open = chosen != groupsOpen_.end() ? chosen->second : group.open;
-      auto* fold = new _BuildingsFold(
-          rows, open, [this, rows, list = std::move(group.rows)] { fillRows_(rows, list); },
-          [this, type](bool now) { groupsOpen_[type] = now; }, card);
-      fold->setObjectName(QStringLiteral("building-fold-") + key);
-      QWidget* head = fold->content();
-      auto* across = new QHBoxLayout(head);
-      across->setContentsMargins(0, 0, 0, 0);
-      across->setSpacing(10);
-      across->addWidget(new IconView(buildingIcon(group.type), 24, argb(Kit::teal), head), 0, Qt::AlignTop);
-      auto* texts = new QVBoxLayout;
-      texts->setSpacing(2);
-      texts->addWidget(new LineText(group.title, kitFont(14, 800), Qt::white, head));
-      // One line however many provinces: a country of hundreds would fill the screen with names.
-      texts->addWidget(new LineText(group.places, kitFont(12, 500), argb(Kit::grey), head));
-      texts->addWidget(_bvLabel(group.summary, 12, 500, argb(Kit::grey), head));
-      across->addLayout(texts, 1);
-      IconButton* info = tintedIconButton("info_outline", QStringLiteral("ماذا ينتج وما فوائده"), argb(Kit::sky), head);
-      info->setObjectName(QStringLiteral("group-info-") + key);
-      const int level = group.infoLevel;
-      connect(info, &QAbstractButton::clicked, this, [this, type, level, sim, player] {
-        navigate(this, controller_.data(),
-                 ShowBuildingInfo{.type = type,
-                                  .price = [sim](Good good) { return sim->economy().price(good); },
-                                  .taxShare = sim->economy().taxShare(player),
-                                  .level = level});
-      });
-      across->addWidget(info, 0, Qt::AlignTop);
-
-      inside->addWidget(fold);
-      inside->addWidget(rows);
-      column->addWidget(card);
-    }
+    for (TypeGroupView& group : section.groups) column->addWidget(groupCard_(group, body));
   }
   column->addStretch(1);
   return body;
+}
+
+QWidget* _Buildings::groupCard_(TypeGroupView& group, QWidget* body) {
+  Sim* sim = &controller_->sim();
+  const int player = controller_->state().player;
+  const QString key = _bvKey(group.type);
+  auto* card = new _BuildingsBox({}, {}, body);
+  card->setObjectName(QStringLiteral("building-group-") + key);
+  auto* inside = new QVBoxLayout(card);
+  inside->setContentsMargins(12, 10, 12, 10);
+  inside->setSpacing(6);
+
+  auto* rows = new QWidget(card);
+  const BuildingType type = group.type;
+  const auto chosen = groupsOpen_.find(type);
+  const bool open = chosen != groupsOpen_.end() ? chosen->second : group.open;
+  auto* fold = new _BuildingsFold(
+      rows, open, [this, rows, list = std::move(group.rows)] { fillRows_(rows, list); },
+      [this, type](bool now) { groupsOpen_[type] = now; }, card);
+  fold->setObjectName(QStringLiteral("building-fold-") + key);
+  QWidget* head = fold->content();
+  auto* across = new QHBoxLayout(head);
+  across->setContentsMargins(0, 0, 0, 0);
+  across->setSpacing(10);
+  across->addWidget(new IconView(buildingIcon(group.type), 24, argb(Kit::teal), head), 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(new LineText(group.title, kitFont(14, 800), Qt::white, head));
+  // One line however many provinces: a country of hundreds would fill the screen with names.
+  texts->addWidget(new LineText(group.places, kitFont(12, 500), argb(Kit::grey), head));
+  texts->addWidget(_bvLabel(group.summary, 12, 500, argb(Kit::grey), head));
+  across->addLayout(texts, 1);
+  IconButton* info = tintedIconButton("info_outline", QStringLiteral("ماذا ينتج وما فوائده"), argb(Kit::sky), head);
+  info->setObjectName(QStringLiteral("group-info-") + key);
+  const int level = group.infoLevel;
+  connect(info, &QAbstractButton::clicked, this, [this, type, level, sim, player] {
+    navigate(this, controller_.data(),
+             ShowBuildingInfo{.type = type,
+                              .price = [sim](Good good) { return sim->economy().price(good); },
+                              .taxShare = sim->economy().taxShare(player),
+                              .level = level});
+  });
+  across->addWidget(info, 0, Qt::AlignTop);
+
+  inside->addWidget(fold);
+  inside->addWidget(rows);
+  return card;
 }
 
 void _Buildings::fillRows_(QWidget* rows, const std::vector<BuildingRowView>& list) {
@@ -716,34 +718,37 @@ QWidget* _Buildings::newPage_(QWidget* place) {
     for (const NewCardView& card : section.available) {
       column->addWidget(_bvNewCard(this, controller, card, body));
     }
-    if (section.unavailable.empty()) continue;
-    const QString key = _bvKey(section.category);
-    auto* cards = new QWidget(body);
-    cards->setObjectName(QStringLiteral("new-unavailable-") + key);
-    auto* list = new QVBoxLayout(cards);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(10);
-    const BuildingCategory category = section.category;
-    const auto chosen = closedOpen_.find(category);
-    auto* fold = new _BuildingsFold(
-        cards, chosen != closedOpen_.end() && chosen->second,
-        [this, cards, list, unavailable = std::move(section.unavailable)] {
-          if (!controller_) return;
-          for (const NewCardView& card : unavailable) list->addWidget(_bvNewCard(this, *controller_, card, cards));
-        },
-        [this, category](bool now) { closedOpen_[category] = now; }, body);
-    fold->setObjectName(QStringLiteral("new-unavailable-fold-") + key);
-    QWidget* title = fold->content();
-    auto* across = new QHBoxLayout(title);
-    across->setContentsMargins(4, 4, 4, 4);
-    across->setSpacing(8);
-    across->addWidget(new IconView(iconNamed("block"), 18, argb(Kit::grey), title));
-    across->addWidget(new LineText(section.unavailableTitle, 13.5, 800, argb(Kit::grey), title), 1);
-    column->addWidget(fold);
-    column->addWidget(cards);
+    if (!section.unavailable.empty()) unavailable_(section, column, body);
   }
   column->addStretch(1);
   return body;
+}
+
+void _Buildings::unavailable_(NewSectionView& section, QVBoxLayout* column, QWidget* body) {
+  const QString key = _bvKey(section.category);
+  auto* cards = new QWidget(body);
+  cards->setObjectName(QStringLiteral("new-unavailable-") + key);
+  auto* list = new QVBoxLayout(cards);
+  list->setContentsMargins(0, 0, 0, 0);
+  list->setSpacing(10);
+  const BuildingCategory category = section.category;
+  const auto chosen = closedOpen_.find(category);
+  auto* fold = new _BuildingsFold(
+      cards, chosen != closedOpen_.end() && chosen->second,
+      [this, cards, list, unavailable = std::move(section.unavailable)] {
+        if (!controller_) return;
+        for (const NewCardView& card : unavailable) list->addWidget(_bvNewCard(this, *controller_, card, cards));
+      },
+      [this, category](bool now) { closedOpen_[category] = now; }, body);
+  fold->setObjectName(QStringLiteral("new-unavailable-fold-") + key);
+  QWidget* title = fold->content();
+  auto* across = new QHBoxLayout(title);
+  across->setContentsMargins(4, 4, 4, 4);
+  across->setSpacing(8);
+  across->addWidget(new IconView(iconNamed("block"), 18, argb(Kit::grey), title));
+  across->addWidget(new LineText(section.unavailableTitle, 13.5, 800, argb(Kit::grey), title), 1);
+  column->addWidget(fold);
+  column->addWidget(cards);
 }
 
 // ---- Opening ------------------------------------------------------------------------------------
