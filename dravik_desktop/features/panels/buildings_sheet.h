@@ -216,7 +216,8 @@ class _BuildingsState {
 // ---- The view -------------------------------------------------------------------------------------
 
 /// The sheet's body. Each change of the game redraws the tab bar, the chips and the tab on screen; the
-/// other tabs are redrawn when they are shown. The choice of open groups lives across redraws.
+/// other tabs are redrawn when they are shown. The choice of open groups lives across redraws. A page
+/// builds its groups or cards as the reader scrolls towards them.
 class _Buildings : public QWidget {
   Q_OBJECT
 
@@ -240,6 +241,25 @@ class _Buildings : public QWidget {
   void drawBar_();
   void drawChips_();
   void build_(int index);
+
+  /// One block of a page, added above its closing stretch when its turn comes; a card or a group weighs
+  /// one against the blocks built at a time, a header nothing.
+  struct Piece {
+    std::function<void()> add;
+    int weight = 1;
+  };
+  /// What a tab's page has still to build, in order.
+  struct Later {
+    QPointer<QWidget> page;
+    std::vector<Piece> pieces;
+    std::size_t next = 0;
+  };
+  /// Builds the first of the page's pieces; the rest wait for the reader to near the end.
+  void lay_(int index, QWidget* page, std::vector<Piece> pieces);
+  void more_(int index);
+  void nearEnd_(int index);
+  /// A section's capacity header.
+  Piece header_(BuildingCategory category, QVBoxLayout* column, QWidget* body);
   QWidget* oursPage_(QWidget* place);
   /// A group's card, its rows moved out of `group` into the fold that builds them.
   QWidget* groupCard_(TypeGroupView& group, QWidget* body);
@@ -261,6 +281,8 @@ class _Buildings : public QWidget {
   QWidget* chipRow_ = nullptr;
   QScrollArea* chipScroll_ = nullptr;
   QStackedWidget* stack_ = nullptr;
+  std::array<Later, kBuildingsTabCount> later_;
+  std::array<std::size_t, kBuildingsTabCount> built_{};  // pieces of each tab's last page built
   std::map<BuildingType, bool> groupsOpen_;       // the player's own choice, by type
   std::map<BuildingCategory, bool> closedOpen_;  // the unavailable sections unfolded
 };

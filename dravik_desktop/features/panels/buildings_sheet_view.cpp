@@ -12,6 +12,8 @@
 #include <QStyle>
 #include <QVariant>
 
+#include <memory>
+
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "core/theme/color_mix.h"
@@ -203,6 +205,16 @@ class _CityChip : public QWidget {
   QString text_;
 };
 
+/// Cards and groups built with a page, and then each time the reader nears the end of what is built: a
+/// large country's page comes up with what fills the screen, not all of its hundreds of widgets.
+constexpr int kBuiltFirst = 8;
+constexpr int kBuiltMore = 8;
+
+/// Adds `w` above the column's closing stretch.
+void _bvAdd(QVBoxLayout* column, QWidget* w) {
+  column->insertWidget(column->count() - 1, w);
+}
+
 /// The province's sheet from a tap on its name.
 void _bvOpenProvince(QWidget* from, GameController* controller, int province) {
   navigate(from, controller, ShowProvinceSheet{.province = province});
@@ -261,6 +273,10 @@ _Buildings::_Buildings(GameController& controller, int firstTab, std::optional<B
     page->setObjectName(QStringLiteral("buildings-page-") + QString::fromLatin1(kKeys[i]));
     pages_[static_cast<std::size_t>(i)] = page;
     stack_->addWidget(page);
+    // Queued: the range changes inside a layout pass, and what the check adds belongs after the frame.
+    QScrollBar* bar = page->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, i] { nearEnd_(i); }, Qt::QueuedConnection);
+    connect(bar, &QScrollBar::rangeChanged, this, [this, i] { nearEnd_(i); }, Qt::QueuedConnection);
   }
   column->addWidget(stack_, 1);
 
@@ -335,6 +351,48 @@ void _Buildings::build_(int index) {
                                                      : newPage_(place));
 }
 
+void _Buildings::lay_(int index, QWidget* page, std::vector<Piece> pieces) {
+  const auto at = static_cast<std::size_t>(index);
+  Later& later = later_[at];
+  later = {.page = page, .pieces = std::move(pieces)};
+  // A redraw builds at least what the page it replaces had built, so the reader's place holds.
+  int weight = 0;
+  while (later.next < later.pieces.size() &&
+         (later.next < built_[at] || weight + later.pieces[later.next].weight <= kBuiltFirst)) {
+    weight += later.pieces[later.next].weight;
+    later.pieces[later.next++].add();
+  }
+  built_[at] = later.next;
+}
+
+void _Buildings::more_(int index) {
+  const auto at = static_cast<std::size_t>(index);
+  Later& later = later_[at];
+  if (!later.page || !controller_ || controller_->disposed()) return;
+  int weight = 0;
+  while (later.next < later.pieces.size() && weight < kBuiltMore) {
+    weight += later.pieces[later.next].weight;
+    later.pieces[later.next++].add();
+  }
+  built_[at] = later.next;
+}
+
+void _Buildings::nearEnd_(int index) {
+  const auto at = static_cast<std::size_t>(index);
+  const Later& later = later_[at];
+  if (!later.page || later.next >= later.pieces.size()) return;
+  const QScrollBar* bar = pages_[at]->verticalScrollBar();
+  if (bar->maximum() - bar->value() <= pages_[at]->viewport()->height() / 2) more_(index);
+}
+
+_Buildings::Piece _Buildings::header_(BuildingCategory category, QVBoxLayout* column, QWidget* body) {
+  return {.add =
+              [this, category, column, body] {
+                if (controller_) _bvAdd(column, new CapacityHeader(*controller_, category, body));
+              },
+          .weight = 0};
+}
+
 QWidget* _Buildings::answerPlace_() {
   if (SheetRoute* sheet = SheetRoute::of(this)) return sheet;
   return window();
@@ -406,21 +464,22 @@ void _Buildings::_pick(BuildingType type, const std::vector<int>& candidates) {
 
 QWidget* _Buildings::oursPage_(QWidget* place) {
   GameController& controller = *controller_;
-  OursTabView view = state_.oursTab();
+  // Shared with the pieces built later.
+  const auto view = std::make_shared<OursTabView>(state_.oursTab());
   auto* body = new QWidget(place);
   body->setObjectName(QStringLiteral("buildings-ours"));
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(14, 8, 14, 14);
   column->setSpacing(10);
 
-  if (view.queueTitle) {
-    auto* title = new SectionTitle(*view.queueTitle, iconNamed("construction"), nullptr, argb(Kit::amber), body);
+  if (view->queueTitle) {
+    auto* title = new SectionTitle(*view->queueTitle, iconNamed("construction"), nullptr, argb(Kit::amber), body);
     title->setObjectName(QStringLiteral("buildings-queue"));
     column->addWidget(title);
     column->addWidget(_bvLabel(QStringLiteral("البنية التحتية لا تدخل في هذا الحد: تُبنى وتُطوَّر في أي وقت."), 12, 500,
                                argb(Kit::grey), body));
   }
-  for (const ProjectRowView& project : view.projects) {
+  for (const ProjectRowView& project : view->projects) {
     const QString key = QString::number(project.province) + u'-' + _bvKey(project.type);
     auto* card = new _BuildingsBox(withAlpha(Kit::amber, 0.08), withAlpha(Kit::amber, 0.35), body);
     card->setObjectName(QStringLiteral("project-") + key);
@@ -449,13 +508,17 @@ QWidget* _Buildings::oursPage_(QWidget* place) {
     }
     column->addWidget(card);
   }
-  if (view.empty) column->addWidget(new EmptyHint(*view.empty, iconNamed("apartment"), body));
+  if (view->empty) column->addWidget(new EmptyHint(*view->empty, iconNamed("apartment"), body));
 
-  for (OursSectionView& section : view.sections) {
-    column->addWidget(new CapacityHeader(controller, section.category, body));
-    for (TypeGroupView& group : section.groups) column->addWidget(groupCard_(group, body));
-  }
   column->addStretch(1);
+  std::vector<Piece> pieces;
+  for (OursSectionView& section : view->sections) {
+    const BuildingCategory category = section.category;
+    pieces.push_back(header_(category, column, body));
+    for (TypeGroupView& group : section.groups)
+      pieces.push_back({.add = [this, view, group = &group, column, body] { _bvAdd(column, groupCard_(*group, body)); }});
+  }
+  lay_(kBuildingsTabOurs, body, std::move(pieces));
   return body;
 }
 
@@ -705,22 +768,31 @@ QWidget* _bvNewCard(_Buildings* sheet, GameController& controller, const NewCard
 }  // namespace
 
 QWidget* _Buildings::newPage_(QWidget* place) {
-  GameController& controller = *controller_;
-  NewTabView view = state_.newTab();
+  // Shared with the pieces built later.
+  const auto view = std::make_shared<NewTabView>(state_.newTab());
   auto* body = new QWidget(place);
   body->setObjectName(QStringLiteral("buildings-new"));
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(14, 8, 14, 14);
   column->setSpacing(10);
-  column->addWidget(_bvLabel(view.intro, 12.5, 500, argb(Kit::grey), body));
-  for (NewSectionView& section : view.sections) {
-    column->addWidget(new CapacityHeader(controller, section.category, body));
-    for (const NewCardView& card : section.available) {
-      column->addWidget(_bvNewCard(this, controller, card, body));
-    }
-    if (!section.unavailable.empty()) unavailable_(section, column, body);
-  }
+  column->addWidget(_bvLabel(view->intro, 12.5, 500, argb(Kit::grey), body));
   column->addStretch(1);
+  std::vector<Piece> pieces;
+  for (NewSectionView& section : view->sections) {
+    const BuildingCategory category = section.category;
+    pieces.push_back(header_(category, column, body));
+    for (const NewCardView& card : section.available)
+      pieces.push_back({.add = [this, view, card = &card, column, body] {
+        if (controller_) _bvAdd(column, _bvNewCard(this, *controller_, *card, body));
+      }});
+    if (section.unavailable.empty()) continue;
+    // Closed, the list is only its header.
+    const auto chosen = closedOpen_.find(category);
+    const bool open = chosen != closedOpen_.end() && chosen->second;
+    pieces.push_back({.add = [this, view, section = &section, column, body] { unavailable_(*section, column, body); },
+                      .weight = open ? static_cast<int>(section.unavailable.size()) : 0});
+  }
+  lay_(kBuildingsTabNew, body, std::move(pieces));
   return body;
 }
 
@@ -747,8 +819,8 @@ void _Buildings::unavailable_(NewSectionView& section, QVBoxLayout* column, QWid
   across->setSpacing(8);
   across->addWidget(new IconView(iconNamed("block"), 18, argb(Kit::grey), title));
   across->addWidget(new LineText(section.unavailableTitle, 13.5, 800, argb(Kit::grey), title), 1);
-  column->addWidget(fold);
-  column->addWidget(cards);
+  _bvAdd(column, fold);
+  _bvAdd(column, cards);
 }
 
 // ---- Opening ------------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -67,7 +69,23 @@ class BuildingsRealWorldTest : public test::GuidanceTest {
 
   QString place(int p) { return qtext(controller->sim().atlas().provinces.at(static_cast<std::size_t>(p)).nameAr); }
 
+  /// The tab on show scrolled to its end until it has built every group and card it holds, as a reader
+  /// scrolls down to the one wanted.
+  static void scrollToTheEnd(_Buildings* view) {
+    const char* const pages[] = {"buildings-page-ours", "buildings-page-cities", "buildings-page-new"};
+    auto* page = view->findChild<QScrollArea*>(QString::fromLatin1(pages[view->current()]));
+    ASSERT_NE(page, nullptr);
+    for (int i = 0; i < 100; ++i) {
+      const qsizetype widgets = view->findChildren<QWidget*>().size();
+      page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+      runFrame();
+      if (view->findChildren<QWidget*>().size() == widgets) return;
+    }
+    ADD_FAILURE() << "the page kept growing";
+  }
+
   void clickNamed(_Buildings* view, const QString& name) {
+    scrollToTheEnd(view);
     runDeferredDeletes();
     auto* button = findByName<QAbstractButton>(view, name);
     ASSERT_NE(button, nullptr) << name.toStdString();
@@ -116,6 +134,7 @@ TEST_F(BuildingsRealWorldTest, EgyptBuildsUpgradesCancelsAndIsRefusedWithAnEmpty
                                  .buildings[static_cast<std::size_t>(upgradable->position)]
                                  .level;
   // A group of three or more starts closed, its rows not built yet: unfold it as a player would.
+  scrollToTheEnd(view);
   if (auto* fold = view->findChild<QAbstractButton*>(QStringLiteral("building-fold-") + qtext(toName(upgradedType)));
       fold) {
     const QWidget* button = view->findChild<QWidget*>(QStringLiteral("upgrade-") + QString::number(upgradable->province) +

@@ -6,10 +6,12 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "core/qt_text.h"
@@ -835,6 +837,51 @@ TEST_F(BuildingsTest, AFoldedBodyIsBuiltWhenItFirstOpensAndKeptAfter) {
     EXPECT_EQ(view->findChildren<QWidget*>(k.inside).size(), 1u) << "built again on a second opening";
     EXPECT_TRUE(view->findChild<QWidget*>(k.inside)->isVisibleTo(view));
   }
+  delete view;
+}
+
+// A long page comes up with its first cards and builds the rest as the reader scrolls down to them, each once;
+// a redraw builds as much as the page it replaces, so the reader stays where they were.
+TEST_F(BuildingsTest, ALongPageBuildsItsCardsAsTheReaderScrollsToThem) {
+  std::map<B, std::set<int>> everywhere;
+  for (const auto& [type, def] : buildingDefs())
+    if (eraBuilds(type)) everywhere[type] = {province::arvCapital};
+  _Buildings* view = sheet(kBuildingsTabNew, std::nullopt, allowing(everywhere));
+  std::size_t offered = 0;
+  for (const NewSectionView& s : view->state().newTab().sections) offered += s.available.size();
+  ASSERT_GT(offered, 20u);
+  auto cards = [view] {
+    std::set<QString> names;
+    for (QWidget* w : view->findChildren<QWidget*>())
+      if (w->objectName().startsWith(QLatin1String("new-card-"))) {
+        EXPECT_TRUE(names.insert(w->objectName()).second) << "built twice";
+      }
+    return names.size();
+  };
+  const std::size_t first = cards();
+  EXPECT_GE(first, 1u);
+  EXPECT_LT(first, offered / 2) << "the whole catalogue built at once";
+
+  auto* page = findByName<QScrollArea>(view, QStringLiteral("buildings-page-new"));
+  ASSERT_NE(page, nullptr);
+  QScrollBar* bar = page->verticalScrollBar();
+  std::size_t before = first;
+  for (int i = 0; i < 50 && before < offered; ++i) {
+    bar->setValue(bar->maximum());
+    runFrame();
+    const std::size_t now = cards();
+    EXPECT_LE(now, before + 8) << "more than the next few built at a time";
+    before = now;
+  }
+  EXPECT_EQ(cards(), offered);
+
+  bar->setValue(bar->maximum() / 2);
+  const int at = bar->value();
+  controller->refresh();
+  runFrame();
+  runDeferredDeletes();
+  EXPECT_EQ(cards(), offered);
+  EXPECT_EQ(bar->value(), at);
   delete view;
 }
 
