@@ -1,7 +1,6 @@
 // The map screen: opening it with and without a province or a pick, the pick
 // bar's states, taps when looking, the overlay clock, and the one result every
 // way of leaving delivers.
-#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSignalSpy>
@@ -430,15 +429,21 @@ TEST_F(MapScreenTest, ThePageFadesInOverTheTransition) {
   open(fixtureState());
   MapScreen* screen = openWith({});
   ASSERT_NE(screen, nullptr);
-  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(screen->graphicsEffect());
-  ASSERT_NE(effect, nullptr);
-  EXPECT_LT(effect->opacity(), 0.1);
+  QPointer<_FadeVeil> veil = screen->_veil();
+  ASSERT_NE(veil, nullptr);
+  EXPECT_LT(veil->pageOpacity(), 0.1);
+  EXPECT_EQ(veil->geometry(), screen->rect());
+  // Above the map and its controls, and no stop for the pointer.
+  EXPECT_EQ(screen->children().back(), veil.data());
+  EXPECT_TRUE(veil->testAttribute(Qt::WA_TransparentForMouseEvents));
   clock.advance(MapScreen::kFadeMs / 2);
-  EXPECT_GT(effect->opacity(), 0.3);
-  EXPECT_LT(effect->opacity(), 1.0);
+  EXPECT_GT(veil->pageOpacity(), 0.3);
+  EXPECT_LT(veil->pageOpacity(), 1.0);
   clock.advance(MapScreen::kFadeMs);
   EXPECT_FALSE(screen->fade().isAnimating());
-  EXPECT_EQ(screen->graphicsEffect(), nullptr);  // the settled page paints without it
+  EXPECT_EQ(screen->_veil(), nullptr);  // the settled page paints without it
+  runDeferredDeletes();
+  EXPECT_TRUE(veil.isNull());
 }
 
 TEST_F(MapScreenTest, TheResultSignalFiresOnceWithTheProvince) {

@@ -1,11 +1,11 @@
 #include "features/game/map_screen/map_screen.h"
 
 #include <QBoxLayout>
-#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <memory>
@@ -46,6 +46,10 @@ bool validProvince(const GameState& state, std::int64_t province) {
 QString countryName(const WorldAtlas& atlas, int country) {
   if (country < 0 || static_cast<std::size_t>(country) >= atlas.countries.size()) return QStringLiteral("أرض محايدة");
   return QString::fromStdString(atlas.countries[static_cast<std::size_t>(country)].nameAr);
+}
+
+QColor pageColour() {
+  return argb(isMedieval() ? 0xFF8DA697 : 0xFF040B14);
 }
 
 int heightAt(QWidget* w, int width) {
@@ -179,6 +183,27 @@ _PickBanner::_PickBanner(const QString& prompt, QWidget* parent) : QWidget(paren
   frame->addWidget(new GlassPanel(content, {.padding = 12, .radius = 14, .border = argb(Kit::amber)}, this));
 }
 
+// ---- the fade -----------------------------------------------------------------------------------
+
+_FadeVeil::_FadeVeil(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("map-fade"));
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void _FadeVeil::setPageOpacity(double opacity) {
+  opacity = std::clamp(opacity, 0.0, 1.0);
+  if (opacity == opacity_) return;
+  opacity_ = opacity;
+  update();
+}
+
+void _FadeVeil::paintEvent(QPaintEvent*) {
+  // The page at opacity o over its background is the page under the background at 1 - o.
+  QColor cover = pageColour();
+  cover.setAlphaF(static_cast<float>(1 - opacity_));
+  QPainter(this).fillRect(rect(), cover);
+}
+
 // ---- the screen --------------------------------------------------------------------------------
 
 MapScreen::MapScreen(GameController& controller, std::optional<MapPick> pick, std::optional<int> start,
@@ -220,13 +245,16 @@ MapScreen::MapScreen(GameController& controller, std::optional<MapPick> pick, st
     side_ = new _SideButtons(controller, [this] { leave(); }, this);
   }
 
-  auto* effect = new QGraphicsOpacityEffect(this);
-  effect->setOpacity(0);
-  setGraphicsEffect(effect);
-  connect(fade_, &AnimationController::valueChanged, this, [effect = QPointer<QGraphicsOpacityEffect>(effect)](double v) {
-    if (effect) effect->setOpacity(v);
+  veil_ = new _FadeVeil(this);
+  connect(fade_, &AnimationController::valueChanged, this, [this](double v) {
+    if (veil_) veil_->setPageOpacity(v);
   });
-  connect(fade_, &AnimationController::finished, this, [this](bool) { setGraphicsEffect(nullptr); });
+  connect(fade_, &AnimationController::finished, this, [this](bool) {
+    if (!veil_) return;
+    veil_->hide();
+    veil_->deleteLater();
+    veil_ = nullptr;
+  });
 
   rebuild_();
 }
@@ -394,6 +422,11 @@ void MapScreen::place_() {
   const bool rtl = isRightToLeft();
   const auto fromStart = [&](int x, int width) { return rtl ? w - x - width : x; };
   if (map_) map_->setGeometry(rect());
+  if (veil_) veil_->setGeometry(rect());
+  // Over everything this raises below.
+  const auto raiseVeil = qScopeGuard([this] {
+    if (veil_) veil_->raise();
+  });
 
   int y = kTop;
   if (pick_) {
@@ -442,7 +475,7 @@ void MapScreen::resizeEvent(QResizeEvent* event) {
 
 void MapScreen::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), argb(isMedieval() ? 0xFF8DA697 : 0xFF040B14));
+  p.fillRect(rect(), pageColour());
 }
 
 // The system back closes the map like its own back button.

@@ -60,6 +60,23 @@ class _PickBanner : public QWidget {
   explicit _PickBanner(const QString& prompt, QWidget* parent = nullptr);
 };
 
+/// What covers the map screen while it fades in: the page's background, thinning as the transition
+/// runs, so the map shows through at the page's opacity. A graphics effect would do the same, but the
+/// window shows none of its frames before the effect is taken off.
+class _FadeVeil : public QWidget {
+ public:
+  explicit _FadeVeil(QWidget* parent);
+  /// The page's opacity shown, 0 … 1.
+  void setPageOpacity(double opacity);
+  double pageOpacity() const { return opacity_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  double opacity_ = 0;
+};
+
 class MapScreen : public QWidget {
   Q_OBJECT
 
@@ -79,6 +96,8 @@ class MapScreen : public QWidget {
   std::optional<int> picked() const { return picked_; }
   WorldMapView* map() const { return map_; }
   AnimationController& fade() const { return *fade_; }
+  /// The veil over the page while it fades in; none once the page is settled.
+  _FadeVeil* _veil() const { return veil_; }
   /// The animate flag of the last build.
   bool _animating() const { return animating_; }
 
@@ -128,6 +147,7 @@ class MapScreen : public QWidget {
   _SelectionCard* card_ = nullptr;
   QWidget* pickBar_ = nullptr;
   AnimationController* fade_;
+  QPointer<_FadeVeil> veil_;
 };
 
 /// Gives the Navigator its map entries.
