@@ -673,6 +673,52 @@ TEST_F(WorldMapViewTest, OneRepaintAtRest180MsAfterTheLastChange) {
   EXPECT_EQ(view->settleCount(), settled + 1);
 }
 
+// A view whose first frame moves (its camera flown as it opens) draws its snapshot's lines in the frames
+// after; its resting frame leaves the backdrop for a moment later, while the view is still.
+TEST_F(WorldMapViewTest, AnOpeningViewFinishesItsSnapshotOverTheNextFramesAndItsBackdropOnceStill) {
+  const std::shared_ptr<_BaseLayerCache> cache = view->_cache();
+  ASSERT_TRUE(view->isMoving());
+  test::render(view.get(), QWidget::RenderFlags());
+  ASSERT_TRUE(cache->snapshotNext.has_value());
+  for (int frame = 0; frame < 20 && cache->snapshotNext; ++frame) {
+    clock.advance(16);
+    test::render(view.get(), QWidget::RenderFlags());
+  }
+  EXPECT_FALSE(cache->snapshotNext.has_value());
+  const qint64 snapshot = cache->snapshot.cacheKey() >> 32;
+
+  clock.advance(180);  // the camera rests
+  ASSERT_FALSE(view->isMoving());
+  test::render(view.get(), QWidget::RenderFlags());
+  EXPECT_EQ(cache->snapshot.cacheKey() >> 32, snapshot);
+  EXPECT_TRUE(cache->backdrop.isNull());
+  clock.advance(399);
+  EXPECT_TRUE(cache->backdrop.isNull());
+  clock.advance(1);
+  EXPECT_FALSE(cache->backdrop.isNull());
+
+  // Due while the camera moves, it is left to the gesture's frames and the next rest.
+  view->setLayer([] {
+    MapLayerData layer;
+    layer.version = 2;
+    return layer;
+  }());
+  test::render(view.get(), QWidget::RenderFlags());
+  EXPECT_EQ(cache->backdropVersion, 0);  // still the first layer's
+  camera.panBy(QPointF(1, 0));
+  clock.advance(170);
+  test::render(view.get(), QWidget::RenderFlags());
+  camera.panBy(QPointF(1, 0));
+  clock.advance(170);
+  camera.panBy(QPointF(1, 0));
+  clock.advance(170);
+  EXPECT_EQ(cache->backdropVersion, 0);
+  clock.advance(180);
+  test::render(view.get(), QWidget::RenderFlags());
+  clock.advance(400);
+  EXPECT_EQ(cache->backdropVersion, 2);
+}
+
 TEST_F(WorldMapViewTest, AViewGoneMidSettleLeavesNothingBehind) {
   view->setAnimate(true);
   drag(1000);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,7 +69,10 @@ class MapPainterTest : public testing::Test {
     QImage image(std::max(1, int(s.width())), std::max(1, int(s.height())), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     QPainter painter(&image);
-    _MapPainter(geometry, camera, layer, cache, [moving] { return moving; }, ratio).paint(painter, s);
+    _MapPainter map(
+        geometry, camera, layer, cache, [moving] { return moving; }, ratio);
+    if (later) map.deferBackdrop(later);
+    map.paint(painter, s);
     return image;
   }
 
@@ -78,6 +82,7 @@ class MapPainterTest : public testing::Test {
   MapGeometry geometry;
   MapCamera camera;
   _BaseLayerCache cache;
+  std::function<void()> later;  // set: resting frames leave the backdrop to it
 };
 
 TEST_F(MapPainterTest, LevelAndBucketFollowTheZoom) {
@@ -297,6 +302,116 @@ TEST_F(MapPainterTest, AMovingCameraStretchesTheSnapshotAndRetakesItAtRest) {
   frame(layer);
   EXPECT_NE(cache.snapshot.cacheKey(), atRest);
   EXPECT_EQ(cache.snapshotScale, camera.scale());
+}
+
+// A map opened with its camera flown to its place draws its first frame moving, before any image.
+TEST_F(MapPainterTest, AFirstMovingFrameDrawsTheAreasAndLaterFramesTheLinesOfASnapshotOfTheView) {
+  zoomTo(4, QPointF(2137.3333, 512.2571));
+  const MapLayerData layer = plainLayer(*atlas, 1);
+  const QImage first = frame(layer, true);
+  ASSERT_TRUE(cache.picture);
+  const std::size_t areas = cache.picture->areas();
+  ASSERT_GT(areas, 0u);
+  ASSERT_LT(areas, cache.picture->items.size());
+  EXPECT_EQ(cache.snapshotRect, camera.visibleWorld());
+  ASSERT_TRUE(cache.snapshotNext.has_value());
+  EXPECT_EQ(*cache.snapshotNext, areas);
+  // The view (at ratio 1), its areas filled; the frame's names lie over it.
+  const int province = geometry.hitTest(camera.toWorld(QPointF(200, 100)));
+  ASSERT_GE(province, 0);
+  EXPECT_EQ(cache.snapshot.pixel(200, 100), fillOf(province));
+
+  // A few lines at a time, the image ends as one drawn in a single go.
+  _BaseLayerCache whole;
+  whole.picture = cache.picture;
+  _MapPainter(geometry, camera, layer, whole, {}, 1)._takeSnapshot(true);
+  _MapPainter(geometry, camera, layer, whole, {}, 1)._drawMoreSnapshot(SIZE_MAX);
+  ASSERT_FALSE(whole.snapshotNext.has_value());
+  const qint64 serial = cache.snapshot.cacheKey() >> 32;
+  int frames = 0;
+  for (; cache.snapshotNext && frames < 10'000; ++frames)
+    _MapPainter(geometry, camera, layer, cache, {}, 1)._drawMoreSnapshot(3);
+  EXPECT_EQ(frames, static_cast<int>((cache.picture->items.size() - areas + 2) / 3));
+  EXPECT_EQ(pixelsApart(cache.snapshot, whole.snapshot), 0);
+
+  // The resting frame finds it in place.
+  frame(layer);
+  EXPECT_EQ(cache.snapshot.cacheKey() >> 32, serial);
+  EXPECT_EQ(cache.snapshotRect, camera.visibleWorld());
+}
+
+TEST_F(MapPainterTest, ASnapshotStillBeingDrawnIsFinishedAtRestAndDrawnAnewForANewSelection) {
+  zoomTo(4, QPointF(2137.3333, 512.2571));
+  const auto finished = [this](const MapLayerData& layer) {
+    _BaseLayerCache c;
+    c.picture = cache.picture;
+    _MapPainter(geometry, camera, layer, c, {}, 1)._takeSnapshot(true);
+    _MapPainter(geometry, camera, layer, c, {}, 1)._drawMoreSnapshot(SIZE_MAX);
+    return c.snapshot;
+  };
+  frame(plainLayer(*atlas, 1), true);
+  ASSERT_TRUE(cache.snapshotNext.has_value());
+  const QImage whole = finished(plainLayer(*atlas, 1));
+  frame(plainLayer(*atlas, 1));
+  EXPECT_FALSE(cache.snapshotNext.has_value());
+  EXPECT_EQ(pixelsApart(cache.snapshot, whole), 0);
+
+  // Mended parts would take the lines again in the frames still to come.
+  cache = _BaseLayerCache();
+  frame(plainLayer(*atlas, 1), true);
+  ASSERT_TRUE(cache.snapshotNext.has_value());
+  frame(plainLayer(*atlas, 2), true);
+  for (int i = 0; cache.snapshotNext && i < 100; ++i) frame(plainLayer(*atlas, 2), true);
+  ASSERT_FALSE(cache.snapshotNext.has_value());
+  EXPECT_EQ(pixelsApart(cache.snapshot, finished(plainLayer(*atlas, 2))), 0);
+}
+
+// Only moving frames show the backdrop: a resting frame may leave it to its owner, which draws it later.
+TEST_F(MapPainterTest, ARestingFrameLeavesTheBackdropToItsOwnerWhenAsked) {
+  zoomTo(20, QPointF(2100, 512));
+  const MapLayerData layer = plainLayer(*atlas, 1);
+  int asked = 0;
+  const auto deferring = [this, &asked] { later = [&asked] { ++asked; }; };
+  deferring();
+  const QImage shown = frame(layer);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(cache.backdrop.isNull());
+  ASSERT_FALSE(cache.snapshot.isNull());
+  // What a frame that draws the backdrop itself shows and draws.
+  _BaseLayerCache deferred = std::move(cache);
+  cache = _BaseLayerCache();
+  later = {};
+  EXPECT_EQ(pixelsApart(frame(layer), shown), 0);
+  const QImage drawn = cache.backdrop;
+  cache = std::move(deferred);
+  deferring();
+
+  // A layer no frame has drawn yet waits for its frame.
+  MapLayerData next = plainLayer(*atlas, 1);
+  next.version = 2;
+  _MapPainter(geometry, camera, next, cache, {}, 1)._refreshBackdrop();
+  EXPECT_TRUE(cache.backdrop.isNull());
+  _MapPainter(geometry, camera, layer, cache, {}, 1)._refreshBackdrop();
+  ASSERT_FALSE(cache.backdrop.isNull());
+  EXPECT_EQ(pixelsApart(cache.backdrop, drawn), 0);
+  const qint64 backdrop = cache.backdrop.cacheKey();
+  _MapPainter(geometry, camera, layer, cache, {}, 1)._refreshBackdrop();
+  EXPECT_EQ(cache.backdrop.cacheKey(), backdrop);
+  frame(layer);
+  EXPECT_EQ(asked, 1);  // in date: nothing left
+
+  // A gesture begun before it was drawn draws it in its first frame beyond the snapshot.
+  cache = _BaseLayerCache();
+  frame(plainLayer(*atlas));
+  ASSERT_TRUE(cache.backdrop.isNull());
+  camera.zoomAt(QPointF(200, 100), 1.05);
+  camera.panBy(QPointF(-150, 0));
+  const QImage moved = frame(plainLayer(*atlas), true);
+  EXPECT_FALSE(cache.backdrop.isNull());
+  const QPointF outside(395, 100);
+  ASSERT_FALSE(cache.snapshotRect.contains(camera.toWorld(outside)));
+  ASSERT_GE(geometry.hitTest(camera.toWorld(outside)), 0);
+  EXPECT_EQ(moved.pixel(395, 100) & 0xFFFFFF00u, fillOf(0) & 0xFFFFFF00u);
 }
 
 TEST_F(MapPainterTest, ANewLevelWaitsForTheCameraToRest) {

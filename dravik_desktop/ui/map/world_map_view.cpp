@@ -173,7 +173,13 @@ void _drawText(QPainter& painter, const MapLabel& label, double ratio) {
 
 // ---- the recorded base layer ------------------------------------------------------------------
 
-void MapPicture::replay(QPainter& painter, const QRectF& world) const {
+std::size_t MapPicture::areas() const {
+  const auto line = std::find_if(items.begin(), items.end(),
+                                 [](const MapDrawItem& i) { return i.kind == MapDrawItem::Kind::stroke; });
+  return static_cast<std::size_t>(line - items.begin());
+}
+
+void MapPicture::replay(QPainter& painter, const QRectF& world, std::size_t from, std::size_t to) const {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setPen(Qt::NoPen);
@@ -186,7 +192,9 @@ void MapPicture::replay(QPainter& painter, const QRectF& world) const {
     painter.setRenderHint(QPainter::Antialiasing, on);
     antialiased = on;
   };
-  for (const MapDrawItem& item : items) {
+  to = std::min(to, items.size());
+  for (std::size_t i = from; i < to; ++i) {
+    const MapDrawItem& item = items[i];
     if (!_overlaps(item.bounds, world)) continue;
     switch (item.kind) {
       case MapDrawItem::Kind::fill:
@@ -235,6 +243,7 @@ void _BaseLayerCache::dropSnapshot() {
   snapshot = QImage();
   snapshotRect = QRectF();
   snapshotScale = 0;
+  snapshotNext.reset();
 }
 
 void _BaseLayerCache::dispose() {
@@ -284,7 +293,8 @@ void _MapPainter::paint(QPainter& painter, QSizeF size) {
   const bool zoomChanged = cache_.lod != lod || cache_.bucket != bucket;
   if (!cache_.picture || layerChanged || (zoomChanged && !_moving())) {
     // A new selection alone changes the two countries' provinces only: the images are mended there.
-    const bool selectionOnly = cache_.picture && !zoomChanged && cache_.version == layer_.version && !cache_.snapshot.isNull();
+    const bool selectionOnly = cache_.picture && !zoomChanged && cache_.version == layer_.version &&
+                               !cache_.snapshot.isNull() && !cache_.snapshotNext;
     cache_.picture = selectionOnly ? _reselect(*cache_.picture, lod, selected) : _buildBase(lod, bucket, selected);
     if (selectionOnly) {
       _repaintParts(cache_.snapshot, *cache_.picture, cache_.snapshotRect.topLeft(),
@@ -474,14 +484,29 @@ bool _MapPainter::_paintSnapshot(QPainter& painter, QSizeF size) {
   auto sameScale = [&] { return cache_.snapshotScale > 0 && std::abs(scale / cache_.snapshotScale - 1) < 0.01; };
   const bool moving = _moving();
   if (moving) {
-    // A moving frame draws images only: the backdrop wherever the stretched snapshot ends.
+    // A moving frame draws images only: the backdrop wherever the stretched snapshot ends. With no
+    // snapshot yet (a map just opened, its camera flown to its place) it takes one of the view, its
+    // areas first and its lines over the next frames, which the resting frame finds in place.
+    if (cache_.snapshot.isNull())
+      _takeSnapshot(true);
+    else if (cache_.snapshotNext)
+      _drawMoreSnapshot(kLinesPerFrame);
     if (!covers()) {
+      // A gesture begun before a resting frame's backdrop was drawn needs it now.
+      if (cache_.backdrop.isNull()) _takeBackdrop();
       if (cache_.backdrop.isNull()) return false;
       painter.drawImage(QRectF(camera_.toScreen(QPointF(0, 0)), camera_.toScreen(QPointF(atlas_.width, atlas_.height))),
                         cache_.backdrop);
     }
   } else {
-    if (cache_.backdropVersion != cache_.version || cache_.backdropSelected != cache_.selectedCountry) _takeBackdrop();
+    // Only moving frames show the backdrop: drawing it can wait until this frame is on screen.
+    if (_backdropStale()) {
+      if (backdropLater_)
+        backdropLater_();
+      else
+        _takeBackdrop();
+    }
+    if (cache_.snapshotNext) _drawMoreSnapshot(SIZE_MAX);
     if (!covers() || !sameScale()) _takeSnapshot();
     // An image that cannot be taken (too large) leaves the view to the picture.
     if (!covers() || !sameScale()) return false;
@@ -495,25 +520,54 @@ bool _MapPainter::_paintSnapshot(QPainter& painter, QSizeF size) {
   return true;
 }
 
-void _MapPainter::_takeSnapshot() {
+void _MapPainter::_takeSnapshot(bool opening) {
   const double r = _ratio(pixelRatio_);
   const double scale = camera_.scale();
   const QRectF v = camera_.visibleWorld();
-  const QRectF grown = v.adjusted(-v.width() / 4, -v.height() / 4, v.width() / 4, v.height() / 4);
+  const QRectF grown =
+      opening ? v : v.adjusted(-v.width() / 4, -v.height() / 4, v.width() / 4, v.height() / 4);
   const double w = std::ceil(grown.width() * scale * r);
   const double h = std::ceil(grown.height() * scale * r);
   if (!(w > 0 && h > 0) || w > kMaxSnapshotSide || h > kMaxSnapshotSide) return;
   QImage image(static_cast<int>(w), static_cast<int>(h), QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
-  {
-    QPainter p(&image);
-    p.scale(scale * r, scale * r);
-    p.translate(-grown.topLeft());
-    cache_.picture->replay(p, grown);
-  }
   cache_.snapshot = std::move(image);
   cache_.snapshotRect = grown;
   cache_.snapshotScale = scale;
+  cache_.snapshotNext = 0;
+  // An opening image shows its areas at once; its lines, some seven times their cost, wait for later frames.
+  _drawMoreSnapshot(opening ? 0 : SIZE_MAX);
+}
+
+void _MapPainter::_drawMoreSnapshot(std::size_t lines) {
+  if (!cache_.snapshotNext) return;
+  const MapPicture& picture = *cache_.picture;
+  const std::size_t from = *cache_.snapshotNext;
+  const std::size_t to = std::max(from, picture.areas()) + std::min(lines, picture.items.size());
+  {
+    // In the picture's order, each item once: the image ends as one drawn in a single go.
+    QPainter p(&cache_.snapshot);
+    const double factor = cache_.snapshotScale * _ratio(pixelRatio_);
+    p.scale(factor, factor);
+    p.translate(-cache_.snapshotRect.topLeft());
+    picture.replay(p, cache_.snapshotRect, from, to);
+  }
+  if (to >= picture.items.size())
+    cache_.snapshotNext.reset();
+  else
+    cache_.snapshotNext = to;
+}
+
+bool _MapPainter::_backdropStale() const {
+  return cache_.backdropVersion != cache_.version || cache_.backdropSelected != cache_.selectedCountry;
+}
+
+void _MapPainter::_refreshBackdrop() {
+  // A layer no frame has drawn yet: its frame records the picture first, then asks again.
+  if (!cache_.picture || cache_.version != layer_.version ||
+      cache_.selectedCountry != layer_.selectedCountry.value_or(-1))
+    return;
+  if (_backdropStale()) _takeBackdrop();
 }
 
 void _MapPainter::_takeBackdrop() {

@@ -63,8 +63,10 @@ struct MapPicture {
   std::size_t provinceFills = 0;   // the leading items, the provinces' fills: all a selection changes
   double hatchStep = 0;            // world units between stripes
 
-  /// Under a painter already in world units.
-  void replay(QPainter& painter, const QRectF& world) const;
+  /// Under a painter already in world units: the items from `from` up to `to`.
+  void replay(QPainter& painter, const QRectF& world, std::size_t from = 0, std::size_t to = SIZE_MAX) const;
+  /// The leading items that are no lines: what a picture shows before its lines are drawn.
+  std::size_t areas() const;
 };
 
 /// What a view keeps between painters: the picture with its key, the snapshot, and
@@ -78,6 +80,7 @@ struct _BaseLayerCache {
   QImage snapshot;
   QRectF snapshotRect;
   double snapshotScale = 0;
+  std::optional<std::size_t> snapshotNext;  // a snapshot drawn over several frames: the next item it takes
   QImage backdrop;
   std::shared_ptr<const MapPicture> backdropPicture;  // the coarse picture it was drawn from
   int backdropVersion = -1;
@@ -116,12 +119,19 @@ struct MapText {
 class _MapPainter {
  public:
   static constexpr int kMaxSnapshotSide = 8192;
+  /// The lines a frame adds to a snapshot drawn over several frames.
+  static constexpr std::size_t kLinesPerFrame = 4000;
 
   _MapPainter(const MapGeometry& geometry, const MapCamera& camera, MapLayerData layer, _BaseLayerCache& cache,
               std::function<bool()> moving = {}, double pixelRatio = 2);
 
   /// One frame in screen pixels.
   void paint(QPainter& painter, QSizeF size);
+  /// A resting frame whose backdrop is out of date calls `later` instead of drawing it there; the
+  /// owner then calls `_refreshBackdrop`. Without one the frame draws it.
+  void deferBackdrop(std::function<void()> later) { backdropLater_ = std::move(later); }
+  /// Draws the backdrop if it is out of date for the picture this painter's layer recorded.
+  void _refreshBackdrop();
   bool shouldRepaint(const _MapPainter& old) const;
 
   /// Fine from zoom 2.2, coarse below.
@@ -137,7 +147,13 @@ class _MapPainter {
   void _paintSea(QPainter& painter, QSizeF size) const;
   void _paintGrid(QPainter& painter) const;
   bool _paintSnapshot(QPainter& painter, QSizeF size);
-  void _takeSnapshot();
+  /// At rest the view and a quarter of it on each side, drawn whole. `opening`: the view alone, with its
+  /// areas only; the lines follow, `kLinesPerFrame` a frame, in `_drawMoreSnapshot`.
+  void _takeSnapshot(bool opening = false);
+  /// Adds up to `lines` more of the picture to a snapshot drawn over several frames.
+  void _drawMoreSnapshot(std::size_t lines);
+  /// The snapshot is still being drawn: the view asks for another frame.
+  bool _snapshotUnfinished() const { return cache_.snapshotNext.has_value(); }
   void _takeBackdrop();
   /// The world boxes of the provinces that countries `a` and `b` hold at level `lod`.
   std::vector<QRectF> _countriesBoxes(int a, int b, int lod) const;
@@ -163,6 +179,7 @@ class _MapPainter {
   bool _moving() const { return moving_ && moving_(); }
   void _paintPicture(QPainter& painter, QSizeF size) const;
   void _addProvinceFills(MapPicture& picture, int lod, int selectedCountry) const;
+  bool _backdropStale() const;
 
   const WorldAtlas& atlas_;
   const MapGeometry& geometry_;
@@ -171,6 +188,7 @@ class _MapPainter {
   _BaseLayerCache& cache_;
   std::function<bool()> moving_;
   double pixelRatio_;
+  std::function<void()> backdropLater_;
 };
 
 /// The cached text: one right-to-left line, its size rounded, with a blurred shadow.
@@ -301,6 +319,7 @@ class WorldMapView final : public QWidget {
   void _sample(QPointF at);
   QPointF _endVelocity() const;
   void _listen();
+  double _pixelRatio() const;
 
   const MapGeometry& geometry_;
   QPointer<MapCamera> camera_;
@@ -349,6 +368,8 @@ class WorldMapView final : public QWidget {
 
   // Rest and the base frame.
   std::unique_ptr<UiTimer> settle_;
+  std::unique_ptr<UiTimer> backdrop_;  // the backdrop a resting frame left for later
+  std::unique_ptr<UiTimer> lines_;     // the next frame of a snapshot drawn over several
   bool moving_ = false;
   int settles_ = 0;
   std::shared_ptr<_BaseLayerCache> cache_;

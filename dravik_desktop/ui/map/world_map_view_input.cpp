@@ -26,6 +26,8 @@ constexpr double kGlideStop = 20;     // pixels per second
 constexpr double kFlingFrom = 120;    // pixels per second
 constexpr double kDriftSpeed = 8;     // pixels per second, to the left
 constexpr int kSettleMs = 180;
+// After the map has shown its resting frame and run the first frames of whatever opened it.
+constexpr int kBackdropMs = 400;
 constexpr int kRearmMs = 25;
 // A drift alone moves two pixels in this time: at the menu's slow pace closer frames look no smoother
 // and each redraws the whole window under the menu.
@@ -52,6 +54,8 @@ WorldMapView::WorldMapView(const MapGeometry& geometry, MapCamera& camera, MapLa
       tapTimer_(UiClock::current().createTimer()),
       holdTimer_(UiClock::current().createTimer()),
       settle_(UiClock::current().createTimer()),
+      backdrop_(UiClock::current().createTimer()),
+      lines_(UiClock::current().createTimer()),
       cache_(std::make_shared<_BaseLayerCache>()) {
   setAttribute(Qt::WA_AcceptTouchEvents);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -70,6 +74,12 @@ WorldMapView::WorldMapView(const MapGeometry& geometry, MapCamera& camera, MapLa
     ++settles_;
     update();
   };
+  backdrop_->onTimeout = [this] {
+    // A gesture under way takes it in its own frames if it needs it; the next resting frame asks again.
+    if (!camera_ || moving_ || !isVisible()) return;
+    _MapPainter(geometry_, *camera_, layer_, *cache_, {}, _pixelRatio())._refreshBackdrop();
+  };
+  lines_->onTimeout = [this] { update(); };
   _listen();
 }
 
@@ -531,9 +541,13 @@ void WorldMapView::resizeEvent(QResizeEvent* event) {
   if (camera_) camera_->setViewport(size());
 }
 
+double WorldMapView::_pixelRatio() const {
+  return devicePixelRatioF() > 0 ? devicePixelRatioF() : 2;
+}
+
 void WorldMapView::paintEvent(QPaintEvent*) {
   if (!camera_) return;
-  const double ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 2;
+  const double ratio = _pixelRatio();
   const BaseKey key{camera_->scale(), camera_->offset(),      size(), settles_,
                     layer_.version,   layer_.selectedCountry, ratio};
   // The base frame is kept until the camera, the rest count or the layer changes; overlay frames only blit
@@ -544,11 +558,17 @@ void WorldMapView::paintEvent(QPaintEvent*) {
     base_.setDevicePixelRatio(ratio);
     base_.fill(Qt::black);
     QPainter painter(&base_);
-    _MapPainter(
-        geometry_, *camera_, layer_, *cache_, [this] { return moving_; }, ratio)
-        .paint(painter, size());
+    _MapPainter map(
+        geometry_, *camera_, layer_, *cache_, [this] { return moving_; }, ratio);
+    map.deferBackdrop([this] { backdrop_->start(kBackdropMs); });
+    map.paint(painter, size());
     names_ = cache_->names;
     baseKey_ = key;
+    if (map._snapshotUnfinished()) {
+      // More of its lines next frame, over this base frame drawn again.
+      baseKey_ = BaseKey{};
+      lines_->start(kFrameMs);
+    }
   }
   QPainter painter(this);
   painter.drawImage(QPointF(0, 0), base_);
