@@ -222,6 +222,45 @@ void BM_DaySnapshotDeltaFromStates(benchmark::State& st) {
 }
 BENCHMARK(BM_DaySnapshotDeltaFromStates)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
+// The flush's save form alone, on this thread, in the pooled memory it is
+// cut in.
+void BM_DayFullStateOneThread(benchmark::State& st) {
+  Round& r = roundOf(__func__);
+  static TreeMemory fullMemory;
+  for (int warm = 0; warm < 2; ++warm) cutFullState(fullMemory, nullptr, r.sim->state);
+  for (auto _ : st) {
+    nextDay(st, false);
+    std::shared_ptr<const json::object> full = cutFullState(fullMemory, nullptr, r.sim->state);
+    benchmark::DoNotOptimize(full);
+    st.PauseTiming();
+    full.reset();
+    st.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DayFullStateOneThread)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
+
+// The public world's delta alone, from yesterday's save form to today's, on
+// this thread: the work the flush spreads over its workers, without the wait
+// for them.
+void BM_DayDeltaFromStatesOneThread(benchmark::State& st) {
+  Round& r = roundOf(__func__);
+  static TreeMemory fullMemory;
+  std::shared_ptr<const json::object> last = cutFullState(fullMemory, nullptr, r.sim->state);
+  for (auto _ : st) {
+    st.PauseTiming();
+    advanceDay(false);
+    std::shared_ptr<const json::object> full = cutFullState(fullMemory, nullptr, r.sim->state);
+    st.ResumeTiming();
+    json::array patches = worldDelta(nullptr, *last, *full);
+    benchmark::DoNotOptimize(patches);
+    st.PauseTiming();
+    last = std::move(full);
+    patches.clear();
+    st.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DayDeltaFromStatesOneThread)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
+
 // The same on one thread, as the engine takes it.
 void BM_DaySnapshotOneThread(benchmark::State& st) {
   roundOf(__func__);
