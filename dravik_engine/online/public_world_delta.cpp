@@ -30,7 +30,13 @@ struct Key {
   // they are (filtered); an asIs list is read in place.
   Records oldRecords, nowRecords;
   bool runs = false;  // a list diffed entry by entry, in runs of entries
+  // A list kept as it is whose entries are scalars, or that may travel whole,
+  // has its entries compared first and their deltas made only where they
+  // differ: a matrix's forty thousand cells, most of them unchanged, each
+  // built a delta of its own to be dropped.
+  bool countFirst = false;
   std::vector<json::value> entries;
+  std::vector<char> differs;
   json::value delta;
 };
 
@@ -91,6 +97,15 @@ json::value _publicRecord(const Key& k, const json::value& r) {
 // public records cut only where the delta holds them.
 json::value _joinList(Key& k) {
   std::size_t changed = 0;
+  if (k.countFirst) {
+    for (char d : k.differs) changed += d != 0;
+    const json::array& a = k.old->get_array();
+    const json::array& b = k.now->get_array();
+    const EntryDeltas entry = [&k, &a, &b](std::size_t j) {
+      return k.differs[j] ? jsonDiffAt(a[j], b[j], kEntryDepth) : json::value(nullptr);
+    };
+    return jsonDiffFrom(a, b, entry, changed);
+  }
   for (const json::value& d : k.entries) changed += !d.is_null();
   if (k.form.kind == PwKeyForm::asIs) {
     const EntryDeltas entry = [&k](std::size_t j) { return std::move(k.entries[j]); };
@@ -175,7 +190,15 @@ json::array publicWorldDelta(const json::object& last, const json::object& full,
       runs.push_back({i, 0, 0});
       continue;
     }
-    k.entries.resize(common);
+    if (k.form.kind == PwKeyForm::asIs) {
+      const json::array& a = k.old->get_array();
+      const json::array& b = k.now->get_array();
+      k.countFirst = (!b.empty() && !b[0].is_structured()) || jsonListMayTravelWhole(a, b);
+    }
+    if (k.countFirst)
+      k.differs.resize(common);
+    else
+      k.entries.resize(common);
     const std::size_t length = jobRunLength(common);
     for (std::size_t j = 0; j < common; j += length) runs.push_back({i, j, std::min(common, j + length)});
   }
@@ -183,6 +206,12 @@ json::array publicWorldDelta(const json::object& last, const json::object& full,
     const JsonArena inMemory{memory};
     const Run& at = runs[r];
     Key& k = keys[at.key];
+    if (k.countFirst) {
+      const json::array& a = k.old->get_array();
+      const json::array& b = k.now->get_array();
+      for (std::size_t j = at.from; j < at.to; ++j) k.differs[j] = !jsonDeltaSame(a[j], b[j]);
+      return;
+    }
     if (k.runs) {
       for (std::size_t j = at.from; j < at.to; ++j) k.entries[j] = _entryDelta(k, j);
       return;

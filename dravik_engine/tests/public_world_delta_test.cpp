@@ -15,16 +15,17 @@ namespace dravik {
 inline namespace DRAVIK_UNITY_ID {
 
 // Long lists of each kind the cut treats apart: countries with private
-// fields, armies with hidden ones, a matrix and a log passed on as they are;
-// letters and counters of which the world shows some.
+// fields, armies with hidden ones, a matrix, a log and news passed on as they
+// are; letters and counters of which the world shows some.
 json::object deltaBase() {
   json::object s;
-  json::array countries, armies, matrix, log;
+  json::array countries, armies, matrix, log, news;
   for (int i = 0; i < 70; ++i) {
     countries.push_back(json::object{{"n", i}, {"tr", 100 + i}, {"pg", 5}, {"history", json::array{1, 2}}});
     armies.push_back(json::object{{"id", i}, {"p", i}, {"u", json::object{{"inf", 3}}}, {"xp", 4}});
     matrix.push_back(i % 7);
     log.push_back(json::string("day " + std::to_string(i)));
+    news.push_back(json::object{{"t", "news " + std::to_string(i)}, {"k", i % 3}});
   }
   s["countries"] = std::move(countries);
   s["proposals"] = json::array();
@@ -33,6 +34,7 @@ json::object deltaBase() {
   s["armies"] = std::move(armies);
   s["rel"] = std::move(matrix);
   s["log"] = std::move(log);
+  s["news"] = std::move(news);
   s["mops"] = json::array{json::object{{"id", 1}, {"ar", json::array{1}}, {"log", json::array{"x"}}, {"st", 1}}};
   s["treaties"] = json::array{json::object{{"x", json::object{{"secret", true}}}, {"a", 1}},
                               json::object{{"x", json::object()}, {"a", 2}}};
@@ -93,6 +95,25 @@ TEST(PublicWorldDelta, IsTheDiffOfTheTwoWorldsCutWhole) {
        }},
       {"every cell of the matrix", [](json::object& s) {
          for (json::value& v : list(s, "rel")) v = v.as_int64() + 1;
+       }},
+      {"a few cells of the matrix", [](json::object& s) {
+         list(s, "rel")[5] = 100;
+         list(s, "rel")[69] = -2;
+       }},
+      {"a whole cell become the same real", [](json::object& s) { list(s, "rel")[8] = 1.0; }},
+      {"a matrix cell more and one fewer", [](json::object& s) {
+         list(s, "rel").push_back(3);
+         list(s, "log").pop_back();
+       }},
+      {"a news item edited", [](json::object& s) { list(s, "news")[40].as_object()["k"] = 7; }},
+      {"news moved on", [](json::object& s) {
+         json::array& n = list(s, "news");
+         n.erase(n.begin());
+         n.push_back(json::object{{"t", "news 70"}, {"k", 0}});
+       }},
+      {"the first news item repeated from the second", [](json::object& s) {
+         list(s, "news")[0] = list(s, "news")[1];
+         list(s, "news")[30].as_object()["t"] = "later";
        }},
       {"a log moved on", [](json::object& s) {
          json::array& l = list(s, "log");
