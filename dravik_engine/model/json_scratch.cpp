@@ -36,9 +36,11 @@ struct Carve {
 
 thread_local std::array<Carve, kCarvesKept> carves;
 
+// An alignment is a power of two: a mask, where a remainder by it took two
+// divisions on every node of a tree.
 unsigned char* alignUp(unsigned char* p, std::size_t align) {
   const auto at = reinterpret_cast<std::uintptr_t>(p);
-  return p + ((align - at % align) % align);
+  return p + ((std::uintptr_t{0} - at) & (align - 1));
 }
 
 }  // namespace
