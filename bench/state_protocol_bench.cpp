@@ -207,11 +207,12 @@ BENCHMARK(BM_DaySnapshot)->Apply([](benchmark::internal::Benchmark* b) { percent
 void BM_DaySnapshotDeltaFromStates(benchmark::State& st) {
   Round& r = roundOf(__func__);
   static TreeMemory fullMemory;
+  TableMemo tables;
   std::shared_ptr<const json::object> last;
-  for (int warm = 0; warm < 3; ++warm) last = cutFullState(fullMemory, &workers(), r.sim->state);
+  for (int warm = 0; warm < 3; ++warm) last = cutFullState(fullMemory, &workers(), r.sim->state, &tables);
   for (auto _ : st) {
     nextDay(st, false);
-    std::shared_ptr<const json::object> full = cutFullState(fullMemory, &workers(), r.sim->state);
+    std::shared_ptr<const json::object> full = cutFullState(fullMemory, &workers(), r.sim->state, &tables);
     json::array patches = worldDelta(&workers(), *last, *full);
     benchmark::DoNotOptimize(patches);
     st.PauseTiming();
@@ -223,14 +224,15 @@ void BM_DaySnapshotDeltaFromStates(benchmark::State& st) {
 BENCHMARK(BM_DaySnapshotDeltaFromStates)->Apply([](benchmark::internal::Benchmark* b) { percentiles(b); });
 
 // The flush's save form alone, on this thread, in the pooled memory it is
-// cut in.
+// cut in, its tables from yesterday's where unchanged.
 void BM_DayFullStateOneThread(benchmark::State& st) {
   Round& r = roundOf(__func__);
   static TreeMemory fullMemory;
-  for (int warm = 0; warm < 2; ++warm) cutFullState(fullMemory, nullptr, r.sim->state);
+  TableMemo tables;
+  for (int warm = 0; warm < 2; ++warm) cutFullState(fullMemory, nullptr, r.sim->state, &tables);
   for (auto _ : st) {
     nextDay(st, false);
-    std::shared_ptr<const json::object> full = cutFullState(fullMemory, nullptr, r.sim->state);
+    std::shared_ptr<const json::object> full = cutFullState(fullMemory, nullptr, r.sim->state, &tables);
     benchmark::DoNotOptimize(full);
     st.PauseTiming();
     full.reset();

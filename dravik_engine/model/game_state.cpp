@@ -109,20 +109,25 @@ double shortestFloatText(float x) {
   return shortest;
 }
 
+}  // namespace
+
+json::value tableCellJson(float x, bool wholeAsIntegers) {
+  if (x == std::trunc(x)) {
+    // A whole float is its own shortest text: most cells at their start values.
+    if (wholeAsIntegers) return static_cast<std::int64_t>(x);
+    return static_cast<double>(x);
+  }
+  // The shortest text that reads back as the same float: relations and
+  // knowledge drift by small steps, and a reloaded world must drift alike.
+  return shortestFloatText(x);
+}
+
+namespace {
+
 template <class Slot>
 void putMatrix(Slot&& s, const CountryMatrix& m, bool wholeAsIntegers) {
   // A cell per pair of countries: a list long enough for the spread's jobs to write beside the records.
-  s.values(m.size(), [&m, wholeAsIntegers](std::size_t j) -> json::value {
-    const float x = m[j];
-    if (x == std::trunc(x)) {
-      // A whole float is its own shortest text: most cells at their start values.
-      if (wholeAsIntegers) return static_cast<std::int64_t>(x);
-      return static_cast<double>(x);
-    }
-    // The shortest text that reads back as the same float: relations and
-    // knowledge drift by small steps, and a reloaded world must drift alike.
-    return shortestFloatText(x);
-  });
+  s.values(m.size(), [&m, wholeAsIntegers](std::size_t j) { return tableCellJson(m[j], wholeAsIntegers); });
 }
 
 // Each entry must lie in lo..hi before it is made single precision.
@@ -175,7 +180,7 @@ namespace {
 // The save form into either sink: GameState::toJson builds it as a tree,
 // GameState::toText streams it as text.
 template <class Obj>
-void _writeState(const GameState& s, Obj& o) {
+void _writeState(const GameState& s, Obj& o, bool tables = true) {
   o.reserve(64);
   o["v"] = GameState::kFormatVersion;
   o["seed"] = s.seed;
@@ -187,10 +192,15 @@ void _writeState(const GameState& s, Obj& o) {
   o["nextId"] = s.nextId;
   o["countries"].records(s.countries);
   o["provinces"].records(s.provinces);
-  putMatrix(o["relations"], s.relations, false);
-  // Whole knowledge as integers, the form older saves hold throughout; a
-  // drifted cell as its exact float.
-  putMatrix(o["knowledge"], s.knowledge, true);
+  if (tables) {
+    putMatrix(o["relations"], s.relations, false);
+    // Whole knowledge as integers, the form older saves hold throughout; a
+    // drifted cell as its exact float.
+    putMatrix(o["knowledge"], s.knowledge, true);
+  } else {
+    o["relations"] = nullptr;
+    o["knowledge"] = nullptr;
+  }
   o["armies"].records(s.armies);
   o["air"].records(s.airWings);
   o["fleets"].records(s.fleets);
@@ -285,12 +295,14 @@ json::object GameState::toJson() const {
   return o;
 }
 
-json::object GameState::toJson(const RunJobs& run) const {
+json::object GameState::toJson(const RunJobs& run) const { return toJson(run, true); }
+
+json::object GameState::toJson(const RunJobs& run, bool tables) const {
   const json::storage_ptr memory = jsonStorage();
   json::object o(memory);
   TreeSpread spread;
   TreeObject sink(o, &spread);
-  _writeState(*this, sink);
+  _writeState(*this, sink, tables);
   spread.run(run, memory);
   return o;
 }

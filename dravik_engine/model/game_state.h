@@ -44,6 +44,11 @@ struct WorldAtlas;
 /// An n x n matrix of single-precision reals, row by row.
 using CountryMatrix = std::vector<float>;
 
+/// A cell of "relations" (wholeAsIntegers false) or "knowledge" (true) as
+/// the saved form writes it: a whole number as it is, else the shortest text
+/// that reads back as the same float.
+json::value tableCellJson(float x, bool wholeAsIntegers);
+
 /// The treaties of one country pair as of the last cache build, in list order.
 using TreatyView = PositionView<const Treaty>;
 
@@ -59,6 +64,10 @@ class GameState {
   /// current JSON storage (jsonStorage()) must take nodes from several
   /// threads at once: a JsonScratch's, or the heap's.
   json::object toJson(const RunJobs& run) const;
+  /// The same with "relations" and "knowledge" left null when `tables` is
+  /// false, in their places, for a caller that writes their cells itself
+  /// (tableCellJson) from ones it wrote before.
+  json::object toJson(const RunJobs& run, bool tables) const;
   /// The saved form as compact JSON text, the same text as writeJson(toJson()),
   /// streamed from the records without a tree of the whole world.
   std::string toText() const;

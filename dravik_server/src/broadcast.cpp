@@ -58,7 +58,7 @@ json::array _takeNotices(std::unordered_map<std::string, std::deque<json::object
 }  // namespace
 
 DravikServer::Snapshot DravikServer::_snapshot() {
-  std::shared_ptr<const json::object> full = cutFullState(fullMemory_, zippers_.get(), round_->state());
+  std::shared_ptr<const json::object> full = _cutFull();
   const std::int64_t seq = ++worldSeq;
   const std::optional<std::pair<std::shared_ptr<const json::object>, std::int64_t>> base = lastState;
   std::shared_ptr<const json::object> pub = cutPublicWorld(worldMemory_, zippers_.get(), *full);
@@ -80,6 +80,14 @@ void DravikServer::_keepWorld(std::int64_t seq, std::optional<std::int64_t> from
   }
 }
 
+std::shared_ptr<const json::object> DravikServer::_cutFull() {
+  // The memo's last tree may be held by nothing else: freed off the strand.
+  std::shared_ptr<const void> before = tableMemo_.tree;
+  std::shared_ptr<const json::object> full = cutFullState(fullMemory_, zippers_.get(), round_->state(), &tableMemo_);
+  _dropOffStrand(std::move(before));
+  return full;
+}
+
 void DravikServer::_dropOffStrand(std::shared_ptr<const void> held) {
   // The mines' index is freed node by node, and a tree's buffer the pool does
   // not keep is unmapped: on the strand's thread that held the round and the
@@ -95,7 +103,7 @@ void DravikServer::_warmBroadcastMemory() {
   try {
     for (int pass = 0; pass < 2; ++pass) {
       std::shared_ptr<const json::object> held[3];
-      for (int i = 0; i < 2; ++i) held[i] = cutFullState(fullMemory_, zippers_.get(), round_->state());
+      for (int i = 0; i < 2; ++i) held[i] = _cutFull();
       held[2] = cutPublicWorld(worldMemory_, zippers_.get(), *held[0]);
     }
   } catch (const std::exception& e) {
@@ -244,7 +252,7 @@ void DravikServer::_flush() {
     job->info = _info();
     historyMarks.take(round_->state());  // first: toJson then reads the histories warm
     job->historyMarks = historyMarks.marks();
-    job->snap.full = cutFullState(fullMemory_, zippers_.get(), round_->state());
+    job->snap.full = _cutFull();
     job->snap.seq = ++worldSeq;
     job->base = lastState;
     ++flushes;

@@ -1,5 +1,8 @@
 #include "world_cut.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <optional>
 
 #include "model/game_state.h"
@@ -32,10 +35,51 @@ RunJobs jobsBehindQueued(WorkerPool* workers) {
   };
 }
 
+namespace {
+
+// The cells of one table into its null place in the tree: from the memo's
+// tree where the float is the same bits, so the same cell, else written.
+void _putTable(json::value& slot, const std::vector<float>& now, const std::vector<float>* before,
+               const json::object* beforeTree, std::string_view key, bool wholeAsIntegers, const RunJobs& run) {
+  const json::value* old = beforeTree ? beforeTree->if_contains(key) : nullptr;
+  const json::array* cells = old && old->is_array() && before && old->get_array().size() == before->size()
+                                 ? &old->get_array()
+                                 : nullptr;
+  json::array& out = slot.emplace_array();
+  out.resize(now.size());
+  const std::size_t common = cells ? std::min(cells->size(), now.size()) : 0;
+  const std::size_t length = jobRunLength(now.size());
+  const std::size_t runs = (now.size() + length - 1) / length;
+  const json::storage_ptr memory = jsonStorage();
+  runEach(run, runs, [&](std::size_t r) {
+    const JsonArena inMemory{memory};
+    const std::size_t to = std::min(now.size(), (r + 1) * length);
+    for (std::size_t j = r * length; j < to; ++j) {
+      if (j < common && std::bit_cast<std::uint32_t>(now[j]) == std::bit_cast<std::uint32_t>((*before)[j]))
+        out[j] = (*cells)[j];
+      else
+        out[j] = tableCellJson(now[j], wholeAsIntegers);
+    }
+  });
+}
+
+}  // namespace
+
 std::shared_ptr<const json::object> cutFullState(TreeMemory& memory, WorkerPool* workers,
-                                                 const GameState& state) {
+                                                 const GameState& state, TableMemo* memo) {
   const RunJobs run = jobsOn(workers);
-  return memory.build([&] { return state.toJson(run); });
+  if (!memo) return memory.build([&] { return state.toJson(run); });
+  std::shared_ptr<const json::object> full = memory.build([&] {
+    json::object o = state.toJson(run, false);
+    const json::object* before = memo->tree.get();
+    _putTable(o["relations"], state.relations, &memo->relations, before, "relations", false, run);
+    _putTable(o["knowledge"], state.knowledge, &memo->knowledge, before, "knowledge", true, run);
+    return o;
+  });
+  memo->tree = full;
+  memo->relations = state.relations;
+  memo->knowledge = state.knowledge;
+  return full;
 }
 
 std::shared_ptr<const json::object> cutPublicWorld(TreeMemory& memory, WorkerPool* workers, const json::object& full) {

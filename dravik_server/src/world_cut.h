@@ -5,6 +5,7 @@
 // runs on the calling thread.
 
 #include <memory>
+#include <vector>
 
 #include <boost/json/array.hpp>
 
@@ -24,9 +25,20 @@ RunJobs jobsOn(WorkerPool* workers);
 /// them at once, the workers only after the jobs queued before them.
 RunJobs jobsBehindQueued(WorkerPool* workers);
 
+/// The two country tables of the last full state cut with it, and the tree
+/// they were written into: a day changes few of their forty thousand cells,
+/// and a cell whose number is the same is copied from that tree rather than
+/// written again. Used on one thread at a time.
+struct TableMemo {
+  std::shared_ptr<const json::object> tree;
+  std::vector<float> relations, knowledge;  // as of the tree
+};
+
 /// GameState::toJson of the state, which must not change until it returns.
+/// With a memo, the tables' unchanged cells come from its tree, and the memo
+/// then holds the new tree and tables.
 std::shared_ptr<const json::object> cutFullState(TreeMemory& memory, WorkerPool* workers,
-                                                 const GameState& state);
+                                                 const GameState& state, TableMemo* memo = nullptr);
 
 /// The public world of a full state.
 std::shared_ptr<const json::object> cutPublicWorld(TreeMemory& memory, WorkerPool* workers, const json::object& full);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <stdexcept>
@@ -166,6 +167,58 @@ TEST(WorldCut, TheCutOnTheWorkersIsTheOneThreadCutOnTheRealWorld) {
     last = cut.pub;
     lastFull = full;
     lastAlone = worldAlone;
+  }
+}
+
+// The tables' cells copied from the last cut where their numbers stayed:
+// step after step with one memo, as the flushes cut, on the workers and on
+// this thread, each cut is the state's own save form.
+TEST(WorldCut, TheTablesCutFromTheLastCutAreTheOnesWrittenAnew) {
+  RealWorldCuts cuts("t1");
+  GameRound& round = cuts.round();
+  const ScopedEra era(round.state().era);
+  GameState& state = round.state();
+  struct Step {
+    const char* name;
+    std::function<void(TableMemo&)> change;
+  };
+  const Step steps[] = {
+      {"the first cut, nothing held", [](TableMemo&) {}},
+      {"a day", [&](TableMemo&) { round.sim->tick(); }},
+      {"cells drifted", [&](TableMemo&) {
+         state.relations[5] += 0.25f;
+         state.relations[6] = -12.3f;
+         state.knowledge[7] = 33.5f;
+         state.knowledge[8] = 40.0f;
+       }},
+      {"a drifted cell whole again, one made negative zero", [&](TableMemo&) {
+         state.relations[5] = 3.0f;
+         state.knowledge[7] = 34.0f;
+         state.relations[9] = -0.0f;
+       }},
+      {"every cell drifted", [&](TableMemo&) {
+         for (float& x : state.relations) x = x / 3.0f + 0.1f;
+         for (float& x : state.knowledge) x = x * 0.7f;
+       }},
+      {"a memo whose tables are not its tree's", [&](TableMemo& memo) {
+         memo.relations.resize(10);
+         state.relations[11] = 7.75f;
+       }},
+      {"a memo without a tree", [&](TableMemo& memo) {
+         memo.tree.reset();
+         state.knowledge[12] = 2.25f;
+       }},
+  };
+  TableMemo onWorkers, alone;
+  TreeMemory aloneMemory;
+  for (const Step& step : steps) {
+    step.change(onWorkers);
+    step.change(alone);
+    const std::string expected = writeJson(state.toJson());
+    EXPECT_EQ(writeJson(*cutFullState(cuts.fullMemory, &cuts.pool, state, &onWorkers)), expected) << step.name;
+    EXPECT_EQ(writeJson(*cutFullState(aloneMemory, nullptr, state, &alone)), expected) << step.name << ", one thread";
+    EXPECT_EQ(onWorkers.relations, state.relations) << step.name;
+    EXPECT_EQ(alone.knowledge, state.knowledge) << step.name;
   }
 }
 
