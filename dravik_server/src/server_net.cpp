@@ -59,6 +59,8 @@ constexpr auto kRequestTimeout = seconds(30);
 constexpr auto kIdleDeadline = seconds(5);
 // Connections of one address that have not shown what they are yet.
 constexpr std::size_t kWaitingPerAddress = 16;
+// The threads the links' reads and writes run on, at most.
+constexpr int kLinkThreads = 2;
 
 using RoundStrand = asio::strand<asio::io_context::executor_type>;
 
@@ -674,10 +676,11 @@ void DravikServer::start() {
   _log("round " + std::to_string(round_->id) + " day " + std::to_string(round_->state().day) + ", " +
        std::to_string(leading) + " players, listening on " + config_.host + ":" + std::to_string(net.boundPort));
   // The links' writes: a broadcast's frames to every session go out on these,
-  // beside the round's strand. As many as the broadcast's workers, whose part
-  // of a flush is done by the time its frames go out: the sends to a thousand
-  // links are a flush's longest step.
-  const int threads = broadcastWorkerCount();
+  // beside the round's strand. Two at most: with one per broadcast worker, the
+  // thousand links' sends woke a thread each and met on the kernel's socket
+  // locks, for a tenth more CPU a broadcast and no shorter spread worth it;
+  // one alone let the last link wait twice as long.
+  const int threads = std::min(broadcastWorkerCount(), kLinkThreads);
   net.roundThread = true;
   for (int i = 0; i < threads; ++i) net.threads.emplace_back([&net] { net.ioc.run(); });
   net.threads.emplace_back([&net] { net.roundLoop.run(); });
