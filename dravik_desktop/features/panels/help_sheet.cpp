@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <utility>
 
@@ -41,6 +42,10 @@ std::vector<HelpLine> helpLines(const QString& search, const std::optional<QStri
 // ---- The card -----------------------------------------------------------------------------------
 
 namespace {
+
+// Cards built as the guide opens, and each time the reader nears the end of what is built.
+constexpr int kHelpCardsFirst = 14;
+constexpr int kHelpCardsMore = 14;
 
 /// The card's header: the press that folds and unfolds it.
 class HelpCardHead : public QWidget {
@@ -113,6 +118,9 @@ _HelpSheet::_HelpSheet(std::optional<QString> topic, QWidget* parent)
   scroll_->setObjectName(QStringLiteral("help-scroll"));
   makeClearScroll(scroll_);
   column->addWidget(scroll_, 1);
+  QScrollBar* bar = scroll_->verticalScrollBar();
+  connect(bar, &QScrollBar::valueChanged, this, &_HelpSheet::nearEnd_, Qt::QueuedConnection);
+  connect(bar, &QScrollBar::rangeChanged, this, &_HelpSheet::nearEnd_, Qt::QueuedConnection);
   connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) {
     search_ = text.trimmed();
     rebuild_();
@@ -125,23 +133,44 @@ void _HelpSheet::rebuild_() {
     old->hide();
     old->deleteLater();
   }
-  auto* list = new QWidget(scroll_->viewport());  // built in place: a move would restyle every card again
-  list->setObjectName(QStringLiteral("help-list"));
-  auto* column = new QVBoxLayout(list);
+  list_ = new QWidget(scroll_->viewport());  // built in place: a move would restyle every card again
+  list_->setObjectName(QStringLiteral("help-list"));
+  auto* column = new QVBoxLayout(list_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
-  int headings = 0;
-  for (const HelpLine& line : helpLines(search_, topic_)) {
-    if (!line.entry) {
-      auto* heading = new SectionTitle(line.heading, iconNamed("bookmark"), nullptr, {}, list);
-      heading->setObjectName(QStringLiteral("help-section-") + QString::number(headings++));
-      column->addWidget(heading);
-      continue;
-    }
-    column->addWidget(new _HelpCard(*line.entry, line.unfolded, list));
-  }
   column->addStretch(1);
-  scroll_->setWidget(list);
+  lines_ = helpLines(search_, topic_);
+  next_ = 0;
+  headings_ = 0;
+  // The first screenful, and the topic's card wherever it stands.
+  std::size_t through = 0;
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (lines_[i].unfolded) through = i + 1;
+  add_(kHelpCardsFirst);
+  while (next_ < through) add_(1);
+  scroll_->setWidget(list_);
+}
+
+void _HelpSheet::add_(int cards) {
+  auto* column = static_cast<QVBoxLayout*>(list_->layout());
+  for (; next_ < lines_.size() && cards > 0; ++next_) {
+    const HelpLine& line = lines_[next_];
+    QWidget* row = nullptr;
+    if (line.entry) {
+      row = new _HelpCard(*line.entry, line.unfolded, list_);
+      --cards;
+    } else {
+      row = new SectionTitle(line.heading, iconNamed("bookmark"), nullptr, {}, list_);
+      row->setObjectName(QStringLiteral("help-section-") + QString::number(headings_++));
+    }
+    column->insertWidget(column->count() - 1, row);  // before the closing stretch
+  }
+}
+
+void _HelpSheet::nearEnd_() {
+  if (!list_ || next_ >= lines_.size()) return;
+  const QScrollBar* bar = scroll_->verticalScrollBar();
+  if (bar->maximum() - bar->value() <= scroll_->viewport()->height() / 2) add_(kHelpCardsMore);
 }
 
 // ---- The button and the opening -----------------------------------------------------------------

@@ -57,11 +57,19 @@ class _HelpSheet : public QWidget {
 
  private:
   void rebuild_();
+  /// Builds the next `cards` cards of the list, with the headings before them.
+  void add_(int cards);
+  void nearEnd_();
 
   std::optional<QString> topic_;
   QString search_;
   QLineEdit* field_ = nullptr;
   QScrollArea* scroll_ = nullptr;
+  // The list builds its cards as the reader scrolls towards them: the guide has some hundred and thirty.
+  std::vector<HelpLine> lines_;
+  std::size_t next_ = 0;  // the first line not built yet
+  QWidget* list_ = nullptr;
+  int headings_ = 0;
 };
 
 /// One entry: its icon and bold title, unfolding to its body on a press.

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <set>
@@ -328,6 +329,15 @@ class HelpSheetTest : public testing::Test {
     const QList<SheetRoute*> sheets = app.findChildren<SheetRoute*>();
     return sheets.size() == 1 ? sheets.front() : nullptr;
   }
+  // Scrolls the guide to its end until every card it lists is built.
+  void readToTheEnd() {
+    auto* scroll = findByName<QScrollArea>(sheet(), QStringLiteral("help-scroll"));
+    ASSERT_NE(scroll, nullptr);
+    for (int step = 0; step < 20; ++step) {
+      scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+      runFrame();
+    }
+  }
   std::vector<_HelpCard*> cards() {
     std::vector<_HelpCard*> out;
     for (_HelpCard* c : sheet()->findChildren<_HelpCard*>())
@@ -345,6 +355,7 @@ TEST_F(HelpSheetTest, OpensOnItsTopicAndFiltersAsThePlayerTypes) {
   runFrame();
   ASSERT_NE(sheet(), nullptr);
   EXPECT_DOUBLE_EQ(sheet()->heightFraction(), 0.92);
+  readToTheEnd();
   EXPECT_EQ(cards().size(), 133u);
   auto* goal = findByName<_HelpCard>(sheet(), QStringLiteral("help-card-goal"));
   ASSERT_NE(goal, nullptr);
@@ -366,6 +377,7 @@ TEST_F(HelpSheetTest, OpensOnItsTopicAndFiltersAsThePlayerTypes) {
   EXPECT_EQ(field->placeholderText(), QStringLiteral("ابحث: كهرباء، معركة، معاهدة…"));
   field->setText(QStringLiteral(" كهرباء "));
   runFrame();
+  readToTheEnd();
   std::size_t holding = 0;
   for (const HelpEntry& e : helpCatalogue())
     holding += e.title.contains(QStringLiteral("كهرباء")) || e.body.contains(QStringLiteral("كهرباء"));
@@ -386,9 +398,37 @@ TEST_F(HelpSheetTest, OpensOnItsTopicAndFiltersAsThePlayerTypes) {
   runFrame();
   ASSERT_NE(sheet(), nullptr);
   EXPECT_TRUE(findByName<QLineEdit>(sheet(), QStringLiteral("help-search"))->text().isEmpty());
+  readToTheEnd();
   const std::vector<_HelpCard*> shown = cards();
   EXPECT_EQ(shown.size(), 133u);
   EXPECT_TRUE(std::none_of(shown.begin(), shown.end(), [](_HelpCard* c) { return c->unfolded(); }));
+}
+
+// The guide opens with its first cards and the topic's, wherever that stands, and builds the others as
+// the reader scrolls towards them, each once.
+TEST_F(HelpSheetTest, TheGuideBuildsItsCardsAsTheReaderScrollsToThem) {
+  showHelpSheet(page);
+  runFrame();
+  ASSERT_NE(sheet(), nullptr);
+  const std::size_t first = cards().size();
+  EXPECT_GT(first, 0u);
+  EXPECT_LT(first, 133u);
+  readToTheEnd();
+  std::set<QString> keys;
+  for (_HelpCard* c : sheet()->findChildren<_HelpCard*>()) keys.insert(c->objectName());
+  EXPECT_EQ(keys.size(), 133u);
+  EXPECT_EQ(sheet()->findChildren<_HelpCard*>().size(), 133);
+  sheet()->close();
+  runFrame();
+  runDeferredDeletes();
+
+  const QString last = helpCatalogue().back().key;
+  showHelpSheet(page, last);
+  runFrame();
+  ASSERT_NE(sheet(), nullptr);
+  auto* topic = findByName<_HelpCard>(sheet(), QStringLiteral("help-card-") + last);
+  ASSERT_NE(topic, nullptr);
+  EXPECT_TRUE(topic->unfolded());
 }
 
 // The guide lists every entry and opens with at most one unfolded: a body is laid out on its card's first
