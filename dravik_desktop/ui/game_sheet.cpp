@@ -19,6 +19,7 @@
 #include "rules/era.h"
 #include "ui/flags.h"
 #include "ui/overlay.h"
+#include "ui/widgets.h"
 
 namespace dravik {
 namespace {
@@ -84,26 +85,6 @@ class _SheetSurface : public QWidget {
 
  private:
   bool medieval_;
-};
-
-class _DragHandle : public QWidget {
- public:
-  _DragHandle(bool medieval, QWidget* parent) : QWidget(parent), color_(_border(medieval)) {
-    setObjectName(QStringLiteral("game-sheet-handle"));
-    setFixedSize(42, 4);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color_);
-    painter.drawRoundedRect(QRectF(rect()), 4, 4);
-  }
-
- private:
-  QColor color_;
 };
 
 }  // namespace
@@ -248,7 +229,10 @@ GameSheet::GameSheet(GameSheetOptions options, QWidget* parent)
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addSpacing(8);
-  column->addWidget(new _DragHandle(medieval, this), 0, Qt::AlignHCenter);
+  auto* handle = new RoundedFill(_border(medieval), 4, this);
+  handle->setObjectName(QStringLiteral("game-sheet-handle"));
+  handle->setFixedSize(42, 4);
+  column->addWidget(handle, 0, Qt::AlignHCenter);
 
   auto* header = new QHBoxLayout;
   header->setContentsMargins(16, 10, 8, 4);

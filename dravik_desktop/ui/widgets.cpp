@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -56,6 +57,27 @@ void makeClearScroll(QScrollArea* scroll) {
   // A style sheet, not a transparent window colour in the palette: with that colour the event card's page
   // showed black through the first frames of its fade-in.
   scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+}
+
+void whenNearScrollEnd(QAbstractScrollArea* scroll, QObject* context, std::function<void()> nearEnd) {
+  QScrollBar* bar = scroll->verticalScrollBar();
+  auto check = [scroll, bar, nearEnd = std::move(nearEnd)] {
+    if (bar->maximum() - bar->value() <= scroll->viewport()->height() / 2) nearEnd();
+  };
+  // Queued: the range changes inside a layout pass, and what the check adds belongs after the frame.
+  QObject::connect(bar, &QScrollBar::valueChanged, context, check, Qt::QueuedConnection);
+  QObject::connect(bar, &QScrollBar::rangeChanged, context, check, Qt::QueuedConnection);
+}
+
+RoundedFill::RoundedFill(QColor color, double radius, QWidget* parent)
+    : QWidget(parent), color_(std::move(color)), radius_(radius) {}
+
+void RoundedFill::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(color_);
+  p.drawRoundedRect(QRectF(rect()), radius_, radius_);
 }
 
 void paintEraCard(QWidget* widget) {

@@ -19,6 +19,7 @@
 #include "ui/kit_text.h"
 #include "ui/panel_shadow.h"
 
+class QAbstractScrollArea;
 class QLabel;
 class QPainter;
 class QScrollArea;
@@ -32,6 +33,9 @@ QColor eraCardColor();
 /// A scroll area with no frame, no sideways bar and a see-through viewport,
 /// its content sized to its width.
 void makeClearScroll(QScrollArea* scroll);
+/// Calls `nearEnd` after the frame whenever the view of `scroll` comes within half a screen of the end
+/// of its content, for lists that build their rows as the reader scrolls towards them.
+void whenNearScrollEnd(QAbstractScrollArea* scroll, QObject* context, std::function<void()> nearEnd);
 /// Fills the widget with the era's rounded card, from its paintEvent.
 void paintEraCard(QWidget* widget);
 /// Paints the theme's own card over the widget (its colour, corner and border: bronze in 1200), from
@@ -57,6 +61,19 @@ QLabel* wrappedLabel(const QString& text, double size, int weight, unsigned int 
 QLabel* centredLabel(QLabel* label);
 
 /// One line of text cut with an ellipsis at the end when it does not fit.
+/// A rounded rectangle filled with one colour: painted, so that many of them cost no style of their own.
+class RoundedFill : public QWidget {
+ public:
+  RoundedFill(QColor color, double radius, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QColor color_;
+  double radius_;
+};
+
 class LineText : public QWidget {
   Q_OBJECT
 

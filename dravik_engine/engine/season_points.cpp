@@ -22,7 +22,7 @@ namespace {
 // A gain or loss of a season line with its sign, counted as the money figures are: one and two keep their
 // digits before the singular ("+1 إقليم", "-2 إقليم"), three to ten take the plural ("+3 أقاليم").
 std::string signedCount(long long n, const CountedNoun& noun) {
-  const std::string text = n >= -2 && n <= 2 ? std::to_string(n) + " " + std::string(noun.single) : countedText(n, noun);
+  const std::string text = amountText(static_cast<double>(n), noun);
   return n < 0 ? text : "+" + text;
 }
 

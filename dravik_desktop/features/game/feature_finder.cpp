@@ -125,26 +125,6 @@ std::vector<const Feature*> searchFeatures(const QString& query) {
 
 namespace {
 
-/// The rounded square in a feature's tint behind its icon. Painted: a style sheet on each of the finder's
-/// seventy squares made each a style of its own, matched again for the square and its icon whenever the
-/// finder opened.
-class _TintSquare : public QWidget {
- public:
-  _TintSquare(QColor tint, QWidget* parent) : QWidget(parent), tint_(std::move(tint)) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(tint_);
-    p.drawRoundedRect(QRectF(rect()), 10, 10);
-  }
-
- private:
-  QColor tint_;
-};
-
 /// One result row: the tinted icon square, title over subtitle, and a chevron.
 class FeatureTile : public EraCardButton {
  public:
@@ -156,7 +136,8 @@ class FeatureTile : public EraCardButton {
     row->setSpacing(10);
     QColor tint = color_;
     tint.setAlphaF(0.16);
-    auto* square = new _TintSquare(tint, this);
+    // Painted: a style sheet on each of the finder's seventy squares made each a style of its own.
+    auto* square = new RoundedFill(tint, 10, this);
     square->setFixedSize(40, 40);
     auto* inner = new QHBoxLayout(square);
     inner->setContentsMargins(0, 0, 0, 0);

@@ -118,24 +118,6 @@ class _TintCard : public QWidget {
   QColor border_;
 };
 
-/// The narrow strip in a bloc's colour.
-class _Strip : public QWidget {
- public:
-  _Strip(QColor color, QWidget* parent) : QWidget(parent), color_(color) { setFixedWidth(5); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color_);
-    p.drawRoundedRect(QRectF(rect()), 2.5, 2.5);
-  }
-
- private:
-  QColor color_;
-};
-
 }  // namespace
 
 // ---- The view -----------------------------------------------------------------------------------
@@ -531,7 +513,9 @@ QWidget* _Season::blocRow_(const SeasonBlocRow& row, QWidget* parent) {
   line->setContentsMargins(10, 7, 10, 7);
   line->setSpacing(8);
   line->addWidget(plainLabel(key, 14, 800, argb(row.place == 1 ? Kit::amber : Kit::grey), card));
-  line->addWidget(new _Strip(argb(row.color), card));
+  auto* strip = new RoundedFill(argb(row.color), 2.5, card);  // the narrow strip in the bloc's colour
+  strip->setFixedWidth(5);
+  line->addWidget(strip);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(3);
   auto* name = new LineText(row.name, 13.5, 800, Qt::white, card);

@@ -273,10 +273,7 @@ _Buildings::_Buildings(GameController& controller, int firstTab, std::optional<B
     page->setObjectName(QStringLiteral("buildings-page-") + QString::fromLatin1(kKeys[i]));
     pages_[static_cast<std::size_t>(i)] = page;
     stack_->addWidget(page);
-    // Queued: the range changes inside a layout pass, and what the check adds belongs after the frame.
-    QScrollBar* bar = page->verticalScrollBar();
-    connect(bar, &QScrollBar::valueChanged, this, [this, i] { nearEnd_(i); }, Qt::QueuedConnection);
-    connect(bar, &QScrollBar::rangeChanged, this, [this, i] { nearEnd_(i); }, Qt::QueuedConnection);
+    whenNearScrollEnd(page, this, [this, i] { nearEnd_(i); });
   }
   column->addWidget(stack_, 1);
 
@@ -380,9 +377,7 @@ void _Buildings::more_(int index) {
 void _Buildings::nearEnd_(int index) {
   const auto at = static_cast<std::size_t>(index);
   const Later& later = later_[at];
-  if (!later.page || later.next >= later.pieces.size()) return;
-  const QScrollBar* bar = pages_[at]->verticalScrollBar();
-  if (bar->maximum() - bar->value() <= pages_[at]->viewport()->height() / 2) more_(index);
+  if (later.page && later.next < later.pieces.size()) more_(index);
 }
 
 _Buildings::Piece _Buildings::header_(BuildingCategory category, QVBoxLayout* column, QWidget* body) {

@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 
 #include <utility>
 
@@ -118,9 +117,9 @@ _HelpSheet::_HelpSheet(std::optional<QString> topic, QWidget* parent)
   scroll_->setObjectName(QStringLiteral("help-scroll"));
   makeClearScroll(scroll_);
   column->addWidget(scroll_, 1);
-  QScrollBar* bar = scroll_->verticalScrollBar();
-  connect(bar, &QScrollBar::valueChanged, this, &_HelpSheet::nearEnd_, Qt::QueuedConnection);
-  connect(bar, &QScrollBar::rangeChanged, this, &_HelpSheet::nearEnd_, Qt::QueuedConnection);
+  whenNearScrollEnd(scroll_, this, [this] {
+    if (list_ && next_ < lines_.size()) add_(kHelpCardsMore);
+  });
   connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) {
     search_ = text.trimmed();
     rebuild_();
@@ -165,12 +164,6 @@ void _HelpSheet::add_(int cards) {
     }
     column->insertWidget(column->count() - 1, row);  // before the closing stretch
   }
-}
-
-void _HelpSheet::nearEnd_() {
-  if (!list_ || next_ >= lines_.size()) return;
-  const QScrollBar* bar = scroll_->verticalScrollBar();
-  if (bar->maximum() - bar->value() <= scroll_->viewport()->height() / 2) add_(kHelpCardsMore);
 }
 
 // ---- The button and the opening -----------------------------------------------------------------

@@ -59,7 +59,6 @@ class _HelpSheet : public QWidget {
   void rebuild_();
   /// Builds the next `cards` cards of the list, with the headings before them.
   void add_(int cards);
-  void nearEnd_();
 
   std::optional<QString> topic_;
   QString search_;
