@@ -401,17 +401,36 @@ class WsLink : public SessionLink, public std::enable_shared_from_this<WsLink> {
     queue_.clear();
     sendingBytes_ = queuedBytes_;
     queuedBytes_ = 0;
+    // What the socket takes at once leaves now; only a rest waits for the socket.
+    boost::system::error_code ec;
+    const std::size_t sent = ws_.next_layer().writeNow(buffers_, ec);
+    if (ec || _skip(sent)) return _written(ec);
     ws_.next_layer().writeWhole(buffers_, [self = shared_from_this()](boost::system::error_code ec, std::size_t) {
-      self->sending_.clear();
-      self->sendingBytes_ = 0;
-      if (ec) {
-        self->queue_.clear();
-        self->queuedBytes_ = 0;
-        self->writing_ = false;
-        return;
-      }
-      self->_writeNext();
+      self->_written(ec);
     });
+  }
+
+  // Drops the first `bytes` of the buffers to write: whether none is left.
+  bool _skip(std::size_t bytes) {
+    std::size_t whole = 0;
+    while (whole < buffers_.size() && bytes >= buffers_[whole].size()) bytes -= buffers_[whole++].size();
+    buffers_.erase(buffers_.begin(), buffers_.begin() + static_cast<std::ptrdiff_t>(whole));
+    if (buffers_.empty()) return true;
+    buffers_.front() += bytes;
+    return false;
+  }
+
+  // The frames on their way are out, or the link failed.
+  void _written(boost::system::error_code ec) {
+    sending_.clear();
+    sendingBytes_ = 0;
+    if (ec) {
+      queue_.clear();
+      queuedBytes_ = 0;
+      writing_ = false;
+      return;
+    }
+    _writeNext();
   }
 
   DravikServer& server_;

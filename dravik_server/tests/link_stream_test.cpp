@@ -12,6 +12,7 @@
 #include <array>
 #include <deque>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,9 +43,12 @@ std::string patterned(std::size_t size, char seed) {
 // answered), and writes `frames`, framed by hand, once the handshake is done.
 class FramingServer {
  public:
+  enum class Writes { whole, nowThenRest };
+
   explicit FramingServer(std::vector<Sent> frames,
-                         std::chrono::steady_clock::duration stalled = std::chrono::seconds(30))
-      : frames_(std::move(frames)) {
+                         std::chrono::steady_clock::duration stalled = std::chrono::seconds(30),
+                         Writes writes = Writes::whole)
+      : frames_(std::move(frames)), writes_(writes) {
     acceptor_.open(tcp::v4());
     acceptor_.bind(tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
     acceptor_.listen();
@@ -70,6 +74,19 @@ class FramingServer {
   }
   unsigned short port() const { return acceptor_.local_endpoint().port(); }
   std::future<boost::system::error_code> written() { return written_.get_future(); }
+  // The bytes each writeNow took, by frame: read once the writes are done.
+  const std::vector<std::size_t>& tookNow() const { return tookNow_; }
+  // What writeNow takes on the link's executor at this moment, once the
+  // frames' writes have begun (none before).
+  std::optional<std::size_t> writeNowMidway(const std::string& bytes) {
+    std::promise<std::optional<std::size_t>> took;
+    asio::post(ioc_, [&] {
+      if (heads_.empty()) return took.set_value(std::nullopt);
+      boost::system::error_code ec;
+      took.set_value(ws_->next_layer().writeNow(asio::buffer(bytes), ec));
+    });
+    return took.get_future().get();
+  }
 
  private:
   void _read() {
@@ -83,7 +100,19 @@ class FramingServer {
   void _writeFrames(std::size_t i = 0) {
     if (i == frames_.size()) return written_.set_value({});
     heads_.push_back(frameHead(frames_[i].binary, frames_[i].data.size()));
-    const std::array<asio::const_buffer, 2> buffers{heads_.back().buffer(), asio::buffer(frames_[i].data)};
+    std::vector<asio::const_buffer> buffers{heads_.back().buffer(), asio::buffer(frames_[i].data)};
+    if (writes_ == Writes::nowThenRest) {
+      boost::system::error_code ec;
+      std::size_t took = ws_->next_layer().writeNow(buffers, ec);
+      if (ec) return written_.set_value(ec);
+      tookNow_.push_back(took);
+      while (!buffers.empty() && took >= buffers.front().size()) {
+        took -= buffers.front().size();
+        buffers.erase(buffers.begin());
+      }
+      if (buffers.empty()) return _writeFrames(i + 1);
+      buffers.front() += took;
+    }
     ws_->next_layer().writeWhole(buffers, [this, i](boost::system::error_code ec, std::size_t) {
       if (ec) return written_.set_value(ec);
       _writeFrames(i + 1);
@@ -91,6 +120,8 @@ class FramingServer {
   }
 
   std::vector<Sent> frames_;
+  Writes writes_;
+  std::vector<std::size_t> tookNow_;
   std::deque<FrameHead> heads_;  // each head stays where it is while its write is on its way
   asio::io_context ioc_;
   tcp::acceptor acceptor_{ioc_};
@@ -125,7 +156,8 @@ struct Client {
 };
 
 TEST(LinkStream, FramesOfEveryLengthClassReadWholeByAWebSocketClient) {
-  // The length's three encodings and their edges, text and binary.
+  // The length's three encodings and their edges, text and binary; written
+  // whole, or as much as the socket takes at once and the rest when it can.
   const std::vector<Sent> frames = {
       {"", false},
       {patterned(125, 'a'), true},
@@ -133,15 +165,48 @@ TEST(LinkStream, FramesOfEveryLengthClassReadWholeByAWebSocketClient) {
       {patterned(65535, 'c'), true},
       {patterned(65536, 'd'), false},
       {patterned(300000, 'e'), true},
+      {patterned(std::size_t{12} << 20, 'f'), true},  // more than the socket's buffers: a rest is left
+      {"last", false},
   };
+  for (const auto writes : {FramingServer::Writes::whole, FramingServer::Writes::nowThenRest}) {
+    SCOPED_TRACE(writes == FramingServer::Writes::whole ? "whole" : "now, then the rest");
+    FramingServer server(frames, std::chrono::seconds(30), writes);
+    Client client(server.port());
+    for (const Sent& want : frames) {
+      const auto got = client.read();
+      ASSERT_TRUE(got) << "frame of " << want.data.size() << " bytes";
+      EXPECT_EQ(got->binary, want.binary) << want.data.size();
+      EXPECT_TRUE(got->data == want.data) << want.data.size();
+    }
+    EXPECT_FALSE(server.written().get());
+    if (writes == FramingServer::Writes::nowThenRest) {
+      ASSERT_EQ(server.tookNow().size(), frames.size());
+      EXPECT_EQ(server.tookNow()[1], 127u) << "a short frame goes at once, head and all";
+      EXPECT_LT(server.tookNow()[6], frames[6].data.size()) << "the socket took the long frame whole";
+    }
+  }
+}
+
+TEST(LinkStream, NothingIsWrittenAtOnceWhileAFrameIsOnItsWay) {
+  // The long frame outlasts the socket's buffers while the client does not
+  // read: a send beside it would land inside its bytes.
+  const std::vector<Sent> frames = {{patterned(std::size_t{40} << 20, 'z'), true}, {"after", false}};
   FramingServer server(frames);
   Client client(server.port());
-  for (const Sent& want : frames) {
-    const auto got = client.read();
-    ASSERT_TRUE(got) << "frame of " << want.data.size() << " bytes";
-    EXPECT_EQ(got->binary, want.binary) << want.data.size();
-    EXPECT_EQ(got->data, want.data) << want.data.size();
+  // The server's write starts after its accept, which may end after the client's handshake.
+  std::optional<std::size_t> took;
+  for (int tries = 0; tries < 200 && !took; ++tries) {
+    took = server.writeNowMidway("x");
+    if (!took) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  ASSERT_TRUE(took) << "the frame's write never began";
+  EXPECT_EQ(*took, 0u);
+  const auto big = client.read();
+  ASSERT_TRUE(big) << "the long frame did not arrive whole";
+  EXPECT_TRUE(big->data == frames[0].data);
+  const auto after = client.read();
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->data, "after");
   EXPECT_FALSE(server.written().get());
 }
 

@@ -69,6 +69,25 @@ class LinkStream {
     return writeWhole(buffers, std::forward<Token>(token));
   }
 
+  /// Hands the socket what it takes at once, without waiting, when no write
+  /// is on its way (else nothing): the bytes it took. A broadcast's frame and
+  /// mine mostly fit the socket's buffer whole, and an asynchronous write
+  /// costs a queued operation and a completion per link for a send that would
+  /// not have waited. A refusal for a full buffer is no error; a broken link's is.
+  template <class ConstBuffers>
+  std::size_t writeNow(const ConstBuffers& buffers, boost::system::error_code& ec) {
+    ec = {};
+    if (state_->writing) return 0;
+    auto& socket = next_.socket();
+    // Only the link's own sends are made this way; the stream's asynchronous
+    // operations do not look at the flag.
+    if (!socket.non_blocking()) socket.non_blocking(true, ec);
+    if (ec) return 0;
+    const std::size_t sent = socket.write_some(buffers, ec);
+    if (ec == boost::asio::error::would_block || ec == boost::asio::error::try_again) ec = {};
+    return ec ? 0 : sent;
+  }
+
   /// The same for the link's own frames. Not through asio::async_write: that
   /// hands a stream at most 64 KiB a call, and another write could come in
   /// between two pieces of one frame.
