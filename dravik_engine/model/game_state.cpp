@@ -180,7 +180,7 @@ namespace {
 // The save form into either sink: GameState::toJson builds it as a tree,
 // GameState::toText streams it as text.
 template <class Obj>
-void _writeState(const GameState& s, Obj& o, bool tables = true) {
+void _writeState(const GameState& s, Obj& o, bool tables = true, bool provinces = true) {
   o.reserve(64);
   o["v"] = GameState::kFormatVersion;
   o["seed"] = s.seed;
@@ -191,7 +191,10 @@ void _writeState(const GameState& s, Obj& o, bool tables = true) {
   o["day"] = s.day;
   o["nextId"] = s.nextId;
   o["countries"].records(s.countries);
-  o["provinces"].records(s.provinces);
+  if (provinces)
+    o["provinces"].records(s.provinces);
+  else
+    o["provinces"] = nullptr;
   if (tables) {
     putMatrix(o["relations"], s.relations, false);
     // Whole knowledge as integers, the form older saves hold throughout; a
@@ -297,12 +300,12 @@ json::object GameState::toJson() const {
 
 json::object GameState::toJson(const RunJobs& run) const { return toJson(run, true); }
 
-json::object GameState::toJson(const RunJobs& run, bool tables) const {
+json::object GameState::toJson(const RunJobs& run, bool tables, bool provinces) const {
   const json::storage_ptr memory = jsonStorage();
   json::object o(memory);
   TreeSpread spread;
   TreeObject sink(o, &spread);
-  _writeState(*this, sink, tables);
+  _writeState(*this, sink, tables, provinces);
   spread.run(run, memory);
   return o;
 }

@@ -82,6 +82,7 @@ struct ProvinceState {
   template <class Obj>
   void writeFields(Obj& o) const;
   static ProvinceState fromJson(const json::value& v);
+  bool operator==(const ProvinceState&) const = default;
 };
 
 }  // namespace dravik

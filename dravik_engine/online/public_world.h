@@ -13,6 +13,7 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 #include "model/json_fwd.h"
 #include "model/run_jobs.h"
@@ -33,6 +34,17 @@ json::object publicWorld(const json::object& full, const RunJobs& run);
 /// key the public world passes on as it is is diffed where it lies. Jobs run
 /// by `run` as publicWorld's; neither state may change until it returns.
 json::array publicWorldDelta(const json::object& last, const json::object& full, const RunJobs& run = RunJobs());
+
+/// Entries of one list of the full state that the caller knows to be the
+/// same in both states (1 by index), written from equal records: their diffs
+/// are not looked for. Indices past its end are looked at as usual.
+struct PwSameEntries {
+  std::string_view key;
+  const std::vector<char>* same = nullptr;
+};
+/// publicWorldDelta, skipping the entries `known` names.
+json::array publicWorldDelta(const json::object& last, const json::object& full, const RunJobs& run,
+                             const PwSameEntries& known);
 
 /// What a record's public form does with one of its keys: keeps its value,
 /// drops it, or writes a value of its own whatever the record holds.

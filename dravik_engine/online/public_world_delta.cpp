@@ -35,6 +35,8 @@ struct Key {
   // differ: a matrix's forty thousand cells, most of them unchanged, each
   // built a delta of its own to be dropped.
   bool countFirst = false;
+  // By index, entries the caller knows are unchanged: neither compared nor diffed.
+  const std::vector<char>* same = nullptr;
   std::vector<json::value> entries;
   std::vector<char> differs;
   json::value delta;
@@ -159,6 +161,11 @@ Records _records(const PwKeyForm& form, const json::object& state, std::string_v
 }  // namespace
 
 json::array publicWorldDelta(const json::object& last, const json::object& full, const RunJobs& run) {
+  return publicWorldDelta(last, full, run, PwSameEntries{});
+}
+
+json::array publicWorldDelta(const json::object& last, const json::object& full, const RunJobs& run,
+                             const PwSameEntries& known) {
   // Keys that come, go or move: rare enough to be cut whole.
   // Both states with the same keys in one order: so are their public worlds,
   // and the delta is one edit of the changed keys.
@@ -199,6 +206,8 @@ json::array publicWorldDelta(const json::object& last, const json::object& full,
       k.differs.resize(common);
     else
       k.entries.resize(common);
+    // Entry j of the list is its record j only where the list is read as it is, or record by record.
+    if (known.same && kv.key() == known.key && k.form.kind != PwKeyForm::filtered) k.same = known.same;
     const std::size_t length = jobRunLength(common);
     for (std::size_t j = 0; j < common; j += length) runs.push_back({i, j, std::min(common, j + length)});
   }
@@ -206,14 +215,16 @@ json::array publicWorldDelta(const json::object& last, const json::object& full,
     const JsonArena inMemory{memory};
     const Run& at = runs[r];
     Key& k = keys[at.key];
+    const auto skip = [&k](std::size_t j) { return k.same && j < k.same->size() && (*k.same)[j]; };
     if (k.countFirst) {
       const json::array& a = k.old->get_array();
       const json::array& b = k.now->get_array();
-      for (std::size_t j = at.from; j < at.to; ++j) k.differs[j] = !jsonDeltaSame(a[j], b[j]);
+      for (std::size_t j = at.from; j < at.to; ++j) k.differs[j] = !skip(j) && !jsonDeltaSame(a[j], b[j]);
       return;
     }
     if (k.runs) {
-      for (std::size_t j = at.from; j < at.to; ++j) k.entries[j] = _entryDelta(k, j);
+      for (std::size_t j = at.from; j < at.to; ++j)
+        if (!skip(j)) k.entries[j] = _entryDelta(k, j);
       return;
     }
     const std::string_view key = full.begin()[at.key].key();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "model/json_util.h"
 #include "online/delta.h"
@@ -146,6 +147,48 @@ TEST(PublicWorldDelta, IsTheDiffOfTheTwoWorldsCutWhole) {
     const std::string expected = writeJson(jsonDiffSteps(publicWorld(last), publicWorld(full)));
     EXPECT_EQ(writeJson(publicWorldDelta(last, full)), expected) << c.name;
     EXPECT_EQ(writeJson(publicWorldDelta(last, full, backwards)), expected) << c.name << ", jobs backwards";
+  }
+}
+
+// Entries the caller marks as the same are taken at its word, in a list read
+// as it is, in one read record by record, and in a matrix compared cell by
+// cell; a list whose entries are not its records (letters, some of them
+// public) and the entries past the marks are diffed as usual.
+TEST(PublicWorldDelta, SkipsTheEntriesTheCallerKnowsUnchanged) {
+  struct Case {
+    const char* key;
+    std::function<void(json::object&)> change;  // changes entries 2 and, where there is one, 65
+    bool skipped;
+  };
+  const Case cases[] = {
+      {"news", [](json::object& s) {
+         list(s, "news")[2].as_object()["k"] = 9;
+         list(s, "news")[65].as_object()["k"] = 9;
+       }, true},
+      {"armies", [](json::object& s) {
+         list(s, "armies")[2].as_object()["p"] = 40;
+         list(s, "armies")[65].as_object()["p"] = 40;
+       }, true},
+      {"rel", [](json::object& s) {
+         list(s, "rel")[2] = 50;
+         list(s, "rel")[65] = 50;
+       }, true},
+      {"messages", [](json::object& s) { list(s, "messages")[1].as_object()["to"] = -1; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const json::object last = deltaBase();
+    json::object full = deltaBase();
+    c.change(full);
+    // Marked: entries 0 to 59, so 2 but not 65.
+    const std::vector<char> same(60, 1);
+    json::object expectedWorld = publicWorld(full);
+    if (c.skipped) expectedWorld[c.key].as_array()[2] = publicWorld(last)[c.key].as_array()[2];
+    const std::string expected = writeJson(jsonDiffSteps(publicWorld(last), expectedWorld));
+    EXPECT_EQ(writeJson(publicWorldDelta(last, full, RunJobs(), PwSameEntries{c.key, &same})), expected);
+    // Marks for another list change nothing here.
+    EXPECT_EQ(writeJson(publicWorldDelta(last, full, RunJobs(), PwSameEntries{"day", &same})),
+              writeJson(publicWorldDelta(last, full)));
   }
 }
 

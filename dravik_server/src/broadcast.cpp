@@ -58,11 +58,12 @@ json::array _takeNotices(std::unordered_map<std::string, std::deque<json::object
 }  // namespace
 
 DravikServer::Snapshot DravikServer::_snapshot() {
-  std::shared_ptr<const json::object> full = _cutFull();
+  SameProvinces same;
+  std::shared_ptr<const json::object> full = _cutFull(&same);
   const std::int64_t seq = ++worldSeq;
   const std::optional<std::pair<std::shared_ptr<const json::object>, std::int64_t>> base = lastState;
   std::shared_ptr<const json::object> pub = cutPublicWorld(worldMemory_, zippers_.get(), *full);
-  PatchTexts patches = base ? _textsOf(worldDelta(zippers_.get(), *base->first, *full)) : PatchTexts();
+  PatchTexts patches = base ? _textsOf(worldDelta(zippers_.get(), *base->first, *full, &same)) : PatchTexts();
   _keepWorld(seq, base ? std::optional<std::int64_t>(base->second) : std::nullopt, full, std::move(patches));
   return {std::move(pub), seq, std::move(full)};
 }
@@ -80,10 +81,11 @@ void DravikServer::_keepWorld(std::int64_t seq, std::optional<std::int64_t> from
   }
 }
 
-std::shared_ptr<const json::object> DravikServer::_cutFull() {
+std::shared_ptr<const json::object> DravikServer::_cutFull(SameProvinces* same) {
   // The memo's last tree may be held by nothing else: freed off the strand.
   std::shared_ptr<const void> before = tableMemo_.tree;
-  std::shared_ptr<const json::object> full = cutFullState(fullMemory_, zippers_.get(), round_->state(), &tableMemo_);
+  std::shared_ptr<const json::object> full =
+      cutFullState(fullMemory_, zippers_.get(), round_->state(), &tableMemo_, same);
   _dropOffStrand(std::move(before));
   return full;
 }
@@ -199,6 +201,7 @@ struct DravikServer::FlushJob {
   };
   Snapshot snap;  // no public world: the frame that carries it whole cuts it
   std::optional<std::pair<std::shared_ptr<const json::object>, std::int64_t>> base;  // the state the delta starts from
+  SameProvinces same;  // the provinces the snapshot copied from the last one cut
   RoundInfo info;
   // A frame to write: the whole world, or the deltas from a seq, which held keeps.
   struct Planned {
@@ -252,7 +255,7 @@ void DravikServer::_flush() {
     job->info = _info();
     historyMarks.take(round_->state());  // first: toJson then reads the histories warm
     job->historyMarks = historyMarks.marks();
-    job->snap.full = _cutFull();
+    job->snap.full = _cutFull(&job->same);
     job->snap.seq = ++worldSeq;
     job->base = lastState;
     ++flushes;
@@ -276,7 +279,7 @@ void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
     std::optional<PatchTexts> patches;
     std::optional<std::string> failure;
     try {
-      patches = base ? _textsOf(worldDelta(nullptr, *base, *job->snap.full)) : PatchTexts();
+      patches = base ? _textsOf(worldDelta(nullptr, *base, *job->snap.full, &job->same)) : PatchTexts();
     } catch (const std::exception& e) {
       failure = e.what();
     }
@@ -309,7 +312,8 @@ void DravikServer::_flushWork(const std::shared_ptr<FlushJob>& job) {
   zippers_->run([this, job, base] {
     try {
       // Written here, and the delta's tree freed here, off the strand.
-      PatchTexts patches = base ? _textsOf(worldDelta(zippers_.get(), *base, *job->snap.full)) : PatchTexts();
+      PatchTexts patches =
+          base ? _textsOf(worldDelta(zippers_.get(), *base, *job->snap.full, &job->same)) : PatchTexts();
       post([this, job, patches = std::move(patches)]() mutable { _flushWorld(job, std::move(patches)); });
     } catch (const std::exception& e) {
       post([this, job, failure = std::string(e.what())] { _flushFrames(job, failure); });

@@ -638,7 +638,7 @@ class DravikServer {
   // world is cut only for a whole world, whose buffer goes with the cached one.
   TreeMemory fullMemory_;
   TreeMemory worldMemory_;
-  TableMemo tableMemo_;  // the country tables of the last full state cut, on the strand
+  TableMemo tableMemo_;  // the country tables and provinces of the last full state cut, on the strand
   MineMemo mineMemo;  // the mines' texts from the last flush, for the next
   HistoryMarks historyMarks;  // taken with each flush's full state, on the strand
   std::optional<std::set<std::string>> broadcastTargets = std::set<std::string>{};  // none: everyone
@@ -666,7 +666,7 @@ class DravikServer {
   /// Drops a reference on a broadcast worker, where freeing the last one costs the strand nothing.
   void _dropOffStrand(std::shared_ptr<const void> held);
   /// The round's full state, its tables' unchanged cells taken from the last one cut.
-  std::shared_ptr<const json::object> _cutFull();
+  std::shared_ptr<const json::object> _cutFull(SameProvinces* same = nullptr);
   void _cacheWorld(WorldCache cache);
   /// Sizes the broadcast's tree buffers on the round as it is, before the first players come.
   void _warmBroadcastMemory();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -63,19 +64,71 @@ void _putTable(json::value& slot, const std::vector<float>& now, const std::vect
   });
 }
 
+// -0 and 0 are equal numbers but not the same text.
+bool _sameSigns(const ProvinceState& a, const ProvinceState& b) {
+  const auto sign = [](double x) { return std::signbit(x); };
+  if (sign(a.population) != sign(b.population) || sign(a.unrest) != sign(b.unrest) ||
+      sign(a.siegeDays) != sign(b.siegeDays) || sign(a.builtGdp) != sign(b.builtGdp))
+    return false;
+  for (std::size_t i = 0; i < a.buildings.size(); ++i)
+    if (sign(a.buildings[i].condition) != sign(b.buildings[i].condition)) return false;
+  return !a.nuclearScar || (sign(a.nuclearScar->killed) == sign(b.nuclearScar->killed) &&
+                            sign(a.nuclearScar->populationBefore) == sign(b.nuclearScar->populationBefore));
+}
+
+// The provinces into their null place: a record equal to the memo's is
+// copied from the memo's tree, the others written; the memo takes the
+// changed ones, and same[j] says which were copied.
+void _putProvinces(json::value& slot, const std::vector<ProvinceState>& now, std::vector<ProvinceState>& before,
+                   const json::object* beforeTree, std::vector<char>& same, const RunJobs& run) {
+  const json::value* old = beforeTree ? beforeTree->if_contains("provinces") : nullptr;
+  const json::array* records = old && old->is_array() && old->get_array().size() == before.size() ? &old->get_array() : nullptr;
+  const std::size_t common = records ? std::min(before.size(), now.size()) : 0;
+  same.assign(now.size(), 0);
+  before.resize(now.size(), ProvinceState(0, -1, 0));
+  json::array& out = slot.emplace_array();
+  out.resize(now.size());
+  const std::size_t length = jobRunLength(now.size());
+  const std::size_t runs = (now.size() + length - 1) / length;
+  const json::storage_ptr memory = jsonStorage();
+  runEach(run, runs, [&](std::size_t r) {
+    const JsonArena inMemory{memory};
+    const std::size_t to = std::min(now.size(), (r + 1) * length);
+    for (std::size_t j = r * length; j < to; ++j) {
+      if (j < common && now[j] == before[j] && _sameSigns(now[j], before[j])) {
+        out[j] = (*records)[j];
+        same[j] = 1;
+      } else {
+        out[j] = now[j].toJson();
+        before[j] = now[j];
+      }
+    }
+  });
+}
+
 }  // namespace
 
 std::shared_ptr<const json::object> cutFullState(TreeMemory& memory, WorkerPool* workers,
-                                                 const GameState& state, TableMemo* memo) {
+                                                 const GameState& state, TableMemo* memo, SameProvinces* same) {
   const RunJobs run = jobsOn(workers);
   if (!memo) return memory.build([&] { return state.toJson(run); });
-  std::shared_ptr<const json::object> full = memory.build([&] {
-    json::object o = state.toJson(run, false);
-    const json::object* before = memo->tree.get();
-    _putTable(o["relations"], state.relations, &memo->relations, before, "relations", false, run);
-    _putTable(o["knowledge"], state.knowledge, &memo->knowledge, before, "knowledge", true, run);
-    return o;
-  });
+  std::vector<char> copied;
+  std::shared_ptr<const json::object> full;
+  try {
+    full = memory.build([&] {
+      json::object o = state.toJson(run, false, false);
+      const json::object* before = memo->tree.get();
+      _putProvinces(o["provinces"], state.provinces, memo->provinces, before, copied, run);
+      _putTable(o["relations"], state.relations, &memo->relations, before, "relations", false, run);
+      _putTable(o["knowledge"], state.knowledge, &memo->knowledge, before, "knowledge", true, run);
+      return o;
+    });
+  } catch (...) {
+    // The provinces may be taken in part: they no longer match the memo's tree.
+    memo->provinces.clear();
+    throw;
+  }
+  if (same) *same = {memo->tree, std::move(copied)};
   memo->tree = full;
   memo->relations = state.relations;
   memo->knowledge = state.knowledge;
@@ -87,10 +140,13 @@ std::shared_ptr<const json::object> cutPublicWorld(TreeMemory& memory, WorkerPoo
   return memory.build([&] { return publicWorld(full, run); });
 }
 
-json::array worldDelta(WorkerPool* workers, const json::object& last, const json::object& full) {
+json::array worldDelta(WorkerPool* workers, const json::object& last, const json::object& full,
+                       const SameProvinces* same) {
   // Moved into the kept deltas and read by later flushes on other threads.
   const JsonArena heap{json::storage_ptr()};
-  return publicWorldDelta(last, full, jobsOn(workers));
+  PwSameEntries known;
+  if (same && same->in.get() == &last) known = {"provinces", &same->same};
+  return publicWorldDelta(last, full, jobsOn(workers), known);
 }
 
 WorldCut cutWorld(TreeMemory& memory, WorkerPool* workers, const json::object& full,

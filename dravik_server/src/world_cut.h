@@ -10,6 +10,7 @@
 #include <boost/json/array.hpp>
 
 #include "model/json_fwd.h"
+#include "model/province_state.h"
 #include "model/run_jobs.h"
 
 namespace dravik {
@@ -25,27 +26,40 @@ RunJobs jobsOn(WorkerPool* workers);
 /// them at once, the workers only after the jobs queued before them.
 RunJobs jobsBehindQueued(WorkerPool* workers);
 
-/// The two country tables of the last full state cut with it, and the tree
-/// they were written into: a day changes few of their forty thousand cells,
-/// and a cell whose number is the same is copied from that tree rather than
-/// written again. Used on one thread at a time.
+/// The provinces of one full state whose records are those of another's.
+struct SameProvinces {
+  std::shared_ptr<const json::object> in;  // the state compared with
+  std::vector<char> same;                  // by index: 1 where the record is the one in `in`
+};
+
+/// The two country tables and the provinces of the last full state cut with
+/// it, and the tree they were written into: a day changes few of the forty
+/// thousand cells and of the three thousand provinces, and a cell whose
+/// number, or a province whose record, is the same is copied from that tree
+/// rather than written again. Used on one thread at a time.
 struct TableMemo {
   std::shared_ptr<const json::object> tree;
   std::vector<float> relations, knowledge;  // as of the tree
+  std::vector<ProvinceState> provinces;     // as of the tree
 };
 
 /// GameState::toJson of the state, which must not change until it returns.
-/// With a memo, the tables' unchanged cells come from its tree, and the memo
-/// then holds the new tree and tables.
+/// With a memo, the tables' unchanged cells and the unchanged provinces come
+/// from its tree, and the memo then holds the new tree, tables and
+/// provinces; `same`, if given, gets which provinces were the memo's.
 std::shared_ptr<const json::object> cutFullState(TreeMemory& memory, WorkerPool* workers,
-                                                 const GameState& state, TableMemo* memo = nullptr);
+                                                 const GameState& state, TableMemo* memo = nullptr,
+                                                 SameProvinces* same = nullptr);
 
 /// The public world of a full state.
 std::shared_ptr<const json::object> cutPublicWorld(TreeMemory& memory, WorkerPool* workers, const json::object& full);
 
 /// The deltas from the public world of one full state to another's
-/// (publicWorldDelta), in heap memory, without cutting either world.
-json::array worldDelta(WorkerPool* workers, const json::object& last, const json::object& full);
+/// (publicWorldDelta), in heap memory, without cutting either world. The
+/// provinces `same` knows unchanged from `last` (when it was taken against
+/// it) are not diffed.
+json::array worldDelta(WorkerPool* workers, const json::object& last, const json::object& full,
+                       const SameProvinces* same = nullptr);
 
 struct WorldCut {
   std::shared_ptr<const json::object> pub;

@@ -6,6 +6,7 @@
 // and so do the jobs that wait behind the queued ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <future>
@@ -219,6 +220,74 @@ TEST(WorldCut, TheTablesCutFromTheLastCutAreTheOnesWrittenAnew) {
     EXPECT_EQ(writeJson(*cutFullState(aloneMemory, nullptr, state, &alone)), expected) << step.name << ", one thread";
     EXPECT_EQ(onWorkers.relations, state.relations) << step.name;
     EXPECT_EQ(alone.knowledge, state.knowledge) << step.name;
+  }
+}
+
+// The provinces copied from the last cut where their records stayed: step
+// after step with one memo, on the workers and on this thread, each cut is
+// the state's own save form, the copied ones are marked, and the delta that
+// skips the marked ones is the delta of the two states in full.
+TEST(WorldCut, TheProvincesCutFromTheLastCutAreTheOnesWrittenAnew) {
+  RealWorldCuts cuts("p1");
+  GameRound& round = cuts.round();
+  const ScopedEra era(round.state().era);
+  GameState& state = round.state();
+  ASSERT_GT(state.provinces.size(), 20u);
+  ASSERT_FALSE(state.provinces[3].buildings.empty());
+  struct Step {
+    const char* name;
+    std::function<void(TableMemo&)> change;
+    std::vector<std::size_t> changed;  // provinces that must not be marked as copied
+    bool anyCopied = true;
+  };
+  const Step steps[] = {
+      {"the first cut, nothing held", [](TableMemo&) {}, {}, false},
+      {"a day", [&](TableMemo&) { round.sim->tick(); }, {}},
+      {"a number and a building changed", [&](TableMemo&) {
+         state.provinces[1].unrest += 0.5;
+         state.provinces[3].buildings.edit()[0].condition = 0.5;
+       }, {1, 3}},
+      {"a number made negative zero", [&](TableMemo&) {
+         state.provinces[2].siegeDays = 0.0;
+         state.provinces[4].siegeDays = -0.0;
+       }, {4}},
+      {"a combat's day and a strike's scar", [&](TableMemo&) {
+         state.provinces[5].lastCombat = state.day + 1;
+         state.provinces[6].nuclearScar = NuclearScar{1, state.day, 10.0, state.provinces[6].population};
+       }, {5, 6}},
+      {"a memo whose provinces are not its tree's", [&](TableMemo& memo) {
+         memo.provinces.resize(10, state.provinces[0]);
+         state.provinces[11].population += 1;
+       }, {11}, false},
+      {"a memo without a tree", [&](TableMemo& memo) {
+         memo.tree.reset();
+         state.provinces[12].population += 1;
+       }, {12}, false},
+  };
+  TableMemo onWorkers, alone;
+  TreeMemory aloneMemory;
+  std::shared_ptr<const json::object> last;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change(onWorkers);
+    step.change(alone);
+    const std::string expected = writeJson(state.toJson());
+    SameProvinces same, sameAlone;
+    const std::shared_ptr<const json::object> full = cutFullState(cuts.fullMemory, &cuts.pool, state, &onWorkers, &same);
+    EXPECT_EQ(writeJson(*full), expected);
+    EXPECT_EQ(writeJson(*cutFullState(aloneMemory, nullptr, state, &alone, &sameAlone)), expected) << "one thread";
+    EXPECT_EQ(same.same, sameAlone.same);
+    ASSERT_EQ(same.same.size(), state.provinces.size());
+    for (std::size_t p : step.changed) EXPECT_FALSE(same.same[p]) << "province " << p;
+    EXPECT_EQ(std::count(same.same.begin(), same.same.end(), 1) > 0, step.anyCopied);
+    if (last) {
+      const std::string delta = writeJson(worldDelta(&cuts.pool, *last, *full));
+      EXPECT_EQ(writeJson(worldDelta(&cuts.pool, *last, *full, &same)), delta);
+      // Marks taken against another state say nothing of this one's provinces.
+      SameProvinces elsewhere{full, std::vector<char>(state.provinces.size(), 1)};
+      EXPECT_EQ(writeJson(worldDelta(&cuts.pool, *last, *full, &elsewhere)), delta);
+    }
+    last = full;
   }
 }
 
