@@ -38,6 +38,22 @@ RunJobs jobsBehindQueued(WorkerPool* workers) {
 
 namespace {
 
+// A list of n entries into its null place in the tree, entry j set by
+// fill(out, j) in runs of entries on the jobs, in the tree's memory.
+template <class Fill>
+void _fillInRuns(json::value& slot, std::size_t n, const RunJobs& run, const Fill& fill) {
+  json::array& out = slot.emplace_array();
+  out.resize(n);
+  const std::size_t length = jobRunLength(n);
+  const std::size_t runs = (n + length - 1) / length;
+  const json::storage_ptr memory = jsonStorage();
+  runEach(run, runs, [&](std::size_t r) {
+    const JsonArena inMemory{memory};
+    const std::size_t to = std::min(n, (r + 1) * length);
+    for (std::size_t j = r * length; j < to; ++j) fill(out, j);
+  });
+}
+
 // The cells of one table into its null place in the tree: from the memo's
 // tree where the float is the same bits, so the same cell, else written.
 void _putTable(json::value& slot, const std::vector<float>& now, const std::vector<float>* before,
@@ -46,21 +62,12 @@ void _putTable(json::value& slot, const std::vector<float>& now, const std::vect
   const json::array* cells = old && old->is_array() && before && old->get_array().size() == before->size()
                                  ? &old->get_array()
                                  : nullptr;
-  json::array& out = slot.emplace_array();
-  out.resize(now.size());
   const std::size_t common = cells ? std::min(cells->size(), now.size()) : 0;
-  const std::size_t length = jobRunLength(now.size());
-  const std::size_t runs = (now.size() + length - 1) / length;
-  const json::storage_ptr memory = jsonStorage();
-  runEach(run, runs, [&](std::size_t r) {
-    const JsonArena inMemory{memory};
-    const std::size_t to = std::min(now.size(), (r + 1) * length);
-    for (std::size_t j = r * length; j < to; ++j) {
-      if (j < common && std::bit_cast<std::uint32_t>(now[j]) == std::bit_cast<std::uint32_t>((*before)[j]))
-        out[j] = (*cells)[j];
-      else
-        out[j] = tableCellJson(now[j], wholeAsIntegers);
-    }
+  _fillInRuns(slot, now.size(), run, [&](json::array& out, std::size_t j) {
+    if (j < common && std::bit_cast<std::uint32_t>(now[j]) == std::bit_cast<std::uint32_t>((*before)[j]))
+      out[j] = (*cells)[j];
+    else
+      out[j] = tableCellJson(now[j], wholeAsIntegers);
   });
 }
 
@@ -82,26 +89,18 @@ bool _sameSigns(const ProvinceState& a, const ProvinceState& b) {
 void _putProvinces(json::value& slot, const std::vector<ProvinceState>& now, std::vector<ProvinceState>& before,
                    const json::object* beforeTree, std::vector<char>& same, const RunJobs& run) {
   const json::value* old = beforeTree ? beforeTree->if_contains("provinces") : nullptr;
-  const json::array* records = old && old->is_array() && old->get_array().size() == before.size() ? &old->get_array() : nullptr;
+  const json::array* records =
+      old && old->is_array() && old->get_array().size() == before.size() ? &old->get_array() : nullptr;
   const std::size_t common = records ? std::min(before.size(), now.size()) : 0;
   same.assign(now.size(), 0);
   before.resize(now.size(), ProvinceState(0, -1, 0));
-  json::array& out = slot.emplace_array();
-  out.resize(now.size());
-  const std::size_t length = jobRunLength(now.size());
-  const std::size_t runs = (now.size() + length - 1) / length;
-  const json::storage_ptr memory = jsonStorage();
-  runEach(run, runs, [&](std::size_t r) {
-    const JsonArena inMemory{memory};
-    const std::size_t to = std::min(now.size(), (r + 1) * length);
-    for (std::size_t j = r * length; j < to; ++j) {
-      if (j < common && now[j] == before[j] && _sameSigns(now[j], before[j])) {
-        out[j] = (*records)[j];
-        same[j] = 1;
-      } else {
-        out[j] = now[j].toJson();
-        before[j] = now[j];
-      }
+  _fillInRuns(slot, now.size(), run, [&](json::array& out, std::size_t j) {
+    if (j < common && now[j] == before[j] && _sameSigns(now[j], before[j])) {
+      out[j] = (*records)[j];
+      same[j] = 1;
+    } else {
+      out[j] = now[j].toJson();
+      before[j] = now[j];
     }
   });
 }
