@@ -21,6 +21,7 @@
 #include "features/online/round_gold.h"
 #include "features/online/sheet_column.h"
 #include "ui/game_sheet.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/widgets.h"
@@ -305,9 +306,8 @@ void showWeeklyMissions(QWidget* context, GameController& controller, std::funct
 }
 
 void registerMissionsSheet(Navigator& navigator) {
-  navigator.add<ShowWeeklyMissions>([](const NavCall& call, const ShowWeeklyMissions&, NavDone<ShowWeeklyMissions> done) {
-    if (!call.controller) return done();
-    showWeeklyMissions(call.window, *call.controller, done);
+  addGameEntry<ShowWeeklyMissions>(navigator, [](QWidget* window, GameController& controller, auto done) {
+    showWeeklyMissions(window, controller, done);
   });
 }
 

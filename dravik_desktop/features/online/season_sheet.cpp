@@ -28,6 +28,7 @@
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/title_badge.h"
 #include "ui/widgets.h"
@@ -696,9 +697,8 @@ void showSeason(QWidget* context, GameController& controller, std::function<void
 }
 
 void registerSeasonSheet(Navigator& navigator) {
-  navigator.add<ShowSeason>([](const NavCall& call, const ShowSeason&, NavDone<ShowSeason> done) {
-    if (!call.controller) return done();
-    showSeason(call.window, *call.controller, done);
+  addGameEntry<ShowSeason>(navigator, [](QWidget* window, GameController& controller, auto done) {
+    showSeason(window, controller, done);
   });
 }
 

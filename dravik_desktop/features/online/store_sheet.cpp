@@ -27,6 +27,7 @@
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/haptics.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/widgets.h"
@@ -432,9 +433,8 @@ void showStore(QWidget* context, GameController& controller, std::function<void(
 }
 
 void registerStoreSheet(Navigator& navigator) {
-  navigator.add<ShowStore>([](const NavCall& call, const ShowStore&, NavDone<ShowStore> done) {
-    if (!call.controller) return done();
-    showStore(call.window, *call.controller, done);
+  addGameEntry<ShowStore>(navigator, [](QWidget* window, GameController& controller, auto done) {
+    showStore(window, controller, done);
   });
 }
 

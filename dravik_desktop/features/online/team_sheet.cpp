@@ -27,6 +27,7 @@
 #include "ui/dialog_service.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/page_stack.h"
 #include "ui/still_shown.h"
 #include "ui/tinted_icon_button.h"
@@ -588,9 +589,8 @@ void showTeamSheet(QWidget* context, GameController& controller, std::function<v
 }
 
 void registerTeamSheet(Navigator& navigator) {
-  navigator.add<ShowTeamSheet>([](const NavCall& call, const ShowTeamSheet&, NavDone<ShowTeamSheet> done) {
-    if (!call.controller) return done();
-    showTeamSheet(call.window, *call.controller, done);
+  addGameEntry<ShowTeamSheet>(navigator, [](QWidget* window, GameController& controller, auto done) {
+    showTeamSheet(window, controller, done);
   });
 }
 

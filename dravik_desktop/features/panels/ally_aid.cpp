@@ -19,6 +19,7 @@
 #include "ui/dialog_route.h"
 #include "ui/format.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/widgets.h"
@@ -242,10 +243,10 @@ void showAllyAid(QWidget* context, GameController& controller, std::optional<std
 }
 
 void registerAllyAid(Navigator& navigator) {
-  navigator.add<ShowAllyAid>([](const NavCall& call, const ShowAllyAid& entry, NavDone<ShowAllyAid> done) {
-    if (!call.controller) return done();
-    showAllyAid(call.window, *call.controller, entry.ally, done);
-  });
+  addGameEntry<ShowAllyAid>(
+      navigator, [](QWidget* window, GameController& controller, const ShowAllyAid& entry, auto done) {
+        showAllyAid(window, controller, entry.ally, done);
+      });
 }
 
 }  // namespace dravik

@@ -27,6 +27,7 @@
 #include "ui/dialog_service.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/widgets.h"
@@ -679,10 +680,10 @@ void showArmySheet(QWidget* context, GameController& controller, std::int64_t ar
 }
 
 void registerArmySheet(Navigator& navigator) {
-  navigator.add<ShowArmySheet>([](const NavCall& call, const ShowArmySheet& entry, NavDone<ShowArmySheet> done) {
-    if (!call.controller) return done();
-    showArmySheet(call.window, *call.controller, entry.army, done);
-  });
+  addGameEntry<ShowArmySheet>(
+      navigator, [](QWidget* window, GameController& controller, const ShowArmySheet& entry, auto done) {
+        showArmySheet(window, controller, entry.army, done);
+      });
 }
 
 }  // namespace dravik

@@ -31,6 +31,7 @@
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
@@ -1332,14 +1333,11 @@ void startBaseAbroad(QWidget* context, GameController& controller, int country, 
 }
 
 void registerBasesSheet(Navigator& navigator) {
-  navigator.add<ShowBasesSheet>([](const NavCall& call, const ShowBasesSheet&, NavDone<ShowBasesSheet> done) {
-    if (!call.controller) return done();
-    showBasesSheet(call.window, *call.controller, done);
-  });
-  navigator.add<StartBaseAbroad>([](const NavCall& call, const StartBaseAbroad& entry, NavDone<StartBaseAbroad> done) {
-    if (!call.controller) return done();
-    startBaseAbroad(call.window, *call.controller, static_cast<int>(entry.country), done);
-  });
+  addGameEntry<ShowBasesSheet>(navigator, showBasesSheet);
+  addGameEntry<StartBaseAbroad>(
+      navigator, [](QWidget* window, GameController& controller, const StartBaseAbroad& entry, auto done) {
+        startBaseAbroad(window, controller, static_cast<int>(entry.country), done);
+      });
 }
 
 }  // namespace dravik

@@ -23,6 +23,7 @@
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
 #include "ui/underlined_tab.h"
@@ -489,10 +490,10 @@ void showBazaar(QWidget* context, GameController& controller, bool arms, bool la
 }
 
 void registerBazaar(Navigator& navigator) {
-  navigator.add<ShowBazaar>([](const NavCall& call, const ShowBazaar& entry, NavDone<ShowBazaar> done) {
-    if (!call.controller) return done();
-    showBazaar(call.window, *call.controller, entry.arms, entry.lands, done);
-  });
+  addGameEntry<ShowBazaar>(
+      navigator, [](QWidget* window, GameController& controller, const ShowBazaar& entry, auto done) {
+        showBazaar(window, controller, entry.arms, entry.lands, done);
+      });
 }
 
 }  // namespace dravik

@@ -23,6 +23,7 @@
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
@@ -731,10 +732,10 @@ void showBlocManager(QWidget* context, GameController& controller, const std::st
 }
 
 void registerBlocManager(Navigator& navigator) {
-  navigator.add<ShowBlocManager>([](const NavCall& call, const ShowBlocManager& entry, NavDone<ShowBlocManager> done) {
-    if (!call.controller) return done();
-    showBlocManager(call.window, *call.controller, entry.bloc, done);
-  });
+  addGameEntry<ShowBlocManager>(
+      navigator, [](QWidget* window, GameController& controller, const ShowBlocManager& entry, auto done) {
+        showBlocManager(window, controller, entry.bloc, done);
+      });
 }
 
 }  // namespace dravik

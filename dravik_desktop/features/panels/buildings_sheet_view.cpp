@@ -28,6 +28,7 @@
 #include "ui/chip_wrap.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/tinted_icon_button.h"
 #include "ui/still_shown.h"
 #include "ui/underlined_tab.h"
@@ -840,10 +841,10 @@ void showBuildings(QWidget* context, GameController& controller, int tab, std::o
 }
 
 void registerBuildingsSheet(Navigator& navigator) {
-  navigator.add<ShowBuildings>([](const NavCall& call, const ShowBuildings& entry, NavDone<ShowBuildings> done) {
-    if (!call.controller) return done();
-    showBuildings(call.window, *call.controller, entry.tab, entry.category, done);
-  });
+  addGameEntry<ShowBuildings>(
+      navigator, [](QWidget* window, GameController& controller, const ShowBuildings& entry, auto done) {
+        showBuildings(window, controller, entry.tab, entry.category, done);
+      });
 }
 
 }  // namespace dravik

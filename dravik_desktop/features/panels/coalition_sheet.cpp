@@ -23,6 +23,7 @@
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
@@ -492,19 +493,18 @@ void registerCoalitionJoin(Navigator& navigator) {
 }
 
 void registerCoalitionPlanner(Navigator& navigator) {
-  navigator.add<ShowCoalitionPlanner>(
-      [](const NavCall& call, const ShowCoalitionPlanner& entry, NavDone<ShowCoalitionPlanner> done) {
-        if (!call.controller) return done();
-        const GameState& state = call.controller->state();
-        const auto war = std::find_if(state.wars.begin(), state.wars.end(),
-                                      [&entry](const War& w) { return w.id == entry.war; });
-        if (war == state.wars.end() || entry.province < 0 ||
-            static_cast<std::size_t>(entry.province) >= state.provinces.size()) {
-          // The war ended or the province is not there: nothing to plan.
-          return done();
-        }
-        showCoalitionPlanner(call.window, *call.controller, *war, static_cast<int>(entry.province), done);
-      });
+  addGameEntry<ShowCoalitionPlanner>(navigator, [](QWidget* window, GameController& controller,
+                                                   const ShowCoalitionPlanner& entry, auto done) {
+    const GameState& state = controller.state();
+    const auto war = std::find_if(state.wars.begin(), state.wars.end(),
+                                  [&entry](const War& w) { return w.id == entry.war; });
+    if (war == state.wars.end() || entry.province < 0 ||
+        static_cast<std::size_t>(entry.province) >= state.provinces.size()) {
+      // The war ended or the province is not there: nothing to plan.
+      return done();
+    }
+    showCoalitionPlanner(window, controller, *war, static_cast<int>(entry.province), done);
+  });
 }
 
 }  // namespace dravik

@@ -29,6 +29,7 @@
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
@@ -1017,10 +1018,7 @@ void showCouncilSheet(QWidget* context, GameController& controller, std::functio
 }
 
 void registerCouncilSheet(Navigator& navigator) {
-  navigator.add<ShowCouncilSheet>([](const NavCall& call, const ShowCouncilSheet&, NavDone<ShowCouncilSheet> done) {
-    if (!call.controller) return done();
-    showCouncilSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowCouncilSheet>(navigator, showCouncilSheet);
 }
 
 }  // namespace dravik

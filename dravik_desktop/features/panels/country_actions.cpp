@@ -25,6 +25,7 @@
 #include "ui/dialog_service.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/toast.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
@@ -336,10 +337,9 @@ void showCountryActions(QWidget* context, GameController& controller, int countr
 }
 
 void registerCountryActions(Navigator& navigator) {
-  navigator.add<ShowCountryActions>(
-      [](const NavCall& call, const ShowCountryActions& entry, NavDone<ShowCountryActions> done) {
-        if (!call.controller) return done();
-        showCountryActions(call.window, *call.controller, static_cast<int>(entry.country), entry.inThread, done);
+  addGameEntry<ShowCountryActions>(
+      navigator, [](QWidget* window, GameController& controller, const ShowCountryActions& entry, auto done) {
+        showCountryActions(window, controller, static_cast<int>(entry.country), entry.inThread, done);
       });
 }
 

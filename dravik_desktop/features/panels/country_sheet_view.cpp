@@ -25,6 +25,7 @@
 #include "ui/dialog_service.h"
 #include "ui/game_sheet.h"
 #include "ui/kit_text.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/palette.h"
 #include "ui/still_shown.h"
 #include "ui/title_badge.h"
@@ -501,10 +502,10 @@ void showCountrySheet(QWidget* context, GameController& controller, int country,
 }
 
 void registerCountrySheet(Navigator& navigator) {
-  navigator.add<ShowCountrySheet>([](const NavCall& call, const ShowCountrySheet& entry, NavDone<ShowCountrySheet> done) {
-    if (!call.controller) return done();
-    showCountrySheet(call.window, *call.controller, static_cast<int>(entry.country), done);
-  });
+  addGameEntry<ShowCountrySheet>(
+      navigator, [](QWidget* window, GameController& controller, const ShowCountrySheet& entry, auto done) {
+        showCountrySheet(window, controller, static_cast<int>(entry.country), done);
+      });
 }
 
 }  // namespace dravik

@@ -23,6 +23,7 @@
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
@@ -534,10 +535,7 @@ void showCourtSheet(QWidget* context, GameController& controller, std::function<
 }
 
 void registerCourtSheet(Navigator& navigator) {
-  navigator.add<ShowCourtSheet>([](const NavCall& call, const ShowCourtSheet&, NavDone<ShowCourtSheet> done) {
-    if (!call.controller) return done();
-    showCourtSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowCourtSheet>(navigator, showCourtSheet);
 }
 
 }  // namespace dravik

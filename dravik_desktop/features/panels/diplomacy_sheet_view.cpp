@@ -32,6 +32,7 @@
 #include "ui/dialog_route.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
 #include "ui/underlined_tab.h"
@@ -766,10 +767,10 @@ void showDiplomacySheet(QWidget* context, GameController& controller, int tab, s
 }
 
 void registerDiplomacySheet(Navigator& navigator) {
-  navigator.add<ShowDiplomacySheet>([](const NavCall& call, const ShowDiplomacySheet& entry, NavDone<ShowDiplomacySheet> done) {
-    if (!call.controller) return done();
-    showDiplomacySheet(call.window, *call.controller, entry.tab, done);
-  });
+  addGameEntry<ShowDiplomacySheet>(
+      navigator, [](QWidget* window, GameController& controller, const ShowDiplomacySheet& entry, auto done) {
+        showDiplomacySheet(window, controller, entry.tab, done);
+      });
 }
 
 }  // namespace dravik

@@ -29,6 +29,7 @@
 #include "ui/chip_wrap.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/tinted_icon_button.h"
 #include "ui/toggle_rows.h"
@@ -609,10 +610,10 @@ void showEconomySheet(QWidget* context, GameController& controller, int tab, std
 }
 
 void registerEconomySheet(Navigator& navigator) {
-  navigator.add<ShowEconomySheet>([](const NavCall& call, const ShowEconomySheet& entry, NavDone<ShowEconomySheet> done) {
-    if (!call.controller) return done();
-    showEconomySheet(call.window, *call.controller, entry.tab, done);
-  });
+  addGameEntry<ShowEconomySheet>(
+      navigator, [](QWidget* window, GameController& controller, const ShowEconomySheet& entry, auto done) {
+        showEconomySheet(window, controller, entry.tab, done);
+      });
 }
 
 }  // namespace dravik

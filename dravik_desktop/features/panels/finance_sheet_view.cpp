@@ -24,6 +24,7 @@
 #include "ui/chip_wrap.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
 #include "ui/underlined_tab.h"
@@ -512,18 +513,17 @@ void showFinanceSheet(QWidget* context, GameController& controller, int tab, std
 }
 
 void registerFinanceSheet(Navigator& navigator) {
-  navigator.add<ShowFinanceSheet>([](const NavCall& call, const ShowFinanceSheet& entry, NavDone<ShowFinanceSheet> done) {
-    if (!call.controller) return done();
-    showFinanceSheet(call.window, *call.controller, entry.tab, done);
-  });
-  navigator.add<ShowLoanRequest>([](const NavCall& call, const ShowLoanRequest& entry, NavDone<ShowLoanRequest> done) {
-    if (!call.controller) return done();
-    showLoanRequest(call.window, *call.controller, static_cast<int>(entry.country), done);
-  });
-  navigator.add<ShowTransferDialog>(
-      [](const NavCall& call, const ShowTransferDialog& entry, NavDone<ShowTransferDialog> done) {
-        if (!call.controller) return done();
-        showTransferDialog(call.window, *call.controller, static_cast<int>(entry.country), done);
+  addGameEntry<ShowFinanceSheet>(
+      navigator, [](QWidget* window, GameController& controller, const ShowFinanceSheet& entry, auto done) {
+        showFinanceSheet(window, controller, entry.tab, done);
+      });
+  addGameEntry<ShowLoanRequest>(
+      navigator, [](QWidget* window, GameController& controller, const ShowLoanRequest& entry, auto done) {
+        showLoanRequest(window, controller, static_cast<int>(entry.country), done);
+      });
+  addGameEntry<ShowTransferDialog>(
+      navigator, [](QWidget* window, GameController& controller, const ShowTransferDialog& entry, auto done) {
+        showTransferDialog(window, controller, static_cast<int>(entry.country), done);
       });
 }
 

@@ -19,6 +19,7 @@
 #include "ui/chip_wrap.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
@@ -340,10 +341,10 @@ void showGoodSheet(QWidget* context, GameController& controller, Good good, std:
 }
 
 void registerGoodSheet(Navigator& navigator) {
-  navigator.add<ShowGoodSheet>([](const NavCall& call, const ShowGoodSheet& entry, NavDone<ShowGoodSheet> done) {
-    if (!call.controller) return done();
-    showGoodSheet(call.window, *call.controller, entry.good, done);
-  });
+  addGameEntry<ShowGoodSheet>(
+      navigator, [](QWidget* window, GameController& controller, const ShowGoodSheet& entry, auto done) {
+        showGoodSheet(window, controller, entry.good, done);
+      });
 }
 
 }  // namespace dravik

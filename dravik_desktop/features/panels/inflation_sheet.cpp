@@ -14,6 +14,7 @@
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -235,11 +236,7 @@ void showInflationSheet(QWidget* context, GameController& controller, std::funct
 }
 
 void registerInflationSheet(Navigator& navigator) {
-  navigator.add<ShowInflationSheet>(
-      [](const NavCall& call, const ShowInflationSheet&, NavDone<ShowInflationSheet> done) {
-        if (!call.controller) return done();
-        showInflationSheet(call.window, *call.controller, done);
-      });
+  addGameEntry<ShowInflationSheet>(navigator, showInflationSheet);
 }
 
 }  // namespace dravik

@@ -17,6 +17,7 @@
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -211,10 +212,7 @@ void showIntelSheet(QWidget* context, GameController& controller, std::function<
 }
 
 void registerIntelSheet(Navigator& navigator) {
-  navigator.add<ShowIntelSheet>([](const NavCall& call, const ShowIntelSheet&, NavDone<ShowIntelSheet> done) {
-    if (!call.controller) return done();
-    showIntelSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowIntelSheet>(navigator, showIntelSheet);
 }
 
 }  // namespace dravik

@@ -19,6 +19,7 @@
 #include "ui/dialog_service.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/tinted_icon_button.h"
 #include "ui/widgets.h"
@@ -366,10 +367,10 @@ LandMarket::LandMarket(GameController& controller, QWidget* parent) : QWidget(pa
 }
 
 void registerLandSheet(Navigator& navigator) {
-  navigator.add<ShowLandSale>([](const NavCall& call, const ShowLandSale& entry, NavDone<ShowLandSale> done) {
-    if (!call.controller) return done();
-    showLandSale(call.window, *call.controller, static_cast<int>(entry.province), done);
-  });
+  addGameEntry<ShowLandSale>(
+      navigator, [](QWidget* window, GameController& controller, const ShowLandSale& entry, auto done) {
+        showLandSale(window, controller, static_cast<int>(entry.province), done);
+      });
 }
 
 }  // namespace dravik

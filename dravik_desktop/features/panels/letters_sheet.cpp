@@ -20,6 +20,7 @@
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/kit_text.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
@@ -423,22 +424,16 @@ void showCouncilChat(QWidget* context, GameController& controller, std::function
 }
 
 void registerLettersSheet(Navigator& navigator) {
-  navigator.add<ShowLetters>([](const NavCall& call, const ShowLetters& entry, NavDone<ShowLetters> done) {
-    if (!call.controller) return done();
-    showLetters(call.window, *call.controller, entry.country, entry.bloc, done);
-  });
-  navigator.add<ShowWorldChat>([](const NavCall& call, const ShowWorldChat&, NavDone<ShowWorldChat> done) {
-    if (!call.controller) return done();
-    showWorldChat(call.window, *call.controller, done);
-  });
-  navigator.add<ShowCouncilChat>([](const NavCall& call, const ShowCouncilChat&, NavDone<ShowCouncilChat> done) {
-    if (!call.controller) return done();
-    showCouncilChat(call.window, *call.controller, done);
-  });
-  navigator.add<PickCountry>([](const NavCall& call, const PickCountry& entry, NavDone<PickCountry> done) {
-    if (!call.controller) return done(std::nullopt);
-    pickCountry(call.window, *call.controller, entry.title, done);
-  });
+  addGameEntry<ShowLetters>(
+      navigator, [](QWidget* window, GameController& controller, const ShowLetters& entry, auto done) {
+        showLetters(window, controller, entry.country, entry.bloc, done);
+      });
+  addGameEntry<ShowWorldChat>(navigator, showWorldChat);
+  addGameEntry<ShowCouncilChat>(navigator, showCouncilChat);
+  addGameEntry<PickCountry>(
+      navigator, [](QWidget* window, GameController& controller, const PickCountry& entry, auto done) {
+        pickCountry(window, controller, entry.title, done);
+      });
 }
 
 }  // namespace dravik

@@ -23,6 +23,7 @@
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/underlined_tab.h"
@@ -369,10 +370,7 @@ void showMarket(QWidget* context, GameController& controller, std::function<void
 }
 
 void registerMarket(Navigator& navigator) {
-  navigator.add<ShowMarket>([](const NavCall& call, const ShowMarket&, NavDone<ShowMarket> done) {
-    if (!call.controller) return done();
-    showMarket(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowMarket>(navigator, showMarket);
 }
 
 }  // namespace dravik

@@ -29,6 +29,7 @@
 #include "ui/durations.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/toggle_rows.h"
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
@@ -303,10 +304,9 @@ void showMilitarySheet(QWidget* context, GameController& controller, int tab, st
 }
 
 void registerMilitarySheet(Navigator& navigator) {
-  navigator.add<ShowMilitarySheet>(
-      [](const NavCall& call, const ShowMilitarySheet& entry, NavDone<ShowMilitarySheet> done) {
-        if (!call.controller) return done();
-        showMilitarySheet(call.window, *call.controller, entry.tab, done);
+  addGameEntry<ShowMilitarySheet>(
+      navigator, [](QWidget* window, GameController& controller, const ShowMilitarySheet& entry, auto done) {
+        showMilitarySheet(window, controller, entry.tab, done);
       });
 }
 

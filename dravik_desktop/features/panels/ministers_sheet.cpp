@@ -17,6 +17,7 @@
 #include "features/panels/live_page.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
@@ -318,10 +319,7 @@ void showMinisters(QWidget* context, GameController& controller, std::function<v
 }
 
 void registerMinisters(Navigator& navigator) {
-  navigator.add<ShowMinisters>([](const NavCall& call, const ShowMinisters&, NavDone<ShowMinisters> done) {
-    if (!call.controller) return done();
-    showMinisters(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowMinisters>(navigator, showMinisters);
 }
 
 }  // namespace dravik

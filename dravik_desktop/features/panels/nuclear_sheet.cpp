@@ -22,6 +22,7 @@
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
 #include "ui/later.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
@@ -310,10 +311,7 @@ void showNuclearSheet(QWidget* context, GameController& controller, std::functio
 }
 
 void registerNuclearSheet(Navigator& navigator) {
-  navigator.add<ShowNuclearSheet>([](const NavCall& call, const ShowNuclearSheet&, NavDone<ShowNuclearSheet> done) {
-    if (!call.controller) return done();
-    showNuclearSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowNuclearSheet>(navigator, showNuclearSheet);
 }
 
 }  // namespace dravik

@@ -14,6 +14,7 @@
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
@@ -208,10 +209,7 @@ void showOccupiedSheet(QWidget* context, GameController& controller, std::functi
 }
 
 void registerOccupiedSheet(Navigator& navigator) {
-  navigator.add<ShowOccupiedSheet>([](const NavCall& call, const ShowOccupiedSheet&, NavDone<ShowOccupiedSheet> done) {
-    if (!call.controller) return done();
-    showOccupiedSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowOccupiedSheet>(navigator, showOccupiedSheet);
 }
 
 }  // namespace dravik

@@ -18,6 +18,7 @@
 #include "ui/chip_wrap.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
@@ -394,11 +395,7 @@ void showPoliticsSheet(QWidget* context, GameController& controller, std::functi
 }
 
 void registerPoliticsSheet(Navigator& navigator) {
-  navigator.add<ShowPoliticsSheet>(
-      [](const NavCall& call, const ShowPoliticsSheet&, NavDone<ShowPoliticsSheet> done) {
-        if (!call.controller) return done();
-        showPoliticsSheet(call.window, *call.controller, done);
-      });
+  addGameEntry<ShowPoliticsSheet>(navigator, showPoliticsSheet);
 }
 
 }  // namespace dravik

@@ -15,6 +15,7 @@
 #include "ui/counted.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -358,10 +359,7 @@ void showPowerSheet(QWidget* context, GameController& controller, std::function<
 }
 
 void registerPowerSheet(Navigator& navigator) {
-  navigator.add<ShowPowerSheet>([](const NavCall& call, const ShowPowerSheet&, NavDone<ShowPowerSheet> done) {
-    if (!call.controller) return done();
-    showPowerSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowPowerSheet>(navigator, showPowerSheet);
 }
 
 }  // namespace dravik

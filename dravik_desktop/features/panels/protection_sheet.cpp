@@ -16,6 +16,7 @@
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
@@ -189,11 +190,7 @@ void showProtectionSheet(QWidget* context, GameController& controller, std::func
 }
 
 void registerProtectionSheet(Navigator& navigator) {
-  navigator.add<ShowProtectionSheet>(
-      [](const NavCall& call, const ShowProtectionSheet&, NavDone<ShowProtectionSheet> done) {
-        if (!call.controller) return done();
-        showProtectionSheet(call.window, *call.controller, done);
-      });
+  addGameEntry<ShowProtectionSheet>(navigator, showProtectionSheet);
 }
 
 }  // namespace dravik

@@ -33,6 +33,7 @@
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/tinted_icon_button.h"
 #include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
@@ -686,10 +687,9 @@ void showProvinceSheet(QWidget* context, GameController& controller, int provinc
 }
 
 void registerProvinceSheet(Navigator& navigator) {
-  navigator.add<ShowProvinceSheet>(
-      [](const NavCall& call, const ShowProvinceSheet& entry, NavDone<ShowProvinceSheet> done) {
-        if (!call.controller) return done();
-        showProvinceSheet(call.window, *call.controller, static_cast<int>(entry.province), entry.category,
+  addGameEntry<ShowProvinceSheet>(
+      navigator, [](QWidget* window, GameController& controller, const ShowProvinceSheet& entry, auto done) {
+        showProvinceSheet(window, controller, static_cast<int>(entry.province), entry.category,
                           entry.openBuild, done);
       });
 }

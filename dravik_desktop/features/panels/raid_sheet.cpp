@@ -19,6 +19,7 @@
 #include "ui/game_sheet.h"
 #include "ui/haptics.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
@@ -307,10 +308,7 @@ void showRaidSheet(QWidget* context, GameController& controller, std::function<v
 }
 
 void registerRaidSheet(Navigator& navigator) {
-  navigator.add<ShowRaidSheet>([](const NavCall& call, const ShowRaidSheet&, NavDone<ShowRaidSheet> done) {
-    if (!call.controller) return done();
-    showRaidSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowRaidSheet>(navigator, showRaidSheet);
 }
 
 }  // namespace dravik

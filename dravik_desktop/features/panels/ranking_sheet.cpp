@@ -18,6 +18,7 @@
 #include "features/panels/help_sheet.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -181,10 +182,7 @@ void showRankingSheet(QWidget* context, GameController& controller, std::functio
 }
 
 void registerRankingSheet(Navigator& navigator) {
-  navigator.add<ShowRankingSheet>([](const NavCall& call, const ShowRankingSheet&, NavDone<ShowRankingSheet> done) {
-    if (!call.controller) return done();
-    showRankingSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowRankingSheet>(navigator, showRankingSheet);
 }
 
 }  // namespace dravik

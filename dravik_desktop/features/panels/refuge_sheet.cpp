@@ -13,6 +13,7 @@
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -250,10 +251,7 @@ void showRefuge(QWidget* context, GameController& controller, std::function<void
 }
 
 void registerRefuge(Navigator& navigator) {
-  navigator.add<ShowRefuge>([](const NavCall& call, const ShowRefuge&, NavDone<ShowRefuge> done) {
-    if (!call.controller) return done();
-    showRefuge(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowRefuge>(navigator, showRefuge);
 }
 
 }  // namespace dravik

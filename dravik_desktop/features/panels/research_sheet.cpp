@@ -22,6 +22,7 @@
 #include "features/panels/live_page.h"
 #include "ui/durations.h"
 #include "ui/game_sheet.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
@@ -288,11 +289,7 @@ void showResearchSheet(QWidget* context, GameController& controller, std::functi
 }
 
 void registerResearchSheet(Navigator& navigator) {
-  navigator.add<ShowResearchSheet>(
-      [](const NavCall& call, const ShowResearchSheet&, NavDone<ShowResearchSheet> done) {
-        if (!call.controller) return done();
-        showResearchSheet(call.window, *call.controller, done);
-      });
+  addGameEntry<ShowResearchSheet>(navigator, showResearchSheet);
 }
 
 }  // namespace dravik

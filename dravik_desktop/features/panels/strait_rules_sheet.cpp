@@ -21,6 +21,7 @@
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
 #include "ui/navigator.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/number_input.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
@@ -493,16 +494,13 @@ void showStraitRules(QWidget* context, GameController& controller, const StraitD
 }
 
 void registerStraitSheets(Navigator& navigator) {
-  navigator.add<ShowStraits>([](const NavCall& call, const ShowStraits&, NavDone<ShowStraits> done) {
-    if (!call.controller) return done();
-    showStraits(call.window, *call.controller, done);
-  });
-  navigator.add<ShowStraitRules>([](const NavCall& call, const ShowStraitRules& entry, NavDone<ShowStraitRules> done) {
-    if (!call.controller) return done();
-    const StraitDef* def = _straitDef(call.controller->state(), entry.strait);
-    if (!def) return done();
-    showStraitRules(call.window, *call.controller, *def, done);
-  });
+  addGameEntry<ShowStraits>(navigator, showStraits);
+  addGameEntry<ShowStraitRules>(
+      navigator, [](QWidget* window, GameController& controller, const ShowStraitRules& entry, auto done) {
+        const StraitDef* def = _straitDef(controller.state(), entry.strait);
+        if (!def) return done();
+        showStraitRules(window, controller, *def, done);
+      });
 }
 
 }  // namespace dravik

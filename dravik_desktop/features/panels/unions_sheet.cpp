@@ -20,6 +20,7 @@
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -299,10 +300,7 @@ void showUnionsSheet(QWidget* context, GameController& controller, std::function
 }
 
 void registerUnionsSheet(Navigator& navigator) {
-  navigator.add<ShowUnionsSheet>([](const NavCall& call, const ShowUnionsSheet&, NavDone<ShowUnionsSheet> done) {
-    if (!call.controller) return done();
-    showUnionsSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowUnionsSheet>(navigator, showUnionsSheet);
 }
 
 }  // namespace dravik

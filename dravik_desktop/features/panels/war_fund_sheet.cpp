@@ -21,6 +21,7 @@
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/number_input.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
@@ -333,10 +334,7 @@ void showWarFundSheet(QWidget* context, GameController& controller, std::functio
 }
 
 void registerWarFundSheet(Navigator& navigator) {
-  navigator.add<ShowWarFundSheet>([](const NavCall& call, const ShowWarFundSheet&, NavDone<ShowWarFundSheet> done) {
-    if (!call.controller) return done();
-    showWarFundSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowWarFundSheet>(navigator, showWarFundSheet);
 }
 
 }  // namespace dravik

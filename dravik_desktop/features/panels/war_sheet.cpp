@@ -23,6 +23,7 @@
 #include "game/services/audio_service.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
 
@@ -331,10 +332,10 @@ void showWarRoom(QWidget* context, GameController& controller, std::optional<War
 }
 
 void registerWarRoom(Navigator& navigator) {
-  navigator.add<ShowWarRoom>([](const NavCall& call, const ShowWarRoom& entry, NavDone<ShowWarRoom> done) {
-    if (!call.controller) return done();
-    showWarRoom(call.window, *call.controller, entry.section, entry.tab, done);
-  });
+  addGameEntry<ShowWarRoom>(
+      navigator, [](QWidget* window, GameController& controller, const ShowWarRoom& entry, auto done) {
+        showWarRoom(window, controller, entry.section, entry.tab, done);
+      });
 }
 
 }  // namespace dravik

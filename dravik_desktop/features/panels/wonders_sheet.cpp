@@ -22,6 +22,7 @@
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
@@ -378,10 +379,7 @@ void showWondersSheet(QWidget* context, GameController& controller, std::functio
 }
 
 void registerWondersSheet(Navigator& navigator) {
-  navigator.add<ShowWondersSheet>([](const NavCall& call, const ShowWondersSheet&, NavDone<ShowWondersSheet> done) {
-    if (!call.controller) return done();
-    showWondersSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowWondersSheet>(navigator, showWondersSheet);
 }
 
 }  // namespace dravik

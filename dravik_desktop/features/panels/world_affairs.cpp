@@ -25,6 +25,7 @@
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
@@ -470,18 +471,9 @@ void showWorldCourt(QWidget* context, GameController& controller, std::function<
 // ---- The entries --------------------------------------------------------------------------------
 
 void registerWorldAffairs(Navigator& navigator) {
-  navigator.add<ShowPressSheet>([](const NavCall& call, const ShowPressSheet&, NavDone<ShowPressSheet> done) {
-    if (!call.controller) return done();
-    showPressSheet(call.window, *call.controller, done);
-  });
-  navigator.add<ShowWorldCourt>([](const NavCall& call, const ShowWorldCourt&, NavDone<ShowWorldCourt> done) {
-    if (!call.controller) return done();
-    showWorldCourt(call.window, *call.controller, done);
-  });
-  navigator.add<ShowBondsSheet>([](const NavCall& call, const ShowBondsSheet&, NavDone<ShowBondsSheet> done) {
-    if (!call.controller) return done();
-    showBondsSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowPressSheet>(navigator, showPressSheet);
+  addGameEntry<ShowWorldCourt>(navigator, showWorldCourt);
+  addGameEntry<ShowBondsSheet>(navigator, showBondsSheet);
 }
 
 }  // namespace dravik

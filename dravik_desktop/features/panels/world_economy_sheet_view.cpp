@@ -19,6 +19,7 @@
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
 #include "ui/kit_text.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -294,10 +295,7 @@ void showWorldEconomy(QWidget* context, GameController& controller, std::functio
 }
 
 void registerWorldEconomy(Navigator& navigator) {
-  navigator.add<ShowWorldEconomy>([](const NavCall& call, const ShowWorldEconomy&, NavDone<ShowWorldEconomy> done) {
-    if (!call.controller) return done();
-    showWorldEconomy(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowWorldEconomy>(navigator, showWorldEconomy);
 }
 
 // ---- The dashboard card -----------------------------------------------------------------------------
