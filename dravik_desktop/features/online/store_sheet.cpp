@@ -26,6 +26,7 @@
 #include "ui/animation.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/haptics.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
@@ -422,12 +423,10 @@ void showStore(QWidget* context, GameController& controller, std::function<void(
       context,
       [target, link, server](SheetRoute&) -> QWidget* {
         if (!target || !link) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("متجر الزنتار"),
-                                     .icon = iconNamed("storefront"),
-                                     .iconColor = argb(Kit::amber),
-                                     .child = new _Store(*target, *link, server)});
-        sheet->setObjectName(QStringLiteral("store-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("store-sheet"), {.title = QStringLiteral("متجر الزنتار"),
+                                                              .icon = iconNamed("storefront"),
+                                                              .iconColor = argb(Kit::amber),
+                                                              .child = new _Store(*target, *link, server)});
       },
       kStoreHeight, std::move(over));
 }

@@ -27,6 +27,7 @@
 #include "ui/dialog_service.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
@@ -669,14 +670,10 @@ void askArmyName(QWidget* context, const QString& current, std::function<void(st
 
 void showArmySheet(QWidget* context, GameController& controller, std::int64_t army, std::function<void()> done) {
   controller.visit(QStringLiteral("army"));
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, army](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        return new _ArmySheet(*target, army);
-      },
-      0.85, std::move(done));
+  showPanelSheet(
+      context, controller, 0.85,
+      [army](GameController& controller) -> QWidget* { return new _ArmySheet(controller, army); },
+      std::move(done));
 }
 
 void registerArmySheet(Navigator& navigator) {

@@ -27,6 +27,7 @@
 #include "game/services/audio_service.h"
 #include "ui/chip_wrap.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/tinted_icon_button.h"
@@ -447,9 +448,9 @@ void _Buildings::_pick(BuildingType type, const std::vector<int>& candidates) {
           column->addWidget(row);
         }
         column->addStretch(1);
-        auto* frame = new GameSheet({.title = title, .icon = iconNamed("place"), .iconColor = argb(Kit::teal), .child = scroll});
-        frame->setObjectName(QStringLiteral("build-places"));
-        return frame;
+        return namedGameSheet(
+            QStringLiteral("build-places"),
+            {.title = title, .icon = iconNamed("place"), .iconColor = argb(Kit::teal), .child = scroll});
       },
       0.7, whenShown(this, [this, type](std::optional<QVariant> chosen) {
         if (chosen && chosen->isValid()) _build(chosen->toInt(), type);
@@ -825,19 +826,16 @@ void showBuildings(QWidget* context, GameController& controller, int tab, std::o
                    std::function<void()> done) {
   controller.visit(QStringLiteral("buildings"));
   const int first = buildingsFirstTab(tab);
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, first, category](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("المنشآت"),
-                                     .icon = iconNamed("apartment"),
-                                     .iconColor = argb(Kit::teal),
-                                     .child = new _Buildings(*target, first, category)});
-        sheet->setObjectName(QStringLiteral("buildings-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.94,
+      [first, category](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("buildings-sheet"),
+                              {.title = QStringLiteral("المنشآت"),
+                               .icon = iconNamed("apartment"),
+                               .iconColor = argb(Kit::teal),
+                               .child = new _Buildings(controller, first, category)});
       },
-      0.94, std::move(done));
+      std::move(done));
 }
 
 void registerBuildingsSheet(Navigator& navigator) {

@@ -21,6 +21,7 @@
 #include "ui/counted.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/navigator_game_entry.h"
@@ -457,12 +458,11 @@ void showCoalitionJoin(QWidget* context, GameController& controller, const Propo
       context,
       [target, record, title](SheetRoute& route) -> QWidget* {
         if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = title,
-                                     .icon = iconNamed("groups"),
-                                     .iconColor = argb(Kit::red),
-                                     .child = new _Join(*target, record, route)});
-        sheet->setObjectName(QStringLiteral("coalition-join-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("coalition-join-sheet"),
+                              {.title = title,
+                               .icon = iconNamed("groups"),
+                               .iconColor = argb(Kit::red),
+                               .child = new _Join(*target, record, route)});
       },
       0.9, std::move(done));
 }
@@ -475,12 +475,11 @@ void showCoalitionPlanner(QWidget* context, GameController& controller, const Wa
       context,
       [target, war, province, title](SheetRoute& route) -> QWidget* {
         if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = title,
-                                     .icon = iconNamed("groups"),
-                                     .iconColor = argb(Kit::red),
-                                     .child = new _Planner(*target, war, province, route)});
-        sheet->setObjectName(QStringLiteral("coalition-planner-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("coalition-planner-sheet"),
+                              {.title = title,
+                               .icon = iconNamed("groups"),
+                               .iconColor = argb(Kit::red),
+                               .child = new _Planner(*target, war, province, route)});
       },
       0.92, std::move(done));
 }

@@ -24,6 +24,7 @@
 #include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/kit_text.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/palette.h"
@@ -493,10 +494,10 @@ void showCountrySheet(QWidget* context, GameController& controller, int country,
           message->setObjectName(QStringLiteral("country-message"));
           actions.push_back(message);
         }
-        auto* sheet = new GameSheet(
-            {.title = qtext(def->nameAr), .flagOf = qtext(def->id), .child = body, .actions = std::move(actions)});
-        sheet->setObjectName(QStringLiteral("country-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("country-sheet"), {.title = qtext(def->nameAr),
+                                                                .flagOf = qtext(def->id),
+                                                                .child = body,
+                                                                .actions = std::move(actions)});
       },
       0.92, std::move(done));
 }

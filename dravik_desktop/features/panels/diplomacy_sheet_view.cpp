@@ -32,6 +32,7 @@
 #include "ui/dialog_route.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
@@ -747,23 +748,19 @@ void _DiplomacySheet::_found(const QString& name, const std::string& kind) {
 
 void showDiplomacySheet(QWidget* context, GameController& controller, int tab, std::function<void()> done) {
   controller.visit(QStringLiteral("diplomacy"));
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, tab](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* body = new _DiplomacySheet(*target, tab);
+  showPanelSheet(
+      context, controller, 0.92,
+      [tab](GameController& controller) -> QWidget* {
+        auto* body = new _DiplomacySheet(controller, tab);
         auto* help = new HelpButton(QStringLiteral("relations"));
         help->setObjectName(QStringLiteral("dip-help"));
-        auto* sheet = new GameSheet({.title = QStringLiteral("الدبلوماسية"),
-                                     .icon = iconNamed("handshake"),
-                                     .iconColor = argb(Kit::violet),
-                                     .child = body,
-                                     .actions = {help}});
-        sheet->setObjectName(QStringLiteral("diplomacy-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("diplomacy-sheet"), {.title = QStringLiteral("الدبلوماسية"),
+                                                                  .icon = iconNamed("handshake"),
+                                                                  .iconColor = argb(Kit::violet),
+                                                                  .child = body,
+                                                                  .actions = {help}});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 void registerDiplomacySheet(Navigator& navigator) {

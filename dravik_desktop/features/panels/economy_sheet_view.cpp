@@ -28,6 +28,7 @@
 #include "game/services/audio_service.h"
 #include "ui/chip_wrap.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
@@ -519,10 +520,10 @@ void _Projects::_pickProvince(QWidget* context) {
         for (const ProvincePickView& r : rows)
           entry(r.province, QStringLiteral("pick-province-") + QString::number(r.province), r.title, r.subtitle, "place");
         column->addStretch(1);
-        auto* frame = new GameSheet(
-            {.title = QStringLiteral("اختر الإقليم"), .icon = iconNamed("place"), .iconColor = argb(Kit::teal), .child = scroll});
-        frame->setObjectName(QStringLiteral("economy-pick"));
-        return frame;
+        return namedGameSheet(QStringLiteral("economy-pick"), {.title = QStringLiteral("اختر الإقليم"),
+                                                               .icon = iconNamed("place"),
+                                                               .iconColor = argb(Kit::teal),
+                                                               .child = scroll});
       },
       0.75, [self = QPointer<_Projects>(this)](std::optional<QVariant> chosen) {
         if (!self || !chosen || !chosen->isValid()) return;
@@ -591,22 +592,18 @@ void _EconomySheet::build_(int index) {
 
 void showEconomySheet(QWidget* context, GameController& controller, int tab, std::function<void()> done) {
   controller.visit(QStringLiteral("economy"));
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, tab](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.92,
+      [tab](GameController& controller) -> QWidget* {
         auto* help = new HelpButton(QStringLiteral("treasury"));
         help->setObjectName(QStringLiteral("economy-help"));
-        auto* sheet = new GameSheet({.title = QStringLiteral("الاقتصاد الوطني"),
-                                     .icon = iconNamed("bar_chart"),
-                                     .iconColor = argb(Kit::amber),
-                                     .child = new _EconomySheet(*target, tab),
-                                     .actions = {help}});
-        sheet->setObjectName(QStringLiteral("economy-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("economy-sheet"), {.title = QStringLiteral("الاقتصاد الوطني"),
+                                                                .icon = iconNamed("bar_chart"),
+                                                                .iconColor = argb(Kit::amber),
+                                                                .child = new _EconomySheet(controller, tab),
+                                                                .actions = {help}});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 void registerEconomySheet(Navigator& navigator) {

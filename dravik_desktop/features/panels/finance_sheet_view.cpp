@@ -23,6 +23,7 @@
 #include "game/services/audio_service.h"
 #include "ui/chip_wrap.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
@@ -494,22 +495,19 @@ void _FinanceSheet::build_(int index) {
 
 void showFinanceSheet(QWidget* context, GameController& controller, int tab, std::function<void()> done) {
   controller.visit(QStringLiteral("finance"));
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, tab](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.92,
+      [tab](GameController& controller) -> QWidget* {
         auto* help = new HelpButton(QStringLiteral("bank"));
         help->setObjectName(QStringLiteral("finance-help"));
-        auto* sheet = new GameSheet({.title = QStringLiteral("البنك والقروض والتحويلات"),
-                                     .icon = iconNamed("account_balance"),
-                                     .iconColor = argb(Kit::amber),
-                                     .child = new _FinanceSheet(*target, tab),
-                                     .actions = {help}});
-        sheet->setObjectName(QStringLiteral("finance-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("finance-sheet"),
+                              {.title = QStringLiteral("البنك والقروض والتحويلات"),
+                               .icon = iconNamed("account_balance"),
+                               .iconColor = argb(Kit::amber),
+                               .child = new _FinanceSheet(controller, tab),
+                               .actions = {help}});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 void registerFinanceSheet(Navigator& navigator) {

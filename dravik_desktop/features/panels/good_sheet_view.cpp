@@ -18,6 +18,7 @@
 #include "game/services/audio_service.h"
 #include "ui/chip_wrap.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/toggle_rows.h"
@@ -325,19 +326,15 @@ void _GoodSheet::_sendFutures(const GameCommand& command) {
 }
 
 void showGoodSheet(QWidget* context, GameController& controller, Good good, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, good](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = qtext(goodDef(good).name),
-                                     .icon = iconFor(goodDef(good).icon),
-                                     .iconColor = argb(Kit::amber),
-                                     .child = new _GoodSheet(*target, good)});
-        sheet->setObjectName(QStringLiteral("good-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.85,
+      [good](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("good-sheet"), {.title = qtext(goodDef(good).name),
+                                                             .icon = iconFor(goodDef(good).icon),
+                                                             .iconColor = argb(Kit::amber),
+                                                             .child = new _GoodSheet(controller, good)});
       },
-      0.85, std::move(done));
+      std::move(done));
 }
 
 void registerGoodSheet(Navigator& navigator) {

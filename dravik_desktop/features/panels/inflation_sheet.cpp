@@ -13,6 +13,7 @@
 #include "features/panels/live_page.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
@@ -220,19 +221,15 @@ void _InflationSheet::rebuild_() {
 }
 
 void showInflationSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("التضخم"),
-                                     .icon = iconNamed("trending_up"),
-                                     .iconColor = argb(Kit::amber),
-                                     .child = new _InflationSheet(*target)});
-        sheet->setObjectName(QStringLiteral("inflation-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.9,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("inflation-sheet"), {.title = QStringLiteral("التضخم"),
+                                                                  .icon = iconNamed("trending_up"),
+                                                                  .iconColor = argb(Kit::amber),
+                                                                  .child = new _InflationSheet(controller)});
       },
-      0.9, std::move(done));
+      std::move(done));
 }
 
 void registerInflationSheet(Navigator& navigator) {

@@ -18,6 +18,7 @@
 #include "ui/chip_wrap.h"
 #include "ui/dialog_service.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
@@ -156,12 +157,10 @@ void showLandSale(QWidget* context, GameController& controller, int province, st
       context,
       [target, province, title](SheetRoute&) -> QWidget* {
         if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = title,
-                                     .icon = iconNamed("sell"),
-                                     .iconColor = argb(Kit::amber),
-                                     .child = new _LandSale(*target, province)});
-        sheet->setObjectName(QStringLiteral("land-sale-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("land-sale-sheet"), {.title = title,
+                                                                  .icon = iconNamed("sell"),
+                                                                  .iconColor = argb(Kit::amber),
+                                                                  .child = new _LandSale(*target, province)});
       },
       0.75, std::move(done));
 }

@@ -21,6 +21,7 @@
 #include "ui/dialog_route.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/navigator_game_entry.h"
@@ -352,12 +353,10 @@ void _Market::_buyArms(QWidget* context, UnitType type) {
 }
 
 GameSheet* _marketFrame(GameController& controller) {
-  auto* sheet = new GameSheet({.title = QStringLiteral("سوق اللعبة"),
-                               .icon = iconNamed("storefront"),
-                               .iconColor = argb(Kit::amber),
-                               .child = new _Market(controller)});
-  sheet->setObjectName(QStringLiteral("market-sheet"));
-  return sheet;
+  return namedGameSheet(QStringLiteral("market-sheet"), {.title = QStringLiteral("سوق اللعبة"),
+                                                         .icon = iconNamed("storefront"),
+                                                         .iconColor = argb(Kit::amber),
+                                                         .child = new _Market(controller)});
 }
 
 void showMarket(QWidget* context, GameController& controller, std::function<void()> done) {

@@ -29,6 +29,7 @@
 #include "ui/durations.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/toggle_rows.h"
 #include "ui/underlined_tab.h"
@@ -292,13 +293,12 @@ void showMilitarySheet(QWidget* context, GameController& controller, int tab, st
         room->setObjectName(QStringLiteral("open-warroom"));
         auto* help = new HelpButton(QStringLiteral("army"));
         help->setObjectName(QStringLiteral("military-help"));
-        auto* sheet = new GameSheet({.title = QStringLiteral("القوات المسلحة"),
-                                     .icon = iconNamed("shield"),
-                                     .iconColor = argb(Kit::red),
-                                     .child = body,
-                                     .actions = {room, help}});
-        sheet->setObjectName(QStringLiteral("military-sheet-frame"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("military-sheet-frame"),
+                              {.title = QStringLiteral("القوات المسلحة"),
+                               .icon = iconNamed("shield"),
+                               .iconColor = argb(Kit::red),
+                               .child = body,
+                               .actions = {room, help}});
       },
       0.94, std::move(done));
 }

@@ -20,6 +20,7 @@
 #include "ui/dialog_service.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/later.h"
 #include "ui/navigator_game_entry.h"
@@ -300,12 +301,10 @@ void showNuclearSheet(QWidget* context, GameController& controller, std::functio
       context,
       [target, from](SheetRoute&) -> QWidget* {
         if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("البرنامج النووي"),
-                                     .icon = iconNamed("warning"),
-                                     .iconColor = QColor::fromRgba(kYellow),
-                                     .child = new _Nuclear(*target, from)});
-        sheet->setObjectName(QStringLiteral("nuclear-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("nuclear-sheet"), {.title = QStringLiteral("البرنامج النووي"),
+                                                                .icon = iconNamed("warning"),
+                                                                .iconColor = QColor::fromRgba(kYellow),
+                                                                .child = new _Nuclear(*target, from)});
       },
       0.9, std::move(done));
 }

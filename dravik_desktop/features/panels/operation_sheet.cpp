@@ -22,6 +22,7 @@
 #include "ui/filled_button.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/haptics.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
@@ -408,19 +409,16 @@ QWidget* _Operations::build_() {
 }
 
 void showOperations(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("العمليات العسكرية"),
-                                     .icon = iconNamed("military_tech"),
-                                     .iconColor = argb(Kit::red),
-                                     .child = new _Operations(*target)});
-        sheet->setObjectName(QStringLiteral("operations-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.92,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("operations-sheet"),
+                              {.title = QStringLiteral("العمليات العسكرية"),
+                               .icon = iconNamed("military_tech"),
+                               .iconColor = argb(Kit::red),
+                               .child = new _Operations(controller)});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 // ---- The report -----------------------------------------------------------------------------------

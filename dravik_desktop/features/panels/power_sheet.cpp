@@ -14,6 +14,7 @@
 #include "features/panels/province_sheet.h"
 #include "ui/counted.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
@@ -343,19 +344,15 @@ void _PowerSheet::_build() {
 }
 
 void showPowerSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("الكهرباء"),
-                                     .icon = iconNamed("bolt"),
-                                     .iconColor = argb(Kit::amber),
-                                     .child = new _PowerSheet(*target)});
-        sheet->setObjectName(QStringLiteral("power-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.9,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("power-sheet"), {.title = QStringLiteral("الكهرباء"),
+                                                              .icon = iconNamed("bolt"),
+                                                              .iconColor = argb(Kit::amber),
+                                                              .child = new _PowerSheet(controller)});
       },
-      0.9, std::move(done));
+      std::move(done));
 }
 
 void registerPowerSheet(Navigator& navigator) {

@@ -32,6 +32,7 @@
 #include "ui/dialog_service.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/tinted_icon_button.h"
@@ -675,13 +676,11 @@ void showProvinceSheet(QWidget* context, GameController& controller, int provinc
         auto* body = new _ProvinceSheet(*target, province, openBuild, category);
         auto* help = new HelpButton(QStringLiteral("build"));
         help->setObjectName(QStringLiteral("province-help"));
-        auto* sheet = new GameSheet({.title = body->state().title(),
-                                     .icon = iconNamed("place"),
-                                     .iconColor = argb(_pvAccent()),
-                                     .child = body,
-                                     .actions = {help}});
-        sheet->setObjectName(QStringLiteral("province-frame"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("province-frame"), {.title = body->state().title(),
+                                                                 .icon = iconNamed("place"),
+                                                                 .iconColor = argb(_pvAccent()),
+                                                                 .child = body,
+                                                                 .actions = {help}});
       },
       0.9, std::move(done));
 }

@@ -20,6 +20,7 @@
 #include "ui/dialog_route.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/navigator.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/number_input.h"
@@ -356,19 +357,15 @@ QWidget* _Straits::build_() {
 }
 
 void showStraits(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("المضائق"),
-                                     .icon = iconNamed("sailing"),
-                                     .iconColor = argb(Kit::sky),
-                                     .child = new _Straits(*target)});
-        sheet->setObjectName(QStringLiteral("straits-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.85,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("straits-sheet"), {.title = QStringLiteral("المضائق"),
+                                                                .icon = iconNamed("sailing"),
+                                                                .iconColor = argb(Kit::sky),
+                                                                .child = new _Straits(controller)});
       },
-      0.85, std::move(done));
+      std::move(done));
 }
 
 // ---- The rules sheet ----------------------------------------------------------------------------
@@ -483,12 +480,10 @@ void showStraitRules(QWidget* context, GameController& controller, const StraitD
       context,
       [target, id, title](SheetRoute&) -> QWidget* {
         if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = title,
-                                     .icon = iconNamed("gavel"),
-                                     .iconColor = argb(Kit::amber),
-                                     .child = new _StraitRules(*target, id)});
-        sheet->setObjectName(QStringLiteral("strait-rules-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("strait-rules-sheet"), {.title = title,
+                                                                     .icon = iconNamed("gavel"),
+                                                                     .iconColor = argb(Kit::amber),
+                                                                     .child = new _StraitRules(*target, id)});
       },
       0.85, std::move(done));
 }

@@ -20,6 +20,7 @@
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
@@ -383,10 +384,11 @@ void _UnitOrderCard::_buy() {
           column->addWidget(row);
         }
         column->addStretch(1);
-        auto* frame = new GameSheet({.title = title, .icon = iconNamed("shopping_cart"), .iconColor = argb(Kit::sky),
-                                     .child = body, .actions = {}});
-        frame->setObjectName(QStringLiteral("arms-offers-sheet"));
-        return frame;
+        return namedGameSheet(QStringLiteral("arms-offers-sheet"), {.title = title,
+                                                                    .icon = iconNamed("shopping_cart"),
+                                                                    .iconColor = argb(Kit::sky),
+                                                                    .child = body,
+                                                                    .actions = {}});
       },
       0.7);
 }

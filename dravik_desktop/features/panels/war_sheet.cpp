@@ -22,6 +22,7 @@
 #include "features/panels/strikes_panel.h"
 #include "game/services/audio_service.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/underlined_tab.h"
@@ -312,23 +313,19 @@ void showWarRoom(QWidget* context, GameController& controller, std::optional<War
                  std::function<void()> done) {
   controller.visit(QStringLiteral("war"));
   const int first = warRoomFirstTab(controller.state(), section, tab);
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, first](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* room = new _WarRoom(*target, first);
+  showPanelSheet(
+      context, controller, 0.94,
+      [first](GameController& controller) -> QWidget* {
+        auto* room = new _WarRoom(controller, first);
         auto* help = new HelpButton(QStringLiteral("warroom"));
         help->setObjectName(QStringLiteral("war-room-help"));
-        auto* sheet = new GameSheet({.title = QStringLiteral("غرفة الحرب"),
-                                     .icon = iconNamed("local_fire_department"),
-                                     .iconColor = argb(Kit::red),
-                                     .child = room,
-                                     .actions = {help}});
-        sheet->setObjectName(QStringLiteral("war-room-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("war-room-sheet"), {.title = QStringLiteral("غرفة الحرب"),
+                                                                 .icon = iconNamed("local_fire_department"),
+                                                                 .iconColor = argb(Kit::red),
+                                                                 .child = room,
+                                                                 .actions = {help}});
       },
-      0.94, std::move(done));
+      std::move(done));
 }
 
 void registerWarRoom(Navigator& navigator) {

@@ -24,6 +24,7 @@
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
@@ -256,19 +257,15 @@ void _Press::_publish() {
 }
 
 void showPressSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("صحيفة العالم"),
-                                     .icon = iconNamed("newspaper"),
-                                     .iconColor = argb(Kit::sky),
-                                     .child = new _Press(*target)});
-        sheet->setObjectName(QStringLiteral("press-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.92,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("press-sheet"), {.title = QStringLiteral("صحيفة العالم"),
+                                                              .icon = iconNamed("newspaper"),
+                                                              .iconColor = argb(Kit::sky),
+                                                              .child = new _Press(controller)});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 // ---- The world court ----------------------------------------------------------------------------
@@ -453,19 +450,15 @@ QWidget* _Court::_case(const WorldCourtCaseView& c, QWidget* parent) {
 }
 
 void showWorldCourt(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("المحكمة الدولية"),
-                                     .icon = iconNamed("balance"),
-                                     .iconColor = argb(Kit::violet),
-                                     .child = new _Court(*target)});
-        sheet->setObjectName(QStringLiteral("court-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.92,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("court-sheet"), {.title = QStringLiteral("المحكمة الدولية"),
+                                                              .icon = iconNamed("balance"),
+                                                              .iconColor = argb(Kit::violet),
+                                                              .child = new _Court(controller)});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 // ---- The entries --------------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "ui/durations.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/number_input.h"
 #include "ui/still_shown.h"
@@ -347,19 +348,15 @@ void _Bonds::_askMoney(QWidget* context, const QString& title, const QString& hi
 }
 
 void showBondsSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("السندات الحكومية"),
-                                     .icon = iconNamed("receipt_long"),
-                                     .iconColor = argb(Kit::green),
-                                     .child = new _Bonds(*target)});
-        sheet->setObjectName(QStringLiteral("bonds-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.92,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("bonds-sheet"), {.title = QStringLiteral("السندات الحكومية"),
+                                                              .icon = iconNamed("receipt_long"),
+                                                              .iconColor = argb(Kit::green),
+                                                              .child = new _Bonds(controller)});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 }  // namespace dravik

@@ -17,6 +17,7 @@
 #include "features/panels/world_economy_sheet.h"
 #include "ui/chip_wrap.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/kit_text.h"
 #include "ui/navigator_game_entry.h"
@@ -279,19 +280,16 @@ void _WorldEconomy::rebuild_() {
 }
 
 void showWorldEconomy(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("الاقتصاد العالمي"),
-                                     .icon = iconNamed("public"),
-                                     .iconColor = argb(Kit::sky),
-                                     .child = new _WorldEconomy(*target)});
-        sheet->setObjectName(QStringLiteral("world-economy-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.92,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("world-economy-sheet"),
+                              {.title = QStringLiteral("الاقتصاد العالمي"),
+                               .icon = iconNamed("public"),
+                               .iconColor = argb(Kit::sky),
+                               .child = new _WorldEconomy(controller)});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 void registerWorldEconomy(Navigator& navigator) {
