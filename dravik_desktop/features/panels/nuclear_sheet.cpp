@@ -295,18 +295,16 @@ void _Nuclear::_strike() {
 }
 
 void showNuclearSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
   const QPointer<QWidget> from(context);
-  showGameSheetThen(
-      context,
-      [target, from](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.9,
+      [from](GameController& controller) -> QWidget* {
         return namedGameSheet(QStringLiteral("nuclear-sheet"), {.title = QStringLiteral("البرنامج النووي"),
                                                                 .icon = iconNamed("warning"),
                                                                 .iconColor = QColor::fromRgba(kYellow),
-                                                                .child = new _Nuclear(*target, from)});
+                                                                .child = new _Nuclear(controller, from)});
       },
-      0.9, std::move(done));
+      std::move(done));
 }
 
 void registerNuclearSheet(Navigator& navigator) {

@@ -664,16 +664,14 @@ void _ProvinceSheet::_demolish(int index) {
 
 void showProvinceSheet(QWidget* context, GameController& controller, int province,
                        std::optional<BuildingCategory> category, bool openBuild, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
   if (province < 0 || province >= static_cast<int>(controller.state().provinces.size())) {
     if (done) done();
     return;
   }
-  showGameSheetThen(
-      context,
-      [target, province, category, openBuild](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* body = new _ProvinceSheet(*target, province, openBuild, category);
+  showPanelSheet(
+      context, controller, 0.9,
+      [province, category, openBuild](GameController& controller) -> QWidget* {
+        auto* body = new _ProvinceSheet(controller, province, openBuild, category);
         auto* help = new HelpButton(QStringLiteral("build"));
         help->setObjectName(QStringLiteral("province-help"));
         return namedGameSheet(QStringLiteral("province-frame"), {.title = body->state().title(),
@@ -682,7 +680,7 @@ void showProvinceSheet(QWidget* context, GameController& controller, int provinc
                                                                  .child = body,
                                                                  .actions = {help}});
       },
-      0.9, std::move(done));
+      std::move(done));
 }
 
 void registerProvinceSheet(Navigator& navigator) {

@@ -473,19 +473,17 @@ void _StraitRules::ask_(std::optional<int> country, const QString& title, double
 }
 
 void showStraitRules(QWidget* context, GameController& controller, const StraitDef& strait, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
   const std::string id = strait.id;
   const QString title = QStringLiteral("قواعد المرور: ") + qtext(strait.nameAr);
-  showGameSheetThen(
-      context,
-      [target, id, title](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.85,
+      [id, title](GameController& controller) -> QWidget* {
         return namedGameSheet(QStringLiteral("strait-rules-sheet"), {.title = title,
                                                                      .icon = iconNamed("gavel"),
                                                                      .iconColor = argb(Kit::amber),
-                                                                     .child = new _StraitRules(*target, id)});
+                                                                     .child = new _StraitRules(controller, id)});
       },
-      0.85, std::move(done));
+      std::move(done));
 }
 
 void registerStraitSheets(Navigator& navigator) {
