@@ -17,6 +17,7 @@
 #include "features/panels/market_sheet.h"
 #include "game/services/audio_service.h"
 #include "ui/chip_wrap.h"
+#include "ui/era_card.h"
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
@@ -37,15 +38,6 @@ constexpr int kShareSteps = 9;
 QString _gvName(std::string_view name) {
   return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
-
-/// A card of the era's colour around a layout.
-class _GoodCard : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override { paintEraCard(this); }
-};
 
 int _sliderAt(double chosen, double affordable, int steps) {
   if (!(affordable > 0)) return 0;
@@ -69,7 +61,7 @@ _FuturesBox::_FuturesBox(GameController& controller, Good good, _GoodSheet& shee
 
   const QPointer<_GoodSheet> owner(&sheet);
   for (const FuturesContractView& contract : view.contracts) {
-    auto* card = new _GoodCard(this);
+    auto* card = new EraCard(this);
     card->setObjectName(QStringLiteral("futures-contract-") + QString::number(contract.id));
     auto* across = new QHBoxLayout(card);
     across->setContentsMargins(12, 8, 12, 8);
@@ -192,7 +184,9 @@ void _GoodSheet::_update() {
 
   std::vector<QWidget*> tiles;
   for (std::size_t i = 0; i < view.stats.size(); ++i) {
-    auto* tile = new _Stat(view.stats[i].label, view.stats[i].value, view.stats[i].color, page);
+    auto* tile = new TitledValueCard(
+        {.title = view.stats[i].label, .value = view.stats[i].value, .color = argb(view.stats[i].color)},
+        page);
     tile->setObjectName(QStringLiteral("good-stat-") + QString::number(i));
     tiles.push_back(tile);
   }
@@ -263,7 +257,7 @@ void _GoodSheet::_update() {
   if (!view.producers.empty()) {
     column->addWidget(new SectionTitle(QStringLiteral("منشآت تنتجه"), iconNamed("factory"), nullptr, argb(Kit::teal), page));
     for (const GoodProducerView& p : view.producers) {
-      auto* row = new _GoodCard(page);
+      auto* row = new EraCard(page);
       row->setObjectName(QStringLiteral("good-producer-") + _gvName(toName(p.type)));
       auto* across = new QHBoxLayout(row);
       across->setContentsMargins(12, 8, 12, 8);

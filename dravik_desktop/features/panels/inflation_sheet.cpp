@@ -11,6 +11,7 @@
 #include "features/game/act.h"
 #include "features/game/game_controller.h"
 #include "features/panels/live_page.h"
+#include "ui/era_card.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
@@ -27,15 +28,6 @@
 
 namespace dravik {
 namespace {
-
-/// A card of the era's colour for a cause that opens nothing.
-class _InCauseCard : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override { paintEraCard(this); }
-};
 
 CauseOpens _inOpens(const std::string& key) {
   if (key == "policy") return CauseOpens::politics;
@@ -115,7 +107,7 @@ _InflationSheet::_InflationSheet(GameController& controller, QWidget* parent)
 
 QWidget* _InflationSheet::_action(const InflationActionView& view, std::function<void()> action, const QString& name,
                                   QWidget* parent) {
-  auto* box = new _InCauseCard(parent);
+  auto* box = new EraCard(parent);
   box->setObjectName(name + QStringLiteral("-box"));
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(12, 10, 12, 10);
@@ -154,7 +146,7 @@ QWidget* _InflationSheet::_cause(QWidget* context, const InflationCauseView& cau
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     card = button;
   } else {
-    card = new _InCauseCard(context);
+    card = new EraCard(context);
   }
   card->setObjectName(name);
   auto* across = new QHBoxLayout(card);

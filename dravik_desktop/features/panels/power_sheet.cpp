@@ -13,6 +13,7 @@
 #include "features/panels/live_page.h"
 #include "features/panels/province_sheet.h"
 #include "ui/counted.h"
+#include "ui/era_card.h"
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
@@ -141,15 +142,6 @@ std::optional<int> powerBuildProvince(const GameController& controller) {
 
 namespace {
 
-/// A card of the era's colour that does nothing when pressed.
-class _PowerCard : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override { paintEraCard(this); }
-};
-
 /// One card line: bold title, grey sub text, the value in its colour at the end.
 QWidget* _row(const PowerRowView& row, const QString& name, std::function<void()> onTap, QWidget* parent) {
   QWidget* card = nullptr;
@@ -160,7 +152,7 @@ QWidget* _row(const PowerRowView& row, const QString& name, std::function<void()
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     card = button;
   } else {
-    card = new _PowerCard(parent);
+    card = new EraCard(parent);
   }
   card->setObjectName(name);
   auto* across = new QHBoxLayout(card);

@@ -30,6 +30,7 @@
 #include "ui/chip_wrap.h"
 #include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
+#include "ui/era_card.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
@@ -61,15 +62,6 @@ QWidget* _pvAnswers(QWidget* from) {
   if (SheetRoute* sheet = SheetRoute::of(from)) return sheet;
   return from->window();
 }
-
-/// A card of the era's colour that does nothing when pressed.
-class _PvCard : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override { paintEraCard(this); }
-};
 
 /// A rounded box with a border, around its layout.
 class _PvBox : public QWidget {
@@ -225,7 +217,7 @@ _Info::_Info(GameController& controller, const ProvinceInfoView& view, _Province
   const QPointer<_ProvinceSheet> owner(sheet);
   for (const FacilityRowView& row : view.facilities) {
     const QString key = QStringLiteral("facility-") + QString::number(row.index);
-    auto* card = new _PvCard(this);
+    auto* card = new EraCard(this);
     card->setObjectName(key);
     auto* across = new QHBoxLayout(card);
     across->setContentsMargins(10, 8, 10, 8);
@@ -303,7 +295,7 @@ _Info::_Info(GameController& controller, const ProvinceInfoView& view, _Province
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         card = button;
       } else {
-        card = new _PvCard(this);
+        card = new EraCard(this);
       }
       card->setObjectName(QStringLiteral("province-army-") + QString::number(id));
       auto* across = new QHBoxLayout(card);

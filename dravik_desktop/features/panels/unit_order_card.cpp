@@ -17,6 +17,7 @@
 #include "ui/count_tap.h"
 #include "ui/counted_units.h"
 #include "ui/dialog_route.h"
+#include "ui/era_card.h"
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
@@ -39,15 +40,6 @@ namespace dravik {
 namespace {
 
 constexpr std::size_t kShownSellers = 12;
-
-/// The card: the era's rounded tile.
-class _CardBox : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override { paintEraCard(this); }
-};
 
 QString _countryId(const GameState& state, int country) {
   const WorldAtlas& atlas = state.atlasRef();
@@ -179,7 +171,7 @@ _UnitOrderCard::_UnitOrderCard(GameController& controller, UnitType type, std::o
   setObjectName(QStringLiteral("order-card-") + view_.key);
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
-  auto* box = new _CardBox(this);
+  auto* box = new EraCard(this);
   frame->addWidget(box);
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(14, 12, 14, 12);
@@ -350,7 +342,7 @@ void _UnitOrderCard::_buy() {
         }
         const QPointer<SheetRoute> sheet(&route);
         for (const ArmsOfferView& offer : offers) {
-          auto* row = new _CardBox(body);
+          auto* row = new EraCard(body);
           row->setObjectName(QStringLiteral("arms-offer-") + QString::number(offer.seller));
           auto* line = new QHBoxLayout(row);
           line->setContentsMargins(12, 8, 12, 8);

@@ -16,6 +16,7 @@
 #include "features/panels/live_page.h"
 #include "features/panels/world_economy_sheet.h"
 #include "ui/chip_wrap.h"
+#include "ui/era_card.h"
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
@@ -63,25 +64,11 @@ QWidget* _weChips(const std::vector<CrisisChip>& chips, const QString& name, QWi
   return wrap;
 }
 
-/// A small box on the era's tile colour.
-class _WePill : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override { paintEraCard(this); }
-};
-
 QWidget* _wePill(const EconomyPill& pill, const QString& name, QWidget* parent) {
-  auto* box = new _WePill(parent);
+  auto* box = new TitledValueCard(
+      {.title = pill.label, .value = pill.value, .color = argb(pill.color), .small = true}, parent);
   box->setObjectName(name);
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(8, 6, 8, 6);
-  column->setSpacing(2);
-  column->addWidget(plainLabel(pill.label, 10.5, 500, argb(Kit::grey), box));
-  QLabel* value = plainLabel(pill.value, 13, 800, argb(pill.color), box);
-  value->setObjectName(name + QStringLiteral("-value"));
-  column->addWidget(value);
+  box->valueLabel()->setObjectName(name + QStringLiteral("-value"));
   return box;
 }
 
