@@ -16,6 +16,7 @@
 #include "features/game/game_controller.h"
 #include "ui/count_slider.h"
 #include "ui/count_tap.h"
+#include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
 #include "ui/format.h"
 #include "ui/icons.h"
@@ -224,18 +225,10 @@ void showAllyAid(QWidget* context, GameController& controller, std::optional<std
   content->addWidget(state->over);
   content->addSpacing(12);
 
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
-  actions->addStretch(1);
-  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }, .compact = true},
-                                 box);
-  cancel->setObjectName(QStringLiteral("aid-cancel"));
-  auto* send = new PrimaryButton(
-      {.label = QStringLiteral("أرسل الشحنة"), .action = [route] { route->close(true); }, .compact = true}, box);
-  send->setObjectName(QStringLiteral("aid-send"));
-  actions->addWidget(cancel);
-  actions->addWidget(send);
-  content->addLayout(actions);
+  auto* send = addDialogActions(
+      route, {.cancelName = QStringLiteral("aid-cancel"),
+              .confirm = {.label = QStringLiteral("أرسل الشحنة"), .action = [route] { route->close(true); }},
+              .confirmName = QStringLiteral("aid-send")});
   state->send = send;
   state->redraw();
 

@@ -13,6 +13,7 @@
 #include "core/theme/color_mix.h"
 #include "features/panels/bloc_manager.h"
 #include "ui/chip_wrap.h"
+#include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
@@ -43,17 +44,9 @@ QLabel* _bdTitle(const QString& text, const QString& name, QWidget* box) {
 
 /// "إلغاء" closing with nothing and the confirming button, whose action gives the answer.
 void _bdButtons(DialogRoute* route, const QString& prefix, const QString& yes, std::function<void()> confirm) {
-  QWidget* box = route->box();
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
-  actions->addStretch(1);
-  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }, .compact = true}, box);
-  cancel->setObjectName(prefix + QStringLiteral("-cancel"));
-  auto* ok = new PrimaryButton({.label = yes, .action = std::move(confirm), .color = argb(Kit::amber), .compact = true}, box);
-  ok->setObjectName(prefix + QStringLiteral("-ok"));
-  actions->addWidget(cancel);
-  actions->addWidget(ok);
-  route->content()->addLayout(actions);
+  addDialogActions(route, {.cancelName = prefix + QStringLiteral("-cancel"),
+                           .confirm = {.label = yes, .action = std::move(confirm), .color = argb(Kit::amber)},
+                           .confirmName = prefix + QStringLiteral("-ok")});
 }
 
 struct _BdUnit {

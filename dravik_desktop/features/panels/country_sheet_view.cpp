@@ -21,6 +21,7 @@
 #include "features/panels/help_sheet.h"
 #include "features/panels/live_page.h"
 #include "ui/chip_wrap.h"
+#include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
 #include "ui/game_sheet.h"
@@ -452,20 +453,11 @@ void _CountrySheet::_editBio() {
   QObject::connect(field, &QPlainTextEdit::textChanged, counter, count);
   count();
   content->addSpacing(8);
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
-  actions->addStretch(1);
-  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }, .compact = true}, box);
-  cancel->setObjectName(QStringLiteral("bio-cancel"));
-  auto* save = new PrimaryButton({.label = QStringLiteral("احفظ"),
-                                  .action = [route, field] { route->close(field->toPlainText()); },
-                                  .color = argb(Kit::amber),
-                                  .compact = true},
-                                 box);
-  save->setObjectName(QStringLiteral("bio-save"));
-  actions->addWidget(cancel);
-  actions->addWidget(save);
-  content->addLayout(actions);
+  addDialogActions(route, {.cancelName = QStringLiteral("bio-cancel"),
+                           .confirm = {.label = QStringLiteral("احفظ"),
+                                       .action = [route, field] { route->close(field->toPlainText()); },
+                                       .color = argb(Kit::amber)},
+                           .confirmName = QStringLiteral("bio-save")});
   if (showDialogRoute(this, route)) field->setFocus();
 }
 

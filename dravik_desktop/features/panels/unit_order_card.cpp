@@ -16,6 +16,7 @@
 #include "features/panels/war_army_rows.h"
 #include "ui/count_tap.h"
 #include "ui/counted_units.h"
+#include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
 #include "ui/era_card.h"
 #include "ui/flags.h"
@@ -296,19 +297,11 @@ void _UnitOrderCard::_typeCount() {
   field->setPlaceholderText(QStringLiteral("اكتب العدد الذي تريده"));
   content->addWidget(field);
   content->addSpacing(16);
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
-  actions->addStretch(1);
-  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }, .compact = true},
-                                 box);
-  cancel->setObjectName(QStringLiteral("type-count-cancel"));
   const QPointer<QLineEdit> typed(field);
   auto closeWithField = [route, typed] { route->close(typed ? QVariant(typed->text()) : QVariant()); };
-  auto* done = new PrimaryButton({.label = QStringLiteral("تم"), .action = closeWithField, .compact = true}, box);
-  done->setObjectName(QStringLiteral("type-count-done"));
-  actions->addWidget(cancel);
-  actions->addWidget(done);
-  content->addLayout(actions);
+  addDialogActions(route, {.cancelName = QStringLiteral("type-count-cancel"),
+                           .confirm = {.label = QStringLiteral("تم"), .action = closeWithField},
+                           .confirmName = QStringLiteral("type-count-done")});
   QObject::connect(field, &QLineEdit::returnPressed, route, closeWithField);
   if (!showDialogRoute(this, route)) return;
   field->setFocus();
