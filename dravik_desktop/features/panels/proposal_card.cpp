@@ -20,6 +20,7 @@
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/navigator.h"
+#include "ui/number_field.h"
 #include "ui/number_input.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
@@ -91,11 +92,7 @@ QLabel* _cardNamed(QLabel* label, const QString& name) {
 }
 
 QLineEdit* _cardField(const QString& text, const QString& name, QWidget* box) {
-  auto* field = new QLineEdit(text, box);
-  field->setObjectName(name);
-  field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  field->setFont(kitFont(15, 700));
-  return field;
+  return numberField({.text = text, .objectName = name}, box);
 }
 
 /// Where an answer from a card goes: the sheet the card stands in, else the card. The inbox draws its

@@ -23,6 +23,7 @@
 #include "ui/game_sheet_panel.h"
 #include "ui/navigator.h"
 #include "ui/navigator_game_entry.h"
+#include "ui/number_field.h"
 #include "ui/number_input.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
@@ -233,11 +234,9 @@ void askStraitRule(QWidget* context, const QString& title, double current,
   content->addSpacing(8);
   content->addWidget(plainLabel(QStringLiteral("الرسوم %"), 12.5, 700, argb(Kit::grey), box));
   auto* fieldRow = new QHBoxLayout;
-  auto* field = new QLineEdit(straitFeeField(current), box);
-  field->setObjectName(QStringLiteral("strait-rule-field"));
-  field->setFont(kitFont(15, 700));
+  QLineEdit* field =
+      numberField({.text = straitFeeField(current), .objectName = QStringLiteral("strait-rule-field")}, box);
   field->setPlaceholderText(QStringLiteral("من 1 إلى ") + QString::number(static_cast<int>(kStraitMostFee)));
-  field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   fieldRow->addWidget(field, 1);
   fieldRow->addWidget(plainLabel(QStringLiteral("%"), 15, 700, argb(Kit::grey), box));
   content->addLayout(fieldRow);
