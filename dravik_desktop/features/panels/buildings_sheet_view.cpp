@@ -228,12 +228,8 @@ void _bvOpenProvince(QWidget* from, GameController* controller, int province) {
 
 _Buildings::_Buildings(GameController& controller, int firstTab, std::optional<BuildingCategory> category,
                        BuildCheckFn check, QWidget* parent)
-    : QWidget(parent),
-      controller_(&controller),
-      state_(controller, category, std::move(check)),
-      current_(std::clamp(firstTab, 0, kBuildingsTabCount - 1)) {
+    : QWidget(parent), controller_(&controller), state_(controller, category, std::move(check)) {
   setObjectName(QStringLiteral("buildings"));
-  stale_.fill(true);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
@@ -284,13 +280,12 @@ _Buildings::_Buildings(GameController& controller, int firstTab, std::optional<B
   connect(&controller, &GameController::changed, this, [this] {
     if (controller_ && !controller_->disposed()) redraw_();
   });
-  switchTo(current_);
+  switchTo(std::clamp(firstTab, 0, kBuildingsTabCount - 1));
 }
 
 void _Buildings::switchTo(int index) {
   if (index < 0 || index >= kBuildingsTabCount) return;
-  current_ = index;
-  if (stale_[static_cast<std::size_t>(index)]) build_(index);
+  lazy_.show(index);
   stack_->setCurrentIndex(index);
   for (int i = 0; i < kBuildingsTabCount; ++i) tabs_[static_cast<std::size_t>(i)]->setChecked(i == index);
 }
@@ -303,8 +298,7 @@ void _Buildings::setFilter(std::optional<BuildingCategory> filter) {
 void _Buildings::redraw_() {
   drawBar_();
   drawChips_();
-  stale_.fill(true);
-  build_(current_);
+  lazy_.changed();
 }
 
 void _Buildings::drawBar_() {
@@ -343,7 +337,7 @@ void _Buildings::drawChips_() {
 void _Buildings::build_(int index) {
   if (!controller_) return;
   const auto at = static_cast<std::size_t>(index);
-  stale_[at] = false;
+  lazy_.drawn(index);
   QWidget* place = pages_[at]->place();
   pages_[at]->setPage(index == kBuildingsTabOurs    ? oursPage_(place)
                       : index == kBuildingsTabCities ? citiesPage_(place)

@@ -538,9 +538,8 @@ void _Projects::_pickProvince(QWidget* context) {
 // ---- The frame ------------------------------------------------------------------------------------
 
 _EconomySheet::_EconomySheet(GameController& controller, int tab, QWidget* parent)
-    : QWidget(parent), controller_(&controller), current_(std::clamp(tab, 0, kEconomyTabCount - 1)) {
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("economy"));
-  stale_.fill(true);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
@@ -567,23 +566,21 @@ _EconomySheet::_EconomySheet(GameController& controller, int tab, QWidget* paren
   // Every change marks all tabs out of date and redraws only the one on screen.
   connect(&controller, &GameController::changed, this, [this] {
     if (!controller_ || controller_->disposed()) return;
-    stale_.fill(true);
-    build_(current_);
+    lazy_.changed();
   });
-  switchTo(current_);
+  switchTo(std::clamp(tab, 0, kEconomyTabCount - 1));
 }
 
 void _EconomySheet::switchTo(int index) {
   if (index < 0 || index >= kEconomyTabCount) return;
-  current_ = index;
-  if (stale_[static_cast<std::size_t>(index)]) build_(index);
+  lazy_.show(index);
   stack_->setCurrentIndex(index);
   for (int i = 0; i < kEconomyTabCount; ++i) tabs_[static_cast<std::size_t>(i)]->setChecked(i == index);
 }
 
 void _EconomySheet::build_(int index) {
   if (!controller_) return;
-  stale_[static_cast<std::size_t>(index)] = false;
+  lazy_.drawn(index);
   ++draws_[static_cast<std::size_t>(index)];
   pages_[static_cast<std::size_t>(index)]->redraw();
 }

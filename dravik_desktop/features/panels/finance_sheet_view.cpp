@@ -431,9 +431,8 @@ QWidget* _FinanceSheet::transfersPage_() {
 // ---- The frame ------------------------------------------------------------------------------------
 
 _FinanceSheet::_FinanceSheet(GameController& controller, int tab, QWidget* parent)
-    : QWidget(parent), controller_(&controller), current_(std::clamp(tab, 0, kFinanceTabCount - 1)) {
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("finance"));
-  stale_.fill(true);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
@@ -462,27 +461,25 @@ _FinanceSheet::_FinanceSheet(GameController& controller, int tab, QWidget* paren
   transfers_->setObjectName(QStringLiteral("finance-page-2"));
   stack_->addWidget(transfers_);
   column->addWidget(stack_, 1);
-  stale_[kFinanceTabBank] = false;
+  lazy_.drawn(kFinanceTabBank);
 
   connect(&controller, &GameController::changed, this, [this] {
     if (!controller_ || controller_->disposed()) return;
-    stale_.fill(true);
-    build_(current_);
+    lazy_.changed();
   });
-  switchTo(current_);
+  switchTo(std::clamp(tab, 0, kFinanceTabCount - 1));
 }
 
 void _FinanceSheet::switchTo(int index) {
   if (index < 0 || index >= kFinanceTabCount) return;
-  current_ = index;
-  if (stale_[static_cast<std::size_t>(index)]) build_(index);
+  lazy_.show(index);
   stack_->setCurrentIndex(index);
   for (int i = 0; i < kFinanceTabCount; ++i) tabs_[static_cast<std::size_t>(i)]->setChecked(i == index);
 }
 
 void _FinanceSheet::build_(int index) {
   if (!controller_) return;
-  stale_[static_cast<std::size_t>(index)] = false;
+  lazy_.drawn(index);
   if (index == kFinanceTabBank)
     bank_->redraw();
   else if (index == kFinanceTabDebts)
