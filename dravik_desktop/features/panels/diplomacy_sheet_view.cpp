@@ -31,6 +31,7 @@
 #include "game/services/audio_service.h"
 #include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
+#include "ui/era_card.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
@@ -106,10 +107,7 @@ class _RelationRow : public QStyledItemDelegate {
     const QRect whole = option.rect.adjusted(0, 0, 0, -kDipRowGap);
     const auto visual = [&](QRectF box) { return QRectF(QStyle::visualRect(dir, whole, box.toRect())); };
     painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush((option.state & QStyle::State_MouseOver) ? eraCardColor().lighter(115) : eraCardColor());
-    painter->drawRoundedRect(QRectF(whole).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    paintEraCardRow(*painter, option, whole);
 
     const int left = whole.left();
     const int top = whole.top();

@@ -25,6 +25,7 @@
 #include "features/game/game_controller.h"
 #include "features/game/sheet_body.h"
 #include "game/services/audio_service.h"
+#include "ui/era_card.h"
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
@@ -295,10 +296,7 @@ class _CityTile : public QStyledItemDelegate {
     const QRect whole = option.rect.adjusted(0, 0, 0, -kStrikeTileGap);
     const auto visual = [&](QRectF r) { return QRectF(QStyle::visualRect(dir, whole, r.toRect())); };
     painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush((option.state & QStyle::State_MouseOver) ? eraCardColor().lighter(115) : eraCardColor());
-    painter->drawRoundedRect(QRectF(whole).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    paintEraCardRow(*painter, option, whole);
 
     const int left = whole.left();
     const int top = whole.top();
