@@ -29,6 +29,7 @@
 #include "features/panels/live_page.h"
 #include "features/panels/proposal_card.h"
 #include "game/services/audio_service.h"
+#include "ui/card_list.h"
 #include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
 #include "ui/era_card.h"
@@ -158,14 +159,6 @@ class _RelationRow : public QStyledItemDelegate {
 
   const RelationsModel& model_;
   mutable std::map<QString, QPixmap> flags_;
-};
-
-/// The list asks for all the height the sheet gives; it scrolls its own rows.
-class _RelationList : public QListView {
- public:
-  using QListView::QListView;
-  QSize sizeHint() const override { return {QListView::sizeHint().width(), 4000}; }
-  QSize minimumSizeHint() const override { return {80, kDipRowHeight + kDipRowGap}; }
 };
 
 /// A bloc's card: the era's card with a stripe of the bloc's colour on its start side.
@@ -527,18 +520,10 @@ QWidget* _DiplomacySheet::relationsPage_() {
   column->addWidget(chipScroll);
 
   model_ = new RelationsModel(body);
-  auto* list = new _RelationList(body);
+  auto* list = new CardList(kDipRowHeight + kDipRowGap, body);
   list->setObjectName(QStringLiteral("dip-relations"));
   list->setModel(model_);
   list->setItemDelegate(new _RelationRow(*model_, list));
-  list->setUniformItemSizes(true);
-  list->setFrameShape(QFrame::NoFrame);
-  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  list->setSelectionMode(QAbstractItemView::NoSelection);
-  list->setMouseTracking(true);
-  list->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
-  list->viewport()->setAutoFillBackground(false);
   const RelationsModel* model = model_;
   connect(list, &QListView::clicked, this, [this, model](const QModelIndex& index) {
     if (!controller_ || !index.isValid()) return;

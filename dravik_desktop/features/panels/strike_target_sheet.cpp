@@ -25,6 +25,7 @@
 #include "features/game/game_controller.h"
 #include "features/game/sheet_body.h"
 #include "game/services/audio_service.h"
+#include "ui/card_list.h"
 #include "ui/era_card.h"
 #include "ui/flags.h"
 #include "ui/format.h"
@@ -344,15 +345,6 @@ class _CityTile : public QStyledItemDelegate {
   const StrikePlaceModel& model_;
 };
 
-/// The place list asks for more than any window, so its step fills the sheet to its cap whatever the search
-/// leaves, and the list scrolls.
-class _PlaceList : public QListView {
- public:
-  using QListView::QListView;
-  QSize sizeHint() const override { return {QListView::sizeHint().width(), 4000}; }
-  QSize minimumSizeHint() const override { return {80, kStrikeTileHeight + kStrikeTileGap}; }
-};
-
 /// A row of the country step: flag, name over its figures, a chevron.
 class StrikeCountryButton : public EraCardButton {
  public:
@@ -505,18 +497,10 @@ QWidget* _StrikeTargetSheet::_cities(int country) {
   column->addWidget(countLine_);
 
   model_ = new StrikePlaceModel(*controller_, fromProvince_, body);
-  auto* list = new _PlaceList(body);
+  auto* list = new CardList(kStrikeTileHeight + kStrikeTileGap, body);
   list->setObjectName(QStringLiteral("strike-places"));
   list->setModel(model_);
   list->setItemDelegate(new _CityTile(*model_, list));
-  list->setUniformItemSizes(true);
-  list->setFrameShape(QFrame::NoFrame);
-  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  list->setSelectionMode(QAbstractItemView::NoSelection);
-  list->setMouseTracking(true);
-  list->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
-  list->viewport()->setAutoFillBackground(false);
   StrikePlaceModel* model = model_;
   connect(list, &QListView::clicked, this, [self, model](const QModelIndex& index) {
     if (!self || !index.isValid()) return;
