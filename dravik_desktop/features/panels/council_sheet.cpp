@@ -28,7 +28,9 @@
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
@@ -985,11 +987,10 @@ void _Council::_hold(const CouncilViolation& violation, ResolutionType type) {
 
 void showCouncilSheet(QWidget* context, GameController& controller, std::function<void()> done) {
   controller.visit(QStringLiteral("council"));
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.9,
+      [](GameController& controller) -> QWidget* {
+        const QPointer<GameController> target(&controller);
         auto* council = new _Council(*target);
         const bool online = _councilOnline(*target);
         auto* talk = new IconButton(iconNamed(online ? "report_problem" : "forum"), 22);
@@ -1005,22 +1006,17 @@ void showCouncilSheet(QWidget* context, GameController& controller, std::functio
         });
         auto* help = new HelpButton(QStringLiteral("council"));
         help->setObjectName(QStringLiteral("council-help"));
-        auto* sheet = new GameSheet({.title = QStringLiteral("مجلس الأمن العالمي"),
-                                     .icon = iconNamed("gavel"),
-                                     .iconColor = argb(Kit::violet),
-                                     .child = council,
-                                     .actions = {talk, help}});
-        sheet->setObjectName(QStringLiteral("council-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("council-sheet"), {.title = QStringLiteral("مجلس الأمن العالمي"),
+                                                                .icon = iconNamed("gavel"),
+                                                                .iconColor = argb(Kit::violet),
+                                                                .child = council,
+                                                                .actions = {talk, help}});
       },
-      0.9, std::move(done));
+      std::move(done));
 }
 
 void registerCouncilSheet(Navigator& navigator) {
-  navigator.add<ShowCouncilSheet>([](const NavCall& call, const ShowCouncilSheet&, NavDone<ShowCouncilSheet> done) {
-    if (!call.controller) return done();
-    showCouncilSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowCouncilSheet>(navigator, showCouncilSheet);
 }
 
 }  // namespace dravik
