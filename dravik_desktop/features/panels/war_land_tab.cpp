@@ -164,9 +164,58 @@ QWidget* _Command::build_() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(12);
-  QPointer<_Command> self(this);
 
   // 1. Whom we fight.
+  addBanner_(column, page);
+
+  // 2. The newest alerts.
+  addAlerts_(column, page);
+
+  // 3. The guide.
+  auto* guide = new ForcesGuide(page);
+  guide->setUnfolded(guideUnfolded_);
+  connect(guide, &ForcesGuide::toggled, this, [this](bool unfolded) { guideUnfolded_ = unfolded; });
+  column->addWidget(guide);
+
+  // 4. The counts.
+  auto* armiesTile = new StatTile({.label = QStringLiteral("الجيوش"), .value = QString::number(view_.armies),
+                                   .icon = iconNamed("shield"), .color = argb(Kit::sky)});
+  armiesTile->setObjectName(QStringLiteral("stat-armies"));
+  auto* soldiersTile = new StatTile({.label = QStringLiteral("الجنود في الميدان"), .value = view_.soldiers,
+                                     .icon = iconNamed("groups"), .color = argb(Kit::green)});
+  soldiersTile->setObjectName(QStringLiteral("stat-soldiers"));
+  column->addWidget(new StatGrid({armiesTile, soldiersTile}, 150, page));
+
+  // 5. Orders for all armies.
+  addOrders_(column, page);
+
+  // 6. Supply, 7. joint operations.
+  column->addWidget(new _SupplyOrders(controller, field, page));
+  auto* joint = new CoalitionList(controller, page);
+  if (!joint->cards().empty()) column->addWidget(joint);
+  else joint->deleteLater();
+
+  // 8. The stance of all armies.
+  addStances_(column, page);
+
+  // 9. Our armies.
+  addArmies_(column, page, field);
+
+  // 10. Air-defence sites.
+  addSites_(column, page);
+
+  // 11. The most threatened borders.
+  if (!view_.borders.empty()) {
+    column->addWidget(new SectionTitle(QStringLiteral("أخطر حدودنا"), iconNamed("fence"), nullptr, {}, page));
+    for (const auto& [province, threat] : view_.borders) column->addWidget(new _BorderRow(controller, province, threat, page));
+  }
+  column->addStretch(1);
+  return page;
+}
+
+/// Whom we fight, with the way to the wars tab.
+void _Command::addBanner_(QVBoxLayout* column, QWidget* page) {
+  QPointer<_Command> self(this);
   if (!view_.banner.isEmpty()) {
     auto* banner = new QWidget(page);
     banner->setObjectName(QStringLiteral("war-banner"));
@@ -188,8 +237,12 @@ QWidget* _Command::build_() {
                                               .border = withOpacity(argb(Kit::red), 0.4)},
                                      page));
   }
+}
 
-  // 2. The newest alerts.
+/// The newest alerts, with the way to all of them.
+void _Command::addAlerts_(QVBoxLayout* column, QWidget* page) {
+  QPointer<_Command> self(this);
+  GameController& controller = *controller_;
   if (!view_.alerts.empty()) {
     QWidget* all = nullptr;
     if (!view_.allAlerts.isEmpty()) {
@@ -205,23 +258,11 @@ QWidget* _Command::build_() {
     for (std::size_t i = 0; i < view_.alerts.size(); ++i)
       column->addWidget(new _AlertRow(controller, view_.alerts[i], QStringLiteral("war-alert-") + QString::number(i), page));
   }
+}
 
-  // 3. The guide.
-  auto* guide = new ForcesGuide(page);
-  guide->setUnfolded(guideUnfolded_);
-  connect(guide, &ForcesGuide::toggled, this, [this](bool unfolded) { guideUnfolded_ = unfolded; });
-  column->addWidget(guide);
-
-  // 4. The counts.
-  auto* armiesTile = new StatTile({.label = QStringLiteral("الجيوش"), .value = QString::number(view_.armies),
-                                   .icon = iconNamed("shield"), .color = argb(Kit::sky)});
-  armiesTile->setObjectName(QStringLiteral("stat-armies"));
-  auto* soldiersTile = new StatTile({.label = QStringLiteral("الجنود في الميدان"), .value = view_.soldiers,
-                                     .icon = iconNamed("groups"), .color = argb(Kit::green)});
-  soldiersTile->setObjectName(QStringLiteral("stat-soldiers"));
-  column->addWidget(new StatGrid({armiesTile, soldiersTile}, 150, page));
-
-  // 5. Orders for all armies.
+/// The orders for all armies, one tile each.
+void _Command::addOrders_(QVBoxLayout* column, QWidget* page) {
+  QPointer<_Command> self(this);
   column->addWidget(new SectionTitle(QStringLiteral("أوامر لكل الجيوش"), iconNamed("campaign"), nullptr, {}, page));
   auto* grid = new _OrderGrid(page);
   const std::optional<int> capital = view_.capital;
@@ -251,14 +292,11 @@ QWidget* _Command::build_() {
   };
   for (std::size_t i = 0; i < view_.orders.size(); ++i) grid->add(new _BigOrder(view_.orders[i], actions[i], grid));
   column->addWidget(grid);
+}
 
-  // 6. Supply, 7. joint operations.
-  column->addWidget(new _SupplyOrders(controller, field, page));
-  auto* joint = new CoalitionList(controller, page);
-  if (!joint->cards().empty()) column->addWidget(joint);
-  else joint->deleteLater();
-
-  // 8. The stance of all armies.
+/// The one stance for all armies.
+void _Command::addStances_(QVBoxLayout* column, QWidget* page) {
+  QPointer<_Command> self(this);
   column->addWidget(plainLabel(QStringLiteral("وضع كل الجيوش"), 14, 800, Qt::white, page));
   auto* stances = new QHBoxLayout;
   stances->setSpacing(8);
@@ -288,8 +326,11 @@ QWidget* _Command::build_() {
   column->addLayout(stances);
   column->addWidget(_landLine(QStringLiteral("الدفاعي: +20% في الدفاع و-15% في الهجوم. الهجومي: +15% في الهجوم و-10% في الدفاع."),
                               12, 500, Kit::grey, QStringLiteral("stance-note"), page));
+}
 
-  // 9. Our armies.
+/// Our armies in the field, or the hint when there are none.
+void _Command::addArmies_(QVBoxLayout* column, QWidget* page, const std::vector<const Army*>& field) {
+  GameController& controller = *controller_;
   auto* armiesTitle = new SectionTitle(view_.armiesTitle, iconNamed("shield"), nullptr, {}, page);
   armiesTitle->setObjectName(QStringLiteral("armies-title"));
   armiesTitle->setAccessibleName(view_.armiesTitle);
@@ -301,8 +342,11 @@ QWidget* _Command::build_() {
     column->addWidget(hint);
   }
   for (const Army* army : field) column->addWidget(new _ArmyRow(controller, *army, view_.capital, page));
+}
 
-  // 10. Air-defence sites.
+/// The air-defence sites' line, with the way to their tab.
+void _Command::addSites_(QVBoxLayout* column, QWidget* page) {
+  QPointer<_Command> self(this);
   if (view_.sites > 0) {
     auto* sites = new QWidget(page);
     sites->setObjectName(QStringLiteral("sites-line"));
@@ -327,14 +371,6 @@ QWidget* _Command::build_() {
     line->addWidget(open);
     column->addWidget(new GlassPanel(sites, {.padding = 10}, page));
   }
-
-  // 11. The most threatened borders.
-  if (!view_.borders.empty()) {
-    column->addWidget(new SectionTitle(QStringLiteral("أخطر حدودنا"), iconNamed("fence"), nullptr, {}, page));
-    for (const auto& [province, threat] : view_.borders) column->addWidget(new _BorderRow(controller, province, threat, page));
-  }
-  column->addStretch(1);
-  return page;
 }
 
 // ---- The flows ----------------------------------------------------------------------------------
