@@ -174,17 +174,12 @@ unsigned int plannerOddsColor(double odds, bool secret) {
   return odds >= 0.65 ? Kit::green : odds >= 0.4 ? Kit::amber : Kit::red;
 }
 
-OpPlannerView opPlannerView(const GameController& controller, const op_planner::_PlannerState& plan) {
-  using op_planner::_Planner;
-  const GameState& state = controller.state();
-  Sim& sim = controller.sim();
-  const int player = state.player;
-  const DoctrineDef& chosen = doctrineDef(plan._doctrine);
-  const std::optional<int> target =
-      plan._target ? std::optional<int>(static_cast<int>(plan._target->province)) : std::nullopt;
-  const bool coastal = target && _coastal(state, *target);
-  OpPlannerView view;
+namespace {
 
+/// The doctrine cards: the chosen one with its description, the ones from the sea dimmed for a target
+/// inland.
+std::vector<DoctrineCardView> _doctrineCards(const op_planner::_PlannerState& plan, bool coastal) {
+  std::vector<DoctrineCardView> cards;
   for (Doctrine doctrine : allValues<Doctrine>()) {
     const DoctrineDef& def = doctrineDef(doctrine);
     DoctrineCardView card;
@@ -197,106 +192,139 @@ OpPlannerView opPlannerView(const GameController& controller, const op_planner::
       card.bestFor = QStringLiteral("تناسب: ") + qtext(def.bestFor);
     }
     card.phases = def.phases;
-    view.doctrines.push_back(std::move(card));
+    cards.push_back(std::move(card));
   }
-  if (!target) return view;
+  return cards;
+}
 
-  view.hasTarget = true;
-  view.targetName = plan._target->name;
-  const int holder = state.provinces[static_cast<std::size_t>(*target)].controller();
-  const auto [levelWord, levelShare] = sim.strikes().defenseLevel(*target);
+/// The target's line: its holder, its air defence and its defenders, as far as we may know them.
+QString _targetLine(const GameController& controller, int target) {
+  const GameState& state = controller.state();
+  Sim& sim = controller.sim();
+  const int player = state.player;
+  const int holder = state.provinces[static_cast<std::size_t>(target)].controller();
+  const auto [levelWord, levelShare] = sim.strikes().defenseLevel(target);
   QString defenders;
   if (sim.intel().forcesSecret(player, holder)) {
     defenders = QStringLiteral("حجم المدافعين سري");
   } else {
     std::int64_t soldiers = 0;
     for (const Army& army : state.armies)
-      if (holder >= 0 && army.owner == holder && army.province == *target) soldiers += army.soldiers();
+      if (holder >= 0 && army.owner == holder && army.province == target) soldiers += army.soldiers();
     defenders = soldiers < 1 ? QStringLiteral("لا جيوش ظاهرة") : countedGrouped(soldiers, nouns::defendingSoldier);
   }
-  view.targetLine = qtext(state.nameOf(holder)) + QStringLiteral(" · ") + qtext(levelWord) + QStringLiteral(" (") +
-                    QString::number(std::lround(levelShare * 100)) + QStringLiteral("%) · ") + defenders;
-  if (coastal) view.targetLine += QStringLiteral(" · ساحلي");
+  return qtext(state.nameOf(holder)) + QStringLiteral(" · ") + qtext(levelWord) + QStringLiteral(" (") +
+         QString::number(std::lround(levelShare * 100)) + QStringLiteral("%) · ") + defenders;
+}
 
+std::vector<ArmyTileView> _armyTiles(const GameController& controller, const op_planner::_PlannerState& plan,
+                                     int target) {
+  using op_planner::_Planner;
+  const GameState& state = controller.state();
+  Sim& sim = controller.sim();
   const WorldAtlas& atlas = state.atlasRef();
-  view.armiesBlock = chosen.hasGround();
-  view.wingsBlock = chosen.needs(OpPhase::air);
-  view.fleetsBlock = chosen.needs(OpPhase::naval) && coastal;
-  view.missilesBlock = chosen.needs(OpPhase::missiles);
-  if (view.armiesBlock) {
-    const std::vector<const Army*> armies = _Planner::_myArmies(controller, plan);
-    for (std::size_t i = 0; i < armies.size() && i < kArmiesListed; ++i) {
-      const Army& army = *armies[i];
-      const auto [balance, missing] = sim.military().armsBalance(army);
-      ArmyTileView tile;
-      tile.id = army.id;
-      tile.title = qtext(army.name) + QStringLiteral(" · ") + countedSoldiers(army.soldiers());
-      tile.sub = _plannerProvince(state, army.province) + QStringLiteral(" · ") +
-                 Fmt::count(atlas.distanceKm(army.province, *target)) + QStringLiteral(" كم");
-      tile.balance = balance;
-      tile.balanceColor = balance >= 0.75 ? Kit::green : balance >= 0.5 ? Kit::amber : Kit::red;
-      if (missing.empty()) {
-        tile.branches = QStringLiteral("أسلحة مشتركة متوازنة");
-        tile.branchesColor = Kit::green;
-      } else {
-        QStringList names;
-        for (const std::string& name : missing) names << qtext(name);
-        tile.branches = QStringLiteral("ينقصه: ") + names.join(QStringLiteral("، "));
-        tile.branchesColor = Kit::grey;
-      }
-      tile.checked = _has(plan._pickedArmies, army.id);
-      view.armies.push_back(std::move(tile));
+  std::vector<ArmyTileView> tiles;
+  const std::vector<const Army*> armies = _Planner::_myArmies(controller, plan);
+  for (std::size_t i = 0; i < armies.size() && i < kArmiesListed; ++i) {
+    const Army& army = *armies[i];
+    const auto [balance, missing] = sim.military().armsBalance(army);
+    ArmyTileView tile;
+    tile.id = army.id;
+    tile.title = qtext(army.name) + QStringLiteral(" · ") + countedSoldiers(army.soldiers());
+    tile.sub = _plannerProvince(state, army.province) + QStringLiteral(" · ") +
+               Fmt::count(atlas.distanceKm(army.province, target)) + QStringLiteral(" كم");
+    tile.balance = balance;
+    tile.balanceColor = balance >= 0.75 ? Kit::green : balance >= 0.5 ? Kit::amber : Kit::red;
+    if (missing.empty()) {
+      tile.branches = QStringLiteral("أسلحة مشتركة متوازنة");
+      tile.branchesColor = Kit::green;
+    } else {
+      QStringList names;
+      for (const std::string& name : missing) names << qtext(name);
+      tile.branches = QStringLiteral("ينقصه: ") + names.join(QStringLiteral("، "));
+      tile.branchesColor = Kit::grey;
     }
+    tile.checked = _has(plan._pickedArmies, army.id);
+    tiles.push_back(std::move(tile));
   }
-  if (view.wingsBlock)
-    for (const AirWing* wing : _Planner::_myWings(controller)) {
-      std::int64_t aircraft = 0;
-      for (const auto& [type, count] : wing->units)
-        if (!_expendable(type)) aircraft += count;
-      ForceTileView tile;
-      tile.id = wing->id;
-      tile.title = QStringLiteral("سرب ") + _plannerProvince(state, wing->base) + QStringLiteral(" · ") +
-                   counted(aircraft, nouns::aircraft);
-      tile.enabled = _Planner::_wingInRange(controller, plan, *wing);
-      tile.sub = tile.enabled ? QStringLiteral("جاهزية ") + QString::number(std::lround(wing->readiness * 100)) + QStringLiteral("%")
-                              : QStringLiteral("الهدف خارج المدى");
-      tile.subColor = tile.enabled ? Kit::grey : Kit::red;
-      tile.checked = _has(plan._pickedWings, wing->id);
-      view.wings.push_back(std::move(tile));
-    }
-  if (view.fleetsBlock)
-    for (const Fleet* fleet : _Planner::_myFleets(controller)) {
-      ForceTileView tile;
-      tile.id = fleet->id;
-      tile.title = QStringLiteral("أسطول ") + _plannerProvince(state, fleet->base) + QStringLiteral(" · ") +
-                   counted(fleet->total(), nouns::piece);
-      tile.sub = Fmt::count(atlas.distanceKm(fleet->base, *target)) + QStringLiteral(" كم عن الهدف");
-      tile.subColor = Kit::grey;
-      tile.checked = _has(plan._pickedFleets, fleet->id);
-      view.fleets.push_back(std::move(tile));
-    }
-  if (view.missilesBlock) {
-    const CountryState& own = state.countries[static_cast<std::size_t>(player)];
-    for (UnitType type : kPlannerMissiles) {
-      MissileRowView row;
-      row.type = type;
-      row.name = _unitName(type);
-      row.stock = own.depotCount(type);
-      row.inRange = sim.strikes().inRange(player, *target, type);
-      row.chosen = plan._pickedMissiles.valueOr(type, 0);
-      row.step = std::max<std::int64_t>(1, std::llround(static_cast<double>(row.stock) / 10));
-      row.opacity = row.stock > 0 && row.inRange ? 1 : kDimmed;
-      row.sub = row.inRange ? QStringLiteral("في المخزون ") + Fmt::count(static_cast<double>(row.stock))
-                            : QStringLiteral("خارج المدى");
-      row.minusEnabled = row.inRange && row.chosen > 0;
-      row.plusEnabled = row.inRange && row.chosen < row.stock;
-      row.maximum = row.inRange ? row.stock : 0;
-      row.dialogTitle = QStringLiteral("كم ") + row.name + QStringLiteral("؟");
-      view.missiles.push_back(std::move(row));
-    }
-  }
+  return tiles;
+}
 
-  const OpEstimate estimate = sim.ops().estimate(player, *target, plan._doctrine, plan._pickedArmies,
+std::vector<ForceTileView> _wingTiles(const GameController& controller, const op_planner::_PlannerState& plan) {
+  using op_planner::_Planner;
+  const GameState& state = controller.state();
+  std::vector<ForceTileView> tiles;
+  for (const AirWing* wing : _Planner::_myWings(controller)) {
+    std::int64_t aircraft = 0;
+    for (const auto& [type, count] : wing->units)
+      if (!_expendable(type)) aircraft += count;
+    ForceTileView tile;
+    tile.id = wing->id;
+    tile.title = QStringLiteral("سرب ") + _plannerProvince(state, wing->base) + QStringLiteral(" · ") +
+                 counted(aircraft, nouns::aircraft);
+    tile.enabled = _Planner::_wingInRange(controller, plan, *wing);
+    tile.sub = tile.enabled ? QStringLiteral("جاهزية ") + QString::number(std::lround(wing->readiness * 100)) + QStringLiteral("%")
+                            : QStringLiteral("الهدف خارج المدى");
+    tile.subColor = tile.enabled ? Kit::grey : Kit::red;
+    tile.checked = _has(plan._pickedWings, wing->id);
+    tiles.push_back(std::move(tile));
+  }
+  return tiles;
+}
+
+std::vector<ForceTileView> _fleetTiles(const GameController& controller, const op_planner::_PlannerState& plan,
+                                       int target) {
+  using op_planner::_Planner;
+  const GameState& state = controller.state();
+  const WorldAtlas& atlas = state.atlasRef();
+  std::vector<ForceTileView> tiles;
+  for (const Fleet* fleet : _Planner::_myFleets(controller)) {
+    ForceTileView tile;
+    tile.id = fleet->id;
+    tile.title = QStringLiteral("أسطول ") + _plannerProvince(state, fleet->base) + QStringLiteral(" · ") +
+                 counted(fleet->total(), nouns::piece);
+    tile.sub = Fmt::count(atlas.distanceKm(fleet->base, target)) + QStringLiteral(" كم عن الهدف");
+    tile.subColor = Kit::grey;
+    tile.checked = _has(plan._pickedFleets, fleet->id);
+    tiles.push_back(std::move(tile));
+  }
+  return tiles;
+}
+
+std::vector<MissileRowView> _missileRows(const GameController& controller, const op_planner::_PlannerState& plan,
+                                         int target) {
+  const GameState& state = controller.state();
+  Sim& sim = controller.sim();
+  const int player = state.player;
+  std::vector<MissileRowView> rows;
+  const CountryState& own = state.countries[static_cast<std::size_t>(player)];
+  for (UnitType type : kPlannerMissiles) {
+    MissileRowView row;
+    row.type = type;
+    row.name = _unitName(type);
+    row.stock = own.depotCount(type);
+    row.inRange = sim.strikes().inRange(player, target, type);
+    row.chosen = plan._pickedMissiles.valueOr(type, 0);
+    row.step = std::max<std::int64_t>(1, std::llround(static_cast<double>(row.stock) / 10));
+    row.opacity = row.stock > 0 && row.inRange ? 1 : kDimmed;
+    row.sub = row.inRange ? QStringLiteral("في المخزون ") + Fmt::count(static_cast<double>(row.stock))
+                          : QStringLiteral("خارج المدى");
+    row.minusEnabled = row.inRange && row.chosen > 0;
+    row.plusEnabled = row.inRange && row.chosen < row.stock;
+    row.maximum = row.inRange ? row.stock : 0;
+    row.dialogTitle = QStringLiteral("كم ") + row.name + QStringLiteral("؟");
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+/// The engine's running estimate of the plan; in an online round the odds stay secret.
+EstimateBarView _estimateBar(const GameController& controller, const op_planner::_PlannerState& plan, int target) {
+  const GameState& state = controller.state();
+  Sim& sim = controller.sim();
+  const int player = state.player;
+  const DoctrineDef& chosen = doctrineDef(plan._doctrine);
+  const OpEstimate estimate = sim.ops().estimate(player, target, plan._doctrine, plan._pickedArmies,
                                                  plan._pickedFleets, plan._pickedMissiles, plan._pickedWings);
   EstimateBarView bar;
   bar.secret = controller.session() != nullptr;
@@ -313,7 +341,35 @@ OpPlannerView opPlannerView(const GameController& controller, const op_planner::
     warnings << text;
   }
   bar.warnings = warnings.mid(0, 2).join(QStringLiteral(" · "));
-  view.estimate = std::move(bar);
+  return bar;
+}
+
+}  // namespace
+
+OpPlannerView opPlannerView(const GameController& controller, const op_planner::_PlannerState& plan) {
+  const GameState& state = controller.state();
+  const DoctrineDef& chosen = doctrineDef(plan._doctrine);
+  const std::optional<int> target =
+      plan._target ? std::optional<int>(static_cast<int>(plan._target->province)) : std::nullopt;
+  const bool coastal = target && _coastal(state, *target);
+  OpPlannerView view;
+  view.doctrines = _doctrineCards(plan, coastal);
+  if (!target) return view;
+
+  view.hasTarget = true;
+  view.targetName = plan._target->name;
+  view.targetLine = _targetLine(controller, *target);
+  if (coastal) view.targetLine += QStringLiteral(" · ساحلي");
+
+  view.armiesBlock = chosen.hasGround();
+  view.wingsBlock = chosen.needs(OpPhase::air);
+  view.fleetsBlock = chosen.needs(OpPhase::naval) && coastal;
+  view.missilesBlock = chosen.needs(OpPhase::missiles);
+  if (view.armiesBlock) view.armies = _armyTiles(controller, plan, *target);
+  if (view.wingsBlock) view.wings = _wingTiles(controller, plan);
+  if (view.fleetsBlock) view.fleets = _fleetTiles(controller, plan, *target);
+  if (view.missilesBlock) view.missiles = _missileRows(controller, plan, *target);
+  view.estimate = _estimateBar(controller, plan, *target);
   return view;
 }
 
