@@ -127,22 +127,9 @@ QWidget* StrikesPanel::build_() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(10);
-  QPointer<StrikesPanel> self(this);
 
   column->addWidget(new SectionTitle(QStringLiteral("المخزون الصاروخي"), iconNamed("inventory_2"), nullptr, argb(Kit::amber), page));
-  auto* stock = new ChipWrap(6, page);
-  stock->setObjectName(QStringLiteral("strikes-stock"));
-  for (const StrikeStockChip& chip : view_.stock) {
-    auto* box = new QWidget(stock);
-    box->setObjectName(QStringLiteral("stock-") + _typeKey(chip.type));
-    box->setAccessibleName(chip.label);
-    auto* line = new QHBoxLayout(box);
-    line->setContentsMargins(8, 4, 8, 4);
-    line->setSpacing(6);
-    line->addWidget(new IconView(unitIcon(chip.type), 16, argb(Kit::amber), box));
-    line->addWidget(plainLabel(chip.label, 12, 600, Qt::white, box));
-  }
-  column->addWidget(stock);
+  column->addWidget(stockChips_(page));
 
   if (!view_.noWarHint.isEmpty()) {
     auto* hint = new EmptyHint(view_.noWarHint, iconNamed("gpp_maybe"), page);
@@ -150,95 +137,8 @@ QWidget* StrikesPanel::build_() {
     hint->setAccessibleName(view_.noWarHint);
     column->addWidget(hint);
   } else {
-    auto* planBox = new QWidget(page);
-    auto* planLine = new QHBoxLayout(planBox);
-    planLine->setContentsMargins(0, 0, 0, 0);
-    planLine->addWidget(wrappedLabel(QStringLiteral("تريد هجوماً متكاملاً؟ خطة الهجوم تنسّق الطيران والصواريخ والأسطول ثم المشاة تلقائياً."),
-                                     12.5, 500, Kit::grey, QStringLiteral("strikes-plan-hint"), planBox),
-                        1);
-    auto* plan = new TextButton({.label = QStringLiteral("خطة هجوم"),
-                                 .action = [self] {
-                                   if (self && self->controller_) navigate(self, self->controller_.data(), ShowOperationPlanner{});
-                                 },
-                                 .icon = iconNamed("account_tree"),
-                                 .color = argb(Kit::sky)},
-                                planBox);
-    plan->setObjectName(QStringLiteral("strikes-plan"));
-    planLine->addWidget(plan);
-    column->addWidget(new GlassPanel(planBox, {.padding = 10}, page));
-
-    auto* nuclear = new GhostButton({.label = QStringLiteral("البرنامج النووي"),
-                                     .action = [self] {
-                                       if (self && self->controller_) navigate(self, self->controller_.data(), ShowNuclearSheet{});
-                                     },
-                                     .icon = iconNamed("warning"),
-                                     .color = QColor(0xFFFACC15),
-                                     .expand = true},
-                                    page);
-    nuclear->setObjectName(QStringLiteral("strikes-nuclear"));
-    column->addWidget(nuclear);
-    auto* raid = new GhostButton({.label = QStringLiteral("غارة قوات خاصة خلف خطوط العدو"),
-                                  .action = [self] {
-                                    if (self && self->controller_) navigate(self, self->controller_.data(), ShowRaidSheet{});
-                                  },
-                                  .icon = iconNamed("nightlight"),
-                                  .color = argb(Kit::teal),
-                                  .expand = true},
-                                 page);
-    raid->setObjectName(QStringLiteral("strikes-raid"));
-    column->addWidget(raid);
-
-    column->addWidget(new SectionTitle(QStringLiteral("1. الدولة والمدينة المستهدفة"), iconNamed("public"), nullptr, {}, page));
-    if (!view_.aim) {
-      auto* choose = new PrimaryButton({.label = QStringLiteral("اختر الدولة ثم المدينة"),
-                                        .action = [self] {
-                                          if (self) self->_choose();
-                                        },
-                                        .icon = iconNamed("gps_fixed"),
-                                        .expand = true},
-                                       page);
-      choose->setObjectName(QStringLiteral("strikes-choose"));
-      column->addWidget(choose);
-    } else {
-      column->addWidget(_aimCard(*view_.aim, page));
-
-      column->addWidget(new SectionTitle(QStringLiteral("2. ماذا تستهدف في المدينة؟"), iconNamed("my_location"), nullptr, {}, page));
-      auto* kinds = new ChipWrap(6, page);
-      kinds->setObjectName(QStringLiteral("strikes-kinds"));
-      for (const StrikeKindChip& k : view_.kinds) {
-        const StrikeTarget kind = k.kind;
-        auto* chip = new ChoiceChip({.label = k.label,
-                                     .selected = k.selected,
-                                     .onTap = [self, kind] {
-                                       if (self) self->setKind(kind);
-                                     },
-                                     .color = argb(Kit::red)},
-                                    kinds);
-        chip->setObjectName(QStringLiteral("kind-") + qtext(toName(kind)));
-      }
-      column->addWidget(kinds);
-      if (!view_.noTargets.isEmpty())
-        column->addWidget(wrappedLabel(view_.noTargets, 12.5, 700, Kit::amber, QStringLiteral("strikes-no-targets"), page));
-
-      column->addWidget(new SectionTitle(QStringLiteral("3. حجم الرشقة"), iconNamed("rocket_launch"), nullptr, {}, page));
-      for (const StrikeSalvoRow& row : view_.salvo) column->addWidget(_row(row, page));
-      if (!view_.noStock.isEmpty())
-        column->addWidget(wrappedLabel(view_.noStock, 12.5, 500, Kit::grey, QStringLiteral("strikes-no-stock"), page));
-
-      std::function<void()> launch;
-      if (view_.launchEnabled)
-        launch = [self] {
-          if (self) self->_launch();
-        };
-      auto* fire = new PrimaryButton({.label = view_.launchLabel,
-                                      .action = launch,
-                                      .icon = iconNamed("rocket_launch"),
-                                      .color = argb(Kit::red),
-                                      .expand = true},
-                                     page);
-      fire->setObjectName(QStringLiteral("strikes-launch"));
-      column->addWidget(fire);
-    }
+    addOtherWays_(column, page);
+    addAim_(column, page);
   }
 
   if (!view_.recent.empty()) {
@@ -251,6 +151,121 @@ QWidget* StrikesPanel::build_() {
   }
   column->addStretch(1);
   return page;
+}
+
+/// The missile stock, a chip for each type.
+QWidget* StrikesPanel::stockChips_(QWidget* page) {
+  auto* stock = new ChipWrap(6, page);
+  stock->setObjectName(QStringLiteral("strikes-stock"));
+  for (const StrikeStockChip& chip : view_.stock) {
+    auto* box = new QWidget(stock);
+    box->setObjectName(QStringLiteral("stock-") + _typeKey(chip.type));
+    box->setAccessibleName(chip.label);
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(8, 4, 8, 4);
+    line->setSpacing(6);
+    line->addWidget(new IconView(unitIcon(chip.type), 16, argb(Kit::amber), box));
+    line->addWidget(plainLabel(chip.label, 12, 600, Qt::white, box));
+  }
+  return stock;
+}
+
+/// The other ways to strike: the operation plan, the nuclear programme and a special forces raid.
+void StrikesPanel::addOtherWays_(QVBoxLayout* column, QWidget* page) {
+  QPointer<StrikesPanel> self(this);
+  auto* planBox = new QWidget(page);
+  auto* planLine = new QHBoxLayout(planBox);
+  planLine->setContentsMargins(0, 0, 0, 0);
+  planLine->addWidget(wrappedLabel(QStringLiteral("تريد هجوماً متكاملاً؟ خطة الهجوم تنسّق الطيران والصواريخ والأسطول ثم المشاة تلقائياً."),
+                                   12.5, 500, Kit::grey, QStringLiteral("strikes-plan-hint"), planBox),
+                      1);
+  auto* plan = new TextButton({.label = QStringLiteral("خطة هجوم"),
+                               .action = [self] {
+                                 if (self && self->controller_) navigate(self, self->controller_.data(), ShowOperationPlanner{});
+                               },
+                               .icon = iconNamed("account_tree"),
+                               .color = argb(Kit::sky)},
+                              planBox);
+  plan->setObjectName(QStringLiteral("strikes-plan"));
+  planLine->addWidget(plan);
+  column->addWidget(new GlassPanel(planBox, {.padding = 10}, page));
+
+  auto* nuclear = new GhostButton({.label = QStringLiteral("البرنامج النووي"),
+                                   .action = [self] {
+                                     if (self && self->controller_) navigate(self, self->controller_.data(), ShowNuclearSheet{});
+                                   },
+                                   .icon = iconNamed("warning"),
+                                   .color = QColor(0xFFFACC15),
+                                   .expand = true},
+                                  page);
+  nuclear->setObjectName(QStringLiteral("strikes-nuclear"));
+  column->addWidget(nuclear);
+  auto* raid = new GhostButton({.label = QStringLiteral("غارة قوات خاصة خلف خطوط العدو"),
+                                .action = [self] {
+                                  if (self && self->controller_) navigate(self, self->controller_.data(), ShowRaidSheet{});
+                                },
+                                .icon = iconNamed("nightlight"),
+                                .color = argb(Kit::teal),
+                                .expand = true},
+                               page);
+  raid->setObjectName(QStringLiteral("strikes-raid"));
+  column->addWidget(raid);
+}
+
+/// The strike itself: the target, then what to hit there and the salvo, then the launch.
+void StrikesPanel::addAim_(QVBoxLayout* column, QWidget* page) {
+  QPointer<StrikesPanel> self(this);
+  column->addWidget(new SectionTitle(QStringLiteral("1. الدولة والمدينة المستهدفة"), iconNamed("public"), nullptr, {}, page));
+  if (!view_.aim) {
+    auto* choose = new PrimaryButton({.label = QStringLiteral("اختر الدولة ثم المدينة"),
+                                      .action = [self] {
+                                        if (self) self->_choose();
+                                      },
+                                      .icon = iconNamed("gps_fixed"),
+                                      .expand = true},
+                                     page);
+    choose->setObjectName(QStringLiteral("strikes-choose"));
+    column->addWidget(choose);
+  } else {
+    column->addWidget(_aimCard(*view_.aim, page));
+
+    column->addWidget(new SectionTitle(QStringLiteral("2. ماذا تستهدف في المدينة؟"), iconNamed("my_location"), nullptr, {}, page));
+    auto* kinds = new ChipWrap(6, page);
+    kinds->setObjectName(QStringLiteral("strikes-kinds"));
+    for (const StrikeKindChip& k : view_.kinds) {
+      const StrikeTarget kind = k.kind;
+      auto* chip = new ChoiceChip({.label = k.label,
+                                   .selected = k.selected,
+                                   .onTap = [self, kind] {
+                                     if (self) self->setKind(kind);
+                                   },
+                                   .color = argb(Kit::red)},
+                                  kinds);
+      chip->setObjectName(QStringLiteral("kind-") + qtext(toName(kind)));
+    }
+    column->addWidget(kinds);
+    if (!view_.noTargets.isEmpty())
+      column->addWidget(wrappedLabel(view_.noTargets, 12.5, 700, Kit::amber, QStringLiteral("strikes-no-targets"), page));
+
+    column->addWidget(new SectionTitle(QStringLiteral("3. حجم الرشقة"), iconNamed("rocket_launch"), nullptr, {}, page));
+    for (const StrikeSalvoRow& row : view_.salvo) column->addWidget(_row(row, page));
+    if (!view_.noStock.isEmpty())
+      column->addWidget(wrappedLabel(view_.noStock, 12.5, 500, Kit::grey, QStringLiteral("strikes-no-stock"), page));
+
+    std::function<void()> launch;
+    if (view_.launchEnabled)
+      launch = [self] {
+        if (self) self->_launch();
+      };
+    auto* fire = new PrimaryButton({.label = view_.launchLabel,
+                                    .action = launch,
+                                    .icon = iconNamed("rocket_launch"),
+                                    .color = argb(Kit::red),
+                                    .expand = true},
+                                   page);
+    fire->setObjectName(QStringLiteral("strikes-launch"));
+    column->addWidget(fire);
+  }
 }
 
 QWidget* StrikesPanel::_aimCard(const _AimCard& card, QWidget* parent) {
