@@ -143,7 +143,6 @@ QWidget* _ArmySheet::body_(QWidget* parent) {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 6, 14, 18);
   column->setSpacing(10);
-  QPointer<_ArmySheet> self(this);
 
   column->addWidget(wrappedLabel(view_.position, 13, 600, Kit::grey, QStringLiteral("army-sheet-position"), page));
 
@@ -155,6 +154,21 @@ QWidget* _ArmySheet::body_(QWidget* parent) {
   soldiers->setObjectName(QStringLiteral("army-sheet-soldiers"));
   column->addWidget(new StatGrid({power, soldiers}, 150, page));
 
+  addMeters_(column, page);
+
+  if (view_.provisions) column->addWidget(new ProvisionsBox(controller, army, page));
+  if (view_.allyGuard) column->addWidget(new AllyGuardBox(controller, army, page));
+
+  addComposition_(column, page);
+  addBalance_(column, page);
+  addStances_(column, page);
+  addOrders_(column, page);
+  column->addStretch(1);
+  return page;
+}
+
+/// The army's four meters, and the supply warning under them.
+void _ArmySheet::addMeters_(QVBoxLayout* column, QWidget* page) {
   struct Meter {
     const char* key;
     const char* label;
@@ -175,10 +189,10 @@ QWidget* _ArmySheet::body_(QWidget* parent) {
   }
   if (!view_.supplyWarning.isEmpty())
     column->addWidget(wrappedLabel(view_.supplyWarning, 12.5, 700, Kit::amber, QStringLiteral("army-sheet-supply-warning"), page));
+}
 
-  if (view_.provisions) column->addWidget(new ProvisionsBox(controller, army, page));
-  if (view_.allyGuard) column->addWidget(new AllyGuardBox(controller, army, page));
-
+/// What the army is made of: its combat classes, then a row for each unit type.
+void _ArmySheet::addComposition_(QVBoxLayout* column, QWidget* page) {
   column->addWidget(new SectionTitle(QStringLiteral("التكوين"), iconNamed("groups"), nullptr, argb(Kit::sky), page));
   auto* chips = new ChipWrap(6, page);
   chips->setObjectName(QStringLiteral("army-sheet-classes"));
@@ -198,8 +212,10 @@ QWidget* _ArmySheet::body_(QWidget* parent) {
     line->addWidget(plainLabel(unit.count, 13.5, 800, Qt::white, row));
     column->addWidget(row);
   }
+}
 
-  // The combined-arms balance, tinted in its colour.
+/// The combined-arms balance, tinted in its colour.
+void _ArmySheet::addBalance_(QVBoxLayout* column, QWidget* page) {
   const QColor tint = argb(view_.balance.color);
   auto* card = new QWidget;
   auto* inner = new QVBoxLayout(card);
@@ -219,7 +235,11 @@ QWidget* _ArmySheet::body_(QWidget* parent) {
                                         .border = withOpacity(tint, 0.45)}, page);
   balance->setObjectName(QStringLiteral("army-sheet-balance"));
   column->addWidget(balance);
+}
 
+/// The stance chips; the one the army holds is chosen.
+void _ArmySheet::addStances_(QVBoxLayout* column, QWidget* page) {
+  QPointer<_ArmySheet> self(this);
   column->addWidget(new SectionTitle(QStringLiteral("الوضع القتالي"), iconNamed("shield"), nullptr, argb(Kit::red), page));
   auto* stances = new QHBoxLayout;
   stances->setSpacing(6);
@@ -242,7 +262,11 @@ QWidget* _ArmySheet::body_(QWidget* parent) {
   column->addLayout(stances);
   column->addWidget(wrappedLabel(QStringLiteral("الدفاعي: +20% دفاع و-15% هجوم · الهجومي: +15% هجوم و-10% دفاع."), 11.5, 500,
                                  Kit::grey, QStringLiteral("army-sheet-stance-note"), page));
+}
 
+/// The orders, and the tip on a balanced army.
+void _ArmySheet::addOrders_(QVBoxLayout* column, QWidget* page) {
+  QPointer<_ArmySheet> self(this);
   column->addWidget(new SectionTitle(QStringLiteral("الأوامر"), iconNamed("military_tech"), nullptr, argb(Kit::amber), page));
   auto* orders = new ChipWrap(6, page);
   orders->setObjectName(QStringLiteral("army-sheet-orders"));
@@ -262,8 +286,6 @@ QWidget* _ArmySheet::body_(QWidget* parent) {
   column->addWidget(wrappedLabel(QStringLiteral("نصيحة: الجيش المتوازن (مشاة + مدرعات + مدفعية + دفاع جوي) يصمد أكثر. "
                                                 "الدبابات وحدها تُسحق بالمروحيات والمسيرات."),
                                  11.5, 500, Kit::grey, QStringLiteral("army-sheet-tip"), page));
-  column->addStretch(1);
-  return page;
 }
 
 void _ArmySheet::press_(const ArmyButtonView& button) {
