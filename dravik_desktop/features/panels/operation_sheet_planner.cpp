@@ -346,37 +346,7 @@ void _Planner::addForces_(QVBoxLayout* column, QWidget* body, const OpPlannerVie
   if (view.armiesBlock) {
     column->addWidget(_subHeading(QStringLiteral("الجيوش للهجوم البري"), "shield", QStringLiteral("planner-armies"), body));
     if (view.armies.empty()) empty(QStringLiteral("لا جيوش متاحة. شكّل جيشاً من شاشة الجيش."), "planner-no-armies");
-    for (const ArmyTileView& tile : view.armies) {
-      const std::int64_t id = tile.id;
-      const QString key = QStringLiteral("plan-army-") + QString::number(id);
-      auto* box = new QWidget(body);
-      box->setObjectName(key + QStringLiteral("-tile"));
-      auto* lines = new QVBoxLayout(box);
-      lines->setContentsMargins(0, 0, 0, 4);
-      lines->setSpacing(2);
-      auto* check = new CheckRow({.title = tile.title,
-                                  .subtitle = tile.sub,
-                                  .checked = tile.checked,
-                                  .onChanged = [self, id](bool on) {
-                                    if (self) self->toggle_(self->plan_._pickedArmies, id, on);
-                                  },
-                                  .color = argb(Kit::red)},
-                                 box);
-      check->setObjectName(key);
-      lines->addWidget(check);
-      auto* balance = new QHBoxLayout;
-      balance->setContentsMargins(40, 0, 12, 0);
-      balance->setSpacing(8);
-      auto* bar = new MeterBar(tile.balance, argb(tile.balanceColor), 5, box);
-      bar->setFixedWidth(70);
-      bar->setObjectName(key + QStringLiteral("-balance"));
-      balance->addWidget(bar);
-      auto* branches = new LineText(tile.branches, kitFont(11, 600), argb(tile.branchesColor), box);
-      branches->setObjectName(key + QStringLiteral("-branches"));
-      balance->addWidget(branches, 1);
-      lines->addLayout(balance);
-      column->addWidget(box);
-    }
+    for (const ArmyTileView& tile : view.armies) column->addWidget(armyTile_(tile, body));
   }
   auto forceTiles = [&](const std::vector<ForceTileView>& tiles, std::vector<std::int64_t> _PlannerState::*picked,
                         const char* prefix) {
@@ -408,60 +378,98 @@ void _Planner::addForces_(QVBoxLayout* column, QWidget* body, const OpPlannerVie
   }
   if (view.missilesBlock) {
     column->addWidget(_subHeading(QStringLiteral("الصواريخ المخصصة"), "rocket", QStringLiteral("planner-missiles"), body));
-    for (const MissileRowView& row : view.missiles) {
-      const QString key = QStringLiteral("plan-missile-") + qtext(toName(row.type));
-      const UnitType type = row.type;
-      auto* line = new QWidget(body);
-      line->setObjectName(key);
-      line->setAccessibleName(row.name);
-      auto* cells = new QHBoxLayout(line);
-      cells->setContentsMargins(12, 4, 12, 4);
-      cells->setSpacing(8);
-      auto* texts = new QVBoxLayout;
-      texts->setSpacing(1);
-      texts->addWidget(new LineText(row.name, kitFont(13, 900), Qt::white, line));
-      auto* sub = new LineText(row.sub, kitFont(11, 500), argb(Kit::grey), line);
-      sub->setObjectName(key + QStringLiteral("-sub"));
-      texts->addWidget(sub);
-      cells->addLayout(texts, 1);
-      const std::int64_t chosen = row.chosen;
-      const std::int64_t step = row.step;
-      const std::int64_t stock = row.stock;
-      auto* minus = new GhostButton({.label = QString(),
-                                     .action = row.minusEnabled ? std::function<void()>([self, type, chosen, step] {
-                                       if (self) self->setMissiles_(type, std::max<std::int64_t>(chosen - step, 0));
-                                     })
-                                                                : std::function<void()>(),
-                                     .icon = iconNamed("remove"),
-                                     .color = argb(Kit::red),
-                                     .compact = true},
-                                    line);
-      minus->setObjectName(key + QStringLiteral("-minus"));
-      cells->addWidget(minus);
-      auto* count = new CountTap({.value = chosen,
-                                  .maximum = row.maximum,
-                                  .dialogTitle = row.dialogTitle,
-                                  .onChanged = [self, type](qint64 value) {
-                                    if (self) self->setMissiles_(type, value);
-                                  }},
-                                 line);
-      count->setObjectName(key + QStringLiteral("-count"));
-      cells->addWidget(count);
-      auto* plus = new GhostButton({.label = QString(),
-                                    .action = row.plusEnabled ? std::function<void()>([self, type, chosen, step, stock] {
-                                      if (self) self->setMissiles_(type, std::min(chosen + step, stock));
-                                    })
-                                                              : std::function<void()>(),
-                                    .icon = iconNamed("add"),
-                                    .color = argb(Kit::red),
-                                    .compact = true},
-                                   line);
-      plus->setObjectName(key + QStringLiteral("-plus"));
-      cells->addWidget(plus);
-      _fade(line, row.opacity);
-      column->addWidget(line);
-    }
+    for (const MissileRowView& row : view.missiles) column->addWidget(missileRow_(row, body));
   }
+}
+
+/// An army's tile: its check and, under it, the balance of its arms and what it lacks.
+QWidget* _Planner::armyTile_(const ArmyTileView& tile, QWidget* body) {
+  const QPointer<_Planner> self(this);
+  const std::int64_t id = tile.id;
+  const QString key = QStringLiteral("plan-army-") + QString::number(id);
+  auto* box = new QWidget(body);
+  box->setObjectName(key + QStringLiteral("-tile"));
+  auto* lines = new QVBoxLayout(box);
+  lines->setContentsMargins(0, 0, 0, 4);
+  lines->setSpacing(2);
+  auto* check = new CheckRow({.title = tile.title,
+                              .subtitle = tile.sub,
+                              .checked = tile.checked,
+                              .onChanged = [self, id](bool on) {
+                                if (self) self->toggle_(self->plan_._pickedArmies, id, on);
+                              },
+                              .color = argb(Kit::red)},
+                             box);
+  check->setObjectName(key);
+  lines->addWidget(check);
+  auto* balance = new QHBoxLayout;
+  balance->setContentsMargins(40, 0, 12, 0);
+  balance->setSpacing(8);
+  auto* bar = new MeterBar(tile.balance, argb(tile.balanceColor), 5, box);
+  bar->setFixedWidth(70);
+  bar->setObjectName(key + QStringLiteral("-balance"));
+  balance->addWidget(bar);
+  auto* branches = new LineText(tile.branches, kitFont(11, 600), argb(tile.branchesColor), box);
+  branches->setObjectName(key + QStringLiteral("-branches"));
+  balance->addWidget(branches, 1);
+  lines->addLayout(balance);
+  return box;
+}
+
+/// A missile type's row: its stock and range, and the count sent with its steps down and up.
+QWidget* _Planner::missileRow_(const MissileRowView& row, QWidget* body) {
+  const QPointer<_Planner> self(this);
+  const QString key = QStringLiteral("plan-missile-") + qtext(toName(row.type));
+  const UnitType type = row.type;
+  auto* line = new QWidget(body);
+  line->setObjectName(key);
+  line->setAccessibleName(row.name);
+  auto* cells = new QHBoxLayout(line);
+  cells->setContentsMargins(12, 4, 12, 4);
+  cells->setSpacing(8);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(1);
+  texts->addWidget(new LineText(row.name, kitFont(13, 900), Qt::white, line));
+  auto* sub = new LineText(row.sub, kitFont(11, 500), argb(Kit::grey), line);
+  sub->setObjectName(key + QStringLiteral("-sub"));
+  texts->addWidget(sub);
+  cells->addLayout(texts, 1);
+  const std::int64_t chosen = row.chosen;
+  const std::int64_t step = row.step;
+  const std::int64_t stock = row.stock;
+  auto* minus = new GhostButton({.label = QString(),
+                                 .action = row.minusEnabled ? std::function<void()>([self, type, chosen, step] {
+                                   if (self) self->setMissiles_(type, std::max<std::int64_t>(chosen - step, 0));
+                                 })
+                                                            : std::function<void()>(),
+                                 .icon = iconNamed("remove"),
+                                 .color = argb(Kit::red),
+                                 .compact = true},
+                                line);
+  minus->setObjectName(key + QStringLiteral("-minus"));
+  cells->addWidget(minus);
+  auto* count = new CountTap({.value = chosen,
+                              .maximum = row.maximum,
+                              .dialogTitle = row.dialogTitle,
+                              .onChanged = [self, type](qint64 value) {
+                                if (self) self->setMissiles_(type, value);
+                              }},
+                             line);
+  count->setObjectName(key + QStringLiteral("-count"));
+  cells->addWidget(count);
+  auto* plus = new GhostButton({.label = QString(),
+                                .action = row.plusEnabled ? std::function<void()>([self, type, chosen, step, stock] {
+                                  if (self) self->setMissiles_(type, std::min(chosen + step, stock));
+                                })
+                                                          : std::function<void()>(),
+                                .icon = iconNamed("add"),
+                                .color = argb(Kit::red),
+                                .compact = true},
+                               line);
+  plus->setObjectName(key + QStringLiteral("-plus"));
+  cells->addWidget(plus);
+  _fade(line, row.opacity);
+  return line;
 }
 
 QWidget* _Planner::estimateBar_(const EstimateBarView& view) {
