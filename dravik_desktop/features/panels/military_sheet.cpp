@@ -447,6 +447,14 @@ void _Production::choose(ArmyBranch branch) {
   rebuild();
 }
 
+/// A tap that sends the command while the tab is alive.
+std::function<void()> _Production::send_(GameCommand command, std::optional<QString> success) {
+  QPointer<_Production> self(this);
+  return [self, command = std::move(command), success] {
+    if (self && self->controller_) runAct(answerContext(self), *self->controller_, command, {.success = success});
+  };
+}
+
 QWidget* _Production::build_() {
   GameController& controller = *controller_;
   view_ = productionView(controller, state_.branch);
@@ -455,43 +463,9 @@ QWidget* _Production::build_() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(10);
-  QPointer<_Production> self(this);
-  auto send = [self](GameCommand command, std::optional<QString> success = std::nullopt) {
-    return [self, command = std::move(command), success] {
-      if (self && self->controller_)
-        runAct(answerContext(self), *self->controller_, command, {.success = success});
-    };
-  };
 
   // 1. The national arms industry.
-  if (view_.industry) {
-    const ArmsIndustryView& industry = *view_.industry;
-    auto* box = new _ProdBox(page);
-    box->setObjectName(QStringLiteral("arms-industry"));
-    auto* inner = new QVBoxLayout(box);
-    inner->setContentsMargins(14, 12, 14, 12);
-    inner->setSpacing(6);
-    inner->addWidget(wrappedLabel(industry.level, 14.5, 800, 0xFFFFFFFF, QStringLiteral("arms-level"), box));
-    inner->addWidget(wrappedLabel(industry.description, 12.5, 600, Kit::grey, QStringLiteral("arms-level-text"), box));
-    inner->addWidget(wrappedLabel(QStringLiteral("ما لا تصنعه صناعتنا نشتريه من الدول المصنّعة أو من سوق الدول."), 12, 500,
-                                  Kit::grey, QStringLiteral("arms-buy-note"), box));
-    if (!industry.running.isEmpty())
-      inner->addWidget(wrappedLabel(industry.running, 12.5, 700, Kit::amber, QStringLiteral("arms-program-running"), box));
-    if (industry.button) {
-      auto* program = new GhostButton({.label = industry.buttonLabel,
-                                       .action = industry.buttonEnabled ? send(GameCommand::armsProgram)
-                                                                        : std::function<void()>(),
-                                       .icon = iconNamed("factory"),
-                                       .color = argb(Kit::amber),
-                                       .expand = true},
-                                      box);
-      program->setObjectName(QStringLiteral("arms-program"));
-      inner->addWidget(program);
-      if (!industry.blocker.isEmpty())
-        inner->addWidget(wrappedLabel(industry.blocker, 12, 600, Kit::amber, QStringLiteral("arms-program-blocker"), box));
-    }
-    column->addWidget(box);
-  }
+  addIndustry_(column, page);
 
   // 2. Factory capacity.
   column->addWidget(new SectionTitle(QStringLiteral("طاقة المصانع العسكرية (نقاط إنتاج/يوم)"), iconNamed("factory"),
@@ -511,17 +485,60 @@ QWidget* _Production::build_() {
     auto* title = new SectionTitle(QStringLiteral("طوابير الإنتاج"), iconNamed("list_alt"), nullptr, argb(Kit::red), page);
     title->setObjectName(QStringLiteral("queue-title"));
     column->addWidget(title);
-    for (const QueueRowView& row : view_.queue) column->addWidget(_queueRow(row, controller, send(row.cancel), page));
+    for (const QueueRowView& row : view_.queue) column->addWidget(_queueRow(row, controller, send_(row.cancel), page));
   }
 
   // 4–5. Recruitment.
+  addRecruits_(column, page);
+
+  // 6–7. Equipment by branch.
+  addEquipment_(column, page);
+  column->addStretch(1);
+  return page;
+}
+
+/// The national arms industry: its level, and the programme that raises it.
+void _Production::addIndustry_(QVBoxLayout* column, QWidget* page) {
+  if (view_.industry) {
+    const ArmsIndustryView& industry = *view_.industry;
+    auto* box = new _ProdBox(page);
+    box->setObjectName(QStringLiteral("arms-industry"));
+    auto* inner = new QVBoxLayout(box);
+    inner->setContentsMargins(14, 12, 14, 12);
+    inner->setSpacing(6);
+    inner->addWidget(wrappedLabel(industry.level, 14.5, 800, 0xFFFFFFFF, QStringLiteral("arms-level"), box));
+    inner->addWidget(wrappedLabel(industry.description, 12.5, 600, Kit::grey, QStringLiteral("arms-level-text"), box));
+    inner->addWidget(wrappedLabel(QStringLiteral("ما لا تصنعه صناعتنا نشتريه من الدول المصنّعة أو من سوق الدول."), 12, 500,
+                                  Kit::grey, QStringLiteral("arms-buy-note"), box));
+    if (!industry.running.isEmpty())
+      inner->addWidget(wrappedLabel(industry.running, 12.5, 700, Kit::amber, QStringLiteral("arms-program-running"), box));
+    if (industry.button) {
+      auto* program = new GhostButton({.label = industry.buttonLabel,
+                                       .action = industry.buttonEnabled ? send_(GameCommand::armsProgram)
+                                                                        : std::function<void()>(),
+                                       .icon = iconNamed("factory"),
+                                       .color = argb(Kit::amber),
+                                       .expand = true},
+                                      box);
+      program->setObjectName(QStringLiteral("arms-program"));
+      inner->addWidget(program);
+      if (!industry.blocker.isEmpty())
+        inner->addWidget(wrappedLabel(industry.blocker, 12, 600, Kit::amber, QStringLiteral("arms-program-blocker"), box));
+    }
+    column->addWidget(box);
+  }
+}
+
+/// Recruitment: a button for each preset count, and one for another count.
+void _Production::addRecruits_(QVBoxLayout* column, QWidget* page) {
+  QPointer<_Production> self(this);
   column->addWidget(new SectionTitle(QStringLiteral("تدريب الجنود"), iconNamed("groups"), nullptr, argb(Kit::green), page));
   column->addWidget(wrappedLabel(view_.recruitLine, 12.5, 500, Kit::grey, QStringLiteral("recruit-line"), page));
   auto* presets = new ChipWrap(6, page);
   presets->setObjectName(QStringLiteral("train-presets"));
   for (const PresetView& preset : view_.presets) {
     auto* button = new GhostButton({.label = preset.label,
-                                    .action = send(GameCommand::train(preset.soldiers), preset.success),
+                                    .action = send_(GameCommand::train(preset.soldiers), preset.success),
                                     .icon = iconNamed("add"),
                                     .color = argb(Kit::green),
                                     .compact = true},
@@ -539,8 +556,12 @@ QWidget* _Production::build_() {
                                  presets);
   custom->setObjectName(QStringLiteral("train-custom"));
   column->addWidget(presets);
+}
 
-  // 6–7. Equipment by branch.
+/// Equipment: the branch chips, then an order card for each type of the chosen branch.
+void _Production::addEquipment_(QVBoxLayout* column, QWidget* page) {
+  QPointer<_Production> self(this);
+  GameController& controller = *controller_;
   column->addWidget(new SectionTitle(QStringLiteral("إنتاج وشراء المعدات"), iconNamed("precision_manufacturing"), nullptr,
                                      argb(Kit::red), page));
   auto* branches = new ChipWrap(6, page);
@@ -567,8 +588,6 @@ QWidget* _Production::build_() {
                                          },
                                          page));
   }
-  column->addStretch(1);
-  return page;
 }
 
 }  // namespace dravik
