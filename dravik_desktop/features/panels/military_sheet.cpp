@@ -323,50 +323,47 @@ QString _ProductionState::_eta(const GameController& controller, UnitType type, 
          Fmt::moneyShort(controller.sim().military().unitCost(state.player, type)) + QStringLiteral(" للوحدة");
 }
 
-ProductionView productionView(const GameController& controller, ArmyBranch chosen) {
+namespace {
+
+/// The national arms industry: its level, and the programme that raises it while none runs.
+ArmsIndustryView _armsIndustryView(const GameController& controller) {
   const GameState& state = controller.state();
   Sim& sim = controller.sim();
   const int player = state.player;
   const CountryState& own = _own(controller);
-  const bool medieval = state.medieval();
+  GeographySystem& geo = sim.geo();
+  const int level = geo.armsLevel(player);
+  ArmsIndustryView industry;
+  industry.level = QStringLiteral("الصناعة العسكرية الوطنية: المستوى ") + QString::number(level) + QStringLiteral(" من 3");
+  industry.description = QString::fromUtf8(GeographySystem::levelText(level));
+  if (own.armsProgramDays >= 0) {
+    industry.running = QStringLiteral("برنامج التصنيع العسكري قيد التنفيذ: يكتمل خلال ") +
+                       durations::playTime(state.settings, own.armsProgramDays);
+  } else if (level < 3) {
+    industry.button = true;
+    industry.buttonLabel = QStringLiteral("برنامج تصنيع عسكري وطني: ") + Fmt::money(geo.programCost(player)) +
+                           QStringLiteral(" · ") + durations::playTime(state.settings, geo.programDays(player));
+    const std::optional<std::string> blocker = geo.programBlocker(player);
+    industry.buttonEnabled = !blocker;
+    if (blocker) industry.blocker = qtext(*blocker);
+  }
+  return industry;
+}
+
+/// The training batches, then the production orders.
+std::vector<QueueRowView> _productionQueue(const GameController& controller) {
+  const GameState& state = controller.state();
+  Sim& sim = controller.sim();
+  const int player = state.player;
+  const CountryState& own = _own(controller);
   const bool online = controller.session() != nullptr;
-  ProductionView view;
-
-  if (!medieval) {
-    GeographySystem& geo = sim.geo();
-    const int level = geo.armsLevel(player);
-    ArmsIndustryView industry;
-    industry.level = QStringLiteral("الصناعة العسكرية الوطنية: المستوى ") + QString::number(level) + QStringLiteral(" من 3");
-    industry.description = QString::fromUtf8(GeographySystem::levelText(level));
-    if (own.armsProgramDays >= 0) {
-      industry.running = QStringLiteral("برنامج التصنيع العسكري قيد التنفيذ: يكتمل خلال ") +
-                         durations::playTime(state.settings, own.armsProgramDays);
-    } else if (level < 3) {
-      industry.button = true;
-      industry.buttonLabel = QStringLiteral("برنامج تصنيع عسكري وطني: ") + Fmt::money(geo.programCost(player)) +
-                             QStringLiteral(" · ") + durations::playTime(state.settings, geo.programDays(player));
-      const std::optional<std::string> blocker = geo.programBlocker(player);
-      industry.buttonEnabled = !blocker;
-      if (blocker) industry.blocker = qtext(*blocker);
-    }
-    view.industry = std::move(industry);
-  }
-
-  const OrderedMap<BuildingType, double> capacity = sim.military().factoryCapacity(player);
-  view.noFactories = capacity.empty();
-  for (const auto& [type, points] : capacity) {
-    // Their lines are already counted in the armour and aircraft factories.
-    if (type == BuildingType::artilleryFactory || type == BuildingType::helicopterFactory) continue;
-    view.capacity.push_back(
-        {.type = type, .label = qtext(buildingDef(type).name) + QStringLiteral(": ") + QString::number(points, 'f', 2)});
-  }
-
+  std::vector<QueueRowView> rows;
   // A batch is measured against the length it was given, so a shortened one starts empty too.
   const double batchDays = sim.military().trainingDays(player);
   for (std::size_t i = 0; i < own.training.size(); ++i) {
     const TrainingBatch& batch = own.training[i];
     const int index = static_cast<int>(i);
-    view.queue.push_back({.key = QStringLiteral("queue-train-") + QString::number(index),
+    rows.push_back({.key = QStringLiteral("queue-train-") + QString::number(index),
                           .icon = iconNamed("groups"),
                           .title = QStringLiteral("تدريب ") + countedSoldiers(batch.soldiers),
                           .subtitle = QStringLiteral("متبقٍ ") + durations::playTime(state.settings, batch.days),
@@ -377,7 +374,7 @@ ProductionView productionView(const GameController& controller, ArmyBranch chose
   for (const ProductionOrder& order : own.production) {
     const UnitDef& def = unitDef(order.unit);
     const QString name = qtext(toName(order.unit));
-    view.queue.push_back({.key = QStringLiteral("queue-prod-") + name,
+    rows.push_back({.key = QStringLiteral("queue-prod-") + name,
                           .icon = unitIcon(order.unit),
                           .title = qtext(def.plural) + QStringLiteral(": ") + QString::number(order.total - order.remaining) +
                                    QStringLiteral("/") + QString::number(order.total),
@@ -386,17 +383,48 @@ ProductionView productionView(const GameController& controller, ArmyBranch chose
                           .cancel = GameCommand::cancelOrder(order.unit),
                           .rushKey = online ? QStringLiteral("rush:prod:") + name : QString()});
   }
+  return rows;
+}
 
+/// Who can still be recruited, and at what cost.
+QString _recruitLine(const GameController& controller) {
+  const GameState& state = controller.state();
+  Sim& sim = controller.sim();
+  const int player = state.player;
+  const CountryState& own = _own(controller);
+  const bool medieval = state.medieval();
   MilitarySystem& military = sim.military();
   const QString cost = medieval ? Fmt::money(unitDef(UnitType::infantry).cost) : QStringLiteral("10 آلاف $");
-  if (military.manpowerByMoney(player)) {
-    view.recruitLine = QStringLiteral("التجنيد بلا حد سكاني: يحدّه المال فقط · التكلفة ") + cost +
-                       QStringLiteral(" للجندي · 60 يوماً");
-  } else {
-    const double free = std::max(0.0, military.manpowerCap(own) - military.soldiersInService(player));
-    view.recruitLine = QStringLiteral("المتاح للتجنيد: ") + Fmt::people(free) + QStringLiteral(" · التكلفة ") + cost +
-                       QStringLiteral(" للجندي · 60 يوماً");
+  if (military.manpowerByMoney(player))
+    return QStringLiteral("التجنيد بلا حد سكاني: يحدّه المال فقط · التكلفة ") + cost +
+           QStringLiteral(" للجندي · 60 يوماً");
+  const double free = std::max(0.0, military.manpowerCap(own) - military.soldiersInService(player));
+  return QStringLiteral("المتاح للتجنيد: ") + Fmt::people(free) + QStringLiteral(" · التكلفة ") + cost +
+         QStringLiteral(" للجندي · 60 يوماً");
+}
+
+}  // namespace
+
+ProductionView productionView(const GameController& controller, ArmyBranch chosen) {
+  const GameState& state = controller.state();
+  Sim& sim = controller.sim();
+  const int player = state.player;
+  const bool medieval = state.medieval();
+  ProductionView view;
+
+  if (!medieval) view.industry = _armsIndustryView(controller);
+
+  const OrderedMap<BuildingType, double> capacity = sim.military().factoryCapacity(player);
+  view.noFactories = capacity.empty();
+  for (const auto& [type, points] : capacity) {
+    // Their lines are already counted in the armour and aircraft factories.
+    if (type == BuildingType::artilleryFactory || type == BuildingType::helicopterFactory) continue;
+    view.capacity.push_back(
+        {.type = type, .label = qtext(buildingDef(type).name) + QStringLiteral(": ") + QString::number(points, 'f', 2)});
   }
+
+  view.queue = _productionQueue(controller);
+  view.recruitLine = _recruitLine(controller);
   for (const std::int64_t n : {5'000, 20'000, 50'000, 100'000}) {
     view.presets.push_back({.soldiers = n,
                             .label = Fmt::people(static_cast<double>(n)),
