@@ -127,85 +127,45 @@ UnitCounts depotOffer(const GameState& state) {
   return offer;
 }
 
-ArmySheetView armySheetView(const GameController& controller, std::int64_t armyId) {
-  const GameState& state = controller.state();
-  Sim& sim = controller.sim();
-  ArmySheetView view;
-  const Army* found = sim.index.armyById(armyId);
-  if (!found) {
-    view.gone = true;
-    view.title = QStringLiteral("التشكيل");
-    return view;
-  }
-  const Army& army = *found;
-  const bool medieval = state.medieval();
-  const bool atSea = army.seaTarget >= 0;
-  const bool own = army.owner == state.player;
-  const QString name = qtext(army.name);
-  view.title = name;
+namespace {
 
-  if (atSea) {
-    view.position = QStringLiteral("في البحر نحو ") + _sheetProvince(state, army.seaTarget) +
-                    QStringLiteral(" — يصل خلال ") + Fmt::days(army.seaDaysLeft);
-  } else {
-    view.position = _sheetProvince(state, army.province);
-    if (!army.path.empty())
-      view.position += QStringLiteral(" ← ") + _sheetProvince(state, army.path.back()) + QStringLiteral(" (") +
-                       QString::number(army.path.size()) + QStringLiteral(" مراحل)");
-  }
+/// Where the army stands or sails, and where it marches to.
+QString _armyPosition(const GameState& state, const Army& army) {
+  if (army.seaTarget >= 0)
+    return QStringLiteral("في البحر نحو ") + _sheetProvince(state, army.seaTarget) + QStringLiteral(" — يصل خلال ") +
+           Fmt::days(army.seaDaysLeft);
+  QString position = _sheetProvince(state, army.province);
+  if (!army.path.empty())
+    position += QStringLiteral(" ← ") + _sheetProvince(state, army.path.back()) + QStringLiteral(" (") +
+                QString::number(army.path.size()) + QStringLiteral(" مراحل)");
+  return position;
+}
 
-  MilitarySystem& military = sim.military();
-  view.power = Fmt::count(military.armyPower(army));
-  view.soldiers = Fmt::count(static_cast<double>(army.soldiers()));
-  view.organization = army.organization;
-  view.morale = army.morale;
-  view.supply = army.supply;
-  view.experience = army.experience;
-  view.organizationText = _sheetPercent(army.organization);
-  view.moraleText = _sheetPercent(army.morale);
-  view.supplyText = _sheetPercent(army.supply);
-  view.experienceText = experienceGrade(army.experience);
-  if (army.supply < 0.5)
-    view.supplyWarning = QStringLiteral("⚠ الإمداد ضعيف: ابقَ قريباً من القواعد والطرق أو أضف كتائب لوجستيات.");
-  view.provisions = own;
-  view.allyGuard = own && state.settings.online;
-
-  OrderedMap<CombatClass, std::int64_t> classes;
-  for (const auto& [type, count] : army.units) {
-    const UnitDef& def = unitDef(type);
-    classes.insertOrAssign(def.combatClass, classes.valueOr(def.combatClass, 0) + count);
-    view.units.push_back({.type = type, .name = qtext(def.name), .count = Fmt::count(static_cast<double>(count))});
-  }
-  for (const auto& [combatClass, total] : classes)
-    view.classes.push_back({.combatClass = combatClass,
-                            .label = _sheetClassName(combatClass, medieval) + QStringLiteral(" ") +
-                                     Fmt::count(static_cast<double>(total))});
-
+/// The combined-arms balance, its colour and what the army lacks.
+ArmyBalanceView _armyBalance(MilitarySystem& military, const Army& army) {
+  ArmyBalanceView out;
   const auto [balance, missing] = military.armsBalance(army);
-  view.balance.balance = balance;
-  view.balance.color = balance >= 0.75 ? Kit::green : balance >= 0.5 ? Kit::amber : Kit::red;
-  view.balance.effect = balanceEffect(balance);
+  out.balance = balance;
+  out.color = balance >= 0.75 ? Kit::green : balance >= 0.5 ? Kit::amber : Kit::red;
+  out.effect = balanceEffect(balance);
   if (missing.empty()) {
-    view.balance.line = QStringLiteral("مشاة ومدرعات ومدفعية ودفاع جوي معاً: الجيش يقاتل بأفضل ما لديه.");
+    out.line = QStringLiteral("مشاة ومدرعات ومدفعية ودفاع جوي معاً: الجيش يقاتل بأفضل ما لديه.");
   } else {
     QStringList names;
     for (const std::string& m : missing) names << qtext(m);
-    view.balance.line = QStringLiteral("ينقصه: ") + names.join(QStringLiteral("، ")) +
+    out.line = QStringLiteral("ينقصه: ") + names.join(QStringLiteral("، ")) +
                         QStringLiteral(". أضفها من \"تعزيز\" ليرتفع أداؤه في المعارك.");
   }
+  return out;
+}
 
-  for (const _StanceLook& look : kSheetStances)
-    view.stances.push_back({.stance = look.stance,
-                            .key = QString::fromUtf8(look.key),
-                            .label = QString::fromUtf8(look.label),
-                            .selected = army.stance == look.stance,
-                            .command = GameCommand::armyOrder(army.id, look.order)});
-
-  const bool ours = _sheetController(state, army.province) == state.player;
-  view.reinforceable = !atSea && ours;
-  view.offer = depotOffer(state);
-
-  auto& buttons = view.buttons;
+/// The orders the army can take where it stands; `ours` when it stands on our soil.
+std::vector<ArmyButtonView> _armyButtons(const GameController& controller, const Army& army, bool ours) {
+  const GameState& state = controller.state();
+  Sim& sim = controller.sim();
+  const bool atSea = army.seaTarget >= 0;
+  const QString name = qtext(army.name);
+  std::vector<ArmyButtonView> buttons;
   buttons.push_back({.key = QStringLiteral("army-sheet-move"),
                      .label = QStringLiteral("تحريك (برّاً أو بحراً أو جوّاً)"),
                      .kind = ArmyButtonKind::move,
@@ -245,6 +205,71 @@ ArmySheetView armySheetView(const GameController& controller, std::int64_t armyI
                        .label = QStringLiteral("تسريح الجيش"),
                        .kind = ArmyButtonKind::disband,
                        .color = Kit::grey});
+  return buttons;
+}
+
+}  // namespace
+
+ArmySheetView armySheetView(const GameController& controller, std::int64_t armyId) {
+  const GameState& state = controller.state();
+  Sim& sim = controller.sim();
+  ArmySheetView view;
+  const Army* found = sim.index.armyById(armyId);
+  if (!found) {
+    view.gone = true;
+    view.title = QStringLiteral("التشكيل");
+    return view;
+  }
+  const Army& army = *found;
+  const bool medieval = state.medieval();
+  const bool atSea = army.seaTarget >= 0;
+  const bool own = army.owner == state.player;
+  const QString name = qtext(army.name);
+  view.title = name;
+
+  view.position = _armyPosition(state, army);
+
+  MilitarySystem& military = sim.military();
+  view.power = Fmt::count(military.armyPower(army));
+  view.soldiers = Fmt::count(static_cast<double>(army.soldiers()));
+  view.organization = army.organization;
+  view.morale = army.morale;
+  view.supply = army.supply;
+  view.experience = army.experience;
+  view.organizationText = _sheetPercent(army.organization);
+  view.moraleText = _sheetPercent(army.morale);
+  view.supplyText = _sheetPercent(army.supply);
+  view.experienceText = experienceGrade(army.experience);
+  if (army.supply < 0.5)
+    view.supplyWarning = QStringLiteral("⚠ الإمداد ضعيف: ابقَ قريباً من القواعد والطرق أو أضف كتائب لوجستيات.");
+  view.provisions = own;
+  view.allyGuard = own && state.settings.online;
+
+  OrderedMap<CombatClass, std::int64_t> classes;
+  for (const auto& [type, count] : army.units) {
+    const UnitDef& def = unitDef(type);
+    classes.insertOrAssign(def.combatClass, classes.valueOr(def.combatClass, 0) + count);
+    view.units.push_back({.type = type, .name = qtext(def.name), .count = Fmt::count(static_cast<double>(count))});
+  }
+  for (const auto& [combatClass, total] : classes)
+    view.classes.push_back({.combatClass = combatClass,
+                            .label = _sheetClassName(combatClass, medieval) + QStringLiteral(" ") +
+                                     Fmt::count(static_cast<double>(total))});
+
+  view.balance = _armyBalance(military, army);
+
+  for (const _StanceLook& look : kSheetStances)
+    view.stances.push_back({.stance = look.stance,
+                            .key = QString::fromUtf8(look.key),
+                            .label = QString::fromUtf8(look.label),
+                            .selected = army.stance == look.stance,
+                            .command = GameCommand::armyOrder(army.id, look.order)});
+
+  const bool ours = _sheetController(state, army.province) == state.player;
+  view.reinforceable = !atSea && ours;
+  view.offer = depotOffer(state);
+
+  view.buttons = _armyButtons(controller, army, ours);
   return view;
 }
 
