@@ -103,6 +103,104 @@ void _basesPlaceCount(CountSlider* count, const QString& key, QHBoxLayout* line,
   }
 }
 
+/// A strike's salvo from a base while its dialog is open.
+struct _BasesSalvo {
+  UnitMap counts;
+  StrikeTarget kind = StrikeTarget::military;
+  std::vector<QPointer<ChoiceChip>> chips;
+  QPointer<QAbstractButton> fire;
+};
+
+/// The count of one missile type in the salvo, up to what the base holds in reach.
+QWidget* _basesSalvoCount(QWidget* box, const std::shared_ptr<_BasesSalvo>& salvo, UnitType type, std::int64_t held,
+                          const std::function<void()>& redraw) {
+  const QString key = QStringLiteral("bases-strike-") + qtext(toName(type));
+  const QString name = qtext(unitDef(type).name);
+  auto* block = new QWidget(box);
+  block->setObjectName(key);
+  auto* col = new QVBoxLayout(block);
+  col->setContentsMargins(0, 4, 0, 4);
+  auto* line = new QHBoxLayout;
+  line->addWidget(plainLabel(name, 14, 700, Qt::white, block), 1);
+  const UnitType t = type;
+  auto* count = new CountSlider({.value = salvo->counts.valueOr(type, 0),
+                                 .maximum = held,
+                                 .dialogTitle = QStringLiteral("كم ") + name + QStringLiteral("؟"),
+                                 .onChanged =
+                                     [salvo, t, redraw](qint64 v) {
+                                       salvo->counts.insertOrAssign(t, v);
+                                       redraw();
+                                     },
+                                 .sliderAtOne = true,
+                                 .color = argb(Kit::red),
+                                 .detached = true},
+                                block);
+  _basesPlaceCount(count, key, line, col);
+  return block;
+}
+
+/// The strike from a base on a picked province: what to hit, how many of each missile, then the launch.
+void _basesStrikeDialog(const QPointer<QWidget>& from, const QPointer<GameController>& target, std::int64_t baseId,
+                        std::int64_t province) {
+  if (!from || !target) return;
+  const ForeignBase* b = _basesFind(*target, baseId);
+  if (!b) return;
+  const GameState& s = target->state();
+  const UnitMap usable = baseUsableMissiles(*b, s.atlasRef().distanceKm(b->province, static_cast<int>(province)));
+  auto salvo = std::make_shared<_BasesSalvo>();
+  salvo->counts = baseStrikeStart(usable);
+  auto redraw = [salvo] {
+    bool any = false;
+    for (const auto& [type, n] : salvo->counts) any = any || n > 0;
+    if (salvo->fire) salvo->fire->setEnabled(any);
+    for (std::size_t i = 0; i < salvo->chips.size(); ++i)
+      if (salvo->chips[i]) salvo->chips[i]->setSelected(kBasesTargets[i] == salvo->kind);
+  };
+  const QString place = _basesProvince(s, static_cast<int>(province));
+  const std::int64_t id = b->id;
+  const QPointer<QWidget> guard(from);
+  auto* route = new DialogRoute(true, [salvo, target, guard, province, place, id](const QVariant& value) {
+    if (!value.isValid() || !value.toBool() || !stillShown(guard) || !target) return;
+    UnitMap weapons;
+    for (const auto& [type, n] : salvo->counts)
+      if (n > 0) weapons.insertOrAssign(type, n);
+    if (weapons.empty()) return;
+    const std::string where = place.toStdString();
+    runAct(guard, *target, GameCommand::strike(static_cast<int>(province), weapons, salvo->kind, where, id));
+  });
+  route->setObjectName(QStringLiteral("bases-strike"));
+  QWidget* box = route->box();
+  box->setFixedWidth(360);
+  QBoxLayout* content = route->content();
+  content->addWidget(_basesDialogTitle(QStringLiteral("ضربة من القاعدة على ") + place, QStringLiteral("bases-strike-title"), box));
+  if (b->banned)
+    content->addWidget(wrappedLabel(QStringLiteral("تنبيه: الدولة المضيفة منعت الهجمات من هذه القاعدة. المخالفة تسيء للعلاقات وقد "
+                                                   "تُغلق القاعدة."),
+                                    12.5, 700, Kit::red, QStringLiteral("bases-strike-ban"), box));
+  auto* kinds = new ChipWrap(6, box);
+  kinds->setObjectName(QStringLiteral("bases-strike-kinds"));
+  for (StrikeTarget kind : kBasesTargets) {
+    auto* chip = new ChoiceChip({.label = strikeTargetLabel(kind),
+                                 .selected = kind == salvo->kind,
+                                 .onTap =
+                                     [salvo, kind, redraw] {
+                                       salvo->kind = kind;
+                                       redraw();
+                                     },
+                                 .color = argb(Kit::red)},
+                                kinds);
+    chip->setObjectName(QStringLiteral("bases-strike-kind-") + qtext(toName(kind)));
+    salvo->chips.push_back(chip);
+  }
+  content->addWidget(kinds);
+  for (const auto& [type, held] : usable) content->addWidget(_basesSalvoCount(box, salvo, type, held, redraw));
+  content->addSpacing(8);
+  salvo->fire = addDialogChoice(route, QStringLiteral("إلغاء"), QStringLiteral("bases-strike-no"), QStringLiteral("أطلق"),
+                                QStringLiteral("bases-strike-yes"), argb(Kit::red));
+  redraw();
+  showDialogRoute(from, route);
+}
+
 }  // namespace
 
 _AbroadBase::_AbroadBase(GameController& controller, QWidget* opener, const AbroadBaseView& view,
@@ -298,93 +396,7 @@ void _AbroadBase::_missileStrike(QWidget* context) {
   const QPointer<QWidget> from(context);
   const std::int64_t baseId = view_.id;
   pick_(kBasesPickZoom, std::move(pick), [from, target, baseId](std::int64_t province) {
-    if (!from || !target) return;
-    const ForeignBase* b = _basesFind(*target, baseId);
-    if (!b) return;
-    const GameState& s = target->state();
-    const UnitMap usable = baseUsableMissiles(*b, s.atlasRef().distanceKm(b->province, static_cast<int>(province)));
-    struct Salvo {
-      UnitMap counts;
-      StrikeTarget kind = StrikeTarget::military;
-      std::vector<QPointer<ChoiceChip>> chips;
-      QPointer<QAbstractButton> fire;
-    };
-    auto salvo = std::make_shared<Salvo>();
-    salvo->counts = baseStrikeStart(usable);
-    auto redraw = [salvo] {
-      bool any = false;
-      for (const auto& [type, n] : salvo->counts) any = any || n > 0;
-      if (salvo->fire) salvo->fire->setEnabled(any);
-      for (std::size_t i = 0; i < salvo->chips.size(); ++i)
-        if (salvo->chips[i]) salvo->chips[i]->setSelected(kBasesTargets[i] == salvo->kind);
-    };
-    const QString place = _basesProvince(s, static_cast<int>(province));
-    const std::int64_t id = b->id;
-    const QPointer<QWidget> guard(from);
-    auto* route = new DialogRoute(true, [salvo, target, guard, province, place, id](const QVariant& value) {
-      if (!value.isValid() || !value.toBool() || !stillShown(guard) || !target) return;
-      UnitMap weapons;
-      for (const auto& [type, n] : salvo->counts)
-        if (n > 0) weapons.insertOrAssign(type, n);
-      if (weapons.empty()) return;
-      const std::string where = place.toStdString();
-      runAct(guard, *target, GameCommand::strike(static_cast<int>(province), weapons, salvo->kind, where, id));
-    });
-    route->setObjectName(QStringLiteral("bases-strike"));
-    QWidget* box = route->box();
-    box->setFixedWidth(360);
-    QBoxLayout* content = route->content();
-    content->addWidget(_basesDialogTitle(QStringLiteral("ضربة من القاعدة على ") + place, QStringLiteral("bases-strike-title"), box));
-    if (b->banned)
-      content->addWidget(wrappedLabel(QStringLiteral("تنبيه: الدولة المضيفة منعت الهجمات من هذه القاعدة. المخالفة تسيء للعلاقات وقد "
-                                                     "تُغلق القاعدة."),
-                                      12.5, 700, Kit::red, QStringLiteral("bases-strike-ban"), box));
-    auto* kinds = new ChipWrap(6, box);
-    kinds->setObjectName(QStringLiteral("bases-strike-kinds"));
-    for (StrikeTarget kind : kBasesTargets) {
-      auto* chip = new ChoiceChip({.label = strikeTargetLabel(kind),
-                                   .selected = kind == salvo->kind,
-                                   .onTap =
-                                       [salvo, kind, redraw] {
-                                         salvo->kind = kind;
-                                         redraw();
-                                       },
-                                   .color = argb(Kit::red)},
-                                  kinds);
-      chip->setObjectName(QStringLiteral("bases-strike-kind-") + qtext(toName(kind)));
-      salvo->chips.push_back(chip);
-    }
-    content->addWidget(kinds);
-    for (const auto& [type, held] : usable) {
-      const QString key = QStringLiteral("bases-strike-") + qtext(toName(type));
-      const QString name = qtext(unitDef(type).name);
-      auto* block = new QWidget(box);
-      block->setObjectName(key);
-      auto* col = new QVBoxLayout(block);
-      col->setContentsMargins(0, 4, 0, 4);
-      auto* line = new QHBoxLayout;
-      line->addWidget(plainLabel(name, 14, 700, Qt::white, block), 1);
-      const UnitType t = type;
-      auto* count = new CountSlider({.value = salvo->counts.valueOr(type, 0),
-                                     .maximum = held,
-                                     .dialogTitle = QStringLiteral("كم ") + name + QStringLiteral("؟"),
-                                     .onChanged =
-                                         [salvo, t, redraw](qint64 v) {
-                                           salvo->counts.insertOrAssign(t, v);
-                                           redraw();
-                                         },
-                                     .sliderAtOne = true,
-                                     .color = argb(Kit::red),
-                                     .detached = true},
-                                    block);
-      _basesPlaceCount(count, key, line, col);
-      content->addWidget(block);
-    }
-    content->addSpacing(8);
-    salvo->fire = addDialogChoice(route, QStringLiteral("إلغاء"), QStringLiteral("bases-strike-no"), QStringLiteral("أطلق"),
-                                  QStringLiteral("bases-strike-yes"), argb(Kit::red));
-    redraw();
-    showDialogRoute(from, route);
+    _basesStrikeDialog(from, target, baseId, province);
   });
 }
 
