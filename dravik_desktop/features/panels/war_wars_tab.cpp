@@ -62,7 +62,6 @@ class _PeaceBody : public QWidget {
     content_ = scroll;
     column->setSpacing(10);
     QWidget* body = column->parentWidget();
-    const GameState& state = controller_->state();
 
     QPointer<_PeaceBody> self(this);
     auto* white = new SwitchRow({.title = QStringLiteral("سلام أبيض (العودة لحدود ما قبل الحرب)"),
@@ -77,59 +76,7 @@ class _PeaceBody : public QWidget {
     column->addWidget(white);
 
     reparationsTitle_ = nullptr;
-    if (!draft_.white) {
-      auto* annexTitle = new SectionTitle(QStringLiteral("ضم أقاليم نحتلها"), iconNamed("flag"), nullptr,
-                                          argb(Kit::green), body);
-      annexTitle->setObjectName(QStringLiteral("peace-annex-title"));
-      column->addWidget(annexTitle);
-      if (setup_.annexable.empty()) {
-        column->addWidget(wrappedLabel(QStringLiteral("لا نحتل أي إقليم حالياً."), 13, 500, Kit::grey,
-                                       QStringLiteral("peace-no-land"), body));
-      }
-      for (int p : setup_.annexable) {
-        const bool ticked = std::find(draft_.annex.begin(), draft_.annex.end(), p) != draft_.annex.end();
-        auto* row = new CheckRow({.title = _provinceName(state, p),
-                                  .subtitle = Fmt::people(state.provinces[static_cast<std::size_t>(p)].population),
-                                  .checked = ticked,
-                                  .onChanged = [self, p](bool on) {
-                                    if (!self) return;
-                                    self->draft_.toggle(p, on);
-                                    self->rebuild();
-                                  }},
-                                 body);
-        row->setObjectName(QStringLiteral("peace-annex-") + QString::number(p));
-        column->addWidget(row);
-      }
-      auto* titleRow = new QWidget(body);
-      auto* titleLine = new QHBoxLayout(titleRow);
-      titleLine->setContentsMargins(0, 4, 0, 0);
-      titleLine->setSpacing(8);
-      titleLine->addWidget(new IconView(iconNamed("payments"), 18, argb(Kit::green), titleRow));
-      reparationsTitle_ = plainLabel(QString(), 14, 800, argb(Kit::green), titleRow);
-      reparationsTitle_->setObjectName(QStringLiteral("peace-reparations-title"));
-      titleLine->addWidget(reparationsTitle_, 1);
-      column->addWidget(titleRow);
-      auto* slider = new QSlider(Qt::Horizontal, body);
-      slider->setObjectName(QStringLiteral("peace-reparations"));
-      slider->setRange(0, static_cast<int>(std::lround(setup_.maxReparations)));
-      slider->setValue(static_cast<int>(std::lround(draft_.reparations)));
-      QObject::connect(slider, &QSlider::valueChanged, this, [self](int value) {
-        if (!self) return;
-        self->draft_.reparations = value;
-        self->refresh_();
-      });
-      column->addWidget(slider);
-      auto* vassal = new SwitchRow({.title = QStringLiteral("دولة تابعة"),
-                                    .on = draft_.vassal,
-                                    .onChanged = [self](bool on) {
-                                      if (!self) return;
-                                      self->draft_.vassal = on;
-                                      self->rebuild();
-                                    }},
-                                   body);
-      vassal->setObjectName(QStringLiteral("peace-vassal"));
-      column->addWidget(vassal);
-    }
+    if (!draft_.white) addTerms_(column, body);
 
     human_ = wrappedLabel(QString(), 14, 800, 0xFFFFFFFF, QStringLiteral("peace-human"), body);
     column->addWidget(human_);
@@ -160,6 +107,63 @@ class _PeaceBody : public QWidget {
   const PeaceDraft& draft() const { return draft_; }
 
  private:
+  /// The terms beyond a white peace: the provinces to annex, the reparations and the vassal switch.
+  void addTerms_(QVBoxLayout* column, QWidget* body) {
+    const GameState& state = controller_->state();
+    QPointer<_PeaceBody> self(this);
+    auto* annexTitle = new SectionTitle(QStringLiteral("ضم أقاليم نحتلها"), iconNamed("flag"), nullptr,
+                                        argb(Kit::green), body);
+    annexTitle->setObjectName(QStringLiteral("peace-annex-title"));
+    column->addWidget(annexTitle);
+    if (setup_.annexable.empty()) {
+      column->addWidget(wrappedLabel(QStringLiteral("لا نحتل أي إقليم حالياً."), 13, 500, Kit::grey,
+                                     QStringLiteral("peace-no-land"), body));
+    }
+    for (int p : setup_.annexable) {
+      const bool ticked = std::find(draft_.annex.begin(), draft_.annex.end(), p) != draft_.annex.end();
+      auto* row = new CheckRow({.title = _provinceName(state, p),
+                                .subtitle = Fmt::people(state.provinces[static_cast<std::size_t>(p)].population),
+                                .checked = ticked,
+                                .onChanged = [self, p](bool on) {
+                                  if (!self) return;
+                                  self->draft_.toggle(p, on);
+                                  self->rebuild();
+                                }},
+                               body);
+      row->setObjectName(QStringLiteral("peace-annex-") + QString::number(p));
+      column->addWidget(row);
+    }
+    auto* titleRow = new QWidget(body);
+    auto* titleLine = new QHBoxLayout(titleRow);
+    titleLine->setContentsMargins(0, 4, 0, 0);
+    titleLine->setSpacing(8);
+    titleLine->addWidget(new IconView(iconNamed("payments"), 18, argb(Kit::green), titleRow));
+    reparationsTitle_ = plainLabel(QString(), 14, 800, argb(Kit::green), titleRow);
+    reparationsTitle_->setObjectName(QStringLiteral("peace-reparations-title"));
+    titleLine->addWidget(reparationsTitle_, 1);
+    column->addWidget(titleRow);
+    auto* slider = new QSlider(Qt::Horizontal, body);
+    slider->setObjectName(QStringLiteral("peace-reparations"));
+    slider->setRange(0, static_cast<int>(std::lround(setup_.maxReparations)));
+    slider->setValue(static_cast<int>(std::lround(draft_.reparations)));
+    QObject::connect(slider, &QSlider::valueChanged, this, [self](int value) {
+      if (!self) return;
+      self->draft_.reparations = value;
+      self->refresh_();
+    });
+    column->addWidget(slider);
+    auto* vassal = new SwitchRow({.title = QStringLiteral("دولة تابعة"),
+                                  .on = draft_.vassal,
+                                  .onChanged = [self](bool on) {
+                                    if (!self) return;
+                                    self->draft_.vassal = on;
+                                    self->rebuild();
+                                  }},
+                                 body);
+    vassal->setObjectName(QStringLiteral("peace-vassal"));
+    column->addWidget(vassal);
+  }
+
   void refresh_() {
     if (!controller_) return;
     const PeaceView view = peaceView(*controller_, war_, setup_, draft_);
