@@ -310,6 +310,27 @@ _WarCard::_WarCard(GameController& controller, War war, QWidget* parent)
   meter->setObjectName(name + QStringLiteral("-meter"));
   column->addWidget(meter);
 
+  column->addWidget(statGrid_(name, box));
+
+  QPointer<_WarCard> self(this);
+  QPointer<GameController> target(&controller);
+  const std::int64_t id = war_.id;
+  column->addWidget(orders_(box));
+  auto* plan = new PrimaryButton({.label = QStringLiteral("خطة هجوم: طيران ثم صواريخ ثم بحر ثم مشاة"),
+                                  .action = [self, target] {
+                                    if (self && target) navigate(self, target.data(), ShowOperationPlanner{});
+                                  },
+                                  .icon = iconNamed("military_tech"),
+                                  .color = argb(Kit::red),
+                                  .expand = true},
+                                 box);
+  plan->setObjectName(QStringLiteral("war-plan-") + QString::number(id));
+  column->addWidget(plan);
+  frame->addWidget(new GlassPanel(box, {.padding = 14}, this));
+}
+
+/// The war's figures, a tile each.
+QWidget* _WarCard::statGrid_(const QString& name, QWidget* box) {
   static constexpr const char* kStatIcons[] = {"personal_injury", "skull", "flag", "warning", "battery_alert",
                                                "military_tech"};
   std::vector<QWidget*> tiles;
@@ -322,10 +343,13 @@ _WarCard::_WarCard(GameController& controller, War war, QWidget* parent)
     tile->setObjectName(name + QStringLiteral("-stat-") + QString::number(i));
     tiles.push_back(tile);
   }
-  column->addWidget(new StatGrid(tiles, 130, box));
+  return new StatGrid(tiles, 130, box);
+}
 
+/// Peace, or a separate peace when another leads our side; the call to the allies and the joint operation.
+QWidget* _WarCard::orders_(QWidget* box) {
   QPointer<_WarCard> self(this);
-  QPointer<GameController> target(&controller);
+  QPointer<GameController> target(controller_);
   const std::int64_t id = war_.id;
   auto* buttons = new ChipWrap(8, box);
   if (view_.leads) {
@@ -367,18 +391,7 @@ _WarCard::_WarCard(GameController& controller, War war, QWidget* parent)
                                  .compact = true},
                                 buttons);
   joint->setObjectName(QStringLiteral("war-joint-") + QString::number(id));
-  column->addWidget(buttons);
-  auto* plan = new PrimaryButton({.label = QStringLiteral("خطة هجوم: طيران ثم صواريخ ثم بحر ثم مشاة"),
-                                  .action = [self, target] {
-                                    if (self && target) navigate(self, target.data(), ShowOperationPlanner{});
-                                  },
-                                  .icon = iconNamed("military_tech"),
-                                  .color = argb(Kit::red),
-                                  .expand = true},
-                                 box);
-  plan->setObjectName(QStringLiteral("war-plan-") + QString::number(id));
-  column->addWidget(plan);
-  frame->addWidget(new GlassPanel(box, {.padding = 14}, this));
+  return buttons;
 }
 
 void _WarCard::_operation() {
