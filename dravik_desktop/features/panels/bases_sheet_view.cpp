@@ -135,6 +135,85 @@ QString baseLabelOf(const GameController& controller, const ForeignBase& base) {
   return _basesKindName(base.kind) + QStringLiteral(" · ") + place(base.province);
 }
 
+namespace {
+
+/// The card of one of our bases abroad: what stands there and what it can strike with while we are at war.
+AbroadBaseView _basesAbroadCard(const GameState& s, const ForeignBase& b, _BasesPlaces& place, bool atWar) {
+  const int player = s.player;
+  AbroadBaseView card;
+  card.id = b.id;
+  card.province = b.province;
+  card.kind = b.kind;
+  card.ready = s.day >= b.readyDay;
+  card.title = _basesKindName(b.kind) + QStringLiteral(" · ") + place(b.province);
+  card.subtitle = qtext(s.nameOf(b.host)) + QStringLiteral(" · ") +
+                  (card.ready ? QStringLiteral("جاهزة")
+                              : QStringLiteral("تجهز خلال ") +
+                                    counted(b.readyDay - s.day, nouns::day, CountCase::after));
+  if (!card.ready) {
+    card.rushKey = QStringLiteral("rush:base:") + QString::number(b.id);
+    return card;
+  }
+  const auto [soldiers, armies] = _basesArmiesAt(s, player, b.province);
+  card.chips.push_back({countedSoldiers(soldiers) + QStringLiteral(" في ") +
+                        counted(static_cast<long long>(armies.size()), nouns::army, CountCase::after)});
+  std::int64_t aircraft = 0;
+  for (const AirWing& w : s.airWings) {
+    if (w.owner != player || w.base != b.province) continue;
+    if (!card.airWing) card.airWing = w.id;
+    aircraft += _basesUnitSum(w.units);
+  }
+  if (b.kind == BaseKind::air)
+    card.chips.push_back({QString::number(aircraft) + QStringLiteral(" / ") + QString::number(kBasesAirRoom) +
+                          QStringLiteral(" طائرة")});
+  if (b.kind == BaseKind::naval || b.kind == BaseKind::shipyard) {
+    std::int64_t ships = 0;
+    for (const Fleet& f : s.fleets)
+      if (f.owner == player && f.base == b.province) ships += _basesUnitSum(f.units);
+    card.chips.push_back({counted(ships, nouns::ship)});
+  }
+  const std::int64_t missiles = _basesUnitSum(b.missiles);
+  if (missiles > 0) card.chips.push_back({counted(missiles, nouns::missile)});
+  if (b.banned) {
+    QString text = qtext(s.nameOf(b.host)) + QStringLiteral(" منعت الهجمات منها");
+    if (b.violations >= 1) text += QStringLiteral(" · مخالفات ") + QString::number(b.violations);
+    card.chips.push_back({text, true});
+  }
+  for (const Army* a : armies) {
+    card.armies.push_back(a->id);
+    card.armyNames.push_back(qtext(a->name));
+  }
+  if (!atWar || aircraft <= 0) card.airWing.reset();
+  if (atWar) {
+    card.missiles = missiles >= 1 ? BaseMissileButton::fromBase : BaseMissileButton::homeStrikes;
+    card.missileLabel = missiles >= 1 ? QStringLiteral("ضربة صاروخية من القاعدة") : QStringLiteral("ضربة صاروخية");
+  }
+  return card;
+}
+
+/// The card of a foreign base on our soil; online, the size of its forces stays secret.
+HostedBaseView _basesHostedCard(const GameState& s, const ForeignBase& b, _BasesPlaces& place, bool online) {
+  HostedBaseView card;
+  card.id = b.id;
+  card.province = b.province;
+  card.banned = b.banned;
+  card.title = qtext(s.nameOf(b.owner)) + QStringLiteral(" · ") + _basesKindName(b.kind) + QStringLiteral(" · ") +
+               place(b.province);
+  card.chips.push_back({online ? QStringLiteral("حجم قواتها سري")
+                               : countedSoldiers(_basesArmiesAt(s, b.owner, b.province).first)});
+  if (b.banned) card.chips.push_back({QStringLiteral("الهجمات منها ممنوعة"), true});
+  if (b.violations > 0)
+    card.chips.push_back({QStringLiteral("خالفت المنع ") + counted(b.violations, nouns::repeat, CountCase::after), true});
+  if (b.lastAttack >= 0)
+    card.chips.push_back({QStringLiteral("آخر هجوم منها قبل ") + counted(s.day - b.lastAttack, nouns::day, CountCase::after)});
+  card.banLabel = b.banned ? QStringLiteral("رفع المنع") : QStringLiteral("منع الهجمات من القاعدة");
+  card.closeEnabled = b.banned && b.violations >= 1;
+  card.closeLabel = card.closeEnabled ? QStringLiteral("إغلاق القاعدة وطرد قواتها") : QStringLiteral("الإغلاق بعد مخالفة المنع");
+  return card;
+}
+
+}  // namespace
+
 BasesView basesView(const GameController& controller) {
   const GameState& s = controller.state();
   const int player = s.player;
@@ -145,79 +224,14 @@ BasesView basesView(const GameController& controller) {
   const bool atWar = s.atWarAny(player);
   for (const ForeignBase& b : s.bases) {
     if (b.owner != player) continue;
-    AbroadBaseView card;
-    card.id = b.id;
-    card.province = b.province;
-    card.kind = b.kind;
-    card.ready = s.day >= b.readyDay;
-    card.title = _basesKindName(b.kind) + QStringLiteral(" · ") + place(b.province);
-    card.subtitle = qtext(s.nameOf(b.host)) + QStringLiteral(" · ") +
-                    (card.ready ? QStringLiteral("جاهزة")
-                                : QStringLiteral("تجهز خلال ") +
-                                      counted(b.readyDay - s.day, nouns::day, CountCase::after));
-    if (!card.ready) {
-      card.rushKey = QStringLiteral("rush:base:") + QString::number(b.id);
-      view.abroad.push_back(std::move(card));
-      continue;
-    }
-    const auto [soldiers, armies] = _basesArmiesAt(s, player, b.province);
-    card.chips.push_back({countedSoldiers(soldiers) + QStringLiteral(" في ") +
-                          counted(static_cast<long long>(armies.size()), nouns::army, CountCase::after)});
-    std::int64_t aircraft = 0;
-    for (const AirWing& w : s.airWings) {
-      if (w.owner != player || w.base != b.province) continue;
-      if (!card.airWing) card.airWing = w.id;
-      aircraft += _basesUnitSum(w.units);
-    }
-    if (b.kind == BaseKind::air)
-      card.chips.push_back({QString::number(aircraft) + QStringLiteral(" / ") + QString::number(kBasesAirRoom) +
-                            QStringLiteral(" طائرة")});
-    if (b.kind == BaseKind::naval || b.kind == BaseKind::shipyard) {
-      std::int64_t ships = 0;
-      for (const Fleet& f : s.fleets)
-        if (f.owner == player && f.base == b.province) ships += _basesUnitSum(f.units);
-      card.chips.push_back({counted(ships, nouns::ship)});
-    }
-    const std::int64_t missiles = _basesUnitSum(b.missiles);
-    if (missiles > 0) card.chips.push_back({counted(missiles, nouns::missile)});
-    if (b.banned) {
-      QString text = qtext(s.nameOf(b.host)) + QStringLiteral(" منعت الهجمات منها");
-      if (b.violations >= 1) text += QStringLiteral(" · مخالفات ") + QString::number(b.violations);
-      card.chips.push_back({text, true});
-    }
-    for (const Army* a : armies) {
-      card.armies.push_back(a->id);
-      card.armyNames.push_back(qtext(a->name));
-    }
-    if (!atWar || aircraft <= 0) card.airWing.reset();
-    if (atWar) {
-      card.missiles = missiles >= 1 ? BaseMissileButton::fromBase : BaseMissileButton::homeStrikes;
-      card.missileLabel = missiles >= 1 ? QStringLiteral("ضربة صاروخية من القاعدة") : QStringLiteral("ضربة صاروخية");
-    }
-    view.abroad.push_back(std::move(card));
+    view.abroad.push_back(_basesAbroadCard(s, b, place, atWar));
   }
   view.abroadTitle = QStringLiteral("في الخارج (") + QString::number(view.abroad.size()) + QStringLiteral(")");
   if (view.abroad.empty()) view.abroadEmpty = QStringLiteral("لا قواعد خارجية بعد.");
 
   for (const ForeignBase& b : s.bases) {
     if (b.host != player || b.owner == player) continue;
-    HostedBaseView card;
-    card.id = b.id;
-    card.province = b.province;
-    card.banned = b.banned;
-    card.title = qtext(s.nameOf(b.owner)) + QStringLiteral(" · ") + _basesKindName(b.kind) + QStringLiteral(" · ") +
-                 place(b.province);
-    card.chips.push_back({online ? QStringLiteral("حجم قواتها سري")
-                                 : countedSoldiers(_basesArmiesAt(s, b.owner, b.province).first)});
-    if (b.banned) card.chips.push_back({QStringLiteral("الهجمات منها ممنوعة"), true});
-    if (b.violations > 0)
-      card.chips.push_back({QStringLiteral("خالفت المنع ") + counted(b.violations, nouns::repeat, CountCase::after), true});
-    if (b.lastAttack >= 0)
-      card.chips.push_back({QStringLiteral("آخر هجوم منها قبل ") + counted(s.day - b.lastAttack, nouns::day, CountCase::after)});
-    card.banLabel = b.banned ? QStringLiteral("رفع المنع") : QStringLiteral("منع الهجمات من القاعدة");
-    card.closeEnabled = b.banned && b.violations >= 1;
-    card.closeLabel = card.closeEnabled ? QStringLiteral("إغلاق القاعدة وطرد قواتها") : QStringLiteral("الإغلاق بعد مخالفة المنع");
-    view.hosted.push_back(std::move(card));
+    view.hosted.push_back(_basesHostedCard(s, b, place, online));
   }
   if (!view.hosted.empty())
     view.hostedTitle = QStringLiteral("قواعد أجنبية على أرضنا (") + QString::number(view.hosted.size()) + QStringLiteral(")");
