@@ -207,50 +207,56 @@ QWidget* _Bases::build_() {
   int i = 0;
   for (const BaseRowView& r : view_.home) {
     const QString key = QStringLiteral("bases-home-") + QString::number(i++);
-    auto* body = new QWidget;
-    body->setObjectName(key);
-    auto* line = new QHBoxLayout(body);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(10);
-    line->addWidget(new IconView(iconNamed(_basesBuildingIcon(r.type)), 24, argb(Kit::teal), body));
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    QLabel* title = plainLabel(r.title, 14, 800, Qt::white, body);
-    title->setObjectName(key + QStringLiteral("-title"));
-    texts->addWidget(title);
-    QLabel* sub = plainLabel(r.subtitle, 12, 500, argb(Kit::grey), body);
-    sub->setObjectName(key + QStringLiteral("-subtitle"));
-    texts->addWidget(sub);
-    line->addLayout(texts, 1);
-    const int province = r.province;
-    const QPointer<GameController> target = controller_;
-    auto* map = new TextButton({.label = QStringLiteral("على الخريطة"),
-                                .action =
-                                    [self, target, province] {
-                                      if (self && target)
-                                        navigate(self, target.data(), OpenMap{.province = province, .zoom = kBasesMapZoom});
-                                    },
-                                .icon = iconNamed("map"),
-                                .color = argb(Kit::sky),
-                                .compact = true},
-                               body);
-    map->setObjectName(key + QStringLiteral("-map"));
-    line->addWidget(map);
-    auto* send = new TextButton({.label = QStringLiteral("أرسل جيشاً إلى هنا"),
-                                 .action =
-                                     [self, province] {
-                                       if (self) self->_sendArmy(self, province);
-                                     },
-                                 .icon = iconNamed("groups"),
-                                 .color = argb(Kit::amber),
-                                 .compact = true},
-                                body);
-    send->setObjectName(key + QStringLiteral("-send"));
-    line->addWidget(send);
-    column->addWidget(_basesCard(body, Kit::teal, page));
+    column->addWidget(homeRow_(r, key, page));
   }
   column->addStretch(1);
   return page;
+}
+
+/// A base building at home, with the way to it on the map and an army sent there.
+QWidget* _Bases::homeRow_(const BaseRowView& r, const QString& key, QWidget* page) {
+  QPointer<_Bases> self(this);
+  auto* body = new QWidget;
+  body->setObjectName(key);
+  auto* line = new QHBoxLayout(body);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(10);
+  line->addWidget(new IconView(iconNamed(_basesBuildingIcon(r.type)), 24, argb(Kit::teal), body));
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  QLabel* title = plainLabel(r.title, 14, 800, Qt::white, body);
+  title->setObjectName(key + QStringLiteral("-title"));
+  texts->addWidget(title);
+  QLabel* sub = plainLabel(r.subtitle, 12, 500, argb(Kit::grey), body);
+  sub->setObjectName(key + QStringLiteral("-subtitle"));
+  texts->addWidget(sub);
+  line->addLayout(texts, 1);
+  const int province = r.province;
+  const QPointer<GameController> target = controller_;
+  auto* map = new TextButton({.label = QStringLiteral("على الخريطة"),
+                              .action =
+                                  [self, target, province] {
+                                    if (self && target)
+                                      navigate(self, target.data(), OpenMap{.province = province, .zoom = kBasesMapZoom});
+                                  },
+                              .icon = iconNamed("map"),
+                              .color = argb(Kit::sky),
+                              .compact = true},
+                             body);
+  map->setObjectName(key + QStringLiteral("-map"));
+  line->addWidget(map);
+  auto* send = new TextButton({.label = QStringLiteral("أرسل جيشاً إلى هنا"),
+                               .action =
+                                   [self, province] {
+                                     if (self) self->_sendArmy(self, province);
+                                   },
+                               .icon = iconNamed("groups"),
+                               .color = argb(Kit::amber),
+                               .compact = true},
+                              body);
+  send->setObjectName(key + QStringLiteral("-send"));
+  line->addWidget(send);
+  return _basesCard(body, Kit::teal, page);
 }
 
 // ---- A foreign base on our soil -----------------------------------------------------------------
