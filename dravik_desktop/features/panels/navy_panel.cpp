@@ -208,12 +208,69 @@ void _navyMoveShips(const _NavyFlow& flow, const Fleet& partner) {
 }
 
 /// The strike dialog over the weapons in range; nullptr without an overlay.
+/// What a fleet's strike dialog has chosen so far.
+struct _NavyStrikeChoice {
+  StrikeTarget kind = StrikeTarget::military;
+  UnitMap counts;
+};
+
+/// The kinds of target, one chip each; the chosen one is marked.
+QWidget* _navyKindChips(const std::shared_ptr<_NavyStrikeChoice>& choice, QWidget* box) {
+  auto* chips = new ChipWrap(6, box);
+  auto kindChips = std::make_shared<std::vector<std::pair<StrikeTarget, QPointer<ChoiceChip>>>>();
+  for (StrikeTarget kind : {StrikeTarget::infrastructure, StrikeTarget::military, StrikeTarget::airBase,
+                            StrikeTarget::energy, StrikeTarget::industry, StrikeTarget::army,
+                            StrikeTarget::airDefense}) {
+    auto* chip = new ChoiceChip({.label = strikeTargetLabel(kind),
+                                 .selected = kind == choice->kind,
+                                 .onTap =
+                                     [choice, kindChips, kind] {
+                                       choice->kind = kind;
+                                       for (auto& [k, c] : *kindChips)
+                                         if (c) c->setSelected(k == kind);
+                                     },
+                                 .color = argb(Kit::amber)},
+                                chips);
+    chip->setObjectName(QStringLiteral("navy-kind-") + qtext(toName(kind)));
+    kindChips->emplace_back(kind, chip);
+  }
+  return chips;
+}
+
+/// One weapon type's count in the salvo, out of what the fleet carries.
+void _navySalvoRow(QBoxLayout* content, QWidget* box, const std::shared_ptr<_NavyStrikeChoice>& choice,
+                   const FleetSalvoRow& row, const std::function<void()>& refresh) {
+  const UnitType type = row.type;
+  const QString key = QStringLiteral("navy-salvo-") + qtext(toName(type));
+  auto* slider = new CountSlider({.value = row.first,
+                                  .maximum = row.count,
+                                  .dialogTitle = QStringLiteral("كم ") + row.name + QStringLiteral("؟"),
+                                  .onChanged =
+                                      [choice, type, refresh](qint64 n) {
+                                        choice->counts.insertOrAssign(type, n);
+                                        refresh();
+                                      },
+                                  .color = argb(Kit::amber),
+                                  .detached = true},
+                                 box);
+  slider->setObjectName(key);
+  slider->hide();
+  auto* line = new QHBoxLayout;
+  line->setSpacing(6);
+  line->addWidget(new LineText(row.name, 13.5, 800, Qt::white, box), 1);
+  slider->tap()->setObjectName(key + QStringLiteral("-tap"));
+  line->addWidget(slider->tap());
+  line->addWidget(plainLabel(QStringLiteral(" / ") + Fmt::count(static_cast<double>(row.count)), 13, 700,
+                             argb(Kit::grey), box));
+  content->addLayout(line);
+  if (QSlider* bar = slider->slider()) {
+    bar->setObjectName(key + QStringLiteral("-slider"));
+    content->addWidget(bar);
+  }
+}
+
 DialogRoute* _navyStrikeDialog(const _NavyFlow& flow, int province, const FleetStrikeView& view) {
-  struct Choice {
-    StrikeTarget kind = StrikeTarget::military;
-    UnitMap counts;
-  };
-  auto choice = std::make_shared<Choice>();
+  auto choice = std::make_shared<_NavyStrikeChoice>();
   choice->kind = view.kind;
   for (const FleetSalvoRow& row : view.rows) choice->counts.insertOrAssign(row.type, row.first);
 
@@ -235,25 +292,7 @@ DialogRoute* _navyStrikeDialog(const _NavyFlow& flow, int province, const FleetS
   content->addWidget(dialogText(view.line, QStringLiteral("navy-strike-line"), box));
   content->addSpacing(8);
 
-  auto* chips = new ChipWrap(6, box);
-  auto kindChips = std::make_shared<std::vector<std::pair<StrikeTarget, QPointer<ChoiceChip>>>>();
-  for (StrikeTarget kind : {StrikeTarget::infrastructure, StrikeTarget::military, StrikeTarget::airBase,
-                            StrikeTarget::energy, StrikeTarget::industry, StrikeTarget::army,
-                            StrikeTarget::airDefense}) {
-    auto* chip = new ChoiceChip({.label = strikeTargetLabel(kind),
-                                 .selected = kind == choice->kind,
-                                 .onTap =
-                                     [choice, kindChips, kind] {
-                                       choice->kind = kind;
-                                       for (auto& [k, c] : *kindChips)
-                                         if (c) c->setSelected(k == kind);
-                                     },
-                                 .color = argb(Kit::amber)},
-                                chips);
-    chip->setObjectName(QStringLiteral("navy-kind-") + qtext(toName(kind)));
-    kindChips->emplace_back(kind, chip);
-  }
-  content->addWidget(chips);
+  content->addWidget(_navyKindChips(choice, box));
   content->addSpacing(8);
 
   auto* buttons = new QHBoxLayout;
@@ -273,35 +312,7 @@ DialogRoute* _navyStrikeDialog(const _NavyFlow& flow, int province, const FleetS
     if (launchGuard) launchGuard->setEnabled(any);
   };
 
-  for (const FleetSalvoRow& row : view.rows) {
-    const UnitType type = row.type;
-    const QString key = QStringLiteral("navy-salvo-") + qtext(toName(type));
-    auto* slider = new CountSlider({.value = row.first,
-                                    .maximum = row.count,
-                                    .dialogTitle = QStringLiteral("كم ") + row.name + QStringLiteral("؟"),
-                                    .onChanged =
-                                        [choice, type, refresh](qint64 n) {
-                                          choice->counts.insertOrAssign(type, n);
-                                          refresh();
-                                        },
-                                    .color = argb(Kit::amber),
-                                    .detached = true},
-                                   box);
-    slider->setObjectName(key);
-    slider->hide();
-    auto* line = new QHBoxLayout;
-    line->setSpacing(6);
-    line->addWidget(new LineText(row.name, 13.5, 800, Qt::white, box), 1);
-    slider->tap()->setObjectName(key + QStringLiteral("-tap"));
-    line->addWidget(slider->tap());
-    line->addWidget(plainLabel(QStringLiteral(" / ") + Fmt::count(static_cast<double>(row.count)), 13, 700,
-                               argb(Kit::grey), box));
-    content->addLayout(line);
-    if (QSlider* bar = slider->slider()) {
-      bar->setObjectName(key + QStringLiteral("-slider"));
-      content->addWidget(bar);
-    }
-  }
+  for (const FleetSalvoRow& row : view.rows) _navySalvoRow(content, box, choice, row, refresh);
   content->addSpacing(10);
   buttons->addWidget(cancel);
   buttons->addWidget(launch, 1);
