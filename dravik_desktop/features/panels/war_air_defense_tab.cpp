@@ -124,11 +124,58 @@ std::int64_t _AirDefense::_total(const GameController& controller, UnitType type
   return total;
 }
 
+namespace {
+
+/// A defence layer: a row for each weapon type in it, with its total and what can be made or deployed.
+DefenseLayerView _defenseLayer(const GameController& controller, const char* key, const char* title, const char* icon,
+                               unsigned int color, const char* desc, std::initializer_list<_LayerRow> rows) {
+  Sim& sim = controller.sim();
+  const GameState& state = controller.state();
+  const CountryState& own = state.countries[static_cast<std::size_t>(state.player)];
+  DefenseLayerView l{.key = QString::fromUtf8(key), .title = QString::fromUtf8(title), .icon = iconNamed(icon),
+                     .color = color, .desc = QString::fromUtf8(desc), .rows = {}};
+  for (const _LayerRow& r : rows) {
+    const UnitDef& def = unitDef(r.type);
+    DefenseRowView row;
+    row.type = r.type;
+    row.name = qtext(def.name);
+    row.line = QString::fromUtf8(r.desc) + QStringLiteral(" · ") + Fmt::money(def.cost) + QStringLiteral(" للواحدة");
+    row.total = _AirDefense::_total(controller, r.type);
+    row.depot = own.depotCount(r.type);
+    row.canMake = sim.military().canProduce(own, r.type);
+    if (row.canMake) row.makeCounts = def.expendable ? std::vector<int>{10, 50} : std::vector<int>{1, 3};
+    row.deploy = def.domain == UnitDomain::land && row.depot >= 1;
+    if (row.deploy) row.deployLabel = QStringLiteral("انشر من المستودع (") + QString::number(row.depot) + QStringLiteral(")");
+    l.rows.push_back(std::move(row));
+  }
+  return l;
+}
+
+/// The sites, the most populous province first.
+std::vector<DefenseSiteView> _defenseSites(const GameState& state, Sim& sim, int player) {
+  std::vector<DefenseSiteView> sites;
+  for (const Army* site : sim.defense().sites(player)) {
+    DefenseSiteView s{.army = site->id, .province = site->province, .name = _adPlace(state, site->province), .units = {}};
+    QStringList units;
+    for (const auto& [type, n] : site->units) units << Fmt::count(static_cast<double>(n)) + QStringLiteral(" ") + _adName(type);
+    s.units = units.join(QStringLiteral("، "));
+    sites.push_back(std::move(s));
+  }
+  // Equal populations keep province order; sites in one province keep army order.
+  std::stable_sort(sites.begin(), sites.end(), [&state](const DefenseSiteView& a, const DefenseSiteView& b) {
+    const std::int64_t pa = _adPopulation(state, a.province);
+    const std::int64_t pb = _adPopulation(state, b.province);
+    return pa != pb ? pa > pb : a.province < b.province;
+  });
+  return sites;
+}
+
+}  // namespace
+
 AirDefenseView airDefenseView(const GameController& controller) {
   const GameState& state = controller.state();
   Sim& sim = controller.sim();
   const int player = state.player;
-  const CountryState& own = state.countries[static_cast<std::size_t>(player)];
   AirDefenseView view;
 
   const UnitMap missing = sim.defense().shortfall(player);
@@ -144,23 +191,7 @@ AirDefenseView airDefenseView(const GameController& controller) {
 
   auto layer = [&](const char* key, const char* title, const char* icon, unsigned int color, const char* desc,
                    std::initializer_list<_LayerRow> rows) {
-    DefenseLayerView l{.key = QString::fromUtf8(key), .title = QString::fromUtf8(title), .icon = iconNamed(icon),
-                       .color = color, .desc = QString::fromUtf8(desc), .rows = {}};
-    for (const _LayerRow& r : rows) {
-      const UnitDef& def = unitDef(r.type);
-      DefenseRowView row;
-      row.type = r.type;
-      row.name = qtext(def.name);
-      row.line = QString::fromUtf8(r.desc) + QStringLiteral(" · ") + Fmt::money(def.cost) + QStringLiteral(" للواحدة");
-      row.total = _AirDefense::_total(controller, r.type);
-      row.depot = own.depotCount(r.type);
-      row.canMake = sim.military().canProduce(own, r.type);
-      if (row.canMake) row.makeCounts = def.expendable ? std::vector<int>{10, 50} : std::vector<int>{1, 3};
-      row.deploy = def.domain == UnitDomain::land && row.depot >= 1;
-      if (row.deploy) row.deployLabel = QStringLiteral("انشر من المستودع (") + QString::number(row.depot) + QStringLiteral(")");
-      l.rows.push_back(std::move(row));
-    }
-    view.layers.push_back(std::move(l));
+    view.layers.push_back(_defenseLayer(controller, key, title, icon, color, desc, rows));
   };
   layer("ad-layer-air", "الدفاع الجوي", "radar", Kit::sky,
         "يحمي من الطائرات والمسيرات وصواريخ الكروز. كل اعتراض يستهلك صاروخاً اعتراضياً، وإن نفدت الصواريخ تخترق الضربات أجواءنا.",
@@ -172,19 +203,7 @@ AirDefenseView airDefenseView(const GameController& controller) {
         "من أغلى ما يُصنع.",
         {{UnitType::missileDefense, "تغطي 700 كم حول موقعها"}, {UnitType::abmInterceptor, "ذخيرة الدرع الصاروخي"}});
 
-  for (const Army* site : sim.defense().sites(player)) {
-    DefenseSiteView s{.army = site->id, .province = site->province, .name = _adPlace(state, site->province), .units = {}};
-    QStringList units;
-    for (const auto& [type, n] : site->units) units << Fmt::count(static_cast<double>(n)) + QStringLiteral(" ") + _adName(type);
-    s.units = units.join(QStringLiteral("، "));
-    view.sites.push_back(std::move(s));
-  }
-  // Equal populations keep province order; sites in one province keep army order.
-  std::stable_sort(view.sites.begin(), view.sites.end(), [&state](const DefenseSiteView& a, const DefenseSiteView& b) {
-    const std::int64_t pa = _adPopulation(state, a.province);
-    const std::int64_t pb = _adPopulation(state, b.province);
-    return pa != pb ? pa > pb : a.province < b.province;
-  });
+  view.sites = _defenseSites(state, sim, player);
   view.sitesTitle = QStringLiteral("مواقع الدفاع (") + QString::number(view.sites.size()) + QStringLiteral(")");
 
   std::vector<int> cities = sim.index.controlled(player);
