@@ -28,6 +28,8 @@
 #include "ui/dialog_service.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/widgets.h"
@@ -339,21 +341,17 @@ void _ArmySheet::disband_() {
 
 void showArmySheet(QWidget* context, GameController& controller, std::int64_t army, std::function<void()> done) {
   controller.visit(QStringLiteral("army"));
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, army](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        return new _ArmySheet(*target, army);
-      },
-      0.85, std::move(done));
+  showPanelSheet(
+      context, controller, 0.85,
+      [army](GameController& controller) -> QWidget* { return new _ArmySheet(controller, army); },
+      std::move(done));
 }
 
 void registerArmySheet(Navigator& navigator) {
-  navigator.add<ShowArmySheet>([](const NavCall& call, const ShowArmySheet& entry, NavDone<ShowArmySheet> done) {
-    if (!call.controller) return done();
-    showArmySheet(call.window, *call.controller, entry.army, done);
-  });
+  addGameEntry<ShowArmySheet>(
+      navigator, [](QWidget* window, GameController& controller, const ShowArmySheet& entry, auto done) {
+        showArmySheet(window, controller, entry.army, done);
+      });
 }
 
 }  // namespace dravik

@@ -26,6 +26,7 @@
 #include "ui/chip_wrap.h"
 #include "ui/count_slider.h"
 #include "ui/count_tap.h"
+#include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
 #include "ui/format.h"
@@ -174,20 +175,12 @@ void askArmyName(QWidget* context, const QString& current, std::function<void(st
   field->setMaxLength(kArmyNameMax);
   route->content()->addWidget(field);
   route->content()->addSpacing(14);
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
-  actions->addStretch(1);
-  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }, .compact = true}, box);
-  cancel->setObjectName(QStringLiteral("army-rename-cancel"));
   QPointer<QLineEdit> typed(field);
-  auto* save = new PrimaryButton({.label = QStringLiteral("احفظ"),
-                                  .action = [route, typed] { route->close(typed ? typed->text() : QString()); },
-                                  .compact = true},
-                                 box);
-  save->setObjectName(QStringLiteral("army-rename-save"));
-  actions->addWidget(cancel);
-  actions->addWidget(save);
-  route->content()->addLayout(actions);
+  addDialogActions(
+      route, {.cancelName = QStringLiteral("army-rename-cancel"),
+              .confirm = {.label = QStringLiteral("احفظ"),
+                          .action = [route, typed] { route->close(typed ? typed->text() : QString()); }},
+              .confirmName = QStringLiteral("army-rename-save")});
   if (showDialogRoute(context, route))
     field->setFocus();
   else if (done)

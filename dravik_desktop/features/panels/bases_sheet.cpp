@@ -31,7 +31,9 @@
 #include "ui/dialog_service.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
@@ -135,12 +137,10 @@ void _Bases::_sendArmy(QWidget* context, int province) {
           column->addWidget(row);
         }
         column->addStretch(1);
-        auto* sheetFrame = new GameSheet({.title = QStringLiteral("أي جيش؟"),
-                                          .icon = iconNamed("groups"),
-                                          .iconColor = argb(Kit::amber),
-                                          .child = body});
-        sheetFrame->setObjectName(QStringLiteral("bases-armies-sheet"));
-        return sheetFrame;
+        return namedGameSheet(QStringLiteral("bases-armies-sheet"), {.title = QStringLiteral("أي جيش؟"),
+                                                                     .icon = iconNamed("groups"),
+                                                                     .iconColor = argb(Kit::amber),
+                                                                     .child = body});
       },
       0.6,
       [guard, target, province](std::optional<QVariant> chosen) {
@@ -332,30 +332,23 @@ void _HostedBase::close_() {
 // ---- The flows ----------------------------------------------------------------------------------
 
 void showBasesSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("قواعدنا العسكرية"),
-                                     .icon = iconNamed("fort"),
-                                     .iconColor = argb(Kit::teal),
-                                     .child = new _Bases(*target)});
-        sheet->setObjectName(QStringLiteral("bases-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.92,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("bases-sheet"), {.title = QStringLiteral("قواعدنا العسكرية"),
+                                                              .icon = iconNamed("fort"),
+                                                              .iconColor = argb(Kit::teal),
+                                                              .child = new _Bases(controller)});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 void registerBasesSheet(Navigator& navigator) {
-  navigator.add<ShowBasesSheet>([](const NavCall& call, const ShowBasesSheet&, NavDone<ShowBasesSheet> done) {
-    if (!call.controller) return done();
-    showBasesSheet(call.window, *call.controller, done);
-  });
-  navigator.add<StartBaseAbroad>([](const NavCall& call, const StartBaseAbroad& entry, NavDone<StartBaseAbroad> done) {
-    if (!call.controller) return done();
-    startBaseAbroad(call.window, *call.controller, static_cast<int>(entry.country), done);
-  });
+  addGameEntry<ShowBasesSheet>(navigator, showBasesSheet);
+  addGameEntry<StartBaseAbroad>(
+      navigator, [](QWidget* window, GameController& controller, const StartBaseAbroad& entry, auto done) {
+        startBaseAbroad(window, controller, static_cast<int>(entry.country), done);
+      });
 }
 
 }  // namespace dravik

@@ -32,6 +32,7 @@
 #include "ui/dialog_service.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
@@ -258,12 +259,10 @@ void startBaseAbroad(QWidget* context, GameController& controller, int country, 
       [target, country, places](SheetRoute&) -> QWidget* {
         if (!target) return new QWidget;
         auto* body = new _NewBase(*target, country, places);
-        auto* frame = new GameSheet({.title = body->view().title,
-                                     .icon = iconNamed("add_business"),
-                                     .iconColor = argb(Kit::teal),
-                                     .child = body});
-        frame->setObjectName(QStringLiteral("new-base-sheet"));
-        return frame;
+        return namedGameSheet(QStringLiteral("new-base-sheet"), {.title = body->view().title,
+                                                                 .icon = iconNamed("add_business"),
+                                                                 .iconColor = argb(Kit::teal),
+                                                                 .child = body});
       },
       0.85,
       [guard, target, country, done](std::optional<QVariant> value) {
