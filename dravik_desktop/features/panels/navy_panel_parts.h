@@ -1,5 +1,6 @@
 #pragma once
-// What the navy tab's files share: place and unit names, whole numbers, and counts without the empties.
+// What the navy tab's files share: place and unit names, whole numbers, counts without the empties, and
+// a fleet found by its id.
 
 #include <QString>
 
@@ -40,6 +41,12 @@ inline UnitMap _navyPositive(const UnitMap& counts) {
   for (const auto& [type, count] : counts)
     if (count > 0) out.insertOrAssign(type, count);
   return out;
+}
+
+inline const Fleet* _navyFleet(const GameState& state, std::int64_t id) {
+  for (const Fleet& f : state.fleets)
+    if (f.id == id) return &f;
+  return nullptr;
 }
 
 }  // namespace dravik
