@@ -21,6 +21,7 @@
 #include "model/enums.h"
 
 class QScrollArea;
+class QVBoxLayout;
 
 namespace dravik {
 
@@ -137,6 +138,11 @@ class _ArmySheet : public QWidget {
 
  private:
   QWidget* body_(QWidget* parent);
+  void addMeters_(QVBoxLayout* column, QWidget* page);
+  void addComposition_(QVBoxLayout* column, QWidget* page);
+  void addBalance_(QVBoxLayout* column, QWidget* page);
+  void addStances_(QVBoxLayout* column, QWidget* page);
+  void addOrders_(QVBoxLayout* column, QWidget* page);
   void press_(const ArmyButtonView& button);
   void rename_();
   void disband_();

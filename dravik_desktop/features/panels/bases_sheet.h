@@ -205,6 +205,7 @@ class _Bases : public QWidget {
 
  private:
   QWidget* build_();
+  QWidget* homeRow_(const BaseRowView& r, const QString& key, QWidget* page);
 
   QPointer<GameController> controller_;
   BasesView view_;

@@ -20,6 +20,7 @@
 #include "features/game/game_controller.h"
 #include "features/game/sheet_body.h"
 #include "features/panels/assessment_box.h"
+#include "features/panels/strike_target_sheet.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
 #include "ui/haptics.h"
@@ -325,14 +326,7 @@ void _DeployState::rebuild() {
                                .iconColor = argb(Kit::amber),
                                .child = body});
   sheet->setObjectName(QStringLiteral("deploy-sheet-frame"));
-  if (shown_) {
-    frame_->removeWidget(shown_);
-    shown_->hide();
-    shown_->deleteLater();
-  }
-  shown_ = sheet;
-  frame_->addWidget(sheet);
-  if (isVisible()) sheet->show();
+  swapStepSheet(frame_, shown_, sheet, isVisible());
   if (searching)
     if (auto* field = sheet->findChild<QLineEdit*>(QStringLiteral("deploy-search"))) {
       field->setFocus();

@@ -241,6 +241,74 @@ _FleetCard::_FleetCard(GameController& controller, const Fleet& fleet, QWidget* 
 
 void _FleetCard::paintEvent(QPaintEvent*) { paintForcesCard(this); }
 
+namespace {
+
+/// A strait's box in the straits sheet: open and guard it, hold it, or set its passage rules. Each
+/// closes the sheet first.
+QWidget* _straitBox(const StraitRowView& row, const QPointer<SheetRoute>& route, const QPointer<QWidget>& answer,
+                    const QPointer<GameController>& target, std::int64_t fleetId, QWidget* body) {
+  const QString key = QStringLiteral("strait-") + qtext(row.strait);
+  auto* box = new QWidget(body);
+  box->setObjectName(key);
+  auto* inner = new QVBoxLayout(box);
+  inner->setContentsMargins(12, 10, 12, 10);
+  inner->setSpacing(6);
+  inner->addWidget(new LineText(row.name, 14.5, 800, Qt::white, box));
+  inner->addWidget(wrappedLabel(row.line, 12, 500, Kit::grey, key + QStringLiteral("-line"), box));
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(6);
+  const std::string strait = row.strait;
+  const QString name = row.name;
+  auto then = [route](std::function<void()> step) {
+    return [route, step = std::move(step)] {
+      if (route) route->close();
+      step();
+    };
+  };
+  auto* escort = new GhostButton(
+      {.label = QStringLiteral("فتح وحماية"),
+       .action = then([answer, target, fleetId, strait, name] {
+         _sendFleet(answer, target, GameCommand::fleetMission(fleetId, FleetMission::escort, std::nullopt, strait),
+                    QStringLiteral("انطلق الأسطول إلى ") + name + QStringLiteral(" ليفتحه ويحمي المرور فيه"));
+       }),
+       .icon = iconNamed("sailing"),
+       .color = argb(Kit::teal),
+       .compact = true},
+      box);
+  escort->setObjectName(key + QStringLiteral("-escort"));
+  buttons->addWidget(escort);
+  auto* hold = new GhostButton(
+      {.label = QStringLiteral("سيطرة"),
+       .action = then([answer, target, fleetId, strait, name] {
+         _sendFleet(answer, target,
+                    GameCommand::fleetMission(fleetId, FleetMission::closeStrait, std::nullopt, strait),
+                    QStringLiteral("انطلق الأسطول إلى ") + name + QStringLiteral(": يسيطر عليه ما دام الأقوى فيه"));
+       }),
+       .icon = iconNamed("block"),
+       .color = argb(Kit::red),
+       .compact = true},
+      box);
+  hold->setObjectName(key + QStringLiteral("-hold"));
+  buttons->addWidget(hold);
+  if (row.rules) {
+    auto* rules = new GhostButton({.label = QStringLiteral("قواعد المرور"),
+                                   .action = then([answer, target, strait] {
+                                     if (answer && target) navigate(answer, target.data(), ShowStraitRules{.strait = strait});
+                                   }),
+                                   .icon = iconNamed("tune"),
+                                   .color = argb(Kit::amber),
+                                   .compact = true},
+                                  box);
+    rules->setObjectName(key + QStringLiteral("-rules"));
+    buttons->addWidget(rules);
+  }
+  buttons->addStretch(1);
+  inner->addLayout(buttons);
+  return box;
+}
+
+}  // namespace
+
 void _FleetCard::_strait(QWidget* context) {
   if (!controller_) return;
   auto rows = std::make_shared<std::vector<StraitRowView>>(straitRows(*controller_));
@@ -259,66 +327,8 @@ void _FleetCard::_strait(QWidget* context) {
         column->addWidget(wrappedLabel(QString::fromUtf8(kStraitsExplanation), 12, 500, Kit::grey,
                                        QStringLiteral("straits-explanation"), body));
         QPointer<SheetRoute> route(&sheet);
-        for (const StraitRowView& row : *rows) {
-          const QString key = QStringLiteral("strait-") + qtext(row.strait);
-          auto* box = new QWidget(body);
-          box->setObjectName(key);
-          auto* inner = new QVBoxLayout(box);
-          inner->setContentsMargins(12, 10, 12, 10);
-          inner->setSpacing(6);
-          inner->addWidget(new LineText(row.name, 14.5, 800, Qt::white, box));
-          inner->addWidget(wrappedLabel(row.line, 12, 500, Kit::grey, key + QStringLiteral("-line"), box));
-          auto* buttons = new QHBoxLayout;
-          buttons->setSpacing(6);
-          const std::string strait = row.strait;
-          const QString name = row.name;
-          auto then = [route](std::function<void()> step) {
-            return [route, step = std::move(step)] {
-              if (route) route->close();
-              step();
-            };
-          };
-          auto* escort = new GhostButton(
-              {.label = QStringLiteral("فتح وحماية"),
-               .action = then([answer, target, fleetId, strait, name] {
-                 _sendFleet(answer, target, GameCommand::fleetMission(fleetId, FleetMission::escort, std::nullopt, strait),
-                            QStringLiteral("انطلق الأسطول إلى ") + name + QStringLiteral(" ليفتحه ويحمي المرور فيه"));
-               }),
-               .icon = iconNamed("sailing"),
-               .color = argb(Kit::teal),
-               .compact = true},
-              box);
-          escort->setObjectName(key + QStringLiteral("-escort"));
-          buttons->addWidget(escort);
-          auto* hold = new GhostButton(
-              {.label = QStringLiteral("سيطرة"),
-               .action = then([answer, target, fleetId, strait, name] {
-                 _sendFleet(answer, target,
-                            GameCommand::fleetMission(fleetId, FleetMission::closeStrait, std::nullopt, strait),
-                            QStringLiteral("انطلق الأسطول إلى ") + name + QStringLiteral(": يسيطر عليه ما دام الأقوى فيه"));
-               }),
-               .icon = iconNamed("block"),
-               .color = argb(Kit::red),
-               .compact = true},
-              box);
-          hold->setObjectName(key + QStringLiteral("-hold"));
-          buttons->addWidget(hold);
-          if (row.rules) {
-            auto* rules = new GhostButton({.label = QStringLiteral("قواعد المرور"),
-                                           .action = then([answer, target, strait] {
-                                             if (answer && target) navigate(answer, target.data(), ShowStraitRules{.strait = strait});
-                                           }),
-                                           .icon = iconNamed("tune"),
-                                           .color = argb(Kit::amber),
-                                           .compact = true},
-                                          box);
-            rules->setObjectName(key + QStringLiteral("-rules"));
-            buttons->addWidget(rules);
-          }
-          buttons->addStretch(1);
-          inner->addLayout(buttons);
-          column->addWidget(box);
-        }
+        for (const StraitRowView& row : *rows)
+          column->addWidget(_straitBox(row, route, answer, target, fleetId, body));
         column->addStretch(1);
         return new GameSheet({.title = QStringLiteral("المضائق الاستراتيجية"),
                               .icon = iconNamed("sailing"),

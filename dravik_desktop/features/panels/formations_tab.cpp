@@ -57,6 +57,14 @@ QLabel* _formLine(const QString& text, double size, int weight, unsigned int col
   return wrappedLabel(text, size, weight, color, name, parent);
 }
 
+GhostButton* _formGhost(QWidget* page, const QString& label, std::function<void()> action, const char* icon,
+                        unsigned int color, const char* name) {
+  auto* button = new GhostButton(
+      {.label = label, .action = std::move(action), .icon = iconNamed(icon), .color = argb(color), .expand = true}, page);
+  button->setObjectName(QString::fromUtf8(name));
+  return button;
+}
+
 }  // namespace
 
 const std::vector<UnitType>& formationLandTypes(bool medieval) {
@@ -319,6 +327,15 @@ void _Formations::rebuild() {
   scroll_->setPage(build_());
 }
 
+/// A tap that opens a navigator entry while the tab is alive.
+template <typename Entry>
+std::function<void()> _Formations::go_(Entry entry) {
+  QPointer<_Formations> self(this);
+  return [self, entry] {
+    if (self && self->controller_) navigate(self, self->controller_.data(), entry);
+  };
+}
+
 QWidget* _Formations::build_() {
   GameController& controller = *controller_;
   view_ = formationsView(controller);
@@ -328,57 +345,19 @@ QWidget* _Formations::build_() {
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(10);
 
-  QPointer<_Formations> self(this);
-  auto go = [self](auto entry) {
-    return [self, entry] {
-      if (self && self->controller_) navigate(self, self->controller_.data(), entry);
-    };
-  };
-  auto ghost = [page](const QString& label, std::function<void()> action, const char* icon, unsigned int color,
-                      const char* name) {
-    auto* button = new GhostButton(
-        {.label = label, .action = std::move(action), .icon = iconNamed(icon), .color = argb(color), .expand = true}, page);
-    button->setObjectName(QString::fromUtf8(name));
-    return button;
-  };
-
   // 1–3. Orders for every army, the armies and the air-defence sites.
-  column->addWidget(ghost(QStringLiteral("أوامر لكل الجيوش: الحدود، التجميع، العاصمة"), go(ShowWarRoom{.tab = 0}),
-                          "military_tech", Kit::red, "formations-all-orders"));
+  column->addWidget(_formGhost(page, QStringLiteral("أوامر لكل الجيوش: الحدود، التجميع، العاصمة"),
+                               go_(ShowWarRoom{.tab = 0}), "military_tech", Kit::red, "formations-all-orders"));
   auto* armiesTitle = new SectionTitle(view_.armiesTitle, iconNamed("shield"), nullptr, argb(Kit::red), page);
   armiesTitle->setObjectName(QStringLiteral("formations-armies-title"));
   armiesTitle->setAccessibleName(view_.armiesTitle);
   column->addWidget(armiesTitle);
   if (!view_.sitesLabel.isEmpty())
-    column->addWidget(ghost(view_.sitesLabel, go(ShowWarRoom{.tab = 2}), "radar", Kit::sky, "formations-sites"));
+    column->addWidget(
+        _formGhost(page, view_.sitesLabel, go_(ShowWarRoom{.tab = 2}), "radar", Kit::sky, "formations-sites"));
 
   // 4. One card per army.
-  for (const FormationArmyView& army : view_.armies) {
-    const QString key = QStringLiteral("formation-army-") + QString::number(army.army);
-    auto* card = new EraCardButton(go(ShowArmySheet{.army = army.army}), page);
-    card->setObjectName(key);
-    card->setText(army.name);
-    card->setCursor(Qt::PointingHandCursor);
-    auto* line = new QHBoxLayout(card);
-    line->setContentsMargins(12, 10, 8, 10);
-    line->setSpacing(10);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(3);
-    texts->addWidget(new LineText(army.name, 14.5, 800, Qt::white, card));
-    texts->addWidget(_formLine(army.line, 12, 500, Kit::grey, key + QStringLiteral("-line"), card));
-    line->addLayout(texts, 1);
-    auto* map = new TextButton({.label = QString(),
-                                .action = go(ShowArmyOnMap{.army = army.army}),
-                                .icon = iconNamed("map"),
-                                .color = argb(Kit::sky),
-                                .compact = true},
-                               card);
-    map->setObjectName(key + QStringLiteral("-map"));
-    map->setToolTip(QStringLiteral("أرني الجيش على الخريطة"));
-    map->setAccessibleName(map->toolTip());
-    line->addWidget(map, 0, Qt::AlignVCenter);
-    column->addWidget(card);
-  }
+  for (const FormationArmyView& army : view_.armies) column->addWidget(armyCard_(army, page));
 
   // 5. The expendable weapons in the depot.
   if (!view_.munitions.isEmpty()) {
@@ -389,6 +368,24 @@ QWidget* _Formations::build_() {
   }
 
   // 6. The reserves and the way to form them.
+  addReserves_(column, page);
+
+  // 7. The bases.
+  column->addWidget(_formGhost(page, QStringLiteral("قواعدنا العسكرية في الداخل والخارج"), go_(ShowBasesSheet{}),
+                               "fort", Kit::amber, "formations-bases"));
+
+  // 8. The air wings; 1200 has none.
+  addWings_(column, page);
+
+  // 9–10. The fleets.
+  addFleets_(column, page);
+  column->addStretch(1);
+  return page;
+}
+
+/// The reserves in the depots, with the way to form an army of them.
+void _Formations::addReserves_(QVBoxLayout* column, QWidget* page) {
+  QPointer<_Formations> self(this);
   if (!view_.reserves.empty()) {
     auto* inner = new QWidget;
     auto* box = new QVBoxLayout(inner);
@@ -418,12 +415,10 @@ QWidget* _Formations::build_() {
     panel->setObjectName(QStringLiteral("formations-reserves"));
     column->addWidget(panel);
   }
+}
 
-  // 7. The bases.
-  column->addWidget(ghost(QStringLiteral("قواعدنا العسكرية في الداخل والخارج"), go(ShowBasesSheet{}), "fort", Kit::amber,
-                          "formations-bases"));
-
-  // 8. The air wings; 1200 has none.
+void _Formations::addWings_(QVBoxLayout* column, QWidget* page) {
+  GameController& controller = *controller_;
   const GameState& state = controller.state();
   if (!isMedieval()) {
     auto* wingsTitle = new SectionTitle(view_.wingsTitle, iconNamed("flight"), nullptr, argb(Kit::sky), page);
@@ -438,8 +433,11 @@ QWidget* _Formations::build_() {
       if (it != state.airWings.end()) column->addWidget(new _WingCard(controller, *it, page));
     }
   }
+}
 
-  // 9–10. The fleets.
+void _Formations::addFleets_(QVBoxLayout* column, QWidget* page) {
+  GameController& controller = *controller_;
+  const GameState& state = controller.state();
   auto* fleetsTitle = new SectionTitle(view_.fleetsTitle, iconNamed("sailing"), nullptr, argb(Kit::teal), page);
   fleetsTitle->setObjectName(QStringLiteral("formations-fleets-title"));
   fleetsTitle->setAccessibleName(view_.fleetsTitle);
@@ -448,15 +446,42 @@ QWidget* _Formations::build_() {
     column->addWidget(_formLine(view_.navyLine, 12.5, 600, view_.navyStranded ? Kit::amber : Kit::grey,
                                 QStringLiteral("formations-navy-line"), page));
   if (!view_.fleets.empty()) {
-    column->addWidget(ghost(QStringLiteral("إبحار وتشكيل الأساطيل والحاملات والغواصات: قيادة الجيوش"),
-                            go(ShowWarRoom{.section = WarTab::sea}), "directions_boat", Kit::teal, "formations-sea"));
+    column->addWidget(_formGhost(page, QStringLiteral("إبحار وتشكيل الأساطيل والحاملات والغواصات: قيادة الجيوش"),
+                                 go_(ShowWarRoom{.section = WarTab::sea}), "directions_boat", Kit::teal,
+                                 "formations-sea"));
     for (std::int64_t id : view_.fleets) {
       auto it = std::find_if(state.fleets.begin(), state.fleets.end(), [id](const Fleet& f) { return f.id == id; });
       if (it != state.fleets.end()) column->addWidget(new _FleetCard(controller, *it, page));
     }
   }
-  column->addStretch(1);
-  return page;
+}
+
+/// An army's card: its name and line, opening its sheet, with the way to it on the map.
+QWidget* _Formations::armyCard_(const FormationArmyView& army, QWidget* page) {
+  const QString key = QStringLiteral("formation-army-") + QString::number(army.army);
+  auto* card = new EraCardButton(go_(ShowArmySheet{.army = army.army}), page);
+  card->setObjectName(key);
+  card->setText(army.name);
+  card->setCursor(Qt::PointingHandCursor);
+  auto* line = new QHBoxLayout(card);
+  line->setContentsMargins(12, 10, 8, 10);
+  line->setSpacing(10);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(3);
+  texts->addWidget(new LineText(army.name, 14.5, 800, Qt::white, card));
+  texts->addWidget(_formLine(army.line, 12, 500, Kit::grey, key + QStringLiteral("-line"), card));
+  line->addLayout(texts, 1);
+  auto* map = new TextButton({.label = QString(),
+                              .action = go_(ShowArmyOnMap{.army = army.army}),
+                              .icon = iconNamed("map"),
+                              .color = argb(Kit::sky),
+                              .compact = true},
+                             card);
+  map->setObjectName(key + QStringLiteral("-map"));
+  map->setToolTip(QStringLiteral("أرني الجيش على الخريطة"));
+  map->setAccessibleName(map->toolTip());
+  line->addWidget(map, 0, Qt::AlignVCenter);
+  return card;
 }
 
 QVBoxLayout* formationCardTop(QWidget* card, const FormationCardTop& top) {

@@ -128,6 +128,12 @@ class _Formations : public QWidget {
 
  private:
   QWidget* build_();
+  template <typename Entry>
+  std::function<void()> go_(Entry entry);
+  QWidget* armyCard_(const FormationArmyView& army, QWidget* page);
+  void addReserves_(QVBoxLayout* column, QWidget* page);
+  void addWings_(QVBoxLayout* column, QWidget* page);
+  void addFleets_(QVBoxLayout* column, QWidget* page);
 
   QPointer<GameController> controller_;
   FormationsView view_;

@@ -86,19 +86,20 @@ QString growthLossText(double p) {
          QStringLiteral("% من النمو سنوياً");
 }
 
-std::vector<Harm> harmsFor(const GameController& controller) {
-  Sim& sim = controller.sim();
-  const GameState& state = sim.state;
-  std::vector<Harm> out;
-  if (state.player < 0 || static_cast<std::size_t>(state.player) >= state.countries.size()) return out;
-  const int player = state.player;
-  const CountryState& c = state.countries[static_cast<std::size_t>(player)];
-  auto add = [&](const char* icon, QString title, QString effect, QString advice, const char* label,
-                 Harm::Action action, double weight) {
+namespace {
+
+/// Collects the harms as they are found.
+struct _HarmList {
+  std::vector<Harm>& out;
+  void operator()(const char* icon, QString title, QString effect, QString advice, const char* label,
+                  Harm::Action action, double weight) const {
     out.push_back({iconNamed(icon), std::move(title), std::move(effect), std::move(advice), QString::fromUtf8(label),
                    std::move(action), weight});
-  };
+  }
+};
 
+/// Power, food and fuel short of the need.
+void _supplyHarms(const CountryState& c, const _HarmList& add) {
   // 1. Power.
   if (c.powerRatio < 0.99) {
     const double p = (1 - c.powerRatio) * 0.15;
@@ -125,29 +126,36 @@ std::vector<Harm> harmsFor(const GameController& controller) {
         growthLossText(share * 0.08) + QStringLiteral("، ويرتفع التضخم ويغضب الشعب"), QString::fromUtf8(s.advice),
         "اشترِ من السوق", opening(ShowMarket{}), share * 8);
   }
-  // 4. Trade.
-  if (c.tradeEfficiency < 0.97) {
-    const double p = (1 - std::clamp(c.tradeEfficiency, 0.0, 1.0)) * 0.05;
-    const std::vector<std::int64_t>* by = state.sanctions.get(player);
-    const bool sanctioned = sim.council().measureOn(player, "trade") || (by && !by->empty());
-    const bool blockaded = sim.naval().blockadeLevel(player) > 0;
-    QStringList advice;
-    if (sanctioned) advice << QStringLiteral("علينا عقوبات: حسّن العلاقات أو اطلب من مجلس الأمن رفعها.");
-    if (blockaded) advice << QStringLiteral("علينا حصار بحري: اكسره بأسطولنا أو بحلفائنا، أو وقّع السلام.");
-    if (advice.isEmpty())
-      advice << QStringLiteral("مضيق مغلق أو قلة اتفاقيات: وقّع معاهدات تجارة حرة وانضم لتكتل اقتصادي.");
-    const QString title =
-        QStringLiteral("تجارة ضعيفة (كفاءة ") + wholeText(c.tradeEfficiency * 100) + QStringLiteral("%)");
-    const QString effect = growthLossText(p) + QStringLiteral("، وصادرات أقل");
-    if (sanctioned)
-      add("local_shipping", title, effect, advice.join(QLatin1Char(' ')), "مجلس الأمن", opening(ShowCouncilSheet{}), p * 100);
-    else if (blockaded)
-      add("local_shipping", title, effect, advice.join(QLatin1Char(' ')), "غرفة الحرب",
-          opening(ShowWarRoom{.tab = 3}), p * 100);
-    else
-      add("local_shipping", title, effect, advice.join(QLatin1Char(' ')), "الاقتصاد",
-          opening(ShowEconomySheet{.tab = 1}), p * 100);
-  }
+}
+
+/// Weak trade, with the way out that fits its cause: sanctions, a blockade, or too few agreements.
+void _tradeHarm(Sim& sim, int player, const CountryState& c, const _HarmList& add) {
+  const GameState& state = sim.state;
+  if (!(c.tradeEfficiency < 0.97)) return;
+  const double p = (1 - std::clamp(c.tradeEfficiency, 0.0, 1.0)) * 0.05;
+  const std::vector<std::int64_t>* by = state.sanctions.get(player);
+  const bool sanctioned = sim.council().measureOn(player, "trade") || (by && !by->empty());
+  const bool blockaded = sim.naval().blockadeLevel(player) > 0;
+  QStringList advice;
+  if (sanctioned) advice << QStringLiteral("علينا عقوبات: حسّن العلاقات أو اطلب من مجلس الأمن رفعها.");
+  if (blockaded) advice << QStringLiteral("علينا حصار بحري: اكسره بأسطولنا أو بحلفائنا، أو وقّع السلام.");
+  if (advice.isEmpty())
+    advice << QStringLiteral("مضيق مغلق أو قلة اتفاقيات: وقّع معاهدات تجارة حرة وانضم لتكتل اقتصادي.");
+  const QString title =
+      QStringLiteral("تجارة ضعيفة (كفاءة ") + wholeText(c.tradeEfficiency * 100) + QStringLiteral("%)");
+  const QString effect = growthLossText(p) + QStringLiteral("، وصادرات أقل");
+  if (sanctioned)
+    add("local_shipping", title, effect, advice.join(QLatin1Char(' ')), "مجلس الأمن", opening(ShowCouncilSheet{}), p * 100);
+  else if (blockaded)
+    add("local_shipping", title, effect, advice.join(QLatin1Char(' ')), "غرفة الحرب",
+        opening(ShowWarRoom{.tab = 3}), p * 100);
+  else
+    add("local_shipping", title, effect, advice.join(QLatin1Char(' ')), "الاقتصاد",
+        opening(ShowEconomySheet{.tab = 1}), p * 100);
+}
+
+/// War exhaustion, inflation, low stability and an empty treasury with the debt at its limit.
+void _stateHarms(Sim& sim, int player, const CountryState& c, const _HarmList& add) {
   // 5. War exhaustion.
   if (c.exhaustion > 15)
     add("local_fire_department",
@@ -173,46 +181,64 @@ std::vector<Harm> harmsFor(const GameController& controller) {
         QStringLiteral("-") + QStringLiteral("3.0") + QStringLiteral("% من النمو سنوياً"),
         QStringLiteral("خفّض الإنفاق، أو اقترض من البنك الدولي، أو بع أرضاً."), "البنك والقروض",
         opening(ShowFinanceSheet{.tab = 0}), 5);
-  // 9. The heaviest daily costs while in deficit.
-  if (c.lastDayBalance < 0) {
-    struct Cost {
-      const char* label;
-      const char* key;
-      const char* advice;
-      const char* action;
-      Harm::Action open;
-      double amount = 0;
-    };
-    std::vector<Cost> costs = {
-        {"بنود الميزانية", "spending", "خفّض البنود المرتفعة في الميزانية العامة.", "الميزانية",
-         opening(ShowEconomySheet{.tab = 0})},
-        {"صيانة الجيش", "militaryUpkeep",
-         "جيش كبير يكلف كل يوم: سرّح ما لا تحتاجه أو ارفع ميزانية الدفاع إن كانت الجاهزية منخفضة.",
-         "القوات المسلحة", opening(ShowMilitarySheet{.tab = 2})},
-        {"صيانة الجيش من الخزينة", "militaryTreasury",
-         "ميزانية الدفاع لا تكفي لصيانة الجيش فتدفع الخزينة الباقي: سرّح ما لا تحتاجه أو ارفع بند الدفاع.",
-         "القوات المسلحة", opening(ShowMilitarySheet{.tab = 2})},
-        {"صيانة المنشآت", "upkeep", "منشآت لا تعمل أو بلا كهرباء تكلف بلا فائدة.", "المنشآت",
-         opening(ShowBuildings{.tab = 0})},
-        {"فوائد الدين", "interest", "سدّد جزءاً من الدين العام لتنخفض الفوائد.", "سداد الدين",
-         opening(ShowEconomySheet{.tab = 0})},
-        {"أقساط القروض", "loanPayments", "سدّد القروض مبكراً حين تتوفر الخزينة.", "البنك والقروض",
-         opening(ShowFinanceSheet{.tab = 0})},
-        {"الواردات", "imports", "نستورد ما ينقصنا: ابنِ منشآت تنتجه.", "ابنِ منشآت",
-         opening(ShowBuildings{.tab = 1})},
-    };
-    for (Cost& cost : costs) cost.amount = c.ledger.valueOr(cost.key, 0);
-    std::stable_sort(costs.begin(), costs.end(), [](const Cost& a, const Cost& b) { return a.amount < b.amount; });
-    const double divisor = std::max(c.gdp / 365, 1.0);
-    for (std::size_t i = 0; i < 3 && i < costs.size(); ++i) {
-      const Cost& cost = costs[i];
-      if (!(cost.amount < 0)) continue;
-      add("payments", QString::fromUtf8(cost.label),
-          Fmt::money(cost.amount, true) + QStringLiteral(" يومياً (الصافي ") + Fmt::money(c.lastDayBalance, true) +
-              QStringLiteral(")"),
-          QString::fromUtf8(cost.advice), cost.action, cost.open, 10 * (-cost.amount) / divisor);
-    }
+}
+
+/// The heaviest daily costs while in deficit.
+void _costHarms(const CountryState& c, const _HarmList& add) {
+  if (!(c.lastDayBalance < 0)) return;
+  struct Cost {
+    const char* label;
+    const char* key;
+    const char* advice;
+    const char* action;
+    Harm::Action open;
+    double amount = 0;
+  };
+  std::vector<Cost> costs = {
+      {"بنود الميزانية", "spending", "خفّض البنود المرتفعة في الميزانية العامة.", "الميزانية",
+       opening(ShowEconomySheet{.tab = 0})},
+      {"صيانة الجيش", "militaryUpkeep",
+       "جيش كبير يكلف كل يوم: سرّح ما لا تحتاجه أو ارفع ميزانية الدفاع إن كانت الجاهزية منخفضة.",
+       "القوات المسلحة", opening(ShowMilitarySheet{.tab = 2})},
+      {"صيانة الجيش من الخزينة", "militaryTreasury",
+       "ميزانية الدفاع لا تكفي لصيانة الجيش فتدفع الخزينة الباقي: سرّح ما لا تحتاجه أو ارفع بند الدفاع.",
+       "القوات المسلحة", opening(ShowMilitarySheet{.tab = 2})},
+      {"صيانة المنشآت", "upkeep", "منشآت لا تعمل أو بلا كهرباء تكلف بلا فائدة.", "المنشآت",
+       opening(ShowBuildings{.tab = 0})},
+      {"فوائد الدين", "interest", "سدّد جزءاً من الدين العام لتنخفض الفوائد.", "سداد الدين",
+       opening(ShowEconomySheet{.tab = 0})},
+      {"أقساط القروض", "loanPayments", "سدّد القروض مبكراً حين تتوفر الخزينة.", "البنك والقروض",
+       opening(ShowFinanceSheet{.tab = 0})},
+      {"الواردات", "imports", "نستورد ما ينقصنا: ابنِ منشآت تنتجه.", "ابنِ منشآت",
+       opening(ShowBuildings{.tab = 1})},
+  };
+  for (Cost& cost : costs) cost.amount = c.ledger.valueOr(cost.key, 0);
+  std::stable_sort(costs.begin(), costs.end(), [](const Cost& a, const Cost& b) { return a.amount < b.amount; });
+  const double divisor = std::max(c.gdp / 365, 1.0);
+  for (std::size_t i = 0; i < 3 && i < costs.size(); ++i) {
+    const Cost& cost = costs[i];
+    if (!(cost.amount < 0)) continue;
+    add("payments", QString::fromUtf8(cost.label),
+        Fmt::money(cost.amount, true) + QStringLiteral(" يومياً (الصافي ") + Fmt::money(c.lastDayBalance, true) +
+            QStringLiteral(")"),
+        QString::fromUtf8(cost.advice), cost.action, cost.open, 10 * (-cost.amount) / divisor);
   }
+}
+
+}  // namespace
+
+std::vector<Harm> harmsFor(const GameController& controller) {
+  Sim& sim = controller.sim();
+  const GameState& state = sim.state;
+  std::vector<Harm> out;
+  if (state.player < 0 || static_cast<std::size_t>(state.player) >= state.countries.size()) return out;
+  const int player = state.player;
+  const CountryState& c = state.countries[static_cast<std::size_t>(player)];
+  const _HarmList add{out};
+  _supplyHarms(c, add);
+  _tradeHarm(sim, player, c, add);
+  _stateHarms(sim, player, c, add);
+  _costHarms(c, add);
 
   std::stable_sort(out.begin(), out.end(), [](const Harm& a, const Harm& b) { return a.weight > b.weight; });
   return out;

@@ -25,6 +25,7 @@
 
 class QAbstractButton;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace dravik {
 
@@ -124,6 +125,10 @@ class _Production : public QWidget {
 
  private:
   QWidget* build_();
+  std::function<void()> send_(GameCommand command, std::optional<QString> success = std::nullopt);
+  void addIndustry_(QVBoxLayout* column, QWidget* page);
+  void addRecruits_(QVBoxLayout* column, QWidget* page);
+  void addEquipment_(QVBoxLayout* column, QWidget* page);
 
   QPointer<GameController> controller_;
   _ProductionState state_;

@@ -126,6 +126,71 @@ QLabel* _logLine(const QString& line, const QString& name, QWidget* parent) {
   return label;
 }
 
+/// One meter of an operation: its label, its bar and its share.
+QWidget* _opMeterRow(const OpMeterView& m, const QString& name, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  row->setObjectName(name);
+  row->setAccessibleName(m.percent);
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(8);
+  auto* label = new LineText(m.label, 11.5, 600, argb(Kit::grey), row);
+  label->setFixedWidth(128);
+  line->addWidget(label);
+  line->addWidget(new MeterBar(m.value, argb(m.color), 6, row), 1);
+  auto* percent = new LineText(m.percent, 11.5, 700, Qt::white, row);
+  percent->setAlignEnd(true);
+  percent->setFixedWidth(38);
+  line->addWidget(percent);
+  return row;
+}
+
+/// An operation's orders: to the map, on to the next phase now, or cancel.
+QWidget* _opButtons(GameController& controller, const OperationCardView& view, const QString& key, QWidget* card) {
+  auto* buttons = new ChipWrap(6, card);
+  const QPointer<GameController> target(&controller);
+  const QPointer<QWidget> self(card);
+  const std::int64_t id = view.id;
+  if (view.mapButton) {
+    const int province = view.target;
+    auto* map = new GhostButton({.label = QStringLiteral("على الخريطة"),
+                                 .action = [self, target, province] {
+                                   if (self && target)
+                                     navigate(self, target.data(),
+                                              OpenMap{.province = province, .zoom = static_cast<double>(kOpMapZoom)});
+                                 },
+                                 .icon = iconNamed("map"),
+                                 .color = argb(Kit::sky),
+                                 .compact = true},
+                                buttons);
+    map->setObjectName(key + QStringLiteral("-map"));
+  }
+  if (view.nextButton) {
+    auto* next = new GhostButton({.label = QStringLiteral("المرحلة التالية الآن"),
+                                  .action = [self, target, id] {
+                                    if (self && target) runAct(answerContext(self), *target, GameCommand::opNext(id));
+                                  },
+                                  .icon = iconNamed("skip_next"),
+                                  .color = argb(Kit::amber),
+                                  .compact = true},
+                                 buttons);
+    next->setObjectName(key + QStringLiteral("-next"));
+  }
+  if (view.cancelButton) {
+    auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"),
+                                    .action = [self, target, id] {
+                                      if (self && target)
+                                        runAct(answerContext(self), *target, GameCommand::opCancel(id));
+                                    },
+                                    .icon = iconNamed("cancel"),
+                                    .color = argb(Kit::red),
+                                    .compact = true},
+                                   buttons);
+    cancel->setObjectName(key + QStringLiteral("-cancel"));
+  }
+  return buttons;
+}
+
 }  // namespace
 
 // ---- Phase chips ----------------------------------------------------------------------------------
@@ -248,24 +313,8 @@ OperationCard::OperationCard(GameController& controller, const MilitaryOperation
 
   column->addWidget(new PhaseTimeline(view_.phases, view_.current, this, key + QStringLiteral("-timeline")));
 
-  for (std::size_t i = 0; i < view_.meters.size(); ++i) {
-    const OpMeterView& m = view_.meters[i];
-    auto* row = new QWidget(this);
-    row->setObjectName(key + QStringLiteral("-meter-") + QString::number(i));
-    row->setAccessibleName(m.percent);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
-    auto* label = new LineText(m.label, 11.5, 600, argb(Kit::grey), row);
-    label->setFixedWidth(128);
-    line->addWidget(label);
-    line->addWidget(new MeterBar(m.value, argb(m.color), 6, row), 1);
-    auto* percent = new LineText(m.percent, 11.5, 700, Qt::white, row);
-    percent->setAlignEnd(true);
-    percent->setFixedWidth(38);
-    line->addWidget(percent);
-    column->addWidget(row);
-  }
+  for (std::size_t i = 0; i < view_.meters.size(); ++i)
+    column->addWidget(_opMeterRow(view_.meters[i], key + QStringLiteral("-meter-") + QString::number(i), this));
   if (!view_.losses.isEmpty()) {
     auto* losses = new LineText(view_.losses, kitFont(11, 500), argb(Kit::grey), this);
     losses->setObjectName(key + QStringLiteral("-losses"));
@@ -274,50 +323,8 @@ OperationCard::OperationCard(GameController& controller, const MilitaryOperation
   for (qsizetype i = 0; i < view_.log.size(); ++i)
     column->addWidget(_logLine(view_.log[i], key + QStringLiteral("-log-") + QString::number(i), this));
 
-  if (view_.mapButton || view_.nextButton || view_.cancelButton) {
-    auto* buttons = new ChipWrap(6, this);
-    const QPointer<GameController> target(&controller);
-    const QPointer<QWidget> self(this);
-    const std::int64_t id = view_.id;
-    if (view_.mapButton) {
-      const int province = view_.target;
-      auto* map = new GhostButton({.label = QStringLiteral("على الخريطة"),
-                                   .action = [self, target, province] {
-                                     if (self && target)
-                                       navigate(self, target.data(),
-                                                OpenMap{.province = province, .zoom = static_cast<double>(kOpMapZoom)});
-                                   },
-                                   .icon = iconNamed("map"),
-                                   .color = argb(Kit::sky),
-                                   .compact = true},
-                                  buttons);
-      map->setObjectName(key + QStringLiteral("-map"));
-    }
-    if (view_.nextButton) {
-      auto* next = new GhostButton({.label = QStringLiteral("المرحلة التالية الآن"),
-                                    .action = [self, target, id] {
-                                      if (self && target) runAct(answerContext(self), *target, GameCommand::opNext(id));
-                                    },
-                                    .icon = iconNamed("skip_next"),
-                                    .color = argb(Kit::amber),
-                                    .compact = true},
-                                   buttons);
-      next->setObjectName(key + QStringLiteral("-next"));
-    }
-    if (view_.cancelButton) {
-      auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"),
-                                      .action = [self, target, id] {
-                                        if (self && target)
-                                          runAct(answerContext(self), *target, GameCommand::opCancel(id));
-                                      },
-                                      .icon = iconNamed("cancel"),
-                                      .color = argb(Kit::red),
-                                      .compact = true},
-                                     buttons);
-      cancel->setObjectName(key + QStringLiteral("-cancel"));
-    }
-    column->addWidget(buttons);
-  }
+  if (view_.mapButton || view_.nextButton || view_.cancelButton)
+    column->addWidget(_opButtons(controller, view_, key, this));
 }
 
 void OperationCard::paintEvent(QPaintEvent*) {

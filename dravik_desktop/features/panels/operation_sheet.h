@@ -279,6 +279,8 @@ class _Planner : public QWidget {
   void toggle_(std::vector<std::int64_t>& ids, std::int64_t id, bool on);
   void setMissiles_(UnitType type, std::int64_t count);
   void addForces_(QVBoxLayout* column, QWidget* body, const OpPlannerView& view);
+  QWidget* armyTile_(const ArmyTileView& tile, QWidget* body);
+  QWidget* missileRow_(const MissileRowView& row, QWidget* body);
   QWidget* estimateBar_(const EstimateBarView& view);
 
   QPointer<GameController> controller_;

@@ -1,5 +1,6 @@
 // The operation planner: the target, the doctrine, the forces it calls for and
 // the engine's running estimate, then the launch.
+
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include "features/game/game_controller.h"
 #include "features/game/sheet_body.h"
 #include "features/panels/operation_sheet.h"
+#include "features/panels/operation_sheet_planner_parts.h"
 #include "features/panels/war_army_rows.h"
 #include "game/services/audio_service.h"
 #include "ui/count_tap.h"
@@ -51,44 +53,6 @@
 
 namespace dravik {
 namespace {
-
-constexpr double kWingReachKm = 1800;
-constexpr double kFleetReachKm = 2500;
-constexpr std::size_t kArmiesProposed = 2;
-constexpr std::size_t kArmiesListed = 8;
-constexpr double kDimmed = 0.45;
-constexpr const char* kSecrecyWarning = "قوات العدو وعتاده سرية: لا أحد يعرف فرصتك قبل المعركة، فاحسب حسابك";
-constexpr const char* kDefendersWord = "المدافعين";
-
-QString _plannerProvince(const GameState& state, int province) {
-  if (province < 0 || static_cast<std::size_t>(province) >= state.provinces.size()) return qtext(state.nameOf(-1));
-  return qtext(state.atlasRef().provinces[static_cast<std::size_t>(province)].nameAr);
-}
-
-bool _coastal(const GameState& state, int province) {
-  return province >= 0 && static_cast<std::size_t>(province) < state.provinces.size() &&
-         state.atlasRef().provinces[static_cast<std::size_t>(province)].coastal;
-}
-
-bool _has(const std::vector<std::int64_t>& ids, std::int64_t id) {
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-QString _unitName(UnitType type) {
-  try {
-    return qtext(unitDef(type).name);
-  } catch (const std::out_of_range&) {
-    return qtext(toName(type));
-  }
-}
-
-bool _expendable(UnitType type) {
-  try {
-    return unitDef(type).expendable;
-  } catch (const std::out_of_range&) {
-    return false;
-  }
-}
 
 void _fade(QWidget* widget, double opacity) {
   if (opacity >= 1) return;
@@ -239,231 +203,6 @@ class _DoctrineCard : public QAbstractButton {
 
 }  // namespace
 
-// ---- The forces the plan draws on -----------------------------------------------------------------
-
-namespace op_planner {
-
-std::vector<const Army*> _Planner::_myArmies(const GameController& controller, const _PlannerState& plan) {
-  const GameState& state = controller.state();
-  const OperationSystem& ops = controller.sim().ops();
-  std::vector<const Army*> armies;
-  for (const Army& army : state.armies)
-    if (army.owner == state.player && !army.isEmpty() && !ops.busy(army.id)) armies.push_back(&army);
-  if (plan._target) {
-    const WorldAtlas& atlas = state.atlasRef();
-    const int target = static_cast<int>(plan._target->province);
-    std::vector<std::pair<double, const Army*>> keyed;
-    keyed.reserve(armies.size());
-    for (const Army* army : armies) keyed.emplace_back(atlas.distanceKm(army->province, target), army);
-    // Armies at the same distance keep the world's order.
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i) armies[i] = keyed[i].second;
-  }
-  return armies;
-}
-
-std::vector<const AirWing*> _Planner::_myWings(const GameController& controller) {
-  const GameState& state = controller.state();
-  std::vector<const AirWing*> wings;
-  for (const AirWing& wing : state.airWings)
-    if (wing.owner == state.player && wing.total() > 0) wings.push_back(&wing);
-  return wings;
-}
-
-std::vector<const Fleet*> _Planner::_myFleets(const GameController& controller) {
-  const GameState& state = controller.state();
-  std::vector<const Fleet*> fleets;
-  for (const Fleet& fleet : state.fleets)
-    if (fleet.owner == state.player && fleet.total() > 0) fleets.push_back(&fleet);
-  return fleets;
-}
-
-bool _Planner::_wingInRange(const GameController& controller, const _PlannerState& plan, const AirWing& wing) {
-  return plan._target &&
-         controller.state().atlasRef().distanceKm(wing.base, static_cast<int>(plan._target->province)) <= kWingReachKm;
-}
-
-void _Planner::_suggest(const GameController& controller, _PlannerState& plan) {
-  if (!plan._target) return;
-  const GameState& state = controller.state();
-  const int target = static_cast<int>(plan._target->province);
-  const DoctrineDef& def = doctrineDef(plan._doctrine);
-  plan._pickedArmies.clear();
-  plan._pickedWings.clear();
-  plan._pickedFleets.clear();
-  plan._pickedMissiles.clear();
-  if (def.hasGround()) {
-    const std::vector<const Army*> armies = _myArmies(controller, plan);
-    for (std::size_t i = 0; i < armies.size() && i < kArmiesProposed; ++i) plan._pickedArmies.push_back(armies[i]->id);
-  }
-  if (def.needs(OpPhase::air))
-    for (const AirWing* wing : _myWings(controller))
-      if (_wingInRange(controller, plan, *wing)) plan._pickedWings.push_back(wing->id);
-  if (def.needs(OpPhase::naval) && _coastal(state, target))
-    for (const Fleet* fleet : _myFleets(controller))
-      if (state.atlasRef().distanceKm(fleet->base, target) < kFleetReachKm) plan._pickedFleets.push_back(fleet->id);
-  if (def.needs(OpPhase::missiles)) {
-    const CountryState& own = state.countries[static_cast<std::size_t>(state.player)];
-    const StrikeSystem& strikes = controller.sim().strikes();
-    for (UnitType type : kPlannerMissiles) {
-      const auto half = static_cast<std::int64_t>(std::floor(static_cast<double>(own.depotCount(type)) * 0.5));
-      if (half > 0 && strikes.inRange(state.player, target, type)) plan._pickedMissiles.insertOrAssign(type, half);
-    }
-  }
-}
-
-}  // namespace op_planner
-
-// ---- The view model -------------------------------------------------------------------------------
-
-unsigned int plannerOddsColor(double odds, bool secret) {
-  if (secret) return Kit::amber;
-  return odds >= 0.65 ? Kit::green : odds >= 0.4 ? Kit::amber : Kit::red;
-}
-
-OpPlannerView opPlannerView(const GameController& controller, const op_planner::_PlannerState& plan) {
-  using op_planner::_Planner;
-  const GameState& state = controller.state();
-  Sim& sim = controller.sim();
-  const int player = state.player;
-  const DoctrineDef& chosen = doctrineDef(plan._doctrine);
-  const std::optional<int> target =
-      plan._target ? std::optional<int>(static_cast<int>(plan._target->province)) : std::nullopt;
-  const bool coastal = target && _coastal(state, *target);
-  OpPlannerView view;
-
-  for (Doctrine doctrine : allValues<Doctrine>()) {
-    const DoctrineDef& def = doctrineDef(doctrine);
-    DoctrineCardView card;
-    card.doctrine = doctrine;
-    card.name = qtext(def.name);
-    card.chosen = doctrine == plan._doctrine;
-    card.dimmed = def.fromSea && !coastal;
-    if (card.chosen) {
-      card.description = qtext(def.description);
-      card.bestFor = QStringLiteral("تناسب: ") + qtext(def.bestFor);
-    }
-    card.phases = def.phases;
-    view.doctrines.push_back(std::move(card));
-  }
-  if (!target) return view;
-
-  view.hasTarget = true;
-  view.targetName = plan._target->name;
-  const int holder = state.provinces[static_cast<std::size_t>(*target)].controller();
-  const auto [levelWord, levelShare] = sim.strikes().defenseLevel(*target);
-  QString defenders;
-  if (sim.intel().forcesSecret(player, holder)) {
-    defenders = QStringLiteral("حجم المدافعين سري");
-  } else {
-    std::int64_t soldiers = 0;
-    for (const Army& army : state.armies)
-      if (holder >= 0 && army.owner == holder && army.province == *target) soldiers += army.soldiers();
-    defenders = soldiers < 1 ? QStringLiteral("لا جيوش ظاهرة") : countedGrouped(soldiers, nouns::defendingSoldier);
-  }
-  view.targetLine = qtext(state.nameOf(holder)) + QStringLiteral(" · ") + qtext(levelWord) + QStringLiteral(" (") +
-                    QString::number(std::lround(levelShare * 100)) + QStringLiteral("%) · ") + defenders;
-  if (coastal) view.targetLine += QStringLiteral(" · ساحلي");
-
-  const WorldAtlas& atlas = state.atlasRef();
-  view.armiesBlock = chosen.hasGround();
-  view.wingsBlock = chosen.needs(OpPhase::air);
-  view.fleetsBlock = chosen.needs(OpPhase::naval) && coastal;
-  view.missilesBlock = chosen.needs(OpPhase::missiles);
-  if (view.armiesBlock) {
-    const std::vector<const Army*> armies = _Planner::_myArmies(controller, plan);
-    for (std::size_t i = 0; i < armies.size() && i < kArmiesListed; ++i) {
-      const Army& army = *armies[i];
-      const auto [balance, missing] = sim.military().armsBalance(army);
-      ArmyTileView tile;
-      tile.id = army.id;
-      tile.title = qtext(army.name) + QStringLiteral(" · ") + countedSoldiers(army.soldiers());
-      tile.sub = _plannerProvince(state, army.province) + QStringLiteral(" · ") +
-                 Fmt::count(atlas.distanceKm(army.province, *target)) + QStringLiteral(" كم");
-      tile.balance = balance;
-      tile.balanceColor = balance >= 0.75 ? Kit::green : balance >= 0.5 ? Kit::amber : Kit::red;
-      if (missing.empty()) {
-        tile.branches = QStringLiteral("أسلحة مشتركة متوازنة");
-        tile.branchesColor = Kit::green;
-      } else {
-        QStringList names;
-        for (const std::string& name : missing) names << qtext(name);
-        tile.branches = QStringLiteral("ينقصه: ") + names.join(QStringLiteral("، "));
-        tile.branchesColor = Kit::grey;
-      }
-      tile.checked = _has(plan._pickedArmies, army.id);
-      view.armies.push_back(std::move(tile));
-    }
-  }
-  if (view.wingsBlock)
-    for (const AirWing* wing : _Planner::_myWings(controller)) {
-      std::int64_t aircraft = 0;
-      for (const auto& [type, count] : wing->units)
-        if (!_expendable(type)) aircraft += count;
-      ForceTileView tile;
-      tile.id = wing->id;
-      tile.title = QStringLiteral("سرب ") + _plannerProvince(state, wing->base) + QStringLiteral(" · ") +
-                   counted(aircraft, nouns::aircraft);
-      tile.enabled = _Planner::_wingInRange(controller, plan, *wing);
-      tile.sub = tile.enabled ? QStringLiteral("جاهزية ") + QString::number(std::lround(wing->readiness * 100)) + QStringLiteral("%")
-                              : QStringLiteral("الهدف خارج المدى");
-      tile.subColor = tile.enabled ? Kit::grey : Kit::red;
-      tile.checked = _has(plan._pickedWings, wing->id);
-      view.wings.push_back(std::move(tile));
-    }
-  if (view.fleetsBlock)
-    for (const Fleet* fleet : _Planner::_myFleets(controller)) {
-      ForceTileView tile;
-      tile.id = fleet->id;
-      tile.title = QStringLiteral("أسطول ") + _plannerProvince(state, fleet->base) + QStringLiteral(" · ") +
-                   counted(fleet->total(), nouns::piece);
-      tile.sub = Fmt::count(atlas.distanceKm(fleet->base, *target)) + QStringLiteral(" كم عن الهدف");
-      tile.subColor = Kit::grey;
-      tile.checked = _has(plan._pickedFleets, fleet->id);
-      view.fleets.push_back(std::move(tile));
-    }
-  if (view.missilesBlock) {
-    const CountryState& own = state.countries[static_cast<std::size_t>(player)];
-    for (UnitType type : kPlannerMissiles) {
-      MissileRowView row;
-      row.type = type;
-      row.name = _unitName(type);
-      row.stock = own.depotCount(type);
-      row.inRange = sim.strikes().inRange(player, *target, type);
-      row.chosen = plan._pickedMissiles.valueOr(type, 0);
-      row.step = std::max<std::int64_t>(1, std::llround(static_cast<double>(row.stock) / 10));
-      row.opacity = row.stock > 0 && row.inRange ? 1 : kDimmed;
-      row.sub = row.inRange ? QStringLiteral("في المخزون ") + Fmt::count(static_cast<double>(row.stock))
-                            : QStringLiteral("خارج المدى");
-      row.minusEnabled = row.inRange && row.chosen > 0;
-      row.plusEnabled = row.inRange && row.chosen < row.stock;
-      row.maximum = row.inRange ? row.stock : 0;
-      row.dialogTitle = QStringLiteral("كم ") + row.name + QStringLiteral("؟");
-      view.missiles.push_back(std::move(row));
-    }
-  }
-
-  const OpEstimate estimate = sim.ops().estimate(player, *target, plan._doctrine, plan._pickedArmies,
-                                                 plan._pickedFleets, plan._pickedMissiles, plan._pickedWings);
-  EstimateBarView bar;
-  bar.secret = controller.session() != nullptr;
-  bar.firstLabel = chosen.hasGround() ? QStringLiteral("فرصة السيطرة") : QStringLiteral("فرصة الإضرار");
-  if (!bar.secret) bar.odds = estimate.odds;
-  bar.oddsColor = plannerOddsColor(estimate.odds, bar.secret);
-  bar.prep = estimate.prep;
-  bar.days = QStringLiteral("~") + counted(estimate.days, nouns::day);
-  QStringList warnings;
-  if (bar.secret) warnings << qtext(kSecrecyWarning);
-  for (const std::string& warning : estimate.warnings) {
-    const QString text = qtext(warning);
-    if (bar.secret && text.contains(qtext(kDefendersWord))) continue;
-    warnings << text;
-  }
-  bar.warnings = warnings.mid(0, 2).join(QStringLiteral(" · "));
-  view.estimate = std::move(bar);
-  return view;
-}
-
 // ---- The sheet ------------------------------------------------------------------------------------
 
 namespace op_planner {
@@ -608,37 +347,7 @@ void _Planner::addForces_(QVBoxLayout* column, QWidget* body, const OpPlannerVie
   if (view.armiesBlock) {
     column->addWidget(_subHeading(QStringLiteral("الجيوش للهجوم البري"), "shield", QStringLiteral("planner-armies"), body));
     if (view.armies.empty()) empty(QStringLiteral("لا جيوش متاحة. شكّل جيشاً من شاشة الجيش."), "planner-no-armies");
-    for (const ArmyTileView& tile : view.armies) {
-      const std::int64_t id = tile.id;
-      const QString key = QStringLiteral("plan-army-") + QString::number(id);
-      auto* box = new QWidget(body);
-      box->setObjectName(key + QStringLiteral("-tile"));
-      auto* lines = new QVBoxLayout(box);
-      lines->setContentsMargins(0, 0, 0, 4);
-      lines->setSpacing(2);
-      auto* check = new CheckRow({.title = tile.title,
-                                  .subtitle = tile.sub,
-                                  .checked = tile.checked,
-                                  .onChanged = [self, id](bool on) {
-                                    if (self) self->toggle_(self->plan_._pickedArmies, id, on);
-                                  },
-                                  .color = argb(Kit::red)},
-                                 box);
-      check->setObjectName(key);
-      lines->addWidget(check);
-      auto* balance = new QHBoxLayout;
-      balance->setContentsMargins(40, 0, 12, 0);
-      balance->setSpacing(8);
-      auto* bar = new MeterBar(tile.balance, argb(tile.balanceColor), 5, box);
-      bar->setFixedWidth(70);
-      bar->setObjectName(key + QStringLiteral("-balance"));
-      balance->addWidget(bar);
-      auto* branches = new LineText(tile.branches, kitFont(11, 600), argb(tile.branchesColor), box);
-      branches->setObjectName(key + QStringLiteral("-branches"));
-      balance->addWidget(branches, 1);
-      lines->addLayout(balance);
-      column->addWidget(box);
-    }
+    for (const ArmyTileView& tile : view.armies) column->addWidget(armyTile_(tile, body));
   }
   auto forceTiles = [&](const std::vector<ForceTileView>& tiles, std::vector<std::int64_t> _PlannerState::*picked,
                         const char* prefix) {
@@ -670,60 +379,98 @@ void _Planner::addForces_(QVBoxLayout* column, QWidget* body, const OpPlannerVie
   }
   if (view.missilesBlock) {
     column->addWidget(_subHeading(QStringLiteral("الصواريخ المخصصة"), "rocket", QStringLiteral("planner-missiles"), body));
-    for (const MissileRowView& row : view.missiles) {
-      const QString key = QStringLiteral("plan-missile-") + qtext(toName(row.type));
-      const UnitType type = row.type;
-      auto* line = new QWidget(body);
-      line->setObjectName(key);
-      line->setAccessibleName(row.name);
-      auto* cells = new QHBoxLayout(line);
-      cells->setContentsMargins(12, 4, 12, 4);
-      cells->setSpacing(8);
-      auto* texts = new QVBoxLayout;
-      texts->setSpacing(1);
-      texts->addWidget(new LineText(row.name, kitFont(13, 900), Qt::white, line));
-      auto* sub = new LineText(row.sub, kitFont(11, 500), argb(Kit::grey), line);
-      sub->setObjectName(key + QStringLiteral("-sub"));
-      texts->addWidget(sub);
-      cells->addLayout(texts, 1);
-      const std::int64_t chosen = row.chosen;
-      const std::int64_t step = row.step;
-      const std::int64_t stock = row.stock;
-      auto* minus = new GhostButton({.label = QString(),
-                                     .action = row.minusEnabled ? std::function<void()>([self, type, chosen, step] {
-                                       if (self) self->setMissiles_(type, std::max<std::int64_t>(chosen - step, 0));
-                                     })
-                                                                : std::function<void()>(),
-                                     .icon = iconNamed("remove"),
-                                     .color = argb(Kit::red),
-                                     .compact = true},
-                                    line);
-      minus->setObjectName(key + QStringLiteral("-minus"));
-      cells->addWidget(minus);
-      auto* count = new CountTap({.value = chosen,
-                                  .maximum = row.maximum,
-                                  .dialogTitle = row.dialogTitle,
-                                  .onChanged = [self, type](qint64 value) {
-                                    if (self) self->setMissiles_(type, value);
-                                  }},
-                                 line);
-      count->setObjectName(key + QStringLiteral("-count"));
-      cells->addWidget(count);
-      auto* plus = new GhostButton({.label = QString(),
-                                    .action = row.plusEnabled ? std::function<void()>([self, type, chosen, step, stock] {
-                                      if (self) self->setMissiles_(type, std::min(chosen + step, stock));
-                                    })
-                                                              : std::function<void()>(),
-                                    .icon = iconNamed("add"),
-                                    .color = argb(Kit::red),
-                                    .compact = true},
-                                   line);
-      plus->setObjectName(key + QStringLiteral("-plus"));
-      cells->addWidget(plus);
-      _fade(line, row.opacity);
-      column->addWidget(line);
-    }
+    for (const MissileRowView& row : view.missiles) column->addWidget(missileRow_(row, body));
   }
+}
+
+/// An army's tile: its check and, under it, the balance of its arms and what it lacks.
+QWidget* _Planner::armyTile_(const ArmyTileView& tile, QWidget* body) {
+  const QPointer<_Planner> self(this);
+  const std::int64_t id = tile.id;
+  const QString key = QStringLiteral("plan-army-") + QString::number(id);
+  auto* box = new QWidget(body);
+  box->setObjectName(key + QStringLiteral("-tile"));
+  auto* lines = new QVBoxLayout(box);
+  lines->setContentsMargins(0, 0, 0, 4);
+  lines->setSpacing(2);
+  auto* check = new CheckRow({.title = tile.title,
+                              .subtitle = tile.sub,
+                              .checked = tile.checked,
+                              .onChanged = [self, id](bool on) {
+                                if (self) self->toggle_(self->plan_._pickedArmies, id, on);
+                              },
+                              .color = argb(Kit::red)},
+                             box);
+  check->setObjectName(key);
+  lines->addWidget(check);
+  auto* balance = new QHBoxLayout;
+  balance->setContentsMargins(40, 0, 12, 0);
+  balance->setSpacing(8);
+  auto* bar = new MeterBar(tile.balance, argb(tile.balanceColor), 5, box);
+  bar->setFixedWidth(70);
+  bar->setObjectName(key + QStringLiteral("-balance"));
+  balance->addWidget(bar);
+  auto* branches = new LineText(tile.branches, kitFont(11, 600), argb(tile.branchesColor), box);
+  branches->setObjectName(key + QStringLiteral("-branches"));
+  balance->addWidget(branches, 1);
+  lines->addLayout(balance);
+  return box;
+}
+
+/// A missile type's row: its stock and range, and the count sent with its steps down and up.
+QWidget* _Planner::missileRow_(const MissileRowView& row, QWidget* body) {
+  const QPointer<_Planner> self(this);
+  const QString key = QStringLiteral("plan-missile-") + qtext(toName(row.type));
+  const UnitType type = row.type;
+  auto* line = new QWidget(body);
+  line->setObjectName(key);
+  line->setAccessibleName(row.name);
+  auto* cells = new QHBoxLayout(line);
+  cells->setContentsMargins(12, 4, 12, 4);
+  cells->setSpacing(8);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(1);
+  texts->addWidget(new LineText(row.name, kitFont(13, 900), Qt::white, line));
+  auto* sub = new LineText(row.sub, kitFont(11, 500), argb(Kit::grey), line);
+  sub->setObjectName(key + QStringLiteral("-sub"));
+  texts->addWidget(sub);
+  cells->addLayout(texts, 1);
+  const std::int64_t chosen = row.chosen;
+  const std::int64_t step = row.step;
+  const std::int64_t stock = row.stock;
+  auto* minus = new GhostButton({.label = QString(),
+                                 .action = row.minusEnabled ? std::function<void()>([self, type, chosen, step] {
+                                   if (self) self->setMissiles_(type, std::max<std::int64_t>(chosen - step, 0));
+                                 })
+                                                            : std::function<void()>(),
+                                 .icon = iconNamed("remove"),
+                                 .color = argb(Kit::red),
+                                 .compact = true},
+                                line);
+  minus->setObjectName(key + QStringLiteral("-minus"));
+  cells->addWidget(minus);
+  auto* count = new CountTap({.value = chosen,
+                              .maximum = row.maximum,
+                              .dialogTitle = row.dialogTitle,
+                              .onChanged = [self, type](qint64 value) {
+                                if (self) self->setMissiles_(type, value);
+                              }},
+                             line);
+  count->setObjectName(key + QStringLiteral("-count"));
+  cells->addWidget(count);
+  auto* plus = new GhostButton({.label = QString(),
+                                .action = row.plusEnabled ? std::function<void()>([self, type, chosen, step, stock] {
+                                  if (self) self->setMissiles_(type, std::min(chosen + step, stock));
+                                })
+                                                          : std::function<void()>(),
+                                .icon = iconNamed("add"),
+                                .color = argb(Kit::red),
+                                .compact = true},
+                               line);
+  plus->setObjectName(key + QStringLiteral("-plus"));
+  cells->addWidget(plus);
+  _fade(line, row.opacity);
+  return line;
 }
 
 QWidget* _Planner::estimateBar_(const EstimateBarView& view) {

@@ -212,6 +212,32 @@ QWidget* _Raid::build_() {
                                  12.5, 500, Kit::grey, QStringLiteral("raid-intro"), page));
 
   column->addWidget(new SectionTitle(QStringLiteral("1. الهدف"), iconNamed("gps_fixed"), nullptr, {}, page));
+  addTarget_(column, page);
+
+  column->addWidget(new SectionTitle(QStringLiteral("2. ماذا تضرب؟"), iconNamed("my_location"), nullptr, {}, page));
+  addKinds_(column, page);
+
+  column->addWidget(new SectionTitle(QStringLiteral("3. من أي جيش؟"), iconNamed("groups"), nullptr, {}, page));
+  if (!view_.noArmy.isEmpty())
+    column->addWidget(wrappedLabel(view_.noArmy, 12.5, 500, Kit::grey, QStringLiteral("raid-no-army"), page));
+  addArmies_(column, page);
+
+  std::function<void()> go;
+  if (view_.sendEnabled)
+    go = [self] {
+      if (self) self->_go();
+    };
+  auto* send = new PrimaryButton(
+      {.label = view_.sendLabel, .action = go, .icon = iconNamed("nightlight"), .color = argb(Kit::teal), .expand = true}, page);
+  send->setObjectName(QStringLiteral("raid-send"));
+  column->addWidget(send);
+  column->addStretch(1);
+  return page;
+}
+
+/// The target: the way to pick one, or the one picked with the way to change it.
+void _Raid::addTarget_(QVBoxLayout* column, QWidget* page) {
+  QPointer<_Raid> self(this);
   auto pick = [self] {
     if (self) self->_pick();
   };
@@ -241,8 +267,11 @@ QWidget* _Raid::build_() {
     line->addWidget(change);
     column->addWidget(new GlassPanel(row, {.padding = 10}, page));
   }
+}
 
-  column->addWidget(new SectionTitle(QStringLiteral("2. ماذا تضرب؟"), iconNamed("my_location"), nullptr, {}, page));
+/// What to strike there, one row each with its icon.
+void _Raid::addKinds_(QVBoxLayout* column, QWidget* page) {
+  QPointer<_Raid> self(this);
   for (const RaidKindRow& k : view_.kinds) {
     const RaidKind kind = k.kind;
     auto* row = new CheckRow({.title = k.title,
@@ -259,10 +288,11 @@ QWidget* _Raid::build_() {
     line->addWidget(new IconView(iconNamed(_kindIcon(kind)), 20, argb(Kit::teal), page));
     column->addLayout(line);
   }
+}
 
-  column->addWidget(new SectionTitle(QStringLiteral("3. من أي جيش؟"), iconNamed("groups"), nullptr, {}, page));
-  if (!view_.noArmy.isEmpty())
-    column->addWidget(wrappedLabel(view_.noArmy, 12.5, 500, Kit::grey, QStringLiteral("raid-no-army"), page));
+/// The armies that could raid; the ones refused say why.
+void _Raid::addArmies_(QVBoxLayout* column, QWidget* page) {
+  QPointer<_Raid> self(this);
   for (const RaidArmyRow& a : view_.armies) {
     const std::int64_t army = a.army;
     auto* row = new CheckRow({.title = a.title,
@@ -278,18 +308,6 @@ QWidget* _Raid::build_() {
     row->setObjectName(QStringLiteral("raid-army-") + QString::number(army));
     column->addWidget(row);
   }
-
-  std::function<void()> go;
-  if (view_.sendEnabled)
-    go = [self] {
-      if (self) self->_go();
-    };
-  auto* send = new PrimaryButton(
-      {.label = view_.sendLabel, .action = go, .icon = iconNamed("nightlight"), .color = argb(Kit::teal), .expand = true}, page);
-  send->setObjectName(QStringLiteral("raid-send"));
-  column->addWidget(send);
-  column->addStretch(1);
-  return page;
 }
 
 void showRaidSheet(QWidget* context, GameController& controller, std::function<void()> done) {

@@ -18,6 +18,8 @@
 #include "engine/commands.h"
 #include "engine/raid_system.h"
 
+class QVBoxLayout;
+
 namespace dravik {
 
 class GameController;
@@ -79,6 +81,9 @@ class _Raid : public QWidget {
 
  private:
   QWidget* build_();
+  void addTarget_(QVBoxLayout* column, QWidget* page);
+  void addKinds_(QVBoxLayout* column, QWidget* page);
+  void addArmies_(QVBoxLayout* column, QWidget* page);
 
   QPointer<GameController> controller_;
   _RaidState state_;

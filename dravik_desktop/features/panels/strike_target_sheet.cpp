@@ -391,6 +391,17 @@ void _StrikeTargetSheet::finish(const StrikeAim& aim) {
   if (route_) route_->close(QVariant::fromValue(aim));
 }
 
+void swapStepSheet(QVBoxLayout* frame, QWidget*& shown, QWidget* next, bool visible) {
+  if (shown) {
+    frame->removeWidget(shown);
+    shown->hide();
+    shown->deleteLater();
+  }
+  shown = next;
+  frame->addWidget(next);
+  if (visible) next->show();
+}
+
 void _StrikeTargetSheet::rebuild_() {
   if (!controller_) return;
   const StrikeSheetView view = strikeSheetView(*controller_, state_.country, title_);
@@ -428,14 +439,7 @@ void _StrikeTargetSheet::rebuild_() {
                                .child = body,
                                .actions = std::move(actions)});
   sheet->setObjectName(QStringLiteral("strike-sheet-frame"));
-  if (shown_) {
-    frame_->removeWidget(shown_);
-    shown_->hide();
-    shown_->deleteLater();
-  }
-  shown_ = sheet;
-  frame_->addWidget(sheet);
-  if (isVisible()) sheet->show();
+  swapStepSheet(frame_, shown_, sheet, isVisible());
   // The sheet takes the height of its new step once the step is laid out.
   if (route_) {
     QPointer<SheetRoute> route(route_);

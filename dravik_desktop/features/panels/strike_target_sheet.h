@@ -133,4 +133,8 @@ void pickStrikeTarget(QWidget* context, GameController& controller, std::functio
 
 void registerStrikeTargetSheet(Navigator& navigator);
 
+/// A sheet that steps from page to page swaps its frame: `shown` goes and `next` takes its place in
+/// `frame`, shown at once when the sheet already is.
+void swapStepSheet(QVBoxLayout* frame, QWidget*& shown, QWidget* next, bool visible);
+
 }  // namespace dravik

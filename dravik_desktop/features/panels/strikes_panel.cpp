@@ -42,28 +42,6 @@
 namespace dravik {
 namespace {
 
-constexpr std::size_t kRecentShown = 5;
-constexpr std::array<StrikeTarget, 7> kKinds = {StrikeTarget::infrastructure, StrikeTarget::military,
-                                                StrikeTarget::airBase,        StrikeTarget::energy,
-                                                StrikeTarget::industry,       StrikeTarget::army,
-                                                StrikeTarget::airDefense};
-
-bool _validProvince(const GameState& state, std::int64_t province) {
-  return province >= 0 && static_cast<std::size_t>(province) < state.provinces.size();
-}
-
-int _holder(const GameState& state, std::int64_t province) {
-  return _validProvince(state, province) ? state.provinces[static_cast<std::size_t>(province)].controller() : -1;
-}
-
-std::int64_t _depot(const GameState& state, UnitType type) {
-  return state.countries[static_cast<std::size_t>(state.player)].depotCount(type);
-}
-
-std::int64_t _salvoCount(const UnitMap& salvo, UnitType type) {
-  return salvo.valueOr(type, 0);
-}
-
 QString _typeKey(UnitType type) { return qtext(toName(type)); }
 
 void _dim(QWidget* widget) {
@@ -73,269 +51,6 @@ void _dim(QWidget* widget) {
 }
 
 }  // namespace
-
-std::int64_t strikeStep(UnitType type) { return type == UnitType::loiteringMunition ? 50 : 5; }
-
-QString strikeTargetLabel(StrikeTarget kind) {
-  switch (kind) {
-    case StrikeTarget::infrastructure:
-      return QStringLiteral("البنية التحتية");
-    case StrikeTarget::military:
-      return QStringLiteral("القواعد والمواقع العسكرية");
-    case StrikeTarget::airBase:
-      return QStringLiteral("القواعد الجوية");
-    case StrikeTarget::energy:
-      return QStringLiteral("منشآت الطاقة");
-    case StrikeTarget::industry:
-      return QStringLiteral("المصانع");
-    case StrikeTarget::army:
-      return QStringLiteral("الجيوش المتمركزة");
-    case StrikeTarget::airDefense:
-      break;
-  }
-  return QStringLiteral("الدفاع الجوي والرادارات");
-}
-
-// ---- View model ---------------------------------------------------------------------------------
-
-std::vector<int> strikeEnemies(const GameState& state) {
-  std::set<int> seen;
-  std::vector<int> enemies;
-  for (const War* war : state.warsOf(state.player)) {
-    if (!war->active) continue;
-    for (std::int64_t c : war->enemiesOf(state.player))
-      if (seen.insert(static_cast<int>(c)).second) enemies.push_back(static_cast<int>(c));
-  }
-  return enemies;
-}
-
-void settleStrikesState(const GameController& controller, _StrikesState& state) {
-  if (!state.place) return;
-  const GameState& world = controller.state();
-  const int holder = _holder(world, state.place->province);
-  // A ceasefire still in force ends the aim as well: atWar says no to it.
-  if (holder < 0 || !world.atWar(world.player, holder)) state.place.reset();
-}
-
-std::int64_t salvoStepped(std::int64_t count, std::int64_t step, std::int64_t stock, bool plus) {
-  return plus ? std::min(stock, count + step) : std::max<std::int64_t>(0, count - step);
-}
-
-StrikeSalvoRow _salvoRow(const GameController& controller, const StrikeAim& place, UnitType type, std::int64_t count) {
-  const GameState& state = controller.state();
-  const UnitDef& def = unitDef(type);
-  const std::int64_t stock = _depot(state, type);
-  StrikeSalvoRow row;
-  row.type = type;
-  row.name = qtext(def.name);
-  row.inRange = controller.sim().strikes().inRange(state.player, static_cast<int>(place.province), type);
-  row.count = count;
-  row.maximum = row.inRange ? stock : 0;
-  row.dialogTitle = QStringLiteral("كم ") + row.name + QStringLiteral("؟");
-  row.line = row.inRange ? QStringLiteral("المدى ") + Fmt::count(def.range) + QStringLiteral(" كم · متوفر ") +
-                               Fmt::count(static_cast<double>(stock))
-                         : QStringLiteral("الهدف خارج مدى هذا السلاح");
-  return row;
-}
-
-namespace {
-
-_AimCard _aimCardOf(const GameController& controller, const StrikeAim& place) {
-  const GameState& state = controller.state();
-  const StrikeSystem& strikes = controller.sim().strikes();
-  const int province = static_cast<int>(place.province);
-  const int holder = _holder(state, province);
-  _AimCard card;
-  card.capital = place.capital;
-  card.name = place.name;
-  card.holderLine = qtext(state.nameOf(holder)) + QStringLiteral(" · إقليم ") +
-                    qtext(state.atlasRef().provinces[static_cast<std::size_t>(province)].nameAr);
-  QString info;
-  const double km = strikes.distanceFrom(state.player, province);
-  if (std::isfinite(km))
-    info += QStringLiteral("يبعد ") + Fmt::count(km) + QStringLiteral(" كم عن أقرب أراضينا") + QStringLiteral(" · ");
-  const auto [word, share] = strikes.defenseLevel(province);
-  info += qtext(word) + QStringLiteral(" (يعترض نحو ") + QString::number(std::lround(share * 100)) + QStringLiteral("%)");
-  // Online the holder's stock is hidden from us.
-  if (!controller.session() && holder >= 0 && static_cast<std::size_t>(holder) < state.countries.size())
-    info += QStringLiteral(" · لديهم ") +
-            Fmt::count(static_cast<double>(state.countries[static_cast<std::size_t>(holder)].depotCount(UnitType::interceptor))) +
-            QStringLiteral(" صاروخ اعتراضي");
-  info += QStringLiteral(" · ") +
-          counted(static_cast<long long>(state.provinces[static_cast<std::size_t>(province)].buildings.size()), nouns::facility);
-  card.info = info;
-  return card;
-}
-
-}  // namespace
-
-StrikesView strikesView(const GameController& controller, const _StrikesState& state) {
-  const GameState& world = controller.state();
-  StrikesView view;
-  for (UnitType type : kStrikeStockTypes)
-    view.stock.push_back({type, qtext(unitDef(type).plural) + QStringLiteral(": ") +
-                                    Fmt::count(static_cast<double>(_depot(world, type)))});
-
-  if (strikeEnemies(world).empty()) {
-    view.noWarHint = QStringLiteral("الضربات متاحة فقط ضد دول في حالة حرب معك.");
-  } else if (state.place && _validProvince(world, state.place->province)) {
-    const StrikeAim& place = *state.place;
-    const int province = static_cast<int>(place.province);
-    view.aim = _aimCardOf(controller, place);
-    const StrikeSystem& strikes = controller.sim().strikes();
-    for (StrikeTarget kind : kKinds) {
-      const int targets = strikes.targetsOfKind(province, kind);
-      view.kinds.push_back({kind, strikeTargetLabel(kind) + QStringLiteral(" (") + QString::number(targets) +
-                                      QStringLiteral(")"),
-                            kind == state.kind});
-      if (kind == state.kind && targets == 0)
-        view.noTargets = QStringLiteral("لا توجد أهداف من هذا النوع هنا، فالضربة ستضيع. اختر نوعاً آخر.");
-    }
-    bool anyStock = false;
-    for (UnitType type : kStrikeTypes) {
-      if (_depot(world, type) <= 0) continue;
-      anyStock = true;
-      view.salvo.push_back(_salvoRow(controller, place, type, _salvoCount(state.salvo, type)));
-    }
-    if (!anyStock)
-      view.noStock = QStringLiteral("لا تملك صواريخ أو مسيرات. صنّعها أو اشترها من تبويب \"الإنتاج والصفقات\".");
-    view.launchLabel = QStringLiteral("إطلاق الضربة على ") + place.name;
-    for (const auto& [type, count] : state.salvo)
-      if (count > 0) view.launchEnabled = true;
-  }
-
-  std::vector<const StrikeReport*> ours;
-  for (const StrikeReport& r : world.strikeReports)
-    if (r.attacker == world.player) ours.push_back(&r);
-  for (auto it = ours.rbegin(); it != ours.rend() && view.recent.size() < kRecentShown; ++it)
-    view.recent.push_back(QStringLiteral("• ") + Fmt::date(dateOfDay(world.era, (*it)->day)) + QStringLiteral(": ") +
-                          qtext((*it)->text));
-  return view;
-}
-
-UnitMap strikeWeapons(const GameController& controller, const StrikeAim& place, const UnitMap& salvo) {
-  const GameState& state = controller.state();
-  const StrikeSystem& strikes = controller.sim().strikes();
-  UnitMap weapons;
-  for (const auto& [type, count] : salvo) {
-    if (count <= 0) continue;
-    const LaunchPoint from =
-        strikes.launchPoint(state.player, static_cast<int>(place.province), StrikeSystem::needsLaunchSite(type));
-    if (from.province < 0) continue;
-    if (from.km <= unitDef(type).range) weapons.insertOrAssign(type, count);
-  }
-  return weapons;
-}
-
-// ---- The report ---------------------------------------------------------------------------------
-
-namespace {
-
-/// One look at the world for the player's newest report with the text.
-const StrikeReport* _matching(const GameState& state, const std::string& text) {
-  for (auto it = state.strikeReports.rbegin(); it != state.strikeReports.rend(); ++it)
-    if (it->attacker == state.player && it->text == text) return &*it;
-  return nullptr;
-}
-
-struct _Poll {
-  QPointer<QWidget> guard;
-  QPointer<GameController> controller;
-  std::string text;
-  int left = StrikesPanel::kPolls;
-  std::function<void(StrikeFigures)> done;
-};
-
-void _look(const std::shared_ptr<_Poll>& poll) {
-  if (!stillShown(poll->guard) || !poll->controller) return;
-  const QString text = qtext(poll->text);
-  if (const StrikeReport* r = _matching(poll->controller->state(), poll->text))
-    return poll->done({.ok = true, .measured = true, .launched = r->launched, .intercepted = r->intercepted, .text = text});
-  if (--poll->left <= 0) return poll->done({.ok = true, .measured = false, .text = text});
-  runLater(poll->guard, StrikesPanel::kPollMs, [poll] { _look(poll); });
-}
-
-}  // namespace
-
-void _report(QWidget* guard, GameController& controller, const CommandResult& result,
-             std::function<void(StrikeFigures)> done) {
-  const std::string msg = result.msg.value_or(std::string());
-  if (!result.ok || msg.empty()) {
-    if (stillShown(QPointer<QWidget>(guard)) && done)
-      done({.ok = false, .text = msg.empty() ? QStringLiteral("لم تنطلق الضربة") : qtext(msg)});
-    return;
-  }
-  auto poll = std::make_shared<_Poll>();
-  poll->guard = guard;
-  poll->controller = &controller;
-  poll->text = msg;
-  poll->done = std::move(done);
-  _look(poll);
-}
-
-DialogRoute* showStrikeNotice(QWidget* context, const StrikeNotice& notice, const QString& text,
-                              const std::function<void(QBoxLayout* content, QWidget* box)>& middle) {
-  auto* route = new DialogRoute(true, {});
-  route->setObjectName(notice.name);
-  if (notice.fill != 0) route->setFill(argb(notice.fill));
-  QBoxLayout* content = route->content();
-  QWidget* box = route->box();
-  content->addWidget(new IconView(iconNamed(notice.icon), notice.iconSize, argb(notice.iconColor), box), 0,
-                     Qt::AlignHCenter);
-  if (notice.afterIcon > 0) content->addSpacing(notice.afterIcon);
-  QLabel* heading = centredLabel(plainLabel(notice.title, notice.titleSize, 900, Qt::white, box));
-  heading->setObjectName(QStringLiteral("dialog-title"));
-  content->addWidget(heading);
-  content->addSpacing(notice.afterTitle);
-  if (middle) middle(content, box);
-  QLabel* body = centredLabel(plainLabel(text, 13, 500, Qt::white, box));
-  body->setObjectName(QStringLiteral("dialog-text"));
-  body->setTextFormat(Qt::PlainText);
-  content->addWidget(body);
-  content->addSpacing(notice.afterText);
-  auto* ok = new PrimaryButton({.label = QStringLiteral("حسناً"), .action = [route] { route->close(); }}, box);
-  ok->setObjectName(QStringLiteral("dialog-ok"));
-  content->addWidget(ok, 0, Qt::AlignHCenter);
-  return showDialogRoute(context, route) ? route : nullptr;
-}
-
-QWidget* showStrikeReport(QWidget* context, const QString& place, const StrikeFigures& figures) {
-  const StrikeNotice notice{
-      .name = QStringLiteral("strike-report"),
-      .icon = figures.ok ? "local_fire_department" : "block",
-      .iconColor = figures.ok ? Kit::amber : Kit::red,
-      .title = figures.ok ? QStringLiteral("تقرير الضربة: ") + place : QStringLiteral("لم تنطلق الضربة"),
-      .afterIcon = 6,
-      .afterTitle = 10,
-      .afterText = 16,
-  };
-  return showStrikeNotice(context, notice, figures.text, [&figures](QBoxLayout* content, QWidget* box) {
-    // Figures nobody measured are not drawn: only the engine's sentence stands then.
-    if (figures.ok && figures.measured && figures.launched > 0) {
-      auto* scene = new StrikeAnimation(static_cast<int>(figures.launched), static_cast<int>(figures.intercepted), 150, box);
-      scene->setObjectName(QStringLiteral("strike-animation"));
-      scene->setMinimumWidth(320);
-      content->addWidget(scene);
-      content->addSpacing(10);
-      auto tile = [box](const QString& name, const QString& label, std::int64_t value, const char* icon, unsigned int color) {
-        auto* t = new StatTile({.label = label, .value = Fmt::count(static_cast<double>(value)), .icon = iconNamed(icon),
-                                .color = argb(color)},
-                               box);
-        t->setObjectName(name);
-        t->setAccessibleName(Fmt::count(static_cast<double>(value)));
-        return t;
-      };
-      auto* tiles = new QHBoxLayout;
-      tiles->setSpacing(8);
-      tiles->addWidget(tile(QStringLiteral("strike-launched"), QStringLiteral("أُطلق"), figures.launched, "rocket_launch", Kit::amber));
-      tiles->addWidget(tile(QStringLiteral("strike-intercepted"), QStringLiteral("اعتُرض"), figures.intercepted, "shield", 0xFF7DD3FC));
-      tiles->addWidget(tile(QStringLiteral("strike-hit"), QStringLiteral("أصاب"), figures.launched - figures.intercepted,
-                            "gps_fixed", Kit::red));
-      content->addLayout(tiles);
-      content->addSpacing(10);
-    }
-  });
-}
 
 // ---- The panel ----------------------------------------------------------------------------------
 
@@ -412,22 +127,9 @@ QWidget* StrikesPanel::build_() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(10);
-  QPointer<StrikesPanel> self(this);
 
   column->addWidget(new SectionTitle(QStringLiteral("المخزون الصاروخي"), iconNamed("inventory_2"), nullptr, argb(Kit::amber), page));
-  auto* stock = new ChipWrap(6, page);
-  stock->setObjectName(QStringLiteral("strikes-stock"));
-  for (const StrikeStockChip& chip : view_.stock) {
-    auto* box = new QWidget(stock);
-    box->setObjectName(QStringLiteral("stock-") + _typeKey(chip.type));
-    box->setAccessibleName(chip.label);
-    auto* line = new QHBoxLayout(box);
-    line->setContentsMargins(8, 4, 8, 4);
-    line->setSpacing(6);
-    line->addWidget(new IconView(unitIcon(chip.type), 16, argb(Kit::amber), box));
-    line->addWidget(plainLabel(chip.label, 12, 600, Qt::white, box));
-  }
-  column->addWidget(stock);
+  column->addWidget(stockChips_(page));
 
   if (!view_.noWarHint.isEmpty()) {
     auto* hint = new EmptyHint(view_.noWarHint, iconNamed("gpp_maybe"), page);
@@ -435,95 +137,8 @@ QWidget* StrikesPanel::build_() {
     hint->setAccessibleName(view_.noWarHint);
     column->addWidget(hint);
   } else {
-    auto* planBox = new QWidget(page);
-    auto* planLine = new QHBoxLayout(planBox);
-    planLine->setContentsMargins(0, 0, 0, 0);
-    planLine->addWidget(wrappedLabel(QStringLiteral("تريد هجوماً متكاملاً؟ خطة الهجوم تنسّق الطيران والصواريخ والأسطول ثم المشاة تلقائياً."),
-                                     12.5, 500, Kit::grey, QStringLiteral("strikes-plan-hint"), planBox),
-                        1);
-    auto* plan = new TextButton({.label = QStringLiteral("خطة هجوم"),
-                                 .action = [self] {
-                                   if (self && self->controller_) navigate(self, self->controller_.data(), ShowOperationPlanner{});
-                                 },
-                                 .icon = iconNamed("account_tree"),
-                                 .color = argb(Kit::sky)},
-                                planBox);
-    plan->setObjectName(QStringLiteral("strikes-plan"));
-    planLine->addWidget(plan);
-    column->addWidget(new GlassPanel(planBox, {.padding = 10}, page));
-
-    auto* nuclear = new GhostButton({.label = QStringLiteral("البرنامج النووي"),
-                                     .action = [self] {
-                                       if (self && self->controller_) navigate(self, self->controller_.data(), ShowNuclearSheet{});
-                                     },
-                                     .icon = iconNamed("warning"),
-                                     .color = QColor(0xFFFACC15),
-                                     .expand = true},
-                                    page);
-    nuclear->setObjectName(QStringLiteral("strikes-nuclear"));
-    column->addWidget(nuclear);
-    auto* raid = new GhostButton({.label = QStringLiteral("غارة قوات خاصة خلف خطوط العدو"),
-                                  .action = [self] {
-                                    if (self && self->controller_) navigate(self, self->controller_.data(), ShowRaidSheet{});
-                                  },
-                                  .icon = iconNamed("nightlight"),
-                                  .color = argb(Kit::teal),
-                                  .expand = true},
-                                 page);
-    raid->setObjectName(QStringLiteral("strikes-raid"));
-    column->addWidget(raid);
-
-    column->addWidget(new SectionTitle(QStringLiteral("1. الدولة والمدينة المستهدفة"), iconNamed("public"), nullptr, {}, page));
-    if (!view_.aim) {
-      auto* choose = new PrimaryButton({.label = QStringLiteral("اختر الدولة ثم المدينة"),
-                                        .action = [self] {
-                                          if (self) self->_choose();
-                                        },
-                                        .icon = iconNamed("gps_fixed"),
-                                        .expand = true},
-                                       page);
-      choose->setObjectName(QStringLiteral("strikes-choose"));
-      column->addWidget(choose);
-    } else {
-      column->addWidget(_aimCard(*view_.aim, page));
-
-      column->addWidget(new SectionTitle(QStringLiteral("2. ماذا تستهدف في المدينة؟"), iconNamed("my_location"), nullptr, {}, page));
-      auto* kinds = new ChipWrap(6, page);
-      kinds->setObjectName(QStringLiteral("strikes-kinds"));
-      for (const StrikeKindChip& k : view_.kinds) {
-        const StrikeTarget kind = k.kind;
-        auto* chip = new ChoiceChip({.label = k.label,
-                                     .selected = k.selected,
-                                     .onTap = [self, kind] {
-                                       if (self) self->setKind(kind);
-                                     },
-                                     .color = argb(Kit::red)},
-                                    kinds);
-        chip->setObjectName(QStringLiteral("kind-") + qtext(toName(kind)));
-      }
-      column->addWidget(kinds);
-      if (!view_.noTargets.isEmpty())
-        column->addWidget(wrappedLabel(view_.noTargets, 12.5, 700, Kit::amber, QStringLiteral("strikes-no-targets"), page));
-
-      column->addWidget(new SectionTitle(QStringLiteral("3. حجم الرشقة"), iconNamed("rocket_launch"), nullptr, {}, page));
-      for (const StrikeSalvoRow& row : view_.salvo) column->addWidget(_row(row, page));
-      if (!view_.noStock.isEmpty())
-        column->addWidget(wrappedLabel(view_.noStock, 12.5, 500, Kit::grey, QStringLiteral("strikes-no-stock"), page));
-
-      std::function<void()> launch;
-      if (view_.launchEnabled)
-        launch = [self] {
-          if (self) self->_launch();
-        };
-      auto* fire = new PrimaryButton({.label = view_.launchLabel,
-                                      .action = launch,
-                                      .icon = iconNamed("rocket_launch"),
-                                      .color = argb(Kit::red),
-                                      .expand = true},
-                                     page);
-      fire->setObjectName(QStringLiteral("strikes-launch"));
-      column->addWidget(fire);
-    }
+    addOtherWays_(column, page);
+    addAim_(column, page);
   }
 
   if (!view_.recent.empty()) {
@@ -536,6 +151,121 @@ QWidget* StrikesPanel::build_() {
   }
   column->addStretch(1);
   return page;
+}
+
+/// The missile stock, a chip for each type.
+QWidget* StrikesPanel::stockChips_(QWidget* page) {
+  auto* stock = new ChipWrap(6, page);
+  stock->setObjectName(QStringLiteral("strikes-stock"));
+  for (const StrikeStockChip& chip : view_.stock) {
+    auto* box = new QWidget(stock);
+    box->setObjectName(QStringLiteral("stock-") + _typeKey(chip.type));
+    box->setAccessibleName(chip.label);
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(8, 4, 8, 4);
+    line->setSpacing(6);
+    line->addWidget(new IconView(unitIcon(chip.type), 16, argb(Kit::amber), box));
+    line->addWidget(plainLabel(chip.label, 12, 600, Qt::white, box));
+  }
+  return stock;
+}
+
+/// The other ways to strike: the operation plan, the nuclear programme and a special forces raid.
+void StrikesPanel::addOtherWays_(QVBoxLayout* column, QWidget* page) {
+  QPointer<StrikesPanel> self(this);
+  auto* planBox = new QWidget(page);
+  auto* planLine = new QHBoxLayout(planBox);
+  planLine->setContentsMargins(0, 0, 0, 0);
+  planLine->addWidget(wrappedLabel(QStringLiteral("تريد هجوماً متكاملاً؟ خطة الهجوم تنسّق الطيران والصواريخ والأسطول ثم المشاة تلقائياً."),
+                                   12.5, 500, Kit::grey, QStringLiteral("strikes-plan-hint"), planBox),
+                      1);
+  auto* plan = new TextButton({.label = QStringLiteral("خطة هجوم"),
+                               .action = [self] {
+                                 if (self && self->controller_) navigate(self, self->controller_.data(), ShowOperationPlanner{});
+                               },
+                               .icon = iconNamed("account_tree"),
+                               .color = argb(Kit::sky)},
+                              planBox);
+  plan->setObjectName(QStringLiteral("strikes-plan"));
+  planLine->addWidget(plan);
+  column->addWidget(new GlassPanel(planBox, {.padding = 10}, page));
+
+  auto* nuclear = new GhostButton({.label = QStringLiteral("البرنامج النووي"),
+                                   .action = [self] {
+                                     if (self && self->controller_) navigate(self, self->controller_.data(), ShowNuclearSheet{});
+                                   },
+                                   .icon = iconNamed("warning"),
+                                   .color = QColor(0xFFFACC15),
+                                   .expand = true},
+                                  page);
+  nuclear->setObjectName(QStringLiteral("strikes-nuclear"));
+  column->addWidget(nuclear);
+  auto* raid = new GhostButton({.label = QStringLiteral("غارة قوات خاصة خلف خطوط العدو"),
+                                .action = [self] {
+                                  if (self && self->controller_) navigate(self, self->controller_.data(), ShowRaidSheet{});
+                                },
+                                .icon = iconNamed("nightlight"),
+                                .color = argb(Kit::teal),
+                                .expand = true},
+                               page);
+  raid->setObjectName(QStringLiteral("strikes-raid"));
+  column->addWidget(raid);
+}
+
+/// The strike itself: the target, then what to hit there and the salvo, then the launch.
+void StrikesPanel::addAim_(QVBoxLayout* column, QWidget* page) {
+  QPointer<StrikesPanel> self(this);
+  column->addWidget(new SectionTitle(QStringLiteral("1. الدولة والمدينة المستهدفة"), iconNamed("public"), nullptr, {}, page));
+  if (!view_.aim) {
+    auto* choose = new PrimaryButton({.label = QStringLiteral("اختر الدولة ثم المدينة"),
+                                      .action = [self] {
+                                        if (self) self->_choose();
+                                      },
+                                      .icon = iconNamed("gps_fixed"),
+                                      .expand = true},
+                                     page);
+    choose->setObjectName(QStringLiteral("strikes-choose"));
+    column->addWidget(choose);
+  } else {
+    column->addWidget(_aimCard(*view_.aim, page));
+
+    column->addWidget(new SectionTitle(QStringLiteral("2. ماذا تستهدف في المدينة؟"), iconNamed("my_location"), nullptr, {}, page));
+    auto* kinds = new ChipWrap(6, page);
+    kinds->setObjectName(QStringLiteral("strikes-kinds"));
+    for (const StrikeKindChip& k : view_.kinds) {
+      const StrikeTarget kind = k.kind;
+      auto* chip = new ChoiceChip({.label = k.label,
+                                   .selected = k.selected,
+                                   .onTap = [self, kind] {
+                                     if (self) self->setKind(kind);
+                                   },
+                                   .color = argb(Kit::red)},
+                                  kinds);
+      chip->setObjectName(QStringLiteral("kind-") + qtext(toName(kind)));
+    }
+    column->addWidget(kinds);
+    if (!view_.noTargets.isEmpty())
+      column->addWidget(wrappedLabel(view_.noTargets, 12.5, 700, Kit::amber, QStringLiteral("strikes-no-targets"), page));
+
+    column->addWidget(new SectionTitle(QStringLiteral("3. حجم الرشقة"), iconNamed("rocket_launch"), nullptr, {}, page));
+    for (const StrikeSalvoRow& row : view_.salvo) column->addWidget(_row(row, page));
+    if (!view_.noStock.isEmpty())
+      column->addWidget(wrappedLabel(view_.noStock, 12.5, 500, Kit::grey, QStringLiteral("strikes-no-stock"), page));
+
+    std::function<void()> launch;
+    if (view_.launchEnabled)
+      launch = [self] {
+        if (self) self->_launch();
+      };
+    auto* fire = new PrimaryButton({.label = view_.launchLabel,
+                                    .action = launch,
+                                    .icon = iconNamed("rocket_launch"),
+                                    .color = argb(Kit::red),
+                                    .expand = true},
+                                   page);
+    fire->setObjectName(QStringLiteral("strikes-launch"));
+    column->addWidget(fire);
+  }
 }
 
 QWidget* StrikesPanel::_aimCard(const _AimCard& card, QWidget* parent) {

@@ -161,6 +161,9 @@ class StrikesPanel : public QWidget {
 
  private:
   QWidget* build_();
+  QWidget* stockChips_(QWidget* page);
+  void addOtherWays_(QVBoxLayout* column, QWidget* page);
+  void addAim_(QVBoxLayout* column, QWidget* page);
   QWidget* _aimCard(const _AimCard& card, QWidget* parent);
   QWidget* _row(const StrikeSalvoRow& row, QWidget* parent);
   void showReport_(const QString& place, const StrikeFigures& figures);

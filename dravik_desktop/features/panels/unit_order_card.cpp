@@ -192,9 +192,22 @@ _UnitOrderCard::_UnitOrderCard(GameController& controller, UnitType type, std::o
   if (!view_.materials.isEmpty())
     column->addWidget(wrappedLabel(view_.materials, 12, 500, Kit::grey, objectName() + QStringLiteral("-materials"), box));
 
-  QPointer<_UnitOrderCard> self(this);
   auto* row = new QHBoxLayout;
   row->setSpacing(4);
+  addStepper_(row, box);
+  total_ = plainLabel(QString(), 13, 700, Qt::white, box);
+  total_->setObjectName(objectName() + QStringLiteral("-total"));
+  row->addWidget(total_, 1);
+  addOrders_(row, box);
+  column->addLayout(row);
+  if (!view_.canMake)
+    column->addWidget(wrappedLabel(view_.blocker, 12, 700, Kit::amber, objectName() + QStringLiteral("-blocker"), box));
+  showCount_();
+}
+
+/// The count's stepper: halve, type a count, double.
+void _UnitOrderCard::addStepper_(QHBoxLayout* row, QWidget* box) {
+  QPointer<_UnitOrderCard> self(this);
   auto* minus = new TextButton({.label = QString(),
                                 .action =
                                     [self] {
@@ -228,9 +241,11 @@ _UnitOrderCard::_UnitOrderCard(GameController& controller, UnitType type, std::o
                               box);
   plus->setObjectName(objectName() + QStringLiteral("-plus"));
   row->addWidget(plus);
-  total_ = plainLabel(QString(), 13, 700, Qt::white, box);
-  total_->setObjectName(objectName() + QStringLiteral("-total"));
-  row->addWidget(total_, 1);
+}
+
+/// Make it in our factories when we can, or buy it.
+void _UnitOrderCard::addOrders_(QHBoxLayout* row, QWidget* box) {
+  QPointer<_UnitOrderCard> self(this);
   if (view_.canMake) {
     auto* make = new PrimaryButton({.label = QStringLiteral("تصنيع"),
                                     .action =
@@ -259,10 +274,6 @@ _UnitOrderCard::_UnitOrderCard(GameController& controller, UnitType type, std::o
                               box);
   buy->setObjectName(objectName() + QStringLiteral("-buy"));
   row->addWidget(buy);
-  column->addLayout(row);
-  if (!view_.canMake)
-    column->addWidget(wrappedLabel(view_.blocker, 12, 700, Kit::amber, objectName() + QStringLiteral("-blocker"), box));
-  showCount_();
 }
 
 void _UnitOrderCard::setCount(std::int64_t count) {

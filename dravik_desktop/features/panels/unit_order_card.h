@@ -16,6 +16,7 @@
 #include "model/enums.h"
 
 class QAbstractButton;
+class QHBoxLayout;
 
 namespace dravik {
 
@@ -84,6 +85,8 @@ class _UnitOrderCard : public QWidget {
 
  private:
   void showCount_();
+  void addStepper_(QHBoxLayout* row, QWidget* box);
+  void addOrders_(QHBoxLayout* row, QWidget* box);
 
   QPointer<GameController> controller_;
   UnitOrderCardView view_;

@@ -124,11 +124,58 @@ std::int64_t _AirDefense::_total(const GameController& controller, UnitType type
   return total;
 }
 
+namespace {
+
+/// A defence layer: a row for each weapon type in it, with its total and what can be made or deployed.
+DefenseLayerView _defenseLayer(const GameController& controller, const char* key, const char* title, const char* icon,
+                               unsigned int color, const char* desc, std::initializer_list<_LayerRow> rows) {
+  Sim& sim = controller.sim();
+  const GameState& state = controller.state();
+  const CountryState& own = state.countries[static_cast<std::size_t>(state.player)];
+  DefenseLayerView l{.key = QString::fromUtf8(key), .title = QString::fromUtf8(title), .icon = iconNamed(icon),
+                     .color = color, .desc = QString::fromUtf8(desc), .rows = {}};
+  for (const _LayerRow& r : rows) {
+    const UnitDef& def = unitDef(r.type);
+    DefenseRowView row;
+    row.type = r.type;
+    row.name = qtext(def.name);
+    row.line = QString::fromUtf8(r.desc) + QStringLiteral(" · ") + Fmt::money(def.cost) + QStringLiteral(" للواحدة");
+    row.total = _AirDefense::_total(controller, r.type);
+    row.depot = own.depotCount(r.type);
+    row.canMake = sim.military().canProduce(own, r.type);
+    if (row.canMake) row.makeCounts = def.expendable ? std::vector<int>{10, 50} : std::vector<int>{1, 3};
+    row.deploy = def.domain == UnitDomain::land && row.depot >= 1;
+    if (row.deploy) row.deployLabel = QStringLiteral("انشر من المستودع (") + QString::number(row.depot) + QStringLiteral(")");
+    l.rows.push_back(std::move(row));
+  }
+  return l;
+}
+
+/// The sites, the most populous province first.
+std::vector<DefenseSiteView> _defenseSites(const GameState& state, Sim& sim, int player) {
+  std::vector<DefenseSiteView> sites;
+  for (const Army* site : sim.defense().sites(player)) {
+    DefenseSiteView s{.army = site->id, .province = site->province, .name = _adPlace(state, site->province), .units = {}};
+    QStringList units;
+    for (const auto& [type, n] : site->units) units << Fmt::count(static_cast<double>(n)) + QStringLiteral(" ") + _adName(type);
+    s.units = units.join(QStringLiteral("، "));
+    sites.push_back(std::move(s));
+  }
+  // Equal populations keep province order; sites in one province keep army order.
+  std::stable_sort(sites.begin(), sites.end(), [&state](const DefenseSiteView& a, const DefenseSiteView& b) {
+    const std::int64_t pa = _adPopulation(state, a.province);
+    const std::int64_t pb = _adPopulation(state, b.province);
+    return pa != pb ? pa > pb : a.province < b.province;
+  });
+  return sites;
+}
+
+}  // namespace
+
 AirDefenseView airDefenseView(const GameController& controller) {
   const GameState& state = controller.state();
   Sim& sim = controller.sim();
   const int player = state.player;
-  const CountryState& own = state.countries[static_cast<std::size_t>(player)];
   AirDefenseView view;
 
   const UnitMap missing = sim.defense().shortfall(player);
@@ -144,23 +191,7 @@ AirDefenseView airDefenseView(const GameController& controller) {
 
   auto layer = [&](const char* key, const char* title, const char* icon, unsigned int color, const char* desc,
                    std::initializer_list<_LayerRow> rows) {
-    DefenseLayerView l{.key = QString::fromUtf8(key), .title = QString::fromUtf8(title), .icon = iconNamed(icon),
-                       .color = color, .desc = QString::fromUtf8(desc), .rows = {}};
-    for (const _LayerRow& r : rows) {
-      const UnitDef& def = unitDef(r.type);
-      DefenseRowView row;
-      row.type = r.type;
-      row.name = qtext(def.name);
-      row.line = QString::fromUtf8(r.desc) + QStringLiteral(" · ") + Fmt::money(def.cost) + QStringLiteral(" للواحدة");
-      row.total = _AirDefense::_total(controller, r.type);
-      row.depot = own.depotCount(r.type);
-      row.canMake = sim.military().canProduce(own, r.type);
-      if (row.canMake) row.makeCounts = def.expendable ? std::vector<int>{10, 50} : std::vector<int>{1, 3};
-      row.deploy = def.domain == UnitDomain::land && row.depot >= 1;
-      if (row.deploy) row.deployLabel = QStringLiteral("انشر من المستودع (") + QString::number(row.depot) + QStringLiteral(")");
-      l.rows.push_back(std::move(row));
-    }
-    view.layers.push_back(std::move(l));
+    view.layers.push_back(_defenseLayer(controller, key, title, icon, color, desc, rows));
   };
   layer("ad-layer-air", "الدفاع الجوي", "radar", Kit::sky,
         "يحمي من الطائرات والمسيرات وصواريخ الكروز. كل اعتراض يستهلك صاروخاً اعتراضياً، وإن نفدت الصواريخ تخترق الضربات أجواءنا.",
@@ -172,19 +203,7 @@ AirDefenseView airDefenseView(const GameController& controller) {
         "من أغلى ما يُصنع.",
         {{UnitType::missileDefense, "تغطي 700 كم حول موقعها"}, {UnitType::abmInterceptor, "ذخيرة الدرع الصاروخي"}});
 
-  for (const Army* site : sim.defense().sites(player)) {
-    DefenseSiteView s{.army = site->id, .province = site->province, .name = _adPlace(state, site->province), .units = {}};
-    QStringList units;
-    for (const auto& [type, n] : site->units) units << Fmt::count(static_cast<double>(n)) + QStringLiteral(" ") + _adName(type);
-    s.units = units.join(QStringLiteral("، "));
-    view.sites.push_back(std::move(s));
-  }
-  // Equal populations keep province order; sites in one province keep army order.
-  std::stable_sort(view.sites.begin(), view.sites.end(), [&state](const DefenseSiteView& a, const DefenseSiteView& b) {
-    const std::int64_t pa = _adPopulation(state, a.province);
-    const std::int64_t pb = _adPopulation(state, b.province);
-    return pa != pb ? pa > pb : a.province < b.province;
-  });
+  view.sites = _defenseSites(state, sim, player);
   view.sitesTitle = QStringLiteral("مواقع الدفاع (") + QString::number(view.sites.size()) + QStringLiteral(")");
 
   std::vector<int> cities = sim.index.controlled(player);
@@ -249,13 +268,25 @@ void _AirDefense::rebuild() {
 }
 
 QWidget* _AirDefense::build_() {
-  GameController& controller = *controller_;
-  view_ = airDefenseView(controller);
+  view_ = airDefenseView(*controller_);
   auto* page = new QWidget(scroll_->place());
   page->setObjectName(QStringLiteral("war-airdefense-page"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(12);
+  column->addWidget(pressBox_(page));
+  for (const DefenseLayerView& l : view_.layers) column->addWidget(layerBox_(l, page));
+  column->addWidget(wrappedLabel(QStringLiteral("البطاريات في المستودع تحمي منطقة العاصمة. انشرها في المدن المهمة والجبهات لتوسيع المظلة."),
+                                 12.5, 700, Kit::amber, QStringLiteral("ad-depot-note"), page));
+  addSites_(column, page);
+  addCities_(column, page);
+  addStrikes_(column, page);
+  column->addStretch(1);
+  return page;
+}
+
+/// One press: spread every battery, or arm them all.
+QWidget* _AirDefense::pressBox_(QWidget* page) {
   QPointer<_AirDefense> self(this);
   auto send = [self](GameCommand command) {
     return [self, command = std::move(command)] {
@@ -263,7 +294,6 @@ QWidget* _AirDefense::build_() {
     };
   };
 
-  // 1. One press.
   auto* press = new _AdBox(Kit::amber, page);
   press->setObjectName(QStringLiteral("ad-one-press"));
   auto* pressColumn = new QVBoxLayout(press);
@@ -292,81 +322,84 @@ QWidget* _AirDefense::build_() {
   pressColumn->addWidget(wrappedLabel(QStringLiteral("لكل بطارية بعيدة المدى 8 صواريخ اعتراضية، ولكل قصيرة المدى 4، ولكل درع صاروخي 6 "
                                                      "صواريخ درع. يطلب ما ينقص من مصانعنا، أو يشتريه من دولة صديقة إن لم نستطع صنعه."),
                                       12, 500, Kit::grey, QStringLiteral("ad-arm-note"), press));
-  column->addWidget(press);
+  return press;
+}
 
-  // 2. The two layers.
-  for (const DefenseLayerView& l : view_.layers) {
-    auto* box = new _AdBox(l.color, page);
-    box->setObjectName(l.key);
-    auto* boxColumn = new QVBoxLayout(box);
-    boxColumn->setContentsMargins(14, 12, 14, 12);
-    boxColumn->setSpacing(10);
-    auto* head = new QHBoxLayout;
-    head->setSpacing(8);
-    head->addWidget(new IconView(l.icon, 22, argb(l.color), box));
-    head->addWidget(plainLabel(l.title, 15, 800, Qt::white, box), 1);
-    boxColumn->addLayout(head);
-    boxColumn->addWidget(wrappedLabel(l.desc, 12, 500, Kit::grey, QString(), box));
-    for (const DefenseRowView& row : l.rows) {
-      const QString key = _adKey(row.type);
-      auto* item = new QWidget(box);
-      item->setObjectName(QStringLiteral("ad-row-") + key);
-      auto* itemColumn = new QVBoxLayout(item);
-      itemColumn->setContentsMargins(0, 4, 0, 0);
-      itemColumn->setSpacing(6);
-      auto* first = new QHBoxLayout;
-      first->setSpacing(10);
-      first->addWidget(new IconView(unitIcon(row.type), 24, argb(l.color), item));
-      auto* texts = new QVBoxLayout;
-      texts->setSpacing(2);
-      texts->addWidget(new LineText(row.name, kitFont(14, 800), Qt::white, item));
-      texts->addWidget(wrappedLabel(row.line, 11.5, 500, Kit::grey, QString(), item));
-      first->addLayout(texts, 1);
-      QLabel* total = plainLabel(Fmt::count(static_cast<double>(row.total)), 20, 900,
-                                 row.total == 0 ? argb(Kit::red) : QColor(Qt::white), item);
-      total->setObjectName(QStringLiteral("ad-total-") + key);
-      first->addWidget(total);
-      itemColumn->addLayout(first);
-      auto* buttons = new ChipWrap(6, item);
-      for (int n : row.makeCounts) {
-        const UnitType type = row.type;
-        auto* make = new GhostButton({.label = QStringLiteral("اصنع ") + Fmt::count(n),
-                                      .action = [self, type, n] {
-                                        if (self) self->_order(type, n);
-                                      },
-                                      .icon = iconNamed("add"),
-                                      .color = argb(l.color),
-                                      .compact = true},
-                                     buttons);
-        make->setObjectName(QStringLiteral("ad-make-") + key + QStringLiteral("-") + QString::number(n));
-      }
-      if (!row.canMake) {
-        QLabel* note = plainLabel(QStringLiteral("تحتاج بحثاً أعلى أو اشترِها من حليف"), 12, 700, argb(Kit::amber), buttons);
-        note->setObjectName(QStringLiteral("ad-research-") + key);
-      }
-      if (row.deploy) {
-        const UnitType type = row.type;
-        auto* deploy = new GhostButton({.label = row.deployLabel,
-                                        .action = [self, type] {
-                                          if (self) self->_deploy(type);
-                                        },
-                                        .icon = iconNamed("place"),
-                                        .color = argb(Kit::green),
-                                        .compact = true},
-                                       buttons);
-        deploy->setObjectName(QStringLiteral("ad-deploy-") + key);
-      }
-      itemColumn->addWidget(buttons);
-      boxColumn->addWidget(item);
-    }
-    column->addWidget(box);
+/// One defence layer: its head, then a row for each weapon type in it.
+QWidget* _AirDefense::layerBox_(const DefenseLayerView& l, QWidget* page) {
+  auto* box = new _AdBox(l.color, page);
+  box->setObjectName(l.key);
+  auto* boxColumn = new QVBoxLayout(box);
+  boxColumn->setContentsMargins(14, 12, 14, 12);
+  boxColumn->setSpacing(10);
+  auto* head = new QHBoxLayout;
+  head->setSpacing(8);
+  head->addWidget(new IconView(l.icon, 22, argb(l.color), box));
+  head->addWidget(plainLabel(l.title, 15, 800, Qt::white, box), 1);
+  boxColumn->addLayout(head);
+  boxColumn->addWidget(wrappedLabel(l.desc, 12, 500, Kit::grey, QString(), box));
+  for (const DefenseRowView& row : l.rows) boxColumn->addWidget(defenseRow_(row, l.color, box));
+  return box;
+}
+
+/// A weapon type's row: its total, the orders to make more and the deployment from the depot.
+QWidget* _AirDefense::defenseRow_(const DefenseRowView& row, unsigned int color, QWidget* box) {
+  QPointer<_AirDefense> self(this);
+  const QString key = _adKey(row.type);
+  auto* item = new QWidget(box);
+  item->setObjectName(QStringLiteral("ad-row-") + key);
+  auto* itemColumn = new QVBoxLayout(item);
+  itemColumn->setContentsMargins(0, 4, 0, 0);
+  itemColumn->setSpacing(6);
+  auto* first = new QHBoxLayout;
+  first->setSpacing(10);
+  first->addWidget(new IconView(unitIcon(row.type), 24, argb(color), item));
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(new LineText(row.name, kitFont(14, 800), Qt::white, item));
+  texts->addWidget(wrappedLabel(row.line, 11.5, 500, Kit::grey, QString(), item));
+  first->addLayout(texts, 1);
+  QLabel* total = plainLabel(Fmt::count(static_cast<double>(row.total)), 20, 900,
+                             row.total == 0 ? argb(Kit::red) : QColor(Qt::white), item);
+  total->setObjectName(QStringLiteral("ad-total-") + key);
+  first->addWidget(total);
+  itemColumn->addLayout(first);
+  auto* buttons = new ChipWrap(6, item);
+  for (int n : row.makeCounts) {
+    const UnitType type = row.type;
+    auto* make = new GhostButton({.label = QStringLiteral("اصنع ") + Fmt::count(n),
+                                  .action = [self, type, n] {
+                                    if (self) self->_order(type, n);
+                                  },
+                                  .icon = iconNamed("add"),
+                                  .color = argb(color),
+                                  .compact = true},
+                                 buttons);
+    make->setObjectName(QStringLiteral("ad-make-") + key + QStringLiteral("-") + QString::number(n));
   }
+  if (!row.canMake) {
+    QLabel* note = plainLabel(QStringLiteral("تحتاج بحثاً أعلى أو اشترِها من حليف"), 12, 700, argb(Kit::amber), buttons);
+    note->setObjectName(QStringLiteral("ad-research-") + key);
+  }
+  if (row.deploy) {
+    const UnitType type = row.type;
+    auto* deploy = new GhostButton({.label = row.deployLabel,
+                                    .action = [self, type] {
+                                      if (self) self->_deploy(type);
+                                    },
+                                    .icon = iconNamed("place"),
+                                    .color = argb(Kit::green),
+                                    .compact = true},
+                                   buttons);
+    deploy->setObjectName(QStringLiteral("ad-deploy-") + key);
+  }
+  itemColumn->addWidget(buttons);
+  return item;
+}
 
-  // 3. Where the depot stands.
-  column->addWidget(wrappedLabel(QStringLiteral("البطاريات في المستودع تحمي منطقة العاصمة. انشرها في المدن المهمة والجبهات لتوسيع المظلة."),
-                                 12.5, 700, Kit::amber, QStringLiteral("ad-depot-note"), page));
-
-  // 4. The sites.
+void _AirDefense::addSites_(QVBoxLayout* column, QWidget* page) {
+  QPointer<_AirDefense> self(this);
+  QPointer<GameController> target(controller_);
   auto* sitesTitle = new SectionTitle(view_.sitesTitle, iconNamed("radar"), nullptr, argb(Kit::sky), page);
   sitesTitle->setObjectName(QStringLiteral("ad-sites-title"));
   sitesTitle->setAccessibleName(view_.sitesTitle);
@@ -374,7 +407,6 @@ QWidget* _AirDefense::build_() {
   if (view_.sites.empty())
     column->addWidget(wrappedLabel(QStringLiteral("لا مواقع دفاع بعد: انشر البطاريات بالزر في الأعلى."), 12.5, 500, Kit::grey,
                                    QStringLiteral("ad-no-sites"), page));
-  QPointer<GameController> target(&controller);
   for (const DefenseSiteView& site : view_.sites) {
     const int province = site.province;
     auto* row = new _AdTapRow(
@@ -404,8 +436,11 @@ QWidget* _AirDefense::build_() {
     line->addWidget(reinforce);
     column->addWidget(row);
   }
+}
 
-  // 5. Our largest cities.
+void _AirDefense::addCities_(QVBoxLayout* column, QWidget* page) {
+  QPointer<_AirDefense> self(this);
+  QPointer<GameController> target(controller_);
   auto* citiesTitle = new SectionTitle(QStringLiteral("حماية مدننا الكبرى"), iconNamed("location_city"), nullptr, argb(Kit::sky), page);
   citiesTitle->setObjectName(QStringLiteral("ad-cities-title"));
   column->addWidget(citiesTitle);
@@ -429,29 +464,28 @@ QWidget* _AirDefense::build_() {
     line->addWidget(_tag(QStringLiteral("صاروخي"), city.missile, Kit::violet, key + QStringLiteral("-missile"), row));
     column->addWidget(row);
   }
+}
 
-  // 6. The latest strikes on us.
-  if (!view_.strikes.empty()) {
-    auto* strikesTitle = new SectionTitle(QStringLiteral("آخر الضربات علينا"), iconNamed("crisis_alert"), nullptr, argb(Kit::red), page);
-    strikesTitle->setObjectName(QStringLiteral("ad-strikes-title"));
-    column->addWidget(strikesTitle);
-    for (std::size_t i = 0; i < view_.strikes.size(); ++i) {
-      auto* row = new _AdBox(Kit::red, page);
-      row->setObjectName(QStringLiteral("ad-strike-") + QString::number(i));
-      auto* line = new QHBoxLayout(row);
-      line->setContentsMargins(12, 8, 12, 8);
-      line->setSpacing(10);
-      line->addWidget(new IconView(iconNamed("crisis_alert"), 20, argb(Kit::red), row));
-      auto* texts = new QVBoxLayout;
-      texts->setSpacing(2);
-      texts->addWidget(new LineText(view_.strikes[i].title, 13.5, 800, Qt::white, row));
-      texts->addWidget(wrappedLabel(view_.strikes[i].sub, 12, 500, Kit::grey, row->objectName() + QStringLiteral("-sub"), row));
-      line->addLayout(texts, 1);
-      column->addWidget(row);
-    }
+/// The latest strikes on us, when there were any.
+void _AirDefense::addStrikes_(QVBoxLayout* column, QWidget* page) {
+  if (view_.strikes.empty()) return;
+  auto* strikesTitle = new SectionTitle(QStringLiteral("آخر الضربات علينا"), iconNamed("crisis_alert"), nullptr, argb(Kit::red), page);
+  strikesTitle->setObjectName(QStringLiteral("ad-strikes-title"));
+  column->addWidget(strikesTitle);
+  for (std::size_t i = 0; i < view_.strikes.size(); ++i) {
+    auto* row = new _AdBox(Kit::red, page);
+    row->setObjectName(QStringLiteral("ad-strike-") + QString::number(i));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(12, 8, 12, 8);
+    line->setSpacing(10);
+    line->addWidget(new IconView(iconNamed("crisis_alert"), 20, argb(Kit::red), row));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(new LineText(view_.strikes[i].title, 13.5, 800, Qt::white, row));
+    texts->addWidget(wrappedLabel(view_.strikes[i].sub, 12, 500, Kit::grey, row->objectName() + QStringLiteral("-sub"), row));
+    line->addLayout(texts, 1);
+    column->addWidget(row);
   }
-  column->addStretch(1);
-  return page;
 }
 
 // ---- The flows ----------------------------------------------------------------------------------

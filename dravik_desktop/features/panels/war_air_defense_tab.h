@@ -18,6 +18,8 @@
 #include "ui/icons.h"
 #include "ui/navigator.h"
 
+class QVBoxLayout;
+
 namespace dravik {
 
 class GameController;
@@ -102,6 +104,12 @@ class _AirDefense : public QWidget {
 
  private:
   QWidget* build_();
+  QWidget* pressBox_(QWidget* page);
+  QWidget* layerBox_(const DefenseLayerView& layer, QWidget* page);
+  QWidget* defenseRow_(const DefenseRowView& row, unsigned int color, QWidget* box);
+  void addSites_(QVBoxLayout* column, QWidget* page);
+  void addCities_(QVBoxLayout* column, QWidget* page);
+  void addStrikes_(QVBoxLayout* column, QWidget* page);
 
   QPointer<GameController> controller_;
   AirDefenseView view_;

@@ -148,6 +148,49 @@ void _WarFund::rebuild() {
   if (!controller_) return;
   view_ = warFundView(*controller_, state_.target, state_.sending);
 
+  keepFields_();
+
+  QVBoxLayout* column = nullptr;
+  QScrollArea* scroll = scrollingColumn(column, 14, this);
+  content_ = scroll;
+  column->setSpacing(10);
+  QWidget* body = column->parentWidget();
+  column->addWidget(wrappedLabel(
+      QStringLiteral("يفتح حين تنتهي حمايتك: ترسل أي مبلغ بلا حد، ومعدات عسكرية من مستودعاتك، لأي دولة في تكتلك. تصل "
+                     "فوراً، ويراها أعضاء التكتل في سجله."),
+      12.5, 500, Kit::grey, QStringLiteral("war-fund-intro"), body));
+
+  if (view_.lock) {
+    auto* hint = new EmptyHint(*view_.lock, iconNamed("lock"), body);
+    hint->setObjectName(QStringLiteral("war-fund-lock"));
+    column->addWidget(hint);
+    column->addStretch(1);
+    layout()->addWidget(scroll);
+    return;
+  }
+
+  addMembers_(column, body);
+  addMoney_(column, body);
+  addStock_(column, body);
+
+  QPointer<_WarFund> self(this);
+  auto* send = new PrimaryButton({.label = view_.sendLabel,
+                                  .action =
+                                      [self] {
+                                        if (self) self->_send();
+                                      },
+                                  .color = argb(Kit::red),
+                                  .expand = true},
+                                 body);
+  send->setObjectName(QStringLiteral("war-fund-send"));
+  send->setEnabled(view_.sendEnabled);
+  column->addWidget(send);
+  column->addStretch(1);
+  layout()->addWidget(scroll);
+}
+
+/// The fields outlive the body: they are taken out of it before it goes.
+void _WarFund::keepFields_() {
   // Fields of types the depot no longer holds go, and their counts with them.
   for (auto it = state_.counts.begin(); it != state_.counts.end();) {
     const bool stocked = std::any_of(view_.stocked.begin(), view_.stocked.end(),
@@ -173,26 +216,10 @@ void _WarFund::rebuild() {
     content_->setParent(nullptr);
     content_->deleteLater();
   }
+}
 
-  QVBoxLayout* column = nullptr;
-  QScrollArea* scroll = scrollingColumn(column, 14, this);
-  content_ = scroll;
-  column->setSpacing(10);
-  QWidget* body = column->parentWidget();
-  column->addWidget(wrappedLabel(
-      QStringLiteral("يفتح حين تنتهي حمايتك: ترسل أي مبلغ بلا حد، ومعدات عسكرية من مستودعاتك، لأي دولة في تكتلك. تصل "
-                     "فوراً، ويراها أعضاء التكتل في سجله."),
-      12.5, 500, Kit::grey, QStringLiteral("war-fund-intro"), body));
-
-  if (view_.lock) {
-    auto* hint = new EmptyHint(*view_.lock, iconNamed("lock"), body);
-    hint->setObjectName(QStringLiteral("war-fund-lock"));
-    column->addWidget(hint);
-    column->addStretch(1);
-    layout()->addWidget(scroll);
-    return;
-  }
-
+/// The bloc's members to send to, one chip each.
+void _WarFund::addMembers_(QVBoxLayout* column, QWidget* body) {
   column->addWidget(new SectionTitle(QStringLiteral("إلى من؟"), iconNamed("groups"), nullptr, {}, body));
   if (view_.members.empty()) {
     column->addWidget(
@@ -214,7 +241,10 @@ void _WarFund::rebuild() {
     }
     column->addWidget(chips);
   }
+}
 
+/// The amount, in the unit chosen, and the treasury under it.
+void _WarFund::addMoney_(QVBoxLayout* column, QWidget* body) {
   column->addWidget(new SectionTitle(QStringLiteral("المال"), iconNamed("payments"), nullptr, {}, body));
   auto* moneyRow = new QHBoxLayout;
   moneyRow->setSpacing(8);
@@ -231,7 +261,10 @@ void _WarFund::rebuild() {
   moneyRow->addWidget(unit);
   column->addLayout(moneyRow);
   column->addWidget(wrappedLabel(view_.treasuryLine, 12.5, 500, Kit::grey, QStringLiteral("war-fund-treasury"), body));
+}
 
+/// A count for each type the depots hold.
+void _WarFund::addStock_(QVBoxLayout* column, QWidget* body) {
   column->addWidget(new SectionTitle(QStringLiteral("المعدات من المستودعات"), iconNamed("inventory_2"), nullptr, {}, body));
   if (view_.stocked.empty())
     column->addWidget(
@@ -248,21 +281,6 @@ void _WarFund::rebuild() {
     _wfAdopt(_countField(stock), line, row);
     column->addWidget(line);
   }
-
-  QPointer<_WarFund> self(this);
-  auto* send = new PrimaryButton({.label = view_.sendLabel,
-                                  .action =
-                                      [self] {
-                                        if (self) self->_send();
-                                      },
-                                  .color = argb(Kit::red),
-                                  .expand = true},
-                                 body);
-  send->setObjectName(QStringLiteral("war-fund-send"));
-  send->setEnabled(view_.sendEnabled);
-  column->addWidget(send);
-  column->addStretch(1);
-  layout()->addWidget(scroll);
 }
 
 void _WarFund::_choose(int member) {

@@ -16,6 +16,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QVBoxLayout;
 
 namespace dravik {
 
@@ -87,6 +88,10 @@ class _WarFund : public QWidget {
   void _count(UnitType type, const QString& text);
   void _clear();
   QLineEdit* _countField(const WarFundStock& stock);
+  void keepFields_();
+  void addMembers_(QVBoxLayout* column, QWidget* body);
+  void addMoney_(QVBoxLayout* column, QWidget* body);
+  void addStock_(QVBoxLayout* column, QWidget* body);
 
   QPointer<GameController> controller_;
   _WarFundState state_;

@@ -22,6 +22,7 @@
 #include "features/panels/forces_guide.h"
 #include "features/panels/live_page.h"
 #include "features/panels/war_army_rows.h"
+#include "features/panels/war_land_tab_parts.h"
 #include "features/panels/war_sheet.h"
 #include "game/services/audio_service.h"
 #include "ui/counted.h"
@@ -49,25 +50,11 @@
 namespace dravik {
 namespace {
 
-constexpr int kShownAlerts = 3;
-constexpr std::size_t kShownBorders = 5;
 constexpr double kTileAspect = 2.3;
 // A tile is as high as a phone's at most, so a wide window does not blow the grid up.
 constexpr int kTileMaxHeight = 88;
 
 const char* const kNoPartners = "ليس لدينا حلفاء بعد: وقّع حلف دفاع مشترك أو انضم إلى تكتل عسكري";
-
-bool _landValid(const GameState& state, std::int64_t p) {
-  return p >= 0 && static_cast<std::size_t>(p) < state.provinces.size();
-}
-
-int _landController(const GameState& state, std::int64_t p) {
-  return _landValid(state, p) ? state.provinces[static_cast<std::size_t>(p)].controller() : -1;
-}
-
-bool _landStarving(const Army& army) {
-  return army.provisions != Army::kProvisionsUncounted && army.provisions <= 0;
-}
 
 /// One army-wide order: icon, bold title and one grey line; disabled it is drawn at half opacity.
 class _BigOrder : public QAbstractButton {
@@ -149,315 +136,7 @@ class _OrderGrid : public QWidget {
   QGridLayout* grid_;
 };
 
-QWidget* _landLine(const QString& text, double size, int weight, unsigned int color, const QString& name,
-                   QWidget* parent) {
-  return wrappedLabel(text, size, weight, color, name, parent);
-}
-
 }  // namespace
-
-// ---- View models --------------------------------------------------------------------------------
-
-std::vector<const Army*> fieldArmies(const GameController& controller) {
-  const GameState& state = controller.state();
-  std::vector<const Army*> field;
-  for (const Army& a : state.armies)
-    if (a.owner == state.player && !DefenseCommand::isSite(a)) field.push_back(&a);
-  std::vector<std::pair<double, const Army*>> ranked;
-  ranked.reserve(field.size());
-  for (const Army* a : field) ranked.emplace_back(MilitarySystem::powerOf(a->units), a);
-  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
-  for (std::size_t i = 0; i < ranked.size(); ++i) field[i] = ranked[i].second;
-  return field;
-}
-
-std::vector<int> landTabEnemies(const GameState& state) {
-  std::vector<int> enemies;
-  std::set<std::int64_t> seen;
-  for (const War& war : state.wars) {
-    if (!war.active || !war.involves(state.player)) continue;
-    for (std::int64_t c : war.enemiesOf(state.player))
-      if (seen.insert(c).second) enemies.push_back(static_cast<int>(c));
-  }
-  return enemies;
-}
-
-SupplyBoxView supplyBoxView(const GameController& controller, const std::vector<const Army*>& field) {
-  const GameState& state = controller.state();
-  SupplyBoxView view;
-  for (const Army* a : controller.sim().supply().hungry(state.player)) {
-    ++view.hungry;
-    if (_landStarving(*a)) ++view.starving;
-  }
-  if (view.starving > 0) {
-    view.status = QString::number(view.starving) + QStringLiteral(" جائع");
-    view.statusColor = Kit::red;
-  } else if (view.hungry > 0) {
-    view.status = QString::number(view.hungry) + QStringLiteral(" تحتاج إمداداً");
-    view.statusColor = Kit::amber;
-  }
-  view.border = view.starving > 0 ? Kit::red : Kit::green;
-  view.buttonEnabled = view.hungry > 0;
-  view.button = view.hungry > 0
-                    ? QStringLiteral("أمِدّ كل الجيوش الآن (") + QString::number(view.hungry) + QStringLiteral(")")
-                    : QStringLiteral("كل الجيوش في الخارج مؤونتها ممتلئة");
-  view.switchEnabled = !field.empty();
-  view.switchOn = !field.empty() && std::all_of(field.begin(), field.end(), [](const Army* a) { return a->autoSupply; });
-  return view;
-}
-
-LandTabView landTabView(const GameController& controller) {
-  const GameState& state = controller.state();
-  Sim& sim = controller.sim();
-  LandTabView view;
-
-  view.enemies = landTabEnemies(state);
-  if (!view.enemies.empty()) {
-    QStringList names;
-    for (int c : view.enemies) names << qtext(state.nameOf(c));
-    view.banner = QStringLiteral("نحن في حرب مع ") + names.join(QStringLiteral("، "));
-  }
-
-  const std::vector<AlertEntry> alerts = controller.warAlerts();
-  view.alertCount = static_cast<int>(alerts.size());
-  view.alerts.assign(alerts.begin(), alerts.begin() + std::min<std::size_t>(alerts.size(), kShownAlerts));
-  if (view.alertCount > kShownAlerts)
-    view.allAlerts = QStringLiteral("الكل (") + QString::number(view.alertCount) + QStringLiteral(")");
-
-  const std::vector<const Army*> field = fieldArmies(controller);
-  view.armies = static_cast<int>(field.size());
-  std::int64_t soldiers = 0;
-  for (const Army* a : field) {
-    soldiers += a->soldiers();
-    view.armyIds.push_back(a->id);
-  }
-  view.soldiers = Fmt::count(static_cast<double>(soldiers));
-  view.capital = sim.command().capitalOf(state.player);
-
-  const bool armies = !field.empty();
-  view.orders = {
-      {"order-borders", QStringLiteral("توزيع على الحدود"), QStringLiteral("عودة وتوزيع على كل الحدود"),
-       iconNamed("fence"), Kit::amber, armies},
-      {"order-gather", QStringLiteral("اجمع الجيوش"), QStringLiteral("في مكان تختاره"), iconNamed("my_location"),
-       Kit::sky, armies},
-      {"order-capital", QStringLiteral("الكل إلى العاصمة"), QStringLiteral("لحماية القلب"), iconNamed("home"),
-       Kit::gold, armies && view.capital.has_value()},
-      {"order-forming", QStringLiteral("تشكيل وإنتاج"), QStringLiteral("القوات المسلحة"), iconNamed("military_tech"),
-       Kit::green, true},
-      {"order-aid", QStringLiteral("تعزيزات لحليف"), QStringLiteral("سلاح وجنود من مستودعنا"), iconNamed("handshake"),
-       Kit::violet, true},
-      {"order-anywhere", QStringLiteral("نقل جيش لأي مكان"),
-       isMedieval() ? QStringLiteral("برّاً أو بحراً") : QStringLiteral("برّاً أو بحراً أو جوّاً"),
-       iconNamed(isMedieval() ? "sailing" : "directions_boat"), Kit::teal, armies},
-      {"order-expedition", QStringLiteral("جيش لنجدة حليف"), QStringLiteral("أرسل جيشاً إلى أرضه"),
-       iconNamed(isMedieval() ? "directions_walk" : "flight_land"), Kit::red, armies},
-  };
-  view.stanceEnabled = armies;
-  view.armiesTitle = QStringLiteral("جيوشنا (") + QString::number(view.armies) + QStringLiteral(")");
-  if (!armies)
-    view.emptyHint = QStringLiteral("لا توجد جيوش في الميدان. شكّل جيشاً من \"تشكيل وإنتاج\".");
-
-  view.sites = static_cast<int>(sim.defense().sites(state.player).size());
-  if (view.sites > 0)
-    view.sitesLine = QStringLiteral("ولدينا ") + QString::number(view.sites) + QStringLiteral(" موقع دفاع جوي وصاروخي");
-
-  const std::vector<BorderThreat> borders = sim.command().borders(state.player);
-  for (std::size_t i = 0; i < borders.size() && i < kShownBorders; ++i)
-    view.borders.emplace_back(borders[i].province, borders[i].threat);
-  return view;
-}
-
-ConfirmAsk guardBordersAsk(int borders, int armies) {
-  QString text = QStringLiteral("لدينا ") + counted(borders, nouns::borderProvince) + QStringLiteral(" و") +
-                 counted(armies, nouns::availableArmy) +
-                 QStringLiteral(
-                     ".\n\nتعود كل الجيوش إلى الوطن (حتى التي في الخارج)، وتُقسَّم الجيوش الكبيرة "
-                     "لتغطي كل المحافظات الحدودية: الأقوى إلى الحدود الأخطر (الأعداء ثم الجيران المعادون ثم "
-                     "الحشود العسكرية)، وتتمركز كلها دفاعياً.");
-  if (armies < borders)
-    text += QStringLiteral("\n\nستُقسَّم جيوشنا لتغطية أكبر عدد من الحدود، وإن لم تكفِ القوات تُغطى الأخطر أولاً.");
-  return {.title = QStringLiteral("توزيع الجيوش على الحدود"),
-          .text = text,
-          .accept = QStringLiteral("وزّع الجيوش"),
-          .cancel = QStringLiteral("إلغاء"),
-          .icon = iconNamed("fence"),
-          .iconColor = argb(Kit::amber)};
-}
-
-std::optional<QString> gatherRefusal(const GameState& state, std::int64_t province) {
-  if (_landController(state, province) != state.player) return QStringLiteral("اختر محافظة نسيطر عليها");
-  return std::nullopt;
-}
-
-std::optional<QString> anywhereRefusal(const GameState& state, std::int64_t province) {
-  if (_landController(state, province) < 0) return QStringLiteral("أرض محايدة لا يمكن دخولها");
-  return std::nullopt;
-}
-
-std::optional<QString> expeditionRefusal(const GameState& state, const std::vector<int>& partners,
-                                         std::int64_t province) {
-  const int holder = _landController(state, province);
-  if (holder < 0 || std::find(partners.begin(), partners.end(), holder) == partners.end())
-    return QStringLiteral("اختر محافظة يسيطر عليها أحد حلفائنا");
-  return std::nullopt;
-}
-
-// ---- The army picker ----------------------------------------------------------------------------
-
-void pickCommandable(QWidget* context, GameController& controller, const QString& title, Icon icon,
-                     std::function<void(std::optional<std::int64_t>)> done) {
-  const QPointer<GameController> target(&controller);
-  SheetRoute* route = showGameSheet(
-      context,
-      [target, title, icon](SheetRoute& sheet) -> QWidget* {
-        QVBoxLayout* column = nullptr;
-        QScrollArea* scroll = scrollingColumn(column, 14);
-        scroll->setObjectName(QStringLiteral("army-picker"));
-        column->setSpacing(8);
-        if (target) {
-          const GameState& state = target->state();
-          QPointer<SheetRoute> close(&sheet);
-          for (const Army* army : target->sim().command().commandable(state.player)) {
-            const std::int64_t id = army->id;
-            auto* row = new EraCardButton(
-                [close, id] {
-                  if (close) close->close(QVariant::fromValue(id));
-                },
-                column->parentWidget());
-            row->setObjectName(QStringLiteral("army-pick-") + QString::number(id));
-            row->setText(qtext(army->name));
-            row->setCursor(Qt::PointingHandCursor);
-            auto* line = new QHBoxLayout(row);
-            line->setContentsMargins(12, 10, 12, 10);
-            line->setSpacing(10);
-            line->addWidget(new IconView(iconNamed("shield"), 22, argb(Kit::sky), row));
-            auto* texts = new QVBoxLayout;
-            texts->setSpacing(2);
-            texts->addWidget(new LineText(qtext(army->name), 14.5, 800, Qt::white, row));
-            const QString place = _landValid(state, army->province)
-                                      ? qtext(state.atlasRef().provinces[static_cast<std::size_t>(army->province)].nameAr)
-                                      : qtext(state.nameOf(-1));
-            texts->addWidget(new LineText(place + QStringLiteral(" · ") +
-                                              countedSoldiers(army->soldiers()),
-                                          kitFont(12, 500), argb(Kit::grey), row));
-            line->addLayout(texts, 1);
-          }
-        }
-        column->addStretch(1);
-        return new GameSheet({.title = title, .icon = icon, .iconColor = argb(Kit::sky), .child = scroll});
-      },
-      0.6, [done](std::optional<QVariant> value) {
-        if (!done) return;
-        if (value && value->canConvert<std::int64_t>())
-          done(value->value<std::int64_t>());
-        else
-          done(std::nullopt);
-      });
-  if (!route && done) done(std::nullopt);
-}
-
-// ---- Alert row ----------------------------------------------------------------------------------
-
-_AlertRow::_AlertRow(GameController& controller, AlertEntry entry, const QString& name, QWidget* parent)
-    : QWidget(parent), controller_(&controller), entry_(std::move(entry)) {
-  setObjectName(name);
-  const QString text = qtext(entry_.notice->text);
-  auto* line = new QHBoxLayout(this);
-  line->setContentsMargins(12, 8, 12, 8);
-  line->setSpacing(10);
-  line->addWidget(new IconView(iconNamed(text.startsWith(QStringLiteral("إنذار")) ? "radar" : "crisis_alert"), 20,
-                               argb(Kit::red), this),
-                  0, Qt::AlignTop);
-  auto* texts = new QVBoxLayout;
-  texts->setSpacing(2);
-  texts->addWidget(wrappedLabel(text, 12.5, 600, 0xFFFFFFFF, name + QStringLiteral("-text"), this));
-  texts->addWidget(plainLabel(Fmt::date(entry_.date), 11, 500, argb(Kit::grey), this));
-  line->addLayout(texts, 1);
-  if (entry_.notice->province) {
-    line->addWidget(new IconView(iconNamed("map"), 18, argb(Kit::sky), this));
-    setCursor(Qt::PointingHandCursor);
-  }
-}
-
-void _AlertRow::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && entry_.notice->province && controller_ &&
-      rect().contains(event->position().toPoint()))
-    navigate(this, controller_.data(), OpenMap{.province = *entry_.notice->province});
-  QWidget::mouseReleaseEvent(event);
-}
-
-void _AlertRow::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QColor red = argb(Kit::red);
-  p.setPen(QPen(withOpacity(red, 0.3), 1));
-  p.setBrush(withOpacity(red, 0.1));
-  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-}
-
-// ---- Supply box ---------------------------------------------------------------------------------
-
-_SupplyOrders::_SupplyOrders(GameController& controller, const std::vector<const Army*>& field, QWidget* parent)
-    : QWidget(parent) {
-  setObjectName(QStringLiteral("supply-box"));
-  const SupplyBoxView view = supplyBoxView(controller, field);
-  border_ = argb(view.border);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(14, 12, 14, 12);
-  column->setSpacing(10);
-  auto* head = new QHBoxLayout;
-  head->setSpacing(8);
-  head->addWidget(new IconView(iconNamed("local_shipping"), 22, argb(Kit::green), this));
-  head->addWidget(plainLabel(QStringLiteral("إمداد الجيوش"), 15, 800, Qt::white, this), 1);
-  if (!view.status.isEmpty()) {
-    QLabel* status = plainLabel(view.status, 13, 800, argb(view.statusColor), this);
-    status->setObjectName(QStringLiteral("supply-status"));
-    head->addWidget(status);
-  }
-  column->addLayout(head);
-  // 1200 moves its armies by land and sea only.
-  column->addWidget(_landLine(isMedieval() ? QStringLiteral("الجيوش داخل أرضنا تتموّن وحدها. وكل جيش في الخارج يحمل مؤونة "
-                                                            "محدودة من الغذاء والذخيرة: إن نفدت يضعف ويقاتل بنصف قوته ثم "
-                                                            "ينهار. ما ينقص المخزون يُشترى من السوق، والنقل بحراً يكلف أكثر.")
-                                           : QStringLiteral("الجيوش داخل أرضنا تتموّن وحدها. وكل جيش في الخارج يحمل مؤونة محدودة من الغذاء "
-                                                            "والوقود والذخيرة: إن نفدت يضعف ويقاتل بنصف قوته ثم ينهار. ما ينقص المخزون يُشترى "
-                                                            "من السوق، والنقل بحراً أو جواً يكلف أكثر."),
-                              12, 500, Kit::grey, QStringLiteral("supply-note"), this));
-  QPointer<GameController> target(&controller);
-  QPointer<QWidget> self(this);
-  std::function<void()> resupply;
-  if (view.buttonEnabled)
-    resupply = [self, target] {
-      if (self && target) runAct(answerContext(self), *target, GameCommand{.t = "resupplyAll", .a = {}});
-    };
-  auto* button = new PrimaryButton({.label = view.button, .action = std::move(resupply),
-                                    .icon = iconNamed("local_shipping"), .color = argb(Kit::green),
-                                    .expand = true},
-                                   this);
-  button->setObjectName(QStringLiteral("supply-all"));
-  column->addWidget(button);
-  auto* autoAll = new SwitchRow({.title = QStringLiteral("الإمداد التلقائي لكل الجيوش"),
-                                 .subtitle = QStringLiteral("تنطلق القافلة وحدها حين تقل مؤونة أي جيش عن الربع، والجيوش "
-                                                            "الجديدة تبدأ به مفعّلاً"),
-                                 .on = view.switchOn,
-                                 .enabled = view.switchEnabled,
-                                 .onChanged =
-                                     [self, target](bool on) {
-                                       if (self && target)
-                                         runAct(answerContext(self), *target, GameCommand::autoSupplyAll(on));
-                                     }},
-                                this);
-  autoAll->setObjectName(QStringLiteral("supply-auto-all"));
-  column->addWidget(autoAll);
-}
-
-void _SupplyOrders::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(withOpacity(border_, 0.6), 1.2));
-  p.setBrush(eraCardColor());
-  p.drawRoundedRect(QRectF(rect()).adjusted(0.6, 0.6, -0.6, -0.6), 14, 14);
-}
 
 // ---- The tab ------------------------------------------------------------------------------------
 
@@ -485,9 +164,58 @@ QWidget* _Command::build_() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(12);
-  QPointer<_Command> self(this);
 
   // 1. Whom we fight.
+  addBanner_(column, page);
+
+  // 2. The newest alerts.
+  addAlerts_(column, page);
+
+  // 3. The guide.
+  auto* guide = new ForcesGuide(page);
+  guide->setUnfolded(guideUnfolded_);
+  connect(guide, &ForcesGuide::toggled, this, [this](bool unfolded) { guideUnfolded_ = unfolded; });
+  column->addWidget(guide);
+
+  // 4. The counts.
+  auto* armiesTile = new StatTile({.label = QStringLiteral("الجيوش"), .value = QString::number(view_.armies),
+                                   .icon = iconNamed("shield"), .color = argb(Kit::sky)});
+  armiesTile->setObjectName(QStringLiteral("stat-armies"));
+  auto* soldiersTile = new StatTile({.label = QStringLiteral("الجنود في الميدان"), .value = view_.soldiers,
+                                     .icon = iconNamed("groups"), .color = argb(Kit::green)});
+  soldiersTile->setObjectName(QStringLiteral("stat-soldiers"));
+  column->addWidget(new StatGrid({armiesTile, soldiersTile}, 150, page));
+
+  // 5. Orders for all armies.
+  addOrders_(column, page);
+
+  // 6. Supply, 7. joint operations.
+  column->addWidget(new _SupplyOrders(controller, field, page));
+  auto* joint = new CoalitionList(controller, page);
+  if (!joint->cards().empty()) column->addWidget(joint);
+  else joint->deleteLater();
+
+  // 8. The stance of all armies.
+  addStances_(column, page);
+
+  // 9. Our armies.
+  addArmies_(column, page, field);
+
+  // 10. Air-defence sites.
+  addSites_(column, page);
+
+  // 11. The most threatened borders.
+  if (!view_.borders.empty()) {
+    column->addWidget(new SectionTitle(QStringLiteral("أخطر حدودنا"), iconNamed("fence"), nullptr, {}, page));
+    for (const auto& [province, threat] : view_.borders) column->addWidget(new _BorderRow(controller, province, threat, page));
+  }
+  column->addStretch(1);
+  return page;
+}
+
+/// Whom we fight, with the way to the wars tab.
+void _Command::addBanner_(QVBoxLayout* column, QWidget* page) {
+  QPointer<_Command> self(this);
   if (!view_.banner.isEmpty()) {
     auto* banner = new QWidget(page);
     banner->setObjectName(QStringLiteral("war-banner"));
@@ -509,8 +237,12 @@ QWidget* _Command::build_() {
                                               .border = withOpacity(argb(Kit::red), 0.4)},
                                      page));
   }
+}
 
-  // 2. The newest alerts.
+/// The newest alerts, with the way to all of them.
+void _Command::addAlerts_(QVBoxLayout* column, QWidget* page) {
+  QPointer<_Command> self(this);
+  GameController& controller = *controller_;
   if (!view_.alerts.empty()) {
     QWidget* all = nullptr;
     if (!view_.allAlerts.isEmpty()) {
@@ -526,23 +258,11 @@ QWidget* _Command::build_() {
     for (std::size_t i = 0; i < view_.alerts.size(); ++i)
       column->addWidget(new _AlertRow(controller, view_.alerts[i], QStringLiteral("war-alert-") + QString::number(i), page));
   }
+}
 
-  // 3. The guide.
-  auto* guide = new ForcesGuide(page);
-  guide->setUnfolded(guideUnfolded_);
-  connect(guide, &ForcesGuide::toggled, this, [this](bool unfolded) { guideUnfolded_ = unfolded; });
-  column->addWidget(guide);
-
-  // 4. The counts.
-  auto* armiesTile = new StatTile({.label = QStringLiteral("الجيوش"), .value = QString::number(view_.armies),
-                                   .icon = iconNamed("shield"), .color = argb(Kit::sky)});
-  armiesTile->setObjectName(QStringLiteral("stat-armies"));
-  auto* soldiersTile = new StatTile({.label = QStringLiteral("الجنود في الميدان"), .value = view_.soldiers,
-                                     .icon = iconNamed("groups"), .color = argb(Kit::green)});
-  soldiersTile->setObjectName(QStringLiteral("stat-soldiers"));
-  column->addWidget(new StatGrid({armiesTile, soldiersTile}, 150, page));
-
-  // 5. Orders for all armies.
+/// The orders for all armies, one tile each.
+void _Command::addOrders_(QVBoxLayout* column, QWidget* page) {
+  QPointer<_Command> self(this);
   column->addWidget(new SectionTitle(QStringLiteral("أوامر لكل الجيوش"), iconNamed("campaign"), nullptr, {}, page));
   auto* grid = new _OrderGrid(page);
   const std::optional<int> capital = view_.capital;
@@ -572,14 +292,11 @@ QWidget* _Command::build_() {
   };
   for (std::size_t i = 0; i < view_.orders.size(); ++i) grid->add(new _BigOrder(view_.orders[i], actions[i], grid));
   column->addWidget(grid);
+}
 
-  // 6. Supply, 7. joint operations.
-  column->addWidget(new _SupplyOrders(controller, field, page));
-  auto* joint = new CoalitionList(controller, page);
-  if (!joint->cards().empty()) column->addWidget(joint);
-  else joint->deleteLater();
-
-  // 8. The stance of all armies.
+/// The one stance for all armies.
+void _Command::addStances_(QVBoxLayout* column, QWidget* page) {
+  QPointer<_Command> self(this);
   column->addWidget(plainLabel(QStringLiteral("وضع كل الجيوش"), 14, 800, Qt::white, page));
   auto* stances = new QHBoxLayout;
   stances->setSpacing(8);
@@ -609,8 +326,11 @@ QWidget* _Command::build_() {
   column->addLayout(stances);
   column->addWidget(_landLine(QStringLiteral("الدفاعي: +20% في الدفاع و-15% في الهجوم. الهجومي: +15% في الهجوم و-10% في الدفاع."),
                               12, 500, Kit::grey, QStringLiteral("stance-note"), page));
+}
 
-  // 9. Our armies.
+/// Our armies in the field, or the hint when there are none.
+void _Command::addArmies_(QVBoxLayout* column, QWidget* page, const std::vector<const Army*>& field) {
+  GameController& controller = *controller_;
   auto* armiesTitle = new SectionTitle(view_.armiesTitle, iconNamed("shield"), nullptr, {}, page);
   armiesTitle->setObjectName(QStringLiteral("armies-title"));
   armiesTitle->setAccessibleName(view_.armiesTitle);
@@ -622,8 +342,11 @@ QWidget* _Command::build_() {
     column->addWidget(hint);
   }
   for (const Army* army : field) column->addWidget(new _ArmyRow(controller, *army, view_.capital, page));
+}
 
-  // 10. Air-defence sites.
+/// The air-defence sites' line, with the way to their tab.
+void _Command::addSites_(QVBoxLayout* column, QWidget* page) {
+  QPointer<_Command> self(this);
   if (view_.sites > 0) {
     auto* sites = new QWidget(page);
     sites->setObjectName(QStringLiteral("sites-line"));
@@ -648,14 +371,6 @@ QWidget* _Command::build_() {
     line->addWidget(open);
     column->addWidget(new GlassPanel(sites, {.padding = 10}, page));
   }
-
-  // 11. The most threatened borders.
-  if (!view_.borders.empty()) {
-    column->addWidget(new SectionTitle(QStringLiteral("أخطر حدودنا"), iconNamed("fence"), nullptr, {}, page));
-    for (const auto& [province, threat] : view_.borders) column->addWidget(new _BorderRow(controller, province, threat, page));
-  }
-  column->addStretch(1);
-  return page;
 }
 
 // ---- The flows ----------------------------------------------------------------------------------

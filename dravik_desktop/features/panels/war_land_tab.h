@@ -20,6 +20,8 @@
 #include "ui/icons.h"
 #include "ui/navigator.h"
 
+class QVBoxLayout;
+
 namespace dravik {
 
 class GameState;
@@ -138,6 +140,12 @@ class _Command : public QWidget {
 
  private:
   QWidget* build_();
+  void addBanner_(QVBoxLayout* column, QWidget* page);
+  void addAlerts_(QVBoxLayout* column, QWidget* page);
+  void addOrders_(QVBoxLayout* column, QWidget* page);
+  void addStances_(QVBoxLayout* column, QWidget* page);
+  void addArmies_(QVBoxLayout* column, QWidget* page, const std::vector<const Army*>& field);
+  void addSites_(QVBoxLayout* column, QWidget* page);
   /// Opens the map with a pick while the sheet around the tab steps aside; `done` runs only while the tab is shown.
   void pickOnMap(std::optional<std::int64_t> province, double zoom, MapPick pick,
                  std::function<void(std::int64_t)> done);

@@ -227,21 +227,11 @@ double _Live::_eta(Sim& sim, const Army& army) {
   return days;
 }
 
-LiveTabView liveTabView(const GameController& controller) {
-  const GameState& state = controller.state();
-  Sim& sim = controller.sim();
-  const int player = state.player;
-  LiveTabView view;
+namespace {
 
-  for (const MilitaryOperation& op : state.militaryOps) {
-    if (op.status == OpStatus::active && op.defender == player &&
-        state.knows(player, op.owner) > kKnownAbove)
-      view.enemyOps.push_back(&op);
-    if (op.owner == player && op.status == OpStatus::active) view.ourOps.push_back(&op);
-  }
-  for (const Army& a : state.armies)
-    if (a.owner == player && (a.seaTarget >= 0 || !a.path.empty())) view.armies.push_back(_armyRow(state, sim, a));
-
+/// Our air wings striking and our fleets on a mission, each with the order that calls it back.
+std::vector<LiveRowView> _liveMissionRows(const GameState& state, int player) {
+  std::vector<LiveRowView> rows;
   for (const AirWing& w : state.airWings) {
     if (w.owner != player || w.mission != AirMission::strike || !w.target) continue;
     LiveRowView row;
@@ -255,7 +245,7 @@ LiveTabView liveTabView(const GameController& controller) {
                            .icon = iconNamed("flight_land"),
                            .command = GameCommand::wingMission(w.id, AirMission::support),
                            .success = QStringLiteral("عاد السرب إلى دعم الجبهات")});
-    view.missions.push_back(std::move(row));
+    rows.push_back(std::move(row));
   }
   for (const Fleet& f : state.fleets) {
     if (f.owner != player || f.mission == FleetMission::patrol || f.mission == FleetMission::port) continue;
@@ -271,29 +261,39 @@ LiveTabView liveTabView(const GameController& controller) {
                            .icon = iconNamed("anchor"),
                            .command = GameCommand::fleetMission(f.id, FleetMission::patrol),
                            .success = QStringLiteral("عاد الأسطول إلى الدورية")});
-    view.missions.push_back(std::move(row));
+    rows.push_back(std::move(row));
   }
+  return rows;
+}
 
-  {
-    // The catalogue of the world's own era, whatever the thread was last set to.
-    ScopedEra era(state.era);
-    std::size_t at = 0;
-    for (const IntelOp& op : state.intelOps) {
-      if (op.owner != player) continue;
-      const IntelOpDef* def = intelOpDef(op.type);
-      LiveRowView row;
-      row.key = QStringLiteral("live-intel-") + QString::number(at++);
-      row.icon = iconNamed("visibility");
-      row.color = Kit::teal;
-      row.title = (def ? qtext(def->name) : qtext(toName(op.type))) + QStringLiteral(" في ") +
-                  qtext(state.nameOf(op.target));
-      row.sub = QStringLiteral("تنتهي خلال ") + Fmt::days(op.daysLeft) + QStringLiteral(" · فرصة النجاح ") +
-                _percent(sim.intel().successChance(player, op.target, op.type));
-      if (def && def->days > 0) row.progress = 1 - op.daysLeft / def->days;
-      view.intel.push_back(std::move(row));
-    }
+/// Our intelligence operations under way.
+std::vector<LiveRowView> _liveIntelRows(const GameState& state, Sim& sim, int player) {
+  std::vector<LiveRowView> rows;
+  // The catalogue of the world's own era, whatever the thread was last set to.
+  ScopedEra era(state.era);
+  std::size_t at = 0;
+  for (const IntelOp& op : state.intelOps) {
+    if (op.owner != player) continue;
+    const IntelOpDef* def = intelOpDef(op.type);
+    LiveRowView row;
+    row.key = QStringLiteral("live-intel-") + QString::number(at++);
+    row.icon = iconNamed("visibility");
+    row.color = Kit::teal;
+    row.title = (def ? qtext(def->name) : qtext(toName(op.type))) + QStringLiteral(" في ") +
+                qtext(state.nameOf(op.target));
+    row.sub = QStringLiteral("تنتهي خلال ") + Fmt::days(op.daysLeft) + QStringLiteral(" · فرصة النجاح ") +
+              _percent(sim.intel().successChance(player, op.target, op.type));
+    if (def && def->days > 0) row.progress = 1 - op.daysLeft / def->days;
+    rows.push_back(std::move(row));
   }
+  return rows;
+}
 
+/// The arms on their way to us, the soonest first.
+std::vector<LiveRowView> _liveShipmentRows(const GameController& controller) {
+  const GameState& state = controller.state();
+  const int player = state.player;
+  std::vector<LiveRowView> rows;
   const CountryState& own = state.countries[static_cast<std::size_t>(player)];
   std::vector<std::size_t> order(own.deliveries.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -312,10 +312,15 @@ LiveTabView liveTabView(const GameController& controller) {
     row.sub = QStringLiteral("من ") + (d.seller == -1 ? QStringLiteral("السوق العالمي") : qtext(state.nameOf(d.seller))) +
               QStringLiteral(" · تصل خلال ") + Fmt::days(static_cast<double>(d.arrivalDay - state.day));
     if (online) row.rushKey = QStringLiteral("rush:delivery:") + QString::number(i);
-    view.shipments.push_back(std::move(row));
+    rows.push_back(std::move(row));
   }
+  return rows;
+}
 
-  for (std::size_t i = state.strikeReports.size(); i-- > 0 && view.strikes.size() < kShownStrikes;) {
+/// Our latest strikes, the newest first.
+std::vector<LiveRowView> _liveStrikeRows(const GameState& state, int player) {
+  std::vector<LiveRowView> rows;
+  for (std::size_t i = state.strikeReports.size(); i-- > 0 && rows.size() < kShownStrikes;) {
     const StrikeReport& r = state.strikeReports[i];
     if (r.attacker != player) continue;
     const double hit = r.launched > 0 ? static_cast<double>(r.launched - r.intercepted) / static_cast<double>(r.launched) : 0;
@@ -328,8 +333,32 @@ LiveTabView liveTabView(const GameController& controller) {
               QString::number(r.intercepted) + QStringLiteral(" (") + _percent(hit) + QStringLiteral(" أصابت) · ") +
               _liveDate(state, r.day);
     row.mapProvince = r.target;
-    view.strikes.push_back(std::move(row));
+    rows.push_back(std::move(row));
   }
+  return rows;
+}
+
+}  // namespace
+
+LiveTabView liveTabView(const GameController& controller) {
+  const GameState& state = controller.state();
+  Sim& sim = controller.sim();
+  const int player = state.player;
+  LiveTabView view;
+
+  for (const MilitaryOperation& op : state.militaryOps) {
+    if (op.status == OpStatus::active && op.defender == player &&
+        state.knows(player, op.owner) > kKnownAbove)
+      view.enemyOps.push_back(&op);
+    if (op.owner == player && op.status == OpStatus::active) view.ourOps.push_back(&op);
+  }
+  for (const Army& a : state.armies)
+    if (a.owner == player && (a.seaTarget >= 0 || !a.path.empty())) view.armies.push_back(_armyRow(state, sim, a));
+
+  view.missions = _liveMissionRows(state, player);
+  view.intel = _liveIntelRows(state, sim, player);
+  view.shipments = _liveShipmentRows(controller);
+  view.strikes = _liveStrikeRows(state, player);
 
   for (std::size_t i = state.battleLog.size(); i-- > 0 && view.battles.size() < kShownBattles;) {
     const BattleRecord& b = state.battleLog[i];

@@ -129,6 +129,8 @@ class _WarCard : public QWidget {
   /// The joint target sheet, or a toast when no enemy province stands on the front.
   void _operation();
   void _peace();
+  QWidget* statGrid_(const QString& name, QWidget* box);
+  QWidget* orders_(QWidget* box);
 
   QPointer<GameController> controller_;
   War war_;
