@@ -151,6 +151,105 @@ Icon _pvTileIcon(const QString& key) {
   return {};
 }
 
+/// A facility's row: its icon, the lines that open the building's page, and at the end its upgrade
+/// (or the upgrade's progress) and demolition.
+QWidget* _pvFacilityCard(const FacilityRowView& row, const QPointer<GameController>& target,
+                         const QPointer<_ProvinceSheet>& owner, QWidget* parent) {
+  const QString key = QStringLiteral("facility-") + QString::number(row.index);
+  auto* card = new _PvCard(parent);
+  card->setObjectName(key);
+  auto* across = new QHBoxLayout(card);
+  across->setContentsMargins(10, 8, 10, 8);
+  across->setSpacing(8);
+  across->addWidget(new IconView(buildingIcon(row.type), 26, argb(row.sound ? _pvAccent() : Kit::red), card), 0,
+                    Qt::AlignTop);
+  const BuildingType type = row.type;
+  const int level = static_cast<int>(row.level);
+  auto* lines = new EraCardButton(
+      [card, target, type, level] {
+        if (!target) return;
+        Sim* sim = &target->sim();
+        navigate(card, target.data(),
+                 ShowBuildingInfo{.type = type,
+                                  .price = [sim](Good good) { return sim->economy().price(good); },
+                                  .taxShare = sim->economy().taxShare(target->state().player),
+                                  .level = level});
+      },
+      card);
+  lines->setObjectName(key + QStringLiteral("-info"));
+  // A button's own policy makes its widest line its least width: the row must shrink with the sheet.
+  lines->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  lines->setText(row.title);
+  auto* texts = new QVBoxLayout(lines);
+  texts->setContentsMargins(6, 4, 6, 4);
+  texts->setSpacing(2);
+  texts->addWidget(new LineText(row.title, 13.5, 800, Qt::white, lines));
+  if (row.damage) texts->addWidget(wrappedLabel(*row.damage, 12, 700, Kit::red, key + QStringLiteral("-damage"), lines));
+  texts->addWidget(wrappedLabel(row.output, 12, 500, Kit::grey, key + QStringLiteral("-output"), lines));
+  texts->addWidget(plainLabel(QStringLiteral("اضغط لمعرفة ما ينتجه وفوائده"), 11, 500, withAlpha(Kit::sky, 0.85), lines));
+  across->addWidget(lines, 1);
+
+  const int index = row.index;
+  if (row.end == FacilityEnd::upgrading) {
+    auto* progress = new QWidget(card);
+    progress->setObjectName(key + QStringLiteral("-progress"));
+    auto* two = new QVBoxLayout(progress);
+    two->setContentsMargins(0, 0, 0, 0);
+    two->setSpacing(1);
+    two->addWidget(plainLabel(row.progress, 12.5, 800, argb(Kit::amber), progress));
+    two->addWidget(plainLabel(row.progressDays, 11.5, 600, argb(Kit::amber), progress));
+    across->addWidget(progress, 0, Qt::AlignVCenter);
+  } else if (row.end == FacilityEnd::upgrade) {
+    auto* up = new _UpgradeButton(row.upgradeCost, card);
+    up->setObjectName(key + QStringLiteral("-upgrade"));
+    QObject::connect(up, &QAbstractButton::clicked, card, [owner, index] {
+      if (owner) owner->_upgrade(index);
+    });
+    across->addWidget(up, 0, Qt::AlignVCenter);
+  }
+  if (row.demolish) {
+    IconButton* down = tintedIconButton("delete", QStringLiteral("هدم"), argb(Kit::red), card);
+    down->setObjectName(key + QStringLiteral("-demolish"));
+    QObject::connect(down, &QAbstractButton::clicked, card, [owner, index] {
+      if (owner) owner->_demolish(index);
+    });
+    across->addWidget(down, 0, Qt::AlignVCenter);
+  }
+  return card;
+}
+
+/// An army in the province: ours opens its sheet, another country's is a card that does nothing.
+QWidget* _pvArmyCard(const ProvinceArmyView& army, const QPointer<GameController>& target, QWidget* from) {
+  const std::int64_t id = army.army;
+  QWidget* card = nullptr;
+  if (army.own) {
+    auto* button = new EraCardButton(
+        [from, target, id] {
+          if (target) navigate(from, target.data(), ShowArmySheet{.army = id});
+        },
+        from);
+    button->setText(army.title);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    card = button;
+  } else {
+    card = new _PvCard(from);
+  }
+  card->setObjectName(QStringLiteral("province-army-") + QString::number(id));
+  auto* across = new QHBoxLayout(card);
+  across->setContentsMargins(12, 8, 12, 8);
+  across->setSpacing(10);
+  across->addWidget(new CountryFlag(army.flag, 18, argb(Kit::grey), std::nullopt, card), 0, Qt::AlignVCenter);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(new LineText(army.title, 13.5, 800, Qt::white, card));
+  QLabel* sub = plainLabel(army.sub, 12, 500, argb(Kit::grey), card);
+  sub->setObjectName(QStringLiteral("province-army-") + QString::number(id) + QStringLiteral("-sub"));
+  texts->addWidget(sub);
+  across->addLayout(texts, 1);
+  if (army.own) across->addWidget(new IconView(iconNamed("chevron_left"), 20, argb(Kit::grey), card));
+  return card;
+}
+
 }  // namespace
 
 // ---- The information tab ---------------------------------------------------------------------------
@@ -202,103 +301,12 @@ _Info::_Info(GameController& controller, const ProvinceInfoView& view, _Province
 
   const QPointer<GameController> target(&controller);
   const QPointer<_ProvinceSheet> owner(sheet);
-  for (const FacilityRowView& row : view.facilities) {
-    const QString key = QStringLiteral("facility-") + QString::number(row.index);
-    auto* card = new _PvCard(this);
-    card->setObjectName(key);
-    auto* across = new QHBoxLayout(card);
-    across->setContentsMargins(10, 8, 10, 8);
-    across->setSpacing(8);
-    across->addWidget(new IconView(buildingIcon(row.type), 26, argb(row.sound ? _pvAccent() : Kit::red), card), 0,
-                      Qt::AlignTop);
-    const BuildingType type = row.type;
-    const int level = static_cast<int>(row.level);
-    auto* lines = new EraCardButton(
-        [card, target, type, level] {
-          if (!target) return;
-          Sim* sim = &target->sim();
-          navigate(card, target.data(),
-                   ShowBuildingInfo{.type = type,
-                                    .price = [sim](Good good) { return sim->economy().price(good); },
-                                    .taxShare = sim->economy().taxShare(target->state().player),
-                                    .level = level});
-        },
-        card);
-    lines->setObjectName(key + QStringLiteral("-info"));
-    // A button's own policy makes its widest line its least width: the row must shrink with the sheet.
-    lines->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    lines->setText(row.title);
-    auto* texts = new QVBoxLayout(lines);
-    texts->setContentsMargins(6, 4, 6, 4);
-    texts->setSpacing(2);
-    texts->addWidget(new LineText(row.title, 13.5, 800, Qt::white, lines));
-    if (row.damage) texts->addWidget(wrappedLabel(*row.damage, 12, 700, Kit::red, key + QStringLiteral("-damage"), lines));
-    texts->addWidget(wrappedLabel(row.output, 12, 500, Kit::grey, key + QStringLiteral("-output"), lines));
-    texts->addWidget(plainLabel(QStringLiteral("اضغط لمعرفة ما ينتجه وفوائده"), 11, 500, withAlpha(Kit::sky, 0.85), lines));
-    across->addWidget(lines, 1);
-
-    const int index = row.index;
-    if (row.end == FacilityEnd::upgrading) {
-      auto* progress = new QWidget(card);
-      progress->setObjectName(key + QStringLiteral("-progress"));
-      auto* two = new QVBoxLayout(progress);
-      two->setContentsMargins(0, 0, 0, 0);
-      two->setSpacing(1);
-      two->addWidget(plainLabel(row.progress, 12.5, 800, argb(Kit::amber), progress));
-      two->addWidget(plainLabel(row.progressDays, 11.5, 600, argb(Kit::amber), progress));
-      across->addWidget(progress, 0, Qt::AlignVCenter);
-    } else if (row.end == FacilityEnd::upgrade) {
-      auto* up = new _UpgradeButton(row.upgradeCost, card);
-      up->setObjectName(key + QStringLiteral("-upgrade"));
-      QObject::connect(up, &QAbstractButton::clicked, card, [owner, index] {
-        if (owner) owner->_upgrade(index);
-      });
-      across->addWidget(up, 0, Qt::AlignVCenter);
-    }
-    if (row.demolish) {
-      IconButton* down = tintedIconButton("delete", QStringLiteral("هدم"), argb(Kit::red), card);
-      down->setObjectName(key + QStringLiteral("-demolish"));
-      QObject::connect(down, &QAbstractButton::clicked, card, [owner, index] {
-        if (owner) owner->_demolish(index);
-      });
-      across->addWidget(down, 0, Qt::AlignVCenter);
-    }
-    column->addWidget(card);
-  }
+  for (const FacilityRowView& row : view.facilities) column->addWidget(_pvFacilityCard(row, target, owner, this));
 
   if (!view.armies.empty()) {
     column->addWidget(new SectionTitle(QStringLiteral("القوات في الإقليم"), iconNamed("shield"), nullptr,
                                        argb(Kit::sky), this));
-    for (const ProvinceArmyView& army : view.armies) {
-      const std::int64_t id = army.army;
-      QWidget* card = nullptr;
-      if (army.own) {
-        auto* button = new EraCardButton(
-            [this, target, id] {
-              if (target) navigate(this, target.data(), ShowArmySheet{.army = id});
-            },
-            this);
-        button->setText(army.title);
-        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        card = button;
-      } else {
-        card = new _PvCard(this);
-      }
-      card->setObjectName(QStringLiteral("province-army-") + QString::number(id));
-      auto* across = new QHBoxLayout(card);
-      across->setContentsMargins(12, 8, 12, 8);
-      across->setSpacing(10);
-      across->addWidget(new CountryFlag(army.flag, 18, argb(Kit::grey), std::nullopt, card), 0, Qt::AlignVCenter);
-      auto* texts = new QVBoxLayout;
-      texts->setSpacing(2);
-      texts->addWidget(new LineText(army.title, 13.5, 800, Qt::white, card));
-      QLabel* sub = plainLabel(army.sub, 12, 500, argb(Kit::grey), card);
-      sub->setObjectName(QStringLiteral("province-army-") + QString::number(id) + QStringLiteral("-sub"));
-      texts->addWidget(sub);
-      across->addLayout(texts, 1);
-      if (army.own) across->addWidget(new IconView(iconNamed("chevron_left"), 20, argb(Kit::grey), card));
-      column->addWidget(card);
-    }
+    for (const ProvinceArmyView& army : view.armies) column->addWidget(_pvArmyCard(army, target, this));
   }
 
   column->addWidget(new LandBox(controller, province, this));
