@@ -299,6 +299,64 @@ QString _councilCounted(const QString& label, std::size_t count) {
   return count > 0 ? label + QStringLiteral(" (") + QString::number(count) + u')' : label;
 }
 
+/// The world truce's banner with the time it has left.
+QString _councilTruceBanner(const GameState& s, const CouncilSystem& council) {
+  const std::int64_t days = std::max<std::int64_t>(0, council.truceEndDay() - s.day + 1);
+  QString left;
+  if (s.settings.minutesPerDay > 0) {
+    const double hours = static_cast<double>(days) * durations::realMinutesPerDay(s.settings) / 60;
+    left = QStringLiteral("تنتهي بعد نحو ") + QString::number(hours, 'f', 1) + QStringLiteral(" ساعة");
+  } else {
+    left = QStringLiteral("تنتهي بعد ") + counted(days, nouns::day, CountCase::after);
+  }
+  return QStringLiteral("هدنة عالمية بقرار من مجلس الأمن: كل الحروب متوقفة ولا حروب جديدة. ") + left;
+}
+
+PresidentCardView _councilPresidentCard(const GameState& s, const CouncilSystem& council, int president, bool own) {
+  PresidentCardView card{.own = own};
+  card.headline = card.own ? QStringLiteral("أنت رئيس مجلس الأمن هذا الشهر")
+                           : QStringLiteral("رئيس مجلس الأمن") + QStringLiteral(": ") + _councilName(s, president);
+  card.daysLeft = counted(council.presidencyLeft(), nouns::day);
+  card.explanation =
+      card.own ? QStringLiteral("اكتب بياناً يظهر في منتصف شاشة كل قادة العالم: دعوة للسلام، تحذير، أو إعلان. بيان كل 3 "
+                                "أيام. ومشاريع قراراتك مجانية بلا نفوذ.")
+               : QStringLiteral("الرئاسة تنتقل بين أعضاء المجلس كل شهر في اللعبة. الرئيس يستطيع إرسال بيان يظهر لكل القادة.");
+  return card;
+}
+
+/// The proposal section: online one proposal a real day, offline a draft that costs influence unless we preside.
+ProposalSectionView _councilProposal(const GameState& s, const CouncilSystem& council, bool online, bool president) {
+  ProposalSectionView section;
+  if (online) {
+    section.title = QStringLiteral("اقتراح لمجلس الأمن (اقتراح واحد كل يوم حقيقي)");
+    const int wait = council.proposalWait(s.player);
+    section.hintAmber = wait > 0;
+    section.hint = wait > 0 ? QStringLiteral("قدّمت اقتراحك اليوم. الاقتراح التالي بعد ") +
+                                  durations::playTime(s.settings, wait) + u'.'
+                            : QStringLiteral("يقرر المجلس الذكي فوراً وبحياد: يوافق إن كانت الدولة تعتدي أو تخالف "
+                                             "العقوبات، ويرفض بلا مبرر، ويذكر سببه.");
+  } else {
+    section.title = president ? QStringLiteral("تقديم مشروع قرار (مجاناً للرئيس)")
+                              : QStringLiteral("تقديم مشروع قرار (30 نفوذ)");
+  }
+  section.types = _proposable(online);
+  return section;
+}
+
+/// The permanent and elected members, the next election, and whether we may campaign.
+CouncilMembersView _councilMembers(const GameState& s, bool member) {
+  CouncilMembersView members;
+  for (std::int64_t m : s.council.permanent) members.permanent.push_back({_councilName(s, m), m == s.player});
+  for (const auto& [m, until] : s.council.elected) {
+    const int year = static_cast<int>(dateOfDay(s.era, until).year());
+    members.elected.push_back(
+        {_councilName(s, m) + QStringLiteral(" (حتى ") + QString::number(year) + u')', m == s.player});
+  }
+  members.nextElection = QStringLiteral("الانتخابات القادمة: ") + Fmt::date(dateOfDay(s.era, s.council.nextElection));
+  members.campaign = !member;
+  return members;
+}
+
 }  // namespace
 
 CouncilView councilView(const GameController& controller) {
@@ -320,17 +378,7 @@ CouncilView councilView(const GameController& controller) {
   view.violationsLabel = _councilCounted(QStringLiteral("المخالفات"), lists.openViolations.size());
   view.thirdLabel = view.online ? QStringLiteral("كيف يعمل المجلس") : QStringLiteral("الأعضاء والانتخابات");
 
-  if (council.truceActive()) {
-    const std::int64_t days = std::max<std::int64_t>(0, council.truceEndDay() - s.day + 1);
-    QString left;
-    if (s.settings.minutesPerDay > 0) {
-      const double hours = static_cast<double>(days) * durations::realMinutesPerDay(s.settings) / 60;
-      left = QStringLiteral("تنتهي بعد نحو ") + QString::number(hours, 'f', 1) + QStringLiteral(" ساعة");
-    } else {
-      left = QStringLiteral("تنتهي بعد ") + counted(days, nouns::day, CountCase::after);
-    }
-    view.truceBanner = QStringLiteral("هدنة عالمية بقرار من مجلس الأمن: كل الحروب متوقفة ولا حروب جديدة. ") + left;
-  }
+  if (council.truceActive()) view.truceBanner = _councilTruceBanner(s, council);
 
   view.nothingLine = lists.pending.empty() && lists.inForce.empty();
   for (const Resolution* r : lists.pending)
@@ -348,35 +396,9 @@ CouncilView councilView(const GameController& controller) {
     view.inForce.push_back(std::move(row));
   }
 
-  if (!view.online && president) {
-    PresidentCardView card{.own = view.president};
-    card.headline = card.own ? QStringLiteral("أنت رئيس مجلس الأمن هذا الشهر")
-                             : QStringLiteral("رئيس مجلس الأمن") + QStringLiteral(": ") + _councilName(s, *president);
-    card.daysLeft = counted(council.presidencyLeft(), nouns::day);
-    card.explanation =
-        card.own ? QStringLiteral("اكتب بياناً يظهر في منتصف شاشة كل قادة العالم: دعوة للسلام، تحذير، أو إعلان. بيان كل 3 "
-                                  "أيام. ومشاريع قراراتك مجانية بلا نفوذ.")
-                 : QStringLiteral("الرئاسة تنتقل بين أعضاء المجلس كل شهر في اللعبة. الرئيس يستطيع إرسال بيان يظهر لكل القادة.");
-    view.presidentCard = std::move(card);
-  }
+  if (!view.online && president) view.presidentCard = _councilPresidentCard(s, council, *president, view.president);
 
-  if (view.online || view.member) {
-    ProposalSectionView section;
-    if (view.online) {
-      section.title = QStringLiteral("اقتراح لمجلس الأمن (اقتراح واحد كل يوم حقيقي)");
-      const int wait = council.proposalWait(player);
-      section.hintAmber = wait > 0;
-      section.hint = wait > 0 ? QStringLiteral("قدّمت اقتراحك اليوم. الاقتراح التالي بعد ") +
-                                    durations::playTime(s.settings, wait) + u'.'
-                              : QStringLiteral("يقرر المجلس الذكي فوراً وبحياد: يوافق إن كانت الدولة تعتدي أو تخالف "
-                                               "العقوبات، ويرفض بلا مبرر، ويذكر سببه.");
-    } else {
-      section.title = view.president ? QStringLiteral("تقديم مشروع قرار (مجاناً للرئيس)")
-                                     : QStringLiteral("تقديم مشروع قرار (30 نفوذ)");
-    }
-    section.types = _proposable(view.online);
-    view.proposal = std::move(section);
-  }
+  if (view.online || view.member) view.proposal = _councilProposal(s, council, view.online, view.president);
 
   for (const Resolution* r : lists.past)
     view.past.push_back(QStringLiteral("• ") + qtext(council.describe(*r)) + QStringLiteral(": ") +
@@ -401,18 +423,7 @@ CouncilView councilView(const GameController& controller) {
                                  .dismiss = view.member && (view.permanentMember || view.president)});
   }
 
-  if (!view.online) {
-    CouncilMembersView members;
-    for (std::int64_t m : s.council.permanent) members.permanent.push_back({_councilName(s, m), m == player});
-    for (const auto& [m, until] : s.council.elected) {
-      const int year = static_cast<int>(dateOfDay(s.era, until).year());
-      members.elected.push_back(
-          {_councilName(s, m) + QStringLiteral(" (حتى ") + QString::number(year) + u')', m == player});
-    }
-    members.nextElection = QStringLiteral("الانتخابات القادمة: ") + Fmt::date(dateOfDay(s.era, s.council.nextElection));
-    members.campaign = !view.member;
-    view.members = std::move(members);
-  }
+  if (!view.online) view.members = _councilMembers(s, view.member);
   return view;
 }
 
