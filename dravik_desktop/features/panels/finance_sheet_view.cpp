@@ -190,70 +190,7 @@ QWidget* _Bank::page_() {
     column->addWidget(wrappedLabel(view.text, 13, refused ? 800 : 500, refused ? Kit::red : Kit::grey,
                                    QStringLiteral("bank-refusal"), body));
   } else {
-    column->addWidget(plainLabel(QStringLiteral("الإقليم المرهون للبنك"), 12.5, 700, argb(Kit::grey), body));
-    auto* pledge = new QComboBox(body);
-    pledge->setObjectName(QStringLiteral("bank-pledge"));
-    for (const PledgeView& p : view.pledges) pledge->addItem(p.label, p.province);
-    pledge->setCurrentIndex(pledge->findData(view.pledge));
-    connect(pledge, &QComboBox::activated, this, [this, pledge](int index) {
-      if (index < 0) return;
-      state_.pledge = pledge->itemData(index).toInt();
-      // Queued: the box that was used goes with the page it stands in.
-      QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
-    });
-    column->addWidget(pledge);
-
-    auto* amountRow = new QHBoxLayout;
-    amountRow->setSpacing(8);
-    amountRow->addWidget(plainLabel(QStringLiteral("المبلغ"), 13, 700, argb(Kit::grey), body));
-    auto* slider = new QSlider(Qt::Horizontal, body);
-    slider->setObjectName(QStringLiteral("bank-amount"));
-    // Whole millions: fine enough for any loan the bank gives.
-    slider->setRange(static_cast<int>(std::lround(view.sliderMin)), static_cast<int>(std::lround(view.sliderMax)));
-    slider->setValue(static_cast<int>(std::lround(view.amount)));
-    amountRow->addWidget(slider, 1);
-    QLabel* amountText = plainLabel(view.amountText, 13.5, 800, Qt::white, body);
-    amountText->setObjectName(QStringLiteral("bank-amount-text"));
-    amountRow->addWidget(amountText);
-    connect(slider, &QSlider::valueChanged, this, [this, slider](int value) {
-      state_.amount = value;
-      if (!slider->isSliderDown()) QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
-    });
-    connect(slider, &QSlider::sliderReleased, this,
-            [this] { QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection); });
-    column->addLayout(amountRow);
-
-    auto* months = new QHBoxLayout;
-    months->setSpacing(6);
-    for (int m : kBankMonths) {
-      auto* chip = new ChoiceChip({.label = counted(m, nouns::month),
-                                   .selected = m == view.months,
-                                   .onTap =
-                                       [this, m] {
-                                         state_.months = m;
-                                         QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
-                                       },
-                                   .color = argb(Kit::amber)},
-                                  body);
-      chip->setObjectName(QStringLiteral("bank-months-") + QString::number(m));
-      months->addWidget(chip);
-    }
-    months->addStretch(1);
-    column->addLayout(months);
-    QLabel* instalment = plainLabel(view.instalmentLine, 13.5, 800, argb(Kit::amber), body);
-    instalment->setObjectName(QStringLiteral("bank-instalment"));
-    column->addWidget(instalment);
-    const int province = view.pledge;
-    const double amount = view.amount;
-    const double monthly = view.monthly;
-    auto* borrow = new PrimaryButton({.label = view.borrowLabel,
-                                      .action = [this, province, amount, monthly] { _borrow(province, amount, monthly); },
-                                      .icon = iconNamed("account_balance"),
-                                      .color = argb(Kit::amber),
-                                      .expand = true},
-                                     body);
-    borrow->setObjectName(QStringLiteral("bank-borrow"));
-    column->addWidget(borrow);
+    loanForm_(view, column, body);
   }
 
   column->addWidget(new SectionTitle(QStringLiteral("قروضنا من البنك"), iconNamed("receipt_long"), nullptr, {}, body));
@@ -261,6 +198,73 @@ QWidget* _Bank::page_() {
   for (const BankLoanCardView& card : view.loans) column->addWidget(_fvLoanCard(controller, card, body));
   column->addStretch(1);
   return body;
+}
+
+void _Bank::loanForm_(const BankTabView& view, QVBoxLayout* column, QWidget* body) {
+  column->addWidget(plainLabel(QStringLiteral("الإقليم المرهون للبنك"), 12.5, 700, argb(Kit::grey), body));
+  auto* pledge = new QComboBox(body);
+  pledge->setObjectName(QStringLiteral("bank-pledge"));
+  for (const PledgeView& p : view.pledges) pledge->addItem(p.label, p.province);
+  pledge->setCurrentIndex(pledge->findData(view.pledge));
+  connect(pledge, &QComboBox::activated, this, [this, pledge](int index) {
+    if (index < 0) return;
+    state_.pledge = pledge->itemData(index).toInt();
+    // Queued: the box that was used goes with the page it stands in.
+    QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
+  });
+  column->addWidget(pledge);
+
+  auto* amountRow = new QHBoxLayout;
+  amountRow->setSpacing(8);
+  amountRow->addWidget(plainLabel(QStringLiteral("المبلغ"), 13, 700, argb(Kit::grey), body));
+  auto* slider = new QSlider(Qt::Horizontal, body);
+  slider->setObjectName(QStringLiteral("bank-amount"));
+  // Whole millions: fine enough for any loan the bank gives.
+  slider->setRange(static_cast<int>(std::lround(view.sliderMin)), static_cast<int>(std::lround(view.sliderMax)));
+  slider->setValue(static_cast<int>(std::lround(view.amount)));
+  amountRow->addWidget(slider, 1);
+  QLabel* amountText = plainLabel(view.amountText, 13.5, 800, Qt::white, body);
+  amountText->setObjectName(QStringLiteral("bank-amount-text"));
+  amountRow->addWidget(amountText);
+  connect(slider, &QSlider::valueChanged, this, [this, slider](int value) {
+    state_.amount = value;
+    if (!slider->isSliderDown()) QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
+  });
+  connect(slider, &QSlider::sliderReleased, this,
+          [this] { QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection); });
+  column->addLayout(amountRow);
+
+  auto* months = new QHBoxLayout;
+  months->setSpacing(6);
+  for (int m : kBankMonths) {
+    auto* chip = new ChoiceChip({.label = counted(m, nouns::month),
+                                 .selected = m == view.months,
+                                 .onTap =
+                                     [this, m] {
+                                       state_.months = m;
+                                       QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
+                                     },
+                                 .color = argb(Kit::amber)},
+                                body);
+    chip->setObjectName(QStringLiteral("bank-months-") + QString::number(m));
+    months->addWidget(chip);
+  }
+  months->addStretch(1);
+  column->addLayout(months);
+  QLabel* instalment = plainLabel(view.instalmentLine, 13.5, 800, argb(Kit::amber), body);
+  instalment->setObjectName(QStringLiteral("bank-instalment"));
+  column->addWidget(instalment);
+  const int province = view.pledge;
+  const double amount = view.amount;
+  const double monthly = view.monthly;
+  auto* borrow = new PrimaryButton({.label = view.borrowLabel,
+                                    .action = [this, province, amount, monthly] { _borrow(province, amount, monthly); },
+                                    .icon = iconNamed("account_balance"),
+                                    .color = argb(Kit::amber),
+                                    .expand = true},
+                                   body);
+  borrow->setObjectName(QStringLiteral("bank-borrow"));
+  column->addWidget(borrow);
 }
 
 void _Bank::_borrow(int province, double amount, double monthly) {
