@@ -41,6 +41,28 @@ namespace {
 
 const char* const kBlocPurposes[] = {"شراء أرض", "حماية", "دعم عام"};
 
+/// The summary card, tinted with the bloc's colour: its kind and our post, and its treasury at the end.
+GlassPanel* _bmSummaryCard(const BlocManagerView& view, const QColor& color, QWidget* body) {
+  auto* summary = new QWidget;
+  auto* lines = new QHBoxLayout(summary);
+  lines->setContentsMargins(0, 0, 0, 0);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(4);
+  texts->addWidget(wrappedLabel(view.kindLine, 13, 600, Kit::grey, QStringLiteral("bloc-kind-line"), summary));
+  texts->addWidget(wrappedLabel(view.postLine, 13.5, 800, Kit::amber, QStringLiteral("bloc-post-line"), summary));
+  lines->addLayout(texts, 1);
+  auto* money = new QVBoxLayout;
+  money->setSpacing(2);
+  money->addWidget(plainLabel(QStringLiteral("الخزينة"), 12, 600, argb(Kit::grey), summary), 0, Qt::AlignTrailing);
+  QLabel* treasury = plainLabel(view.treasury, 16, 900, Qt::white, summary);
+  treasury->setObjectName(QStringLiteral("bloc-summary-treasury"));
+  money->addWidget(treasury, 0, Qt::AlignTrailing);
+  lines->addLayout(money);
+  auto* card = new GlassPanel(summary, {.padding = 12, .color = mixColor(eraCardColor(), color, 0.22), .border = withOpacity(color, 0.6)}, body);
+  card->setObjectName(QStringLiteral("bloc-summary"));
+  return card;
+}
+
 }  // namespace
 
 QString _bmKey(const char* prefix, qint64 id) { return QString::fromLatin1(prefix) + QString::number(id); }
@@ -93,24 +115,7 @@ void _Manager::rebuild() {
     column->addWidget(hint, 1);
   } else {
     const QColor color = argb(view.color);
-    // The summary card, tinted with the bloc's colour.
-    auto* summary = new QWidget;
-    auto* lines = new QHBoxLayout(summary);
-    lines->setContentsMargins(0, 0, 0, 0);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    texts->addWidget(wrappedLabel(view.kindLine, 13, 600, Kit::grey, QStringLiteral("bloc-kind-line"), summary));
-    texts->addWidget(wrappedLabel(view.postLine, 13.5, 800, Kit::amber, QStringLiteral("bloc-post-line"), summary));
-    lines->addLayout(texts, 1);
-    auto* money = new QVBoxLayout;
-    money->setSpacing(2);
-    money->addWidget(plainLabel(QStringLiteral("الخزينة"), 12, 600, argb(Kit::grey), summary), 0, Qt::AlignTrailing);
-    QLabel* treasury = plainLabel(view.treasury, 16, 900, Qt::white, summary);
-    treasury->setObjectName(QStringLiteral("bloc-summary-treasury"));
-    money->addWidget(treasury, 0, Qt::AlignTrailing);
-    lines->addLayout(money);
-    auto* card = new GlassPanel(summary, {.padding = 12, .color = mixColor(eraCardColor(), color, 0.22), .border = withOpacity(color, 0.6)}, body);
-    card->setObjectName(QStringLiteral("bloc-summary"));
+    GlassPanel* card = _bmSummaryCard(view, color, body);
     auto* cardRow = new QVBoxLayout;
     cardRow->setContentsMargins(14, 0, 14, 0);
     cardRow->addWidget(card);
@@ -137,20 +142,7 @@ void _Manager::rebuild() {
     auto* page = new QWidget;
     auto* pageColumn = new QVBoxLayout(page);
     pageColumn->setContentsMargins(14, 4, 14, 14);
-    QWidget* content = nullptr;
-    switch (tab_) {
-      case kBlocTabMembers:
-        content = members_(view, page);
-        break;
-      case kBlocTabTreasury:
-        content = treasury_(view, page);
-        break;
-      case kBlocTabWars:
-        content = wars_(view, page);
-        break;
-      default:
-        content = overview_(view, page);
-    }
+    QWidget* content = tabContent_(view, page);
     pageColumn->addWidget(content);
     pageColumn->addStretch(1);
     scroll->setWidget(page);
@@ -170,6 +162,19 @@ void _Manager::rebuild() {
     QTextCursor cursor = announceBox_->textCursor();
     cursor.setPosition(std::min(cursorAt, static_cast<int>(announceBox_->toPlainText().size())));
     announceBox_->setTextCursor(cursor);
+  }
+}
+
+QWidget* _Manager::tabContent_(const BlocManagerView& view, QWidget* page) {
+  switch (tab_) {
+    case kBlocTabMembers:
+      return members_(view, page);
+    case kBlocTabTreasury:
+      return treasury_(view, page);
+    case kBlocTabWars:
+      return wars_(view, page);
+    default:
+      return overview_(view, page);
   }
 }
 

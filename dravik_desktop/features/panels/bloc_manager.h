@@ -269,6 +269,8 @@ class _Manager : public QWidget {
   void _blocWar();
 
  private:
+  /// The chosen tab's content.
+  QWidget* tabContent_(const BlocManagerView& view, QWidget* page);
   QWidget* overview_(const BlocManagerView& view, QWidget* parent);
   QWidget* members_(const BlocManagerView& view, QWidget* parent);
   QWidget* treasury_(const BlocManagerView& view, QWidget* parent);
