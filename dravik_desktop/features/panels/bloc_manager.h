@@ -275,6 +275,8 @@ class _Manager : public QWidget {
   QWidget* members_(const BlocManagerView& view, QWidget* parent);
   QWidget* treasury_(const BlocManagerView& view, QWidget* parent);
   QWidget* wars_(const BlocManagerView& view, QWidget* parent);
+  QWidget* askCard_(const BlocWarAskCard& ask, QWidget* parent);
+  QWidget* pactCard_(const BlocPactCard& pact, QWidget* parent);
   void send_(const GameCommand& command, std::function<void(bool)> after = {});
   void donate_();
   void rename_();

@@ -294,25 +294,7 @@ QWidget* _Manager::wars_(const BlocManagerView& view, QWidget* parent) {
                               tab);
     ban->setObjectName(QStringLiteral("bloc-war-ban"));
     column->addWidget(ban);
-    for (const BlocWarAskCard& ask : w.asks) {
-      auto* inner = new QWidget;
-      auto* row = new QHBoxLayout(inner);
-      row->setContentsMargins(0, 0, 0, 0);
-      row->setSpacing(8);
-      row->addWidget(_bmFlag(ask.flag, _bmKey("bloc-ask-flag-", ask.id), inner));
-      row->addWidget(wrappedLabel(ask.line, 13, 700, 0xFFFFFFFF, _bmKey("bloc-ask-line-", ask.id), inner), 1);
-      auto* ok = new PrimaryButton(
-          {.label = QStringLiteral("موافقة"), .action = [this, c = ask.approve] { send_(c); }, .color = argb(Kit::green), .compact = true},
-          inner);
-      ok->setObjectName(_bmKey("bloc-ask-ok-", ask.id));
-      auto* no = new GhostButton(
-          {.label = QStringLiteral("رفض"), .action = [this, c = ask.refuse] { send_(c); }, .color = argb(Kit::red), .compact = true},
-          inner);
-      no->setObjectName(_bmKey("bloc-ask-no-", ask.id));
-      row->addWidget(ok);
-      row->addWidget(no);
-      column->addWidget(_bmCard(inner, _bmKey("bloc-ask-", ask.id), tab));
-    }
+    for (const BlocWarAskCard& ask : w.asks) column->addWidget(askCard_(ask, tab));
     if (w.blocWar) {
       auto* war = new PrimaryButton({.label = QStringLiteral("إعلان حرب التكتل على تكتل آخر"),
                                      .action = [this] { _blocWar(); },
@@ -333,26 +315,7 @@ QWidget* _Manager::wars_(const BlocManagerView& view, QWidget* parent) {
     column->addWidget(wrappedLabel(QStringLiteral("معاهدة بين تكتلين بموافقة القائدين: تنتهي الحروب بين أعضائهما ولا يعلن أحد حرباً على الآخر. "
                                               "إلغاؤها يسري بعد ساعة حقيقية."),
                                12.5, 500, Kit::grey, QStringLiteral("bloc-pacts-rules"), tab));
-    for (const BlocPactCard& pact : w.pactCards) {
-      auto* inner = new QWidget;
-      auto* row = new QHBoxLayout(inner);
-      row->setContentsMargins(0, 0, 0, 0);
-      row->setSpacing(8);
-      row->addWidget(new CountryDot(argb(pact.color), 12, inner));
-      row->addWidget(wrappedLabel(pact.name + pact.status, 13.5, 700, 0xFFFFFFFF, QStringLiteral("bloc-pact-line-") + qtext(pact.other), inner), 1);
-      if (pact.command) {
-        QWidget* button = nullptr;
-        if (pact.cancel)
-          button = new GhostButton(
-              {.label = pact.button, .action = [this, c = *pact.command] { send_(c); }, .color = argb(Kit::red), .compact = true}, inner);
-        else
-          button = new PrimaryButton(
-              {.label = pact.button, .action = [this, c = *pact.command] { send_(c); }, .color = argb(Kit::teal), .compact = true}, inner);
-        button->setObjectName(QStringLiteral("bloc-pact-button-") + qtext(pact.other));
-        row->addWidget(button);
-      }
-      column->addWidget(_bmCard(inner, QStringLiteral("bloc-pact-") + qtext(pact.other), tab));
-    }
+    for (const BlocPactCard& pact : w.pactCards) column->addWidget(pactCard_(pact, tab));
   }
 
   if (w.election) {
@@ -376,6 +339,49 @@ QWidget* _Manager::wars_(const BlocManagerView& view, QWidget* parent) {
     }
   }
   return tab;
+}
+
+/// A member's ask to go to war: its flag and line, with approve and refuse.
+QWidget* _Manager::askCard_(const BlocWarAskCard& ask, QWidget* parent) {
+  auto* inner = new QWidget;
+  auto* row = new QHBoxLayout(inner);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  row->addWidget(_bmFlag(ask.flag, _bmKey("bloc-ask-flag-", ask.id), inner));
+  row->addWidget(wrappedLabel(ask.line, 13, 700, 0xFFFFFFFF, _bmKey("bloc-ask-line-", ask.id), inner), 1);
+  auto* ok = new PrimaryButton(
+      {.label = QStringLiteral("موافقة"), .action = [this, c = ask.approve] { send_(c); }, .color = argb(Kit::green), .compact = true},
+      inner);
+  ok->setObjectName(_bmKey("bloc-ask-ok-", ask.id));
+  auto* no = new GhostButton(
+      {.label = QStringLiteral("رفض"), .action = [this, c = ask.refuse] { send_(c); }, .color = argb(Kit::red), .compact = true},
+      inner);
+  no->setObjectName(_bmKey("bloc-ask-no-", ask.id));
+  row->addWidget(ok);
+  row->addWidget(no);
+  return _bmCard(inner, _bmKey("bloc-ask-", ask.id), parent);
+}
+
+/// A non-aggression pact with another bloc, with its button when there is something to do.
+QWidget* _Manager::pactCard_(const BlocPactCard& pact, QWidget* parent) {
+  auto* inner = new QWidget;
+  auto* row = new QHBoxLayout(inner);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  row->addWidget(new CountryDot(argb(pact.color), 12, inner));
+  row->addWidget(wrappedLabel(pact.name + pact.status, 13.5, 700, 0xFFFFFFFF, QStringLiteral("bloc-pact-line-") + qtext(pact.other), inner), 1);
+  if (pact.command) {
+    QWidget* button = nullptr;
+    if (pact.cancel)
+      button = new GhostButton(
+          {.label = pact.button, .action = [this, c = *pact.command] { send_(c); }, .color = argb(Kit::red), .compact = true}, inner);
+    else
+      button = new PrimaryButton(
+          {.label = pact.button, .action = [this, c = *pact.command] { send_(c); }, .color = argb(Kit::teal), .compact = true}, inner);
+    button->setObjectName(QStringLiteral("bloc-pact-button-") + qtext(pact.other));
+    row->addWidget(button);
+  }
+  return _bmCard(inner, QStringLiteral("bloc-pact-") + qtext(pact.other), parent);
 }
 
 }  // namespace dravik
