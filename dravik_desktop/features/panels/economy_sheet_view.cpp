@@ -152,16 +152,11 @@ void _Overview::redraw() {
   live_->setPage(page_());
 }
 
-QWidget* _Overview::page_() {
-  GameController& controller = *controller_;
-  const OverviewView view = economyOverview(controller);
-  QVBoxLayout* column = nullptr;
-  QWidget* body = _evColumn(QStringLiteral("economy-overview-body"), column, live_->place());
-  const QPointer<QWidget> from(body);
-  const QPointer<GameController> target(&controller);
+namespace {
 
-  column->addWidget(new HarmCard(controller, std::nullopt, body));
-
+/// The overview's tiles; inflation and power open their own sheets.
+StatGrid* _evTiles(const OverviewView& view, const QPointer<QWidget>& from, const QPointer<GameController>& target,
+                   QWidget* body) {
   static constexpr const char* kIcons[] = {"insights", "account_balance", "money_off", "groups",
                                            "work_off", "trending_up",     "swap_horiz", "bolt"};
   static constexpr const char* kNames[] = {"gdp", "treasury", "debt", "population", "unemployment",
@@ -184,7 +179,48 @@ QWidget* _Overview::page_() {
     tile->setObjectName(QStringLiteral("economy-tile-") + QString::fromLatin1(kNames[i]));
     tiles.push_back(tile);
   }
-  column->addWidget(new StatGrid(tiles, 150, body));
+  return new StatGrid(tiles, 150, body);
+}
+
+/// The public debt's repayment: the note and a button a share of the treasury.
+void _evRepay(const OverviewView& view, const QPointer<QWidget>& from, const QPointer<GameController>& target,
+              QVBoxLayout* column, QWidget* body) {
+  column->addWidget(
+      new SectionTitle(QStringLiteral("سداد الدين العام"), iconNamed("payments"), nullptr, argb(Kit::red), body));
+  column->addWidget(wrappedLabel(
+      QStringLiteral("يُسدَّد عُشر فائض الخزينة اليومي تلقائياً. ويمكنك السداد الآن من الخزينة:"), 12, 500,
+      Kit::grey, QStringLiteral("repay-note"), body));
+  auto* buttons = new ChipWrap(8, body);
+  for (const RepayButtonView& b : view.repay) {
+    const GameCommand command = b.command;
+    auto* button = new GhostButton({.label = b.label,
+                                    .action = b.enabled ? std::function<void()>([from, target, command] {
+                                      if (from && target && !target->disposed())
+                                        runAct(_evAnswerPlace(from), *target, command);
+                                    })
+                                                        : std::function<void()>(),
+                                    .icon = iconNamed("payments"),
+                                    .color = argb(Kit::red),
+                                    .compact = true},
+                                   buttons);
+    button->setObjectName(QStringLiteral("repay-") + QString::number(b.percent));
+  }
+  column->addWidget(buttons);
+}
+
+}  // namespace
+
+QWidget* _Overview::page_() {
+  GameController& controller = *controller_;
+  const OverviewView view = economyOverview(controller);
+  QVBoxLayout* column = nullptr;
+  QWidget* body = _evColumn(QStringLiteral("economy-overview-body"), column, live_->place());
+  const QPointer<QWidget> from(body);
+  const QPointer<GameController> target(&controller);
+
+  column->addWidget(new HarmCard(controller, std::nullopt, body));
+
+  column->addWidget(_evTiles(view, from, target, body));
 
   if (!view.gdpHistory.empty()) {
     column->addWidget(new SectionTitle(QStringLiteral("الناتج المحلي عبر الزمن"), iconNamed("insights"), nullptr,
@@ -194,29 +230,7 @@ QWidget* _Overview::page_() {
     column->addWidget(chart);
   }
 
-  if (view.debt) {
-    column->addWidget(
-        new SectionTitle(QStringLiteral("سداد الدين العام"), iconNamed("payments"), nullptr, argb(Kit::red), body));
-    column->addWidget(wrappedLabel(
-        QStringLiteral("يُسدَّد عُشر فائض الخزينة اليومي تلقائياً. ويمكنك السداد الآن من الخزينة:"), 12, 500,
-        Kit::grey, QStringLiteral("repay-note"), body));
-    auto* buttons = new ChipWrap(8, body);
-    for (const RepayButtonView& b : view.repay) {
-      const GameCommand command = b.command;
-      auto* button = new GhostButton({.label = b.label,
-                                      .action = b.enabled ? std::function<void()>([from, target, command] {
-                                        if (from && target && !target->disposed())
-                                          runAct(_evAnswerPlace(from), *target, command);
-                                      })
-                                                          : std::function<void()>(),
-                                      .icon = iconNamed("payments"),
-                                      .color = argb(Kit::red),
-                                      .compact = true},
-                                     buttons);
-      button->setObjectName(QStringLiteral("repay-") + QString::number(b.percent));
-    }
-    column->addWidget(buttons);
-  }
+  if (view.debt) _evRepay(view, from, target, column, body);
 
   auto* finance = new GhostButton({.label = QStringLiteral("البنك الدولي والقروض وتحويل الأموال"),
                                    .action =
