@@ -46,6 +46,56 @@ namespace dravik {
 
 namespace {
 
+/// The cost and the time of a new building, each with its icon.
+QHBoxLayout* _bvCostLine(const NewCardView& card, const QString& key, QWidget* frame) {
+  auto* costs = new QHBoxLayout;
+  costs->setSpacing(6);
+  costs->addWidget(new IconView(iconNamed("payments"), 16, argb(Kit::amber), frame));
+  QLabel* cost = plainLabel(card.cost, 12.5, 700, Qt::white, frame);
+  cost->setObjectName(QStringLiteral("new-cost-") + key);
+  costs->addWidget(cost);
+  costs->addSpacing(10);
+  costs->addWidget(new IconView(iconNamed("schedule"), 16, argb(Kit::sky), frame));
+  QLabel* time = plainLabel(card.time, 12.5, 700, Qt::white, frame);
+  time->setObjectName(QStringLiteral("new-time-") + key);
+  costs->addWidget(time);
+  costs->addStretch(1);
+  return costs;
+}
+
+/// Build in the best province, and the choice of another when there is one.
+QHBoxLayout* _bvBuildActions(_Buildings* sheet, const NewCardView& card, const QString& key, QWidget* frame) {
+  const BuildingType type = card.type;
+  auto* actions = new QHBoxLayout;
+  actions->setSpacing(8);
+  const int best = card.candidates.front();
+  QPointer<_Buildings> owner(sheet);
+  auto* build = new PrimaryButton({.label = card.buildLabel.value_or(QString()),
+                                   .action = [owner, best, type] {
+                                     if (owner) owner->_build(best, type);
+                                   },
+                                   .icon = iconNamed("construction"),
+                                   .color = argb(Kit::teal),
+                                   .compact = true},
+                                  frame);
+  build->setObjectName(QStringLiteral("build-") + key);
+  actions->addWidget(build);
+  if (card.elsewhere) {
+    const std::vector<int> candidates = card.candidates;
+    auto* other = new GhostButton({.label = *card.elsewhere,
+                                   .action = [owner, type, candidates] {
+                                     if (owner) owner->_pick(type, candidates);
+                                   },
+                                   .color = argb(Kit::teal),
+                                   .compact = true},
+                                  frame);
+    other->setObjectName(QStringLiteral("build-elsewhere-") + key);
+    actions->addWidget(other);
+  }
+  actions->addStretch(1);
+  return actions;
+}
+
 QWidget* _bvNewCard(_Buildings* sheet, GameController& controller, const NewCardView& card, QWidget* parent) {
   const QString key = _bvKey(card.type);
   const bool can = card.available();
@@ -93,49 +143,10 @@ QWidget* _bvNewCard(_Buildings* sheet, GameController& controller, const NewCard
     inside->addWidget(effects);
   }
 
-  auto* costs = new QHBoxLayout;
-  costs->setSpacing(6);
-  costs->addWidget(new IconView(iconNamed("payments"), 16, argb(Kit::amber), frame));
-  QLabel* cost = plainLabel(card.cost, 12.5, 700, Qt::white, frame);
-  cost->setObjectName(QStringLiteral("new-cost-") + key);
-  costs->addWidget(cost);
-  costs->addSpacing(10);
-  costs->addWidget(new IconView(iconNamed("schedule"), 16, argb(Kit::sky), frame));
-  QLabel* time = plainLabel(card.time, 12.5, 700, Qt::white, frame);
-  time->setObjectName(QStringLiteral("new-time-") + key);
-  costs->addWidget(time);
-  costs->addStretch(1);
-  inside->addLayout(costs);
+  inside->addLayout(_bvCostLine(card, key, frame));
 
   if (can) {
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    const int best = card.candidates.front();
-    QPointer<_Buildings> owner(sheet);
-    auto* build = new PrimaryButton({.label = card.buildLabel.value_or(QString()),
-                                     .action = [owner, best, type] {
-                                       if (owner) owner->_build(best, type);
-                                     },
-                                     .icon = iconNamed("construction"),
-                                     .color = argb(Kit::teal),
-                                     .compact = true},
-                                    frame);
-    build->setObjectName(QStringLiteral("build-") + key);
-    actions->addWidget(build);
-    if (card.elsewhere) {
-      const std::vector<int> candidates = card.candidates;
-      auto* other = new GhostButton({.label = *card.elsewhere,
-                                     .action = [owner, type, candidates] {
-                                       if (owner) owner->_pick(type, candidates);
-                                     },
-                                     .color = argb(Kit::teal),
-                                     .compact = true},
-                                    frame);
-      other->setObjectName(QStringLiteral("build-elsewhere-") + key);
-      actions->addWidget(other);
-    }
-    actions->addStretch(1);
-    inside->addLayout(actions);
+    inside->addLayout(_bvBuildActions(sheet, card, key, frame));
   } else if (card.refusal) {
     auto* why = new QHBoxLayout;
     why->setSpacing(6);
