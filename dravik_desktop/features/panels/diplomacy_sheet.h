@@ -240,6 +240,8 @@ class _DiplomacySheet : public QWidget {
   QWidget* inbox_(QWidget* place);
   QWidget* treaties_(QWidget* place);
   QWidget* blocs_(QWidget* place);
+  /// A bloc's card in its colour, with what we may do in it: manage or leave, wait, or ask to join.
+  QWidget* blocCard_(const BlocCardView& b, QWidget* body);
   QWidget* relationsPage_();
   void refilter_();
   void send_(const GameCommand& command, std::optional<QString> success = std::nullopt);

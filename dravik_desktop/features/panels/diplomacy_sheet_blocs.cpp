@@ -92,68 +92,70 @@ QWidget* _DiplomacySheet::blocs_(QWidget* place) {
     column->addWidget(season);
   }
 
-  for (const BlocCardView& b : view.cards) {
-    const QString key = qtext(b.id);
-    auto* card = new _BlocCard(b.color, body);
-    card->setObjectName(QStringLiteral("dip-bloc-card-") + key);
-    auto* inner = new QVBoxLayout(card);
-    inner->setContentsMargins(18, 12, 18, 12);
-    inner->setSpacing(6);
-    auto* head = new QHBoxLayout;
-    head->setSpacing(8);
-    head->addWidget(_dipLabel(b.name, 15, 900, 0xFFFFFFFF, QStringLiteral("dip-bloc-name-") + key, card), 1);
-    head->addWidget(new EffectChip(b.kind, false, true, card));
-    inner->addLayout(head);
-    inner->addWidget(_dipLabel(b.leaderLine, 12.5, 600, Kit::grey, QStringLiteral("dip-bloc-leader-") + key, card));
-    inner->addWidget(_dipLabel(b.members, 12.5, 500, 0xFFCBD5E1, QStringLiteral("dip-bloc-members-") + key, card));
-    const std::string id = b.id;
-    switch (b.standing) {
-      case DipStanding::member: {
-        auto* actions = new QHBoxLayout;
-        actions->setSpacing(8);
-        auto* manage = new PrimaryButton({.label = b.manageLabel,
-                                          .action =
-                                              [this, id] {
-                                                if (controller_) navigate(this, controller_.data(), ShowBlocManager{.bloc = id});
-                                              },
-                                          .icon = iconNamed("settings"),
-                                          .color = argb(b.color),
-                                          .expand = true,
-                                          .compact = true},
-                                         card);
-        manage->setObjectName(QStringLiteral("dip-manage-") + key);
-        actions->addWidget(manage, 1);
-        auto* leave = new GhostButton({.label = QStringLiteral("الانسحاب"),
-                                       .action = [this, id] { send_(GameCommand::leaveBloc(id)); },
-                                       .icon = iconNamed("logout"),
-                                       .color = argb(Kit::red),
-                                       .compact = true},
-                                      card);
-        leave->setObjectName(QStringLiteral("dip-leave-") + key);
-        actions->addWidget(leave);
-        inner->addLayout(actions);
-        break;
-      }
-      case DipStanding::applicant:
-        inner->addWidget(_dipLabel(QStringLiteral("طلبنا قيد الانتظار عند قيادة التكتل"), 12.5, 700, Kit::amber,
-                                   QStringLiteral("dip-waiting-") + key, card));
-        break;
-      case DipStanding::outsider: {
-        auto* join = new GhostButton({.label = b.joinLabel,
-                                      .action = [this, id] { send_(GameCommand::requestJoin(id)); },
-                                      .icon = iconNamed("group_add"),
-                                      .expand = true,
-                                      .compact = true},
-                                     card);
-        join->setObjectName(QStringLiteral("dip-join-") + key);
-        inner->addWidget(join);
-        break;
-      }
-    }
-    column->addWidget(card);
-  }
+  for (const BlocCardView& b : view.cards) column->addWidget(blocCard_(b, body));
   column->addStretch(1);
   return body;
+}
+
+QWidget* _DiplomacySheet::blocCard_(const BlocCardView& b, QWidget* body) {
+  const QString key = qtext(b.id);
+  auto* card = new _BlocCard(b.color, body);
+  card->setObjectName(QStringLiteral("dip-bloc-card-") + key);
+  auto* inner = new QVBoxLayout(card);
+  inner->setContentsMargins(18, 12, 18, 12);
+  inner->setSpacing(6);
+  auto* head = new QHBoxLayout;
+  head->setSpacing(8);
+  head->addWidget(_dipLabel(b.name, 15, 900, 0xFFFFFFFF, QStringLiteral("dip-bloc-name-") + key, card), 1);
+  head->addWidget(new EffectChip(b.kind, false, true, card));
+  inner->addLayout(head);
+  inner->addWidget(_dipLabel(b.leaderLine, 12.5, 600, Kit::grey, QStringLiteral("dip-bloc-leader-") + key, card));
+  inner->addWidget(_dipLabel(b.members, 12.5, 500, 0xFFCBD5E1, QStringLiteral("dip-bloc-members-") + key, card));
+  const std::string id = b.id;
+  switch (b.standing) {
+    case DipStanding::member: {
+      auto* actions = new QHBoxLayout;
+      actions->setSpacing(8);
+      auto* manage = new PrimaryButton({.label = b.manageLabel,
+                                        .action =
+                                            [this, id] {
+                                              if (controller_) navigate(this, controller_.data(), ShowBlocManager{.bloc = id});
+                                            },
+                                        .icon = iconNamed("settings"),
+                                        .color = argb(b.color),
+                                        .expand = true,
+                                        .compact = true},
+                                       card);
+      manage->setObjectName(QStringLiteral("dip-manage-") + key);
+      actions->addWidget(manage, 1);
+      auto* leave = new GhostButton({.label = QStringLiteral("الانسحاب"),
+                                     .action = [this, id] { send_(GameCommand::leaveBloc(id)); },
+                                     .icon = iconNamed("logout"),
+                                     .color = argb(Kit::red),
+                                     .compact = true},
+                                    card);
+      leave->setObjectName(QStringLiteral("dip-leave-") + key);
+      actions->addWidget(leave);
+      inner->addLayout(actions);
+      break;
+    }
+    case DipStanding::applicant:
+      inner->addWidget(_dipLabel(QStringLiteral("طلبنا قيد الانتظار عند قيادة التكتل"), 12.5, 700, Kit::amber,
+                                 QStringLiteral("dip-waiting-") + key, card));
+      break;
+    case DipStanding::outsider: {
+      auto* join = new GhostButton({.label = b.joinLabel,
+                                    .action = [this, id] { send_(GameCommand::requestJoin(id)); },
+                                    .icon = iconNamed("group_add"),
+                                    .expand = true,
+                                    .compact = true},
+                                   card);
+      join->setObjectName(QStringLiteral("dip-join-") + key);
+      inner->addWidget(join);
+      break;
+    }
+  }
+  return card;
 }
 
 void _DiplomacySheet::_create() {
