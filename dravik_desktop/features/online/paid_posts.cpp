@@ -22,6 +22,7 @@
 #include "features/online/round_gold.h"
 #include "ui/dialog_route.h"
 #include "ui/haptics.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/widgets.h"
@@ -190,14 +191,8 @@ void showAnnounceDialog(QWidget* context, GameController& controller, std::funct
 }
 
 void registerPaidPosts(Navigator& navigator) {
-  navigator.add<ShowCouncilComplaint>([](const NavCall& call, const ShowCouncilComplaint&, NavDone<ShowCouncilComplaint> done) {
-    if (!call.controller) return done();
-    showCouncilComplaint(call.window, *call.controller, done);
-  });
-  navigator.add<ShowAnnounceDialog>([](const NavCall& call, const ShowAnnounceDialog&, NavDone<ShowAnnounceDialog> done) {
-    if (!call.controller) return done();
-    showAnnounceDialog(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowCouncilComplaint>(navigator, showCouncilComplaint);
+  addGameEntry<ShowAnnounceDialog>(navigator, showAnnounceDialog);
 }
 
 }  // namespace dravik

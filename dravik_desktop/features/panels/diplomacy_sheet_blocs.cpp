@@ -29,6 +29,7 @@
 #include "features/panels/live_page.h"
 #include "features/panels/proposal_card.h"
 #include "game/services/audio_service.h"
+#include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
@@ -199,19 +200,11 @@ void _DiplomacySheet::_create() {
     content->addWidget(row);
   }
   content->addSpacing(12);
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
-  actions->addStretch(1);
-  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }, .compact = true}, box);
-  cancel->setObjectName(QStringLiteral("dip-found-cancel"));
-  auto* ok = new PrimaryButton(
-      {.label = QStringLiteral("تأسيس"), .action = [route, field] { route->close(field->text()); }, .color = argb(Kit::violet),
-       .compact = true},
-      box);
-  ok->setObjectName(QStringLiteral("dip-found-ok"));
-  actions->addWidget(cancel);
-  actions->addWidget(ok);
-  content->addLayout(actions);
+  addDialogActions(route, {.cancelName = QStringLiteral("dip-found-cancel"),
+                           .confirm = {.label = QStringLiteral("تأسيس"),
+                                       .action = [route, field] { route->close(field->text()); },
+                                       .color = argb(Kit::violet)},
+                           .confirmName = QStringLiteral("dip-found-ok")});
   if (showDialogRoute(this, route)) field->setFocus();
 }
 

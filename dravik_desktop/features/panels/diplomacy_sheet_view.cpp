@@ -32,6 +32,8 @@
 #include "ui/dialog_route.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
 #include "ui/underlined_tab.h"
@@ -385,30 +387,26 @@ QWidget* _DiplomacySheet::treaties_(QWidget* place) {
 
 void showDiplomacySheet(QWidget* context, GameController& controller, int tab, std::function<void()> done) {
   controller.visit(QStringLiteral("diplomacy"));
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, tab](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* body = new _DiplomacySheet(*target, tab);
+  showPanelSheet(
+      context, controller, 0.92,
+      [tab](GameController& controller) -> QWidget* {
+        auto* body = new _DiplomacySheet(controller, tab);
         auto* help = new HelpButton(QStringLiteral("relations"));
         help->setObjectName(QStringLiteral("dip-help"));
-        auto* sheet = new GameSheet({.title = QStringLiteral("الدبلوماسية"),
-                                     .icon = iconNamed("handshake"),
-                                     .iconColor = argb(Kit::violet),
-                                     .child = body,
-                                     .actions = {help}});
-        sheet->setObjectName(QStringLiteral("diplomacy-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("diplomacy-sheet"), {.title = QStringLiteral("الدبلوماسية"),
+                                                                  .icon = iconNamed("handshake"),
+                                                                  .iconColor = argb(Kit::violet),
+                                                                  .child = body,
+                                                                  .actions = {help}});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 void registerDiplomacySheet(Navigator& navigator) {
-  navigator.add<ShowDiplomacySheet>([](const NavCall& call, const ShowDiplomacySheet& entry, NavDone<ShowDiplomacySheet> done) {
-    if (!call.controller) return done();
-    showDiplomacySheet(call.window, *call.controller, entry.tab, done);
-  });
+  addGameEntry<ShowDiplomacySheet>(
+      navigator, [](QWidget* window, GameController& controller, const ShowDiplomacySheet& entry, auto done) {
+        showDiplomacySheet(window, controller, entry.tab, done);
+      });
 }
 
 }  // namespace dravik

@@ -28,6 +28,7 @@
 #include "game/services/audio_service.h"
 #include "ui/chip_wrap.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/still_shown.h"
 #include "ui/tinted_icon_button.h"
@@ -189,10 +190,10 @@ void _Projects::_pickProvince(QWidget* context) {
         for (const ProvincePickView& r : rows)
           entry(r.province, QStringLiteral("pick-province-") + QString::number(r.province), r.title, r.subtitle, "place");
         column->addStretch(1);
-        auto* frame = new GameSheet(
-            {.title = QStringLiteral("اختر الإقليم"), .icon = iconNamed("place"), .iconColor = argb(Kit::teal), .child = scroll});
-        frame->setObjectName(QStringLiteral("economy-pick"));
-        return frame;
+        return namedGameSheet(QStringLiteral("economy-pick"), {.title = QStringLiteral("اختر الإقليم"),
+                                                               .icon = iconNamed("place"),
+                                                               .iconColor = argb(Kit::teal),
+                                                               .child = scroll});
       },
       0.75, [self = QPointer<_Projects>(this)](std::optional<QVariant> chosen) {
         if (!self || !chosen || !chosen->isValid()) return;

@@ -29,6 +29,7 @@
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
@@ -586,10 +587,9 @@ void pickStrikeTarget(QWidget* context, GameController& controller, std::functio
 }
 
 void registerStrikeTargetSheet(Navigator& navigator) {
-  navigator.add<PickStrikeTarget>(
-      [](const NavCall& call, const PickStrikeTarget& entry, NavDone<PickStrikeTarget> done) {
-        if (!call.controller) return done(std::nullopt);
-        pickStrikeTarget(call.window, *call.controller, done, entry.title, entry.fromProvince);
+  addGameEntry<PickStrikeTarget>(
+      navigator, [](QWidget* window, GameController& controller, const PickStrikeTarget& entry, auto done) {
+        pickStrikeTarget(window, controller, done, entry.title, entry.fromProvince);
       });
 }
 

@@ -1,0 +1,30 @@
+#include "ui/era_card.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/theme/accent_colors.h"
+#include "core/theme/color_mix.h"
+#include "ui/widgets.h"
+
+namespace dravik {
+
+void EraCard::paintEvent(QPaintEvent*) {
+  paintEraCard(this);
+}
+
+TitledValueCard::TitledValueCard(const TitledValueOptions& options, QWidget* parent) : EraCard(parent) {
+  auto* column = new QVBoxLayout(this);
+  if (options.small)
+    column->setContentsMargins(8, 6, 8, 6);
+  else
+    column->setContentsMargins(12, 8, 12, 8);
+  column->setSpacing(2);
+  column->addWidget(options.small ? plainLabel(options.title, 10.5, 500, argb(Kit::grey), this)
+                                  : plainLabel(options.title, 11.5, 600, argb(Kit::grey), this));
+  value_ = options.small ? plainLabel(options.value, 13, 800, options.color, this)
+                         : plainLabel(options.value, 15, 800, options.color, this);
+  column->addWidget(value_);
+}
+
+}  // namespace dravik
