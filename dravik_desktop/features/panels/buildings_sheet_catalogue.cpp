@@ -164,11 +164,8 @@ QWidget* _bvNewCard(_Buildings* sheet, GameController& controller, const NewCard
 QWidget* _Buildings::newPage_(QWidget* place) {
   // Shared with the pieces built later.
   const auto view = std::make_shared<NewTabView>(state_.newTab());
-  auto* body = new QWidget(place);
-  body->setObjectName(QStringLiteral("buildings-new"));
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(14, 8, 14, 14);
-  column->setSpacing(10);
+  QVBoxLayout* column = nullptr;
+  QWidget* body = livePageColumn(QStringLiteral("buildings-new"), column, place);
   column->addWidget(_bvLabel(view->intro, 12.5, 500, argb(Kit::grey), body));
   column->addStretch(1);
   std::vector<Piece> pieces;

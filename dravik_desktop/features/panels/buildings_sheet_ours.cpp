@@ -48,11 +48,8 @@ QWidget* _Buildings::oursPage_(QWidget* place) {
   GameController& controller = *controller_;
   // Shared with the pieces built later.
   const auto view = std::make_shared<OursTabView>(state_.oursTab());
-  auto* body = new QWidget(place);
-  body->setObjectName(QStringLiteral("buildings-ours"));
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(14, 8, 14, 14);
-  column->setSpacing(10);
+  QVBoxLayout* column = nullptr;
+  QWidget* body = livePageColumn(QStringLiteral("buildings-ours"), column, place);
 
   if (view->queueTitle) {
     auto* title = new SectionTitle(*view->queueTitle, iconNamed("construction"), nullptr, argb(Kit::amber), body);

@@ -284,11 +284,8 @@ void _Buildings::_pick(BuildingType type, const std::vector<int>& candidates) {
 
 QWidget* _Buildings::citiesPage_(QWidget* place) {
   const CitiesTabView view = state_.citiesTab();
-  auto* body = new QWidget(place);
-  body->setObjectName(QStringLiteral("buildings-cities"));
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(14, 8, 14, 14);
-  column->setSpacing(10);
+  QVBoxLayout* column = nullptr;
+  QWidget* body = livePageColumn(QStringLiteral("buildings-cities"), column, place);
   column->addWidget(_bvLabel(view.hint, 12.5, 500, argb(Kit::grey), body));
   if (view.empty) column->addWidget(new EmptyHint(*view.empty, iconNamed("location_city"), body));
   for (const CityCardView& city : view.cards) {

@@ -175,8 +175,6 @@ DiplomacyView diplomacyView(const GameController& controller, const _RelationsSt
 
 /// A wrapped label with an object name, as the tabs write their lines.
 QLabel* _dipLabel(const QString& text, double size, int weight, unsigned int color, const QString& name, QWidget* parent);
-/// A page that scrolls its column: inner margins and spacing as the other sheets have them.
-QWidget* _dipColumn(QVBoxLayout*& column, const QString& name, QWidget* place);
 
 /// A shortcut tile: the whole tile is the tap target; a red badge on its top end corner.
 class _Tile : public QAbstractButton {

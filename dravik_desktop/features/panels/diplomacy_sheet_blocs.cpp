@@ -72,7 +72,7 @@ class _BlocCard : public QWidget {
 QWidget* _DiplomacySheet::blocs_(QWidget* place) {
   const BlocsTabView view = blocsTabView(*controller_);
   QVBoxLayout* column = nullptr;
-  QWidget* body = _dipColumn(column, QStringLiteral("dip-blocs"), place);
+  QWidget* body = livePageColumn(QStringLiteral("dip-blocs"), column, place);
   auto* found = new PrimaryButton({.label = QStringLiteral("تأسيس تكتل جديد (50 نفوذ)"),
                                    .action = [this] { _create(); },
                                    .icon = iconNamed("add_circle"),

@@ -56,14 +56,6 @@ QLabel* _dipLabel(const QString& text, double size, int weight, unsigned int col
   return label;
 }
 
-QWidget* _dipColumn(QVBoxLayout*& column, const QString& name, QWidget* place) {
-  auto* body = new QWidget(place);
-  body->setObjectName(name);
-  column = new QVBoxLayout(body);
-  column->setContentsMargins(14, 8, 14, 14);
-  column->setSpacing(10);
-  return body;
-}
 
 // ---- A tile --------------------------------------------------------------------------------------
 
@@ -302,7 +294,7 @@ void _DiplomacySheet::_tap(const TileView& tile) {
 QWidget* _DiplomacySheet::inbox_(QWidget* place) {
   const DipInboxView view = dipInboxView(*controller_);
   QVBoxLayout* column = nullptr;
-  QWidget* body = _dipColumn(column, QStringLiteral("dip-inbox"), place);
+  QWidget* body = livePageColumn(QStringLiteral("dip-inbox"), column, place);
   const QPointer<GameController> controller(controller_);
   for (std::size_t i = 0; i < view.events.size(); ++i) {
     const DipEventView& e = view.events[i];
@@ -347,7 +339,7 @@ QWidget* _DiplomacySheet::inbox_(QWidget* place) {
 QWidget* _DiplomacySheet::treaties_(QWidget* place) {
   const std::vector<TreatyRowView> rows = treatyRows(*controller_);
   QVBoxLayout* column = nullptr;
-  QWidget* body = _dipColumn(column, QStringLiteral("dip-treaties"), place);
+  QWidget* body = livePageColumn(QStringLiteral("dip-treaties"), column, place);
   column->setSpacing(8);
   if (rows.empty()) {
     auto* hint = new EmptyHint(QStringLiteral("لا توجد معاهدات. افتح ملف أي دولة لاقتراح معاهدة."), iconNamed("description"), body);

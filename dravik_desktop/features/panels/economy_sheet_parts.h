@@ -1,6 +1,6 @@
 #pragma once
 // What the economy sheet's tabs share: the names of budget lines, buildings and goods for object
-// names, the bordered card, the page column, the place a command's answer goes and the divider.
+// names, the bordered card, the place a command's answer goes and the divider.
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -49,15 +49,6 @@ class _EconomyCard : public QWidget {
  private:
   QColor border_;
 };
-
-inline QWidget* _evColumn(const QString& name, QVBoxLayout*& column, QWidget* place) {
-  auto* body = new QWidget(place);
-  body->setObjectName(name);
-  column = new QVBoxLayout(body);
-  column->setContentsMargins(14, 8, 14, 14);
-  column->setSpacing(10);
-  return body;
-}
 
 /// The answer of a command goes to the sheet: the page that sent it is rebuilt away meanwhile.
 inline QWidget* _evAnswerPlace(QWidget* from) {

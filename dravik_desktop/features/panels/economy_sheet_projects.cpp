@@ -66,7 +66,7 @@ void _Projects::redraw() {
   GameController& controller = *controller_;
   const ProjectsView view = economyProjects(controller);
   QVBoxLayout* column = nullptr;
-  QWidget* body = _evColumn(QStringLiteral("economy-projects-body"), column, live_->place());
+  QWidget* body = livePageColumn(QStringLiteral("economy-projects-body"), column, live_->place());
 
   auto* head = new QHBoxLayout;
   QLabel* title = plainLabel(view.header, 15, 800, Qt::white, body);

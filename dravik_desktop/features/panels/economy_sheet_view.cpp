@@ -216,7 +216,7 @@ QWidget* _Overview::page_() {
   GameController& controller = *controller_;
   const OverviewView view = economyOverview(controller);
   QVBoxLayout* column = nullptr;
-  QWidget* body = _evColumn(QStringLiteral("economy-overview-body"), column, live_->place());
+  QWidget* body = livePageColumn(QStringLiteral("economy-overview-body"), column, live_->place());
   const QPointer<QWidget> from(body);
   const QPointer<GameController> target(&controller);
 
@@ -279,7 +279,7 @@ void _Resources::redraw() {
   GameController& controller = *controller_;
   const ResourcesView view = economyResources(controller);
   QVBoxLayout* column = nullptr;
-  QWidget* body = _evColumn(QStringLiteral("economy-resources-body"), column, live_->place());
+  QWidget* body = livePageColumn(QStringLiteral("economy-resources-body"), column, live_->place());
   column->addWidget(wrappedLabel(view.note, 12, 500, Kit::grey, QStringLiteral("resources-note"), body));
   const QPointer<GameController> target(&controller);
   for (const GoodRowView& row : view.goods) {

@@ -69,15 +69,6 @@ ChipWrap* _fvChips(const std::vector<FinanceChipView>& chips, QWidget* parent) {
   return wrap;
 }
 
-QWidget* _fvColumn(const QString& name, QVBoxLayout*& column, QWidget* place) {
-  auto* body = new QWidget(place);
-  body->setObjectName(name);
-  column = new QVBoxLayout(body);
-  column->setContentsMargins(14, 8, 14, 14);
-  column->setSpacing(10);
-  return body;
-}
-
 /// The answers of a card's commands go to the sheet: the card is rebuilt away meanwhile.
 QWidget* _fvAnswerPlace(QWidget* from) {
   if (SheetRoute* sheet = SheetRoute::of(from)) return sheet;
@@ -157,7 +148,7 @@ QWidget* _Bank::page_() {
   GameController& controller = *controller_;
   const BankTabView view = state_.view();
   QVBoxLayout* column = nullptr;
-  QWidget* body = _fvColumn(QStringLiteral("finance-bank-body"), column, live_->place());
+  QWidget* body = livePageColumn(QStringLiteral("finance-bank-body"), column, live_->place());
   column->addWidget(wrappedLabel(view.note, 12, 500, Kit::grey, QStringLiteral("bank-note"), body));
 
   auto* tiles = new QHBoxLayout;
@@ -364,7 +355,7 @@ QWidget* _FinanceSheet::debtsPage_() {
   GameController& controller = *controller_;
   const DebtsTabView view = debtsTab(controller);
   QVBoxLayout* column = nullptr;
-  QWidget* body = _fvColumn(QStringLiteral("finance-debts-body"), column, debts_->place());
+  QWidget* body = livePageColumn(QStringLiteral("finance-debts-body"), column, debts_->place());
   column->addWidget(wrappedLabel(view.hint, 12, 500, Kit::grey, QStringLiteral("debts-hint"), body));
   const QPointer<GameController> target(&controller);
   auto* ask = new PrimaryButton({.label = QStringLiteral("اطلب قرضاً من دولة"),
@@ -395,7 +386,7 @@ QWidget* _FinanceSheet::transfersPage_() {
   GameController& controller = *controller_;
   const TransfersTabView view = transfersTab(controller);
   QVBoxLayout* column = nullptr;
-  QWidget* body = _fvColumn(QStringLiteral("finance-transfers-body"), column, transfers_->place());
+  QWidget* body = livePageColumn(QStringLiteral("finance-transfers-body"), column, transfers_->place());
   column->addWidget(wrappedLabel(view.hint, 12, 500, Kit::grey, QStringLiteral("transfers-hint"), body));
   const QPointer<GameController> target(&controller);
   auto* send = new PrimaryButton({.label = QStringLiteral("حوّل أموالاً إلى دولة"),
