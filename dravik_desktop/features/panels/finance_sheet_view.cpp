@@ -349,6 +349,23 @@ void _fvPick(QWidget* from, GameController* controller, const QString& title,
   });
 }
 
+/// The page's full-width button that asks which country, then opens `open` on the one chosen.
+PrimaryButton* _fvPickButton(const QString& name, const QString& label, const char* icon, unsigned int color,
+                             const QString& question,
+                             void (*open)(QWidget*, GameController&, int, std::function<void()>),
+                             GameController& controller, QWidget* body) {
+  const QPointer<GameController> target(&controller);
+  auto* button = new PrimaryButton(
+      {.label = label,
+       .action = [body, target, question, open] { _fvPick(body, target.data(), question, open); },
+       .icon = iconNamed(icon),
+       .color = argb(color),
+       .expand = true},
+      body);
+  button->setObjectName(name);
+  return button;
+}
+
 }  // namespace
 
 QWidget* _FinanceSheet::debtsPage_() {
@@ -357,19 +374,9 @@ QWidget* _FinanceSheet::debtsPage_() {
   QVBoxLayout* column = nullptr;
   QWidget* body = livePageColumn(QStringLiteral("finance-debts-body"), column, debts_->place());
   column->addWidget(wrappedLabel(view.hint, 12, 500, Kit::grey, QStringLiteral("debts-hint"), body));
-  const QPointer<GameController> target(&controller);
-  auto* ask = new PrimaryButton({.label = QStringLiteral("اطلب قرضاً من دولة"),
-                                 .action =
-                                     [body, target] {
-                                       _fvPick(body, target.data(), QStringLiteral("من أي دولة تطلب القرض؟"),
-                                               &showLoanRequest);
-                                     },
-                                 .icon = iconNamed("handshake"),
-                                 .color = argb(Kit::amber),
-                                 .expand = true},
-                                body);
-  ask->setObjectName(QStringLiteral("debts-ask"));
-  column->addWidget(ask);
+  column->addWidget(_fvPickButton(QStringLiteral("debts-ask"), QStringLiteral("اطلب قرضاً من دولة"),
+                                  "handshake", Kit::amber, QStringLiteral("من أي دولة تطلب القرض؟"),
+                                  &showLoanRequest, controller, body));
   column->addWidget(new SectionTitle(QStringLiteral("ديون علينا لدول"), iconNamed("trending_down"), nullptr,
                                      argb(Kit::red), body));
   if (view.oweEmpty) column->addWidget(wrappedLabel(*view.oweEmpty, 13, 500, Kit::grey, QStringLiteral("debts-owe-empty"), body));
@@ -388,18 +395,9 @@ QWidget* _FinanceSheet::transfersPage_() {
   QVBoxLayout* column = nullptr;
   QWidget* body = livePageColumn(QStringLiteral("finance-transfers-body"), column, transfers_->place());
   column->addWidget(wrappedLabel(view.hint, 12, 500, Kit::grey, QStringLiteral("transfers-hint"), body));
-  const QPointer<GameController> target(&controller);
-  auto* send = new PrimaryButton({.label = QStringLiteral("حوّل أموالاً إلى دولة"),
-                                  .action =
-                                      [body, target] {
-                                        _fvPick(body, target.data(), QStringLiteral("إلى أي دولة؟"), &showTransferDialog);
-                                      },
-                                  .icon = iconNamed("send"),
-                                  .color = argb(Kit::green),
-                                  .expand = true},
-                                 body);
-  send->setObjectName(QStringLiteral("transfers-send"));
-  column->addWidget(send);
+  column->addWidget(_fvPickButton(QStringLiteral("transfers-send"), QStringLiteral("حوّل أموالاً إلى دولة"),
+                                  "send", Kit::green, QStringLiteral("إلى أي دولة؟"), &showTransferDialog,
+                                  controller, body));
   if (!view.rows.empty()) {
     column->addWidget(new SectionTitle(QStringLiteral("آخر تحويلاتنا"), iconNamed("history"), nullptr, {}, body));
     int i = 0;
