@@ -55,7 +55,7 @@ TEST_F(DialogActionsTest, CancelClosesWithNothingAndConfirmWithItsOwnValue) {
   }
 }
 
-TEST_F(DialogActionsTest, TheRowEndsTheContentCancelFirstBothCompact) {
+TEST_F(DialogActionsTest, TheRowEndsTheContentCancelFirstAndTheConfirmIsCompact) {
   PrimaryButton* confirm = nullptr;
   DialogRoute* route = open(&confirm);
   ASSERT_TRUE(confirm);
@@ -69,8 +69,9 @@ TEST_F(DialogActionsTest, TheRowEndsTheContentCancelFirstBothCompact) {
   ASSERT_TRUE(row);
   EXPECT_EQ(row->indexOf(cancel), row->count() - 2);
   EXPECT_EQ(row->indexOf(confirm), row->count() - 1);
-  // Compact, as every dialog's foot: no taller than the cancel beside it.
-  EXPECT_EQ(confirm->sizeHint().height(), cancel->sizeHint().height());
+  // Compact, as every dialog's foot, though the options did not ask for it.
+  const PrimaryButton compact({.label = QStringLiteral("احفظ"), .compact = true});
+  EXPECT_EQ(confirm->sizeHint(), compact.sizeHint());
   cancel->click();
 }
 

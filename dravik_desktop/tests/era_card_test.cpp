@@ -1,6 +1,9 @@
 // The era's card and the titled value on it: the texts stay plain, the value
-// takes its colour, and the small card is the smaller one.
+// takes its colour, the small card is the smaller one, and a list row lights
+// up under the pointer.
 #include <QLabel>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 
 #include "app/kelvora_app.h"
 #include "core/theme/color_mix.h"
@@ -37,6 +40,33 @@ TEST(EraCardTest, TheCardPaintsTheErasTile) {
   // The middle is the tile's colour; the corner outside its rounding stays clear.
   EXPECT_EQ(image.pixelColor(60, 30).rgb(), eraCardColor().rgb());
   EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+}
+
+TEST(EraCardTest, AListRowIsTheCardLighterUnderThePointer) {
+  KelvoraApp app;
+  struct Case {
+    const char* name;
+    QStyle::State state;
+    QColor fill;
+  };
+  const Case cases[] = {
+      {"at rest", QStyle::State_Enabled, eraCardColor()},
+      {"under the pointer", QStyle::State_Enabled | QStyle::State_MouseOver, eraCardColor().lighter(115)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage image(120, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QStyleOptionViewItem option;
+    option.state = c.state;
+    {
+      QPainter painter(&image);
+      paintEraCardRow(painter, option, QRect(0, 0, 120, 60));
+      // What the row draws next is not outlined.
+      EXPECT_EQ(painter.pen().style(), Qt::NoPen);
+    }
+    EXPECT_EQ(image.pixelColor(60, 30).rgb(), c.fill.rgb());
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+  }
 }
 
 }  // namespace DRAVIK_UNITY_ID

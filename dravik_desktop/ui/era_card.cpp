@@ -1,6 +1,8 @@
 #include "ui/era_card.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
 #include "core/theme/accent_colors.h"
@@ -25,6 +27,13 @@ TitledValueCard::TitledValueCard(const TitledValueOptions& options, QWidget* par
   value_ = options.small ? plainLabel(options.value, 13, 800, options.color, this)
                          : plainLabel(options.value, 15, 800, options.color, this);
   column->addWidget(value_);
+}
+
+void paintEraCardRow(QPainter& painter, const QStyleOptionViewItem& option, const QRect& box) {
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush((option.state & QStyle::State_MouseOver) ? eraCardColor().lighter(115) : eraCardColor());
+  painter.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }
 
 }  // namespace dravik

@@ -7,6 +7,9 @@
 #include <QWidget>
 
 class QLabel;
+class QPainter;
+class QRect;
+class QStyleOptionViewItem;
 
 namespace dravik {
 
@@ -36,5 +39,9 @@ class TitledValueCard : public EraCard {
  private:
   QLabel* value_;
 };
+
+/// The era's card behind one row of a list, lighter under the pointer. Leaves `painter` antialiased and
+/// without a pen for what the row draws on it.
+void paintEraCardRow(QPainter& painter, const QStyleOptionViewItem& option, const QRect& box);
 
 }  // namespace dravik

@@ -29,7 +29,9 @@
 #include "features/panels/live_page.h"
 #include "features/panels/proposal_card.h"
 #include "game/services/audio_service.h"
+#include "ui/card_list.h"
 #include "ui/dialog_route.h"
+#include "ui/era_card.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
 #include "ui/still_shown.h"
@@ -101,10 +103,7 @@ class _RelationRow : public QStyledItemDelegate {
     const QRect whole = option.rect.adjusted(0, 0, 0, -kDipRowGap);
     const auto visual = [&](QRectF box) { return QRectF(QStyle::visualRect(dir, whole, box.toRect())); };
     painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush((option.state & QStyle::State_MouseOver) ? eraCardColor().lighter(115) : eraCardColor());
-    painter->drawRoundedRect(QRectF(whole).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    paintEraCardRow(*painter, option, whole);
 
     const int left = whole.left();
     const int top = whole.top();
@@ -157,14 +156,6 @@ class _RelationRow : public QStyledItemDelegate {
   mutable std::map<QString, QPixmap> flags_;
 };
 
-/// The list asks for all the height the sheet gives; it scrolls its own rows.
-class _RelationList : public QListView {
- public:
-  using QListView::QListView;
-  QSize sizeHint() const override { return {QListView::sizeHint().width(), 4000}; }
-  QSize minimumSizeHint() const override { return {80, kDipRowHeight + kDipRowGap}; }
-};
-
 }  // namespace
 
 // ---- Relations -----------------------------------------------------------------------------------
@@ -207,18 +198,10 @@ QWidget* _DiplomacySheet::relationsPage_() {
   column->addWidget(chipScroll);
 
   model_ = new RelationsModel(body);
-  auto* list = new _RelationList(body);
+  auto* list = new CardList(kDipRowHeight + kDipRowGap, body);
   list->setObjectName(QStringLiteral("dip-relations"));
   list->setModel(model_);
   list->setItemDelegate(new _RelationRow(*model_, list));
-  list->setUniformItemSizes(true);
-  list->setFrameShape(QFrame::NoFrame);
-  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  list->setSelectionMode(QAbstractItemView::NoSelection);
-  list->setMouseTracking(true);
-  list->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
-  list->viewport()->setAutoFillBackground(false);
   const RelationsModel* model = model_;
   connect(list, &QListView::clicked, this, [this, model](const QModelIndex& index) {
     if (!controller_ || !index.isValid()) return;

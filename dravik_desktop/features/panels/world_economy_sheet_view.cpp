@@ -77,7 +77,7 @@ QWidget* _wePill(const EconomyPill& pill, const QString& name, QWidget* parent) 
 // ---- Crisis card ------------------------------------------------------------------------------------
 
 _OptionTile::_OptionTile(GameController& controller, const Crisis& crisis, const CrisisOption& option, QWidget* parent)
-    : QWidget(parent) {
+    : EraCard(parent) {
   const OptionTileView view = optionTileView(controller, crisis, option);
   const QString name = QStringLiteral("crisis-option-") + view.id;
   setObjectName(name);
@@ -111,8 +111,6 @@ _OptionTile::_OptionTile(GameController& controller, const Crisis& crisis, const
   button->setEnabled(view.enabled);
   column->addWidget(button, 0, Qt::AlignTrailing);
 }
-
-void _OptionTile::paintEvent(QPaintEvent*) { paintEraCard(this); }
 
 CrisisCard::CrisisCard(GameController& controller, const Crisis& crisis, bool compact, QWidget* parent)
     : QWidget(parent) {
