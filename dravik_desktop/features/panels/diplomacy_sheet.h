@@ -30,7 +30,6 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QStackedWidget;
-class QVBoxLayout;
 
 namespace dravik {
 
