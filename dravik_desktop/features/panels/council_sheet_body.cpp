@@ -88,6 +88,17 @@ class _CouncilTypeRow : public EraCardButton {
   }
 };
 
+/// A tab's page named `name`: `column` is set to the column that scrolls inside it.
+QWidget* _councilTabPage(const QString& name, QVBoxLayout*& column) {
+  auto* page = new QWidget;
+  page->setObjectName(name);
+  auto* holder = new QVBoxLayout(page);
+  holder->setContentsMargins(0, 0, 0, 0);
+  holder->addWidget(scrollingColumn(column, 14, page));
+  column->setSpacing(10);
+  return page;
+}
+
 /// A card's box in a tint over the era's card colour.
 GlassPanel* _councilCard(QWidget* inner, unsigned int tint, double share, const QString& name, QWidget* parent) {
   auto* panel = new GlassPanel(inner, {.color = mixColor(eraCardColor(), argb(tint), share)}, parent);
@@ -163,13 +174,8 @@ void _Council::rebuild() {
 }
 
 QWidget* _Council::decisions_(const CouncilView& view) {
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("council-decisions"));
-  auto* holder = new QVBoxLayout(page);
-  holder->setContentsMargins(0, 0, 0, 0);
   QVBoxLayout* column = nullptr;
-  QScrollArea* scroll = scrollingColumn(column, 14, page);
-  column->setSpacing(10);
+  QWidget* page = _councilTabPage(QStringLiteral("council-decisions"), column);
   QWidget* body = column->parentWidget();
 
   if (view.truceBanner) {
@@ -221,7 +227,6 @@ QWidget* _Council::decisions_(const CouncilView& view) {
           wrappedLabel(view.past[i], 12.5, 500, Kit::grey, QStringLiteral("council-past-") + QString::number(i), body));
   }
   column->addStretch(1);
-  holder->addWidget(scroll);
   return page;
 }
 
@@ -359,13 +364,8 @@ void _Council::_propose(const ProposalSectionView& section, QWidget* parent, QVB
 }
 
 QWidget* _Council::violations_(const CouncilView& view) {
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("council-violations"));
-  auto* holder = new QVBoxLayout(page);
-  holder->setContentsMargins(0, 0, 0, 0);
   QVBoxLayout* column = nullptr;
-  QScrollArea* scroll = scrollingColumn(column, 14, page);
-  column->setSpacing(10);
+  QWidget* page = _councilTabPage(QStringLiteral("council-violations"), column);
   QWidget* body = column->parentWidget();
   column->addWidget(new SectionTitle(QStringLiteral("لوحة مخالفات العقوبات"), iconNamed("report"), nullptr,
                                      argb(Kit::red), body));
@@ -373,7 +373,6 @@ QWidget* _Council::violations_(const CouncilView& view) {
     column->addWidget(wrappedLabel(view.violationsLine, 13, 500, Kit::grey, QStringLiteral("council-violations-line"), body));
   for (const ViolationCardView& card : view.violations) column->addWidget(_violationCard(card, body));
   column->addStretch(1);
-  holder->addWidget(scroll);
   return page;
 }
 
@@ -421,13 +420,8 @@ QWidget* _Council::_violationCard(const ViolationCardView& card, QWidget* parent
 }
 
 QWidget* _Council::third_(const CouncilView& view) {
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("council-third"));
-  auto* holder = new QVBoxLayout(page);
-  holder->setContentsMargins(0, 0, 0, 0);
   QVBoxLayout* column = nullptr;
-  QScrollArea* scroll = scrollingColumn(column, 14, page);
-  column->setSpacing(10);
+  QWidget* page = _councilTabPage(QStringLiteral("council-third"), column);
   QWidget* body = column->parentWidget();
   if (view.members) {
     column->addWidget(_members(*view.members, body));
@@ -445,7 +439,6 @@ QWidget* _Council::third_(const CouncilView& view) {
     column->addWidget(_councilCard(text, Kit::violet, 0.18, QStringLiteral("council-how"), body));
   }
   column->addStretch(1);
-  holder->addWidget(scroll);
   return page;
 }
 
