@@ -79,6 +79,20 @@ void _fvRun(QWidget* from, GameController* controller, const GameCommand& comman
   if (controller && !controller->disposed()) runAct(_fvAnswerPlace(from), *controller, command);
 }
 
+/// The green repay button of a loan or a debt; without a command to send while it may not be repaid.
+GhostButton* _fvRepayButton(const QString& label, bool enabled, const GameCommand& repay, const QPointer<QWidget>& from,
+                            const QPointer<GameController>& target, QWidget* buttons) {
+  return new GhostButton({.label = label,
+                          .action = enabled ? std::function<void()>([from, target, repay] {
+                            if (from) _fvRun(from, target.data(), repay);
+                          })
+                                            : std::function<void()>(),
+                          .icon = iconNamed("done"),
+                          .color = argb(Kit::green),
+                          .compact = true},
+                         buttons);
+}
+
 }  // namespace
 
 // ---- The bank tab ---------------------------------------------------------------------------------
@@ -126,18 +140,8 @@ QWidget* _fvLoanCard(GameController& controller, const BankLoanCardView& card, Q
        .compact = true},
       buttons);
   payButton->setObjectName(QStringLiteral("loan-pay-") + id);
-  const GameCommand repay = card.repay;
-  auto* repayButton = new GhostButton(
-      {.label = card.repayLabel,
-       .action = card.repayEnabled ? std::function<void()>([from, target, repay] {
-         if (from) _fvRun(from, target.data(), repay);
-       })
-                                   : std::function<void()>(),
-       .icon = iconNamed("done"),
-       .color = argb(Kit::green),
-       .compact = true},
-      buttons);
-  repayButton->setObjectName(QStringLiteral("loan-repay-") + id);
+  _fvRepayButton(card.repayLabel, card.repayEnabled, card.repay, from, target, buttons)
+      ->setObjectName(QStringLiteral("loan-repay-") + id);
   inside->addWidget(buttons);
   return frame;
 }
@@ -288,17 +292,8 @@ QWidget* _fvDebtCard(GameController& controller, const DebtCardView& card, QWidg
   const QPointer<QWidget> from(frame);
   auto* buttons = new ChipWrap(8, frame);
   if (card.weOwe) {
-    const GameCommand repay = card.repay;
-    auto* button = new GhostButton({.label = card.repayLabel,
-                                    .action = card.repayEnabled ? std::function<void()>([from, target, repay] {
-                                      if (from) _fvRun(from, target.data(), repay);
-                                    })
-                                                                : std::function<void()>(),
-                                    .icon = iconNamed("done"),
-                                    .color = argb(Kit::green),
-                                    .compact = true},
-                                   buttons);
-    button->setObjectName(QStringLiteral("debt-repay-") + id);
+    _fvRepayButton(card.repayLabel, card.repayEnabled, card.repay, from, target, buttons)
+        ->setObjectName(QStringLiteral("debt-repay-") + id);
   } else {
     const std::int64_t loan = card.id;
     auto* complain = new GhostButton(
