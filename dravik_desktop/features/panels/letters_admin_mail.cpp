@@ -196,12 +196,7 @@ void _AdminThread::rebuild_() {
   column->addStretch(1);
   scroll_->setWidget(list);
   // The newest letter in view.
-  QMetaObject::invokeMethod(
-      scroll_,
-      [scroll = QPointer<QScrollArea>(scroll_)] {
-        if (scroll) scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-      },
-      Qt::QueuedConnection);
+  scrollToEndSoon(scroll_);
 }
 
 void _AdminThread::setSending_(bool sending) {

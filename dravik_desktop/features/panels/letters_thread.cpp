@@ -342,12 +342,7 @@ void _Thread::rebuildList_(const ThreadView& view, std::vector<BubbleView> bubbl
   }
   scroll_->setWidget(list);
   // The newest message in view.
-  QMetaObject::invokeMethod(
-      scroll_,
-      [scroll = QPointer<QScrollArea>(scroll_)] {
-        if (scroll) scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-      },
-      Qt::QueuedConnection);
+  scrollToEndSoon(scroll_);
 }
 
 void _Thread::rebuildChips_(const ThreadView& view) {

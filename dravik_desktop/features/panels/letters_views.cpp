@@ -6,6 +6,9 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextDocument>
 #include <QStyle>
@@ -84,6 +87,15 @@ MessageRow messageRow(QWidget* parent, int limit, std::function<void(const QStri
       new PrimaryButton({.label = QString(), .action = std::move(send), .icon = iconNamed("send"), .color = color}, row);
   across->addWidget(button, 0, Qt::AlignBottom);
   return {row, field, button};
+}
+
+void scrollToEndSoon(QScrollArea* scroll) {
+  QMetaObject::invokeMethod(
+      scroll,
+      [scroll = QPointer<QScrollArea>(scroll)] {
+        if (scroll) scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+      },
+      Qt::QueuedConnection);
 }
 
 ClampedText::ClampedText(QString text, QFont font, QColor color, int lines, QWidget* parent)

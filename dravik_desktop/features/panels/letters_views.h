@@ -15,6 +15,8 @@
 
 #include "ui/kit_text.h"
 
+class QScrollArea;
+
 namespace dravik {
 
 class UiTimer;
@@ -50,6 +52,10 @@ struct MessageRow {
 };
 MessageRow messageRow(QWidget* parent, int limit, std::function<void(const QString&)> changed,
                       std::function<void()> send, const QColor& color);
+
+/// Scrolls `scroll` to its end once the events queued before are handled, when the newest message
+/// has its height.
+void scrollToEndSoon(QScrollArea* scroll);
 
 /// Text wrapped to at most `lines` lines; what does not fit is cut with "…" at its end.
 class ClampedText : public QWidget {
