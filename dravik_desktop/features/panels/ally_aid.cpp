@@ -115,6 +115,68 @@ UnitCounts allyAidShipment(const UnitCounts& chosen) {
   return out;
 }
 
+namespace {
+
+/// The ally picker; a change of ally redraws the rules and the value.
+QHBoxLayout* _aidAllyRow(const GameState& world, const AllyAidSetup& setup, const std::shared_ptr<_AidState>& state,
+                         QWidget* box) {
+  auto* allyRow = new QHBoxLayout;
+  allyRow->setSpacing(8);
+  allyRow->addWidget(plainLabel(QStringLiteral("الحليف"), 13, 700, QColor::fromRgba(Kit::grey), box));
+  auto* partners = new QComboBox(box);
+  partners->setObjectName(QStringLiteral("aid-ally"));
+  for (int p : setup.partners) partners->addItem(qtext(world.nameOf(p)), p);
+  partners->setCurrentIndex(
+      static_cast<int>(std::find(setup.partners.begin(), setup.partners.end(), setup.ally) - setup.partners.begin()));
+  QObject::connect(partners, &QComboBox::currentIndexChanged, box, [state, partners](int index) {
+    if (index < 0) return;
+    state->ally = partners->itemData(index).toInt();
+    state->redraw();
+  });
+  allyRow->addWidget(partners, 1);
+  return allyRow;
+}
+
+/// A unit type we may send: its icon and name, and the count from none to all we hold.
+QWidget* _aidUnitBlock(UnitType type, qint64 held, const std::weak_ptr<_AidState>& weak, QWidget* rows) {
+  const QString key = qtext(toName(type));
+  const QString name = qtext(unitDef(type).name);
+  auto* block = new QWidget(rows);
+  block->setObjectName(QStringLiteral("aid-unit-") + key);
+  auto* lines = new QVBoxLayout(block);
+  lines->setContentsMargins(0, 0, 0, 0);
+  lines->setSpacing(2);
+  auto* line = new QHBoxLayout;
+  line->setSpacing(8);
+  line->addWidget(new IconView(unitIcon(type), 20, QColor::fromRgba(Kit::sky), block));
+  line->addWidget(plainLabel(name, 13.5, 700, Qt::white, block), 1);
+  const UnitType unit = type;
+  auto* count = new CountSlider({.value = 0,
+                                 .maximum = held,
+                                 .dialogTitle = QStringLiteral("كم ") + name + QStringLiteral("؟"),
+                                 .onChanged =
+                                     [weak, unit](qint64 v) {
+                                       if (auto s = weak.lock()) {
+                                         s->chosen.insertOrAssign(unit, v);
+                                         s->redraw();
+                                       }
+                                     },
+                                 .sliderAtOne = true,
+                                 .detached = true},
+                                block);
+  count->setObjectName(QStringLiteral("aid-count-") + key);
+  count->tap()->setObjectName(QStringLiteral("aid-tap-") + key);
+  line->addWidget(count->tap());
+  lines->addLayout(line);
+  if (QSlider* slider = count->slider()) {
+    slider->setObjectName(QStringLiteral("aid-slider-") + key);
+    lines->addWidget(slider);
+  }
+  return block;
+}
+
+}  // namespace
+
 void showAllyAid(QWidget* context, GameController& controller, std::optional<std::int64_t> ally,
                  std::function<void()> done) {
   const AllyAidSetup setup = allyAidSetup(controller, ally);
@@ -147,22 +209,7 @@ void showAllyAid(QWidget* context, GameController& controller, std::optional<std
   content->addWidget(heading);
   content->addSpacing(10);
 
-  auto* allyRow = new QHBoxLayout;
-  allyRow->setSpacing(8);
-  allyRow->addWidget(plainLabel(QStringLiteral("الحليف"), 13, 700, QColor::fromRgba(Kit::grey), box));
-  auto* partners = new QComboBox(box);
-  partners->setObjectName(QStringLiteral("aid-ally"));
-  const GameState& world = controller.state();
-  for (int p : setup.partners) partners->addItem(qtext(world.nameOf(p)), p);
-  partners->setCurrentIndex(
-      static_cast<int>(std::find(setup.partners.begin(), setup.partners.end(), setup.ally) - setup.partners.begin()));
-  QObject::connect(partners, &QComboBox::currentIndexChanged, box, [state, partners](int index) {
-    if (index < 0) return;
-    state->ally = partners->itemData(index).toInt();
-    state->redraw();
-  });
-  allyRow->addWidget(partners, 1);
-  content->addLayout(allyRow);
+  content->addLayout(_aidAllyRow(controller.state(), setup, state, box));
   content->addSpacing(8);
 
   state->rules = wrappedLabel(QString(), 12.5, 500, Kit::grey, QStringLiteral("aid-rules"), box);
@@ -176,42 +223,7 @@ void showAllyAid(QWidget* context, GameController& controller, std::optional<std
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
   std::weak_ptr<_AidState> weak = state;
-  for (const auto& [type, held] : setup.stock) {
-    const QString key = qtext(toName(type));
-    const QString name = qtext(unitDef(type).name);
-    auto* block = new QWidget(rows);
-    block->setObjectName(QStringLiteral("aid-unit-") + key);
-    auto* lines = new QVBoxLayout(block);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(2);
-    auto* line = new QHBoxLayout;
-    line->setSpacing(8);
-    line->addWidget(new IconView(unitIcon(type), 20, QColor::fromRgba(Kit::sky), block));
-    line->addWidget(plainLabel(name, 13.5, 700, Qt::white, block), 1);
-    const UnitType unit = type;
-    auto* count = new CountSlider({.value = 0,
-                                   .maximum = held,
-                                   .dialogTitle = QStringLiteral("كم ") + name + QStringLiteral("؟"),
-                                   .onChanged =
-                                       [weak, unit](qint64 v) {
-                                         if (auto s = weak.lock()) {
-                                           s->chosen.insertOrAssign(unit, v);
-                                           s->redraw();
-                                         }
-                                       },
-                                   .sliderAtOne = true,
-                                   .detached = true},
-                                  block);
-    count->setObjectName(QStringLiteral("aid-count-") + key);
-    count->tap()->setObjectName(QStringLiteral("aid-tap-") + key);
-    line->addWidget(count->tap());
-    lines->addLayout(line);
-    if (QSlider* slider = count->slider()) {
-      slider->setObjectName(QStringLiteral("aid-slider-") + key);
-      lines->addWidget(slider);
-    }
-    column->addWidget(block);
-  }
+  for (const auto& [type, held] : setup.stock) column->addWidget(_aidUnitBlock(type, held, weak, rows));
   scroll->setWidget(rows);
   scroll->setMinimumHeight(std::min(rows->sizeHint().height(), 360));
   content->addWidget(scroll, 1);

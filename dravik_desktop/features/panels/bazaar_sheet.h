@@ -23,6 +23,7 @@
 
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QSlider;
 
 namespace dravik {
@@ -232,6 +233,8 @@ class _SellForm : public QWidget {
   _SellFormState& state() { return state_; }
 
  private:
+  /// The strip of what may be sold, the chosen one marked; a tap chooses another.
+  QScrollArea* itemStrip_(const SellFormView& view);
   /// Follows a slider without a rebuild, which would drop the slider from under the pointer.
   void follow_();
   void list_();
@@ -262,6 +265,9 @@ class _Bazaar : public QWidget {
   void _update();
 
  private:
+  /// The browse tab's kind chips in a strip that scrolls sideways; a tap filters the offers.
+  QScrollArea* kindChips_(const BrowseView& view, QWidget* page);
+
   QPointer<GameController> controller_;
   bool arms_;
   bool lands_;

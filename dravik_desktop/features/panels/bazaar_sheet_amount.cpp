@@ -44,6 +44,35 @@ int _slidAt(double position) {
   return static_cast<int>(std::lround(std::clamp(position, 0.0, 1.0) * kSliderSteps));
 }
 
+/// The field and the slider write each other; a guard stops the echo of the other's change. Both redraw the
+/// summary and whether the amount may be confirmed.
+void _amountFollow(const std::shared_ptr<AmountDialogState>& state, QLineEdit* field, QSlider* slider, QLabel* summary,
+                   QWidget* confirm, QWidget* panel) {
+  auto echo = std::make_shared<bool>(false);
+  auto redraw = [state, summary, confirm] {
+    summary->setText(state->summary());
+    confirm->setEnabled(state->confirmable());
+  };
+  QObject::connect(field, &QLineEdit::textChanged, panel, [state, slider, echo, redraw](const QString& text) {
+    if (*echo) return;
+    state->type(text);
+    *echo = true;
+    slider->setValue(_slidAt(state->position()));
+    *echo = false;
+    redraw();
+  });
+  QObject::connect(slider, &QSlider::valueChanged, panel, [state, field, echo, redraw](int position) {
+    if (*echo) return;
+    if (const std::optional<QString> text = state->put(static_cast<double>(position) / kSliderSteps * state->maximum())) {
+      *echo = true;
+      field->setText(*text);
+      *echo = false;
+    }
+    redraw();
+  });
+  redraw();
+}
+
 }  // namespace
 
 void askAmount(QWidget* context, GameController&, const std::string& key, const QString& confirmLabel,
@@ -107,30 +136,7 @@ void askAmount(QWidget* context, GameController&, const std::string& key, const 
   actions->addWidget(confirm);
   column->addLayout(actions);
 
-  // The field and the slider write each other; a guard stops the echo of the other's change.
-  auto echo = std::make_shared<bool>(false);
-  auto redraw = [state, summary, confirm] {
-    summary->setText(state->summary());
-    confirm->setEnabled(state->confirmable());
-  };
-  QObject::connect(field, &QLineEdit::textChanged, panel, [state, slider, echo, redraw](const QString& text) {
-    if (*echo) return;
-    state->type(text);
-    *echo = true;
-    slider->setValue(_slidAt(state->position()));
-    *echo = false;
-    redraw();
-  });
-  QObject::connect(slider, &QSlider::valueChanged, panel, [state, field, echo, redraw](int position) {
-    if (*echo) return;
-    if (const std::optional<QString> text = state->put(static_cast<double>(position) / kSliderSteps * state->maximum())) {
-      *echo = true;
-      field->setText(*text);
-      *echo = false;
-    }
-    redraw();
-  });
-  redraw();
+  _amountFollow(state, field, slider, summary, confirm, panel);
   if (showDialogRoute(context, route)) {
     field->setFocus();
     field->selectAll();

@@ -203,54 +203,7 @@ _SellForm::_SellForm(GameController& controller, bool arms, _SellFormState& stat
 
   column->addWidget(new SectionTitle(QStringLiteral("ماذا تبيع؟"), iconNamed("inventory_2"), nullptr,
                                      argb(Kit::teal), this));
-  auto* strip = new QScrollArea(this);
-  strip->setObjectName(QStringLiteral("sell-list"));
-  strip->setFrameShape(QFrame::NoFrame);
-  strip->setWidgetResizable(true);
-  strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  strip->setFixedHeight(kStripHeight + 12);
-  strip->viewport()->setAutoFillBackground(false);
-  auto* row = new QWidget;
-  row->setAutoFillBackground(false);
-  auto* across = new QHBoxLayout(row);
-  across->setContentsMargins(0, 0, 0, 0);
-  across->setSpacing(6);
-  for (const SellItemView& item : view.items) {
-    const std::string key = item.key;
-    auto* tile = new EraCardButton(
-        [self, key] {
-          if (!self) return;
-          self->state_.key = key;
-          self->rebuildSoon_();
-        },
-        row);
-    tile->setObjectName(QStringLiteral("sell-item-") + qtext(key));
-    tile->setText(item.name);
-    auto* name = new LineText(item.name, kitFont(12, 800), Qt::white, tile);
-    auto* available = new LineText(item.available, kitFont(11, 600), argb(Kit::grey), tile);
-    // Wider than the strip's usual tile when a long name or an amount in millions would be cut.
-    const int width =
-        std::max(kItemWidth, std::max(name->sizeHint().width(), available->sizeHint().width()) + 2 * kItemPadding);
-    tile->setFixedSize(width, kStripHeight);
-    if (item.selected) {
-      auto* mark = new _BzCard(tile, argb(Kit::teal), withAlpha(Kit::teal, 0.22));
-      mark->setAttribute(Qt::WA_TransparentForMouseEvents);
-      mark->setGeometry(0, 0, width, kStripHeight);
-      mark->setObjectName(QStringLiteral("sell-item-selected"));
-    }
-    auto* inside = new QVBoxLayout(tile);
-    inside->setContentsMargins(kItemPadding, 8, kItemPadding, 6);
-    inside->setSpacing(2);
-    inside->addWidget(new IconView(item.icon, 24, argb(item.selected ? Kit::teal : Kit::grey), tile), 0,
-                      Qt::AlignHCenter);
-    inside->addWidget(name);
-    inside->addWidget(available);
-    across->addWidget(tile);
-  }
-  across->addStretch(1);
-  strip->setWidget(row);
-  column->addWidget(strip);
+  column->addWidget(itemStrip_(view));
 
   auto* typed = new GhostButton({.label = QStringLiteral("اكتب الكمية"),
                                  .action =
@@ -303,6 +256,58 @@ _SellForm::_SellForm(GameController& controller, bool arms, _SellFormState& stat
   button_->setObjectName(QStringLiteral("sell-offer"));
   button_->setEnabled(!view.blocked);
   column->addWidget(button_);
+}
+
+QScrollArea* _SellForm::itemStrip_(const SellFormView& view) {
+  const QPointer<_SellForm> self(this);
+  auto* strip = new QScrollArea(this);
+  strip->setObjectName(QStringLiteral("sell-list"));
+  strip->setFrameShape(QFrame::NoFrame);
+  strip->setWidgetResizable(true);
+  strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  strip->setFixedHeight(kStripHeight + 12);
+  strip->viewport()->setAutoFillBackground(false);
+  auto* row = new QWidget;
+  row->setAutoFillBackground(false);
+  auto* across = new QHBoxLayout(row);
+  across->setContentsMargins(0, 0, 0, 0);
+  across->setSpacing(6);
+  for (const SellItemView& item : view.items) {
+    const std::string key = item.key;
+    auto* tile = new EraCardButton(
+        [self, key] {
+          if (!self) return;
+          self->state_.key = key;
+          self->rebuildSoon_();
+        },
+        row);
+    tile->setObjectName(QStringLiteral("sell-item-") + qtext(key));
+    tile->setText(item.name);
+    auto* name = new LineText(item.name, kitFont(12, 800), Qt::white, tile);
+    auto* available = new LineText(item.available, kitFont(11, 600), argb(Kit::grey), tile);
+    // Wider than the strip's usual tile when a long name or an amount in millions would be cut.
+    const int width =
+        std::max(kItemWidth, std::max(name->sizeHint().width(), available->sizeHint().width()) + 2 * kItemPadding);
+    tile->setFixedSize(width, kStripHeight);
+    if (item.selected) {
+      auto* mark = new _BzCard(tile, argb(Kit::teal), withAlpha(Kit::teal, 0.22));
+      mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+      mark->setGeometry(0, 0, width, kStripHeight);
+      mark->setObjectName(QStringLiteral("sell-item-selected"));
+    }
+    auto* inside = new QVBoxLayout(tile);
+    inside->setContentsMargins(kItemPadding, 8, kItemPadding, 6);
+    inside->setSpacing(2);
+    inside->addWidget(new IconView(item.icon, 24, argb(item.selected ? Kit::teal : Kit::grey), tile), 0,
+                      Qt::AlignHCenter);
+    inside->addWidget(name);
+    inside->addWidget(available);
+    across->addWidget(tile);
+  }
+  across->addStretch(1);
+  strip->setWidget(row);
+  return strip;
 }
 
 void _SellForm::rebuildSoon_() {
@@ -388,6 +393,41 @@ void _Bazaar::showTab(_Tab tab) {
   _update();
 }
 
+QScrollArea* _Bazaar::kindChips_(const BrowseView& view, QWidget* page) {
+  const QPointer<_Bazaar> self(this);
+  auto* chips = new QScrollArea(page);
+  chips->setObjectName(QStringLiteral("bazaar-kinds"));
+  chips->setFrameShape(QFrame::NoFrame);
+  chips->setWidgetResizable(true);
+  chips->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  chips->viewport()->setAutoFillBackground(false);
+  auto* row = new QWidget;
+  row->setAutoFillBackground(false);
+  auto* across = new QHBoxLayout(row);
+  across->setContentsMargins(0, 0, 0, 0);
+  across->setSpacing(6);
+  static constexpr const char* kKindKeys[] = {"all", "energy", "metals", "food", "industry", "weapons"};
+  for (const KindChipView& k : view.kinds) {
+    const _Kind kind = k.kind;
+    auto* chip = new ChoiceChip({.label = k.label,
+                                 .selected = k.selected,
+                                 .onTap =
+                                     [self, kind] {
+                                       if (!self) return;
+                                       self->state_.kind = kind;
+                                       self->_update();
+                                     },
+                                 .color = argb(Kit::teal)},
+                                row);
+    chip->setObjectName(QStringLiteral("bazaar-kind-") + QLatin1String(kKindKeys[static_cast<int>(kind)]));
+    across->addWidget(chip);
+  }
+  across->addStretch(1);
+  chips->setWidget(row);
+  chips->setFixedHeight(row->sizeHint().height() + 4);
+  return chips;
+}
+
 void _Bazaar::_update() {
   if (!controller_ || controller_->disposed()) return;
   GameController& controller = *controller_;
@@ -414,39 +454,7 @@ void _Bazaar::_update() {
     inside->setContentsMargins(12, 10, 12, 10);
     inside->addWidget(wrappedLabel(view.rules, 12, 600, 0xFFFFFFFF, QStringLiteral("bazaar-rules-text"), rules));
     column->addWidget(rules);
-    if (!view.kinds.empty()) {
-      auto* chips = new QScrollArea(page);
-      chips->setObjectName(QStringLiteral("bazaar-kinds"));
-      chips->setFrameShape(QFrame::NoFrame);
-      chips->setWidgetResizable(true);
-      chips->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-      chips->viewport()->setAutoFillBackground(false);
-      auto* row = new QWidget;
-      row->setAutoFillBackground(false);
-      auto* across = new QHBoxLayout(row);
-      across->setContentsMargins(0, 0, 0, 0);
-      across->setSpacing(6);
-      static constexpr const char* kKindKeys[] = {"all", "energy", "metals", "food", "industry", "weapons"};
-      for (const KindChipView& k : view.kinds) {
-        const _Kind kind = k.kind;
-        auto* chip = new ChoiceChip({.label = k.label,
-                                     .selected = k.selected,
-                                     .onTap =
-                                         [self, kind] {
-                                           if (!self) return;
-                                           self->state_.kind = kind;
-                                           self->_update();
-                                         },
-                                     .color = argb(Kit::teal)},
-                                    row);
-        chip->setObjectName(QStringLiteral("bazaar-kind-") + QLatin1String(kKindKeys[static_cast<int>(kind)]));
-        across->addWidget(chip);
-      }
-      across->addStretch(1);
-      chips->setWidget(row);
-      chips->setFixedHeight(row->sizeHint().height() + 4);
-      column->addWidget(chips);
-    }
+    if (!view.kinds.empty()) column->addWidget(kindChips_(view, page));
     if (view.offers.empty()) {
       auto* empty = new EmptyHint(view.empty, iconNamed("storefront"), page);
       empty->setObjectName(QStringLiteral("bazaar-empty"));

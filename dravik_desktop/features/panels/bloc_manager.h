@@ -233,6 +233,9 @@ void askBlocName(QWidget* context, const QString& current, std::function<void(st
 
 // ---- The panel -------------------------------------------------------------------------------
 
+/// An object name made of a prefix and an id, as the panel's rows and cards are named.
+QString _bmKey(const char* prefix, qint64 id);
+
 /// What the panel keeps while it is open: the announcement being typed.
 struct _ManagerState {
   QString announcement;
@@ -266,10 +269,14 @@ class _Manager : public QWidget {
   void _blocWar();
 
  private:
+  /// The chosen tab's content.
+  QWidget* tabContent_(const BlocManagerView& view, QWidget* page);
   QWidget* overview_(const BlocManagerView& view, QWidget* parent);
   QWidget* members_(const BlocManagerView& view, QWidget* parent);
   QWidget* treasury_(const BlocManagerView& view, QWidget* parent);
   QWidget* wars_(const BlocManagerView& view, QWidget* parent);
+  QWidget* askCard_(const BlocWarAskCard& ask, QWidget* parent);
+  QWidget* pactCard_(const BlocPactCard& pact, QWidget* parent);
   void send_(const GameCommand& command, std::function<void(bool)> after = {});
   void donate_();
   void rename_();

@@ -151,26 +151,17 @@ QString _bldProvinceName(const GameController& controller, int province) {
   return qtext(controller.sim().atlas().provinces.at(static_cast<std::size_t>(province)).nameAr);
 }
 
-}  // namespace
-
-OursTabView _BuildingsState::oursTab() const {
-  const GameController& controller = *controller_;
-  GameState& state = controller.state();
-  Sim& sim = controller.sim();
-  const int player = state.player;
-  const CountryState& country = state.countries[static_cast<std::size_t>(player)];
+/// The construction queue that passes the filter, the nearest to done first.
+std::vector<ProjectRowView> _bldProjectRows(const GameController& controller, const CountryState& country,
+                                            std::optional<BuildingCategory> filter) {
+  const GameState& state = controller.state();
   const bool online = controller.session() != nullptr;
-  OursTabView view;
-
+  std::vector<ProjectRowView> rows;
   std::vector<const ConstructionProject*> projects;
   for (const ConstructionProject& p : country.construction)
-    if (_bldPasses(filter_, p.type)) projects.push_back(&p);
+    if (_bldPasses(filter, p.type)) projects.push_back(&p);
   std::stable_sort(projects.begin(), projects.end(),
                    [](const ConstructionProject* a, const ConstructionProject* b) { return a->days < b->days; });
-  if (!projects.empty()) {
-    view.queueTitle = QStringLiteral("قيد الإنشاء (") + _bldNum(sim.build().busy(country)) + QStringLiteral(" من ") +
-                      _bldNum(sim.build().constructionCapacity(country)) + u')';
-  }
   for (const ConstructionProject* p : projects) {
     const QString name = qtext(buildingDef(p->type).name);
     const QString type = qtext(toName(p->type));
@@ -189,7 +180,77 @@ OursTabView _BuildingsState::oursTab() const {
                       .cancel = QStringLiteral("تراجع")},
         .cancel = GameCommand::cancelProject(p->province, p->type)};
     if (online) row.rushKey = QStringLiteral("rush:build:") + _bldNum(p->province) + u'/' + type;
-    view.projects.push_back(std::move(row));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+/// A type's group: where we have it, what all its levels give, and a row a building with its upgrade.
+TypeGroupView _bldGroup(const GameController& controller, const CountryState& country, BuildingType t,
+                        const std::vector<std::pair<int, int>>& entries) {
+  GameState& state = controller.state();
+  Sim& sim = controller.sim();
+  const int player = state.player;
+  const BuildingDef& def = buildingDef(t);
+  const int top = sim.facilities().maxLevel(player, def);
+  const QString name = qtext(def.name);
+  TypeGroupView group{.type = t,
+                      .title = name + QStringLiteral(" — لديك ") +
+                               _bldNum(static_cast<std::int64_t>(entries.size())),
+                      .open = entries.size() <= 2};
+  QStringList places;
+  std::set<QString> seen;
+  double levels = 0;
+  for (const auto& [p, i] : entries) {
+    const BuildingInstance& b = state.provinces[static_cast<std::size_t>(p)].buildings[static_cast<std::size_t>(i)];
+    const QString place = _bldProvinceName(controller, p);
+    if (seen.insert(place).second) places << place;
+    levels += static_cast<double>(b.level);
+    if (group.rows.empty()) group.infoLevel = static_cast<int>(b.level);
+    BuildingRowView row{.province = p,
+                        .position = i,
+                        .text = place + QStringLiteral(" · المستوى ") + _bldNum(b.level) + u'/' + _bldNum(top)};
+    if (b.condition < 0.99)
+      row.damage = QStringLiteral("متضرر ") + _bldWhole(100 - b.condition * 100) + QStringLiteral("% (يُصلح تدريجياً)");
+    const auto upgrading = std::find_if(country.construction.begin(), country.construction.end(),
+                                        [&](const ConstructionProject& c) {
+                                          return c.province == p && c.type == t && c.level == b.level + 1;
+                                        });
+    if (upgrading != country.construction.end()) {
+      row.end = BuildingRowEnd::upgrading;
+      row.upgradeShare = upgrading->progress();
+      row.endText = QStringLiteral("ترقية ") + _bldWhole(upgrading->progress() * 100) + QStringLiteral("% · ") +
+                    durations::playTime(state.settings, upgrading->days);
+    } else if (b.level < top) {
+      row.end = BuildingRowEnd::upgrade;
+      row.endText = QStringLiteral("ترقية ") + Fmt::moneyShort(sim.build().upgradeCost(player, b));
+      row.upgrade = GameCommand::upgrade(p, i);
+      row.upgradeSuccess = QStringLiteral("بدأت ترقية ") + name + QStringLiteral(" في ") + place;
+    } else {
+      row.end = BuildingRowEnd::top;
+      row.endText = QStringLiteral("أعلى مستوى");
+    }
+    group.rows.push_back(std::move(row));
+  }
+  group.places = places.join(QStringLiteral("، "));
+  group.summary = buildingSummary(def, levels);
+  return group;
+}
+
+}  // namespace
+
+OursTabView _BuildingsState::oursTab() const {
+  const GameController& controller = *controller_;
+  GameState& state = controller.state();
+  Sim& sim = controller.sim();
+  const int player = state.player;
+  const CountryState& country = state.countries[static_cast<std::size_t>(player)];
+  OursTabView view;
+
+  view.projects = _bldProjectRows(controller, country, filter_);
+  if (!view.projects.empty()) {
+    view.queueTitle = QStringLiteral("قيد الإنشاء (") + _bldNum(sim.build().busy(country)) + QStringLiteral(" من ") +
+                      _bldNum(sim.build().constructionCapacity(country)) + u')';
   }
 
   // The entries of each type, types in the order first met.
@@ -220,52 +281,7 @@ OursTabView _BuildingsState::oursTab() const {
       return names[a] < names[b];
     });
     OursSectionView section{.category = category};
-    for (BuildingType t : types) {
-      const BuildingDef& def = buildingDef(t);
-      const int top = sim.facilities().maxLevel(player, def);
-      const QString name = qtext(def.name);
-      TypeGroupView group{.type = t,
-                          .title = name + QStringLiteral(" — لديك ") +
-                                   _bldNum(static_cast<std::int64_t>(entries[t].size())),
-                          .open = entries[t].size() <= 2};
-      QStringList places;
-      std::set<QString> seen;
-      double levels = 0;
-      for (const auto& [p, i] : entries[t]) {
-        const BuildingInstance& b = state.provinces[static_cast<std::size_t>(p)].buildings[static_cast<std::size_t>(i)];
-        const QString place = _bldProvinceName(controller, p);
-        if (seen.insert(place).second) places << place;
-        levels += static_cast<double>(b.level);
-        if (group.rows.empty()) group.infoLevel = static_cast<int>(b.level);
-        BuildingRowView row{.province = p,
-                            .position = i,
-                            .text = place + QStringLiteral(" · المستوى ") + _bldNum(b.level) + u'/' + _bldNum(top)};
-        if (b.condition < 0.99)
-          row.damage = QStringLiteral("متضرر ") + _bldWhole(100 - b.condition * 100) + QStringLiteral("% (يُصلح تدريجياً)");
-        const auto upgrading = std::find_if(country.construction.begin(), country.construction.end(),
-                                            [&](const ConstructionProject& c) {
-                                              return c.province == p && c.type == t && c.level == b.level + 1;
-                                            });
-        if (upgrading != country.construction.end()) {
-          row.end = BuildingRowEnd::upgrading;
-          row.upgradeShare = upgrading->progress();
-          row.endText = QStringLiteral("ترقية ") + _bldWhole(upgrading->progress() * 100) + QStringLiteral("% · ") +
-                        durations::playTime(state.settings, upgrading->days);
-        } else if (b.level < top) {
-          row.end = BuildingRowEnd::upgrade;
-          row.endText = QStringLiteral("ترقية ") + Fmt::moneyShort(sim.build().upgradeCost(player, b));
-          row.upgrade = GameCommand::upgrade(p, i);
-          row.upgradeSuccess = QStringLiteral("بدأت ترقية ") + name + QStringLiteral(" في ") + place;
-        } else {
-          row.end = BuildingRowEnd::top;
-          row.endText = QStringLiteral("أعلى مستوى");
-        }
-        group.rows.push_back(std::move(row));
-      }
-      group.places = places.join(QStringLiteral("، "));
-      group.summary = buildingSummary(def, levels);
-      section.groups.push_back(std::move(group));
-    }
+    for (BuildingType t : types) section.groups.push_back(_bldGroup(controller, country, t, entries[t]));
     view.sections.push_back(std::move(section));
   }
   return view;

@@ -82,6 +82,15 @@ void _drop(QWidget*& content) {
   content = nullptr;
 }
 
+/// Drops the old content of a sheet body and puts a new scrolling column in its place, for the body to add
+/// to its layout once filled.
+QWidget* _freshColumn(QWidget*& content, QVBoxLayout*& column, QWidget* owner) {
+  _drop(content);
+  content = scrollingColumn(column, 14, owner);
+  column->setSpacing(10);
+  return column->parentWidget();
+}
+
 // A launch day already passed shows its difference as it is.
 QString _daysToLaunch(std::int64_t days) {
   return days < 0 ? QString::number(days) + QStringLiteral(" يوماً") : counted(days, nouns::day, CountCase::after);
@@ -109,14 +118,10 @@ class _Join : public QWidget {
 
   void rebuild() {
     if (!controller_) return;
-    _drop(content_);
     GameController& controller = *controller_;
     const JoinSheetView view = joinSheetView(controller, op_, state_.chosen);
     QVBoxLayout* column = nullptr;
-    QScrollArea* scroll = scrollingColumn(column, 14, this);
-    content_ = scroll;
-    column->setSpacing(10);
-    QWidget* body = column->parentWidget();
+    QWidget* body = _freshColumn(content_, column, this);
     column->addWidget(wrappedLabel(view.organizerLine, 14, 800, 0xFFFFFFFF, QStringLiteral("join-organizer"), body));
     column->addWidget(wrappedLabel(view.alliesLine, 12.5, 500, Kit::grey, QStringLiteral("join-allies"), body));
     QPointer<_Join> self(this);
@@ -156,7 +161,7 @@ class _Join : public QWidget {
       column->addWidget(enter);
     }
     column->addStretch(1);
-    layout()->addWidget(scroll);
+    layout()->addWidget(content_);
   }
 
  private:
@@ -203,14 +208,10 @@ class _Planner : public QWidget {
 
   void rebuild() {
     if (!controller_) return;
-    _drop(content_);
     GameController& controller = *controller_;
     const PlannerView view = plannerView(controller, war_, target_, state_.delay, state_.chosen);
     QVBoxLayout* column = nullptr;
-    QScrollArea* scroll = scrollingColumn(column, 14, this);
-    content_ = scroll;
-    column->setSpacing(10);
-    QWidget* body = column->parentWidget();
+    QWidget* body = _freshColumn(content_, column, this);
     column->addWidget(wrappedLabel(
         QStringLiteral("اختر جيوشك ويوم الهجوم. يُدعى كل حلفائك ليختاروا جيوشهم، وتنطلق كل الجيوش في اليوم المناسب لتصل معاً، "
                        "وكل دولة تدفع نقل جيشها ووقوده وغذاءه وذخيرته كأي حملة."),
@@ -257,7 +258,7 @@ class _Planner : public QWidget {
     launch->setObjectName(QStringLiteral("planner-launch"));
     column->addWidget(launch);
     column->addStretch(1);
-    layout()->addWidget(scroll);
+    layout()->addWidget(content_);
   }
 
  private:

@@ -184,6 +184,11 @@ CouncilView councilView(const GameController& controller);
 
 // ---- The sheet -----------------------------------------------------------------------------------
 
+/// Small readings the sheet's files share: playing online, a country's name, a type's key for object names.
+bool _councilOnline(const GameController& controller);
+QString _councilName(const GameState& state, std::int64_t country);
+QString _councilTypeKey(ResolutionType type);
+
 /// The measures dialog; `done` gets the ticked keys in their order, or none when dismissed (and at
 /// once when `context` has no window).
 void _pickMeasures(QWidget* context, const QString& targetName,

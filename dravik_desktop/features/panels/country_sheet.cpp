@@ -239,6 +239,89 @@ DeclareView declareView(const GameController& controller, int country) {
   return view;
 }
 
+namespace {
+
+/// The dossier's tiles: what we may see of another country is blurred by our knowledge of it, or secret.
+std::vector<DossierTileView> _dossierTiles(const GameController& controller, int country, const CountrySheetView& v) {
+  const GameState& s = controller.state();
+  Sim& sim = controller.sim();
+  const int player = s.player;
+  const CountryState& c = s.countries.at(static_cast<std::size_t>(country));
+  IntelSystem& intel = sim.intel();
+  const QString secret = QStringLiteral("سري");
+  auto blur = [&](double value) -> QString {
+    if (v.own) return Fmt::count(value);
+    if (v.forcesSecret) return secret;
+    return qtext(intel.fuzzy(player, country, [](double x) { return Fmt::count(x).toStdString(); }, value));
+  };
+  const bool gdpHidden = v.statsSecret || v.onlineOther;
+  QString approval;
+  if (v.forcesSecret)
+    approval = secret;
+  else if (v.knowledge < 35 && !v.own)
+    approval = QStringLiteral("؟");
+  else
+    approval = _whole(c.approval) + QStringLiteral("% / ") + _whole(c.stability);
+  std::vector<DossierTileView> tiles = {
+      {QStringLiteral("country-tile-rank"), QStringLiteral("الترتيب العالمي"),
+       c.rank < 1 ? QStringLiteral("-") : QStringLiteral("#") + QString::number(c.rank), {}, "emoji_events", Kit::amber},
+      {QStringLiteral("country-tile-gdp"), QStringLiteral("الناتج المحلي"), gdpHidden ? secret : Fmt::money(c.gdp),
+       gdpHidden ? QString() : QStringLiteral("نمو ") + Fmt::pct(c.growth), "payments", Kit::green},
+      {QStringLiteral("country-tile-pop"), QStringLiteral("السكان"), Fmt::people(c.population), {}, "groups",
+       Kit::sky},
+      {QStringLiteral("country-tile-power"), QStringLiteral("القوة العسكرية"),
+       v.statsSecret ? secret : blur(sim.military().nationalPower(country)), {}, "military_tech", Kit::red},
+      {QStringLiteral("country-tile-tanks"), isMedieval() ? QStringLiteral("الفرسان") : QStringLiteral("الدبابات"),
+       blur(static_cast<double>(_units(sim, country, {UnitType::tankGen3, UnitType::tankGen4}))), {}, "shield",
+       Kit::amber},
+      {QStringLiteral("country-tile-fighters"), QStringLiteral("المقاتلات"),
+       blur(static_cast<double>(
+           _units(sim, country, {UnitType::fighterGen4, UnitType::fighterGen45, UnitType::fighterGen5}))),
+       {}, "flight", Kit::sky},
+      {QStringLiteral("country-tile-ships"), QStringLiteral("السفن الحربية"),
+       blur(static_cast<double>(_ships(sim, country))), {}, "sailing", Kit::teal},
+      {QStringLiteral("country-tile-approval"), QStringLiteral("الرضا / الاستقرار"), approval, {}, "mood",
+       Kit::violet},
+  };
+  // 1200 has no aircraft to count.
+  if (isMedieval())
+    std::erase_if(tiles, [](const DossierTileView& t) { return t.key == QStringLiteral("country-tile-fighters"); });
+  return tiles;
+}
+
+std::vector<DossierTraitView> _dossierTraits(const CountryState& c) {
+  std::vector<DossierTraitView> traits;
+  for (const std::string& id : c.traits) {
+    const TraitDef* t = traitDef(id);
+    if (!t) continue;
+    traits.push_back({.id = qtext(id),
+                      .label = qtext(t->name) + QStringLiteral(": ") + qtext(t->effect),
+                      .tooltip = qtext(t->effect),
+                      .icon = t->icon.c_str(),
+                      .negative = t->negative});
+  }
+  return traits;
+}
+
+/// Our treaties in force with the country; the ones that may be cancelled carry the command.
+std::vector<DossierTreatyView> _dossierTreaties(const GameState& s, int player, int country) {
+  std::vector<DossierTreatyView> treaties;
+  const OrderedMap<TreatyType, std::string> names = treatyNames();
+  for (const Treaty& t : s.treatiesBetween(player, country)) {
+    if (!t.active) continue;
+    DossierTreatyView row{.id = t.id,
+                          .name = qtext(names.at(t.type)),
+                          .until = t.endDay ? QStringLiteral("حتى ") + Fmt::date(dateOfDay(s.era, *t.endDay))
+                                            : QStringLiteral("دائمة")};
+    if (t.type != TreatyType::ceasefire && t.type != TreatyType::reparations)
+      row.cancel = GameCommand::cancelTreaty(t.id);
+    treaties.push_back(std::move(row));
+  }
+  return treaties;
+}
+
+}  // namespace
+
 CountrySheetView countrySheetView(const GameController& controller, int country) {
   const GameState& s = controller.state();
   Sim& sim = controller.sim();
@@ -286,44 +369,7 @@ CountrySheetView countrySheetView(const GameController& controller, int country)
     };
   }
 
-  const QString secret = QStringLiteral("سري");
-  auto blur = [&](double value) -> QString {
-    if (v.own) return Fmt::count(value);
-    if (v.forcesSecret) return secret;
-    return qtext(intel.fuzzy(player, country, [](double x) { return Fmt::count(x).toStdString(); }, value));
-  };
-  const bool gdpHidden = v.statsSecret || v.onlineOther;
-  QString approval;
-  if (v.forcesSecret)
-    approval = secret;
-  else if (v.knowledge < 35 && !v.own)
-    approval = QStringLiteral("؟");
-  else
-    approval = _whole(c.approval) + QStringLiteral("% / ") + _whole(c.stability);
-  v.tiles = {
-      {QStringLiteral("country-tile-rank"), QStringLiteral("الترتيب العالمي"),
-       c.rank < 1 ? QStringLiteral("-") : QStringLiteral("#") + QString::number(c.rank), {}, "emoji_events", Kit::amber},
-      {QStringLiteral("country-tile-gdp"), QStringLiteral("الناتج المحلي"), gdpHidden ? secret : Fmt::money(c.gdp),
-       gdpHidden ? QString() : QStringLiteral("نمو ") + Fmt::pct(c.growth), "payments", Kit::green},
-      {QStringLiteral("country-tile-pop"), QStringLiteral("السكان"), Fmt::people(c.population), {}, "groups",
-       Kit::sky},
-      {QStringLiteral("country-tile-power"), QStringLiteral("القوة العسكرية"),
-       v.statsSecret ? secret : blur(sim.military().nationalPower(country)), {}, "military_tech", Kit::red},
-      {QStringLiteral("country-tile-tanks"), isMedieval() ? QStringLiteral("الفرسان") : QStringLiteral("الدبابات"),
-       blur(static_cast<double>(_units(sim, country, {UnitType::tankGen3, UnitType::tankGen4}))), {}, "shield",
-       Kit::amber},
-      {QStringLiteral("country-tile-fighters"), QStringLiteral("المقاتلات"),
-       blur(static_cast<double>(
-           _units(sim, country, {UnitType::fighterGen4, UnitType::fighterGen45, UnitType::fighterGen5}))),
-       {}, "flight", Kit::sky},
-      {QStringLiteral("country-tile-ships"), QStringLiteral("السفن الحربية"),
-       blur(static_cast<double>(_ships(sim, country))), {}, "sailing", Kit::teal},
-      {QStringLiteral("country-tile-approval"), QStringLiteral("الرضا / الاستقرار"), approval, {}, "mood",
-       Kit::violet},
-  };
-  // 1200 has no aircraft to count.
-  if (isMedieval())
-    std::erase_if(v.tiles, [](const DossierTileView& t) { return t.key == QStringLiteral("country-tile-fighters"); });
+  v.tiles = _dossierTiles(controller, country, v);
 
   if (v.statsSecret) v.locks.push_back(qtext(kStatsNotice));
   if (v.forcesSecret) v.locks.push_back(qtext(kForcesNotice));
@@ -333,35 +379,13 @@ CountrySheetView countrySheetView(const GameController& controller, int country)
   for (const std::string& line : strengths) v.strengths.push_back(qtext(line));
   for (const std::string& line : weaknesses) v.weaknesses.push_back(qtext(line));
 
-  if (!v.onlineOther) {
-    std::vector<DossierTraitView> traits;
-    for (const std::string& id : c.traits) {
-      const TraitDef* t = traitDef(id);
-      if (!t) continue;
-      traits.push_back({.id = qtext(id),
-                        .label = qtext(t->name) + QStringLiteral(": ") + qtext(t->effect),
-                        .tooltip = qtext(t->effect),
-                        .icon = t->icon.c_str(),
-                        .negative = t->negative});
-    }
-    v.traits = std::move(traits);
-  }
+  if (!v.onlineOther) v.traits = _dossierTraits(c);
 
   for (const auto& [key, level] : def.resources) v.resources.push_back(dossierResource(key, level));
   for (const Bloc* b : s.blocsOf(country)) v.blocs.push_back(qtext(b->name));
 
   if (!v.own) {
-    const OrderedMap<TreatyType, std::string> names = treatyNames();
-    for (const Treaty& t : s.treatiesBetween(player, country)) {
-      if (!t.active) continue;
-      DossierTreatyView row{.id = t.id,
-                            .name = qtext(names.at(t.type)),
-                            .until = t.endDay ? QStringLiteral("حتى ") + Fmt::date(dateOfDay(s.era, *t.endDay))
-                                              : QStringLiteral("دائمة")};
-      if (t.type != TreatyType::ceasefire && t.type != TreatyType::reparations)
-        row.cancel = GameCommand::cancelTreaty(t.id);
-      v.treaties.push_back(std::move(row));
-    }
+    v.treaties = _dossierTreaties(s, player, country);
     v.actions = _actionsView(controller, country);
   } else {
     const double debtShare = c.gdp > 0 ? c.debt / c.gdp : 0;

@@ -184,6 +184,8 @@ class _CountrySheet : public QWidget {
   void _declare();
 
  private:
+  void _bio(QWidget* page, QVBoxLayout* column, const DossierBioView& bio);
+  void _treaties(QWidget* page, QVBoxLayout* column, const std::vector<DossierTreatyView>& treaties);
   void _actions(QWidget* page, QVBoxLayout* column, const DossierActionsView& actions);
   void _press(const DossierButtonView& button);
   void _send(const GameCommand& command, std::optional<QString> success);

@@ -93,6 +93,59 @@ ChipWrap* _wrap(const QString& name, QWidget* parent) {
   return wrap;
 }
 
+/// The relation's meter with its number, what it means and what we know of the country.
+void _csRelation(const DossierRelationView& relation, QVBoxLayout* column, QWidget* page) {
+  const QColor tone = GamePalette::relation(relation.value);
+  auto* row = new QWidget(page);
+  row->setObjectName(QStringLiteral("country-relation"));
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(8);
+  line->addWidget(plainLabel(QStringLiteral("العلاقة: "), 13, 700, Qt::white, row));
+  auto* bar = new MeterBar(relation.fill, tone, 6, row);
+  bar->setObjectName(QStringLiteral("country-relation-bar"));
+  line->addWidget(bar, 1);
+  QLabel* number = plainLabel(relation.number, 13, 800, tone, row);
+  number->setObjectName(QStringLiteral("country-relation-value"));
+  line->addWidget(number);
+  column->addWidget(row);
+  column->addWidget(wrappedLabel(relation.text, 12.5, 700, relation.war ? Kit::red : Kit::grey,
+                                 QStringLiteral("country-relation-text"), page));
+  column->addWidget(
+      wrappedLabel(relation.knowledge, 12, 500, Kit::grey, QStringLiteral("country-knowledge"), page));
+}
+
+/// The chip sections: the national traits, the riches and the blocs, each only when it has chips.
+void _csChipSections(const CountrySheetView& v, QVBoxLayout* column, QWidget* page) {
+  if (v.traits) {
+    column->addWidget(new SectionTitle(QStringLiteral("السمات الوطنية"), iconNamed("stars"), nullptr,
+                                       argb(Kit::amber), page));
+    auto* wrap = _wrap(QStringLiteral("country-traits"), page);
+    for (std::size_t i = 0; i < v.traits->size(); ++i)
+      (new _TraitChip((*v.traits)[i], wrap))->setObjectName(QStringLiteral("country-trait-") + QString::number(i));
+    column->addWidget(wrap);
+  }
+
+  if (!v.resources.empty()) {
+    column->addWidget(
+        new SectionTitle(QStringLiteral("الثروات"), iconNamed("diamond"), nullptr, argb(Kit::teal), page));
+    auto* wrap = _wrap(QStringLiteral("country-resources"), page);
+    for (std::size_t i = 0; i < v.resources.size(); ++i)
+      (new EffectChip(v.resources[i], false, true, wrap))
+          ->setObjectName(QStringLiteral("country-resource-") + QString::number(i));
+    column->addWidget(wrap);
+  }
+
+  if (!v.blocs.empty()) {
+    column->addWidget(
+        new SectionTitle(QStringLiteral("التكتلات"), iconNamed("hub"), nullptr, argb(Kit::violet), page));
+    auto* wrap = _wrap(QStringLiteral("country-blocs"), page);
+    for (std::size_t i = 0; i < v.blocs.size(); ++i)
+      (new EffectChip(v.blocs[i], false, true, wrap))->setObjectName(QStringLiteral("country-bloc-") + QString::number(i));
+    column->addWidget(wrap);
+  }
+}
+
 }  // namespace
 
 _CountrySheet::_CountrySheet(GameController& controller, int country, QWidget* parent)
@@ -127,48 +180,9 @@ void _CountrySheet::_rebuild() {
     column->addWidget(titles);
   }
 
-  if (v.bio) {
-    auto* box = new QWidget(page);
-    auto* inside = new QVBoxLayout(box);
-    inside->setContentsMargins(0, 0, 0, 0);
-    inside->setSpacing(4);
-    QWidget* edit = nullptr;
-    if (v.bio->editLabel) {
-      edit = new TextButton({.label = *v.bio->editLabel, .action = [this] { _editBio(); }, .icon = iconNamed("edit"),
-                             .color = argb(Kit::amber), .compact = true},
-                            page);
-      edit->setObjectName(QStringLiteral("country-bio-edit"));
-    }
-    inside->addWidget(new SectionTitle(v.bio->heading, iconNamed("format_quote"), edit, argb(Kit::amber), box));
-    if (v.bio->hint)
-      inside->addWidget(wrappedLabel(*v.bio->hint, 12.5, 500, Kit::grey, QStringLiteral("country-bio-hint"), box));
-    else
-      inside->addWidget(wrappedLabel(ownWords(v.bio->text), 13, 500, 0xFFFFFFFF, QStringLiteral("country-bio-text"), box));
-    auto* panel = new GlassPanel(box, {.padding = 12}, page);
-    panel->setObjectName(QStringLiteral("country-bio"));
-    column->addWidget(panel);
-  }
+  if (v.bio) _bio(page, column, *v.bio);
 
-  if (v.relation) {
-    const QColor tone = GamePalette::relation(v.relation->value);
-    auto* row = new QWidget(page);
-    row->setObjectName(QStringLiteral("country-relation"));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
-    line->addWidget(plainLabel(QStringLiteral("العلاقة: "), 13, 700, Qt::white, row));
-    auto* bar = new MeterBar(v.relation->fill, tone, 6, row);
-    bar->setObjectName(QStringLiteral("country-relation-bar"));
-    line->addWidget(bar, 1);
-    QLabel* number = plainLabel(v.relation->number, 13, 800, tone, row);
-    number->setObjectName(QStringLiteral("country-relation-value"));
-    line->addWidget(number);
-    column->addWidget(row);
-    column->addWidget(wrappedLabel(v.relation->text, 12.5, 700, v.relation->war ? Kit::red : Kit::grey,
-                                   QStringLiteral("country-relation-text"), page));
-    column->addWidget(
-        wrappedLabel(v.relation->knowledge, 12, 500, Kit::grey, QStringLiteral("country-knowledge"), page));
-  }
+  if (v.relation) _csRelation(*v.relation, column, page);
 
   std::vector<QWidget*> tiles;
   for (const DossierTileView& t : v.tiles) {
@@ -198,59 +212,9 @@ void _CountrySheet::_rebuild() {
     column->addWidget(_iconLine("remove_circle", Kit::red, v.weaknesses[i], 12.5, 0xFFFFFFFF,
                                 QStringLiteral("country-weakness-") + QString::number(i), page));
 
-  if (v.traits) {
-    column->addWidget(new SectionTitle(QStringLiteral("السمات الوطنية"), iconNamed("stars"), nullptr,
-                                       argb(Kit::amber), page));
-    auto* wrap = _wrap(QStringLiteral("country-traits"), page);
-    for (std::size_t i = 0; i < v.traits->size(); ++i)
-      (new _TraitChip((*v.traits)[i], wrap))->setObjectName(QStringLiteral("country-trait-") + QString::number(i));
-    column->addWidget(wrap);
-  }
+  _csChipSections(v, column, page);
 
-  if (!v.resources.empty()) {
-    column->addWidget(
-        new SectionTitle(QStringLiteral("الثروات"), iconNamed("diamond"), nullptr, argb(Kit::teal), page));
-    auto* wrap = _wrap(QStringLiteral("country-resources"), page);
-    for (std::size_t i = 0; i < v.resources.size(); ++i)
-      (new EffectChip(v.resources[i], false, true, wrap))
-          ->setObjectName(QStringLiteral("country-resource-") + QString::number(i));
-    column->addWidget(wrap);
-  }
-
-  if (!v.blocs.empty()) {
-    column->addWidget(
-        new SectionTitle(QStringLiteral("التكتلات"), iconNamed("hub"), nullptr, argb(Kit::violet), page));
-    auto* wrap = _wrap(QStringLiteral("country-blocs"), page);
-    for (std::size_t i = 0; i < v.blocs.size(); ++i)
-      (new EffectChip(v.blocs[i], false, true, wrap))->setObjectName(QStringLiteral("country-bloc-") + QString::number(i));
-    column->addWidget(wrap);
-  }
-
-  if (!v.treaties.empty()) {
-    column->addWidget(new SectionTitle(QStringLiteral("المعاهدات معنا"), iconNamed("handshake"), nullptr,
-                                       argb(Kit::violet), page));
-    for (const DossierTreatyView& t : v.treaties) {
-      auto* row = new QWidget(page);
-      row->setObjectName(QStringLiteral("country-treaty-") + QString::number(t.id));
-      auto* line = new QHBoxLayout(row);
-      line->setContentsMargins(4, 2, 4, 2);
-      auto* texts = new QVBoxLayout;
-      texts->setSpacing(0);
-      texts->addWidget(plainLabel(t.name, 13, 700, Qt::white, row));
-      texts->addWidget(plainLabel(t.until, 11, 500, argb(Kit::grey), row));
-      line->addLayout(texts, 1);
-      if (t.cancel) {
-        const GameCommand command = *t.cancel;
-        auto* cancel = new TextButton(
-            {.label = QStringLiteral("إلغاء"), .action = [this, command] { _send(command, std::nullopt); },
-             .color = argb(Kit::red), .compact = true},
-            row);
-        cancel->setObjectName(QStringLiteral("treaty-cancel-") + QString::number(t.id));
-        line->addWidget(cancel);
-      }
-      column->addWidget(row);
-    }
-  }
+  if (!v.treaties.empty()) _treaties(page, column, v.treaties);
 
   if (v.actions) _actions(page, column, *v.actions);
 
@@ -261,6 +225,54 @@ void _CountrySheet::_rebuild() {
   }
   column->addStretch(1);
   scroll_->setPage(page);
+}
+
+void _CountrySheet::_bio(QWidget* page, QVBoxLayout* column, const DossierBioView& bio) {
+  auto* box = new QWidget(page);
+  auto* inside = new QVBoxLayout(box);
+  inside->setContentsMargins(0, 0, 0, 0);
+  inside->setSpacing(4);
+  QWidget* edit = nullptr;
+  if (bio.editLabel) {
+    edit = new TextButton({.label = *bio.editLabel, .action = [this] { _editBio(); }, .icon = iconNamed("edit"),
+                           .color = argb(Kit::amber), .compact = true},
+                          page);
+    edit->setObjectName(QStringLiteral("country-bio-edit"));
+  }
+  inside->addWidget(new SectionTitle(bio.heading, iconNamed("format_quote"), edit, argb(Kit::amber), box));
+  if (bio.hint)
+    inside->addWidget(wrappedLabel(*bio.hint, 12.5, 500, Kit::grey, QStringLiteral("country-bio-hint"), box));
+  else
+    inside->addWidget(wrappedLabel(ownWords(bio.text), 13, 500, 0xFFFFFFFF, QStringLiteral("country-bio-text"), box));
+  auto* panel = new GlassPanel(box, {.padding = 12}, page);
+  panel->setObjectName(QStringLiteral("country-bio"));
+  column->addWidget(panel);
+}
+
+void _CountrySheet::_treaties(QWidget* page, QVBoxLayout* column, const std::vector<DossierTreatyView>& treaties) {
+  column->addWidget(new SectionTitle(QStringLiteral("المعاهدات معنا"), iconNamed("handshake"), nullptr,
+                                     argb(Kit::violet), page));
+  for (const DossierTreatyView& t : treaties) {
+    auto* row = new QWidget(page);
+    row->setObjectName(QStringLiteral("country-treaty-") + QString::number(t.id));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(4, 2, 4, 2);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    texts->addWidget(plainLabel(t.name, 13, 700, Qt::white, row));
+    texts->addWidget(plainLabel(t.until, 11, 500, argb(Kit::grey), row));
+    line->addLayout(texts, 1);
+    if (t.cancel) {
+      const GameCommand command = *t.cancel;
+      auto* cancel = new TextButton(
+          {.label = QStringLiteral("إلغاء"), .action = [this, command] { _send(command, std::nullopt); },
+           .color = argb(Kit::red), .compact = true},
+          row);
+      cancel->setObjectName(QStringLiteral("treaty-cancel-") + QString::number(t.id));
+      line->addWidget(cancel);
+    }
+    column->addWidget(row);
+  }
 }
 
 void _CountrySheet::_actions(QWidget* page, QVBoxLayout* column, const DossierActionsView& actions) {

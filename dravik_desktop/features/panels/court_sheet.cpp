@@ -140,6 +140,60 @@ std::vector<BrideRowView> brideRows(const GameController& controller) {
   return rows;
 }
 
+namespace {
+
+/// The sieges that concern the player, ours and those on our land, with the days gone and to go.
+std::vector<SiegeView> _courtSieges(Sim& sim, const GameState& state) {
+  const int player = state.player;
+  std::vector<SiegeView> sieges;
+  const WorldAtlas& atlas = state.atlasRef();
+  for (const ProvinceState& p : state.provinces) {
+    if (p.besieger < 0 || !(p.siegeDays > 0)) continue;
+    const bool ours = p.besieger == player;
+    if (!ours && p.controller() != player) continue;
+    double expected = 0;
+    for (const Army& army : state.armies)
+      if (army.owner == p.besieger && army.province == p.index) {
+        expected = sim.combat().siegeDays(p.index, army);
+        break;
+      }
+    const QString province = qtext(atlas.provinces.at(static_cast<std::size_t>(p.index)).nameAr);
+    sieges.push_back(
+        {.province = p.index,
+         .ours = ours,
+         .title = ours ? QStringLiteral("نحاصر ") + province
+                       : _courtName(state, p.besieger) + QStringLiteral(" تحاصر ") + province,
+         .line = QStringLiteral("مضى ") + QString::number(std::lround(p.siegeDays)) +
+                 QStringLiteral(" من نحو ") + QString::number(static_cast<long long>(std::ceil(expected))) +
+                 QStringLiteral(" يوماً. المجانيق وأبراج الحصار والمدافع تقصّره، والأسوار والقلاع تطيله.")});
+  }
+  return sieges;
+}
+
+/// The rulers of the leading houses, a crisis or a missing heir in red.
+std::vector<CourtRowView> _courtRulers(Sim& sim, const GameState& state) {
+  DynastySystem& dynasty = sim.dynasty();
+  const int player = state.player;
+  std::vector<CourtRowView> rulers;
+  std::size_t listed = 0;
+  for (int c : sim.score().ranking()) {
+    if (c == player) continue;
+    if (listed++ >= kRulersListed) break;
+    const RoyalHouse* house = dynasty.houseOf(c);
+    if (!house) continue;
+    const bool crisis = _courtCrisis(*house, state.day);
+    QString line = crisis ? QStringLiteral("صراع على العرش")
+                          : qtext(house->title) + u' ' + qtext(house->ruler) + QStringLiteral(" · ") +
+                                counted(dynasty.ageOf(c), nouns::year) + QStringLiteral(" · ") +
+                                (house->heir ? QStringLiteral("وريثه ") + qtext(*house->heir)
+                                             : QStringLiteral("بلا وريث"));
+    rulers.push_back(_courtRow(state, c, std::move(line), crisis || !house->heir ? Kit::red : Kit::grey, "person"));
+  }
+  return rulers;
+}
+
+}  // namespace
+
 CourtView courtView(const GameController& controller) {
   const GameState& state = controller.state();
   Sim& sim = controller.sim();
@@ -201,44 +255,9 @@ CourtView courtView(const GameController& controller) {
   }
   if (!overlord && view.vassals.empty() && view.candidates.empty()) view.noFealty = qtext(kNoFealtyText);
 
-  // Sieges that concern the player.
-  const WorldAtlas& atlas = state.atlasRef();
-  for (const ProvinceState& p : state.provinces) {
-    if (p.besieger < 0 || !(p.siegeDays > 0)) continue;
-    const bool ours = p.besieger == player;
-    if (!ours && p.controller() != player) continue;
-    double expected = 0;
-    for (const Army& army : state.armies)
-      if (army.owner == p.besieger && army.province == p.index) {
-        expected = sim.combat().siegeDays(p.index, army);
-        break;
-      }
-    const QString province = qtext(atlas.provinces.at(static_cast<std::size_t>(p.index)).nameAr);
-    view.sieges.push_back(
-        {.province = p.index,
-         .ours = ours,
-         .title = ours ? QStringLiteral("نحاصر ") + province
-                       : _courtName(state, p.besieger) + QStringLiteral(" تحاصر ") + province,
-         .line = QStringLiteral("مضى ") + QString::number(std::lround(p.siegeDays)) + QStringLiteral(" من نحو ") +
-                 QString::number(static_cast<long long>(std::ceil(expected))) +
-                 QStringLiteral(" يوماً. المجانيق وأبراج الحصار والمدافع تقصّره، والأسوار والقلاع تطيله.")});
-  }
+  view.sieges = _courtSieges(sim, state);
 
-  // The rulers of the leading houses.
-  std::size_t listed = 0;
-  for (int c : sim.score().ranking()) {
-    if (c == player) continue;
-    if (listed++ >= kRulersListed) break;
-    const RoyalHouse* house = dynasty.houseOf(c);
-    if (!house) continue;
-    const bool crisis = _courtCrisis(*house, state.day);
-    QString line = crisis ? QStringLiteral("صراع على العرش")
-                          : qtext(house->title) + u' ' + qtext(house->ruler) + QStringLiteral(" · ") +
-                                counted(dynasty.ageOf(c), nouns::year) + QStringLiteral(" · ") +
-                                (house->heir ? QStringLiteral("وريثه ") + qtext(*house->heir)
-                                             : QStringLiteral("بلا وريث"));
-    view.rulers.push_back(_courtRow(state, c, std::move(line), crisis || !house->heir ? Kit::red : Kit::grey, "person"));
-  }
+  view.rulers = _courtRulers(sim, state);
   return view;
 }
 
@@ -362,6 +381,26 @@ QWidget* _CourtSheet::_row(const CourtRowView& r, const QString& name, QWidget* 
   return row;
 }
 
+namespace {
+
+/// A siege's card: the fort in green when we besiege, red when we are besieged.
+QWidget* _courtSiegeCard(const SiegeView& s, QWidget* page) {
+  auto* card = new QWidget(page);
+  card->setObjectName(QStringLiteral("court-siege-") + QString::number(s.province));
+  auto* line = new QHBoxLayout(card);
+  line->setContentsMargins(4, 4, 4, 4);
+  line->setSpacing(10);
+  line->addWidget(new IconView(iconNamed("fort"), 24, argb(s.ours ? Kit::green : Kit::red), card), 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(wrappedLabel(s.title, 14, 800, 0xFFFFFFFF, card->objectName() + QStringLiteral("-title"), card));
+  texts->addWidget(wrappedLabel(s.line, 12, 500, Kit::grey, card->objectName() + QStringLiteral("-line"), card));
+  line->addLayout(texts, 1);
+  return new GlassPanel(card, {.padding = 8}, page);
+}
+
+}  // namespace
+
 void _CourtSheet::_tick() {
   if (!controller_ || controller_->disposed()) return;
   const CourtView view = courtView(*controller_);
@@ -420,20 +459,7 @@ void _CourtSheet::_tick() {
   if (!view.sieges.empty()) {
     column->addWidget(
         new SectionTitle(QStringLiteral("الحصارات الجارية"), iconNamed("fort"), nullptr, argb(Kit::red), page));
-    for (const SiegeView& s : view.sieges) {
-      auto* card = new QWidget(page);
-      card->setObjectName(QStringLiteral("court-siege-") + QString::number(s.province));
-      auto* line = new QHBoxLayout(card);
-      line->setContentsMargins(4, 4, 4, 4);
-      line->setSpacing(10);
-      line->addWidget(new IconView(iconNamed("fort"), 24, argb(s.ours ? Kit::green : Kit::red), card), 0, Qt::AlignTop);
-      auto* texts = new QVBoxLayout;
-      texts->setSpacing(2);
-      texts->addWidget(wrappedLabel(s.title, 14, 800, 0xFFFFFFFF, card->objectName() + QStringLiteral("-title"), card));
-      texts->addWidget(wrappedLabel(s.line, 12, 500, Kit::grey, card->objectName() + QStringLiteral("-line"), card));
-      line->addLayout(texts, 1);
-      column->addWidget(new GlassPanel(card, {.padding = 8}, page));
-    }
+    for (const SiegeView& s : view.sieges) column->addWidget(_courtSiegeCard(s, page));
   }
 
   column->addWidget(new SectionTitle(QStringLiteral("ملوك العالم"), iconNamed("castle"), nullptr, argb(Kit::gold), page));

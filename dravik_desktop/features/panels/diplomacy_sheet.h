@@ -26,6 +26,7 @@
 #include "model/events_state.h"
 #include "model/proposals.h"
 
+class QLabel;
 class QLineEdit;
 class QListView;
 class QStackedWidget;
@@ -171,6 +172,9 @@ DiplomacyView diplomacyView(const GameController& controller, const _RelationsSt
 
 // ---- The widgets -----------------------------------------------------------------------------
 
+/// A wrapped label with an object name, as the tabs write their lines.
+QLabel* _dipLabel(const QString& text, double size, int weight, unsigned int color, const QString& name, QWidget* parent);
+
 /// A shortcut tile: the whole tile is the tap target; a red badge on its top end corner.
 class _Tile : public QAbstractButton {
   Q_OBJECT
@@ -233,6 +237,8 @@ class _DiplomacySheet : public QWidget {
   QWidget* inbox_(QWidget* place);
   QWidget* treaties_(QWidget* place);
   QWidget* blocs_(QWidget* place);
+  /// A bloc's card in its colour, with what we may do in it: manage or leave, wait, or ask to join.
+  QWidget* blocCard_(const BlocCardView& b, QWidget* body);
   QWidget* relationsPage_();
   void refilter_();
   void send_(const GameCommand& command, std::optional<QString> success = std::nullopt);

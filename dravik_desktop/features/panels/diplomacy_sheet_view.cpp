@@ -1,5 +1,5 @@
-// The diplomacy sheet's widgets: the tiles, the tab bar, the four tabs, the
-// relations list as one model under one delegate, and the founding dialog.
+// The diplomacy sheet's widgets: the tiles, the tab bar, the inbox and treaties
+// tabs, and the sheet's opening.
 #include <QAbstractListModel>
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -29,10 +29,7 @@
 #include "features/panels/live_page.h"
 #include "features/panels/proposal_card.h"
 #include "game/services/audio_service.h"
-#include "ui/card_list.h"
-#include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
-#include "ui/era_card.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
@@ -47,157 +44,18 @@
 
 namespace dravik {
 
-// ---- The relations list ------------------------------------------------------------------------
-
-/// The rows of the relations tab. A redraw that keeps the same countries in the same order only
-/// changes the rows' data, so the list keeps its place and draws no new rows.
-class RelationsModel : public QAbstractListModel {
- public:
-  using QAbstractListModel::QAbstractListModel;
-
-  void setRows(std::vector<RelationRowView> rows) {
-    const bool same = rows.size() == rows_.size() &&
-                      std::equal(rows.begin(), rows.end(), rows_.begin(),
-                                 [](const RelationRowView& a, const RelationRowView& b) { return a.country == b.country; });
-    if (!same) {
-      beginResetModel();
-      rows_ = std::move(rows);
-      endResetModel();
-      return;
-    }
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i] == rows_[i]) continue;
-      rows_[i] = std::move(rows[i]);
-      const QModelIndex at = index(static_cast<int>(i));
-      emit dataChanged(at, at);
-    }
-  }
-  int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-  }
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (!index.isValid() || index.row() >= rowCount()) return {};
-    const RelationRowView& r = row(index.row());
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return r.name;
-    if (role == Qt::UserRole) return r.country;
-    return {};
-  }
-  const RelationRowView& row(int at) const { return rows_.at(static_cast<std::size_t>(at)); }
-
- private:
-  std::vector<RelationRowView> rows_;
-};
-
 namespace {
 
-constexpr int kDipRowHeight = 58;
-constexpr int kDipRowGap = 6;
 constexpr const char* kDipTabKeys[] = {"inbox", "relations", "treaties", "blocs"};
 constexpr const char* kDipTabIcons[] = {"inbox", "public", "description", "hub"};
 
-/// One country: flag, name over its standing, and the relation's meter and number at the end.
-class _RelationRow : public QStyledItemDelegate {
- public:
-  _RelationRow(const RelationsModel& model, QWidget* list) : QStyledItemDelegate(list), model_(model) {}
-
-  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {200, kDipRowHeight + kDipRowGap}; }
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const RelationRowView& r = model_.row(index.row());
-    const Qt::LayoutDirection dir = option.direction;
-    const QRect whole = option.rect.adjusted(0, 0, 0, -kDipRowGap);
-    const auto visual = [&](QRectF box) { return QRectF(QStyle::visualRect(dir, whole, box.toRect())); };
-    painter->save();
-    paintEraCardRow(*painter, option, whole);
-
-    const int left = whole.left();
-    const int top = whole.top();
-    const QPixmap& flag = flagOf(r.flag, painter->device() ? painter->device()->devicePixelRatioF() : 1.0);
-    const QSizeF fs = flag.deviceIndependentSize();
-    const QRectF flagBox = visual(QRectF(left + 12, top + (whole.height() - fs.height()) / 2.0, fs.width(), fs.height()));
-    painter->drawPixmap(flagBox.topLeft(), flag);
-
-    constexpr double kEnd = 90;
-    const double textLeft = left + 12 + fs.width() + 10;
-    const double textWidth = whole.right() - 12 - kEnd - 10 - textLeft;
-    QTextOption line(Qt::AlignLeading | Qt::AlignVCenter);
-    line.setTextDirection(dir);
-    line.setWrapMode(QTextOption::NoWrap);
-    const KitText nameText(14.5, 800);
-    painter->setPen(Qt::white);
-    nameText.draw(*painter, visual(QRectF(textLeft, top + 7, textWidth, 24)), nameText.elided(r.name, textWidth), line);
-    const QFont subFont = kitFont(12, 600);
-    painter->setFont(subFont);
-    painter->setPen(argb(r.subtitleColor));
-    painter->drawText(visual(QRectF(textLeft, top + 31, textWidth, 20)),
-                      QFontMetricsF(subFont).elidedText(r.subtitle, Qt::ElideRight, textWidth), line);
-
-    const double endLeft = whole.right() - 12 - kEnd;
-    const QColor tone = argb(r.numberColor);
-    painter->setFont(kitFont(15, 900));
-    painter->setPen(tone);
-    QTextOption centred(Qt::AlignCenter);
-    centred.setTextDirection(Qt::LeftToRight);
-    painter->drawText(visual(QRectF(endLeft, top + 8, kEnd, 24)), r.number, centred);
-    paintMeter(*painter, visual(QRectF(endLeft, top + 38, kEnd, 5)), r.meter, tone, dir);
-    painter->restore();
-  }
-
- private:
-  /// Each country's flag painted once into a picture the rows draw: the kit's flag is a widget.
-  const QPixmap& flagOf(const QString& id, double ratio) const {
-    auto it = flags_.find(id);
-    if (it != flags_.end()) return it->second;
-    CountryFlag flag(id, 20, argb(Kit::grey));
-    flag.resize(flag.sizeHint());
-    QPixmap picture(flag.size() * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    flag.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
-    return flags_.emplace(id, std::move(picture)).first->second;
-  }
-
-  const RelationsModel& model_;
-  mutable std::map<QString, QPixmap> flags_;
-};
-
-/// A bloc's card: the era's card with a stripe of the bloc's colour on its start side.
-class _BlocCard : public QWidget {
- public:
-  _BlocCard(unsigned int color, QWidget* parent) : QWidget(parent), color_(argb(color)) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(eraCardColor());
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    p.setBrush(color_);
-    const QRect stripe = QStyle::visualRect(layoutDirection(), rect(), QRect(0, 6, 4, height() - 12));
-    p.drawRoundedRect(QRectF(stripe), 2, 2);
-  }
-
- private:
-  QColor color_;
-};
+}  // namespace
 
 QLabel* _dipLabel(const QString& text, double size, int weight, unsigned int color, const QString& name, QWidget* parent) {
   QLabel* label = wrappedLabel(text, size, weight, color, name, parent);
   return label;
 }
 
-/// A page that scrolls its column: inner margins and spacing as the other sheets have them.
-QWidget* _dipColumn(QVBoxLayout*& column, const QString& name, QWidget* place) {
-  auto* body = new QWidget(place);
-  body->setObjectName(name);
-  column = new QVBoxLayout(body);
-  column->setContentsMargins(14, 8, 14, 14);
-  column->setSpacing(10);
-  return body;
-}
-
-}  // namespace
 
 // ---- A tile --------------------------------------------------------------------------------------
 
@@ -394,10 +252,6 @@ void _DiplomacySheet::redraw() {
   if (tab_ != kDipTabRelations) build_(tab_);
 }
 
-void _DiplomacySheet::refilter_() {
-  if (controller_ && model_) model_->setRows(relationRows(*controller_, relations_));
-}
-
 void _DiplomacySheet::build_(int tab) {
   if (!controller_ || tab == kDipTabRelations) return;
   stale_[static_cast<std::size_t>(tab)] = false;
@@ -440,7 +294,7 @@ void _DiplomacySheet::_tap(const TileView& tile) {
 QWidget* _DiplomacySheet::inbox_(QWidget* place) {
   const DipInboxView view = dipInboxView(*controller_);
   QVBoxLayout* column = nullptr;
-  QWidget* body = _dipColumn(column, QStringLiteral("dip-inbox"), place);
+  QWidget* body = livePageColumn(QStringLiteral("dip-inbox"), column, place);
   const QPointer<GameController> controller(controller_);
   for (std::size_t i = 0; i < view.events.size(); ++i) {
     const DipEventView& e = view.events[i];
@@ -480,67 +334,12 @@ QWidget* _DiplomacySheet::inbox_(QWidget* place) {
   return body;
 }
 
-// ---- Relations -----------------------------------------------------------------------------------
-
-QWidget* _DiplomacySheet::relationsPage_() {
-  auto* body = new QWidget;
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(14, 6, 14, 8);
-  column->setSpacing(8);
-  search_ = addSearchBox(column, body, QStringLiteral("dip-search-box"), QStringLiteral("dip-search"),
-                         QStringLiteral("ابحث عن دولة"));
-  connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { setSearch(text); });
-
-  auto* chipScroll = new QScrollArea(body);
-  chipScroll->setObjectName(QStringLiteral("dip-filters"));
-  chipScroll->setFrameShape(QFrame::NoFrame);
-  chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  chipScroll->setWidgetResizable(true);
-  chipScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"));
-  chipScroll->viewport()->setAutoFillBackground(false);
-  chipScroll->setFixedHeight(40);
-  auto* chipRow = new QWidget;
-  chipRow->setAutoFillBackground(false);
-  auto* across = new QHBoxLayout(chipRow);
-  across->setContentsMargins(0, 0, 0, 0);
-  across->setSpacing(6);
-  for (int i = 0; i < static_cast<int>(chips_.size()); ++i) {
-    auto* chip = new ChoiceChip({.label = relationFilterLabels()[static_cast<std::size_t>(i)],
-                                 .selected = i == relations_.filter,
-                                 .onTap = [this, i] { setFilter(i); },
-                                 .color = argb(Kit::violet)},
-                                chipRow);
-    chip->setObjectName(QStringLiteral("dip-filter-") + QString::number(i));
-    chips_[static_cast<std::size_t>(i)] = chip;
-    across->addWidget(chip);
-  }
-  across->addStretch(1);
-  chipScroll->setWidget(chipRow);
-  column->addWidget(chipScroll);
-
-  model_ = new RelationsModel(body);
-  auto* list = new CardList(kDipRowHeight + kDipRowGap, body);
-  list->setObjectName(QStringLiteral("dip-relations"));
-  list->setModel(model_);
-  list->setItemDelegate(new _RelationRow(*model_, list));
-  const RelationsModel* model = model_;
-  connect(list, &QListView::clicked, this, [this, model](const QModelIndex& index) {
-    if (!controller_ || !index.isValid()) return;
-    sfx(Sfx::tap);
-    navigate(this, controller_.data(), ShowCountrySheet{.country = model->row(index.row()).country});
-  });
-  list_ = list;
-  column->addWidget(list, 1);
-  return body;
-}
-
 // ---- Treaties ------------------------------------------------------------------------------------
 
 QWidget* _DiplomacySheet::treaties_(QWidget* place) {
   const std::vector<TreatyRowView> rows = treatyRows(*controller_);
   QVBoxLayout* column = nullptr;
-  QWidget* body = _dipColumn(column, QStringLiteral("dip-treaties"), place);
+  QWidget* body = livePageColumn(QStringLiteral("dip-treaties"), column, place);
   column->setSpacing(8);
   if (rows.empty()) {
     auto* hint = new EmptyHint(QStringLiteral("لا توجد معاهدات. افتح ملف أي دولة لاقتراح معاهدة."), iconNamed("description"), body);
@@ -574,150 +373,6 @@ QWidget* _DiplomacySheet::treaties_(QWidget* place) {
   }
   column->addStretch(1);
   return body;
-}
-
-// ---- Blocs ---------------------------------------------------------------------------------------
-
-QWidget* _DiplomacySheet::blocs_(QWidget* place) {
-  const BlocsTabView view = blocsTabView(*controller_);
-  QVBoxLayout* column = nullptr;
-  QWidget* body = _dipColumn(column, QStringLiteral("dip-blocs"), place);
-  auto* found = new PrimaryButton({.label = QStringLiteral("تأسيس تكتل جديد (50 نفوذ)"),
-                                   .action = [this] { _create(); },
-                                   .icon = iconNamed("add_circle"),
-                                   .color = argb(Kit::violet),
-                                   .expand = true},
-                                  body);
-  found->setObjectName(QStringLiteral("dip-found"));
-  column->addWidget(found);
-  if (view.season) {
-    auto* season = new GhostButton({.label = QStringLiteral("ترتيب التكتلات"),
-                                    .action = [this] {
-                                      if (controller_) navigate(this, controller_.data(), ShowSeason{});
-                                    },
-                                    .icon = iconNamed("leaderboard"),
-                                    .expand = true},
-                                   body);
-    season->setObjectName(QStringLiteral("dip-season"));
-    column->addWidget(season);
-  }
-
-  for (const BlocCardView& b : view.cards) {
-    const QString key = qtext(b.id);
-    auto* card = new _BlocCard(b.color, body);
-    card->setObjectName(QStringLiteral("dip-bloc-card-") + key);
-    auto* inner = new QVBoxLayout(card);
-    inner->setContentsMargins(18, 12, 18, 12);
-    inner->setSpacing(6);
-    auto* head = new QHBoxLayout;
-    head->setSpacing(8);
-    head->addWidget(_dipLabel(b.name, 15, 900, 0xFFFFFFFF, QStringLiteral("dip-bloc-name-") + key, card), 1);
-    head->addWidget(new EffectChip(b.kind, false, true, card));
-    inner->addLayout(head);
-    inner->addWidget(_dipLabel(b.leaderLine, 12.5, 600, Kit::grey, QStringLiteral("dip-bloc-leader-") + key, card));
-    inner->addWidget(_dipLabel(b.members, 12.5, 500, 0xFFCBD5E1, QStringLiteral("dip-bloc-members-") + key, card));
-    const std::string id = b.id;
-    switch (b.standing) {
-      case DipStanding::member: {
-        auto* actions = new QHBoxLayout;
-        actions->setSpacing(8);
-        auto* manage = new PrimaryButton({.label = b.manageLabel,
-                                          .action =
-                                              [this, id] {
-                                                if (controller_) navigate(this, controller_.data(), ShowBlocManager{.bloc = id});
-                                              },
-                                          .icon = iconNamed("settings"),
-                                          .color = argb(b.color),
-                                          .expand = true,
-                                          .compact = true},
-                                         card);
-        manage->setObjectName(QStringLiteral("dip-manage-") + key);
-        actions->addWidget(manage, 1);
-        auto* leave = new GhostButton({.label = QStringLiteral("الانسحاب"),
-                                       .action = [this, id] { send_(GameCommand::leaveBloc(id)); },
-                                       .icon = iconNamed("logout"),
-                                       .color = argb(Kit::red),
-                                       .compact = true},
-                                      card);
-        leave->setObjectName(QStringLiteral("dip-leave-") + key);
-        actions->addWidget(leave);
-        inner->addLayout(actions);
-        break;
-      }
-      case DipStanding::applicant:
-        inner->addWidget(_dipLabel(QStringLiteral("طلبنا قيد الانتظار عند قيادة التكتل"), 12.5, 700, Kit::amber,
-                                   QStringLiteral("dip-waiting-") + key, card));
-        break;
-      case DipStanding::outsider: {
-        auto* join = new GhostButton({.label = b.joinLabel,
-                                      .action = [this, id] { send_(GameCommand::requestJoin(id)); },
-                                      .icon = iconNamed("group_add"),
-                                      .expand = true,
-                                      .compact = true},
-                                     card);
-        join->setObjectName(QStringLiteral("dip-join-") + key);
-        inner->addWidget(join);
-        break;
-      }
-    }
-    column->addWidget(card);
-  }
-  column->addStretch(1);
-  return body;
-}
-
-void _DiplomacySheet::_create() {
-  if (!controller_) return;
-  auto kind = std::make_shared<std::string>(blocKindChoices().front().kind);
-  auto* route = new DialogRoute(true, whenShown(this, [this, kind](const QVariant& value) {
-                                  if (value.isValid()) _found(value.toString(), *kind);
-                                }));
-  route->setObjectName(QStringLiteral("dip-found-dialog"));
-  QWidget* box = route->box();
-  box->setFixedWidth(420);
-  QBoxLayout* content = route->content();
-  content->addWidget(plainLabel(QStringLiteral("تكتل جديد"), 17, 900, Qt::white, box));
-  content->addSpacing(10);
-  content->addWidget(plainLabel(QStringLiteral("الاسم"), 12.5, 600, argb(Kit::grey), box));
-  auto* field = new QLineEdit(blocFoundingName(controller_->state()), box);
-  field->setObjectName(QStringLiteral("dip-found-name"));
-  field->setFont(kitFont(15, 700));
-  content->addWidget(field);
-  content->addSpacing(8);
-  auto radios = std::make_shared<std::vector<std::pair<std::string, IconView*>>>();
-  for (const BlocKindChoice& choice : blocKindChoices()) {
-    const std::string k = choice.kind;
-    auto* row = new EraCardButton(
-        [kind, radios, k] {
-          *kind = k;
-          for (const auto& [key, icon] : *radios)
-            icon->setIcon(iconNamed(key == k ? "radio_button_checked" : "radio_button_unchecked"));
-        },
-        box);
-    row->setObjectName(QStringLiteral("dip-found-kind-") + qtext(k));
-    row->setText(choice.label);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(12, 8, 12, 8);
-    line->setSpacing(10);
-    auto* icon = new IconView(iconNamed(k == *kind ? "radio_button_checked" : "radio_button_unchecked"), 20,
-                              argb(Kit::violet), row);
-    radios->push_back({k, icon});
-    line->addWidget(icon);
-    line->addWidget(plainLabel(choice.label, 14, 700, Qt::white, row), 1);
-    content->addWidget(row);
-  }
-  content->addSpacing(12);
-  addDialogActions(route, {.cancelName = QStringLiteral("dip-found-cancel"),
-                           .confirm = {.label = QStringLiteral("تأسيس"),
-                                       .action = [route, field] { route->close(field->text()); },
-                                       .color = argb(Kit::violet)},
-                           .confirmName = QStringLiteral("dip-found-ok")});
-  if (showDialogRoute(this, route)) field->setFocus();
-}
-
-void _DiplomacySheet::_found(const QString& name, const std::string& kind) {
-  if (!controller_) return;
-  send_(blocFoundingCommand(controller_->state(), name, kind), QStringLiteral("تأسس التكتل! ادعُ الدول من ملفاتها."));
 }
 
 // ---- Opening -------------------------------------------------------------------------------------

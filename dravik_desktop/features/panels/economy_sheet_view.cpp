@@ -1,6 +1,6 @@
 // The widgets of the economy sheet: the tab bar, the overview with its tiles,
-// repayment buttons, ledger and budget sliders, the goods cards with their
-// export switches, and the projects with the province picker.
+// repayment buttons, ledger and budget sliders, and the goods cards with their
+// export switches.
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QFrame>
@@ -22,6 +22,7 @@
 #include "features/game/rush.h"
 #include "features/game/sheet_body.h"
 #include "features/panels/economy_sheet.h"
+#include "features/panels/economy_sheet_parts.h"
 #include "features/panels/harm_card.h"
 #include "features/panels/help_sheet.h"
 #include "features/panels/live_page.h"
@@ -42,58 +43,6 @@
 
 namespace dravik {
 namespace {
-
-QString _evName(BudgetLine line) {
-  return qtext(toName(line));
-}
-
-QString _evName(BuildingType type) {
-  return qtext(toName(type));
-}
-
-QString _evName(Good good) {
-  return qtext(toName(good));
-}
-
-/// A rounded card in the era's card colour with a tinted border.
-class _EconomyCard : public QWidget {
- public:
-  _EconomyCard(QColor border, QWidget* parent) : QWidget(parent), border_(std::move(border)) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(border_, 1));
-    painter.setBrush(eraCardColor());
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-  }
-
- private:
-  QColor border_;
-};
-
-QWidget* _evColumn(const QString& name, QVBoxLayout*& column, QWidget* place) {
-  auto* body = new QWidget(place);
-  body->setObjectName(name);
-  column = new QVBoxLayout(body);
-  column->setContentsMargins(14, 8, 14, 14);
-  column->setSpacing(10);
-  return body;
-}
-
-/// The answer of a command goes to the sheet: the page that sent it is rebuilt away meanwhile.
-QWidget* _evAnswerPlace(QWidget* from) {
-  if (SheetRoute* sheet = SheetRoute::of(from)) return sheet;
-  return from->window();
-}
-
-QFrame* _evDivider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFixedHeight(1);
-  line->setProperty("divider", true);
-  return line;
-}
 
 QWidget* _evLedgerRow(const _LedgerRow& row, const QString& name, QWidget* parent) {
   auto* line = new QWidget(parent);
@@ -205,16 +154,11 @@ void _Overview::redraw() {
   live_->setPage(page_());
 }
 
-QWidget* _Overview::page_() {
-  GameController& controller = *controller_;
-  const OverviewView view = economyOverview(controller);
-  QVBoxLayout* column = nullptr;
-  QWidget* body = _evColumn(QStringLiteral("economy-overview-body"), column, live_->place());
-  const QPointer<QWidget> from(body);
-  const QPointer<GameController> target(&controller);
+namespace {
 
-  column->addWidget(new HarmCard(controller, std::nullopt, body));
-
+/// The overview's tiles; inflation and power open their own sheets.
+StatGrid* _evTiles(const OverviewView& view, const QPointer<QWidget>& from, const QPointer<GameController>& target,
+                   QWidget* body) {
   static constexpr const char* kIcons[] = {"insights", "account_balance", "money_off", "groups",
                                            "work_off", "trending_up",     "swap_horiz", "bolt"};
   static constexpr const char* kNames[] = {"gdp", "treasury", "debt", "population", "unemployment",
@@ -237,7 +181,48 @@ QWidget* _Overview::page_() {
     tile->setObjectName(QStringLiteral("economy-tile-") + QString::fromLatin1(kNames[i]));
     tiles.push_back(tile);
   }
-  column->addWidget(new StatGrid(tiles, 150, body));
+  return new StatGrid(tiles, 150, body);
+}
+
+/// The public debt's repayment: the note and a button a share of the treasury.
+void _evRepay(const OverviewView& view, const QPointer<QWidget>& from, const QPointer<GameController>& target,
+              QVBoxLayout* column, QWidget* body) {
+  column->addWidget(
+      new SectionTitle(QStringLiteral("سداد الدين العام"), iconNamed("payments"), nullptr, argb(Kit::red), body));
+  column->addWidget(wrappedLabel(
+      QStringLiteral("يُسدَّد عُشر فائض الخزينة اليومي تلقائياً. ويمكنك السداد الآن من الخزينة:"), 12, 500,
+      Kit::grey, QStringLiteral("repay-note"), body));
+  auto* buttons = new ChipWrap(8, body);
+  for (const RepayButtonView& b : view.repay) {
+    const GameCommand command = b.command;
+    auto* button = new GhostButton({.label = b.label,
+                                    .action = b.enabled ? std::function<void()>([from, target, command] {
+                                      if (from && target && !target->disposed())
+                                        runAct(_evAnswerPlace(from), *target, command);
+                                    })
+                                                        : std::function<void()>(),
+                                    .icon = iconNamed("payments"),
+                                    .color = argb(Kit::red),
+                                    .compact = true},
+                                   buttons);
+    button->setObjectName(QStringLiteral("repay-") + QString::number(b.percent));
+  }
+  column->addWidget(buttons);
+}
+
+}  // namespace
+
+QWidget* _Overview::page_() {
+  GameController& controller = *controller_;
+  const OverviewView view = economyOverview(controller);
+  QVBoxLayout* column = nullptr;
+  QWidget* body = livePageColumn(QStringLiteral("economy-overview-body"), column, live_->place());
+  const QPointer<QWidget> from(body);
+  const QPointer<GameController> target(&controller);
+
+  column->addWidget(new HarmCard(controller, std::nullopt, body));
+
+  column->addWidget(_evTiles(view, from, target, body));
 
   if (!view.gdpHistory.empty()) {
     column->addWidget(new SectionTitle(QStringLiteral("الناتج المحلي عبر الزمن"), iconNamed("insights"), nullptr,
@@ -247,29 +232,7 @@ QWidget* _Overview::page_() {
     column->addWidget(chart);
   }
 
-  if (view.debt) {
-    column->addWidget(
-        new SectionTitle(QStringLiteral("سداد الدين العام"), iconNamed("payments"), nullptr, argb(Kit::red), body));
-    column->addWidget(wrappedLabel(
-        QStringLiteral("يُسدَّد عُشر فائض الخزينة اليومي تلقائياً. ويمكنك السداد الآن من الخزينة:"), 12, 500,
-        Kit::grey, QStringLiteral("repay-note"), body));
-    auto* buttons = new ChipWrap(8, body);
-    for (const RepayButtonView& b : view.repay) {
-      const GameCommand command = b.command;
-      auto* button = new GhostButton({.label = b.label,
-                                      .action = b.enabled ? std::function<void()>([from, target, command] {
-                                        if (from && target && !target->disposed())
-                                          runAct(_evAnswerPlace(from), *target, command);
-                                      })
-                                                          : std::function<void()>(),
-                                      .icon = iconNamed("payments"),
-                                      .color = argb(Kit::red),
-                                      .compact = true},
-                                     buttons);
-      button->setObjectName(QStringLiteral("repay-") + QString::number(b.percent));
-    }
-    column->addWidget(buttons);
-  }
+  if (view.debt) _evRepay(view, from, target, column, body);
 
   auto* finance = new GhostButton({.label = QStringLiteral("البنك الدولي والقروض وتحويل الأموال"),
                                    .action =
@@ -316,7 +279,7 @@ void _Resources::redraw() {
   GameController& controller = *controller_;
   const ResourcesView view = economyResources(controller);
   QVBoxLayout* column = nullptr;
-  QWidget* body = _evColumn(QStringLiteral("economy-resources-body"), column, live_->place());
+  QWidget* body = livePageColumn(QStringLiteral("economy-resources-body"), column, live_->place());
   column->addWidget(wrappedLabel(view.note, 12, 500, Kit::grey, QStringLiteral("resources-note"), body));
   const QPointer<GameController> target(&controller);
   for (const GoodRowView& row : view.goods) {
@@ -371,168 +334,6 @@ void _Resources::redraw() {
   }
   column->addStretch(1);
   live_->setPage(body);
-}
-
-_Projects::_Projects(GameController& controller, QWidget* parent)
-    : _EconomyTab(controller, QStringLiteral("economy-projects"), parent) {}
-
-std::vector<QWidget*> _Projects::_topBuildings(const ProjectsView& view, QWidget* parent) {
-  std::vector<QWidget*> chips;
-  for (const TopBuildingView& top : view.top) {
-    auto* chip = new _EconomyCard(withAlpha(Kit::teal, 0.35), parent);
-    chip->setObjectName(QStringLiteral("top-building-") + _evName(top.type));
-    auto* across = new QHBoxLayout(chip);
-    across->setContentsMargins(8, 4, 8, 4);
-    across->setSpacing(4);
-    across->addWidget(new IconView(buildingIcon(top.type), 16, argb(Kit::teal), chip));
-    across->addWidget(plainLabel(top.text, 12, 700, Qt::white, chip));
-    chips.push_back(chip);
-  }
-  return chips;
-}
-
-void _Projects::redraw() {
-  if (!controller_ || controller_->disposed()) return;
-  GameController& controller = *controller_;
-  const ProjectsView view = economyProjects(controller);
-  QVBoxLayout* column = nullptr;
-  QWidget* body = _evColumn(QStringLiteral("economy-projects-body"), column, live_->place());
-
-  auto* head = new QHBoxLayout;
-  QLabel* title = plainLabel(view.header, 15, 800, Qt::white, body);
-  title->setObjectName(QStringLiteral("projects-header"));
-  head->addWidget(title, 1);
-  auto* add = new PrimaryButton({.label = QStringLiteral("مشروع جديد"),
-                                 .action = [this] { _pickProvince(this); },
-                                 .icon = iconNamed("add"),
-                                 .color = argb(Kit::teal),
-                                 .compact = true},
-                                body);
-  add->setObjectName(QStringLiteral("economy-new-project"));
-  head->addWidget(add);
-  column->addLayout(head);
-
-  if (view.empty) {
-    auto* hint = new EmptyHint(*view.empty, iconNamed("construction"), body);
-    hint->setObjectName(QStringLiteral("projects-empty"));
-    column->addWidget(hint);
-  }
-  for (const EconomyProjectView& project : view.projects) {
-    const QString key = QString::number(project.province) + u'-' + _evName(project.type);
-    auto* card = new _EconomyCard(withAlpha(Kit::amber, 0.35), body);
-    card->setObjectName(QStringLiteral("economy-project-") + key);
-    auto* inside = new QVBoxLayout(card);
-    inside->setContentsMargins(12, 10, 12, 10);
-    inside->setSpacing(8);
-    auto* top = new QHBoxLayout;
-    top->setSpacing(10);
-    top->addWidget(new IconView(buildingIcon(project.type), 24, argb(Kit::amber), card));
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto* name = new LineText(project.title, kitFont(14, 800), Qt::white, card);
-    name->setObjectName(QStringLiteral("economy-project-title-") + key);
-    texts->addWidget(name);
-    texts->addWidget(new LineText(project.line, kitFont(12, 500), argb(Kit::grey), card));
-    top->addLayout(texts, 1);
-    IconButton* cancel = tintedIconButton("close", QStringLiteral("إلغاء (استرداد جزئي)"), argb(Kit::grey), card);
-    cancel->setObjectName(QStringLiteral("economy-project-cancel-") + key);
-    connect(cancel, &QAbstractButton::clicked, this, [this, project] { _cancel(project); });
-    top->addWidget(cancel);
-    inside->addLayout(top);
-    auto* bar = new MeterBar(project.progress, argb(Kit::amber), 7, card);
-    bar->setObjectName(QStringLiteral("economy-project-bar-") + key);
-    inside->addWidget(bar);
-    if (project.rushKey) {
-      auto* rush = new RushButton(controller, *project.rushKey, card);
-      rush->setObjectName(QStringLiteral("economy-project-rush-") + key);
-      inside->addWidget(rush, 0, Qt::AlignLeading);
-    }
-    column->addWidget(card);
-  }
-
-  column->addWidget(new SectionTitle(QStringLiteral("أكثر المنشآت في دولتك"), iconNamed("apartment"), nullptr,
-                                     argb(Kit::teal), body));
-  auto* wrap = new ChipWrap(6, body);
-  wrap->setObjectName(QStringLiteral("top-buildings"));
-  _topBuildings(view, wrap);
-  column->addWidget(wrap);
-  column->addStretch(1);
-  live_->setPage(body);
-}
-
-void _Projects::_cancel(const EconomyProjectView& project) {
-  const GameCommand command = project.cancel;
-  const QPointer<GameController> target(controller_);
-  DialogService::current().confirm(this, project.cancelAsk, whenShown(this, [this, target, command](bool yes) {
-                                     if (yes && target && !target->disposed())
-                                       runAct(_evAnswerPlace(this), *target, command);
-                                   }));
-}
-
-void _Projects::openBuild_(int province) {
-  if (controller_) navigate(this, controller_.data(), ShowProvinceSheet{.province = province, .openBuild = true});
-}
-
-void _Projects::fromMap_() {
-  const QPointer<_Projects> self(this);
-  if (!controller_) return;
-  navigate(this, controller_.data(), PickOwnProvince{}, [self](std::optional<std::int64_t> province) {
-    // The tab may have closed with its sheet while the map was open.
-    if (!province || !self || !self->controller_) return;
-    self->openBuild_(static_cast<int>(*province));
-  });
-}
-
-void _Projects::_pickProvince(QWidget* context) {
-  if (!controller_ || controller_->disposed()) return;
-  const std::vector<ProvincePickView> rows = economyPickRows(*controller_);
-  constexpr int kMap = -1;
-  showGameSheet(
-      context,
-      [rows](SheetRoute& route) -> QWidget* {
-        QVBoxLayout* column = nullptr;
-        QScrollArea* scroll = scrollingColumn(column, 14);
-        QWidget* inside = column->parentWidget();
-        column->setSpacing(8);
-        QPointer<SheetRoute> sheet(&route);
-        auto entry = [&](int value, const QString& name, const QString& title, const QString& subtitle, const char* icon) {
-          auto* row = new EraCardButton(
-              [sheet, value] {
-                if (sheet) sheet->close(QVariant(value));
-              },
-              inside);
-          row->setObjectName(name);
-          row->setText(title);
-          auto* across = new QHBoxLayout(row);
-          across->setContentsMargins(14, 10, 14, 10);
-          across->setSpacing(10);
-          across->addWidget(new IconView(iconNamed(icon), 22, argb(Kit::teal), row));
-          auto* texts = new QVBoxLayout;
-          texts->setSpacing(2);
-          texts->addWidget(new LineText(title, kitFont(14, 800), Qt::white, row));
-          texts->addWidget(new LineText(subtitle, kitFont(12, 500), argb(Kit::grey), row));
-          across->addLayout(texts, 1);
-          column->addWidget(row);
-        };
-        entry(kMap, QStringLiteral("pick-from-map"), QStringLiteral("اختر من الخريطة"),
-              QStringLiteral("شاهد الموارد والمواقع على الخريطة واختر الإقليم"), "map");
-        column->addWidget(_evDivider(inside));
-        for (const ProvincePickView& r : rows)
-          entry(r.province, QStringLiteral("pick-province-") + QString::number(r.province), r.title, r.subtitle, "place");
-        column->addStretch(1);
-        return namedGameSheet(QStringLiteral("economy-pick"), {.title = QStringLiteral("اختر الإقليم"),
-                                                               .icon = iconNamed("place"),
-                                                               .iconColor = argb(Kit::teal),
-                                                               .child = scroll});
-      },
-      0.75, [self = QPointer<_Projects>(this)](std::optional<QVariant> chosen) {
-        if (!self || !chosen || !chosen->isValid()) return;
-        const int value = chosen->toInt();
-        if (value == kMap)
-          self->fromMap_();
-        else
-          self->openBuild_(value);
-      });
 }
 
 // ---- The frame ------------------------------------------------------------------------------------

@@ -245,6 +245,8 @@ class _Bank : public QWidget {
 
  private:
   QWidget* page_();
+  /// The new loan's form: the pledged province, the amount, the months and the borrow button.
+  void loanForm_(const BankTabView& view, QVBoxLayout* column, QWidget* body);
 
   QPointer<GameController> controller_;
   _BankState state_;

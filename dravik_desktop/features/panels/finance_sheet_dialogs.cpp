@@ -56,6 +56,25 @@ QLabel* _fdLine(const QString& text, double size, int weight, unsigned int color
   return label;
 }
 
+/// The loan's months, one chip each; a tap picks the months and redraws the figures.
+void _fdMonthChips(const std::shared_ptr<LoanAsk>& ask, std::vector<ChoiceChip*>& chips,
+                   const std::function<void()>& redraw, QHBoxLayout* monthsRow, QWidget* box) {
+  for (int m : kAskMonths) {
+    auto* chip = new ChoiceChip({.label = counted(m, nouns::month),
+                                 .selected = m == ask->months,
+                                 .onTap =
+                                     [ask, m, redraw] {
+                                       ask->months = m;
+                                       redraw();
+                                     },
+                                 .color = argb(Kit::amber)},
+                                box);
+    chip->setObjectName(QStringLiteral("loan-months-") + QString::number(m));
+    chips.push_back(chip);
+    monthsRow->addWidget(chip);
+  }
+}
+
 }  // namespace
 
 void showLoanRequest(QWidget* context, GameController& controller, int lender, std::function<void()> done) {
@@ -105,20 +124,7 @@ void showLoanRequest(QWidget* context, GameController& controller, int lender, s
     instalment->setText(ask->instalmentLine());
     for (std::size_t i = 0; i < chips->size(); ++i) (*chips)[i]->setSelected(kAskMonths[i] == ask->months);
   };
-  for (int m : kAskMonths) {
-    auto* chip = new ChoiceChip({.label = counted(m, nouns::month),
-                                 .selected = m == ask->months,
-                                 .onTap =
-                                     [ask, m, redraw] {
-                                       ask->months = m;
-                                       redraw();
-                                     },
-                                 .color = argb(Kit::amber)},
-                                box);
-    chip->setObjectName(QStringLiteral("loan-months-") + QString::number(m));
-    chips->push_back(chip);
-    monthsRow->addWidget(chip);
-  }
+  _fdMonthChips(ask, *chips, redraw, monthsRow, box);
   monthsRow->addStretch(1);
   content->addLayout(monthsRow);
   content->addWidget(rateLine);

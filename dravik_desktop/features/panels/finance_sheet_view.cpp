@@ -69,15 +69,6 @@ ChipWrap* _fvChips(const std::vector<FinanceChipView>& chips, QWidget* parent) {
   return wrap;
 }
 
-QWidget* _fvColumn(const QString& name, QVBoxLayout*& column, QWidget* place) {
-  auto* body = new QWidget(place);
-  body->setObjectName(name);
-  column = new QVBoxLayout(body);
-  column->setContentsMargins(14, 8, 14, 14);
-  column->setSpacing(10);
-  return body;
-}
-
 /// The answers of a card's commands go to the sheet: the card is rebuilt away meanwhile.
 QWidget* _fvAnswerPlace(QWidget* from) {
   if (SheetRoute* sheet = SheetRoute::of(from)) return sheet;
@@ -86,6 +77,20 @@ QWidget* _fvAnswerPlace(QWidget* from) {
 
 void _fvRun(QWidget* from, GameController* controller, const GameCommand& command) {
   if (controller && !controller->disposed()) runAct(_fvAnswerPlace(from), *controller, command);
+}
+
+/// The green repay button of a loan or a debt; without a command to send while it may not be repaid.
+GhostButton* _fvRepayButton(const QString& label, bool enabled, const GameCommand& repay, const QPointer<QWidget>& from,
+                            const QPointer<GameController>& target, QWidget* buttons) {
+  return new GhostButton({.label = label,
+                          .action = enabled ? std::function<void()>([from, target, repay] {
+                            if (from) _fvRun(from, target.data(), repay);
+                          })
+                                            : std::function<void()>(),
+                          .icon = iconNamed("done"),
+                          .color = argb(Kit::green),
+                          .compact = true},
+                         buttons);
 }
 
 }  // namespace
@@ -135,18 +140,8 @@ QWidget* _fvLoanCard(GameController& controller, const BankLoanCardView& card, Q
        .compact = true},
       buttons);
   payButton->setObjectName(QStringLiteral("loan-pay-") + id);
-  const GameCommand repay = card.repay;
-  auto* repayButton = new GhostButton(
-      {.label = card.repayLabel,
-       .action = card.repayEnabled ? std::function<void()>([from, target, repay] {
-         if (from) _fvRun(from, target.data(), repay);
-       })
-                                   : std::function<void()>(),
-       .icon = iconNamed("done"),
-       .color = argb(Kit::green),
-       .compact = true},
-      buttons);
-  repayButton->setObjectName(QStringLiteral("loan-repay-") + id);
+  _fvRepayButton(card.repayLabel, card.repayEnabled, card.repay, from, target, buttons)
+      ->setObjectName(QStringLiteral("loan-repay-") + id);
   inside->addWidget(buttons);
   return frame;
 }
@@ -157,7 +152,7 @@ QWidget* _Bank::page_() {
   GameController& controller = *controller_;
   const BankTabView view = state_.view();
   QVBoxLayout* column = nullptr;
-  QWidget* body = _fvColumn(QStringLiteral("finance-bank-body"), column, live_->place());
+  QWidget* body = livePageColumn(QStringLiteral("finance-bank-body"), column, live_->place());
   column->addWidget(wrappedLabel(view.note, 12, 500, Kit::grey, QStringLiteral("bank-note"), body));
 
   auto* tiles = new QHBoxLayout;
@@ -192,70 +187,7 @@ QWidget* _Bank::page_() {
     column->addWidget(wrappedLabel(view.text, 13, refused ? 800 : 500, refused ? Kit::red : Kit::grey,
                                    QStringLiteral("bank-refusal"), body));
   } else {
-    column->addWidget(plainLabel(QStringLiteral("الإقليم المرهون للبنك"), 12.5, 700, argb(Kit::grey), body));
-    auto* pledge = new QComboBox(body);
-    pledge->setObjectName(QStringLiteral("bank-pledge"));
-    for (const PledgeView& p : view.pledges) pledge->addItem(p.label, p.province);
-    pledge->setCurrentIndex(pledge->findData(view.pledge));
-    connect(pledge, &QComboBox::activated, this, [this, pledge](int index) {
-      if (index < 0) return;
-      state_.pledge = pledge->itemData(index).toInt();
-      // Queued: the box that was used goes with the page it stands in.
-      QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
-    });
-    column->addWidget(pledge);
-
-    auto* amountRow = new QHBoxLayout;
-    amountRow->setSpacing(8);
-    amountRow->addWidget(plainLabel(QStringLiteral("المبلغ"), 13, 700, argb(Kit::grey), body));
-    auto* slider = new QSlider(Qt::Horizontal, body);
-    slider->setObjectName(QStringLiteral("bank-amount"));
-    // Whole millions: fine enough for any loan the bank gives.
-    slider->setRange(static_cast<int>(std::lround(view.sliderMin)), static_cast<int>(std::lround(view.sliderMax)));
-    slider->setValue(static_cast<int>(std::lround(view.amount)));
-    amountRow->addWidget(slider, 1);
-    QLabel* amountText = plainLabel(view.amountText, 13.5, 800, Qt::white, body);
-    amountText->setObjectName(QStringLiteral("bank-amount-text"));
-    amountRow->addWidget(amountText);
-    connect(slider, &QSlider::valueChanged, this, [this, slider](int value) {
-      state_.amount = value;
-      if (!slider->isSliderDown()) QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
-    });
-    connect(slider, &QSlider::sliderReleased, this,
-            [this] { QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection); });
-    column->addLayout(amountRow);
-
-    auto* months = new QHBoxLayout;
-    months->setSpacing(6);
-    for (int m : kBankMonths) {
-      auto* chip = new ChoiceChip({.label = counted(m, nouns::month),
-                                   .selected = m == view.months,
-                                   .onTap =
-                                       [this, m] {
-                                         state_.months = m;
-                                         QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
-                                       },
-                                   .color = argb(Kit::amber)},
-                                  body);
-      chip->setObjectName(QStringLiteral("bank-months-") + QString::number(m));
-      months->addWidget(chip);
-    }
-    months->addStretch(1);
-    column->addLayout(months);
-    QLabel* instalment = plainLabel(view.instalmentLine, 13.5, 800, argb(Kit::amber), body);
-    instalment->setObjectName(QStringLiteral("bank-instalment"));
-    column->addWidget(instalment);
-    const int province = view.pledge;
-    const double amount = view.amount;
-    const double monthly = view.monthly;
-    auto* borrow = new PrimaryButton({.label = view.borrowLabel,
-                                      .action = [this, province, amount, monthly] { _borrow(province, amount, monthly); },
-                                      .icon = iconNamed("account_balance"),
-                                      .color = argb(Kit::amber),
-                                      .expand = true},
-                                     body);
-    borrow->setObjectName(QStringLiteral("bank-borrow"));
-    column->addWidget(borrow);
+    loanForm_(view, column, body);
   }
 
   column->addWidget(new SectionTitle(QStringLiteral("قروضنا من البنك"), iconNamed("receipt_long"), nullptr, {}, body));
@@ -263,6 +195,73 @@ QWidget* _Bank::page_() {
   for (const BankLoanCardView& card : view.loans) column->addWidget(_fvLoanCard(controller, card, body));
   column->addStretch(1);
   return body;
+}
+
+void _Bank::loanForm_(const BankTabView& view, QVBoxLayout* column, QWidget* body) {
+  column->addWidget(plainLabel(QStringLiteral("الإقليم المرهون للبنك"), 12.5, 700, argb(Kit::grey), body));
+  auto* pledge = new QComboBox(body);
+  pledge->setObjectName(QStringLiteral("bank-pledge"));
+  for (const PledgeView& p : view.pledges) pledge->addItem(p.label, p.province);
+  pledge->setCurrentIndex(pledge->findData(view.pledge));
+  connect(pledge, &QComboBox::activated, this, [this, pledge](int index) {
+    if (index < 0) return;
+    state_.pledge = pledge->itemData(index).toInt();
+    // Queued: the box that was used goes with the page it stands in.
+    QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
+  });
+  column->addWidget(pledge);
+
+  auto* amountRow = new QHBoxLayout;
+  amountRow->setSpacing(8);
+  amountRow->addWidget(plainLabel(QStringLiteral("المبلغ"), 13, 700, argb(Kit::grey), body));
+  auto* slider = new QSlider(Qt::Horizontal, body);
+  slider->setObjectName(QStringLiteral("bank-amount"));
+  // Whole millions: fine enough for any loan the bank gives.
+  slider->setRange(static_cast<int>(std::lround(view.sliderMin)), static_cast<int>(std::lround(view.sliderMax)));
+  slider->setValue(static_cast<int>(std::lround(view.amount)));
+  amountRow->addWidget(slider, 1);
+  QLabel* amountText = plainLabel(view.amountText, 13.5, 800, Qt::white, body);
+  amountText->setObjectName(QStringLiteral("bank-amount-text"));
+  amountRow->addWidget(amountText);
+  connect(slider, &QSlider::valueChanged, this, [this, slider](int value) {
+    state_.amount = value;
+    if (!slider->isSliderDown()) QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
+  });
+  connect(slider, &QSlider::sliderReleased, this,
+          [this] { QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection); });
+  column->addLayout(amountRow);
+
+  auto* months = new QHBoxLayout;
+  months->setSpacing(6);
+  for (int m : kBankMonths) {
+    auto* chip = new ChoiceChip({.label = counted(m, nouns::month),
+                                 .selected = m == view.months,
+                                 .onTap =
+                                     [this, m] {
+                                       state_.months = m;
+                                       QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
+                                     },
+                                 .color = argb(Kit::amber)},
+                                body);
+    chip->setObjectName(QStringLiteral("bank-months-") + QString::number(m));
+    months->addWidget(chip);
+  }
+  months->addStretch(1);
+  column->addLayout(months);
+  QLabel* instalment = plainLabel(view.instalmentLine, 13.5, 800, argb(Kit::amber), body);
+  instalment->setObjectName(QStringLiteral("bank-instalment"));
+  column->addWidget(instalment);
+  const int province = view.pledge;
+  const double amount = view.amount;
+  const double monthly = view.monthly;
+  auto* borrow = new PrimaryButton({.label = view.borrowLabel,
+                                    .action = [this, province, amount, monthly] { _borrow(province, amount, monthly); },
+                                    .icon = iconNamed("account_balance"),
+                                    .color = argb(Kit::amber),
+                                    .expand = true},
+                                   body);
+  borrow->setObjectName(QStringLiteral("bank-borrow"));
+  column->addWidget(borrow);
 }
 
 void _Bank::_borrow(int province, double amount, double monthly) {
@@ -293,17 +292,8 @@ QWidget* _fvDebtCard(GameController& controller, const DebtCardView& card, QWidg
   const QPointer<QWidget> from(frame);
   auto* buttons = new ChipWrap(8, frame);
   if (card.weOwe) {
-    const GameCommand repay = card.repay;
-    auto* button = new GhostButton({.label = card.repayLabel,
-                                    .action = card.repayEnabled ? std::function<void()>([from, target, repay] {
-                                      if (from) _fvRun(from, target.data(), repay);
-                                    })
-                                                                : std::function<void()>(),
-                                    .icon = iconNamed("done"),
-                                    .color = argb(Kit::green),
-                                    .compact = true},
-                                   buttons);
-    button->setObjectName(QStringLiteral("debt-repay-") + id);
+    _fvRepayButton(card.repayLabel, card.repayEnabled, card.repay, from, target, buttons)
+        ->setObjectName(QStringLiteral("debt-repay-") + id);
   } else {
     const std::int64_t loan = card.id;
     auto* complain = new GhostButton(
@@ -354,27 +344,34 @@ void _fvPick(QWidget* from, GameController* controller, const QString& title,
   });
 }
 
+/// The page's full-width button that asks which country, then opens `open` on the one chosen.
+PrimaryButton* _fvPickButton(const QString& name, const QString& label, const char* icon, unsigned int color,
+                             const QString& question,
+                             void (*open)(QWidget*, GameController&, int, std::function<void()>),
+                             GameController& controller, QWidget* body) {
+  const QPointer<GameController> target(&controller);
+  auto* button = new PrimaryButton(
+      {.label = label,
+       .action = [body, target, question, open] { _fvPick(body, target.data(), question, open); },
+       .icon = iconNamed(icon),
+       .color = argb(color),
+       .expand = true},
+      body);
+  button->setObjectName(name);
+  return button;
+}
+
 }  // namespace
 
 QWidget* _FinanceSheet::debtsPage_() {
   GameController& controller = *controller_;
   const DebtsTabView view = debtsTab(controller);
   QVBoxLayout* column = nullptr;
-  QWidget* body = _fvColumn(QStringLiteral("finance-debts-body"), column, debts_->place());
+  QWidget* body = livePageColumn(QStringLiteral("finance-debts-body"), column, debts_->place());
   column->addWidget(wrappedLabel(view.hint, 12, 500, Kit::grey, QStringLiteral("debts-hint"), body));
-  const QPointer<GameController> target(&controller);
-  auto* ask = new PrimaryButton({.label = QStringLiteral("اطلب قرضاً من دولة"),
-                                 .action =
-                                     [body, target] {
-                                       _fvPick(body, target.data(), QStringLiteral("من أي دولة تطلب القرض؟"),
-                                               &showLoanRequest);
-                                     },
-                                 .icon = iconNamed("handshake"),
-                                 .color = argb(Kit::amber),
-                                 .expand = true},
-                                body);
-  ask->setObjectName(QStringLiteral("debts-ask"));
-  column->addWidget(ask);
+  column->addWidget(_fvPickButton(QStringLiteral("debts-ask"), QStringLiteral("اطلب قرضاً من دولة"),
+                                  "handshake", Kit::amber, QStringLiteral("من أي دولة تطلب القرض؟"),
+                                  &showLoanRequest, controller, body));
   column->addWidget(new SectionTitle(QStringLiteral("ديون علينا لدول"), iconNamed("trending_down"), nullptr,
                                      argb(Kit::red), body));
   if (view.oweEmpty) column->addWidget(wrappedLabel(*view.oweEmpty, 13, 500, Kit::grey, QStringLiteral("debts-owe-empty"), body));
@@ -391,20 +388,11 @@ QWidget* _FinanceSheet::transfersPage_() {
   GameController& controller = *controller_;
   const TransfersTabView view = transfersTab(controller);
   QVBoxLayout* column = nullptr;
-  QWidget* body = _fvColumn(QStringLiteral("finance-transfers-body"), column, transfers_->place());
+  QWidget* body = livePageColumn(QStringLiteral("finance-transfers-body"), column, transfers_->place());
   column->addWidget(wrappedLabel(view.hint, 12, 500, Kit::grey, QStringLiteral("transfers-hint"), body));
-  const QPointer<GameController> target(&controller);
-  auto* send = new PrimaryButton({.label = QStringLiteral("حوّل أموالاً إلى دولة"),
-                                  .action =
-                                      [body, target] {
-                                        _fvPick(body, target.data(), QStringLiteral("إلى أي دولة؟"), &showTransferDialog);
-                                      },
-                                  .icon = iconNamed("send"),
-                                  .color = argb(Kit::green),
-                                  .expand = true},
-                                 body);
-  send->setObjectName(QStringLiteral("transfers-send"));
-  column->addWidget(send);
+  column->addWidget(_fvPickButton(QStringLiteral("transfers-send"), QStringLiteral("حوّل أموالاً إلى دولة"),
+                                  "send", Kit::green, QStringLiteral("إلى أي دولة؟"), &showTransferDialog,
+                                  controller, body));
   if (!view.rows.empty()) {
     column->addWidget(new SectionTitle(QStringLiteral("آخر تحويلاتنا"), iconNamed("history"), nullptr, {}, body));
     int i = 0;

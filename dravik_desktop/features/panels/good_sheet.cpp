@@ -49,6 +49,44 @@ QString _gsWhole(double x) {
   return QString::number(std::llround(x));
 }
 
+/// The market's note: its markup over the world price, the small country's relief, where arms are sold.
+QString _gsBuyNote(double markup, int small) {
+  QString note =
+      QStringLiteral(
+          "سوق دائم للمواد التي تستهلكها الدولة (غذاء، وقود، نفط، غاز، ذخائر، معادن…) يصل فوراً إلى المخازن "
+          "بسعر السوق +") +
+      _gsWhole((markup - 1) * 100) + u'%';
+  if (small >= 1)
+    note += QStringLiteral(" (دولتك صغيرة: زيادة أقل، ووارداتك اليومية أرخص بـ") +
+            QString::number(small * 4) + QStringLiteral("%)");
+  note += QStringLiteral(
+      ". الأسلحة الخفيفة تجدها في «سوق اللعبة» ← «الأسلحة الخفيفة»، والأسلحة المتطورة تُصنع أو تُشترى من الدول في "
+      "«سوق الدول».");
+  return note;
+}
+
+/// The buildings that make the good, with how many of each we own.
+std::vector<GoodProducerView> _gsProducers(Sim& sim, int player, Good good) {
+  std::vector<GoodProducerView> producers;
+  const BuildingCounts& owned = sim.build().owned(player);
+  for (const auto& [type, def] : buildingDefs()) {
+    const double out = def.outputs.valueOr(good, 0);
+    if (!(out > 0)) continue;
+    const std::string* category = buildingCategoryNames().get(def.category);
+    const int count = owned[enumIndex(type)];
+    producers.push_back({.type = type,
+                         .name = qtext(def.name),
+                         .sub = (category ? qtext(*category) : QString()) + QStringLiteral(" · +") +
+                                _gsAmount(good, out) + QStringLiteral(" يومياً للمستوى الأول"),
+                         .owned = count,
+                         .ownedText = count > 0 ? QStringLiteral("لديك ") + QString::number(count)
+                                                : QStringLiteral("لا تملك"),
+                         .ownedColor = count > 0 ? Kit::amber : Kit::grey,
+                         .iconColor = count > 0 ? Kit::teal : Kit::grey});
+  }
+  return producers;
+}
+
 }  // namespace
 
 GoodSheetView goodSheetView(const GameController& controller, Good good, const _GoodSheetState& state) {
@@ -85,17 +123,7 @@ GoodSheetView goodSheetView(const GameController& controller, Good good, const _
     view.shortage = QStringLiteral("نقص ") + _gsWhole(c.shortage[g] * 100) +
                     QStringLiteral("% من حاجتنا: اشترِ الآن أو ابنِ منشآت إنتاج");
 
-  view.buyNote = QStringLiteral(
-                     "سوق دائم للمواد التي تستهلكها الدولة (غذاء، وقود، نفط، غاز، ذخائر، معادن…) يصل فوراً إلى المخازن "
-                     "بسعر السوق +") +
-                 _gsWhole((markup - 1) * 100) + u'%';
-  const int small = sim.facilities().smallBonus(player);
-  if (small >= 1)
-    view.buyNote += QStringLiteral(" (دولتك صغيرة: زيادة أقل، ووارداتك اليومية أرخص بـ") + QString::number(small * 4) +
-                    QStringLiteral("%)");
-  view.buyNote += QStringLiteral(
-      ". الأسلحة الخفيفة تجدها في «سوق اللعبة» ← «الأسلحة الخفيفة»، والأسلحة المتطورة تُصنع أو تُشترى من الدول في "
-      "«سوق الدول».");
+  view.buyNote = _gsBuyNote(markup, sim.facilities().smallBonus(player));
   view.priceLine = QStringLiteral("السعر الآن ") + qtext(goodUnitPrice(good, view.unitPrice));
 
   if (view.affordable >= kLeastPurchase) {
@@ -128,22 +156,7 @@ GoodSheetView goodSheetView(const GameController& controller, Good good, const _
     view.cannotBuy = QStringLiteral("الخزينة لا تكفي للشراء الآن.");
   }
 
-  const BuildingCounts& owned = sim.build().owned(player);
-  for (const auto& [type, def] : buildingDefs()) {
-    const double out = def.outputs.valueOr(good, 0);
-    if (!(out > 0)) continue;
-    const std::string* category = buildingCategoryNames().get(def.category);
-    const int count = owned[enumIndex(type)];
-    view.producers.push_back({.type = type,
-                              .name = qtext(def.name),
-                              .sub = (category ? qtext(*category) : QString()) + QStringLiteral(" · +") +
-                                     _gsAmount(good, out) + QStringLiteral(" يومياً للمستوى الأول"),
-                              .owned = count,
-                              .ownedText = count > 0 ? QStringLiteral("لديك ") + QString::number(count)
-                                                     : QStringLiteral("لا تملك"),
-                              .ownedColor = count > 0 ? Kit::amber : Kit::grey,
-                              .iconColor = count > 0 ? Kit::teal : Kit::grey});
-  }
+  view.producers = _gsProducers(sim, player, good);
   view.exportOn = c.exportAllowed[g];
   return view;
 }

@@ -22,6 +22,7 @@
 
 class QLabel;
 class QSlider;
+class QVBoxLayout;
 
 namespace dravik {
 
@@ -165,6 +166,9 @@ class _GoodSheet : public QWidget {
   void _sendFutures(const GameCommand& command);
 
  private:
+  /// The presets, the amount slider and line, and the buy button, which the slider updates in place.
+  void buyControls_(const GoodSheetView& view, QVBoxLayout* column, QWidget* page);
+
   QPointer<GameController> controller_;
   Good good_;
   _GoodSheetState state_;

@@ -44,6 +44,69 @@ int _sliderAt(double chosen, double affordable, int steps) {
   return static_cast<int>(std::clamp(std::lround(chosen / affordable * steps), 0L, static_cast<long>(steps)));
 }
 
+/// A building that makes the good: its icon, name and line, and how many we own.
+QWidget* _gvProducerRow(const GoodProducerView& p, QWidget* page) {
+  auto* row = new EraCard(page);
+  row->setObjectName(QStringLiteral("good-producer-") + _gvName(toName(p.type)));
+  auto* across = new QHBoxLayout(row);
+  across->setContentsMargins(12, 8, 12, 8);
+  across->setSpacing(10);
+  across->addWidget(new IconView(buildingIcon(p.type), 22, argb(p.iconColor), row), 0, Qt::AlignVCenter);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(plainLabel(p.name, 13.5, 800, Qt::white, row));
+  texts->addWidget(wrappedLabel(p.sub, 12, 500, Kit::grey, QString(), row));
+  across->addLayout(texts, 1);
+  QLabel* owned = plainLabel(p.ownedText, 12.5, 800, argb(p.ownedColor), row);
+  owned->setObjectName(row->objectName() + QStringLiteral("-owned"));
+  across->addWidget(owned, 0, Qt::AlignVCenter);
+  return row;
+}
+
+/// A contract we hold: what it is, until when, and its cancel button.
+QWidget* _gvContractCard(const FuturesContractView& contract, const QPointer<_GoodSheet>& owner, QWidget* parent) {
+  auto* card = new EraCard(parent);
+  card->setObjectName(QStringLiteral("futures-contract-") + QString::number(contract.id));
+  auto* across = new QHBoxLayout(card);
+  across->setContentsMargins(12, 8, 12, 8);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(wrappedLabel(contract.title, 13.5, 800, 0xFFFFFFFF, QString(), card));
+  texts->addWidget(wrappedLabel(contract.sub, 12, 500, Kit::grey, QString(), card));
+  across->addLayout(texts, 1);
+  const GameCommand cancel = contract.cancel;
+  auto* drop = new TextButton({.label = QStringLiteral("ألغِ"),
+                               .action =
+                                   [owner, cancel] {
+                                     if (owner) owner->_sendFutures(cancel);
+                                   },
+                               .color = argb(Kit::red)},
+                              card);
+  drop->setObjectName(QStringLiteral("futures-cancel-") + QString::number(contract.id));
+  across->addWidget(drop, 0, Qt::AlignVCenter);
+  return card;
+}
+
+/// The contract's horizons: a day, three days, a week.
+ChipWrap* _gvHorizonChips(int chosen, const QPointer<_GoodSheet>& owner, QWidget* parent) {
+  auto* horizons = new ChipWrap(6, parent);
+  for (const int hours : kFuturesHours) {
+    const QString label = hours == 24 ? QStringLiteral("يوم") : hours == 72 ? QStringLiteral("3 أيام") : QStringLiteral("أسبوع");
+    auto* chip = new ChoiceChip({.label = label,
+                                 .selected = chosen == hours,
+                                 .onTap =
+                                     [owner, hours] {
+                                       if (!owner) return;
+                                       owner->futures().hours = hours;
+                                       owner->_update();
+                                     },
+                                 .color = argb(Kit::sky)},
+                                horizons);
+    chip->setObjectName(QStringLiteral("futures-hours-") + QString::number(hours));
+  }
+  return horizons;
+}
+
 }  // namespace
 
 // ---- The futures box ------------------------------------------------------------------------------
@@ -60,28 +123,7 @@ _FuturesBox::_FuturesBox(GameController& controller, Good good, _GoodSheet& shee
   column->addWidget(wrappedLabel(view.explanation, 12, 500, Kit::grey, QStringLiteral("futures-note"), this));
 
   const QPointer<_GoodSheet> owner(&sheet);
-  for (const FuturesContractView& contract : view.contracts) {
-    auto* card = new EraCard(this);
-    card->setObjectName(QStringLiteral("futures-contract-") + QString::number(contract.id));
-    auto* across = new QHBoxLayout(card);
-    across->setContentsMargins(12, 8, 12, 8);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(wrappedLabel(contract.title, 13.5, 800, 0xFFFFFFFF, QString(), card));
-    texts->addWidget(wrappedLabel(contract.sub, 12, 500, Kit::grey, QString(), card));
-    across->addLayout(texts, 1);
-    const GameCommand cancel = contract.cancel;
-    auto* drop = new TextButton({.label = QStringLiteral("ألغِ"),
-                                 .action =
-                                     [owner, cancel] {
-                                       if (owner) owner->_sendFutures(cancel);
-                                     },
-                                 .color = argb(Kit::red)},
-                                card);
-    drop->setObjectName(QStringLiteral("futures-cancel-") + QString::number(contract.id));
-    across->addWidget(drop, 0, Qt::AlignVCenter);
-    column->addWidget(card);
-  }
+  for (const FuturesContractView& contract : view.contracts) column->addWidget(_gvContractCard(contract, owner, this));
 
   auto* sides = new ChipWrap(6, this);
   sides->setObjectName(QStringLiteral("futures-sides"));
@@ -112,22 +154,7 @@ _FuturesBox::_FuturesBox(GameController& controller, Good good, _GoodSheet& shee
   share->setStyleSheet(QStringLiteral("QSlider::sub-page:horizontal { background: #38BDF8; border-radius: 2px; }"));
   column->addWidget(share);
 
-  auto* horizons = new ChipWrap(6, this);
-  for (const int hours : kFuturesHours) {
-    const QString label = hours == 24 ? QStringLiteral("يوم") : hours == 72 ? QStringLiteral("3 أيام") : QStringLiteral("أسبوع");
-    auto* chip = new ChoiceChip({.label = label,
-                                 .selected = view.hours == hours,
-                                 .onTap =
-                                     [owner, hours] {
-                                       if (!owner) return;
-                                       owner->futures().hours = hours;
-                                       owner->_update();
-                                     },
-                                 .color = argb(Kit::sky)},
-                                horizons);
-    chip->setObjectName(QStringLiteral("futures-hours-") + QString::number(hours));
-  }
-  column->addWidget(horizons);
+  column->addWidget(_gvHorizonChips(view.hours, owner, this));
   line_ = plainLabel(view.line, 13.5, 800, Qt::white, this);
   line_->setObjectName(QStringLiteral("futures-line"));
   line_->setWordWrap(true);
@@ -205,74 +232,14 @@ void _GoodSheet::_update() {
   if (view.cannotBuy) {
     column->addWidget(wrappedLabel(*view.cannotBuy, 12.5, 600, Kit::grey, QStringLiteral("good-cannot-buy"), page));
   } else {
-    auto* chips = new ChipWrap(6, page);
-    for (std::size_t i = 0; i < view.presets.size(); ++i) {
-      const double amount = view.presets[i].amount;
-      auto* chip = new ChoiceChip({.label = view.presets[i].label,
-                                   .selected = view.presets[i].selected,
-                                   .onTap =
-                                       [self, amount] {
-                                         if (!self) return;
-                                         self->state_.amount = amount;
-                                         self->_update();
-                                       },
-                                   .color = argb(Kit::amber)},
-                                  chips);
-      chip->setObjectName(QStringLiteral("good-preset-") + QString::number(i));
-      presets_.push_back(chip);
-    }
-    column->addWidget(chips);
-    auto* slider = new QSlider(Qt::Horizontal, page);
-    slider->setObjectName(QStringLiteral("good-amount"));
-    slider->setRange(0, view.sliderSteps);
-    slider->setPageStep(1);
-    slider->setValue(_sliderAt(view.chosen, view.affordable, view.sliderSteps));
-    const double affordable = view.affordable;
-    const int steps = view.sliderSteps;
-    connect(slider, &QSlider::valueChanged, this, [this, affordable, steps](int position) {
-      state_.amount = affordable * position / steps;
-      _follow();
-    });
-    column->addWidget(slider);
-    amountLine_ = plainLabel(view.amountLine, 13.5, 800, Qt::white, page);
-    amountLine_->setObjectName(QStringLiteral("good-amount-line"));
-    amountLine_->setWordWrap(true);
-    column->addWidget(amountLine_);
-    buyButton_ = new PrimaryButton({.label = view.buyLabel,
-                                    .action =
-                                        [self] {
-                                          if (self) self->_buy();
-                                        },
-                                    .icon = iconNamed("shopping_cart"),
-                                    .color = argb(Kit::amber),
-                                    .expand = true},
-                                   page);
-    buyButton_->setObjectName(QStringLiteral("good-buy"));
-    buyButton_->setEnabled(view.buyEnabled);
-    column->addWidget(buyButton_);
+    buyControls_(view, column, page);
   }
 
   column->addWidget(new _FuturesBox(controller, good_, *this, page));
 
   if (!view.producers.empty()) {
     column->addWidget(new SectionTitle(QStringLiteral("منشآت تنتجه"), iconNamed("factory"), nullptr, argb(Kit::teal), page));
-    for (const GoodProducerView& p : view.producers) {
-      auto* row = new EraCard(page);
-      row->setObjectName(QStringLiteral("good-producer-") + _gvName(toName(p.type)));
-      auto* across = new QHBoxLayout(row);
-      across->setContentsMargins(12, 8, 12, 8);
-      across->setSpacing(10);
-      across->addWidget(new IconView(buildingIcon(p.type), 22, argb(p.iconColor), row), 0, Qt::AlignVCenter);
-      auto* texts = new QVBoxLayout;
-      texts->setSpacing(2);
-      texts->addWidget(plainLabel(p.name, 13.5, 800, Qt::white, row));
-      texts->addWidget(wrappedLabel(p.sub, 12, 500, Kit::grey, QString(), row));
-      across->addLayout(texts, 1);
-      QLabel* owned = plainLabel(p.ownedText, 12.5, 800, argb(p.ownedColor), row);
-      owned->setObjectName(row->objectName() + QStringLiteral("-owned"));
-      across->addWidget(owned, 0, Qt::AlignVCenter);
-      column->addWidget(row);
-    }
+    for (const GoodProducerView& p : view.producers) column->addWidget(_gvProducerRow(p, page));
   }
 
   const int index = static_cast<int>(enumIndex(good_));
@@ -289,6 +256,55 @@ void _GoodSheet::_update() {
   column->addWidget(exports);
   column->addStretch(1);
   page_->setPage(page);
+}
+
+void _GoodSheet::buyControls_(const GoodSheetView& view, QVBoxLayout* column, QWidget* page) {
+  const QPointer<_GoodSheet> self(this);
+  auto* chips = new ChipWrap(6, page);
+  for (std::size_t i = 0; i < view.presets.size(); ++i) {
+    const double amount = view.presets[i].amount;
+    auto* chip = new ChoiceChip({.label = view.presets[i].label,
+                                 .selected = view.presets[i].selected,
+                                 .onTap =
+                                     [self, amount] {
+                                       if (!self) return;
+                                       self->state_.amount = amount;
+                                       self->_update();
+                                     },
+                                 .color = argb(Kit::amber)},
+                                chips);
+    chip->setObjectName(QStringLiteral("good-preset-") + QString::number(i));
+    presets_.push_back(chip);
+  }
+  column->addWidget(chips);
+  auto* slider = new QSlider(Qt::Horizontal, page);
+  slider->setObjectName(QStringLiteral("good-amount"));
+  slider->setRange(0, view.sliderSteps);
+  slider->setPageStep(1);
+  slider->setValue(_sliderAt(view.chosen, view.affordable, view.sliderSteps));
+  const double affordable = view.affordable;
+  const int steps = view.sliderSteps;
+  connect(slider, &QSlider::valueChanged, this, [this, affordable, steps](int position) {
+    state_.amount = affordable * position / steps;
+    _follow();
+  });
+  column->addWidget(slider);
+  amountLine_ = plainLabel(view.amountLine, 13.5, 800, Qt::white, page);
+  amountLine_->setObjectName(QStringLiteral("good-amount-line"));
+  amountLine_->setWordWrap(true);
+  column->addWidget(amountLine_);
+  buyButton_ = new PrimaryButton({.label = view.buyLabel,
+                                  .action =
+                                      [self] {
+                                        if (self) self->_buy();
+                                      },
+                                  .icon = iconNamed("shopping_cart"),
+                                  .color = argb(Kit::amber),
+                                  .expand = true},
+                                 page);
+  buyButton_->setObjectName(QStringLiteral("good-buy"));
+  buyButton_->setEnabled(view.buyEnabled);
+  column->addWidget(buyButton_);
 }
 
 void _GoodSheet::_follow() {

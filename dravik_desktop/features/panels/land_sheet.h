@@ -18,6 +18,8 @@
 
 #include "engine/game_command.h"
 
+class QVBoxLayout;
+
 namespace dravik {
 
 class GameController;
@@ -133,6 +135,8 @@ class LandSaleTile : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  /// What may be done with the sale: withdraw our own, buy it, or bid on it.
+  void addAction_(const LandSaleTileView& view, QVBoxLayout* column);
   /// Asks the yes-or-no question, then sends `command` while the tile is still shown.
   void confirmThenSend_(const QString& title, const QString& text, const GameCommand& command);
 

@@ -202,6 +202,12 @@ LandSaleTile::LandSaleTile(GameController& controller, const LandSale& sale, boo
 
   if (view.blocker)
     column->addWidget(wrappedLabel(*view.blocker, 11, 700, Kit::amber, QStringLiteral("land-blocker-") + id, this));
+  addAction_(view, column);
+}
+
+void LandSaleTile::addAction_(const LandSaleTileView& view, QVBoxLayout* column) {
+  const QString id = QString::number(view.id);
+  const QPointer<GameController> target(controller_);
   const QPointer<LandSaleTile> self(this);
   switch (view.action) {
     case LandAction::ownAuction:

@@ -116,23 +116,16 @@ _AdminThread::_AdminThread(GameController& controller, QWidget* parent)
     offline->setWordWrap(true);
     column->addWidget(offline);
   } else {
-    inputRow_ = new QWidget(this);
-    auto* row = new QHBoxLayout(inputRow_);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
     // One line at rest, growing to four as the player writes; Enter starts a new line.
-    field_ = messageField(inputRow_, kAdminTextLimit, [this](const QString& text) { state_.input = text; });
+    const MessageRow message =
+        messageRow(this, kAdminTextLimit, [this](const QString& text) { state_.input = text; }, [this] { _send(); },
+                   QColor::fromRgba(Kit::amber));
+    inputRow_ = message.row;
+    field_ = message.field;
     field_->setObjectName(QStringLiteral("admin-text"));
     field_->setPlaceholderText(QStringLiteral("اكتب لإدارة اللعبة"));
-    row->addWidget(field_, 1);
-    auto* send = new PrimaryButton({.label = QString(),
-                                    .action = [this] { _send(); },
-                                    .icon = iconNamed("send"),
-                                    .color = QColor::fromRgba(Kit::amber)},
-                                   inputRow_);
-    send->setObjectName(QStringLiteral("admin-send"));
-    send_ = send;
-    row->addWidget(send, 0, Qt::AlignBottom);
+    send_ = message.send;
+    send_->setObjectName(QStringLiteral("admin-send"));
     column->addWidget(inputRow_);
   }
 
@@ -203,12 +196,7 @@ void _AdminThread::rebuild_() {
   column->addStretch(1);
   scroll_->setWidget(list);
   // The newest letter in view.
-  QMetaObject::invokeMethod(
-      scroll_,
-      [scroll = QPointer<QScrollArea>(scroll_)] {
-        if (scroll) scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-      },
-      Qt::QueuedConnection);
+  scrollToEndSoon(scroll_);
 }
 
 void _AdminThread::setSending_(bool sending) {

@@ -278,6 +278,37 @@ _Inbox::_Inbox(GameController& controller, QWidget* parent) : QWidget(parent), c
   rebuild_();
 }
 
+namespace {
+
+/// A bloc's conversation: its name over the last line, and the unread count or a chevron.
+QWidget* _lettersBlocRow(const BlocRowView& b, const QPointer<_Inbox>& self, const QPointer<GameController>& target,
+                         QWidget* list) {
+  const std::string bloc = b.bloc;
+  auto* row = new HoldCard(
+      [self, target, bloc] {
+        if (self && target) navigate(self, target, ShowLetters{.bloc = bloc});
+      },
+      {}, {}, list);
+  const QString name = QStringLiteral("letters-bloc-") + qtext(bloc);
+  row->setObjectName(name);
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(12, 10, 12, 10);
+  line->setSpacing(10);
+  line->addWidget(_lettersIcon("groups", Kit::amber, row));
+  auto* subtitle = new LineText(b.subtitle, kitFont(12, 500), QColor::fromRgba(Kit::grey));
+  line->addWidget(_lettersTitled(b.title, subtitle, row), 1);
+  if (b.badge >= 1) {
+    auto* badge = new LettersBadge(b.badge, QColor::fromRgba(Kit::amber), row);
+    badge->setObjectName(name + QStringLiteral("-badge"));
+    line->addWidget(badge);
+  } else {
+    line->addWidget(_lettersChevron(row));
+  }
+  return row;
+}
+
+}  // namespace
+
 void _Inbox::rebuild_() {
   if (!controller_) return;
   GameController& c = *controller_;
@@ -317,30 +348,7 @@ void _Inbox::rebuild_() {
 
   column->addWidget(new _WorldRow(c, view, list));
 
-  for (const BlocRowView& b : view.blocs) {
-    const std::string bloc = b.bloc;
-    auto* row = new HoldCard(
-        [self, target, bloc] {
-          if (self && target) navigate(self, target, ShowLetters{.bloc = bloc});
-        },
-        {}, {}, list);
-    const QString name = QStringLiteral("letters-bloc-") + qtext(bloc);
-    row->setObjectName(name);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(12, 10, 12, 10);
-    line->setSpacing(10);
-    line->addWidget(_lettersIcon("groups", Kit::amber, row));
-    auto* subtitle = new LineText(b.subtitle, kitFont(12, 500), QColor::fromRgba(Kit::grey));
-    line->addWidget(_lettersTitled(b.title, subtitle, row), 1);
-    if (b.badge >= 1) {
-      auto* badge = new LettersBadge(b.badge, QColor::fromRgba(Kit::amber), row);
-      badge->setObjectName(name + QStringLiteral("-badge"));
-      line->addWidget(badge);
-    } else {
-      line->addWidget(_lettersChevron(row));
-    }
-    column->addWidget(row);
-  }
+  for (const BlocRowView& b : view.blocs) column->addWidget(_lettersBlocRow(b, self, target, list));
 
   if (view.announce) {
     auto* announce = new GhostButton({.label = qtext(kAnnounceLabel),

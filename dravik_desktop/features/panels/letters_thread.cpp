@@ -201,23 +201,16 @@ _Thread::_Thread(GameController& controller, std::int64_t conversation, std::opt
   column->addLayout(previewBox_);
 
   const bool group = _isGroup();
-  inputRow_ = new QWidget(this);
-  auto* row = new QHBoxLayout(inputRow_);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(8);
-  field_ = messageField(inputRow_, kLetterLimit, [this](const QString& text) { state_.input = text; });
+  const MessageRow message =
+      messageRow(this, kLetterLimit, [this](const QString& text) { state_.input = text; }, [this] { _send(); },
+                 QColor::fromRgba(group ? kThreadLightBlue : Kit::violet));
+  inputRow_ = message.row;
+  field_ = message.field;
   field_->setObjectName(QStringLiteral("letter-text"));
   field_->setPlaceholderText(group ? QStringLiteral("اكتب للعالم…") : QStringLiteral("اكتب رسالتك…"));
   field_->installEventFilter(this);
-  row->addWidget(field_, 1);
-  auto* send = new PrimaryButton({.label = QString(),
-                                  .action = [this] { _send(); },
-                                  .icon = iconNamed("send"),
-                                  .color = QColor::fromRgba(group ? kThreadLightBlue : Kit::violet)},
-                                 inputRow_);
-  send->setObjectName(QStringLiteral("letter-send"));
-  send_ = send;
-  row->addWidget(send, 0, Qt::AlignBottom);
+  send_ = message.send;
+  send_->setObjectName(QStringLiteral("letter-send"));
   column->addWidget(inputRow_);
 
   connect(&controller, &GameController::changed, this, &_Thread::rebuild_);
@@ -349,12 +342,7 @@ void _Thread::rebuildList_(const ThreadView& view, std::vector<BubbleView> bubbl
   }
   scroll_->setWidget(list);
   // The newest message in view.
-  QMetaObject::invokeMethod(
-      scroll_,
-      [scroll = QPointer<QScrollArea>(scroll_)] {
-        if (scroll) scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-      },
-      Qt::QueuedConnection);
+  scrollToEndSoon(scroll_);
 }
 
 void _Thread::rebuildChips_(const ThreadView& view) {

@@ -1,10 +1,14 @@
 #include "features/panels/letters_views.h"
 
+#include <QBoxLayout>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextDocument>
 #include <QStyle>
@@ -14,6 +18,7 @@
 #include <utility>
 
 #include "game/services/audio_service.h"
+#include "ui/icons.h"
 #include "ui/ui_clock.h"
 #include "ui/widgets.h"
 
@@ -68,6 +73,29 @@ QPlainTextEdit* messageField(QWidget* parent, int limit, std::function<void(cons
   });
   fit();
   return field;
+}
+
+MessageRow messageRow(QWidget* parent, int limit, std::function<void(const QString&)> changed,
+                      std::function<void()> send, const QColor& color) {
+  auto* row = new QWidget(parent);
+  auto* across = new QHBoxLayout(row);
+  across->setContentsMargins(0, 0, 0, 0);
+  across->setSpacing(8);
+  QPlainTextEdit* field = messageField(row, limit, std::move(changed));
+  across->addWidget(field, 1);
+  auto* button =
+      new PrimaryButton({.label = QString(), .action = std::move(send), .icon = iconNamed("send"), .color = color}, row);
+  across->addWidget(button, 0, Qt::AlignBottom);
+  return {row, field, button};
+}
+
+void scrollToEndSoon(QScrollArea* scroll) {
+  QMetaObject::invokeMethod(
+      scroll,
+      [scroll = QPointer<QScrollArea>(scroll)] {
+        if (scroll) scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+      },
+      Qt::QueuedConnection);
 }
 
 ClampedText::ClampedText(QString text, QFont font, QColor color, int lines, QWidget* parent)

@@ -1,7 +1,7 @@
 #pragma once
 // The small painted pieces the letters centre's rows share: a round count
-// badge, text clamped to a few lines with an ellipsis at its logical end, and
-// a card row that also answers a long press.
+// badge, text clamped to a few lines with an ellipsis at its logical end, a
+// card row that also answers a long press, and the row a message is written in.
 
 #include <QAbstractButton>
 #include <QPlainTextEdit>
@@ -14,6 +14,8 @@
 #include <memory>
 
 #include "ui/kit_text.h"
+
+class QScrollArea;
 
 namespace dravik {
 
@@ -40,6 +42,20 @@ class LettersBadge : public QWidget {
 /// writes, held at `limit` characters with the cursor at the end of what remains; `changed` gets the
 /// text after each edit.
 QPlainTextEdit* messageField(QWidget* parent, int limit, std::function<void(const QString&)> changed);
+
+/// The row a message is written and sent in: the message field at full width and the send button in
+/// `color` at its end, held to the field's bottom as the field grows. The caller names them.
+struct MessageRow {
+  QWidget* row;
+  QPlainTextEdit* field;
+  QWidget* send;
+};
+MessageRow messageRow(QWidget* parent, int limit, std::function<void(const QString&)> changed,
+                      std::function<void()> send, const QColor& color);
+
+/// Scrolls `scroll` to its end once the events queued before are handled, when the newest message
+/// has its height.
+void scrollToEndSoon(QScrollArea* scroll);
 
 /// Text wrapped to at most `lines` lines; what does not fit is cut with "…" at its end.
 class ClampedText : public QWidget {

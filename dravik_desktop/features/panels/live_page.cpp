@@ -1,5 +1,6 @@
 #include "features/panels/live_page.h"
 
+#include <QBoxLayout>
 #include <QScrollBar>
 #include <QStackedLayout>
 
@@ -31,6 +32,15 @@ void LivePage::setPage(QWidget* page) {
   // The stage's new height counts now, not after the next layout pass, so the old position holds.
   setWidgetResizable(true);
   verticalScrollBar()->setValue(at);
+}
+
+QWidget* livePageColumn(const QString& name, QVBoxLayout*& column, QWidget* place) {
+  auto* body = new QWidget(place);
+  body->setObjectName(name);
+  column = new QVBoxLayout(body);
+  column->setContentsMargins(14, 8, 14, 14);
+  column->setSpacing(10);
+  return body;
 }
 
 }  // namespace dravik

@@ -7,6 +7,7 @@
 #include <QScrollArea>
 
 class QStackedLayout;
+class QVBoxLayout;
 
 namespace dravik {
 
@@ -34,5 +35,9 @@ class LivePage : public QScrollArea {
   QStackedLayout* stack_;
   QPointer<QWidget> page_;
 };
+
+/// A page to show in a LivePage: a widget named `name` in `place`, with `column` set to its column in the
+/// inner margins and spacing the sheets' pages share.
+QWidget* livePageColumn(const QString& name, QVBoxLayout*& column, QWidget* place);
 
 }  // namespace dravik

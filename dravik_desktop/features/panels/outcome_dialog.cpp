@@ -79,6 +79,33 @@ Icon iconOf(OutcomeWay way) {
   return {};
 }
 
+/// What a way on does: continue or a new government go through the game; the main menu leaves it.
+std::function<void()> _outcomeAction(OutcomeWay way, const QPointer<GameController>& target, DialogRoute* route,
+                                     const QPointer<QWidget>& window) {
+  switch (way) {
+    case OutcomeWay::continuePlaying:
+    case OutcomeWay::newGovernment:
+      return [target, route, way] {
+        if (route->closed()) return;
+        if (target) {
+          target->act(way == OutcomeWay::continuePlaying ? continuePlayingCommand()
+                                                         : newGovernmentCommand());
+          // A later outcome (a defeat after a victory) opens the dialog again.
+          target->outcomeShown = false;
+          target->refresh();
+        }
+        route->close();
+      };
+    case OutcomeWay::mainMenu:
+      return [route, window] {
+        if (route->closed()) return;
+        route->close();
+        returnToMainMenu(window);
+      };
+  }
+  return {};
+}
+
 }  // namespace
 
 void showOutcomeDialog(QWidget* context, GameController& controller, std::function<void()> done) {
@@ -125,30 +152,7 @@ void showOutcomeDialog(QWidget* context, GameController& controller, std::functi
 
   for (std::size_t i = 0; i < view.actions.size(); ++i) {
     const auto& [label, way] = view.actions[i];
-    std::function<void()> action;
-    switch (way) {
-      case OutcomeWay::continuePlaying:
-      case OutcomeWay::newGovernment:
-        action = [target, route, way = way] {
-          if (route->closed()) return;
-          if (target) {
-            target->act(way == OutcomeWay::continuePlaying ? continuePlayingCommand()
-                                                           : newGovernmentCommand());
-            // A later outcome (a defeat after a victory) opens the dialog again.
-            target->outcomeShown = false;
-            target->refresh();
-          }
-          route->close();
-        };
-        break;
-      case OutcomeWay::mainMenu:
-        action = [route, window] {
-          if (route->closed()) return;
-          route->close();
-          returnToMainMenu(window);
-        };
-        break;
-    }
+    const std::function<void()> action = _outcomeAction(way, target, route, window);
     // The way on stands out; the main menu beside it is the quieter button.
     QWidget* button = i + 1 < view.actions.size() || view.actions.size() == 1
                           ? static_cast<QWidget*>(new PrimaryButton(

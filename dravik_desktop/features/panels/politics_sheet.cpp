@@ -284,6 +284,54 @@ _Politics::_Politics(GameController& controller, QWidget* parent) : QWidget(pare
   _u();
 }
 
+namespace {
+
+/// A tinted notice box: the coming election, or the threat of a coup.
+QWidget* _polNotice(const QString& text, unsigned int tint, double share, int weight, unsigned int color,
+                    const QString& name, QWidget* page) {
+  auto* box = new _PolBox(tint, share, page);
+  box->setObjectName(name);
+  auto* inside = new QVBoxLayout(box);
+  inside->setContentsMargins(12, 10, 12, 10);
+  inside->addWidget(wrappedLabel(text, 13, weight, color, name + QStringLiteral("-text"), box));
+  return box;
+}
+
+/// What moves the people's approval, each line with its sign's colour.
+QWidget* _polDrivers(const PoliticsView& view, QWidget* page) {
+  auto* drivers = new QWidget(page);
+  drivers->setObjectName(QStringLiteral("politics-drivers"));
+  auto* driverColumn = new QVBoxLayout(drivers);
+  driverColumn->setContentsMargins(0, 0, 0, 0);
+  driverColumn->setSpacing(4);
+  for (const ApprovalDriverView& d : view.drivers) {
+    auto* line = new QHBoxLayout;
+    line->addWidget(plainLabel(d.label, 13, 500, Qt::white, drivers), 1);
+    line->addWidget(plainLabel(d.value, 13, 800, argb(d.good ? Kit::green : Kit::red), drivers));
+    driverColumn->addLayout(line);
+  }
+  return drivers;
+}
+
+/// The constitutional reforms open to us, one chip each.
+ChipWrap* _polReforms(const PoliticsView& view, const QPointer<QWidget>& place, const QPointer<GameController>& target,
+                      QWidget* page) {
+  auto* chips = new ChipWrap(8, page);
+  chips->setObjectName(QStringLiteral("politics-reforms"));
+  for (const ReformChipView& r : view.reforms) {
+    const GameCommand command = r.command;
+    auto* chip = new ChoiceChip(
+        {.label = r.name,
+         .onTap = [place, target, command] { _polSend(place, target, command, QStringLiteral("تم الإصلاح الدستوري")); },
+         .color = argb(Kit::amber)},
+        chips);
+    chip->setObjectName(QStringLiteral("reform-") + r.government);
+  }
+  return chips;
+}
+
+}  // namespace
+
 void _Politics::_u() {
   if (!controller_ || controller_->disposed()) return;
   GameController& controller = *controller_;
@@ -305,37 +353,14 @@ void _Politics::_u() {
     column->addWidget(meter);
   }
 
-  if (view.election) {
-    auto* box = new _PolBox(Kit::sky, 0.45, page);
-    box->setObjectName(QStringLiteral("politics-election"));
-    auto* inside = new QVBoxLayout(box);
-    inside->setContentsMargins(12, 10, 12, 10);
-    inside->addWidget(wrappedLabel(*view.election, 13, 700, 0xFFFFFFFF, QStringLiteral("politics-election-text"), box));
-    column->addWidget(box);
-  }
-  if (view.coup) {
-    auto* box = new _PolBox(Kit::red, 0.8, page);
-    box->setObjectName(QStringLiteral("politics-coup"));
-    auto* inside = new QVBoxLayout(box);
-    inside->setContentsMargins(12, 10, 12, 10);
-    inside->addWidget(wrappedLabel(*view.coup, 13, 800, 0xFFFCA5A5, QStringLiteral("politics-coup-text"), box));
-    column->addWidget(box);
-  }
+  if (view.election)
+    column->addWidget(_polNotice(*view.election, Kit::sky, 0.45, 700, 0xFFFFFFFF, QStringLiteral("politics-election"), page));
+  if (view.coup)
+    column->addWidget(_polNotice(*view.coup, Kit::red, 0.8, 800, 0xFFFCA5A5, QStringLiteral("politics-coup"), page));
 
   column->addWidget(new SectionTitle(QStringLiteral("ما الذي يحرك رضا الشعب؟"), iconNamed("insights"), nullptr,
                                      argb(Kit::sky), page));
-  auto* drivers = new QWidget(page);
-  drivers->setObjectName(QStringLiteral("politics-drivers"));
-  auto* driverColumn = new QVBoxLayout(drivers);
-  driverColumn->setContentsMargins(0, 0, 0, 0);
-  driverColumn->setSpacing(4);
-  for (const ApprovalDriverView& d : view.drivers) {
-    auto* line = new QHBoxLayout;
-    line->addWidget(plainLabel(d.label, 13, 500, Qt::white, drivers), 1);
-    line->addWidget(plainLabel(d.value, 13, 800, argb(d.good ? Kit::green : Kit::red), drivers));
-    driverColumn->addLayout(line);
-  }
-  column->addWidget(drivers);
+  column->addWidget(_polDrivers(view, page));
 
   column->addWidget(
       new SectionTitle(QStringLiteral("الفئات المؤثرة"), iconNamed("groups"), nullptr, argb(Kit::violet), page));
@@ -357,20 +382,7 @@ void _Politics::_u() {
   column->addWidget(new SectionTitle(QStringLiteral("إصلاح دستوري"), iconNamed("account_balance"), nullptr,
                                      argb(Kit::amber), page));
   column->addWidget(wrappedLabel(qtext(kReformNote), 12, 500, Kit::grey, QStringLiteral("politics-reform-note"), page));
-  auto* chips = new ChipWrap(8, page);
-  chips->setObjectName(QStringLiteral("politics-reforms"));
-  const QPointer<QWidget> place(this);
-  const QPointer<GameController> target(&controller);
-  for (const ReformChipView& r : view.reforms) {
-    const GameCommand command = r.command;
-    auto* chip = new ChoiceChip(
-        {.label = r.name,
-         .onTap = [place, target, command] { _polSend(place, target, command, QStringLiteral("تم الإصلاح الدستوري")); },
-         .color = argb(Kit::amber)},
-        chips);
-    chip->setObjectName(QStringLiteral("reform-") + r.government);
-  }
-  column->addWidget(chips);
+  column->addWidget(_polReforms(view, this, &controller, page));
   column->addStretch(1);
   scroll_->setPage(page);
 }

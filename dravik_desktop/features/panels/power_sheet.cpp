@@ -198,6 +198,24 @@ QHBoxLayout* _line(const QString& label, const QString& value, unsigned int colo
   return across;
 }
 
+/// The summary in the balance's colour: the headline, the coverage meter, supply, demand and balance.
+QWidget* _powerSummary(const PowerSheetView& view, QWidget* page) {
+  auto* summary = new QWidget;
+  auto* box = new QVBoxLayout(summary);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(8);
+  box->addWidget(wrappedLabel(view.headline, 15, 800, view.color, QStringLiteral("power-headline"), summary));
+  auto* meter = new MeterBar(view.coverage, argb(view.color), 9, summary);
+  meter->setObjectName(QStringLiteral("power-meter"));
+  box->addWidget(meter);
+  box->addLayout(_line(QStringLiteral("الإنتاج اليومي"), view.supply, Kit::green, summary, QStringLiteral("power-supply")));
+  box->addLayout(_line(QStringLiteral("الاستهلاك اليومي"), view.demand, Kit::red, summary, QStringLiteral("power-demand")));
+  box->addLayout(_line(view.balanceLabel, view.balance, view.balanceColor, summary, QStringLiteral("power-balance"), true));
+  auto* tinted = new GlassPanel(summary, {.color = withAlpha(view.color, 0.1), .border = withAlpha(view.color, 0.45)}, page);
+  tinted->setObjectName(QStringLiteral("power-summary"));
+  return tinted;
+}
+
 }  // namespace
 
 _PowerSheet::_PowerSheet(GameController& controller, QWidget* parent) : QWidget(parent), controller_(&controller) {
@@ -229,20 +247,7 @@ void _PowerSheet::_update() {
   column->setContentsMargins(14, 6, 14, 18);
   column->setSpacing(8);
 
-  auto* summary = new QWidget;
-  auto* box = new QVBoxLayout(summary);
-  box->setContentsMargins(0, 0, 0, 0);
-  box->setSpacing(8);
-  box->addWidget(wrappedLabel(view.headline, 15, 800, view.color, QStringLiteral("power-headline"), summary));
-  auto* meter = new MeterBar(view.coverage, argb(view.color), 9, summary);
-  meter->setObjectName(QStringLiteral("power-meter"));
-  box->addWidget(meter);
-  box->addLayout(_line(QStringLiteral("الإنتاج اليومي"), view.supply, Kit::green, summary, QStringLiteral("power-supply")));
-  box->addLayout(_line(QStringLiteral("الاستهلاك اليومي"), view.demand, Kit::red, summary, QStringLiteral("power-demand")));
-  box->addLayout(_line(view.balanceLabel, view.balance, view.balanceColor, summary, QStringLiteral("power-balance"), true));
-  auto* tinted = new GlassPanel(summary, {.color = withAlpha(view.color, 0.1), .border = withAlpha(view.color, 0.45)}, page);
-  tinted->setObjectName(QStringLiteral("power-summary"));
-  column->addWidget(tinted);
+  column->addWidget(_powerSummary(view, page));
 
   column->addWidget(wrappedLabel(view.advice, 12.5, 500, Kit::grey, QStringLiteral("power-advice"), page));
   if (view.small) column->addWidget(wrappedLabel(*view.small, 12.5, 600, Kit::sky, QStringLiteral("power-small"), page));

@@ -361,6 +361,31 @@ _ProposalCard::_ProposalCard(GameController& controller, Proposal proposal, QWid
     column->addWidget(box);
   }
 
+  column->addLayout(answers_(view));
+
+  if (view.counterPrice) {
+    const QPointer<GameController> target(controller_);
+    const bool unit = view.unitPriceMode;
+    auto* counter = new GhostButton({.label = view.counterLabel,
+                                     .action =
+                                         [this, target, unit] {
+                                           if (!target) return;
+                                           if (unit)
+                                             _unitPriceAndAccept(this, *target, proposal_);
+                                           else
+                                             _priceAndAccept(this, *target, proposal_);
+                                         },
+                                     .icon = iconNamed("sell"),
+                                     .color = argb(Kit::amber),
+                                     .expand = true,
+                                     .compact = true},
+                                    this);
+    counter->setObjectName(QStringLiteral("proposal-counter"));
+    column->addWidget(counter);
+  }
+}
+
+QHBoxLayout* _ProposalCard::answers_(const ProposalCardView& view) {
   const QPointer<GameController> target(controller_);
   auto* answers = new QHBoxLayout;
   answers->setSpacing(8);
@@ -399,27 +424,7 @@ _ProposalCard::_ProposalCard(GameController& controller, Proposal proposal, QWid
   answers->addWidget(accept, 1);
   answers->addWidget(refuse, 1);
   answers->addWidget(info);
-  column->addLayout(answers);
-
-  if (view.counterPrice) {
-    const bool unit = view.unitPriceMode;
-    auto* counter = new GhostButton({.label = view.counterLabel,
-                                     .action =
-                                         [this, target, unit] {
-                                           if (!target) return;
-                                           if (unit)
-                                             _unitPriceAndAccept(this, *target, proposal_);
-                                           else
-                                             _priceAndAccept(this, *target, proposal_);
-                                         },
-                                     .icon = iconNamed("sell"),
-                                     .color = argb(Kit::amber),
-                                     .expand = true,
-                                     .compact = true},
-                                    this);
-    counter->setObjectName(QStringLiteral("proposal-counter"));
-    column->addWidget(counter);
-  }
+  return answers;
 }
 
 void _ProposalCard::paintEvent(QPaintEvent*) {

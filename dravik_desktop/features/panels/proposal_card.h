@@ -15,6 +15,7 @@
 #include "model/proposals.h"
 #include "ui/icons.h"
 
+class QHBoxLayout;
 class QLineEdit;
 
 namespace dravik {
@@ -86,6 +87,9 @@ class _ProposalCard : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  /// Accept, refuse, and the sender's dossier.
+  QHBoxLayout* answers_(const ProposalCardView& view);
+
   QPointer<GameController> controller_;
   Proposal proposal_;
   QColor edge_;

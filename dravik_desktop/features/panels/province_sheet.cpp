@@ -113,6 +113,47 @@ int facilityIndex(const ProvinceState& province, int shownIndex, const BuildingI
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
+namespace {
+
+/// The rows of the province's facilities; ours carry their upgrade, its progress and the demolition.
+std::vector<FacilityRowView> _psFacilities(Sim& sim, const GameState& state, int province) {
+  const ProvinceState& site = state.provinces.at(static_cast<std::size_t>(province));
+  const int player = state.player;
+  const bool ours = site.owner == player;
+  std::vector<FacilityRowView> rows;
+  const auto& projects = _psPlayer(state).construction;
+  for (std::size_t i = 0; i < site.buildings.size(); ++i) {
+    const BuildingInstance& b = site.buildings[i];
+    const BuildingDef& def = buildingDef(b.type);
+    FacilityRowView row{.index = static_cast<int>(i),
+                        .type = b.type,
+                        .level = b.level,
+                        .title = qtext(def.name) + QStringLiteral(" · مستوى ") + QString::number(b.level),
+                        .sound = b.condition >= 0.7,
+                        .output = _outputText(def, b.level)};
+    if (b.condition < 0.99)
+      row.damage = QStringLiteral("الحالة ") + _psWhole(b.condition * 100) + QStringLiteral("% (تُصلح تدريجياً)");
+    if (ours) {
+      const auto running = std::find_if(projects.begin(), projects.end(), [&](const ConstructionProject& p) {
+        return p.province == province && p.type == b.type && p.level == b.level + 1;
+      });
+      if (running != projects.end()) {
+        row.end = FacilityEnd::upgrading;
+        row.progress = QStringLiteral("ترقية ") + _psWhole(running->progress() * 100) + u'%';
+        row.progressDays = durations::playTime(state.settings, running->days);
+      } else if (site.occupier < 0 && b.level < sim.facilities().maxLevel(player, def)) {
+        row.end = FacilityEnd::upgrade;
+        row.upgradeCost = Fmt::moneyShort(sim.build().upgradeCost(player, b));
+      }
+      row.demolish = site.occupier < 0;
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+}  // namespace
+
 // ---- The information tab ---------------------------------------------------------------------------
 
 _ProvinceSheetState::_ProvinceSheetState(GameController& controller, int province)
@@ -184,34 +225,7 @@ ProvinceInfoView _ProvinceSheetState::info() const {
   if (!ours && holder >= 0 && state.knows(player, holder) < 40) {
     view.limited = QStringLiteral("معلوماتنا الاستخبارية عن هذا الإقليم محدودة");
   } else {
-    const auto& projects = _psPlayer(state).construction;
-    for (std::size_t i = 0; i < site.buildings.size(); ++i) {
-      const BuildingInstance& b = site.buildings[i];
-      const BuildingDef& def = buildingDef(b.type);
-      FacilityRowView row{.index = static_cast<int>(i),
-                          .type = b.type,
-                          .level = b.level,
-                          .title = qtext(def.name) + QStringLiteral(" · مستوى ") + QString::number(b.level),
-                          .sound = b.condition >= 0.7,
-                          .output = _outputText(def, b.level)};
-      if (b.condition < 0.99)
-        row.damage = QStringLiteral("الحالة ") + _psWhole(b.condition * 100) + QStringLiteral("% (تُصلح تدريجياً)");
-      if (ours) {
-        const auto running = std::find_if(projects.begin(), projects.end(), [&](const ConstructionProject& p) {
-          return p.province == province_ && p.type == b.type && p.level == b.level + 1;
-        });
-        if (running != projects.end()) {
-          row.end = FacilityEnd::upgrading;
-          row.progress = QStringLiteral("ترقية ") + _psWhole(running->progress() * 100) + u'%';
-          row.progressDays = durations::playTime(state.settings, running->days);
-        } else if (site.occupier < 0 && b.level < sim.facilities().maxLevel(player, def)) {
-          row.end = FacilityEnd::upgrade;
-          row.upgradeCost = Fmt::moneyShort(sim.build().upgradeCost(player, b));
-        }
-        row.demolish = site.occupier < 0;
-      }
-      view.facilities.push_back(std::move(row));
-    }
+    view.facilities = _psFacilities(sim, state, province_);
   }
 
   for (const Army& army : sim.index.armiesAt(province_)) {

@@ -216,6 +216,9 @@ class _BuildMenuState {
 
 // ---- The views --------------------------------------------------------------------------------------
 
+/// The accent of facility cards, deposit chips and build cards: the medieval theme's gold in 1200.
+unsigned int _pvAccent();
+
 /// One card of the build menu; `started` runs after a start the engine accepted.
 class _BuildOption : public QWidget {
   Q_OBJECT

@@ -1,7 +1,7 @@
 // The widgets of the province sheet: the tab bar, the information tab with its
-// tiles, deposit chips, facility rows and armies, the upgrade dialog, and the
-// build menu's chips and cards, drawn from the states' views and sending their
-// commands through runAct.
+// tiles, deposit chips, facility rows and armies, the upgrade dialog and the
+// sheet's frame, drawn from the states' views and sending their commands
+// through runAct.
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -51,35 +51,16 @@
 #include "rules/era.h"
 
 namespace dravik {
-namespace {
-
-/// The accent of facility cards and deposit chips: the medieval theme's gold in 1200.
 unsigned int _pvAccent() {
   return isMedieval() ? Kit::gold : Kit::teal;
 }
+
+namespace {
 
 QWidget* _pvAnswers(QWidget* from) {
   if (SheetRoute* sheet = SheetRoute::of(from)) return sheet;
   return from->window();
 }
-
-/// A rounded box with a border, around its layout.
-class _PvBox : public QWidget {
- public:
-  _PvBox(QColor border, QWidget* parent) : QWidget(parent), border_(std::move(border)) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(border_.isValid() ? QPen(border_, 1) : QPen(Qt::NoPen));
-    painter.setBrush(eraCardColor());
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-  }
-
- private:
-  QColor border_;
-};
 
 /// A deposit: the good's icon and "name (size)".
 class _DepositChip : public QWidget {
@@ -164,6 +145,105 @@ Icon _pvTileIcon(const QString& key) {
   return {};
 }
 
+/// A facility's row: its icon, the lines that open the building's page, and at the end its upgrade
+/// (or the upgrade's progress) and demolition.
+QWidget* _pvFacilityCard(const FacilityRowView& row, const QPointer<GameController>& target,
+                         const QPointer<_ProvinceSheet>& owner, QWidget* parent) {
+  const QString key = QStringLiteral("facility-") + QString::number(row.index);
+  auto* card = new EraCard(parent);
+  card->setObjectName(key);
+  auto* across = new QHBoxLayout(card);
+  across->setContentsMargins(10, 8, 10, 8);
+  across->setSpacing(8);
+  across->addWidget(new IconView(buildingIcon(row.type), 26, argb(row.sound ? _pvAccent() : Kit::red), card), 0,
+                    Qt::AlignTop);
+  const BuildingType type = row.type;
+  const int level = static_cast<int>(row.level);
+  auto* lines = new EraCardButton(
+      [card, target, type, level] {
+        if (!target) return;
+        Sim* sim = &target->sim();
+        navigate(card, target.data(),
+                 ShowBuildingInfo{.type = type,
+                                  .price = [sim](Good good) { return sim->economy().price(good); },
+                                  .taxShare = sim->economy().taxShare(target->state().player),
+                                  .level = level});
+      },
+      card);
+  lines->setObjectName(key + QStringLiteral("-info"));
+  // A button's own policy makes its widest line its least width: the row must shrink with the sheet.
+  lines->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  lines->setText(row.title);
+  auto* texts = new QVBoxLayout(lines);
+  texts->setContentsMargins(6, 4, 6, 4);
+  texts->setSpacing(2);
+  texts->addWidget(new LineText(row.title, 13.5, 800, Qt::white, lines));
+  if (row.damage) texts->addWidget(wrappedLabel(*row.damage, 12, 700, Kit::red, key + QStringLiteral("-damage"), lines));
+  texts->addWidget(wrappedLabel(row.output, 12, 500, Kit::grey, key + QStringLiteral("-output"), lines));
+  texts->addWidget(plainLabel(QStringLiteral("اضغط لمعرفة ما ينتجه وفوائده"), 11, 500, withAlpha(Kit::sky, 0.85), lines));
+  across->addWidget(lines, 1);
+
+  const int index = row.index;
+  if (row.end == FacilityEnd::upgrading) {
+    auto* progress = new QWidget(card);
+    progress->setObjectName(key + QStringLiteral("-progress"));
+    auto* two = new QVBoxLayout(progress);
+    two->setContentsMargins(0, 0, 0, 0);
+    two->setSpacing(1);
+    two->addWidget(plainLabel(row.progress, 12.5, 800, argb(Kit::amber), progress));
+    two->addWidget(plainLabel(row.progressDays, 11.5, 600, argb(Kit::amber), progress));
+    across->addWidget(progress, 0, Qt::AlignVCenter);
+  } else if (row.end == FacilityEnd::upgrade) {
+    auto* up = new _UpgradeButton(row.upgradeCost, card);
+    up->setObjectName(key + QStringLiteral("-upgrade"));
+    QObject::connect(up, &QAbstractButton::clicked, card, [owner, index] {
+      if (owner) owner->_upgrade(index);
+    });
+    across->addWidget(up, 0, Qt::AlignVCenter);
+  }
+  if (row.demolish) {
+    IconButton* down = tintedIconButton("delete", QStringLiteral("هدم"), argb(Kit::red), card);
+    down->setObjectName(key + QStringLiteral("-demolish"));
+    QObject::connect(down, &QAbstractButton::clicked, card, [owner, index] {
+      if (owner) owner->_demolish(index);
+    });
+    across->addWidget(down, 0, Qt::AlignVCenter);
+  }
+  return card;
+}
+
+/// An army in the province: ours opens its sheet, another country's is a card that does nothing.
+QWidget* _pvArmyCard(const ProvinceArmyView& army, const QPointer<GameController>& target, QWidget* from) {
+  const std::int64_t id = army.army;
+  QWidget* card = nullptr;
+  if (army.own) {
+    auto* button = new EraCardButton(
+        [from, target, id] {
+          if (target) navigate(from, target.data(), ShowArmySheet{.army = id});
+        },
+        from);
+    button->setText(army.title);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    card = button;
+  } else {
+    card = new EraCard(from);
+  }
+  card->setObjectName(QStringLiteral("province-army-") + QString::number(id));
+  auto* across = new QHBoxLayout(card);
+  across->setContentsMargins(12, 8, 12, 8);
+  across->setSpacing(10);
+  across->addWidget(new CountryFlag(army.flag, 18, argb(Kit::grey), std::nullopt, card), 0, Qt::AlignVCenter);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(new LineText(army.title, 13.5, 800, Qt::white, card));
+  QLabel* sub = plainLabel(army.sub, 12, 500, argb(Kit::grey), card);
+  sub->setObjectName(QStringLiteral("province-army-") + QString::number(id) + QStringLiteral("-sub"));
+  texts->addWidget(sub);
+  across->addLayout(texts, 1);
+  if (army.own) across->addWidget(new IconView(iconNamed("chevron_left"), 20, argb(Kit::grey), card));
+  return card;
+}
+
 }  // namespace
 
 // ---- The information tab ---------------------------------------------------------------------------
@@ -215,103 +295,12 @@ _Info::_Info(GameController& controller, const ProvinceInfoView& view, _Province
 
   const QPointer<GameController> target(&controller);
   const QPointer<_ProvinceSheet> owner(sheet);
-  for (const FacilityRowView& row : view.facilities) {
-    const QString key = QStringLiteral("facility-") + QString::number(row.index);
-    auto* card = new EraCard(this);
-    card->setObjectName(key);
-    auto* across = new QHBoxLayout(card);
-    across->setContentsMargins(10, 8, 10, 8);
-    across->setSpacing(8);
-    across->addWidget(new IconView(buildingIcon(row.type), 26, argb(row.sound ? _pvAccent() : Kit::red), card), 0,
-                      Qt::AlignTop);
-    const BuildingType type = row.type;
-    const int level = static_cast<int>(row.level);
-    auto* lines = new EraCardButton(
-        [card, target, type, level] {
-          if (!target) return;
-          Sim* sim = &target->sim();
-          navigate(card, target.data(),
-                   ShowBuildingInfo{.type = type,
-                                    .price = [sim](Good good) { return sim->economy().price(good); },
-                                    .taxShare = sim->economy().taxShare(target->state().player),
-                                    .level = level});
-        },
-        card);
-    lines->setObjectName(key + QStringLiteral("-info"));
-    // A button's own policy makes its widest line its least width: the row must shrink with the sheet.
-    lines->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    lines->setText(row.title);
-    auto* texts = new QVBoxLayout(lines);
-    texts->setContentsMargins(6, 4, 6, 4);
-    texts->setSpacing(2);
-    texts->addWidget(new LineText(row.title, 13.5, 800, Qt::white, lines));
-    if (row.damage) texts->addWidget(wrappedLabel(*row.damage, 12, 700, Kit::red, key + QStringLiteral("-damage"), lines));
-    texts->addWidget(wrappedLabel(row.output, 12, 500, Kit::grey, key + QStringLiteral("-output"), lines));
-    texts->addWidget(plainLabel(QStringLiteral("اضغط لمعرفة ما ينتجه وفوائده"), 11, 500, withAlpha(Kit::sky, 0.85), lines));
-    across->addWidget(lines, 1);
-
-    const int index = row.index;
-    if (row.end == FacilityEnd::upgrading) {
-      auto* progress = new QWidget(card);
-      progress->setObjectName(key + QStringLiteral("-progress"));
-      auto* two = new QVBoxLayout(progress);
-      two->setContentsMargins(0, 0, 0, 0);
-      two->setSpacing(1);
-      two->addWidget(plainLabel(row.progress, 12.5, 800, argb(Kit::amber), progress));
-      two->addWidget(plainLabel(row.progressDays, 11.5, 600, argb(Kit::amber), progress));
-      across->addWidget(progress, 0, Qt::AlignVCenter);
-    } else if (row.end == FacilityEnd::upgrade) {
-      auto* up = new _UpgradeButton(row.upgradeCost, card);
-      up->setObjectName(key + QStringLiteral("-upgrade"));
-      QObject::connect(up, &QAbstractButton::clicked, card, [owner, index] {
-        if (owner) owner->_upgrade(index);
-      });
-      across->addWidget(up, 0, Qt::AlignVCenter);
-    }
-    if (row.demolish) {
-      IconButton* down = tintedIconButton("delete", QStringLiteral("هدم"), argb(Kit::red), card);
-      down->setObjectName(key + QStringLiteral("-demolish"));
-      QObject::connect(down, &QAbstractButton::clicked, card, [owner, index] {
-        if (owner) owner->_demolish(index);
-      });
-      across->addWidget(down, 0, Qt::AlignVCenter);
-    }
-    column->addWidget(card);
-  }
+  for (const FacilityRowView& row : view.facilities) column->addWidget(_pvFacilityCard(row, target, owner, this));
 
   if (!view.armies.empty()) {
     column->addWidget(new SectionTitle(QStringLiteral("القوات في الإقليم"), iconNamed("shield"), nullptr,
                                        argb(Kit::sky), this));
-    for (const ProvinceArmyView& army : view.armies) {
-      const std::int64_t id = army.army;
-      QWidget* card = nullptr;
-      if (army.own) {
-        auto* button = new EraCardButton(
-            [this, target, id] {
-              if (target) navigate(this, target.data(), ShowArmySheet{.army = id});
-            },
-            this);
-        button->setText(army.title);
-        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        card = button;
-      } else {
-        card = new EraCard(this);
-      }
-      card->setObjectName(QStringLiteral("province-army-") + QString::number(id));
-      auto* across = new QHBoxLayout(card);
-      across->setContentsMargins(12, 8, 12, 8);
-      across->setSpacing(10);
-      across->addWidget(new CountryFlag(army.flag, 18, argb(Kit::grey), std::nullopt, card), 0, Qt::AlignVCenter);
-      auto* texts = new QVBoxLayout;
-      texts->setSpacing(2);
-      texts->addWidget(new LineText(army.title, 13.5, 800, Qt::white, card));
-      QLabel* sub = plainLabel(army.sub, 12, 500, argb(Kit::grey), card);
-      sub->setObjectName(QStringLiteral("province-army-") + QString::number(id) + QStringLiteral("-sub"));
-      texts->addWidget(sub);
-      across->addLayout(texts, 1);
-      if (army.own) across->addWidget(new IconView(iconNamed("chevron_left"), 20, argb(Kit::grey), card));
-      column->addWidget(card);
-    }
+    for (const ProvinceArmyView& army : view.armies) column->addWidget(_pvArmyCard(army, target, this));
   }
 
   column->addWidget(new LandBox(controller, province, this));
@@ -362,172 +351,6 @@ void _upgradePreview(QWidget* context, const UpgradePreviewView& preview, std::f
   addDialogChoice(route, QStringLiteral("تراجع"), QStringLiteral("upgrade-no"), QStringLiteral("رقِّ المنشأة"),
                   QStringLiteral("upgrade-yes"), argb(Kit::teal));
   if (!showDialogRoute(context, route) && done) done(false);
-}
-
-// ---- The build menu -------------------------------------------------------------------------------
-
-_BuildOption::_BuildOption(GameController& controller, const BuildOptionView& option, QWidget* answers,
-                           std::function<void()> started, QWidget* parent)
-    : QWidget(parent) {
-  const QString key = qtext(toName(option.type));
-  setObjectName(QStringLiteral("build-card-") + key);
-  auto* frame = new QVBoxLayout(this);
-  frame->setContentsMargins(0, 0, 0, 0);
-  auto* card = new _PvBox(option.allowed ? withAlpha(_pvAccent(), 0.75) : withAlpha(Kit::grey, 0.25), this);
-  frame->addWidget(card);
-  if (!option.allowed) {
-    auto* faded = new QGraphicsOpacityEffect(card);
-    faded->setOpacity(0.62);
-    card->setGraphicsEffect(faded);
-  }
-  auto* inside = new QVBoxLayout(card);
-  inside->setContentsMargins(12, 10, 12, 10);
-  inside->setSpacing(6);
-
-  auto* top = new QHBoxLayout;
-  top->setSpacing(10);
-  top->addWidget(new IconView(buildingIcon(option.type), 24, argb(option.allowed ? _pvAccent() : Kit::grey), card));
-  top->addWidget(new LineText(option.name, 14.5, 800, Qt::white, card), 1);
-  const QPointer<GameController> target(&controller);
-  const QPointer<QWidget> place(answers);
-  const GameCommand command = option.command;
-  const QString success = option.success;
-  auto* press = new PrimaryButton(
-      {.label = option.button,
-       .action = option.allowed ? std::function<void()>([target, place, command, success, started] {
-         if (!target || !place) return;
-         runAct(place, *target, command, {.success = success})
-             .then(QCoreApplication::instance(), [place, started](bool ok) {
-               if (ok && stillShown(place) && started) started();
-             });
-       })
-                                : std::function<void()>(),
-       .icon = iconNamed("construction"),
-       .color = argb(_pvAccent()),
-       .compact = true},
-      card);
-  press->setObjectName(QStringLiteral("build-") + key);
-  press->setEnabled(option.allowed);
-  top->addWidget(press);
-  inside->addLayout(top);
-
-  inside->addWidget(wrappedLabel(option.description, 12, 500, Kit::grey, QStringLiteral("build-text-") + key, card));
-  auto* chips = new ChipWrap(6, card);
-  chips->setObjectName(QStringLiteral("build-effects-") + key);
-  for (const BuildEffectView& e : option.effects)
-    new EffectChip(e.text, e.tone == EffectTone::good, e.tone == EffectTone::neutral, chips);
-  inside->addWidget(chips);
-  if (option.refusal) {
-    auto* why = new QHBoxLayout;
-    why->setSpacing(6);
-    why->addWidget(new IconView(iconNamed("info_outline"), 16, argb(Kit::amber), card), 0, Qt::AlignTop);
-    why->addWidget(wrappedLabel(*option.refusal, 12, 600, Kit::amber, QStringLiteral("build-refusal-") + key, card), 1);
-    inside->addLayout(why);
-  }
-}
-
-_BuildMenu::_BuildMenu(GameController& controller, int province, std::optional<BuildingCategory> category,
-                       QWidget* parent)
-    : QWidget(parent), controller_(&controller), state_(controller, province, category) {
-  setObjectName(QStringLiteral("build-menu"));
-  auto* frame = new QVBoxLayout(this);
-  frame->setContentsMargins(0, 0, 0, 0);
-  page_ = new LivePage(this);
-  page_->setObjectName(QStringLiteral("build-menu-scroll"));
-  frame->addWidget(page_);
-  auto* page = new QWidget(page_->place());
-  page->setObjectName(QStringLiteral("build-menu-page"));
-  column_ = new QVBoxLayout(page);
-  column_->setContentsMargins(14, 8, 14, 18);
-  column_->setSpacing(10);
-  chips_ = new QWidget(page);
-  column_->addWidget(chips_);
-  status_ = wrappedLabel(QString(), 12.5, 600, Kit::grey, QStringLiteral("build-status"), page);
-  column_->addWidget(status_);
-  column_->addStretch(1);
-  page_->setPage(page);
-}
-
-void _BuildMenu::setCategory(BuildingCategory category) {
-  state_.setCategory(category);
-  rebuild();
-}
-
-void _BuildMenu::refresh() {
-  if (stale_) rebuild();
-}
-
-namespace {
-
-/// Puts `next` where `old` stands in `column`; `old` goes later, as the control whose press
-/// started the rebuild may still be on its call stack.
-void _pvSwap(QVBoxLayout* column, QWidget* old, QWidget* next) {
-  delete column->replaceWidget(old, next);
-  old->hide();
-  old->deleteLater();
-  next->show();
-}
-
-}  // namespace
-
-void _BuildMenu::rebuild() {
-  if (!controller_ || controller_->disposed()) return;
-  stale_ = false;
-  GameController& controller = *controller_;
-  BuildMenuView view = state_.view();
-  if (shown_ && *shown_ == view) return;
-  QWidget* page = page_->page();
-
-  if (!shown_ || shown_->chips != view.chips) {
-    auto* chips = new ChipWrap(6, page);
-    chips->setObjectName(QStringLiteral("build-chips"));
-    const QPointer<_BuildMenu> self(this);
-    for (const BuildChipView& chip : view.chips) {
-      const BuildingCategory category = chip.category;
-      auto* button = new ChoiceChip({.label = chip.label,
-                                     .selected = chip.selected,
-                                     .onTap =
-                                         [self, category] {
-                                           sfx(Sfx::tap);
-                                           // Queued: the chip that was tapped goes with the row it stands in.
-                                           if (self)
-                                             QMetaObject::invokeMethod(
-                                                 self.data(), [self, category] { if (self) self->setCategory(category); },
-                                                 Qt::QueuedConnection);
-                                         },
-                                     .color = argb(_pvAccent())},
-                                    chips);
-      button->setObjectName(QStringLiteral("build-chip-") + chip.key);
-    }
-    _pvSwap(column_, chips_, chips);
-    chips_ = chips;
-  }
-  if (status_->text() != view.status) status_->setText(view.status);
-
-  // A card stays while its view is the same; a day that only moves the treasury redraws none.
-  const QPointer<_BuildMenu> self(this);
-  const std::size_t before = cards_.size();
-  for (std::size_t i = 0; i < view.options.size(); ++i) {
-    if (i < before && shown_->options[i] == view.options[i]) continue;
-    auto* card = new _BuildOption(controller, view.options[i], this, [self] {
-      if (self) self->rebuild();
-    }, page);
-    if (i < before) {
-      _pvSwap(column_, cards_[i], card);
-      cards_[i] = card;
-    } else {
-      column_->insertWidget(column_->count() - 1, card);  // before the closing stretch
-      card->show();
-      cards_.push_back(card);
-    }
-  }
-  for (std::size_t i = view.options.size(); i < before; ++i) {
-    column_->removeWidget(cards_[i]);
-    cards_[i]->hide();
-    cards_[i]->deleteLater();
-  }
-  cards_.resize(view.options.size());
-  shown_ = std::move(view);
 }
 
 // ---- The frame ------------------------------------------------------------------------------------

@@ -149,6 +149,70 @@ _Refuge::_Refuge(GameController& controller, QWidget* parent) : QWidget(parent),
   rebuild();
 }
 
+namespace {
+
+/// Our own refuge: the text, our counter, and the ways to speak to the world.
+QWidget* _refugeOwnBox(GameController& controller, const QString& text, QWidget* from, QWidget* body) {
+  auto* inner = new QWidget;
+  auto* lines = new QVBoxLayout(inner);
+  lines->setContentsMargins(0, 0, 0, 0);
+  lines->setSpacing(10);
+  lines->addWidget(wrappedLabel(text, 13, 600, 0xFFFFFFFF, QStringLiteral("refuge-own-text"), inner));
+  lines->addWidget(new _Counter(controller, controller.state().player, inner));
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(8);
+  QPointer<QWidget> self(from);
+  QPointer<GameController> target(&controller);
+  auto* forum = new PrimaryButton({.label = QStringLiteral("المنبر الدولي"),
+                                   .action =
+                                       [self, target] {
+                                         if (self && target) navigate(self, target.data(), ShowWorldChat{});
+                                       },
+                                   .icon = iconNamed("campaign"),
+                                   .color = argb(Kit::teal),
+                                   .compact = true},
+                                  inner);
+  forum->setObjectName(QStringLiteral("refuge-forum"));
+  auto* letters = new GhostButton({.label = QStringLiteral("الرسائل"),
+                                   .action =
+                                       [self, target] {
+                                         if (self && target) navigate(self, target.data(), ShowLetters{});
+                                       },
+                                   .icon = iconNamed("mail"),
+                                   .color = argb(Kit::teal),
+                                   .compact = true},
+                                  inner);
+  letters->setObjectName(QStringLiteral("refuge-letters"));
+  buttons->addWidget(forum);
+  buttons->addWidget(letters);
+  buttons->addStretch(1);
+  lines->addLayout(buttons);
+  auto* box = new GlassPanel(inner, {.padding = 14, .border = argb(Kit::teal)}, body);
+  box->setObjectName(QStringLiteral("refuge-own"));
+  return box;
+}
+
+/// A refugee leader's card: flag, name and counter.
+QWidget* _refugeCard(GameController& controller, const RefugeCard& card, QWidget* body) {
+  auto* inner = new QWidget;
+  auto* lines = new QVBoxLayout(inner);
+  lines->setContentsMargins(0, 0, 0, 0);
+  lines->setSpacing(8);
+  auto* head = new QHBoxLayout;
+  head->setSpacing(8);
+  head->addWidget(new CountryFlag(card.flag, 20, argb(Kit::grey), std::nullopt, inner));
+  QLabel* sender = plainLabel(card.sender, 14, 800, Qt::white, inner);
+  sender->setObjectName(QStringLiteral("refuge-sender-") + QString::number(card.country));
+  head->addWidget(sender, 1);
+  lines->addLayout(head);
+  lines->addWidget(new _Counter(controller, card.country, inner));
+  auto* box = new GlassPanel(inner, {.padding = 12, .color = eraCardColor()}, body);
+  box->setObjectName(QStringLiteral("refuge-card-") + QString::number(card.country));
+  return box;
+}
+
+}  // namespace
+
 void _Refuge::rebuild() {
   if (!controller_) return;
   if (content_) {
@@ -165,43 +229,7 @@ void _Refuge::rebuild() {
   QWidget* body = column->parentWidget();
 
   if (view_.refugee) {
-    auto* inner = new QWidget;
-    auto* lines = new QVBoxLayout(inner);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(10);
-    lines->addWidget(wrappedLabel(view_.text, 13, 600, 0xFFFFFFFF, QStringLiteral("refuge-own-text"), inner));
-    lines->addWidget(new _Counter(controller, controller.state().player, inner));
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    QPointer<QWidget> self(this);
-    QPointer<GameController> target(&controller);
-    auto* forum = new PrimaryButton({.label = QStringLiteral("المنبر الدولي"),
-                                     .action =
-                                         [self, target] {
-                                           if (self && target) navigate(self, target.data(), ShowWorldChat{});
-                                         },
-                                     .icon = iconNamed("campaign"),
-                                     .color = argb(Kit::teal),
-                                     .compact = true},
-                                    inner);
-    forum->setObjectName(QStringLiteral("refuge-forum"));
-    auto* letters = new GhostButton({.label = QStringLiteral("الرسائل"),
-                                     .action =
-                                         [self, target] {
-                                           if (self && target) navigate(self, target.data(), ShowLetters{});
-                                         },
-                                     .icon = iconNamed("mail"),
-                                     .color = argb(Kit::teal),
-                                     .compact = true},
-                                    inner);
-    letters->setObjectName(QStringLiteral("refuge-letters"));
-    buttons->addWidget(forum);
-    buttons->addWidget(letters);
-    buttons->addStretch(1);
-    lines->addLayout(buttons);
-    auto* box = new GlassPanel(inner, {.padding = 14, .border = argb(Kit::teal)}, body);
-    box->setObjectName(QStringLiteral("refuge-own"));
-    column->addWidget(box);
+    column->addWidget(_refugeOwnBox(controller, view_.text, this, body));
   } else {
     column->addWidget(wrappedLabel(view_.text, 12.5, 500, Kit::grey, QStringLiteral("refuge-explain"), body));
   }
@@ -214,23 +242,7 @@ void _Refuge::rebuild() {
     hint->setObjectName(QStringLiteral("refuge-empty"));
     column->addWidget(hint);
   }
-  for (const RefugeCard& card : view_.cards) {
-    auto* inner = new QWidget;
-    auto* lines = new QVBoxLayout(inner);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(8);
-    auto* head = new QHBoxLayout;
-    head->setSpacing(8);
-    head->addWidget(new CountryFlag(card.flag, 20, argb(Kit::grey), std::nullopt, inner));
-    QLabel* sender = plainLabel(card.sender, 14, 800, Qt::white, inner);
-    sender->setObjectName(QStringLiteral("refuge-sender-") + QString::number(card.country));
-    head->addWidget(sender, 1);
-    lines->addLayout(head);
-    lines->addWidget(new _Counter(controller, card.country, inner));
-    auto* box = new GlassPanel(inner, {.padding = 12, .color = eraCardColor()}, body);
-    box->setObjectName(QStringLiteral("refuge-card-") + QString::number(card.country));
-    column->addWidget(box);
-  }
+  for (const RefugeCard& card : view_.cards) column->addWidget(_refugeCard(controller, card, body));
   column->addStretch(1);
   layout()->addWidget(scroll);
 }

@@ -128,6 +128,31 @@ TreatyDraft treatyDraftOf(const GameController& controller, int partner, const _
   return draft;
 }
 
+namespace {
+
+/// A supply contract's terms: the good, the daily quantity within its cap, the price against the market's.
+SupplyTermsView _treatySupply(const GameController& controller, int partner, const _TreatyBuilderState& state) {
+  Sim& sim = controller.sim();
+  SupplyTermsView supply;
+  supply.marketPrice = sim.economy().price(state.good);
+  supply.cap = supplyQuantityCap(controller, partner, state);
+  supply.quantity = std::clamp(state.quantity, 1.0, supply.cap);
+  supply.weSell = state.weSell;
+  supply.good = state.good;
+  const GoodDefMap& defs = goodDefs();
+  for (Good g : eraGoods()) supply.goods.push_back({g, qtext(defs.at(g).name)});
+  supply.quantityLine = QStringLiteral("الكمية اليومية: ") + qtext(goodAmount(state.good, supply.quantity));
+  supply.priceLine = QStringLiteral("السعر: ") + _treatyWhole(100 * state.ratio) + QStringLiteral("% من سعر السوق (") +
+                     QString::number(state.ratio * supply.marketPrice * 1000, 'f', 2) + QStringLiteral(" ألف$)");
+  supply.ratioStep = std::clamp(static_cast<int>(std::lround((state.ratio - kTreatyRatioLow) / kTreatyRatioStep)), 0, kTreatyRatioSteps);
+  supply.valueLine = QStringLiteral("قيمة العقد اليومية: ") +
+                     Fmt::money(supply.quantity * supply.marketPrice * state.ratio *
+                                categoryShare(goodDef(state.good).category));
+  return supply;
+}
+
+}  // namespace
+
 TreatyBuilderView treatyBuilderView(const GameController& controller, int partner, const _TreatyBuilderState& state) {
   const GameState& s = controller.state();
   Sim& sim = controller.sim();
@@ -141,24 +166,7 @@ TreatyBuilderView treatyBuilderView(const GameController& controller, int partne
     view.types.push_back({type, qtext(names.at(type)), type == state.type});
   view.description = descriptions.contains(state.type) ? qtext(descriptions.at(state.type)) : QString();
 
-  if (state.type == TreatyType::supplyContract) {
-    SupplyTermsView supply;
-    supply.marketPrice = sim.economy().price(state.good);
-    supply.cap = supplyQuantityCap(controller, partner, state);
-    supply.quantity = std::clamp(state.quantity, 1.0, supply.cap);
-    supply.weSell = state.weSell;
-    supply.good = state.good;
-    const GoodDefMap& defs = goodDefs();
-    for (Good g : eraGoods()) supply.goods.push_back({g, qtext(defs.at(g).name)});
-    supply.quantityLine = QStringLiteral("الكمية اليومية: ") + qtext(goodAmount(state.good, supply.quantity));
-    supply.priceLine = QStringLiteral("السعر: ") + _treatyWhole(100 * state.ratio) + QStringLiteral("% من سعر السوق (") +
-                       QString::number(state.ratio * supply.marketPrice * 1000, 'f', 2) + QStringLiteral(" ألف$)");
-    supply.ratioStep = std::clamp(static_cast<int>(std::lround((state.ratio - kTreatyRatioLow) / kTreatyRatioStep)), 0, kTreatyRatioSteps);
-    supply.valueLine = QStringLiteral("قيمة العقد اليومية: ") +
-                       Fmt::money(supply.quantity * supply.marketPrice * state.ratio *
-                                  categoryShare(goodDef(state.good).category));
-    view.supply = std::move(supply);
-  }
+  if (state.type == TreatyType::supplyContract) view.supply = _treatySupply(controller, partner, state);
 
   view.secretSwitch = controller.session() && _treatyPact(state.type);
   view.secretOn = state.secret;

@@ -197,6 +197,31 @@ _RaceRow::_RaceRow(GameController&, const WonderRaceView& race, QWidget* parent)
 
 // ---- One wonder -----------------------------------------------------------------------------------
 
+namespace {
+
+/// A built wonder's owner: the flagged name, and when it was completed.
+QWidget* _wsOwnerLine(const WonderCardView& view, QWidget* parent) {
+  const QString& key = view.key;
+  auto* owner = new QWidget(parent);
+  owner->setObjectName(QStringLiteral("wonder-owner-") + key);
+  auto* row = new QHBoxLayout(owner);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(4);
+  row->addWidget(plainLabel(QStringLiteral("المالك: "), 13, 800, argb(Kit::amber), owner));
+  FlaggedText* who = flagged(view.ownerId, view.ownerName, 13, owner);
+  who->setObjectName(QStringLiteral("wonder-owner-name-") + key);
+  row->addWidget(who);
+  if (view.completed) {
+    QLabel* when = plainLabel(*view.completed, 13, 800, argb(Kit::amber), owner);
+    when->setObjectName(QStringLiteral("wonder-completed-") + key);
+    row->addWidget(when);
+  }
+  row->addStretch(1);
+  return owner;
+}
+
+}  // namespace
+
 _WonderCard::_WonderCard(GameController& controller, WonderType wonder, QWidget* parent)
     : QWidget(parent), controller_(&controller), view_(wonderCardView(controller, wonder)) {
   const QString& key = view_.key;
@@ -227,22 +252,7 @@ _WonderCard::_WonderCard(GameController& controller, WonderType wonder, QWidget*
   }
 
   if (view_.owned) {
-    auto* owner = new QWidget(this);
-    owner->setObjectName(QStringLiteral("wonder-owner-") + key);
-    auto* row = new QHBoxLayout(owner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    row->addWidget(plainLabel(QStringLiteral("المالك: "), 13, 800, argb(Kit::amber), owner));
-    FlaggedText* who = flagged(view_.ownerId, view_.ownerName, 13, owner);
-    who->setObjectName(QStringLiteral("wonder-owner-name-") + key);
-    row->addWidget(who);
-    if (view_.completed) {
-      QLabel* when = plainLabel(*view_.completed, 13, 800, argb(Kit::amber), owner);
-      when->setObjectName(QStringLiteral("wonder-completed-") + key);
-      row->addWidget(when);
-    }
-    row->addStretch(1);
-    column->addWidget(owner);
+    column->addWidget(_wsOwnerLine(view_, this));
     return;
   }
 

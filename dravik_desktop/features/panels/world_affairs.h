@@ -204,6 +204,8 @@ class _Bonds : public QWidget {
   QWidget* build_();
   /// `held`: the card of the holdings section, named apart from the same issue's card on the market.
   QWidget* _bond(const BondCardView& bond, QWidget* parent, bool held = false);
+  /// The form of a new issue: the rate slider that updates its line in place, the terms and the issue button.
+  QWidget* issueForm_(QWidget* page);
 
   QPointer<GameController> controller_;
   BondsView view_;

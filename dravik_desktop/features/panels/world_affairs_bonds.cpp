@@ -152,7 +152,6 @@ QWidget* _Bonds::build_() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(14, 10, 14, 18);
   column->setSpacing(8);
-  QPointer<_Bonds> self(this);
   column->addWidget(_note(bondsNote(), page));
 
   auto* market = new SectionTitle(QStringLiteral("سوق السندات"), iconNamed("storefront"), nullptr, argb(Kit::green), page);
@@ -168,7 +167,20 @@ QWidget* _Bonds::build_() {
   column->addWidget(own);
   for (const BondCardView& b : view_.own) column->addWidget(_bond(b, page));
 
-  // The form of a new issue.
+  column->addWidget(issueForm_(page));
+
+  if (!view_.held.empty()) {
+    auto* held = new SectionTitle(QStringLiteral("سندات اشتريناها"), iconNamed("savings"), nullptr, argb(Kit::sky), page);
+    held->setObjectName(QStringLiteral("bonds-held-title"));
+    column->addWidget(held);
+    for (const BondCardView& b : view_.held) column->addWidget(_bond(b, page, true));
+  }
+  column->addStretch(1);
+  return page;
+}
+
+QWidget* _Bonds::issueForm_(QWidget* page) {
+  QPointer<_Bonds> self(this);
   QLabel* heading = plainLabel(QStringLiteral("اطرح سندات جديدة"), 14, 800, Qt::white);
   QLabel* rateLine = plainLabel(QStringLiteral("الفائدة: ") + _bondPercent(rate_) + QStringLiteral(" للمدة كلها"), 13, 600,
                                 argb(0xFFE2E8F0));
@@ -217,16 +229,7 @@ QWidget* _Bonds::build_() {
   actionRow->addWidget(issue);
   QWidget* form = _card({heading, rateLine, slider, terms, action}, {}, page);
   form->setObjectName(QStringLiteral("bonds-form"));
-  column->addWidget(form);
-
-  if (!view_.held.empty()) {
-    auto* held = new SectionTitle(QStringLiteral("سندات اشتريناها"), iconNamed("savings"), nullptr, argb(Kit::sky), page);
-    held->setObjectName(QStringLiteral("bonds-held-title"));
-    column->addWidget(held);
-    for (const BondCardView& b : view_.held) column->addWidget(_bond(b, page, true));
-  }
-  column->addStretch(1);
-  return page;
+  return form;
 }
 
 QWidget* _Bonds::_bond(const BondCardView& bond, QWidget* parent, bool held) {
