@@ -1,5 +1,6 @@
 #include "ui/era_card.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QStyleOptionViewItem>
@@ -13,6 +14,14 @@ namespace dravik {
 
 void EraCard::paintEvent(QPaintEvent*) {
   paintEraCard(this);
+}
+
+void BorderedEraCard::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(border_, 1));
+  painter.setBrush(eraCardColor());
+  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }
 
 TitledValueCard::TitledValueCard(const TitledValueOptions& options, QWidget* parent) : EraCard(parent) {
@@ -34,6 +43,32 @@ void paintEraCardRow(QPainter& painter, const QStyleOptionViewItem& option, cons
   painter.setPen(Qt::NoPen);
   painter.setBrush((option.state & QStyle::State_MouseOver) ? eraCardColor().lighter(115) : eraCardColor());
   painter.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+}
+
+QWidget* figureRow(FigureRowOptions options, QWidget* parent) {
+  QWidget* card = nullptr;
+  if (options.onTap) {
+    auto* button = new EraCardButton(std::move(options.onTap), parent);
+    button->setText(options.title);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    card = button;
+  } else {
+    card = new EraCard(parent);
+  }
+  card->setObjectName(options.name);
+  auto* across = new QHBoxLayout(card);
+  across->setContentsMargins(12, 8, 12, 8);
+  across->setSpacing(10);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(new LineText(options.title, 13.5, 800, Qt::white, card));
+  texts->addWidget(new LineText(options.sub, kitFont(12, 500), argb(Kit::grey), card));
+  across->addLayout(texts, 1);
+  QLabel* figure = plainLabel(options.figure, options.figureSize, options.figureWeight, options.color, card);
+  figure->setObjectName(options.figureName);
+  across->addWidget(figure);
+  return card;
 }
 
 }  // namespace dravik

@@ -12,6 +12,7 @@
 #include "core/qt_text.h"
 #include "core/theme/accent_colors.h"
 #include "features/panels/economy_sheet.h"
+#include "ui/era_card.h"
 #include "ui/game_sheet.h"
 #include "ui/widgets.h"
 
@@ -31,24 +32,6 @@ inline QString _evName(BuildingType type) {
 inline QString _evName(Good good) {
   return qtext(toName(good));
 }
-
-/// A rounded card in the era's card colour with a tinted border.
-class _EconomyCard : public QWidget {
- public:
-  _EconomyCard(QColor border, QWidget* parent) : QWidget(parent), border_(std::move(border)) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(border_, 1));
-    painter.setBrush(eraCardColor());
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-  }
-
- private:
-  QColor border_;
-};
 
 /// The answer of a command goes to the sheet: the page that sent it is rebuilt away meanwhile.
 inline QWidget* _evAnswerPlace(QWidget* from) {

@@ -26,6 +26,7 @@
 #include "features/panels/help_sheet.h"
 #include "features/panels/live_page.h"
 #include "game/services/audio_service.h"
+#include "ui/era_card.h"
 #include "ui/chip_wrap.h"
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
@@ -49,7 +50,7 @@ _Projects::_Projects(GameController& controller, QWidget* parent)
 std::vector<QWidget*> _Projects::_topBuildings(const ProjectsView& view, QWidget* parent) {
   std::vector<QWidget*> chips;
   for (const TopBuildingView& top : view.top) {
-    auto* chip = new _EconomyCard(withAlpha(Kit::teal, 0.35), parent);
+    auto* chip = new BorderedEraCard(withAlpha(Kit::teal, 0.35), parent);
     chip->setObjectName(QStringLiteral("top-building-") + _evName(top.type));
     auto* across = new QHBoxLayout(chip);
     across->setContentsMargins(8, 4, 8, 4);
@@ -89,7 +90,7 @@ void _Projects::redraw() {
   }
   for (const EconomyProjectView& project : view.projects) {
     const QString key = QString::number(project.province) + u'-' + _evName(project.type);
-    auto* card = new _EconomyCard(withAlpha(Kit::amber, 0.35), body);
+    auto* card = new BorderedEraCard(withAlpha(Kit::amber, 0.35), body);
     card->setObjectName(QStringLiteral("economy-project-") + key);
     auto* inside = new QVBoxLayout(card);
     inside->setContentsMargins(12, 10, 12, 10);

@@ -27,6 +27,7 @@
 #include "features/panels/help_sheet.h"
 #include "features/panels/live_page.h"
 #include "game/services/audio_service.h"
+#include "ui/era_card.h"
 #include "ui/chip_wrap.h"
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
@@ -284,7 +285,7 @@ void _Resources::redraw() {
   const QPointer<GameController> target(&controller);
   for (const GoodRowView& row : view.goods) {
     const QString key = _evName(row.good);
-    auto* card = new _EconomyCard(withAlpha(row.shortage ? Kit::red : Kit::teal, 0.35), body);
+    auto* card = new BorderedEraCard(withAlpha(row.shortage ? Kit::red : Kit::teal, 0.35), body);
     card->setObjectName(QStringLiteral("good-") + key);
     auto* inside = new QVBoxLayout(card);
     inside->setContentsMargins(12, 10, 12, 10);

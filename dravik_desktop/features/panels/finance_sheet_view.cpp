@@ -22,6 +22,7 @@
 #include "features/panels/live_page.h"
 #include "game/services/audio_service.h"
 #include "ui/chip_wrap.h"
+#include "ui/era_card.h"
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
@@ -43,24 +44,6 @@ constexpr int kBankMonths[] = {6, 12, 24};
 QString _fvId(std::int64_t id) {
   return QString::number(id);
 }
-
-/// A rounded card in the era's card colour with a tinted border.
-class _FinanceCard : public QWidget {
- public:
-  _FinanceCard(QColor border, QWidget* parent) : QWidget(parent), border_(std::move(border)) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(border_, 1));
-    painter.setBrush(eraCardColor());
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-  }
-
- private:
-  QColor border_;
-};
 
 ChipWrap* _fvChips(const std::vector<FinanceChipView>& chips, QWidget* parent) {
   auto* wrap = new ChipWrap(6, parent);
@@ -116,7 +99,7 @@ namespace {
 
 QWidget* _fvLoanCard(GameController& controller, const BankLoanCardView& card, QWidget* parent) {
   const QString id = _fvId(card.id);
-  auto* frame = new _FinanceCard(withAlpha(card.late ? Kit::red : Kit::sky, 0.4), parent);
+  auto* frame = new BorderedEraCard(withAlpha(card.late ? Kit::red : Kit::sky, 0.4), parent);
   frame->setObjectName(QStringLiteral("loan-card-") + id);
   auto* inside = new QVBoxLayout(frame);
   inside->setContentsMargins(12, 10, 12, 10);
@@ -281,7 +264,7 @@ namespace {
 QWidget* _fvDebtCard(GameController& controller, const DebtCardView& card, QWidget* parent) {
   const QString id = _fvId(card.id);
   const unsigned int tone = card.late ? Kit::red : card.weOwe ? Kit::amber : Kit::green;
-  auto* frame = new _FinanceCard(withAlpha(tone, 0.4), parent);
+  auto* frame = new BorderedEraCard(withAlpha(tone, 0.4), parent);
   frame->setObjectName(QStringLiteral("debt-card-") + id);
   auto* inside = new QVBoxLayout(frame);
   inside->setContentsMargins(12, 10, 12, 10);

@@ -124,43 +124,32 @@ QWidget* _InflationSheet::_action(const InflationActionView& view, std::function
 
 QWidget* _InflationSheet::_cause(QWidget* context, const InflationCauseView& cause) {
   const QString name = QStringLiteral("inflation-cause-") + cause.key;
-  QWidget* card = nullptr;
+  std::function<void()> onTap;
   if (cause.opens != CauseOpens::nothing) {
     const QPointer<_InflationSheet> self(this);
     const CauseOpens opens = cause.opens;
-    auto* button = new EraCardButton(
-        [self, opens] {
-          if (!self || !self->controller_) return;
-          GameController* c = self->controller_.data();
-          switch (opens) {
-            case CauseOpens::politics: navigate(self, c, ShowPoliticsSheet{}); break;
-            case CauseOpens::food: navigate(self, c, ShowGoodSheet{.good = Good::food}); break;
-            case CauseOpens::fuel: navigate(self, c, ShowGoodSheet{.good = Good::fuel}); break;
-            case CauseOpens::power: navigate(self, c, ShowPowerSheet{}); break;
-            case CauseOpens::nothing: break;
-          }
-        },
-        context);
-    button->setText(cause.title);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    card = button;
-  } else {
-    card = new EraCard(context);
+    onTap = [self, opens] {
+      if (!self || !self->controller_) return;
+      GameController* c = self->controller_.data();
+      switch (opens) {
+        case CauseOpens::politics: navigate(self, c, ShowPoliticsSheet{}); break;
+        case CauseOpens::food: navigate(self, c, ShowGoodSheet{.good = Good::food}); break;
+        case CauseOpens::fuel: navigate(self, c, ShowGoodSheet{.good = Good::fuel}); break;
+        case CauseOpens::power: navigate(self, c, ShowPowerSheet{}); break;
+        case CauseOpens::nothing: break;
+      }
+    };
   }
-  card->setObjectName(name);
-  auto* across = new QHBoxLayout(card);
-  across->setContentsMargins(12, 8, 12, 8);
-  across->setSpacing(10);
-  auto* texts = new QVBoxLayout;
-  texts->setSpacing(2);
-  texts->addWidget(new LineText(cause.title, 13.5, 800, Qt::white, card));
-  texts->addWidget(new LineText(cause.remedy, kitFont(12, 500), argb(Kit::grey), card));
-  across->addLayout(texts, 1);
-  QLabel* share = plainLabel(cause.share, 15, 900, argb(cause.color), card);
-  share->setObjectName(name + QStringLiteral("-share"));
-  across->addWidget(share);
-  return card;
+  return figureRow({.name = name,
+                    .title = cause.title,
+                    .sub = cause.remedy,
+                    .figure = cause.share,
+                    .figureName = name + QStringLiteral("-share"),
+                    .color = argb(cause.color),
+                    .figureSize = 15,
+                    .figureWeight = 900,
+                    .onTap = std::move(onTap)},
+                   context);
 }
 
 void _InflationSheet::rebuild_() {

@@ -144,29 +144,14 @@ namespace {
 
 /// One card line: bold title, grey sub text, the value in its colour at the end.
 QWidget* _row(const PowerRowView& row, const QString& name, std::function<void()> onTap, QWidget* parent) {
-  QWidget* card = nullptr;
-  if (onTap) {
-    auto* button = new EraCardButton(std::move(onTap), parent);
-    button->setText(row.title);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    card = button;
-  } else {
-    card = new EraCard(parent);
-  }
-  card->setObjectName(name);
-  auto* across = new QHBoxLayout(card);
-  across->setContentsMargins(12, 8, 12, 8);
-  across->setSpacing(10);
-  auto* texts = new QVBoxLayout;
-  texts->setSpacing(2);
-  texts->addWidget(new LineText(row.title, 13.5, 800, Qt::white, card));
-  texts->addWidget(new LineText(row.sub, kitFont(12, 500), argb(Kit::grey), card));
-  across->addLayout(texts, 1);
-  QLabel* value = plainLabel(row.value, 13.5, 800, argb(row.color), card);
-  value->setObjectName(name + QStringLiteral("-value"));
-  across->addWidget(value);
-  return card;
+  return figureRow({.name = name,
+                    .title = row.title,
+                    .sub = row.sub,
+                    .figure = row.value,
+                    .figureName = name + QStringLiteral("-value"),
+                    .color = argb(row.color),
+                    .onTap = std::move(onTap)},
+                   parent);
 }
 
 /// Whether `next` differs from `shown` only in figures the page can rewrite where they stand: the
