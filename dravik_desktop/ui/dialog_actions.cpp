@@ -1,12 +1,24 @@
 #include "ui/dialog_actions.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <utility>
 
 #include "ui/dialog_route.h"
 
 namespace dravik {
+
+QVBoxLayout* dialogColumn(QWidget* dialog, const QString& title, const QString& titleName) {
+  auto* column = new QVBoxLayout(dialog);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(10);
+  QLabel* label = plainLabel(title, 17, 900, Qt::white, dialog);
+  label->setObjectName(titleName);
+  column->addWidget(label);
+  return column;
+}
 
 PrimaryButton* addDialogActions(DialogRoute* route, DialogActions actions) {
   QWidget* box = route->box();

@@ -1,15 +1,21 @@
 #pragma once
 // The foot of a dialog that answers with something of its own (a typed name, an
 // amount): cancelling closes it with nothing, the confirming button decides what
-// it closes with.
+// it closes with. And the head such a dialog starts with.
 
 #include <QString>
+
+class QVBoxLayout;
+class QWidget;
 
 #include "ui/widgets.h"
 
 namespace dravik {
 
 class DialogRoute;
+
+/// The dialog's column, edge to edge, opened by its title in large white type (named `titleName`).
+QVBoxLayout* dialogColumn(QWidget* dialog, const QString& title, const QString& titleName);
 
 struct DialogActions {
   QString cancelName;

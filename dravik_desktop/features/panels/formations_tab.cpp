@@ -20,6 +20,7 @@
 #include "ui/chip_wrap.h"
 #include "ui/count_tap.h"
 #include "ui/counted_units.h"
+#include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
 #include "ui/format.h"
 #include "ui/navigator.h"
@@ -204,12 +205,7 @@ _FormArmyDialog::_FormArmyDialog(const UnitMap& reserves, std::function<void(std
                                  QWidget* parent)
     : QWidget(parent), state_(_FormArmyDialogState::of(reserves)) {
   setObjectName(QStringLiteral("form-army-dialog"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(10);
-  QLabel* title = plainLabel(QStringLiteral("تشكيل جيش جديد"), 17, 900, Qt::white, this);
-  title->setObjectName(QStringLiteral("form-army-title"));
-  column->addWidget(title);
+  QVBoxLayout* column = dialogColumn(this, QStringLiteral("تشكيل جيش جديد"), QStringLiteral("form-army-title"));
   column->addWidget(_formLine(QStringLiteral("في الاحتياط ") + Fmt::people(static_cast<double>(state_.maxN)) +
                                   QStringLiteral(": اكتب العدد الذي تريده كله دفعة واحدة"),
                               12.5, 500, Kit::grey, QStringLiteral("form-army-line"), this));

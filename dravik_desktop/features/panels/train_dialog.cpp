@@ -16,6 +16,7 @@
 #include "ui/counted.h"
 #include "ui/chip_wrap.h"
 #include "ui/count_tap.h"
+#include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
 #include "ui/format.h"
 #include "ui/number_field.h"
@@ -127,12 +128,7 @@ QString _TrainDialogState::summary() const {
 _TrainDialog::_TrainDialog(_TrainDialogState state, std::function<void(std::int64_t)> train, QWidget* parent)
     : QWidget(parent), state_(std::move(state)) {
   setObjectName(QStringLiteral("train-dialog"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(10);
-  QLabel* title = plainLabel(QStringLiteral("تدريب عدد تختاره"), 17, 900, Qt::white, this);
-  title->setObjectName(QStringLiteral("train-title"));
-  column->addWidget(title);
+  QVBoxLayout* column = dialogColumn(this, QStringLiteral("تدريب عدد تختاره"), QStringLiteral("train-title"));
   column->addWidget(wrappedLabel(state_.line(), 12.5, 500, Kit::grey, QStringLiteral("train-line"), this));
 
   column->addWidget(plainLabel(QStringLiteral("عدد الجنود"), 12.5, 700, argb(Kit::grey), this));
