@@ -31,6 +31,7 @@
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
 #include "ui/navigator_game_entry.h"
+#include "ui/tab_frame.h"
 #include "ui/toggle_rows.h"
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
@@ -51,13 +52,6 @@ namespace dravik {
 namespace {
 
 /// The tab content fills the sheet up to its cap whatever the tab holds.
-class _MilitaryStack : public QStackedWidget {
- public:
-  using QStackedWidget::QStackedWidget;
-  QSize sizeHint() const override { return {QStackedWidget::sizeHint().width(), 4000}; }
-  QSize minimumSizeHint() const override { return {80, 120}; }
-};
-
 }  // namespace
 
 // ---- The frame ----------------------------------------------------------------------------------
@@ -82,19 +76,9 @@ _MilitarySheet::_MilitarySheet(GameController& controller, int firstTab, QWidget
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
 
-  auto* barScroll = new QScrollArea(this);
-  barScroll->setObjectName(QStringLiteral("military-tabs"));
-  barScroll->setFrameShape(QFrame::NoFrame);
-  barScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  barScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  barScroll->setWidgetResizable(true);
-  barScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
-  barScroll->viewport()->setAutoFillBackground(false);
-  auto* bar = new QWidget;
-  bar->setAutoFillBackground(false);
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(10, 0, 10, 0);
-  row->setSpacing(2);
+  const SidewaysTabBar tabBar = sidewaysTabBar(this, QStringLiteral("military-tabs"));
+  QWidget* bar = tabBar.bar;
+  QHBoxLayout* row = tabBar.row;
   std::vector<TabSpec> specs;
   for (const MilitaryTabView& tab : militaryTabs()) specs.push_back({tab.icon, tab.key, tab.label});
   const auto buttons = addUnderlinedTabs(bar, row, specs, Kit::red, [this](int i) { switchTo(i); });
@@ -102,18 +86,10 @@ _MilitarySheet::_MilitarySheet(GameController& controller, int firstTab, QWidget
   for (int i = 0; i < kMilitaryTabCount; ++i) buttons_[static_cast<std::size_t>(i)]->setVisible(militaryTabShown(i));
   int first = std::clamp(firstTab, 0, kMilitaryTabCount - 1);
   if (!militaryTabShown(first)) first = kMilitaryTabForces;
-  row->addStretch(1);
-  barScroll->setWidget(bar);
-  barScroll->setFixedHeight(bar->sizeHint().height() + 6);
-  column->addWidget(barScroll);
+  addSidewaysTabBar(tabBar, column);
 
-  stack_ = new _MilitaryStack(this);
-  for (int i = 0; i < kMilitaryTabCount; ++i) {
-    auto* slot = new QWidget;
-    auto* holder = new QVBoxLayout(slot);
-    holder->setContentsMargins(0, 0, 0, 0);
-    stack_->addWidget(slot);
-  }
+  stack_ = new TallPageStack(this);
+  addEmptyPages(stack_, kMilitaryTabCount);
   column->addWidget(stack_, 1);
 
   connect(&controller, &GameController::changed, this, &_MilitarySheet::onChange_);

@@ -25,6 +25,7 @@
 #include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/navigator_game_entry.h"
+#include "ui/tab_frame.h"
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
 
@@ -43,13 +44,6 @@ QString _counted(const char* label, int count) {
 }
 
 /// The tab content fills the sheet up to its cap whatever the tab holds.
-class _WarStack : public QStackedWidget {
- public:
-  using QStackedWidget::QStackedWidget;
-  QSize sizeHint() const override { return {QStackedWidget::sizeHint().width(), 4000}; }
-  QSize minimumSizeHint() const override { return {80, 120}; }
-};
-
 /// One ready operation: icon, bold title, small subtitle and a chevron.
 class _ReadyOpRow : public EraCardButton {
  public:
@@ -171,19 +165,9 @@ _WarRoom::_WarRoom(GameController& controller, int firstTab, QWidget* parent)
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
 
-  auto* barScroll = new QScrollArea(this);
-  barScroll->setObjectName(QStringLiteral("war-tabs"));
-  barScroll->setFrameShape(QFrame::NoFrame);
-  barScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  barScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  barScroll->setWidgetResizable(true);
-  barScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
-  barScroll->viewport()->setAutoFillBackground(false);
-  auto* bar = new QWidget;
-  bar->setAutoFillBackground(false);
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(10, 0, 10, 0);
-  row->setSpacing(2);
+  const SidewaysTabBar tabBar = sidewaysTabBar(this, QStringLiteral("war-tabs"));
+  QWidget* bar = tabBar.bar;
+  QHBoxLayout* row = tabBar.row;
   counters_ = warRoomCounters(controller.state());
   const auto tabs = warTabs(counters_);
   std::vector<TabSpec> specs;
@@ -193,18 +177,10 @@ _WarRoom::_WarRoom(GameController& controller, int firstTab, QWidget* parent)
   for (int i = 0; i < kWarTabCount; ++i) buttons_[static_cast<std::size_t>(i)]->setVisible(warTabShown(i));
   int first = std::clamp(firstTab, 0, kWarTabCount - 1);
   if (!warTabShown(first)) first = kWarTabLand;
-  row->addStretch(1);
-  barScroll->setWidget(bar);
-  barScroll->setFixedHeight(bar->sizeHint().height() + 6);
-  column->addWidget(barScroll);
+  addSidewaysTabBar(tabBar, column);
 
-  stack_ = new _WarStack(this);
-  for (int i = 0; i < kWarTabCount; ++i) {
-    auto* slot = new QWidget;
-    auto* holder = new QVBoxLayout(slot);
-    holder->setContentsMargins(0, 0, 0, 0);
-    stack_->addWidget(slot);
-  }
+  stack_ = new TallPageStack(this);
+  addEmptyPages(stack_, kWarTabCount);
   column->addWidget(stack_, 1);
 
   connect(&controller, &GameController::changed, this, &_WarRoom::onChange_);
