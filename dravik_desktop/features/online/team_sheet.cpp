@@ -336,12 +336,30 @@ void _TeamSheet::leave_() {
 
 void _TeamSheet::ownerView_(QWidget* body, QVBoxLayout* column) {
   const TeamSheetView& v = shown_;
-  const QPointer<_TeamSheet> self(this);
   column->addWidget(wrappedLabel(
       QStringLiteral("أضف حتى 4 أصدقاء ليس لديهم دولة في هذه الجولة، يساعدونك في إدارة دولتك بالصلاحيات التي تحددها، "
                      "ويشاركونك الجائزة إن فزتم. وجود أي عضو متصل يبقي دولتك تحت إدارتكم بدل الذكاء الاصطناعي."),
       12, 500, Kit::grey, QStringLiteral("team-owner-intro"), body));
 
+  inviteCode_(body, column);
+
+  if (v.requestsTitle) {
+    column->addWidget(new SectionTitle(*v.requestsTitle, iconNamed("mark_email_unread"), nullptr, argb(Kit::sky), body));
+    for (const TeamRequestView& r : v.requests) requestCard_(body, column, r);
+  }
+
+  auto* membersTitle = new SectionTitle(v.membersTitle, iconNamed("groups"), nullptr, argb(Kit::teal), body);
+  membersTitle->setObjectName(QStringLiteral("team-members-title"));
+  column->addWidget(membersTitle);
+  if (v.members.empty())
+    column->addWidget(wrappedLabel(QStringLiteral("لا مساعدين بعد."), 12.5, 500, Kit::grey, QStringLiteral("team-no-members"), body));
+  for (const TeamMemberView& m : v.members) memberCard_(body, column, m);
+}
+
+// The invitation code with its copy and renew buttons.
+void _TeamSheet::inviteCode_(QWidget* body, QVBoxLayout* column) {
+  const TeamSheetView& v = shown_;
+  const QPointer<_TeamSheet> self(this);
   column->addWidget(new SectionTitle(QStringLiteral("رمز الدعوة"), iconNamed("key"), nullptr, argb(Kit::amber), body));
   auto* codeBox = new QWidget(body);
   auto* codeColumn = new QVBoxLayout(codeBox);
@@ -386,105 +404,102 @@ void _TeamSheet::ownerView_(QWidget* body, QVBoxLayout* column) {
   codeButtons->addWidget(renew);
   codeColumn->addLayout(codeButtons);
   column->addWidget(new GlassPanel(codeBox, {.padding = 12, .border = withAlpha(Kit::amber, 0.4)}, body));
+}
 
-  if (v.requestsTitle) {
-    column->addWidget(new SectionTitle(*v.requestsTitle, iconNamed("mark_email_unread"), nullptr, argb(Kit::sky), body));
-    for (const TeamRequestView& r : v.requests) {
-      auto* card = new QWidget(body);
-      card->setObjectName(QStringLiteral("team-request-") + r.id);
-      auto* row = new QHBoxLayout(card);
-      row->setContentsMargins(0, 0, 0, 0);
-      row->addWidget(new IconView(iconNamed("person_add"), 20, argb(Kit::sky), card));
-      auto* texts = new QVBoxLayout;
-      QLabel* name = plainLabel(r.name, 13.5, 800, Qt::white, card);
-      name->setObjectName(QStringLiteral("team-request-name-") + r.id);
-      texts->addWidget(name);
-      texts->addWidget(plainLabel(r.age, 11.5, 500, argb(Kit::grey), card));
-      row->addLayout(texts, 1);
-      auto* accept = tintedIconButton("check_circle", QStringLiteral("قبول"), argb(Kit::green), card);
-      accept->setObjectName(QStringLiteral("team-accept-") + r.id);
-      accept->setEnabled(r.acceptEnabled);
-      const QString id = r.id;
-      const QString who = r.name;
-      connect(accept, &QAbstractButton::clicked, this, [self, id, who] {
-        if (!self) return;
-        self->_pickRoles(who, {}, [self, id, who](std::optional<std::vector<QString>> roles) {
-          if (self && roles)
-            self->_act(QStringLiteral("accept"), QStringLiteral("انضم ") + who + QStringLiteral(" إلى فريقك"), id, roles);
-        });
-      });
-      row->addWidget(accept);
-      auto* refuse = tintedIconButton("cancel", QStringLiteral("رفض"), argb(Kit::red), card);
-      refuse->setObjectName(QStringLiteral("team-reject-") + r.id);
-      refuse->setEnabled(r.refuseEnabled);
-      connect(refuse, &QAbstractButton::clicked, this, [self, id] {
-        if (self) self->_act(QStringLiteral("reject"), QStringLiteral("رُفض الطلب"), id);
-      });
-      row->addWidget(refuse);
-      column->addWidget(new GlassPanel(card, {.padding = 10}, body));
-    }
-  }
+// One request to join, accepted with the roles picked for it or refused.
+void _TeamSheet::requestCard_(QWidget* body, QVBoxLayout* column, const TeamRequestView& r) {
+  const QPointer<_TeamSheet> self(this);
+  auto* card = new QWidget(body);
+  card->setObjectName(QStringLiteral("team-request-") + r.id);
+  auto* row = new QHBoxLayout(card);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(new IconView(iconNamed("person_add"), 20, argb(Kit::sky), card));
+  auto* texts = new QVBoxLayout;
+  QLabel* name = plainLabel(r.name, 13.5, 800, Qt::white, card);
+  name->setObjectName(QStringLiteral("team-request-name-") + r.id);
+  texts->addWidget(name);
+  texts->addWidget(plainLabel(r.age, 11.5, 500, argb(Kit::grey), card));
+  row->addLayout(texts, 1);
+  auto* accept = tintedIconButton("check_circle", QStringLiteral("قبول"), argb(Kit::green), card);
+  accept->setObjectName(QStringLiteral("team-accept-") + r.id);
+  accept->setEnabled(r.acceptEnabled);
+  const QString id = r.id;
+  const QString who = r.name;
+  connect(accept, &QAbstractButton::clicked, this, [self, id, who] {
+    if (!self) return;
+    self->_pickRoles(who, {}, [self, id, who](std::optional<std::vector<QString>> roles) {
+      if (self && roles)
+        self->_act(QStringLiteral("accept"), QStringLiteral("انضم ") + who + QStringLiteral(" إلى فريقك"), id, roles);
+    });
+  });
+  row->addWidget(accept);
+  auto* refuse = tintedIconButton("cancel", QStringLiteral("رفض"), argb(Kit::red), card);
+  refuse->setObjectName(QStringLiteral("team-reject-") + r.id);
+  refuse->setEnabled(r.refuseEnabled);
+  connect(refuse, &QAbstractButton::clicked, this, [self, id] {
+    if (self) self->_act(QStringLiteral("reject"), QStringLiteral("رُفض الطلب"), id);
+  });
+  row->addWidget(refuse);
+  column->addWidget(new GlassPanel(card, {.padding = 10}, body));
+}
 
-  auto* membersTitle = new SectionTitle(v.membersTitle, iconNamed("groups"), nullptr, argb(Kit::teal), body);
-  membersTitle->setObjectName(QStringLiteral("team-members-title"));
-  column->addWidget(membersTitle);
-  if (v.members.empty())
-    column->addWidget(wrappedLabel(QStringLiteral("لا مساعدين بعد."), 12.5, 500, Kit::grey, QStringLiteral("team-no-members"), body));
-  for (const TeamMemberView& m : v.members) {
-    auto* card = new QWidget(body);
-    card->setObjectName(QStringLiteral("team-member-") + m.id);
-    auto* lines = new QVBoxLayout(card);
-    lines->setContentsMargins(0, 0, 0, 0);
-    auto* head = new QHBoxLayout;
-    auto* dot = new CountryDot(argb(m.online ? Kit::green : Kit::grey), 9, card);
-    dot->setObjectName(QStringLiteral("team-member-dot-") + m.id);
-    head->addWidget(dot);
-    QLabel* name = plainLabel(m.name, 13.5, 800, Qt::white, card);
-    name->setObjectName(QStringLiteral("team-member-name-") + m.id);
-    head->addWidget(name, 1);
-    lines->addLayout(head);
-    lines->addWidget(wrappedLabel(m.rolesLine, 12, 500, 0xFFE2E8F0, QStringLiteral("team-member-roles-") + m.id, card));
-    auto* buttons = new QHBoxLayout;
-    const QString id = m.id;
-    const QString who = m.name;
-    const std::vector<QString> roles = m.roles;
-    auto* edit = new GhostButton({.label = QStringLiteral("تعديل الصلاحيات"),
-                                  .action =
-                                      [self, id, who, roles] {
-                                        if (!self) return;
-                                        self->_pickRoles(who, roles, [self, id](std::optional<std::vector<QString>> chosen) {
-                                          if (self && chosen)
-                                            self->_act(QStringLiteral("roles"), QStringLiteral("حُفظت الصلاحيات"), id, chosen);
-                                        });
-                                      },
-                                  .icon = iconNamed("tune"),
-                                  .compact = true},
-                                 card);
-    edit->setObjectName(QStringLiteral("team-edit-") + m.id);
-    edit->setEnabled(!v.busy);
-    auto* remove = new GhostButton(
-        {.label = QStringLiteral("إخراج من الفريق"),
-         .action =
-             [self, id, who] {
-               if (!self) return;
-               self->_confirm(QStringLiteral("إخراج ") + who, QStringLiteral("يخرج من فريق الحكم ولا يستطيع إدارة دولتك بعد الآن."),
-                              QStringLiteral("أخرجه"), [self, id, who](bool confirmed) {
-                                if (self && confirmed)
-                                  self->_act(QStringLiteral("remove"), QStringLiteral("خرج ") + who + QStringLiteral(" من الفريق"), id);
-                              });
-             },
-         .icon = iconNamed("person_remove"),
-         .color = argb(Kit::red),
-         .compact = true},
-        card);
-    remove->setObjectName(QStringLiteral("team-remove-") + m.id);
-    remove->setEnabled(!v.busy);
-    buttons->addWidget(edit);
-    buttons->addWidget(remove);
-    buttons->addStretch(1);
-    lines->addLayout(buttons);
-    column->addWidget(new GlassPanel(card, {.padding = 10}, body));
-  }
+// One member with its roles, and the buttons that change them or put the member out.
+void _TeamSheet::memberCard_(QWidget* body, QVBoxLayout* column, const TeamMemberView& m) {
+  const TeamSheetView& v = shown_;
+  const QPointer<_TeamSheet> self(this);
+  auto* card = new QWidget(body);
+  card->setObjectName(QStringLiteral("team-member-") + m.id);
+  auto* lines = new QVBoxLayout(card);
+  lines->setContentsMargins(0, 0, 0, 0);
+  auto* head = new QHBoxLayout;
+  auto* dot = new CountryDot(argb(m.online ? Kit::green : Kit::grey), 9, card);
+  dot->setObjectName(QStringLiteral("team-member-dot-") + m.id);
+  head->addWidget(dot);
+  QLabel* name = plainLabel(m.name, 13.5, 800, Qt::white, card);
+  name->setObjectName(QStringLiteral("team-member-name-") + m.id);
+  head->addWidget(name, 1);
+  lines->addLayout(head);
+  lines->addWidget(wrappedLabel(m.rolesLine, 12, 500, 0xFFE2E8F0, QStringLiteral("team-member-roles-") + m.id, card));
+  auto* buttons = new QHBoxLayout;
+  const QString id = m.id;
+  const QString who = m.name;
+  const std::vector<QString> roles = m.roles;
+  auto* edit = new GhostButton({.label = QStringLiteral("تعديل الصلاحيات"),
+                                .action =
+                                    [self, id, who, roles] {
+                                      if (!self) return;
+                                      self->_pickRoles(who, roles, [self, id](std::optional<std::vector<QString>> chosen) {
+                                        if (self && chosen)
+                                          self->_act(QStringLiteral("roles"), QStringLiteral("حُفظت الصلاحيات"), id, chosen);
+                                      });
+                                    },
+                                .icon = iconNamed("tune"),
+                                .compact = true},
+                               card);
+  edit->setObjectName(QStringLiteral("team-edit-") + m.id);
+  edit->setEnabled(!v.busy);
+  auto* remove = new GhostButton(
+      {.label = QStringLiteral("إخراج من الفريق"),
+       .action =
+           [self, id, who] {
+             if (!self) return;
+             self->_confirm(QStringLiteral("إخراج ") + who, QStringLiteral("يخرج من فريق الحكم ولا يستطيع إدارة دولتك بعد الآن."),
+                            QStringLiteral("أخرجه"), [self, id, who](bool confirmed) {
+                              if (self && confirmed)
+                                self->_act(QStringLiteral("remove"), QStringLiteral("خرج ") + who + QStringLiteral(" من الفريق"), id);
+                            });
+           },
+       .icon = iconNamed("person_remove"),
+       .color = argb(Kit::red),
+       .compact = true},
+      card);
+  remove->setObjectName(QStringLiteral("team-remove-") + m.id);
+  remove->setEnabled(!v.busy);
+  buttons->addWidget(edit);
+  buttons->addWidget(remove);
+  buttons->addStretch(1);
+  lines->addLayout(buttons);
+  column->addWidget(new GlassPanel(card, {.padding = 10}, body));
 }
 
 void _TeamSheet::assistantView_(QWidget* body, QVBoxLayout* column) {
