@@ -323,6 +323,16 @@ void _Season::rebuild_() {
   QVBoxLayout* column = freshSheetColumn(content_, this, QStringLiteral("season-list"));
   QWidget* body = column->parentWidget();
 
+  pointsCard_(body, column);
+  actions_(body, column);
+  earnings_(body, column);
+  ranking_(body, column);
+  column->addWidget(blocTable_(body, column));
+  column->addStretch(1);
+}
+
+// The season's points, and why they do not count for a prize when they do not.
+void _Season::pointsCard_(QWidget* body, QVBoxLayout* column) {
   // 1. The points.
   auto* head = new QWidget(body);
   auto* headColumn = new QVBoxLayout(head);
@@ -337,7 +347,10 @@ void _Season::rebuild_() {
   if (shown_.notEligible)
     headColumn->addWidget(wrappedLabel(*shown_.notEligible, 12, 700, Kit::red, QStringLiteral("season-not-eligible"), head));
   column->addWidget(new GlassPanel(head, {.padding = 14, .border = withAlpha(Kit::amber, 0.35)}, body));
+}
 
+// What the player can do from here: share the rank, invite, the hall of fame, drop the start protection.
+void _Season::actions_(QWidget* body, QVBoxLayout* column) {
   // 2. The rank share and 3. the invitation.
   const QPointer<_Season> self(this);
   auto* share = new GhostButton({.label = QStringLiteral("شارك ترتيبي مع أصدقائي"),
@@ -387,7 +400,10 @@ void _Season::rebuild_() {
     drop->setObjectName(QStringLiteral("season-drop-protection"));
     column->addWidget(drop);
   }
+}
 
+// Where the points came from, the strategic sites, and how points are earned.
+void _Season::earnings_(QWidget* body, QVBoxLayout* column) {
   // 6. Where the points came from.
   column->addWidget(new SectionTitle(QStringLiteral("من أين جاءت نقاطك"), iconNamed("insights"), nullptr, {}, body));
   for (std::size_t i = 0; i < shown_.lines.size(); ++i)
@@ -407,7 +423,10 @@ void _Season::rebuild_() {
   // 8. How points are earned.
   column->addWidget(new SectionTitle(QStringLiteral("كيف تكسب نقاطاً"), iconNamed("help_outline"), nullptr, {}, body));
   column->addWidget(new _HowPoints(body));
+}
 
+// The prize announcement and the ranking.
+void _Season::ranking_(QWidget* body, QVBoxLayout* column) {
   // 9. The prize announcement.
   if (state_.announce && announceHasPrizes(*state_.announce)) {
     auto* card = new AnnouncementCard(*state_.announce, body);
@@ -424,7 +443,10 @@ void _Season::rebuild_() {
                                                 "خسر كل أراضيه أو خرج من الجولة يُمسح من الترتيب."),
                                  12, 500, Kit::grey, QStringLiteral("season-ranking-note"), body));
   for (const SeasonRankRow& row : shown_.ranking) column->addWidget(rankRow_(row, body));
+}
 
+// The blocs' table, with its note in a blocs round.
+QWidget* _Season::blocTable_(QWidget* body, QVBoxLayout* column) {
   // 11. and 12. The blocs.
   if (shown_.blocsMode)
     column->addWidget(wrappedLabel(QStringLiteral("جولة تكتلات: جدول التكتلات هنا هو الذي يحدد الفائزين، وأعضاء أول 3 "
@@ -450,9 +472,7 @@ void _Season::rebuild_() {
     blocColumn->addWidget(hint);
   }
   for (const SeasonBlocRow& row : shown_.blocs) blocColumn->addWidget(blocRow_(row, blocTable));
-  column->addWidget(blocTable);
-  column->addStretch(1);
-
+  return blocTable;
 }
 
 void showSeason(QWidget* context, GameController& controller, std::function<void()> done, std::optional<OnlineApi> api) {

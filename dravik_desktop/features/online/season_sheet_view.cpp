@@ -79,6 +79,92 @@ QString _siteLabel(const StrategicPoint& site) {
 }
 
 
+// The strategic sites, each with its daily points and holder.
+void _siteLines(SeasonView& view, Sim& sim, int player, bool hasCountry) {
+  const WorldAtlas& atlas = sim.atlas();
+  StrategicPoints& strategic = sim.strategic();
+  std::size_t held = 0;
+  for (const StrategicPoint& site : strategic.points()) {
+    const int holder = strategic.holder(site);
+    const bool known = holder >= 0 && static_cast<std::size_t>(holder) < atlas.countries.size();
+    const bool own = hasCountry && holder == player;
+    held += own;
+    view.sites.push_back(
+        {.text = _siteLabel(site) + QStringLiteral(" · ") +
+                 _seasonWhole(site.points) + QStringLiteral(" نقطة يومياً · ") +
+                 (known ? qtext(atlas.countries[static_cast<std::size_t>(holder)].nameAr) : QStringLiteral("لا أحد")),
+         .own = own});
+  }
+  view.sitesTitle = QStringLiteral("المواقع الاستراتيجية (") + QString::number(held) + QStringLiteral(" بيدك)");
+  view.sitesNote = QStringLiteral("من يمسك مضيقاً (") + _seasonWhole(seasonScoring::kStraitPoints) +
+                   QStringLiteral(" نقطة) أو عاصمة تاريخية (") + _seasonWhole(seasonScoring::kCapitalPoints) +
+                   QStringLiteral(") أو منجماً نادراً (") + _seasonWhole(seasonScoring::kMinePoints) +
+                   QStringLiteral(") ينال نقاطها كل يوم حقيقي ما دام يمسكها. تظهر على الخريطة بنجمة ذهبية للعواصم "
+                                  "وجوهرة بنفسجية للمناجم.");
+}
+
+// The ranking: the full board once read, else the session's; where the player stands in it, if there.
+std::optional<std::size_t> _rankRows(SeasonView& view, Sim& sim, const OnlineSession* session,
+                                     const std::optional<std::vector<LeaderEntry>>& fullBoard, bool hasCountry) {
+  const WorldAtlas& atlas = sim.atlas();
+  const std::optional<RoundInfo> round = session ? session->round() : std::nullopt;
+  const std::vector<LeaderEntry> sessionBoard = !fullBoard && round ? round->board : std::vector<LeaderEntry>{};
+  const std::vector<LeaderEntry>& board = fullBoard ? *fullBoard : sessionBoard;
+  view.players = std::max(static_cast<int>(board.size()), round ? round->players : 0);
+  view.rankingTitle = QStringLiteral("الترتيب (") + counted(view.players, nouns::player) + u')';
+  std::size_t eligibleSeen = 0;
+  std::optional<std::size_t> ownAt;
+  view.ranking.reserve(board.size());
+  for (std::size_t i = 0; i < board.size(); ++i) {
+    const LeaderEntry& e = board[i];
+    if (e.eligible) ++eligibleSeen;
+    SeasonRankRow row;
+    row.position = static_cast<int>(i) + 1;
+    row.prize = e.eligible && eligibleSeen <= kPrizePlaces;
+    row.notEligible = !e.eligible;
+    row.supporter = e.supporter;
+    row.own = hasCountry && !e.country.empty() && qtext(e.country) == view.atlasId;
+    if (row.own && !ownAt) ownAt = i;
+    row.name = qtext(e.name);
+    row.country = qtext(e.country);
+    row.countryAr = qtext(e.countryAr);
+    if (const std::optional<int> index = atlas.indexOf(std::string_view(e.country)))
+      row.title = topTitleOf(sim, *index);
+    row.points = Fmt::count(e.points);
+    view.ranking.push_back(std::move(row));
+  }
+  view.blocsMode = round && round->mode == "blocs";
+  return ownAt;
+}
+
+// The blocs' standings.
+void _blocRows(SeasonView& view, Sim& sim, int player, bool hasCountry) {
+  const WorldAtlas& atlas = sim.atlas();
+  const std::vector<BlocStanding> standings = BlocBoard(sim).standings();
+  view.blocsTitle = QStringLiteral("ترتيب التكتلات (") + QString::number(standings.size()) + QStringLiteral(")");
+  for (const BlocStanding& standing : standings) {
+    const Bloc& bloc = *standing.bloc;
+    SeasonBlocRow row;
+    row.place = standing.place;
+    row.color = static_cast<unsigned int>(bloc.color);
+    row.own = hasCountry && std::find(bloc.members.begin(), bloc.members.end(), player) != bloc.members.end();
+    row.name = qtext(bloc.name) + (row.own ? QStringLiteral(" (تكتلك)") : QString());
+    const std::size_t shownFlags = std::min(kBlocFlags, standing.members.size());
+    for (std::size_t i = 0; i < shownFlags; ++i) {
+      const int c = standing.members[i];
+      if (c >= 0 && static_cast<std::size_t>(c) < atlas.countries.size())
+        row.flags.push_back(qtext(atlas.countries[static_cast<std::size_t>(c)].id));
+    }
+    if (standing.members.size() > kBlocFlags)
+      row.more = QStringLiteral("+") + QString::number(standing.members.size() - kBlocFlags);
+    row.count = counted(static_cast<long long>(standing.members.size()), nouns::player);
+    if (bloc.members.size() > standing.members.size())
+      row.count += QStringLiteral(" · ") + otherCountries(static_cast<long long>(bloc.members.size() - standing.members.size()));
+    row.score = Fmt::count(standing.score);
+    view.blocs.push_back(std::move(row));
+  }
+}
+
 }  // namespace
 
 QString _seasonWhole(double x) { return QString::number(std::isfinite(x) ? std::llround(x) : 0); }
@@ -121,55 +207,8 @@ SeasonView seasonView(Sim& sim, const OnlineSession* session, const std::optiona
                                      "استغلها للبناء والاستعداد.");
   }
 
-  // The strategic sites.
-  StrategicPoints& strategic = sim.strategic();
-  std::size_t held = 0;
-  for (const StrategicPoint& site : strategic.points()) {
-    const int holder = strategic.holder(site);
-    const bool known = holder >= 0 && static_cast<std::size_t>(holder) < atlas.countries.size();
-    const bool own = hasCountry && holder == player;
-    held += own;
-    view.sites.push_back(
-        {.text = _siteLabel(site) + QStringLiteral(" · ") +
-                 _seasonWhole(site.points) + QStringLiteral(" نقطة يومياً · ") +
-                 (known ? qtext(atlas.countries[static_cast<std::size_t>(holder)].nameAr) : QStringLiteral("لا أحد")),
-         .own = own});
-  }
-  view.sitesTitle = QStringLiteral("المواقع الاستراتيجية (") + QString::number(held) + QStringLiteral(" بيدك)");
-  view.sitesNote = QStringLiteral("من يمسك مضيقاً (") + _seasonWhole(seasonScoring::kStraitPoints) +
-                   QStringLiteral(" نقطة) أو عاصمة تاريخية (") + _seasonWhole(seasonScoring::kCapitalPoints) +
-                   QStringLiteral(") أو منجماً نادراً (") + _seasonWhole(seasonScoring::kMinePoints) +
-                   QStringLiteral(") ينال نقاطها كل يوم حقيقي ما دام يمسكها. تظهر على الخريطة بنجمة ذهبية للعواصم "
-                                  "وجوهرة بنفسجية للمناجم.");
-
-  // The ranking: the full board once read, else the session's.
-  const std::optional<RoundInfo> round = session ? session->round() : std::nullopt;
-  const std::vector<LeaderEntry> sessionBoard = !fullBoard && round ? round->board : std::vector<LeaderEntry>{};
-  const std::vector<LeaderEntry>& board = fullBoard ? *fullBoard : sessionBoard;
-  view.players = std::max(static_cast<int>(board.size()), round ? round->players : 0);
-  view.rankingTitle = QStringLiteral("الترتيب (") + counted(view.players, nouns::player) + u')';
-  std::size_t eligibleSeen = 0;
-  std::optional<std::size_t> ownAt;
-  view.ranking.reserve(board.size());
-  for (std::size_t i = 0; i < board.size(); ++i) {
-    const LeaderEntry& e = board[i];
-    if (e.eligible) ++eligibleSeen;
-    SeasonRankRow row;
-    row.position = static_cast<int>(i) + 1;
-    row.prize = e.eligible && eligibleSeen <= kPrizePlaces;
-    row.notEligible = !e.eligible;
-    row.supporter = e.supporter;
-    row.own = hasCountry && !e.country.empty() && qtext(e.country) == view.atlasId;
-    if (row.own && !ownAt) ownAt = i;
-    row.name = qtext(e.name);
-    row.country = qtext(e.country);
-    row.countryAr = qtext(e.countryAr);
-    if (const std::optional<int> index = atlas.indexOf(std::string_view(e.country)))
-      row.title = topTitleOf(sim, *index);
-    row.points = Fmt::count(e.points);
-    view.ranking.push_back(std::move(row));
-  }
-  view.blocsMode = round && round->mode == "blocs";
+  _siteLines(view, sim, player, hasCountry);
+  const std::optional<std::size_t> ownAt = _rankRows(view, sim, session, fullBoard, hasCountry);
 
   // The share card.
   view.shareHeadline = ownAt ? QStringLiteral("المركز ") + QString::number(*ownAt + 1) + QStringLiteral(" من ") +
@@ -181,30 +220,7 @@ SeasonView seasonView(Sim& sim, const OnlineSession* session, const std::optiona
       {QStringLiteral("معارك رابحة"), QString::number(record ? record->battlesWon : 0)},
   };
 
-  // The blocs.
-  const std::vector<BlocStanding> standings = BlocBoard(sim).standings();
-  view.blocsTitle = QStringLiteral("ترتيب التكتلات (") + QString::number(standings.size()) + QStringLiteral(")");
-  for (const BlocStanding& standing : standings) {
-    const Bloc& bloc = *standing.bloc;
-    SeasonBlocRow row;
-    row.place = standing.place;
-    row.color = static_cast<unsigned int>(bloc.color);
-    row.own = hasCountry && std::find(bloc.members.begin(), bloc.members.end(), player) != bloc.members.end();
-    row.name = qtext(bloc.name) + (row.own ? QStringLiteral(" (تكتلك)") : QString());
-    const std::size_t shownFlags = std::min(kBlocFlags, standing.members.size());
-    for (std::size_t i = 0; i < shownFlags; ++i) {
-      const int c = standing.members[i];
-      if (c >= 0 && static_cast<std::size_t>(c) < atlas.countries.size())
-        row.flags.push_back(qtext(atlas.countries[static_cast<std::size_t>(c)].id));
-    }
-    if (standing.members.size() > kBlocFlags)
-      row.more = QStringLiteral("+") + QString::number(standing.members.size() - kBlocFlags);
-    row.count = counted(static_cast<long long>(standing.members.size()), nouns::player);
-    if (bloc.members.size() > standing.members.size())
-      row.count += QStringLiteral(" · ") + otherCountries(static_cast<long long>(bloc.members.size() - standing.members.size()));
-    row.score = Fmt::count(standing.score);
-    view.blocs.push_back(std::move(row));
-  }
+  _blocRows(view, sim, player, hasCountry);
   return view;
 }
 
