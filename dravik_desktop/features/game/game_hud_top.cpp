@@ -50,6 +50,30 @@ QColor withAlpha(QColor color, double alpha) {
 
 QColor chipBackground() { return argb(isMedieval() ? kMedievalChip : kModernChip); }
 
+// A row of chips that scrolls sideways, added to the column.
+QScrollArea* _hudScrollRow(QVBoxLayout* column, QWidget* body, const QString& name, QWidget*& host,
+                          QHBoxLayout*& row) {
+  auto* scroll = new QScrollArea(body);
+  scroll->setObjectName(name);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidgetResizable(true);
+  // A thin bar under the chips, for a mouse that has no sideways wheel.
+  scroll->horizontalScrollBar()->setFixedHeight(5);
+  scroll->setFixedHeight(kRowHeight + 7);
+  scroll->viewport()->setAutoFillBackground(false);
+  host = new QWidget;
+  host->setAutoFillBackground(false);
+  row = new QHBoxLayout(host);
+  row->setContentsMargins(0, 2, 0, 2);
+  row->setSpacing(6);
+  row->addStretch(1);
+  scroll->setWidget(host);
+  column->addWidget(scroll);
+  return scroll;
+}
+
 }  // namespace
 
 // ---- one figure --------------------------------------------------------------------------------------
@@ -394,7 +418,6 @@ GameTopHud::GameTopHud(GameController& controller, bool onGameScreen, std::funct
                        QWidget* parent)
     : QWidget(parent), controller_(&controller), onGameScreen_(onGameScreen) {
   setObjectName(QStringLiteral("game-top-hud"));
-  const GameState& state = controller.state();
   const bool online = controller.session() != nullptr;
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
@@ -403,20 +426,54 @@ GameTopHud::GameTopHud(GameController& controller, bool onGameScreen, std::funct
 
   auto* head = new QHBoxLayout;
   head->setSpacing(6);
-  if (onGameScreen_) {
-    auto* menu = new _HudIcon(iconNamed("menu"), Kit::amber, QStringLiteral("القائمة"), std::move(openMenu), 0, body);
-    menu->setObjectName(QStringLiteral("open-side-menu"));
-    head->addWidget(menu);
-    const QPointer<GameTopHud> self(this);
-    advisor_ = new _HudIcon(iconNamed("lightbulb"), Kit::grey, QStringLiteral("المستشار"), [self] {
-      if (self && self->controller_) navigate(self.data(), self->controller_.data(), ShowAdvisorSheet{});
-    }, 0, body);
-    advisor_->setObjectName(QStringLiteral("hud-advisor"));
-    TutorialTargets::attach(advisor_, TutorialTargets::advisor());
-    head->addWidget(advisor_);
-    head->addSpacing(4);
+  if (onGameScreen_) menuButtons_(head, body, std::move(openMenu));
+  head->addWidget(countryArea_(body, online), 3);
+  head->addStretch(1);
+  QWidget* pace = nullptr;
+  if (online) {
+    clock_ = new _OnlineClock(controller, body);
+    pace = clock_;
+  } else {
+    // Where the country's name has room to give, so that it pushes nothing below.
+    pauseReason_ = new PauseReason(controller, body);
+    head->addWidget(pauseReason_, 4);
+    speed_ = new _SpeedControl(controller, body);
+    pace = speed_;
   }
+  if (onGameScreen_) TutorialTargets::attach(pace, TutorialTargets::speed());
+  head->addWidget(pace);
+  column->addLayout(head);
 
+  timeStrip_ = new _TimeStrip(controller, body);
+  column->addWidget(timeStrip_);
+
+  QScrollArea* figures = _hudScrollRow(column, body, QStringLiteral("hud-stats"), figures_, figureRow_);
+  if (onGameScreen_) TutorialTargets::attach(figures, TutorialTargets::stats());
+  _hudScrollRow(column, body, QStringLiteral("hud-goods"), goods_, goodRow_);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(new GlassPanel(body, GlassPanel::Options{.padding = 10}, this));
+  rebuild();
+}
+// The side menu's button and the advisor's, before the country on the game screen.
+void GameTopHud::menuButtons_(QHBoxLayout* head, QWidget* body, std::function<void()> openMenu) {
+  auto* menu = new _HudIcon(iconNamed("menu"), Kit::amber, QStringLiteral("القائمة"), std::move(openMenu), 0, body);
+  menu->setObjectName(QStringLiteral("open-side-menu"));
+  head->addWidget(menu);
+  const QPointer<GameTopHud> self(this);
+  advisor_ = new _HudIcon(iconNamed("lightbulb"), Kit::grey, QStringLiteral("المستشار"), [self] {
+    if (self && self->controller_) navigate(self.data(), self->controller_.data(), ShowAdvisorSheet{});
+  }, 0, body);
+  advisor_->setObjectName(QStringLiteral("hud-advisor"));
+  TutorialTargets::attach(advisor_, TutorialTargets::advisor());
+  head->addWidget(advisor_);
+  head->addSpacing(4);
+}
+
+// The country's flag and name, and its rank away from the game screen offline; a tap opens the country.
+QWidget* GameTopHud::countryArea_(QWidget* body, bool online) {
+  const GameState& state = controller_->state();
   auto* area = new QWidget(body);
   area->setObjectName(QStringLiteral("hud-country"));
   auto* areaRow = new QHBoxLayout(area);
@@ -439,56 +496,9 @@ GameTopHud::GameTopHud(GameController& controller, bool onGameScreen, std::funct
   }
   area->installEventFilter(this);
   area->setCursor(Qt::PointingHandCursor);
-  head->addWidget(area, 3);
-  head->addStretch(1);
-  QWidget* pace = nullptr;
-  if (online) {
-    clock_ = new _OnlineClock(controller, body);
-    pace = clock_;
-  } else {
-    // Where the country's name has room to give, so that it pushes nothing below.
-    pauseReason_ = new PauseReason(controller, body);
-    head->addWidget(pauseReason_, 4);
-    speed_ = new _SpeedControl(controller, body);
-    pace = speed_;
-  }
-  if (onGameScreen_) TutorialTargets::attach(pace, TutorialTargets::speed());
-  head->addWidget(pace);
-  column->addLayout(head);
-
-  timeStrip_ = new _TimeStrip(controller, body);
-  column->addWidget(timeStrip_);
-
-  auto scrollRow = [&](const QString& name, QWidget*& host, QHBoxLayout*& row) {
-    auto* scroll = new QScrollArea(body);
-    scroll->setObjectName(name);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    // A thin bar under the chips, for a mouse that has no sideways wheel.
-    scroll->horizontalScrollBar()->setFixedHeight(5);
-    scroll->setFixedHeight(kRowHeight + 7);
-    scroll->viewport()->setAutoFillBackground(false);
-    host = new QWidget;
-    host->setAutoFillBackground(false);
-    row = new QHBoxLayout(host);
-    row->setContentsMargins(0, 2, 0, 2);
-    row->setSpacing(6);
-    row->addStretch(1);
-    scroll->setWidget(host);
-    column->addWidget(scroll);
-    return scroll;
-  };
-  QScrollArea* figures = scrollRow(QStringLiteral("hud-stats"), figures_, figureRow_);
-  if (onGameScreen_) TutorialTargets::attach(figures, TutorialTargets::stats());
-  scrollRow(QStringLiteral("hud-goods"), goods_, goodRow_);
-
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(new GlassPanel(body, GlassPanel::Options{.padding = 10}, this));
-  rebuild();
+  return area;
 }
+
 
 bool GameTopHud::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == QStringLiteral("hud-country") &&
