@@ -140,7 +140,6 @@ void _drawText(QPainter& painter, const MapLabel& label, double ratio) {
 
 std::vector<MapLabel> _MapPainter::_candidates() const {
   const EraColours& era = _era();
-  const bool medieval = isMedieval();
   const double scale = camera_.scale();
   const double z = camera_.zoom();
   const QRectF v = camera_.visibleWorld();
@@ -167,51 +166,8 @@ std::vector<MapLabel> _MapPainter::_candidates() const {
     label.colour = layer_.labelColour ? layer_.labelColour(c.index) : argb(era.label);
     out.push_back(std::move(label));
   }
-  if (z > 3.2) {
-    const std::vector<QRectF>& bounds = geometry_.bounds();
-    for (const ProvinceDef& p : atlas_.provinces) {
-      const QPointF anchor(p.mapX, p.mapY);
-      if (!_inside(shown, anchor)) continue;
-      if (static_cast<std::size_t>(p.index) >= bounds.size() ||
-          bounds[static_cast<std::size_t>(p.index)].width() * scale < 70)
-        continue;
-      MapLabel label;
-      label.kind = MapLabel::Kind::province;
-      label.rank = 3;
-      label.text = QString::fromStdString(p.nameAr);
-      label.at = camera_.toScreen(anchor) + QPointF(0, 14);
-      label.size = 10.5;
-      label.weight = 600;
-      label.colour = argb(era.provinceLabel);
-      out.push_back(std::move(label));
-    }
-  }
-  if (z > 1.4) {
-    const double threshold = medieval ? (z > 8 ? 10'000 : z > 4 ? 40'000 : 120'000)
-                                      : (z > 8 ? 300'000 : z > 4 ? 1'200'000 : 4'000'000);
-    int drawn = 0;
-    for (const CityDef& city : atlas_.cities) {
-      if (!(city.pop >= threshold || (city.capital && z > 2.4))) continue;
-      const QPointF at(city.x, city.y);
-      if (!_inside(shown, at)) continue;
-      MapLabel label;
-      label.kind = MapLabel::Kind::city;
-      label.rank = city.capital ? 0 : 4;
-      label.dot = camera_.toScreen(at);
-      label.dotRadius = city.capital ? 3.4 : 2.2;
-      label.dotColour = argb(city.capital ? era.capitalDot : era.dot);
-      if (z > 2.6) {
-        label.text = QString::fromStdString(city.nameAr);
-        label.at = label.dot + QPointF(0, 4);
-        label.topEdge = true;
-        label.size = city.capital ? 11.5 : 10;
-        label.weight = 700;
-        label.colour = argb(city.capital ? era.capitalName : era.cityName);
-      }
-      out.push_back(std::move(label));
-      if (++drawn > 260) break;
-    }
-  }
+  if (z > 3.2) _provinceCandidates(out, shown);
+  if (z > 1.4) _cityCandidates(out, shown);
   if (layer_.straitLabels && z > 1.2) {
     for (const StraitLabel& s : *layer_.straitLabels) {
       if (!_inside(shown, s.point)) continue;
@@ -228,6 +184,60 @@ std::vector<MapLabel> _MapPainter::_candidates() const {
     }
   }
   return out;
+}
+
+// The provinces' names, where a province is wide enough on screen.
+void _MapPainter::_provinceCandidates(std::vector<MapLabel>& out, const QRectF& shown) const {
+  const EraColours& era = _era();
+  const double scale = camera_.scale();
+  const std::vector<QRectF>& bounds = geometry_.bounds();
+  for (const ProvinceDef& p : atlas_.provinces) {
+    const QPointF anchor(p.mapX, p.mapY);
+    if (!_inside(shown, anchor)) continue;
+    if (static_cast<std::size_t>(p.index) >= bounds.size() ||
+        bounds[static_cast<std::size_t>(p.index)].width() * scale < 70)
+      continue;
+    MapLabel label;
+    label.kind = MapLabel::Kind::province;
+    label.rank = 3;
+    label.text = QString::fromStdString(p.nameAr);
+    label.at = camera_.toScreen(anchor) + QPointF(0, 14);
+    label.size = 10.5;
+    label.weight = 600;
+    label.colour = argb(era.provinceLabel);
+    out.push_back(std::move(label));
+  }
+}
+
+// The cities' dots, the capitals and the largest first by the zoom, with their names once close enough.
+void _MapPainter::_cityCandidates(std::vector<MapLabel>& out, const QRectF& shown) const {
+  const EraColours& era = _era();
+  const bool medieval = isMedieval();
+  const double z = camera_.zoom();
+  const double threshold = medieval ? (z > 8 ? 10'000 : z > 4 ? 40'000 : 120'000)
+                                    : (z > 8 ? 300'000 : z > 4 ? 1'200'000 : 4'000'000);
+  int drawn = 0;
+  for (const CityDef& city : atlas_.cities) {
+    if (!(city.pop >= threshold || (city.capital && z > 2.4))) continue;
+    const QPointF at(city.x, city.y);
+    if (!_inside(shown, at)) continue;
+    MapLabel label;
+    label.kind = MapLabel::Kind::city;
+    label.rank = city.capital ? 0 : 4;
+    label.dot = camera_.toScreen(at);
+    label.dotRadius = city.capital ? 3.4 : 2.2;
+    label.dotColour = argb(city.capital ? era.capitalDot : era.dot);
+    if (z > 2.6) {
+      label.text = QString::fromStdString(city.nameAr);
+      label.at = label.dot + QPointF(0, 4);
+      label.topEdge = true;
+      label.size = city.capital ? 11.5 : 10;
+      label.weight = 700;
+      label.colour = argb(city.capital ? era.capitalName : era.cityName);
+    }
+    out.push_back(std::move(label));
+    if (++drawn > 260) break;
+  }
 }
 
 
