@@ -182,13 +182,18 @@ void OnlineSession::_open() {
   s->open(link_);
 }
 
-void OnlineSession::_openFailed(QWebSocket* s) {
+// The attempt in progress is given up: its socket is cut off and goes with the next turn of the loop.
+void OnlineSession::_abandonAttempt(QWebSocket* s) {
   attempt_ = nullptr;
   opening_ = false;
   openTimer_->stop();
   s->disconnect(this);
   s->abort();
   s->deleteLater();
+}
+
+void OnlineSession::_openFailed(QWebSocket* s) {
+  _abandonAttempt(s);
   if (asleep_) return;
   if (connectWaiter_) {
     _failConnect(QString::fromUtf8(kNoServerText));
@@ -315,15 +320,7 @@ void OnlineSession::close() {
   if (controller_) QObject::disconnect(this, &OnlineSession::linkStatusChanged, controller_.data(), nullptr);
   controller_ = nullptr;
   _dropSocket(true);
-  if (attempt_) {
-    QWebSocket* s = attempt_;
-    attempt_ = nullptr;
-    opening_ = false;
-    openTimer_->stop();
-    s->disconnect(this);
-    s->abort();
-    s->deleteLater();
-  }
+  if (attempt_) _abandonAttempt(attempt_);
   _failPending(kDroppedText);
   _failConnect(QString::fromUtf8(kDroppedText));
   _setStatus(LinkStatus::offline);
