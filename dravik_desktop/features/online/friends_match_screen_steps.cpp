@@ -177,15 +177,7 @@ QWidget* FriendsMatchScreen::hostRunning_(const FriendsMatchView& v) {
   inner->addWidget(_fmText(qtext("خلي الشاشة مفتوحة واللعبة شغالة: موبايلك هو السيرفر."), 12, 500, argb(Kit::grey), ready));
   column->addWidget(ready);
 
-  if (v.card) column->addWidget(matchCard_(*v.card));
-  column->addWidget(countryTile_(v));
-  auto* play = new PrimaryButton({.label = qtext("ادخل اللعبة"),
-                                  .action = v.playEnabled ? std::function<void()>([this] { _play(); }) : nullptr,
-                                  .icon = iconNamed("sports_esports"),
-                                  .expand = true},
-                                 box);
-  play->setObjectName(QStringLiteral("friends-play"));
-  column->addWidget(play);
+  matchAndPlay_(column, v, qtext("ادخل اللعبة"), box);
   auto* stop = new GhostButton({.label = qtext("إنهاء المباراة"),
                                 .action = [this] { _stopHost(); },
                                 .icon = iconNamed("stop_circle"),
@@ -215,15 +207,7 @@ QWidget* FriendsMatchScreen::joinPanel_(const FriendsMatchView& v) {
   search->setObjectName(QStringLiteral("friends-search"));
   column->addWidget(search);
   if (v.matchFound) {
-    if (v.card) column->addWidget(matchCard_(*v.card));
-    column->addWidget(countryTile_(v));
-    auto* play = new PrimaryButton({.label = qtext("انضم والعب"),
-                                    .action = v.playEnabled ? std::function<void()>([this] { _play(); }) : nullptr,
-                                    .icon = iconNamed("sports_esports"),
-                                    .expand = true},
-                                   box);
-    play->setObjectName(QStringLiteral("friends-play"));
-    column->addWidget(play);
+    matchAndPlay_(column, v, qtext("انضم والعب"), box);
   }
   auto* back = new TextButton({.label = qtext("رجوع"),
                                .action =
@@ -238,6 +222,20 @@ QWidget* FriendsMatchScreen::joinPanel_(const FriendsMatchView& v) {
   back->setObjectName(QStringLiteral("friends-back"));
   column->addWidget(back, 0, Qt::AlignHCenter);
   return box;
+}
+
+// The match's card, the country tile and the play button, as the host and a joining friend both see them.
+void FriendsMatchScreen::matchAndPlay_(QVBoxLayout* column, const FriendsMatchView& v, const QString& playLabel,
+                                       QWidget* box) {
+  if (v.card) column->addWidget(matchCard_(*v.card));
+  column->addWidget(countryTile_(v));
+  auto* play = new PrimaryButton({.label = playLabel,
+                                  .action = v.playEnabled ? std::function<void()>([this] { _play(); }) : nullptr,
+                                  .icon = iconNamed("sports_esports"),
+                                  .expand = true},
+                                 box);
+  play->setObjectName(QStringLiteral("friends-play"));
+  column->addWidget(play);
 }
 
 QWidget* FriendsMatchScreen::matchCard_(const MatchCardView& card) {
