@@ -9,6 +9,7 @@
 
 #include "core/qt_text.h"
 #include "features/game/game_controller.h"
+#include "features/online/online_answer_fields.h"
 #include "features/online/online_session.h"
 #include "features/online/round_gold.h"
 #include "features/online/season_sheet.h"
@@ -32,18 +33,6 @@ namespace {
 
 constexpr std::size_t kPrizePlaces = 10;
 constexpr std::size_t kBlocFlags = 12;
-
-/// A value of the invitation record as the server wrote it.
-QString _inviteShown(const json::object& o, std::string_view key, const char* fallback) {
-  const json::value* v = o.if_contains(key);
-  if (!v || v->is_null()) return QString::fromUtf8(fallback);
-  if (v->is_string()) return qtext(std::string_view(v->get_string()));
-  if (v->is_int64()) return QString::number(v->get_int64());
-  if (v->is_uint64()) return QString::number(v->get_uint64());
-  if (v->is_double()) return QString::number(v->get_double());
-  if (v->is_bool()) return v->get_bool() ? QStringLiteral("true") : QStringLiteral("false");
-  return QString::fromStdString(json::serialize(*v));
-}
 
 /// A number of the record taken as an integer, else the default.
 qint64 _inviteWhole(const json::object& o, std::string_view key, qint64 fallback) {
@@ -228,13 +217,13 @@ std::optional<InviteView> inviteView(const std::optional<json::object>& invite) 
   if (!invite) return std::nullopt;
   const json::object& o = *invite;
   InviteView view;
-  view.code = _inviteShown(o, "code", "");
+  view.code = answerShown(o, "code");
   if (const json::value* code = o.if_contains("code"); code && !code->is_string()) view.code.clear();
   const QString gold = QString::number(_inviteWhole(o, "gold", 0));
   const QString days = QString::number(_inviteWhole(o, "days", 3));
   view.text = QStringLiteral("يكتب صديقك رمزك عند التسجيل في هذه الجولة، وبعد ") + days +
               QStringLiteral(" أيام لعب يربح كل واحد منكما ") + gold + QStringLiteral(" ذهب. دعوت ") +
-              _inviteShown(o, "invited", "0") + QStringLiteral(" · استلمت جائزة ") + _inviteShown(o, "paid", "0");
+              answerShown(o, "invited", QStringLiteral("0")) + QStringLiteral(" · استلمت جائزة ") + answerShown(o, "paid", QStringLiteral("0"));
   view.shareText = QStringLiteral("العب معي «زنتار»: قُد دولة، ابنِ اقتصادها وجيشها وتحالفاتها، ونافس على جوائز "
                                   "حقيقية. سجّل في الجولة بالرمز ") +
                    view.code + QStringLiteral(" لنربح معاً ") + gold + QStringLiteral(" ذهب.");

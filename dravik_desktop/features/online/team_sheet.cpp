@@ -20,6 +20,7 @@
 #include "features/game/game_controller.h"
 #include "features/game/sheet_body.h"
 #include "features/menu/when_done.h"
+#include "features/online/online_answer_fields.h"
 #include "features/online/online_session.h"
 #include "features/online/round_gold.h"
 #include "features/online/sheet_column.h"
@@ -42,17 +43,6 @@ namespace {
 
 constexpr double kTeamHeight = 0.9;
 constexpr int kRoleDialogWidth = 380;
-
-QString _teamText(const json::object& o, std::string_view key) {
-  const json::value* v = o.if_contains(key);
-  if (!v || v->is_null()) return {};
-  if (v->is_string()) return qtext(std::string_view(v->get_string()));
-  if (v->is_int64()) return QString::number(v->get_int64());
-  if (v->is_uint64()) return QString::number(v->get_uint64());
-  if (v->is_double()) return QString::number(v->get_double());
-  if (v->is_bool()) return v->get_bool() ? QStringLiteral("true") : QStringLiteral("false");
-  return QString::fromStdString(json::serialize(*v));
-}
 
 std::vector<QString> _teamNames(const json::object& o, std::string_view key) {
   std::vector<QString> names;
@@ -83,8 +73,8 @@ std::vector<TeamMemberView> _teamMembers(const json::object& team) {
   std::vector<TeamMemberView> members;
   for (const json::object* m : _teamObjects(team, "members")) {
     TeamMemberView member;
-    member.id = _teamText(*m, "id");
-    member.name = _teamText(*m, "name");
+    member.id = answerShown(*m, "id");
+    member.name = answerShown(*m, "name");
     member.roles = _teamNames(*m, "roles");
     member.rolesLine = QStringLiteral("الصلاحيات: ") + rolesText(member.roles);
     const json::value* online = m->if_contains("online");
@@ -122,20 +112,20 @@ TeamSheetView teamSheetView(const std::optional<json::object>& team, const std::
     return view;
   }
   const json::object& t = *team;
-  view.countryAr = _teamText(t, "countryAr");
-  const QString role = _teamText(t, "role");
+  view.countryAr = answerShown(t, "countryAr");
+  const QString role = answerShown(t, "role");
   if (role == QStringLiteral("owner")) {
     view.kind = TeamSheetView::Kind::owner;
-    view.code = _teamText(t, "code");
+    view.code = answerShown(t, "code");
     view.members = _teamMembers(t);
     const json::value* maxValue = t.if_contains("max");
     const double max = maxValue && isJsonNumber(*maxValue) ? jsonReal(*maxValue) : 4;
-    const QString maxText = _teamText(t, "max").isEmpty() ? QStringLiteral("4") : _teamText(t, "max");
+    const QString maxText = answerShown(t, "max").isEmpty() ? QStringLiteral("4") : answerShown(t, "max");
     const bool room = static_cast<double>(view.members.size()) < max;
     for (const json::object* r : _teamObjects(t, "requests"))
-      view.requests.push_back({.id = _teamText(*r, "id"),
-                               .name = _teamText(*r, "name"),
-                               .age = QStringLiteral("العمر ") + _teamText(*r, "age"),
+      view.requests.push_back({.id = answerShown(*r, "id"),
+                               .name = answerShown(*r, "name"),
+                               .age = QStringLiteral("العمر ") + answerShown(*r, "age"),
                                .acceptEnabled = !busy && room,
                                .refuseEnabled = !busy});
     if (!view.requests.empty())
@@ -145,7 +135,7 @@ TeamSheetView teamSheetView(const std::optional<json::object>& team, const std::
   } else if (role == QStringLiteral("assistant")) {
     view.kind = TeamSheetView::Kind::assistant;
     view.headline = QStringLiteral("أنت مساعد في حكم ") + view.countryAr;
-    view.ownerLine = QStringLiteral("صاحب الدولة: ") + _teamText(t, "ownerName");
+    view.ownerLine = QStringLiteral("صاحب الدولة: ") + answerShown(t, "ownerName");
     for (TeamRole r : _teamRoles(_teamNames(t, "roles")))
       view.roles.push_back({qtext(teamRoleNames()[enumIndex(r)]), qtext(teamRoleDescriptions()[enumIndex(r)])});
     view.note = QStringLiteral("ما سوى ذلك يرفضه الخادم برسالة ") + QStringLiteral("\"ليس من صلاحياتك\"") +
