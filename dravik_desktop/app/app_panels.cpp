@@ -78,21 +78,10 @@
 #include "features/online/team_sheet.h"
 #include "features/online/admin_chat_screen.h"
 #include "game/services/profile_service.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/page_stack.h"
 
 namespace dravik {
-namespace {
-
-/// The body of an entry that opens a sheet for the controller and completes when it closes.
-template <class E>
-Navigator::Body<E> sheetBody(void (*show)(QWidget*, GameController&, std::function<void()>)) {
-  return [show](const NavCall& call, const E&, NavDone<E> done) {
-    if (!call.controller) return done();
-    show(call.window, *call.controller, done);
-  };
-}
-
-}  // namespace
 
 // One line per built panel, appended as panels arrive: navigator.add<ShowWarRoom>(showWarRoomBody);
 void registerPanels(Navigator& navigator) {
@@ -100,16 +89,13 @@ void registerPanels(Navigator& navigator) {
     if (call.controller) openFocus(call.window, *call.controller, entry.focus, entry.buildCategory, entry.adviceId);
     done();
   });
-  navigator.add<ShowAdvisorSheet>(sheetBody<ShowAdvisorSheet>(showAdvisorSheet));
-  navigator.add<ShowGoalsSheet>(sheetBody<ShowGoalsSheet>(showGoalsSheet));
-  navigator.add<ShowGuide>(sheetBody<ShowGuide>(showGuide));
-  navigator.add<ShowHarms>(sheetBody<ShowHarms>(showHarms));
-  navigator.add<ShowFeatureFinder>(sheetBody<ShowFeatureFinder>(showFeatureFinder));
-  navigator.add<ShowOpsRoom>(sheetBody<ShowOpsRoom>(showOpsRoom));
-  navigator.add<ShowCountrySearch>([](const NavCall& call, const ShowCountrySearch&, NavDone<ShowCountrySearch> done) {
-    if (!call.controller) return done(std::nullopt);
-    showCountrySearch(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowAdvisorSheet>(navigator, showAdvisorSheet);
+  addGameEntry<ShowGoalsSheet>(navigator, showGoalsSheet);
+  addGameEntry<ShowGuide>(navigator, showGuide);
+  addGameEntry<ShowHarms>(navigator, showHarms);
+  addGameEntry<ShowFeatureFinder>(navigator, showFeatureFinder);
+  addGameEntry<ShowOpsRoom>(navigator, showOpsRoom);
+  addGameEntry<ShowCountrySearch>(navigator, showCountrySearch);
   navigator.add<ShowCountrySelect>([](const NavCall& call, const ShowCountrySelect& entry, NavDone<ShowCountrySelect> done) {
     if (entry.assets && entry.profile)
       pushCountrySelect(call.window, entry.assets, *entry.profile, entry.scenario, entry.difficulty);
@@ -143,11 +129,11 @@ void registerPanels(Navigator& navigator) {
   navigator.add<ShowHelpSheet>([](const NavCall& call, const ShowHelpSheet& entry, NavDone<ShowHelpSheet> done) {
     showHelpSheet(call.window, entry.topic, done);
   });
-  navigator.add<ShowReports>(sheetBody<ShowReports>(showReports));
-  navigator.add<ShowNewsSheet>([](const NavCall& call, const ShowNewsSheet& entry, NavDone<ShowNewsSheet> done) {
-    if (!call.controller) return done();
-    showNewsSheet(call.window, *call.controller, entry.breaking, done);
-  });
+  addGameEntry<ShowReports>(navigator, showReports);
+  addGameEntry<ShowNewsSheet>(
+      navigator, [](QWidget* window, GameController& controller, const ShowNewsSheet& entry, auto done) {
+        showNewsSheet(window, controller, entry.breaking, done);
+      });
   registerLettersSheet(navigator);
   registerPoliticsSheet(navigator);
   registerMinisters(navigator);

@@ -18,6 +18,7 @@
 #include "features/game/sheet_body.h"
 #include "ui/counted.h"
 #include "ui/chip_wrap.h"
+#include "ui/era_card.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/widgets.h"
@@ -259,10 +260,10 @@ QWidget* chip(const OpsChip& c, QWidget* parent) {
   return label;
 }
 
-class TipCard : public QWidget {
+class TipCard : public EraCard {
  public:
   TipCard(const OpsTip& tip, int index, std::function<void()> tap, QWidget* parent)
-      : QWidget(parent), tap_(std::move(tap)) {
+      : EraCard(parent), tap_(std::move(tap)) {
     setObjectName(QStringLiteral("ops-tip-%1").arg(index));
     if (tap_) setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
@@ -276,7 +277,6 @@ class TipCard : public QWidget {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override { paintEraCard(this); }
   void mouseReleaseEvent(QMouseEvent*) override {
     if (tap_) tap_();
   }

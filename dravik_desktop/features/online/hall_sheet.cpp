@@ -19,6 +19,7 @@
 #include "features/online/online_prefs.h"
 #include "features/online/sheet_column.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/widgets.h"
 
@@ -156,14 +157,13 @@ void showHallOfFame(QWidget* context, std::function<void()> done, std::optional<
   showGameSheetThen(
       context,
       [api](SheetRoute&) -> QWidget* {
-        auto* sheet = new GameSheet({.title = QStringLiteral("قاعة المشاهير"),
-                                     .icon = iconNamed("emoji_events"),
-                                     .iconColor = argb(Kit::amber),
-                                     .child = new _Hall(api)});
-        sheet->setObjectName(QStringLiteral("hall-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("hall-sheet"), {.title = QStringLiteral("قاعة المشاهير"),
+                                                             .icon = iconNamed("emoji_events"),
+                                                             .iconColor = argb(Kit::amber),
+                                                             .child = new _Hall(api)});
       },
-      kHallHeight, [done = std::move(done)] {
+      kHallHeight,
+      [done = std::move(done)] {
         if (done) done();
       });
 }

@@ -21,6 +21,8 @@
 #include "features/online/round_gold.h"
 #include "features/online/sheet_column.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/widgets.h"
@@ -289,25 +291,20 @@ void showWeeklyMissions(QWidget* context, GameController& controller, std::funct
   }
   controller.visit(QStringLiteral("missions"));
   if (session && !api) api = sessionApi(*session);
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, api](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("المهام"),
-                                     .icon = iconNamed("task_alt"),
-                                     .iconColor = argb(Kit::amber),
-                                     .child = new _Missions(*target, api)});
-        sheet->setObjectName(QStringLiteral("missions-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, kMissionsHeight,
+      [api](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("missions-sheet"), {.title = QStringLiteral("المهام"),
+                                                                 .icon = iconNamed("task_alt"),
+                                                                 .iconColor = argb(Kit::amber),
+                                                                 .child = new _Missions(controller, api)});
       },
-      kMissionsHeight, std::move(over));
+      std::move(over));
 }
 
 void registerMissionsSheet(Navigator& navigator) {
-  navigator.add<ShowWeeklyMissions>([](const NavCall& call, const ShowWeeklyMissions&, NavDone<ShowWeeklyMissions> done) {
-    if (!call.controller) return done();
-    showWeeklyMissions(call.window, *call.controller, done);
+  addGameEntry<ShowWeeklyMissions>(navigator, [](QWidget* window, GameController& controller, auto done) {
+    showWeeklyMissions(window, controller, done);
   });
 }
 

@@ -25,6 +25,7 @@
 #include "features/online/round_directory.h"
 #include "model/json_fwd.h"
 #include "ui/dialog_route.h"
+#include "ui/money_unit_chips.h"
 
 class QComboBox;
 class QLineEdit;
@@ -66,10 +67,6 @@ struct MuteChoice {
 const std::vector<MuteChoice>& muteChoices();
 inline constexpr int kMuteFirstHours = 24;
 
-struct MoneyUnit {
-  QString label;
-  double millions;
-};
 /// The money dialog's units, largest first; the first is chosen at first.
 const std::vector<MoneyUnit>& moneyUnits();
 /// The gift in millions for the typed amount and unit; none unless it is a finite number above 0 and the

@@ -20,8 +20,10 @@
 #include "features/game/game_controller.h"
 #include "features/online/online_session.h"
 #include "features/online/round_gold.h"
+#include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
 #include "ui/haptics.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/widgets.h"
@@ -158,24 +160,16 @@ void _post(QWidget* context, GameController& controller, const PaidPost& post, s
   }
   content->addWidget(form);
   content->addSpacing(16);
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
-  actions->addStretch(1);
-  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }, .compact = true}, box);
-  cancel->setObjectName(QStringLiteral("post-cancel"));
-  auto* send = new PrimaryButton({.label = post.confirm,
-                                  .action = view.confirmEnabled
-                                                ? std::function<void()>([route, field] { route->close(field->toPlainText()); })
-                                                : std::function<void()>(),
-                                  .icon = iconNamed("send"),
-                                  .color = argb(Kit::amber),
-                                  .compact = true},
-                                 box);
-  send->setObjectName(QStringLiteral("post-send"));
+  PrimaryButton* send = addDialogActions(
+      route, {.cancelName = QStringLiteral("post-cancel"),
+              .confirm = {.label = post.confirm,
+                          .action = view.confirmEnabled
+                                        ? std::function<void()>([route, field] { route->close(field->toPlainText()); })
+                                        : std::function<void()>(),
+                          .icon = iconNamed("send"),
+                          .color = argb(Kit::amber)},
+              .confirmName = QStringLiteral("post-send")});
   send->setEnabled(view.confirmEnabled);
-  actions->addWidget(cancel);
-  actions->addWidget(send);
-  content->addLayout(actions);
   if (!showDialogRoute(context, route)) return end();
   route->growIn();
   field->setFocus();
@@ -190,14 +184,8 @@ void showAnnounceDialog(QWidget* context, GameController& controller, std::funct
 }
 
 void registerPaidPosts(Navigator& navigator) {
-  navigator.add<ShowCouncilComplaint>([](const NavCall& call, const ShowCouncilComplaint&, NavDone<ShowCouncilComplaint> done) {
-    if (!call.controller) return done();
-    showCouncilComplaint(call.window, *call.controller, done);
-  });
-  navigator.add<ShowAnnounceDialog>([](const NavCall& call, const ShowAnnounceDialog&, NavDone<ShowAnnounceDialog> done) {
-    if (!call.controller) return done();
-    showAnnounceDialog(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowCouncilComplaint>(navigator, showCouncilComplaint);
+  addGameEntry<ShowAnnounceDialog>(navigator, showAnnounceDialog);
 }
 
 }  // namespace dravik

@@ -28,7 +28,9 @@
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/title_badge.h"
 #include "ui/widgets.h"
@@ -482,12 +484,10 @@ void showSeason(QWidget* context, GameController& controller, std::function<void
       context,
       [target, api](SheetRoute&) -> QWidget* {
         if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("ترتيب الموسم"),
-                                     .icon = iconNamed("emoji_events"),
-                                     .iconColor = argb(Kit::amber),
-                                     .child = new _Season(*target, api)});
-        sheet->setObjectName(QStringLiteral("season-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("season-sheet"), {.title = QStringLiteral("ترتيب الموسم"),
+                                                               .icon = iconNamed("emoji_events"),
+                                                               .iconColor = argb(Kit::amber),
+                                                               .child = new _Season(*target, api)});
       },
       kSeasonHeight, [done = std::move(done)] {
         if (done) done();
@@ -495,9 +495,8 @@ void showSeason(QWidget* context, GameController& controller, std::function<void
 }
 
 void registerSeasonSheet(Navigator& navigator) {
-  navigator.add<ShowSeason>([](const NavCall& call, const ShowSeason&, NavDone<ShowSeason> done) {
-    if (!call.controller) return done();
-    showSeason(call.window, *call.controller, done);
+  addGameEntry<ShowSeason>(navigator, [](QWidget* window, GameController& controller, auto done) {
+    showSeason(window, controller, done);
   });
 }
 

@@ -26,7 +26,9 @@
 #include "ui/animation.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/haptics.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/widgets.h"
@@ -421,20 +423,17 @@ void showStore(QWidget* context, GameController& controller, std::function<void(
       context,
       [target, link, server](SheetRoute&) -> QWidget* {
         if (!target || !link) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("متجر الزنتار"),
-                                     .icon = iconNamed("storefront"),
-                                     .iconColor = argb(Kit::amber),
-                                     .child = new _Store(*target, *link, server)});
-        sheet->setObjectName(QStringLiteral("store-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("store-sheet"), {.title = QStringLiteral("متجر الزنتار"),
+                                                              .icon = iconNamed("storefront"),
+                                                              .iconColor = argb(Kit::amber),
+                                                              .child = new _Store(*target, *link, server)});
       },
       kStoreHeight, std::move(over));
 }
 
 void registerStoreSheet(Navigator& navigator) {
-  navigator.add<ShowStore>([](const NavCall& call, const ShowStore&, NavDone<ShowStore> done) {
-    if (!call.controller) return done();
-    showStore(call.window, *call.controller, done);
+  addGameEntry<ShowStore>(navigator, [](QWidget* window, GameController& controller, auto done) {
+    showStore(window, controller, done);
   });
 }
 

@@ -27,7 +27,9 @@
 #include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/page_stack.h"
 #include "ui/still_shown.h"
 #include "ui/tinted_icon_button.h"
@@ -579,13 +581,11 @@ void showTeamSheet(QWidget* context, GameController& controller, std::function<v
       [link, api, picker](SheetRoute&) -> QWidget* {
         if (!link) return new QWidget;
         auto* team = new _TeamSheet(*link, *api, picker);
-        auto* sheet = new GameSheet({.title = QStringLiteral("فريق الحكم"),
-                                     .icon = iconNamed("groups"),
-                                     .iconColor = argb(Kit::sky),
-                                     .child = team,
-                                     .actions = {team->refreshButton()}});
-        sheet->setObjectName(QStringLiteral("team-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("team-sheet"), {.title = QStringLiteral("فريق الحكم"),
+                                                             .icon = iconNamed("groups"),
+                                                             .iconColor = argb(Kit::sky),
+                                                             .child = team,
+                                                             .actions = {team->refreshButton()}});
       },
       kTeamHeight, [done = std::move(done)] {
         if (done) done();
@@ -593,9 +593,8 @@ void showTeamSheet(QWidget* context, GameController& controller, std::function<v
 }
 
 void registerTeamSheet(Navigator& navigator) {
-  navigator.add<ShowTeamSheet>([](const NavCall& call, const ShowTeamSheet&, NavDone<ShowTeamSheet> done) {
-    if (!call.controller) return done();
-    showTeamSheet(call.window, *call.controller, done);
+  addGameEntry<ShowTeamSheet>(navigator, [](QWidget* window, GameController& controller, auto done) {
+    showTeamSheet(window, controller, done);
   });
 }
 

@@ -16,9 +16,11 @@
 #include "features/game/game_controller.h"
 #include "ui/count_slider.h"
 #include "ui/count_tap.h"
+#include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
 #include "ui/format.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/widgets.h"
@@ -223,18 +225,10 @@ void showAllyAid(QWidget* context, GameController& controller, std::optional<std
   content->addWidget(state->over);
   content->addSpacing(12);
 
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
-  actions->addStretch(1);
-  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }, .compact = true},
-                                 box);
-  cancel->setObjectName(QStringLiteral("aid-cancel"));
-  auto* send = new PrimaryButton(
-      {.label = QStringLiteral("أرسل الشحنة"), .action = [route] { route->close(true); }, .compact = true}, box);
-  send->setObjectName(QStringLiteral("aid-send"));
-  actions->addWidget(cancel);
-  actions->addWidget(send);
-  content->addLayout(actions);
+  auto* send = addDialogActions(
+      route, {.cancelName = QStringLiteral("aid-cancel"),
+              .confirm = {.label = QStringLiteral("أرسل الشحنة"), .action = [route] { route->close(true); }},
+              .confirmName = QStringLiteral("aid-send")});
   state->send = send;
   state->redraw();
 
@@ -242,10 +236,10 @@ void showAllyAid(QWidget* context, GameController& controller, std::optional<std
 }
 
 void registerAllyAid(Navigator& navigator) {
-  navigator.add<ShowAllyAid>([](const NavCall& call, const ShowAllyAid& entry, NavDone<ShowAllyAid> done) {
-    if (!call.controller) return done();
-    showAllyAid(call.window, *call.controller, entry.ally, done);
-  });
+  addGameEntry<ShowAllyAid>(
+      navigator, [](QWidget* window, GameController& controller, const ShowAllyAid& entry, auto done) {
+        showAllyAid(window, controller, entry.ally, done);
+      });
 }
 
 }  // namespace dravik

@@ -23,10 +23,13 @@
 #include "ui/chip_wrap.h"
 #include "ui/count_slider.h"
 #include "ui/count_tap.h"
+#include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/widgets.h"
@@ -644,20 +647,12 @@ void askArmyName(QWidget* context, const QString& current, std::function<void(st
   field->setMaxLength(kArmyNameMax);
   route->content()->addWidget(field);
   route->content()->addSpacing(14);
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
-  actions->addStretch(1);
-  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }, .compact = true}, box);
-  cancel->setObjectName(QStringLiteral("army-rename-cancel"));
   QPointer<QLineEdit> typed(field);
-  auto* save = new PrimaryButton({.label = QStringLiteral("احفظ"),
-                                  .action = [route, typed] { route->close(typed ? typed->text() : QString()); },
-                                  .compact = true},
-                                 box);
-  save->setObjectName(QStringLiteral("army-rename-save"));
-  actions->addWidget(cancel);
-  actions->addWidget(save);
-  route->content()->addLayout(actions);
+  addDialogActions(
+      route, {.cancelName = QStringLiteral("army-rename-cancel"),
+              .confirm = {.label = QStringLiteral("احفظ"),
+                          .action = [route, typed] { route->close(typed ? typed->text() : QString()); }},
+              .confirmName = QStringLiteral("army-rename-save")});
   if (showDialogRoute(context, route))
     field->setFocus();
   else if (done)
@@ -668,21 +663,17 @@ void askArmyName(QWidget* context, const QString& current, std::function<void(st
 
 void showArmySheet(QWidget* context, GameController& controller, std::int64_t army, std::function<void()> done) {
   controller.visit(QStringLiteral("army"));
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, army](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        return new _ArmySheet(*target, army);
-      },
-      0.85, std::move(done));
+  showPanelSheet(
+      context, controller, 0.85,
+      [army](GameController& controller) -> QWidget* { return new _ArmySheet(controller, army); },
+      std::move(done));
 }
 
 void registerArmySheet(Navigator& navigator) {
-  navigator.add<ShowArmySheet>([](const NavCall& call, const ShowArmySheet& entry, NavDone<ShowArmySheet> done) {
-    if (!call.controller) return done();
-    showArmySheet(call.window, *call.controller, entry.army, done);
-  });
+  addGameEntry<ShowArmySheet>(
+      navigator, [](QWidget* window, GameController& controller, const ShowArmySheet& entry, auto done) {
+        showArmySheet(window, controller, entry.army, done);
+      });
 }
 
 }  // namespace dravik

@@ -30,7 +30,9 @@
 #include "ui/dialog_service.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
@@ -599,12 +601,10 @@ void _Bases::_sendArmy(QWidget* context, int province) {
           column->addWidget(row);
         }
         column->addStretch(1);
-        auto* sheetFrame = new GameSheet({.title = QStringLiteral("أي جيش؟"),
-                                          .icon = iconNamed("groups"),
-                                          .iconColor = argb(Kit::amber),
-                                          .child = body});
-        sheetFrame->setObjectName(QStringLiteral("bases-armies-sheet"));
-        return sheetFrame;
+        return namedGameSheet(QStringLiteral("bases-armies-sheet"), {.title = QStringLiteral("أي جيش؟"),
+                                                                     .icon = iconNamed("groups"),
+                                                                     .iconColor = argb(Kit::amber),
+                                                                     .child = body});
       },
       0.6,
       [guard, target, province](std::optional<QVariant> chosen) {
@@ -1179,19 +1179,15 @@ void _NewBase::rebuild_() {
 // ---- The flows ----------------------------------------------------------------------------------
 
 void showBasesSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("قواعدنا العسكرية"),
-                                     .icon = iconNamed("fort"),
-                                     .iconColor = argb(Kit::teal),
-                                     .child = new _Bases(*target)});
-        sheet->setObjectName(QStringLiteral("bases-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.92,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("bases-sheet"), {.title = QStringLiteral("قواعدنا العسكرية"),
+                                                              .icon = iconNamed("fort"),
+                                                              .iconColor = argb(Kit::teal),
+                                                              .child = new _Bases(controller)});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 void _whichTreaty(QWidget* context, GameController& controller, int host,
@@ -1308,12 +1304,10 @@ void startBaseAbroad(QWidget* context, GameController& controller, int country, 
       [target, country, places](SheetRoute&) -> QWidget* {
         if (!target) return new QWidget;
         auto* body = new _NewBase(*target, country, places);
-        auto* frame = new GameSheet({.title = body->view().title,
-                                     .icon = iconNamed("add_business"),
-                                     .iconColor = argb(Kit::teal),
-                                     .child = body});
-        frame->setObjectName(QStringLiteral("new-base-sheet"));
-        return frame;
+        return namedGameSheet(QStringLiteral("new-base-sheet"), {.title = body->view().title,
+                                                                 .icon = iconNamed("add_business"),
+                                                                 .iconColor = argb(Kit::teal),
+                                                                 .child = body});
       },
       0.85,
       [guard, target, country, done](std::optional<QVariant> value) {
@@ -1332,14 +1326,11 @@ void startBaseAbroad(QWidget* context, GameController& controller, int country, 
 }
 
 void registerBasesSheet(Navigator& navigator) {
-  navigator.add<ShowBasesSheet>([](const NavCall& call, const ShowBasesSheet&, NavDone<ShowBasesSheet> done) {
-    if (!call.controller) return done();
-    showBasesSheet(call.window, *call.controller, done);
-  });
-  navigator.add<StartBaseAbroad>([](const NavCall& call, const StartBaseAbroad& entry, NavDone<StartBaseAbroad> done) {
-    if (!call.controller) return done();
-    startBaseAbroad(call.window, *call.controller, static_cast<int>(entry.country), done);
-  });
+  addGameEntry<ShowBasesSheet>(navigator, showBasesSheet);
+  addGameEntry<StartBaseAbroad>(
+      navigator, [](QWidget* window, GameController& controller, const StartBaseAbroad& entry, auto done) {
+        startBaseAbroad(window, controller, static_cast<int>(entry.country), done);
+      });
 }
 
 }  // namespace dravik

@@ -14,6 +14,7 @@
 #include "features/game/sheet_body.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/navigator.h"
 #include "ui/widgets.h"
 
@@ -195,21 +196,18 @@ _BattleReport::_BattleReport(GameController& controller, BattleRecord record, QW
 
 void showBattleReport(QWidget* context, GameController& controller, const BattleRecord& record,
                       std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, record](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* report = new _BattleReport(*target, record);
+  showPanelSheet(
+      context, controller, 0.85,
+      [record](GameController& controller) -> QWidget* {
+        auto* report = new _BattleReport(controller, record);
         const bool victory = report->view().victory;
-        auto* sheet = new GameSheet({.title = report->view().title,
-                                     .icon = iconNamed(victory ? "emoji_events" : "heart_broken"),
-                                     .iconColor = argb(victory ? Kit::green : Kit::red),
-                                     .child = report});
-        sheet->setObjectName(QStringLiteral("battle-report-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("battle-report-sheet"),
+                              {.title = report->view().title,
+                               .icon = iconNamed(victory ? "emoji_events" : "heart_broken"),
+                               .iconColor = argb(victory ? Kit::green : Kit::red),
+                               .child = report});
       },
-      0.85, std::move(done));
+      std::move(done));
 }
 
 }  // namespace dravik

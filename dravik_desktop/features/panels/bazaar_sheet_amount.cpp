@@ -16,6 +16,7 @@
 #include "core/theme/color_mix.h"
 #include "features/panels/bazaar_sheet.h"
 #include "ui/dialog_route.h"
+#include "ui/number_field.h"
 #include "ui/widgets.h"
 
 namespace dravik {
@@ -79,10 +80,10 @@ void askAmount(QWidget* context, GameController&, const std::string& key, const 
   slider->setValue(_slidAt(state->position()));
   column->addWidget(slider);
   column->addWidget(plainLabel(state->fieldLabel(), 12.5, 700, argb(Kit::grey), panel));
-  auto* field = new QLineEdit(_plain(state->whole(), state->current()), panel);
-  field->setObjectName(QStringLiteral("amount-field"));
-  field->setFont(kitFont(15, 700));
-  field->setInputMethodHints(state->whole() ? Qt::ImhDigitsOnly : Qt::ImhFormattedNumbersOnly);
+  QLineEdit* field = numberField({.text = _plain(state->whole(), state->current()),
+                                  .objectName = QStringLiteral("amount-field"),
+                                  .whole = state->whole()},
+                                 panel);
   column->addWidget(field);
   QLabel* summary = plainLabel(state->summary(), 14, 800, argb(Kit::amber), panel);
   summary->setObjectName(QStringLiteral("amount-summary"));

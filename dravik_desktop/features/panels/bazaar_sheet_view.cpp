@@ -22,7 +22,9 @@
 #include "ui/chip_wrap.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
 #include "ui/underlined_tab.h"
@@ -473,26 +475,23 @@ void _Bazaar::_update() {
 }
 
 void showBazaar(QWidget* context, GameController& controller, bool arms, bool lands, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, arms, lands](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = bazaarTitle(arms),
-                                     .icon = iconNamed(arms ? "military_tech" : "storefront"),
-                                     .iconColor = argb(Kit::teal),
-                                     .child = new _Bazaar(*target, arms, lands)});
-        sheet->setObjectName(QStringLiteral("bazaar-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.94,
+      [arms, lands](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("bazaar-sheet"),
+                              {.title = bazaarTitle(arms),
+                               .icon = iconNamed(arms ? "military_tech" : "storefront"),
+                               .iconColor = argb(Kit::teal),
+                               .child = new _Bazaar(controller, arms, lands)});
       },
-      0.94, std::move(done));
+      std::move(done));
 }
 
 void registerBazaar(Navigator& navigator) {
-  navigator.add<ShowBazaar>([](const NavCall& call, const ShowBazaar& entry, NavDone<ShowBazaar> done) {
-    if (!call.controller) return done();
-    showBazaar(call.window, *call.controller, entry.arms, entry.lands, done);
-  });
+  addGameEntry<ShowBazaar>(
+      navigator, [](QWidget* window, GameController& controller, const ShowBazaar& entry, auto done) {
+        showBazaar(window, controller, entry.arms, entry.lands, done);
+      });
 }
 
 }  // namespace dravik

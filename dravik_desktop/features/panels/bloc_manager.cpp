@@ -22,7 +22,9 @@
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
@@ -720,21 +722,17 @@ void _Manager::editRole_(std::optional<std::int64_t> role) {
 }
 
 void showBlocManager(QWidget* context, GameController& controller, const std::string& blocId, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, blocId](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        return new _Manager(*target, blocId);
-      },
-      0.94, std::move(done));
+  showPanelSheet(
+      context, controller, 0.94,
+      [blocId](GameController& controller) -> QWidget* { return new _Manager(controller, blocId); },
+      std::move(done));
 }
 
 void registerBlocManager(Navigator& navigator) {
-  navigator.add<ShowBlocManager>([](const NavCall& call, const ShowBlocManager& entry, NavDone<ShowBlocManager> done) {
-    if (!call.controller) return done();
-    showBlocManager(call.window, *call.controller, entry.bloc, done);
-  });
+  addGameEntry<ShowBlocManager>(
+      navigator, [](QWidget* window, GameController& controller, const ShowBlocManager& entry, auto done) {
+        showBlocManager(window, controller, entry.bloc, done);
+      });
 }
 
 }  // namespace dravik

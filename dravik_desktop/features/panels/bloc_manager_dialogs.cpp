@@ -13,7 +13,10 @@
 #include "core/theme/color_mix.h"
 #include "features/panels/bloc_manager.h"
 #include "ui/chip_wrap.h"
+#include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
+#include "ui/money_unit_chips.h"
+#include "ui/number_field.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
@@ -43,24 +46,16 @@ QLabel* _bdTitle(const QString& text, const QString& name, QWidget* box) {
 
 /// "إلغاء" closing with nothing and the confirming button, whose action gives the answer.
 void _bdButtons(DialogRoute* route, const QString& prefix, const QString& yes, std::function<void()> confirm) {
-  QWidget* box = route->box();
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
-  actions->addStretch(1);
-  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }, .compact = true}, box);
-  cancel->setObjectName(prefix + QStringLiteral("-cancel"));
-  auto* ok = new PrimaryButton({.label = yes, .action = std::move(confirm), .color = argb(Kit::amber), .compact = true}, box);
-  ok->setObjectName(prefix + QStringLiteral("-ok"));
-  actions->addWidget(cancel);
-  actions->addWidget(ok);
-  route->content()->addLayout(actions);
+  addDialogActions(route, {.cancelName = prefix + QStringLiteral("-cancel"),
+                           .confirm = {.label = yes, .action = std::move(confirm), .color = argb(Kit::amber)},
+                           .confirmName = prefix + QStringLiteral("-ok")});
 }
 
-struct _BdUnit {
-  const char* label;
-  double millions;
-};
-constexpr _BdUnit kBlocUnits[] = {{"مليون", 1}, {"مليار", 1'000}, {"تريليون", 1'000'000}};
+const std::vector<MoneyUnit>& _blocUnits() {
+  static const std::vector<MoneyUnit> units = {
+      {QStringLiteral("مليون"), 1}, {QStringLiteral("مليار"), 1'000}, {QStringLiteral("تريليون"), 1'000'000}};
+  return units;
+}
 
 }  // namespace
 
@@ -81,26 +76,9 @@ void _askMoney(QWidget* context, const QString& title, const QString& text,
   auto* row = new QHBoxLayout;
   row->setSpacing(8);
   row->addWidget(plainLabel(QStringLiteral("المبلغ"), 13, 700, argb(Kit::grey), box));
-  QLineEdit* field = _bdField(QString(), QStringLiteral("bloc-money-field"), 0, box);
-  field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+  QLineEdit* field = numberField({.objectName = QStringLiteral("bloc-money-field")}, box);
   row->addWidget(field, 1);
-  auto chips = std::make_shared<std::vector<ChoiceChip*>>();
-  for (const _BdUnit& u : kBlocUnits) {
-    const double millions = u.millions;
-    auto* chip = new ChoiceChip({.label = qtext(u.label),
-                                 .selected = millions == *unit,
-                                 .onTap =
-                                     [unit, chips, millions] {
-                                       *unit = millions;
-                                       for (std::size_t i = 0; i < chips->size(); ++i)
-                                         (*chips)[i]->setSelected(kBlocUnits[i].millions == millions);
-                                     },
-                                 .color = argb(Kit::amber)},
-                                box);
-    chip->setObjectName(QStringLiteral("bloc-money-unit-") + QString::number(static_cast<qint64>(millions)));
-    chips->push_back(chip);
-    row->addWidget(chip);
-  }
+  addMoneyUnitChips(row, _blocUnits(), unit, QStringLiteral("bloc-money-unit-"), argb(Kit::amber), box);
   content->addLayout(row);
   content->addSpacing(14);
   _bdButtons(route, QStringLiteral("bloc-money"), QStringLiteral("تأكيد"), [route, field, unit] {

@@ -15,6 +15,7 @@
 #include "features/game/sheet_body.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/widgets.h"
 
@@ -297,12 +298,10 @@ void showBuildingInfo(QWidget* context, BuildingType type, const PriceLookup& pr
   showGameSheetThen(
       context,
       [view, type](SheetRoute&) -> QWidget* {
-        auto* sheet = new GameSheet({.title = view.title,
-                                     .icon = buildingIcon(type),
-                                     .iconColor = argb(Kit::teal),
-                                     .child = _infoBody(view)});
-        sheet->setObjectName(QStringLiteral("building-info"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("building-info"), {.title = view.title,
+                                                                .icon = buildingIcon(type),
+                                                                .iconColor = argb(Kit::teal),
+                                                                .child = _infoBody(view)});
       },
       0.7, std::move(done));
 }

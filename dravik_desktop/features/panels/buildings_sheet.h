@@ -20,6 +20,7 @@
 
 #include "features/panels/building_info.h"
 #include "ui/dialog_service.h"
+#include "ui/lazy_tabs.h"
 #include "ui/navigator.h"
 
 #include "engine/build_commands.h"
@@ -225,7 +226,7 @@ class _Buildings : public QWidget {
   _Buildings(GameController& controller, int firstTab, std::optional<BuildingCategory> category,
              BuildCheckFn check = {}, QWidget* parent = nullptr);
 
-  int current() const { return current_; }
+  int current() const { return lazy_.current(); }
   void switchTo(int index);
   void setFilter(std::optional<BuildingCategory> filter);
   _BuildingsState& state() { return state_; }
@@ -274,10 +275,9 @@ class _Buildings : public QWidget {
 
   QPointer<GameController> controller_;
   _BuildingsState state_;
-  int current_ = 0;
+  LazyTabs lazy_{kBuildingsTabCount, [this](int index) { build_(index); }};
   std::array<QAbstractButton*, kBuildingsTabCount> tabs_{};
   std::array<LivePage*, kBuildingsTabCount> pages_{};
-  std::array<bool, kBuildingsTabCount> stale_{};
   QWidget* chipRow_ = nullptr;
   QScrollArea* chipScroll_ = nullptr;
   QStackedWidget* stack_ = nullptr;

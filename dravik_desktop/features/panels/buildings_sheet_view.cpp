@@ -27,7 +27,9 @@
 #include "game/services/audio_service.h"
 #include "ui/chip_wrap.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/tinted_icon_button.h"
 #include "ui/still_shown.h"
 #include "ui/underlined_tab.h"
@@ -226,12 +228,8 @@ void _bvOpenProvince(QWidget* from, GameController* controller, int province) {
 
 _Buildings::_Buildings(GameController& controller, int firstTab, std::optional<BuildingCategory> category,
                        BuildCheckFn check, QWidget* parent)
-    : QWidget(parent),
-      controller_(&controller),
-      state_(controller, category, std::move(check)),
-      current_(std::clamp(firstTab, 0, kBuildingsTabCount - 1)) {
+    : QWidget(parent), controller_(&controller), state_(controller, category, std::move(check)) {
   setObjectName(QStringLiteral("buildings"));
-  stale_.fill(true);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
@@ -282,13 +280,12 @@ _Buildings::_Buildings(GameController& controller, int firstTab, std::optional<B
   connect(&controller, &GameController::changed, this, [this] {
     if (controller_ && !controller_->disposed()) redraw_();
   });
-  switchTo(current_);
+  switchTo(std::clamp(firstTab, 0, kBuildingsTabCount - 1));
 }
 
 void _Buildings::switchTo(int index) {
   if (index < 0 || index >= kBuildingsTabCount) return;
-  current_ = index;
-  if (stale_[static_cast<std::size_t>(index)]) build_(index);
+  lazy_.show(index);
   stack_->setCurrentIndex(index);
   for (int i = 0; i < kBuildingsTabCount; ++i) tabs_[static_cast<std::size_t>(i)]->setChecked(i == index);
 }
@@ -301,8 +298,7 @@ void _Buildings::setFilter(std::optional<BuildingCategory> filter) {
 void _Buildings::redraw_() {
   drawBar_();
   drawChips_();
-  stale_.fill(true);
-  build_(current_);
+  lazy_.changed();
 }
 
 void _Buildings::drawBar_() {
@@ -341,7 +337,7 @@ void _Buildings::drawChips_() {
 void _Buildings::build_(int index) {
   if (!controller_) return;
   const auto at = static_cast<std::size_t>(index);
-  stale_[at] = false;
+  lazy_.drawn(index);
   QWidget* place = pages_[at]->place();
   pages_[at]->setPage(index == kBuildingsTabOurs    ? oursPage_(place)
                       : index == kBuildingsTabCities ? citiesPage_(place)
@@ -446,9 +442,9 @@ void _Buildings::_pick(BuildingType type, const std::vector<int>& candidates) {
           column->addWidget(row);
         }
         column->addStretch(1);
-        auto* frame = new GameSheet({.title = title, .icon = iconNamed("place"), .iconColor = argb(Kit::teal), .child = scroll});
-        frame->setObjectName(QStringLiteral("build-places"));
-        return frame;
+        return namedGameSheet(
+            QStringLiteral("build-places"),
+            {.title = title, .icon = iconNamed("place"), .iconColor = argb(Kit::teal), .child = scroll});
       },
       0.7, whenShown(this, [this, type](std::optional<QVariant> chosen) {
         if (chosen && chosen->isValid()) _build(chosen->toInt(), type);
@@ -824,26 +820,23 @@ void showBuildings(QWidget* context, GameController& controller, int tab, std::o
                    std::function<void()> done) {
   controller.visit(QStringLiteral("buildings"));
   const int first = buildingsFirstTab(tab);
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, first, category](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("المنشآت"),
-                                     .icon = iconNamed("apartment"),
-                                     .iconColor = argb(Kit::teal),
-                                     .child = new _Buildings(*target, first, category)});
-        sheet->setObjectName(QStringLiteral("buildings-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.94,
+      [first, category](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("buildings-sheet"),
+                              {.title = QStringLiteral("المنشآت"),
+                               .icon = iconNamed("apartment"),
+                               .iconColor = argb(Kit::teal),
+                               .child = new _Buildings(controller, first, category)});
       },
-      0.94, std::move(done));
+      std::move(done));
 }
 
 void registerBuildingsSheet(Navigator& navigator) {
-  navigator.add<ShowBuildings>([](const NavCall& call, const ShowBuildings& entry, NavDone<ShowBuildings> done) {
-    if (!call.controller) return done();
-    showBuildings(call.window, *call.controller, entry.tab, entry.category, done);
-  });
+  addGameEntry<ShowBuildings>(
+      navigator, [](QWidget* window, GameController& controller, const ShowBuildings& entry, auto done) {
+        showBuildings(window, controller, entry.tab, entry.category, done);
+      });
 }
 
 }  // namespace dravik

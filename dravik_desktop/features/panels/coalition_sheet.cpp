@@ -21,8 +21,10 @@
 #include "ui/counted.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
@@ -456,12 +458,11 @@ void showCoalitionJoin(QWidget* context, GameController& controller, const Propo
       context,
       [target, record, title](SheetRoute& route) -> QWidget* {
         if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = title,
-                                     .icon = iconNamed("groups"),
-                                     .iconColor = argb(Kit::red),
-                                     .child = new _Join(*target, record, route)});
-        sheet->setObjectName(QStringLiteral("coalition-join-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("coalition-join-sheet"),
+                              {.title = title,
+                               .icon = iconNamed("groups"),
+                               .iconColor = argb(Kit::red),
+                               .child = new _Join(*target, record, route)});
       },
       0.9, std::move(done));
 }
@@ -474,12 +475,11 @@ void showCoalitionPlanner(QWidget* context, GameController& controller, const Wa
       context,
       [target, war, province, title](SheetRoute& route) -> QWidget* {
         if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = title,
-                                     .icon = iconNamed("groups"),
-                                     .iconColor = argb(Kit::red),
-                                     .child = new _Planner(*target, war, province, route)});
-        sheet->setObjectName(QStringLiteral("coalition-planner-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("coalition-planner-sheet"),
+                              {.title = title,
+                               .icon = iconNamed("groups"),
+                               .iconColor = argb(Kit::red),
+                               .child = new _Planner(*target, war, province, route)});
       },
       0.92, std::move(done));
 }
@@ -492,19 +492,18 @@ void registerCoalitionJoin(Navigator& navigator) {
 }
 
 void registerCoalitionPlanner(Navigator& navigator) {
-  navigator.add<ShowCoalitionPlanner>(
-      [](const NavCall& call, const ShowCoalitionPlanner& entry, NavDone<ShowCoalitionPlanner> done) {
-        if (!call.controller) return done();
-        const GameState& state = call.controller->state();
-        const auto war = std::find_if(state.wars.begin(), state.wars.end(),
-                                      [&entry](const War& w) { return w.id == entry.war; });
-        if (war == state.wars.end() || entry.province < 0 ||
-            static_cast<std::size_t>(entry.province) >= state.provinces.size()) {
-          // The war ended or the province is not there: nothing to plan.
-          return done();
-        }
-        showCoalitionPlanner(call.window, *call.controller, *war, static_cast<int>(entry.province), done);
-      });
+  addGameEntry<ShowCoalitionPlanner>(navigator, [](QWidget* window, GameController& controller,
+                                                   const ShowCoalitionPlanner& entry, auto done) {
+    const GameState& state = controller.state();
+    const auto war = std::find_if(state.wars.begin(), state.wars.end(),
+                                  [&entry](const War& w) { return w.id == entry.war; });
+    if (war == state.wars.end() || entry.province < 0 ||
+        static_cast<std::size_t>(entry.province) >= state.provinces.size()) {
+      // The war ended or the province is not there: nothing to plan.
+      return done();
+    }
+    showCoalitionPlanner(window, controller, *war, static_cast<int>(entry.province), done);
+  });
 }
 
 }  // namespace dravik

@@ -28,7 +28,9 @@
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
@@ -1005,22 +1007,17 @@ void showCouncilSheet(QWidget* context, GameController& controller, std::functio
         });
         auto* help = new HelpButton(QStringLiteral("council"));
         help->setObjectName(QStringLiteral("council-help"));
-        auto* sheet = new GameSheet({.title = QStringLiteral("مجلس الأمن العالمي"),
-                                     .icon = iconNamed("gavel"),
-                                     .iconColor = argb(Kit::violet),
-                                     .child = council,
-                                     .actions = {talk, help}});
-        sheet->setObjectName(QStringLiteral("council-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("council-sheet"), {.title = QStringLiteral("مجلس الأمن العالمي"),
+                                                                .icon = iconNamed("gavel"),
+                                                                .iconColor = argb(Kit::violet),
+                                                                .child = council,
+                                                                .actions = {talk, help}});
       },
       0.9, std::move(done));
 }
 
 void registerCouncilSheet(Navigator& navigator) {
-  navigator.add<ShowCouncilSheet>([](const NavCall& call, const ShowCouncilSheet&, NavDone<ShowCouncilSheet> done) {
-    if (!call.controller) return done();
-    showCouncilSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowCouncilSheet>(navigator, showCouncilSheet);
 }
 
 }  // namespace dravik

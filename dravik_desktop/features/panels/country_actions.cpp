@@ -25,6 +25,8 @@
 #include "ui/dialog_service.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/toast.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
@@ -322,24 +324,20 @@ void showCountryActions(QWidget* context, GameController& controller, int countr
     if (done) done();
     return;
   }
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, country, inThread](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* body = new _Actions(*target, country, inThread);
-        auto* sheet = new GameSheet({.title = body->view().title, .flagOf = body->view().flag, .child = body});
-        sheet->setObjectName(QStringLiteral("country-actions"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.62,
+      [country, inThread](GameController& controller) -> QWidget* {
+        auto* body = new _Actions(controller, country, inThread);
+        return namedGameSheet(QStringLiteral("country-actions"),
+                              {.title = body->view().title, .flagOf = body->view().flag, .child = body});
       },
-      0.62, std::move(done));
+      std::move(done));
 }
 
 void registerCountryActions(Navigator& navigator) {
-  navigator.add<ShowCountryActions>(
-      [](const NavCall& call, const ShowCountryActions& entry, NavDone<ShowCountryActions> done) {
-        if (!call.controller) return done();
-        showCountryActions(call.window, *call.controller, static_cast<int>(entry.country), entry.inThread, done);
+  addGameEntry<ShowCountryActions>(
+      navigator, [](QWidget* window, GameController& controller, const ShowCountryActions& entry, auto done) {
+        showCountryActions(window, controller, static_cast<int>(entry.country), entry.inThread, done);
       });
 }
 

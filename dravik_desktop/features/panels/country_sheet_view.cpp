@@ -21,10 +21,13 @@
 #include "features/panels/help_sheet.h"
 #include "features/panels/live_page.h"
 #include "ui/chip_wrap.h"
+#include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/kit_text.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/palette.h"
 #include "ui/still_shown.h"
 #include "ui/title_badge.h"
@@ -450,20 +453,11 @@ void _CountrySheet::_editBio() {
   QObject::connect(field, &QPlainTextEdit::textChanged, counter, count);
   count();
   content->addSpacing(8);
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
-  actions->addStretch(1);
-  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }, .compact = true}, box);
-  cancel->setObjectName(QStringLiteral("bio-cancel"));
-  auto* save = new PrimaryButton({.label = QStringLiteral("احفظ"),
-                                  .action = [route, field] { route->close(field->toPlainText()); },
-                                  .color = argb(Kit::amber),
-                                  .compact = true},
-                                 box);
-  save->setObjectName(QStringLiteral("bio-save"));
-  actions->addWidget(cancel);
-  actions->addWidget(save);
-  content->addLayout(actions);
+  addDialogActions(route, {.cancelName = QStringLiteral("bio-cancel"),
+                           .confirm = {.label = QStringLiteral("احفظ"),
+                                       .action = [route, field] { route->close(field->toPlainText()); },
+                                       .color = argb(Kit::amber)},
+                           .confirmName = QStringLiteral("bio-save")});
   if (showDialogRoute(this, route)) field->setFocus();
 }
 
@@ -492,19 +486,19 @@ void showCountrySheet(QWidget* context, GameController& controller, int country,
           message->setObjectName(QStringLiteral("country-message"));
           actions.push_back(message);
         }
-        auto* sheet = new GameSheet(
-            {.title = qtext(def->nameAr), .flagOf = qtext(def->id), .child = body, .actions = std::move(actions)});
-        sheet->setObjectName(QStringLiteral("country-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("country-sheet"), {.title = qtext(def->nameAr),
+                                                                .flagOf = qtext(def->id),
+                                                                .child = body,
+                                                                .actions = std::move(actions)});
       },
       0.92, std::move(done));
 }
 
 void registerCountrySheet(Navigator& navigator) {
-  navigator.add<ShowCountrySheet>([](const NavCall& call, const ShowCountrySheet& entry, NavDone<ShowCountrySheet> done) {
-    if (!call.controller) return done();
-    showCountrySheet(call.window, *call.controller, static_cast<int>(entry.country), done);
-  });
+  addGameEntry<ShowCountrySheet>(
+      navigator, [](QWidget* window, GameController& controller, const ShowCountrySheet& entry, auto done) {
+        showCountrySheet(window, controller, static_cast<int>(entry.country), done);
+      });
 }
 
 }  // namespace dravik

@@ -23,6 +23,8 @@
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
@@ -518,26 +520,19 @@ void _CourtSheet::_revolt(std::int64_t treaty, const QString& overlord) {
 
 void showCourtSheet(QWidget* context, GameController& controller, std::function<void()> done) {
   controller.visit(QStringLiteral("court"));
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("البلاط والسلالة"),
-                                     .icon = iconNamed("castle"),
-                                     .iconColor = argb(Kit::gold),
-                                     .child = new _CourtSheet(*target)});
-        sheet->setObjectName(QStringLiteral("court-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.92,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("court-sheet"), {.title = QStringLiteral("البلاط والسلالة"),
+                                                              .icon = iconNamed("castle"),
+                                                              .iconColor = argb(Kit::gold),
+                                                              .child = new _CourtSheet(controller)});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 void registerCourtSheet(Navigator& navigator) {
-  navigator.add<ShowCourtSheet>([](const NavCall& call, const ShowCourtSheet&, NavDone<ShowCourtSheet> done) {
-    if (!call.controller) return done();
-    showCourtSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowCourtSheet>(navigator, showCourtSheet);
 }
 
 }  // namespace dravik

@@ -25,6 +25,7 @@
 #include "ui/haptics.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -551,10 +552,10 @@ void showDeploySheet(QWidget* context, GameController& controller, std::int64_t 
 }
 
 void registerDeploySheet(Navigator& navigator) {
-  navigator.add<ShowDeploySheet>([](const NavCall& call, const ShowDeploySheet& entry, NavDone<ShowDeploySheet> done) {
-    if (!call.controller) return done();
-    showDeploySheet(call.window, *call.controller, entry.army, entry.dest, done);
-  });
+  addGameEntry<ShowDeploySheet>(
+      navigator, [](QWidget* window, GameController& controller, const ShowDeploySheet& entry, auto done) {
+        showDeploySheet(window, controller, entry.army, entry.dest, done);
+      });
 }
 
 }  // namespace dravik

@@ -29,9 +29,14 @@
 #include "features/panels/live_page.h"
 #include "features/panels/proposal_card.h"
 #include "game/services/audio_service.h"
+#include "ui/card_list.h"
+#include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
+#include "ui/era_card.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
 #include "ui/underlined_tab.h"
@@ -103,10 +108,7 @@ class _RelationRow : public QStyledItemDelegate {
     const QRect whole = option.rect.adjusted(0, 0, 0, -kDipRowGap);
     const auto visual = [&](QRectF box) { return QRectF(QStyle::visualRect(dir, whole, box.toRect())); };
     painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush((option.state & QStyle::State_MouseOver) ? eraCardColor().lighter(115) : eraCardColor());
-    painter->drawRoundedRect(QRectF(whole).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    paintEraCardRow(*painter, option, whole);
 
     const int left = whole.left();
     const int top = whole.top();
@@ -157,14 +159,6 @@ class _RelationRow : public QStyledItemDelegate {
 
   const RelationsModel& model_;
   mutable std::map<QString, QPixmap> flags_;
-};
-
-/// The list asks for all the height the sheet gives; it scrolls its own rows.
-class _RelationList : public QListView {
- public:
-  using QListView::QListView;
-  QSize sizeHint() const override { return {QListView::sizeHint().width(), 4000}; }
-  QSize minimumSizeHint() const override { return {80, kDipRowHeight + kDipRowGap}; }
 };
 
 /// A bloc's card: the era's card with a stripe of the bloc's colour on its start side.
@@ -526,18 +520,10 @@ QWidget* _DiplomacySheet::relationsPage_() {
   column->addWidget(chipScroll);
 
   model_ = new RelationsModel(body);
-  auto* list = new _RelationList(body);
+  auto* list = new CardList(kDipRowHeight + kDipRowGap, body);
   list->setObjectName(QStringLiteral("dip-relations"));
   list->setModel(model_);
   list->setItemDelegate(new _RelationRow(*model_, list));
-  list->setUniformItemSizes(true);
-  list->setFrameShape(QFrame::NoFrame);
-  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  list->setSelectionMode(QAbstractItemView::NoSelection);
-  list->setMouseTracking(true);
-  list->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
-  list->viewport()->setAutoFillBackground(false);
   const RelationsModel* model = model_;
   connect(list, &QListView::clicked, this, [this, model](const QModelIndex& index) {
     if (!controller_ || !index.isValid()) return;
@@ -721,19 +707,11 @@ void _DiplomacySheet::_create() {
     content->addWidget(row);
   }
   content->addSpacing(12);
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
-  actions->addStretch(1);
-  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }, .compact = true}, box);
-  cancel->setObjectName(QStringLiteral("dip-found-cancel"));
-  auto* ok = new PrimaryButton(
-      {.label = QStringLiteral("تأسيس"), .action = [route, field] { route->close(field->text()); }, .color = argb(Kit::violet),
-       .compact = true},
-      box);
-  ok->setObjectName(QStringLiteral("dip-found-ok"));
-  actions->addWidget(cancel);
-  actions->addWidget(ok);
-  content->addLayout(actions);
+  addDialogActions(route, {.cancelName = QStringLiteral("dip-found-cancel"),
+                           .confirm = {.label = QStringLiteral("تأسيس"),
+                                       .action = [route, field] { route->close(field->text()); },
+                                       .color = argb(Kit::violet)},
+                           .confirmName = QStringLiteral("dip-found-ok")});
   if (showDialogRoute(this, route)) field->setFocus();
 }
 
@@ -746,30 +724,26 @@ void _DiplomacySheet::_found(const QString& name, const std::string& kind) {
 
 void showDiplomacySheet(QWidget* context, GameController& controller, int tab, std::function<void()> done) {
   controller.visit(QStringLiteral("diplomacy"));
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, tab](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* body = new _DiplomacySheet(*target, tab);
+  showPanelSheet(
+      context, controller, 0.92,
+      [tab](GameController& controller) -> QWidget* {
+        auto* body = new _DiplomacySheet(controller, tab);
         auto* help = new HelpButton(QStringLiteral("relations"));
         help->setObjectName(QStringLiteral("dip-help"));
-        auto* sheet = new GameSheet({.title = QStringLiteral("الدبلوماسية"),
-                                     .icon = iconNamed("handshake"),
-                                     .iconColor = argb(Kit::violet),
-                                     .child = body,
-                                     .actions = {help}});
-        sheet->setObjectName(QStringLiteral("diplomacy-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("diplomacy-sheet"), {.title = QStringLiteral("الدبلوماسية"),
+                                                                  .icon = iconNamed("handshake"),
+                                                                  .iconColor = argb(Kit::violet),
+                                                                  .child = body,
+                                                                  .actions = {help}});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 void registerDiplomacySheet(Navigator& navigator) {
-  navigator.add<ShowDiplomacySheet>([](const NavCall& call, const ShowDiplomacySheet& entry, NavDone<ShowDiplomacySheet> done) {
-    if (!call.controller) return done();
-    showDiplomacySheet(call.window, *call.controller, entry.tab, done);
-  });
+  addGameEntry<ShowDiplomacySheet>(
+      navigator, [](QWidget* window, GameController& controller, const ShowDiplomacySheet& entry, auto done) {
+        showDiplomacySheet(window, controller, entry.tab, done);
+      });
 }
 
 }  // namespace dravik

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ui/dialog_service.h"
+#include "ui/lazy_tabs.h"
 #include "ui/navigator.h"
 
 #include "engine/game_command.h"
@@ -263,7 +264,7 @@ class _EconomySheet : public QWidget {
  public:
   _EconomySheet(GameController& controller, int tab, QWidget* parent = nullptr);
 
-  int current() const { return current_; }
+  int current() const { return lazy_.current(); }
   void switchTo(int index);
   /// How many times each tab was drawn, for the tests of what a change redraws.
   const std::array<int, kEconomyTabCount>& draws() const { return draws_; }
@@ -272,10 +273,9 @@ class _EconomySheet : public QWidget {
   void build_(int index);
 
   QPointer<GameController> controller_;
-  int current_ = 0;
+  LazyTabs lazy_{kEconomyTabCount, [this](int index) { build_(index); }};
   std::array<QAbstractButton*, kEconomyTabCount> tabs_{};
   std::array<_EconomyTab*, kEconomyTabCount> pages_{};
-  std::array<bool, kEconomyTabCount> stale_{};
   std::array<int, kEconomyTabCount> draws_{};
   QStackedWidget* stack_ = nullptr;
 };

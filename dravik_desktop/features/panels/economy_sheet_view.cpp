@@ -28,7 +28,9 @@
 #include "game/services/audio_service.h"
 #include "ui/chip_wrap.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/tinted_icon_button.h"
 #include "ui/toggle_rows.h"
@@ -518,10 +520,10 @@ void _Projects::_pickProvince(QWidget* context) {
         for (const ProvincePickView& r : rows)
           entry(r.province, QStringLiteral("pick-province-") + QString::number(r.province), r.title, r.subtitle, "place");
         column->addStretch(1);
-        auto* frame = new GameSheet(
-            {.title = QStringLiteral("اختر الإقليم"), .icon = iconNamed("place"), .iconColor = argb(Kit::teal), .child = scroll});
-        frame->setObjectName(QStringLiteral("economy-pick"));
-        return frame;
+        return namedGameSheet(QStringLiteral("economy-pick"), {.title = QStringLiteral("اختر الإقليم"),
+                                                               .icon = iconNamed("place"),
+                                                               .iconColor = argb(Kit::teal),
+                                                               .child = scroll});
       },
       0.75, [self = QPointer<_Projects>(this)](std::optional<QVariant> chosen) {
         if (!self || !chosen || !chosen->isValid()) return;
@@ -536,9 +538,8 @@ void _Projects::_pickProvince(QWidget* context) {
 // ---- The frame ------------------------------------------------------------------------------------
 
 _EconomySheet::_EconomySheet(GameController& controller, int tab, QWidget* parent)
-    : QWidget(parent), controller_(&controller), current_(std::clamp(tab, 0, kEconomyTabCount - 1)) {
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("economy"));
-  stale_.fill(true);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
@@ -565,23 +566,21 @@ _EconomySheet::_EconomySheet(GameController& controller, int tab, QWidget* paren
   // Every change marks all tabs out of date and redraws only the one on screen.
   connect(&controller, &GameController::changed, this, [this] {
     if (!controller_ || controller_->disposed()) return;
-    stale_.fill(true);
-    build_(current_);
+    lazy_.changed();
   });
-  switchTo(current_);
+  switchTo(std::clamp(tab, 0, kEconomyTabCount - 1));
 }
 
 void _EconomySheet::switchTo(int index) {
   if (index < 0 || index >= kEconomyTabCount) return;
-  current_ = index;
-  if (stale_[static_cast<std::size_t>(index)]) build_(index);
+  lazy_.show(index);
   stack_->setCurrentIndex(index);
   for (int i = 0; i < kEconomyTabCount; ++i) tabs_[static_cast<std::size_t>(i)]->setChecked(i == index);
 }
 
 void _EconomySheet::build_(int index) {
   if (!controller_) return;
-  stale_[static_cast<std::size_t>(index)] = false;
+  lazy_.drawn(index);
   ++draws_[static_cast<std::size_t>(index)];
   pages_[static_cast<std::size_t>(index)]->redraw();
 }
@@ -590,29 +589,25 @@ void _EconomySheet::build_(int index) {
 
 void showEconomySheet(QWidget* context, GameController& controller, int tab, std::function<void()> done) {
   controller.visit(QStringLiteral("economy"));
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, tab](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.92,
+      [tab](GameController& controller) -> QWidget* {
         auto* help = new HelpButton(QStringLiteral("treasury"));
         help->setObjectName(QStringLiteral("economy-help"));
-        auto* sheet = new GameSheet({.title = QStringLiteral("الاقتصاد الوطني"),
-                                     .icon = iconNamed("bar_chart"),
-                                     .iconColor = argb(Kit::amber),
-                                     .child = new _EconomySheet(*target, tab),
-                                     .actions = {help}});
-        sheet->setObjectName(QStringLiteral("economy-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("economy-sheet"), {.title = QStringLiteral("الاقتصاد الوطني"),
+                                                                .icon = iconNamed("bar_chart"),
+                                                                .iconColor = argb(Kit::amber),
+                                                                .child = new _EconomySheet(controller, tab),
+                                                                .actions = {help}});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 void registerEconomySheet(Navigator& navigator) {
-  navigator.add<ShowEconomySheet>([](const NavCall& call, const ShowEconomySheet& entry, NavDone<ShowEconomySheet> done) {
-    if (!call.controller) return done();
-    showEconomySheet(call.window, *call.controller, entry.tab, done);
-  });
+  addGameEntry<ShowEconomySheet>(
+      navigator, [](QWidget* window, GameController& controller, const ShowEconomySheet& entry, auto done) {
+        showEconomySheet(window, controller, entry.tab, done);
+      });
 }
 
 }  // namespace dravik

@@ -19,6 +19,7 @@
 #include "ui/dialog_route.h"
 #include "ui/haptics.h"
 #include "ui/navigator.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
@@ -238,10 +239,10 @@ void showEventDialog(QWidget* context, GameController& controller, const Pending
 }
 
 void registerEventDialog(Navigator& navigator) {
-  navigator.add<ShowEventDialog>([](const NavCall& call, const ShowEventDialog& entry, NavDone<ShowEventDialog> done) {
-    if (!call.controller) return done();
-    showEventDialog(call.window, *call.controller, entry.event, done);
-  });
+  addGameEntry<ShowEventDialog>(
+      navigator, [](QWidget* window, GameController& controller, const ShowEventDialog& entry, auto done) {
+        showEventDialog(window, controller, entry.event, done);
+      });
 }
 
 }  // namespace dravik

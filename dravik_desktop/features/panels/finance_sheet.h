@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ui/dialog_service.h"
+#include "ui/lazy_tabs.h"
 #include "ui/navigator.h"
 
 #include "engine/game_command.h"
@@ -257,7 +258,7 @@ class _FinanceSheet : public QWidget {
  public:
   _FinanceSheet(GameController& controller, int tab, QWidget* parent = nullptr);
 
-  int current() const { return current_; }
+  int current() const { return lazy_.current(); }
   void switchTo(int index);
 
  private:
@@ -266,9 +267,8 @@ class _FinanceSheet : public QWidget {
   QWidget* transfersPage_();
 
   QPointer<GameController> controller_;
-  int current_ = 0;
+  LazyTabs lazy_{kFinanceTabCount, [this](int index) { build_(index); }};
   std::array<QAbstractButton*, kFinanceTabCount> tabs_{};
-  std::array<bool, kFinanceTabCount> stale_{};
   _Bank* bank_ = nullptr;
   LivePage* debts_ = nullptr;
   LivePage* transfers_ = nullptr;

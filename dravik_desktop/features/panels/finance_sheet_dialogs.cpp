@@ -19,6 +19,7 @@
 #include "features/panels/finance_sheet.h"
 #include "ui/counted.h"
 #include "ui/dialog_route.h"
+#include "ui/number_field.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
@@ -172,10 +173,8 @@ void showTransferDialog(QWidget* context, GameController& controller, int recipi
   content->addWidget(_fdTitle(ask.title(), QStringLiteral("transfer-title"), box));
   content->addWidget(_fdLine(ask.header(), 12.5, 600, Kit::grey, QStringLiteral("transfer-header"), box));
   content->addWidget(plainLabel(QStringLiteral("المبلغ (مليون دولار)"), 12.5, 700, argb(Kit::grey), box));
-  auto* amount = new QLineEdit(ask.startAmount(), box);
-  amount->setObjectName(QStringLiteral("transfer-amount"));
-  amount->setFont(kitFont(15, 700));
-  amount->setInputMethodHints(Qt::ImhDigitsOnly);
+  QLineEdit* amount = numberField(
+      {.text = ask.startAmount(), .objectName = QStringLiteral("transfer-amount"), .whole = true}, box);
   // Digits only, in any of the scripts players type them in.
   amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9٠-٩۰-۹]*")), amount));
   content->addWidget(amount);

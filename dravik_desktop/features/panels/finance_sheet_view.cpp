@@ -23,7 +23,9 @@
 #include "game/services/audio_service.h"
 #include "ui/chip_wrap.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
 #include "ui/underlined_tab.h"
@@ -429,9 +431,8 @@ QWidget* _FinanceSheet::transfersPage_() {
 // ---- The frame ------------------------------------------------------------------------------------
 
 _FinanceSheet::_FinanceSheet(GameController& controller, int tab, QWidget* parent)
-    : QWidget(parent), controller_(&controller), current_(std::clamp(tab, 0, kFinanceTabCount - 1)) {
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("finance"));
-  stale_.fill(true);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
@@ -460,27 +461,25 @@ _FinanceSheet::_FinanceSheet(GameController& controller, int tab, QWidget* paren
   transfers_->setObjectName(QStringLiteral("finance-page-2"));
   stack_->addWidget(transfers_);
   column->addWidget(stack_, 1);
-  stale_[kFinanceTabBank] = false;
+  lazy_.drawn(kFinanceTabBank);
 
   connect(&controller, &GameController::changed, this, [this] {
     if (!controller_ || controller_->disposed()) return;
-    stale_.fill(true);
-    build_(current_);
+    lazy_.changed();
   });
-  switchTo(current_);
+  switchTo(std::clamp(tab, 0, kFinanceTabCount - 1));
 }
 
 void _FinanceSheet::switchTo(int index) {
   if (index < 0 || index >= kFinanceTabCount) return;
-  current_ = index;
-  if (stale_[static_cast<std::size_t>(index)]) build_(index);
+  lazy_.show(index);
   stack_->setCurrentIndex(index);
   for (int i = 0; i < kFinanceTabCount; ++i) tabs_[static_cast<std::size_t>(i)]->setChecked(i == index);
 }
 
 void _FinanceSheet::build_(int index) {
   if (!controller_) return;
-  stale_[static_cast<std::size_t>(index)] = false;
+  lazy_.drawn(index);
   if (index == kFinanceTabBank)
     bank_->redraw();
   else if (index == kFinanceTabDebts)
@@ -493,37 +492,33 @@ void _FinanceSheet::build_(int index) {
 
 void showFinanceSheet(QWidget* context, GameController& controller, int tab, std::function<void()> done) {
   controller.visit(QStringLiteral("finance"));
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, tab](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.92,
+      [tab](GameController& controller) -> QWidget* {
         auto* help = new HelpButton(QStringLiteral("bank"));
         help->setObjectName(QStringLiteral("finance-help"));
-        auto* sheet = new GameSheet({.title = QStringLiteral("البنك والقروض والتحويلات"),
-                                     .icon = iconNamed("account_balance"),
-                                     .iconColor = argb(Kit::amber),
-                                     .child = new _FinanceSheet(*target, tab),
-                                     .actions = {help}});
-        sheet->setObjectName(QStringLiteral("finance-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("finance-sheet"),
+                              {.title = QStringLiteral("البنك والقروض والتحويلات"),
+                               .icon = iconNamed("account_balance"),
+                               .iconColor = argb(Kit::amber),
+                               .child = new _FinanceSheet(controller, tab),
+                               .actions = {help}});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 void registerFinanceSheet(Navigator& navigator) {
-  navigator.add<ShowFinanceSheet>([](const NavCall& call, const ShowFinanceSheet& entry, NavDone<ShowFinanceSheet> done) {
-    if (!call.controller) return done();
-    showFinanceSheet(call.window, *call.controller, entry.tab, done);
-  });
-  navigator.add<ShowLoanRequest>([](const NavCall& call, const ShowLoanRequest& entry, NavDone<ShowLoanRequest> done) {
-    if (!call.controller) return done();
-    showLoanRequest(call.window, *call.controller, static_cast<int>(entry.country), done);
-  });
-  navigator.add<ShowTransferDialog>(
-      [](const NavCall& call, const ShowTransferDialog& entry, NavDone<ShowTransferDialog> done) {
-        if (!call.controller) return done();
-        showTransferDialog(call.window, *call.controller, static_cast<int>(entry.country), done);
+  addGameEntry<ShowFinanceSheet>(
+      navigator, [](QWidget* window, GameController& controller, const ShowFinanceSheet& entry, auto done) {
+        showFinanceSheet(window, controller, entry.tab, done);
+      });
+  addGameEntry<ShowLoanRequest>(
+      navigator, [](QWidget* window, GameController& controller, const ShowLoanRequest& entry, auto done) {
+        showLoanRequest(window, controller, static_cast<int>(entry.country), done);
+      });
+  addGameEntry<ShowTransferDialog>(
+      navigator, [](QWidget* window, GameController& controller, const ShowTransferDialog& entry, auto done) {
+        showTransferDialog(window, controller, static_cast<int>(entry.country), done);
       });
 }
 

@@ -39,7 +39,7 @@ const std::vector<ForcesTip>& forcesTips() {
   return tips;
 }
 
-ForcesGuide::ForcesGuide(QWidget* parent) : QWidget(parent) {
+ForcesGuide::ForcesGuide(QWidget* parent) : EraCard(parent) {
   setObjectName(QStringLiteral("forces-guide"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(12, 10, 12, 10);
@@ -91,7 +91,5 @@ void ForcesGuide::setUnfolded(bool unfolded) {
   body_->setVisible(unfolded);
   chevron_->setIcon(iconNamed(unfolded ? "expand_less" : "expand_more"));
 }
-
-void ForcesGuide::paintEvent(QPaintEvent*) { paintEraCard(this); }
 
 }  // namespace dravik

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "ui/era_card.h"
+
 namespace dravik {
 
 class IconView;
@@ -19,7 +21,7 @@ struct ForcesTip {
 /// The tips in the order they are shown.
 const std::vector<ForcesTip>& forcesTips();
 
-class ForcesGuide : public QWidget {
+class ForcesGuide : public EraCard {
   Q_OBJECT
 
  public:
@@ -31,9 +33,6 @@ class ForcesGuide : public QWidget {
  signals:
   /// The player folded or unfolded it.
   void toggled(bool unfolded);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   bool unfolded_ = false;

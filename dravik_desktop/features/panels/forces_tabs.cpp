@@ -15,6 +15,7 @@
 #include "features/panels/formations_tab.h"
 #include "features/panels/live_page.h"
 #include "ui/counted_units.h"
+#include "ui/era_card.h"
 #include "ui/format.h"
 #include "ui/widgets.h"
 
@@ -62,15 +63,6 @@ const std::vector<_Group>& _groups() {
   };
   return groups;
 }
-
-/// A rounded box in the era's tile colour (dark brown or dark blue).
-class _TileBox : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override { paintEraCard(this); }
-};
 
 QVBoxLayout* _page(QWidget* owner, LivePage*& scroll, QWidget*& page, const char* name) {
   auto* frame = new QVBoxLayout(owner);
@@ -225,7 +217,7 @@ _Forces::_Forces(GameController& controller, QWidget* parent) : QWidget(parent),
     title->setObjectName(group.key);
     column->addWidget(title);
     for (const ForcesUnitRow& r : group.rows) {
-      auto* row = new _TileBox(page);
+      auto* row = new EraCard(page);
       row->setObjectName(QStringLiteral("forces-unit-") + qtext(toName(r.type)));
       auto* line = new QHBoxLayout(row);
       line->setContentsMargins(12, 7, 12, 7);
@@ -245,7 +237,7 @@ _Forces::_Forces(GameController& controller, QWidget* parent) : QWidget(parent),
     title->setObjectName(QStringLiteral("forces-deliveries"));
     column->addWidget(title);
     for (std::size_t i = 0; i < view_.deliveries.size(); ++i) {
-      auto* row = new _TileBox(page);
+      auto* row = new EraCard(page);
       row->setObjectName(QStringLiteral("forces-delivery-") + QString::number(i));
       auto* line = new QHBoxLayout(row);
       line->setContentsMargins(12, 7, 12, 7);
@@ -265,7 +257,7 @@ _Development::_Development(GameController& controller, QWidget* parent)
   LivePage* scroll = nullptr;
   QWidget* page = nullptr;
   QVBoxLayout* column = _page(this, scroll, page, "military-develop");
-  auto* box = new _TileBox(page);
+  auto* box = new EraCard(page);
   box->setObjectName(QStringLiteral("develop-speed-box"));
   auto* inner = new QVBoxLayout(box);
   inner->setContentsMargins(14, 12, 14, 12);

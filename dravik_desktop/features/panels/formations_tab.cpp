@@ -23,6 +23,7 @@
 #include "ui/dialog_route.h"
 #include "ui/format.h"
 #include "ui/navigator.h"
+#include "ui/number_field.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
@@ -209,12 +210,10 @@ _FormArmyDialog::_FormArmyDialog(const UnitMap& reserves, std::function<void(std
     column->addWidget(plainLabel(QStringLiteral("عدد الجنود"), 12.5, 700, argb(Kit::grey), this));
     auto* fieldRow = new QHBoxLayout;
     fieldRow->setSpacing(8);
-    field_ = new QLineEdit(state_._text, this);
-    field_->setObjectName(QStringLiteral("form-army-amount"));
-    field_->setFont(kitFont(15, 700));
+    field_ = numberField(
+        {.text = state_._text, .objectName = QStringLiteral("form-army-amount"), .whole = true}, this);
     field_->setLayoutDirection(Qt::LeftToRight);
     field_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    field_->setInputMethodHints(Qt::ImhDigitsOnly);
     fieldRow->addWidget(field_, 1);
     fieldRow->addWidget(plainLabel(QStringLiteral("جندي"), 13, 700, argb(Kit::grey), this));
     column->addLayout(fieldRow);

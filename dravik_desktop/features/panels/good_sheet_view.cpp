@@ -17,8 +17,11 @@
 #include "features/panels/market_sheet.h"
 #include "game/services/audio_service.h"
 #include "ui/chip_wrap.h"
+#include "ui/era_card.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
@@ -35,15 +38,6 @@ constexpr int kShareSteps = 9;
 QString _gvName(std::string_view name) {
   return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
-
-/// A card of the era's colour around a layout.
-class _GoodCard : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override { paintEraCard(this); }
-};
 
 int _sliderAt(double chosen, double affordable, int steps) {
   if (!(affordable > 0)) return 0;
@@ -67,7 +61,7 @@ _FuturesBox::_FuturesBox(GameController& controller, Good good, _GoodSheet& shee
 
   const QPointer<_GoodSheet> owner(&sheet);
   for (const FuturesContractView& contract : view.contracts) {
-    auto* card = new _GoodCard(this);
+    auto* card = new EraCard(this);
     card->setObjectName(QStringLiteral("futures-contract-") + QString::number(contract.id));
     auto* across = new QHBoxLayout(card);
     across->setContentsMargins(12, 8, 12, 8);
@@ -190,7 +184,9 @@ void _GoodSheet::_update() {
 
   std::vector<QWidget*> tiles;
   for (std::size_t i = 0; i < view.stats.size(); ++i) {
-    auto* tile = new _Stat(view.stats[i].label, view.stats[i].value, view.stats[i].color, page);
+    auto* tile = new TitledValueCard(
+        {.title = view.stats[i].label, .value = view.stats[i].value, .color = argb(view.stats[i].color)},
+        page);
     tile->setObjectName(QStringLiteral("good-stat-") + QString::number(i));
     tiles.push_back(tile);
   }
@@ -261,7 +257,7 @@ void _GoodSheet::_update() {
   if (!view.producers.empty()) {
     column->addWidget(new SectionTitle(QStringLiteral("منشآت تنتجه"), iconNamed("factory"), nullptr, argb(Kit::teal), page));
     for (const GoodProducerView& p : view.producers) {
-      auto* row = new _GoodCard(page);
+      auto* row = new EraCard(page);
       row->setObjectName(QStringLiteral("good-producer-") + _gvName(toName(p.type)));
       auto* across = new QHBoxLayout(row);
       across->setContentsMargins(12, 8, 12, 8);
@@ -324,26 +320,22 @@ void _GoodSheet::_sendFutures(const GameCommand& command) {
 }
 
 void showGoodSheet(QWidget* context, GameController& controller, Good good, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, good](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = qtext(goodDef(good).name),
-                                     .icon = iconFor(goodDef(good).icon),
-                                     .iconColor = argb(Kit::amber),
-                                     .child = new _GoodSheet(*target, good)});
-        sheet->setObjectName(QStringLiteral("good-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.85,
+      [good](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("good-sheet"), {.title = qtext(goodDef(good).name),
+                                                             .icon = iconFor(goodDef(good).icon),
+                                                             .iconColor = argb(Kit::amber),
+                                                             .child = new _GoodSheet(controller, good)});
       },
-      0.85, std::move(done));
+      std::move(done));
 }
 
 void registerGoodSheet(Navigator& navigator) {
-  navigator.add<ShowGoodSheet>([](const NavCall& call, const ShowGoodSheet& entry, NavDone<ShowGoodSheet> done) {
-    if (!call.controller) return done();
-    showGoodSheet(call.window, *call.controller, entry.good, done);
-  });
+  addGameEntry<ShowGoodSheet>(
+      navigator, [](QWidget* window, GameController& controller, const ShowGoodSheet& entry, auto done) {
+        showGoodSheet(window, controller, entry.good, done);
+      });
 }
 
 }  // namespace dravik

@@ -11,9 +11,12 @@
 #include "features/game/act.h"
 #include "features/game/game_controller.h"
 #include "features/panels/live_page.h"
+#include "ui/era_card.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -25,15 +28,6 @@
 
 namespace dravik {
 namespace {
-
-/// A card of the era's colour for a cause that opens nothing.
-class _InCauseCard : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override { paintEraCard(this); }
-};
 
 CauseOpens _inOpens(const std::string& key) {
   if (key == "policy") return CauseOpens::politics;
@@ -113,7 +107,7 @@ _InflationSheet::_InflationSheet(GameController& controller, QWidget* parent)
 
 QWidget* _InflationSheet::_action(const InflationActionView& view, std::function<void()> action, const QString& name,
                                   QWidget* parent) {
-  auto* box = new _InCauseCard(parent);
+  auto* box = new EraCard(parent);
   box->setObjectName(name + QStringLiteral("-box"));
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(12, 10, 12, 10);
@@ -152,7 +146,7 @@ QWidget* _InflationSheet::_cause(QWidget* context, const InflationCauseView& cau
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     card = button;
   } else {
-    card = new _InCauseCard(context);
+    card = new EraCard(context);
   }
   card->setObjectName(name);
   auto* across = new QHBoxLayout(card);
@@ -219,27 +213,19 @@ void _InflationSheet::rebuild_() {
 }
 
 void showInflationSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("التضخم"),
-                                     .icon = iconNamed("trending_up"),
-                                     .iconColor = argb(Kit::amber),
-                                     .child = new _InflationSheet(*target)});
-        sheet->setObjectName(QStringLiteral("inflation-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.9,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("inflation-sheet"), {.title = QStringLiteral("التضخم"),
+                                                                  .icon = iconNamed("trending_up"),
+                                                                  .iconColor = argb(Kit::amber),
+                                                                  .child = new _InflationSheet(controller)});
       },
-      0.9, std::move(done));
+      std::move(done));
 }
 
 void registerInflationSheet(Navigator& navigator) {
-  navigator.add<ShowInflationSheet>(
-      [](const NavCall& call, const ShowInflationSheet&, NavDone<ShowInflationSheet> done) {
-        if (!call.controller) return done();
-        showInflationSheet(call.window, *call.controller, done);
-      });
+  addGameEntry<ShowInflationSheet>(navigator, showInflationSheet);
 }
 
 }  // namespace dravik

@@ -17,6 +17,8 @@
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -192,29 +194,22 @@ _Intel::_Intel(GameController& controller, QWidget* parent) : QWidget(parent), v
 
 void showIntelSheet(QWidget* context, GameController& controller, std::function<void()> done) {
   controller.visit(QStringLiteral("intel"));
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.9,
+      [](GameController& controller) -> QWidget* {
         auto* help = new HelpButton(QStringLiteral("intel"));
         help->setObjectName(QStringLiteral("intel-help"));
-        auto* sheet = new GameSheet({.title = QStringLiteral("الاستخبارات"),
-                                     .icon = iconNamed("visibility"),
-                                     .iconColor = argb(Kit::teal),
-                                     .child = new _Intel(*target),
-                                     .actions = {help}});
-        sheet->setObjectName(QStringLiteral("intel-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("intel-sheet"), {.title = QStringLiteral("الاستخبارات"),
+                                                              .icon = iconNamed("visibility"),
+                                                              .iconColor = argb(Kit::teal),
+                                                              .child = new _Intel(controller),
+                                                              .actions = {help}});
       },
-      0.9, std::move(done));
+      std::move(done));
 }
 
 void registerIntelSheet(Navigator& navigator) {
-  navigator.add<ShowIntelSheet>([](const NavCall& call, const ShowIntelSheet&, NavDone<ShowIntelSheet> done) {
-    if (!call.controller) return done();
-    showIntelSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowIntelSheet>(navigator, showIntelSheet);
 }
 
 }  // namespace dravik

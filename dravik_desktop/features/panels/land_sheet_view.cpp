@@ -18,7 +18,9 @@
 #include "ui/chip_wrap.h"
 #include "ui/dialog_service.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/tinted_icon_button.h"
 #include "ui/widgets.h"
@@ -155,12 +157,10 @@ void showLandSale(QWidget* context, GameController& controller, int province, st
       context,
       [target, province, title](SheetRoute&) -> QWidget* {
         if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = title,
-                                     .icon = iconNamed("sell"),
-                                     .iconColor = argb(Kit::amber),
-                                     .child = new _LandSale(*target, province)});
-        sheet->setObjectName(QStringLiteral("land-sale-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("land-sale-sheet"), {.title = title,
+                                                                  .icon = iconNamed("sell"),
+                                                                  .iconColor = argb(Kit::amber),
+                                                                  .child = new _LandSale(*target, province)});
       },
       0.75, std::move(done));
 }
@@ -366,10 +366,10 @@ LandMarket::LandMarket(GameController& controller, QWidget* parent) : QWidget(pa
 }
 
 void registerLandSheet(Navigator& navigator) {
-  navigator.add<ShowLandSale>([](const NavCall& call, const ShowLandSale& entry, NavDone<ShowLandSale> done) {
-    if (!call.controller) return done();
-    showLandSale(call.window, *call.controller, static_cast<int>(entry.province), done);
-  });
+  addGameEntry<ShowLandSale>(
+      navigator, [](QWidget* window, GameController& controller, const ShowLandSale& entry, auto done) {
+        showLandSale(window, controller, static_cast<int>(entry.province), done);
+      });
 }
 
 }  // namespace dravik

@@ -19,6 +19,7 @@
 #include "features/panels/letters_views.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/link_copy.h"
 #include "ui/widgets.h"
 
@@ -228,17 +229,15 @@ void _AdminThread::_send() {
 }
 
 void showAdminMail(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.85,
+      [](GameController& controller) -> QWidget* {
         return new GameSheet({.title = qtext(kAdminTitle),
                               .icon = iconNamed("verified"),
                               .iconColor = QColor::fromRgba(Kit::amber),
-                              .child = new _AdminThread(*target)});
+                              .child = new _AdminThread(controller)});
       },
-      0.85, std::move(done));
+      std::move(done));
 }
 
 }  // namespace dravik

@@ -19,7 +19,9 @@
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/kit_text.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
@@ -391,15 +393,13 @@ ThreadHead threadHead(const GameController& controller, std::int64_t conversatio
 
 void showLetters(QWidget* context, GameController& controller, std::optional<std::int64_t> country,
                  std::optional<std::string> bloc, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, country, bloc](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.92,
+      [country, bloc](GameController& controller) -> QWidget* {
         if (bloc || country) {
           const std::int64_t id = bloc ? kBlocConversation : *country;
-          const ThreadHead head = threadHead(*target, id, bloc);
-          auto* thread = new _Thread(*target, id, bloc);
+          const ThreadHead head = threadHead(controller, id, bloc);
+          auto* thread = new _Thread(controller, id, bloc);
           return new GameSheet({.title = head.title,
                                 .icon = iconNamed(head.icon),
                                 .iconColor = QColor::fromRgba(head.color),
@@ -409,9 +409,9 @@ void showLetters(QWidget* context, GameController& controller, std::optional<std
         return new GameSheet({.title = QStringLiteral("الرسائل"),
                               .icon = iconNamed("forum"),
                               .iconColor = QColor::fromRgba(Kit::violet),
-                              .child = new _Inbox(*target)});
+                              .child = new _Inbox(controller)});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 void showWorldChat(QWidget* context, GameController& controller, std::function<void()> done) {
@@ -423,22 +423,16 @@ void showCouncilChat(QWidget* context, GameController& controller, std::function
 }
 
 void registerLettersSheet(Navigator& navigator) {
-  navigator.add<ShowLetters>([](const NavCall& call, const ShowLetters& entry, NavDone<ShowLetters> done) {
-    if (!call.controller) return done();
-    showLetters(call.window, *call.controller, entry.country, entry.bloc, done);
-  });
-  navigator.add<ShowWorldChat>([](const NavCall& call, const ShowWorldChat&, NavDone<ShowWorldChat> done) {
-    if (!call.controller) return done();
-    showWorldChat(call.window, *call.controller, done);
-  });
-  navigator.add<ShowCouncilChat>([](const NavCall& call, const ShowCouncilChat&, NavDone<ShowCouncilChat> done) {
-    if (!call.controller) return done();
-    showCouncilChat(call.window, *call.controller, done);
-  });
-  navigator.add<PickCountry>([](const NavCall& call, const PickCountry& entry, NavDone<PickCountry> done) {
-    if (!call.controller) return done(std::nullopt);
-    pickCountry(call.window, *call.controller, entry.title, done);
-  });
+  addGameEntry<ShowLetters>(
+      navigator, [](QWidget* window, GameController& controller, const ShowLetters& entry, auto done) {
+        showLetters(window, controller, entry.country, entry.bloc, done);
+      });
+  addGameEntry<ShowWorldChat>(navigator, showWorldChat);
+  addGameEntry<ShowCouncilChat>(navigator, showCouncilChat);
+  addGameEntry<PickCountry>(
+      navigator, [](QWidget* window, GameController& controller, const PickCountry& entry, auto done) {
+        pickCountry(window, controller, entry.title, done);
+      });
 }
 
 }  // namespace dravik

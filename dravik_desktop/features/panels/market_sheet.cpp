@@ -19,10 +19,13 @@
 #include "features/panels/live_page.h"
 #include "game/services/audio_service.h"
 #include "ui/dialog_route.h"
+#include "ui/era_card.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/underlined_tab.h"
@@ -50,15 +53,6 @@ QString _mkName(std::string_view name) {
   return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-/// A card of the era's colour that does nothing when pressed.
-class _MarketCard : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override { paintEraCard(this); }
-};
-
 /// A row of the era's card colour; with a tap it answers as a button.
 QWidget* _mkRow(const QString& name, std::function<void()> onTap, QWidget* parent) {
   QWidget* card = nullptr;
@@ -68,27 +62,13 @@ QWidget* _mkRow(const QString& name, std::function<void()> onTap, QWidget* paren
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     card = button;
   } else {
-    card = new _MarketCard(parent);
+    card = new EraCard(parent);
   }
   card->setObjectName(name);
   return card;
 }
 
 }  // namespace
-
-// ---- The figure tile ------------------------------------------------------------------------------
-
-_Stat::_Stat(const QString& label, const QString& value, unsigned int color, QWidget* parent) : QWidget(parent) {
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(12, 8, 12, 8);
-  column->setSpacing(2);
-  column->addWidget(plainLabel(label, 11.5, 600, argb(Kit::grey), this));
-  column->addWidget(plainLabel(value, 15, 800, argb(color), this));
-}
-
-void _Stat::paintEvent(QPaintEvent*) {
-  paintEraCard(this);
-}
 
 // ---- What the tabs show ---------------------------------------------------------------------------
 
@@ -351,12 +331,10 @@ void _Market::_buyArms(QWidget* context, UnitType type) {
 }
 
 GameSheet* _marketFrame(GameController& controller) {
-  auto* sheet = new GameSheet({.title = QStringLiteral("سوق اللعبة"),
-                               .icon = iconNamed("storefront"),
-                               .iconColor = argb(Kit::amber),
-                               .child = new _Market(controller)});
-  sheet->setObjectName(QStringLiteral("market-sheet"));
-  return sheet;
+  return namedGameSheet(QStringLiteral("market-sheet"), {.title = QStringLiteral("سوق اللعبة"),
+                                                         .icon = iconNamed("storefront"),
+                                                         .iconColor = argb(Kit::amber),
+                                                         .child = new _Market(controller)});
 }
 
 void showMarket(QWidget* context, GameController& controller, std::function<void()> done) {
@@ -369,10 +347,7 @@ void showMarket(QWidget* context, GameController& controller, std::function<void
 }
 
 void registerMarket(Navigator& navigator) {
-  navigator.add<ShowMarket>([](const NavCall& call, const ShowMarket&, NavDone<ShowMarket> done) {
-    if (!call.controller) return done();
-    showMarket(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowMarket>(navigator, showMarket);
 }
 
 }  // namespace dravik

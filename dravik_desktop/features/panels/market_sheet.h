@@ -28,17 +28,6 @@ class GameController;
 class GameSheet;
 class LivePage;
 
-/// A label in small grey over its value in bold colour, on the era's tile.
-class _Stat : public QWidget {
-  Q_OBJECT
-
- public:
-  _Stat(const QString& label, const QString& value, unsigned int color, QWidget* parent = nullptr);
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-};
-
 /// Above this share of the day's demand unmet, a good counts as short.
 inline constexpr double kShortShare = 0.02;
 /// The most units one market purchase offers.

@@ -29,6 +29,8 @@
 #include "ui/durations.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/toggle_rows.h"
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
@@ -162,9 +164,8 @@ const std::array<MilitaryTabView, kMilitaryTabCount>& militaryTabs() {
 }
 
 _MilitarySheet::_MilitarySheet(GameController& controller, int firstTab, QWidget* parent)
-    : QWidget(parent), controller_(&controller), current_(std::clamp(firstTab, 0, kMilitaryTabCount - 1)) {
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("military-sheet"));
-  stale_.fill(true);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
@@ -187,7 +188,8 @@ _MilitarySheet::_MilitarySheet(GameController& controller, int firstTab, QWidget
   const auto buttons = addUnderlinedTabs(bar, row, specs, Kit::red, [this](int i) { switchTo(i); });
   std::copy(buttons.begin(), buttons.end(), buttons_.begin());
   for (int i = 0; i < kMilitaryTabCount; ++i) buttons_[static_cast<std::size_t>(i)]->setVisible(militaryTabShown(i));
-  if (!militaryTabShown(current_)) current_ = kMilitaryTabForces;
+  int first = std::clamp(firstTab, 0, kMilitaryTabCount - 1);
+  if (!militaryTabShown(first)) first = kMilitaryTabForces;
   row->addStretch(1);
   barScroll->setWidget(bar);
   barScroll->setFixedHeight(bar->sizeHint().height() + 6);
@@ -203,31 +205,29 @@ _MilitarySheet::_MilitarySheet(GameController& controller, int firstTab, QWidget
   column->addWidget(stack_, 1);
 
   connect(&controller, &GameController::changed, this, &_MilitarySheet::onChange_);
-  switchTo(current_);
+  switchTo(first);
 }
 
 bool _MilitarySheet::stale(int index) const {
-  return index < 0 || index >= kMilitaryTabCount || stale_[static_cast<std::size_t>(index)];
+  return lazy_.stale(index);
 }
 
 void _MilitarySheet::switchTo(int index) {
   if (index < 0 || index >= kMilitaryTabCount || !militaryTabShown(index)) return;
-  current_ = index;
-  if (stale_[static_cast<std::size_t>(index)]) build_(index);
+  lazy_.show(index);
   stack_->setCurrentIndex(index);
   for (int i = 0; i < kMilitaryTabCount; ++i) buttons_[static_cast<std::size_t>(i)]->setChecked(i == index);
 }
 
 void _MilitarySheet::onChange_() {
   if (!controller_ || controller_->disposed()) return;
-  stale_.fill(true);
-  build_(current_);
+  lazy_.changed();
 }
 
 void _MilitarySheet::build_(int index) {
   if (!controller_) return;
   const auto at = static_cast<std::size_t>(index);
-  stale_[at] = false;
+  lazy_.drawn(index);
   // The production tab stays one widget: its chosen branch and the cards' counts live in it.
   if (auto* production = qobject_cast<_Production*>(pages_[at])) {
     production->rebuild();
@@ -291,22 +291,20 @@ void showMilitarySheet(QWidget* context, GameController& controller, int tab, st
         room->setObjectName(QStringLiteral("open-warroom"));
         auto* help = new HelpButton(QStringLiteral("army"));
         help->setObjectName(QStringLiteral("military-help"));
-        auto* sheet = new GameSheet({.title = QStringLiteral("القوات المسلحة"),
-                                     .icon = iconNamed("shield"),
-                                     .iconColor = argb(Kit::red),
-                                     .child = body,
-                                     .actions = {room, help}});
-        sheet->setObjectName(QStringLiteral("military-sheet-frame"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("military-sheet-frame"),
+                              {.title = QStringLiteral("القوات المسلحة"),
+                               .icon = iconNamed("shield"),
+                               .iconColor = argb(Kit::red),
+                               .child = body,
+                               .actions = {room, help}});
       },
       0.94, std::move(done));
 }
 
 void registerMilitarySheet(Navigator& navigator) {
-  navigator.add<ShowMilitarySheet>(
-      [](const NavCall& call, const ShowMilitarySheet& entry, NavDone<ShowMilitarySheet> done) {
-        if (!call.controller) return done();
-        showMilitarySheet(call.window, *call.controller, entry.tab, done);
+  addGameEntry<ShowMilitarySheet>(
+      navigator, [](QWidget* window, GameController& controller, const ShowMilitarySheet& entry, auto done) {
+        showMilitarySheet(window, controller, entry.tab, done);
       });
 }
 

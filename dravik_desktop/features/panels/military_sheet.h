@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ui/icons.h"
+#include "ui/lazy_tabs.h"
 #include "ui/navigator.h"
 
 #undef slots
@@ -139,7 +140,7 @@ class _MilitarySheet : public QWidget {
  public:
   _MilitarySheet(GameController& controller, int firstTab, QWidget* parent = nullptr);
 
-  int current() const { return current_; }
+  int current() const { return lazy_.current(); }
   void switchTo(int index);
   bool stale(int index) const;
 
@@ -150,10 +151,9 @@ class _MilitarySheet : public QWidget {
   QWidget* make_(int index, QWidget* slot);
 
   QPointer<GameController> controller_;
-  int current_ = 0;
+  LazyTabs lazy_{kMilitaryTabCount, [this](int index) { build_(index); }};
   std::array<QAbstractButton*, kMilitaryTabCount> buttons_{};
   std::array<QWidget*, kMilitaryTabCount> pages_{};
-  std::array<bool, kMilitaryTabCount> stale_{};
   QStackedWidget* stack_ = nullptr;
 };
 

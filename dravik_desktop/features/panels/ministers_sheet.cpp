@@ -17,6 +17,8 @@
 #include "features/panels/live_page.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
@@ -302,26 +304,19 @@ void _Ministers::rebuild() {
 }
 
 void showMinisters(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("الوزراء"),
-                                     .icon = iconNamed("account_tree"),
-                                     .iconColor = argb(Kit::sky),
-                                     .child = new _Ministers(*target)});
-        sheet->setObjectName(QStringLiteral("ministers-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.7,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("ministers-sheet"), {.title = QStringLiteral("الوزراء"),
+                                                                  .icon = iconNamed("account_tree"),
+                                                                  .iconColor = argb(Kit::sky),
+                                                                  .child = new _Ministers(controller)});
       },
-      0.7, std::move(done));
+      std::move(done));
 }
 
 void registerMinisters(Navigator& navigator) {
-  navigator.add<ShowMinisters>([](const NavCall& call, const ShowMinisters&, NavDone<ShowMinisters> done) {
-    if (!call.controller) return done();
-    showMinisters(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowMinisters>(navigator, showMinisters);
 }
 
 }  // namespace dravik

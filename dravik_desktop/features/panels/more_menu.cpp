@@ -17,6 +17,7 @@
 #include "game/services/profile_service.h"
 #include "ui/game_sheet.h"
 #include "ui/navigator.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
@@ -178,18 +179,12 @@ void showMoreMenu(QWidget* context, GameController& controller, const std::optio
 }
 
 void registerMoreMenu(Navigator& navigator) {
-  navigator.add<ShowMoreMenu>([](const NavCall& call, const ShowMoreMenu& entry, NavDone<ShowMoreMenu> done) {
-    if (!call.controller) return done();
-    showMoreMenu(call.window, *call.controller, entry.open, done);
-  });
-  navigator.add<ShowSettingsSheet>([](const NavCall& call, const ShowSettingsSheet&, NavDone<ShowSettingsSheet> done) {
-    if (!call.controller) return done();
-    showSettingsSheet(call.window, *call.controller, done);
-  });
-  navigator.add<ShowSaveSheet>([](const NavCall& call, const ShowSaveSheet&, NavDone<ShowSaveSheet> done) {
-    if (!call.controller) return done();
-    showSaveSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowMoreMenu>(
+      navigator, [](QWidget* window, GameController& controller, const ShowMoreMenu& entry, auto done) {
+        showMoreMenu(window, controller, entry.open, done);
+      });
+  addGameEntry<ShowSettingsSheet>(navigator, showSettingsSheet);
+  addGameEntry<ShowSaveSheet>(navigator, showSaveSheet);
 }
 
 }  // namespace dravik

@@ -15,6 +15,7 @@
 #include "game/services/background.h"
 #include "game/services/profile_service.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
@@ -83,17 +84,15 @@ void _SettingsBody::rebuild_() {
 }
 
 void showSettingsSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.7,
+      [](GameController& controller) -> QWidget* {
         return new GameSheet({.title = QStringLiteral("الإعدادات"),
                               .icon = iconNamed("settings"),
                               .iconColor = argb(Kit::grey),
-                              .child = new _SettingsBody(*target)});
+                              .child = new _SettingsBody(controller)});
       },
-      0.7, std::move(done));
+      std::move(done));
 }
 
 namespace {

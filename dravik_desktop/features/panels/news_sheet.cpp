@@ -15,6 +15,7 @@
 #include "features/panels/feed_chip.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -191,18 +192,16 @@ void _News::rebuild_() {
 }
 
 void showNewsSheet(QWidget* context, GameController& controller, bool breaking, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, breaking](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.9,
+      [breaking](GameController& controller) -> QWidget* {
         return new GameSheet(
             {.title = breaking ? QStringLiteral("الأخبار العاجلة") : QStringLiteral("الأخبار العالمية"),
              .icon = iconNamed("newspaper"),
              .iconColor = QColor::fromRgba(Kit::sky),
-             .child = new _News(*target, breaking)});
+             .child = new _News(controller, breaking)});
       },
-      0.9, std::move(done));
+      std::move(done));
 }
 
 }  // namespace dravik

@@ -20,8 +20,10 @@
 #include "ui/dialog_service.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/later.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
@@ -293,27 +295,20 @@ void _Nuclear::_strike() {
 }
 
 void showNuclearSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
   const QPointer<QWidget> from(context);
-  showGameSheetThen(
-      context,
-      [target, from](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("البرنامج النووي"),
-                                     .icon = iconNamed("warning"),
-                                     .iconColor = QColor::fromRgba(kYellow),
-                                     .child = new _Nuclear(*target, from)});
-        sheet->setObjectName(QStringLiteral("nuclear-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.9,
+      [from](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("nuclear-sheet"), {.title = QStringLiteral("البرنامج النووي"),
+                                                                .icon = iconNamed("warning"),
+                                                                .iconColor = QColor::fromRgba(kYellow),
+                                                                .child = new _Nuclear(controller, from)});
       },
-      0.9, std::move(done));
+      std::move(done));
 }
 
 void registerNuclearSheet(Navigator& navigator) {
-  navigator.add<ShowNuclearSheet>([](const NavCall& call, const ShowNuclearSheet&, NavDone<ShowNuclearSheet> done) {
-    if (!call.controller) return done();
-    showNuclearSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowNuclearSheet>(navigator, showNuclearSheet);
 }
 
 }  // namespace dravik

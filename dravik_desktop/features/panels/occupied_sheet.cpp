@@ -12,8 +12,10 @@
 #include "features/game/sheet_body.h"
 #include "ui/dialog_route.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
@@ -192,26 +194,20 @@ void _OccupiedSheet::_give(int province, int rightful) {
 }
 
 void showOccupiedSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("الأقاليم المحتلة"),
-                                     .icon = iconNamed("flag"),
-                                     .iconColor = argb(Kit::amber),
-                                     .child = new _OccupiedSheet(*target)});
-        sheet->setObjectName(QStringLiteral("occupied-provinces-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.85,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("occupied-provinces-sheet"),
+                              {.title = QStringLiteral("الأقاليم المحتلة"),
+                               .icon = iconNamed("flag"),
+                               .iconColor = argb(Kit::amber),
+                               .child = new _OccupiedSheet(controller)});
       },
-      0.85, std::move(done));
+      std::move(done));
 }
 
 void registerOccupiedSheet(Navigator& navigator) {
-  navigator.add<ShowOccupiedSheet>([](const NavCall& call, const ShowOccupiedSheet&, NavDone<ShowOccupiedSheet> done) {
-    if (!call.controller) return done();
-    showOccupiedSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowOccupiedSheet>(navigator, showOccupiedSheet);
 }
 
 }  // namespace dravik

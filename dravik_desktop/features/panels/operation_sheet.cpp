@@ -22,9 +22,11 @@
 #include "ui/filled_button.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/haptics.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -407,19 +409,16 @@ QWidget* _Operations::build_() {
 }
 
 void showOperations(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("العمليات العسكرية"),
-                                     .icon = iconNamed("military_tech"),
-                                     .iconColor = argb(Kit::red),
-                                     .child = new _Operations(*target)});
-        sheet->setObjectName(QStringLiteral("operations-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.92,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("operations-sheet"),
+                              {.title = QStringLiteral("العمليات العسكرية"),
+                               .icon = iconNamed("military_tech"),
+                               .iconColor = argb(Kit::red),
+                               .child = new _Operations(controller)});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 // ---- The report -----------------------------------------------------------------------------------
@@ -518,25 +517,17 @@ void showOperationReport(QWidget* context, GameController& controller, const Mil
 // ---- Registration ---------------------------------------------------------------------------------
 
 void registerOperationSheet(Navigator& navigator) {
-  navigator.add<ShowOperations>([](const NavCall& call, const ShowOperations&, NavDone<ShowOperations> done) {
-    if (!call.controller) return done();
-    showOperations(call.window, *call.controller, done);
+  addGameEntry<ShowOperations>(navigator, showOperations);
+  addGameEntry<ShowOperationPlanner>(navigator, showOperationPlanner);
+  addGameEntry<ShowOperationReport>(navigator, [](QWidget* window, GameController& controller,
+                                                  const ShowOperationReport& entry, auto done) {
+    const GameState& state = controller.state();
+    const auto op = std::find_if(state.militaryOps.begin(), state.militaryOps.end(),
+                                 [&entry](const MilitaryOperation& o) { return o.id == entry.operation; });
+    // Pruned since it ended: there is nothing left to tell.
+    if (op == state.militaryOps.end()) return done();
+    showOperationReport(window, controller, *op, done);
   });
-  navigator.add<ShowOperationPlanner>(
-      [](const NavCall& call, const ShowOperationPlanner&, NavDone<ShowOperationPlanner> done) {
-        if (!call.controller) return done();
-        showOperationPlanner(call.window, *call.controller, done);
-      });
-  navigator.add<ShowOperationReport>(
-      [](const NavCall& call, const ShowOperationReport& entry, NavDone<ShowOperationReport> done) {
-        if (!call.controller) return done();
-        const GameState& state = call.controller->state();
-        const auto op = std::find_if(state.militaryOps.begin(), state.militaryOps.end(),
-                                     [&entry](const MilitaryOperation& o) { return o.id == entry.operation; });
-        // Pruned since it ended: there is nothing left to tell.
-        if (op == state.militaryOps.end()) return done();
-        showOperationReport(call.window, *call.controller, *op, done);
-      });
 }
 
 }  // namespace dravik

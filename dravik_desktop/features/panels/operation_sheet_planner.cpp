@@ -24,6 +24,7 @@
 #include "ui/counted_units.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/haptics.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
@@ -773,12 +774,11 @@ void showOperationPlanner(QWidget* context, GameController& controller, std::fun
       context,
       [target](SheetRoute& route) -> QWidget* {
         if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("خطة هجوم"),
-                                     .icon = iconNamed("military_tech"),
-                                     .iconColor = argb(Kit::red),
-                                     .child = new op_planner::_Planner(*target, &route)});
-        sheet->setObjectName(QStringLiteral("operation-planner-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("operation-planner-sheet"),
+                              {.title = QStringLiteral("خطة هجوم"),
+                               .icon = iconNamed("military_tech"),
+                               .iconColor = argb(Kit::red),
+                               .child = new op_planner::_Planner(*target, &route)});
       },
       0.95, std::move(done));
 }

@@ -17,6 +17,7 @@
 #include "ui/format.h"
 #include "ui/haptics.h"
 #include "ui/navigator.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
@@ -163,10 +164,7 @@ void showOutcomeDialog(QWidget* context, GameController& controller, std::functi
 }
 
 void registerOutcomeDialog(Navigator& navigator) {
-  navigator.add<ShowOutcomeDialog>([](const NavCall& call, const ShowOutcomeDialog&, NavDone<ShowOutcomeDialog> done) {
-    if (!call.controller) return done();
-    showOutcomeDialog(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowOutcomeDialog>(navigator, showOutcomeDialog);
 }
 
 }  // namespace dravik

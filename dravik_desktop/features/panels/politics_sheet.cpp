@@ -18,6 +18,8 @@
 #include "ui/chip_wrap.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
@@ -375,30 +377,22 @@ void _Politics::_u() {
 
 void showPoliticsSheet(QWidget* context, GameController& controller, std::function<void()> done) {
   controller.visit(QStringLiteral("politics"));
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.92,
+      [](GameController& controller) -> QWidget* {
         auto* help = new HelpButton(QStringLiteral("approval"));
         help->setObjectName(QStringLiteral("politics-help"));
-        auto* sheet = new GameSheet({.title = QStringLiteral("السياسة الداخلية"),
-                                     .icon = iconNamed("account_balance"),
-                                     .iconColor = argb(0xFFF472B6),
-                                     .child = new _Politics(*target),
-                                     .actions = {help}});
-        sheet->setObjectName(QStringLiteral("politics-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("politics-sheet"), {.title = QStringLiteral("السياسة الداخلية"),
+                                                                 .icon = iconNamed("account_balance"),
+                                                                 .iconColor = argb(0xFFF472B6),
+                                                                 .child = new _Politics(controller),
+                                                                 .actions = {help}});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 void registerPoliticsSheet(Navigator& navigator) {
-  navigator.add<ShowPoliticsSheet>(
-      [](const NavCall& call, const ShowPoliticsSheet&, NavDone<ShowPoliticsSheet> done) {
-        if (!call.controller) return done();
-        showPoliticsSheet(call.window, *call.controller, done);
-      });
+  addGameEntry<ShowPoliticsSheet>(navigator, showPoliticsSheet);
 }
 
 }  // namespace dravik

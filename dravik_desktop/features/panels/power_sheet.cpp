@@ -13,8 +13,11 @@
 #include "features/panels/live_page.h"
 #include "features/panels/province_sheet.h"
 #include "ui/counted.h"
+#include "ui/era_card.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -139,15 +142,6 @@ std::optional<int> powerBuildProvince(const GameController& controller) {
 
 namespace {
 
-/// A card of the era's colour that does nothing when pressed.
-class _PowerCard : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override { paintEraCard(this); }
-};
-
 /// One card line: bold title, grey sub text, the value in its colour at the end.
 QWidget* _row(const PowerRowView& row, const QString& name, std::function<void()> onTap, QWidget* parent) {
   QWidget* card = nullptr;
@@ -158,7 +152,7 @@ QWidget* _row(const PowerRowView& row, const QString& name, std::function<void()
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     card = button;
   } else {
-    card = new _PowerCard(parent);
+    card = new EraCard(parent);
   }
   card->setObjectName(name);
   auto* across = new QHBoxLayout(card);
@@ -342,26 +336,19 @@ void _PowerSheet::_build() {
 }
 
 void showPowerSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("الكهرباء"),
-                                     .icon = iconNamed("bolt"),
-                                     .iconColor = argb(Kit::amber),
-                                     .child = new _PowerSheet(*target)});
-        sheet->setObjectName(QStringLiteral("power-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.9,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("power-sheet"), {.title = QStringLiteral("الكهرباء"),
+                                                              .icon = iconNamed("bolt"),
+                                                              .iconColor = argb(Kit::amber),
+                                                              .child = new _PowerSheet(controller)});
       },
-      0.9, std::move(done));
+      std::move(done));
 }
 
 void registerPowerSheet(Navigator& navigator) {
-  navigator.add<ShowPowerSheet>([](const NavCall& call, const ShowPowerSheet&, NavDone<ShowPowerSheet> done) {
-    if (!call.controller) return done();
-    showPowerSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowPowerSheet>(navigator, showPowerSheet);
 }
 
 }  // namespace dravik

@@ -15,10 +15,12 @@
 #include "core/theme/color_mix.h"
 #include "features/game/act.h"
 #include "features/game/game_controller.h"
+#include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/navigator.h"
+#include "ui/number_field.h"
 #include "ui/number_input.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
@@ -90,11 +92,7 @@ QLabel* _cardNamed(QLabel* label, const QString& name) {
 }
 
 QLineEdit* _cardField(const QString& text, const QString& name, QWidget* box) {
-  auto* field = new QLineEdit(text, box);
-  field->setObjectName(name);
-  field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  field->setFont(kitFont(15, 700));
-  return field;
+  return numberField({.text = text, .objectName = name}, box);
 }
 
 /// Where an answer from a card goes: the sheet the card stands in, else the card. The inbox draws its
@@ -262,25 +260,16 @@ void _priceAndAccept(QWidget* context, GameController& controller, const Proposa
   QLineEdit* field = _cardField(QStringLiteral("100"), QStringLiteral("counter-field"), box);
   content->addWidget(field);
   content->addSpacing(16);
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
-  actions->addStretch(1);
-  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }, .compact = true}, box);
-  cancel->setObjectName(QStringLiteral("counter-cancel"));
-  auto* send = new PrimaryButton({.label = QStringLiteral("أرسل الشرط"),
-                                  .action =
-                                      [route, field] {
-                                        // Text that is no sum above 0 closes with nothing.
-                                        const std::optional<double> sum = counterPriceOf(field->text());
-                                        route->close(sum ? QVariant(*sum) : QVariant());
-                                      },
-                                  .color = argb(Kit::amber),
-                                  .compact = true},
-                                 box);
-  send->setObjectName(QStringLiteral("counter-send"));
-  actions->addWidget(cancel);
-  actions->addWidget(send);
-  content->addLayout(actions);
+  addDialogActions(route, {.cancelName = QStringLiteral("counter-cancel"),
+                           .confirm = {.label = QStringLiteral("أرسل الشرط"),
+                                       .action =
+                                           [route, field] {
+                                             // Text that is no sum above 0 closes with nothing.
+                                             const std::optional<double> sum = counterPriceOf(field->text());
+                                             route->close(sum ? QVariant(*sum) : QVariant());
+                                           },
+                                       .color = argb(Kit::amber)},
+                           .confirmName = QStringLiteral("counter-send")});
   if (showDialogRoute(context, route)) field->setFocus();
 }
 
@@ -312,27 +301,19 @@ void _unitPriceAndAccept(QWidget* context, GameController& controller, const Pro
   QLabel* footer = wrappedLabel(start.footer, 11.5, 500, Kit::grey, QStringLiteral("unit-footer"), box);
   content->addWidget(footer);
   content->addSpacing(16);
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
-  actions->addStretch(1);
-  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }, .compact = true}, box);
-  cancel->setObjectName(QStringLiteral("unit-cancel"));
   // The dialog reads the world it opened on; the proposal is kept by value.
   const std::shared_ptr<const Proposal> kept = std::make_shared<const Proposal>(proposal);
-  auto* send = new PrimaryButton({.label = QStringLiteral("أرسل السعر"),
-                                  .action =
-                                      [route, field, target, kept] {
-                                        if (!target) return route->close();
-                                        const UnitPriceView now = unitPriceView(*target, *kept, field->text());
-                                        if (now.sendEnabled) route->close(now.candidate);
-                                      },
-                                  .color = argb(Kit::amber),
-                                  .compact = true},
-                                 box);
-  send->setObjectName(QStringLiteral("unit-send"));
-  actions->addWidget(cancel);
-  actions->addWidget(send);
-  content->addLayout(actions);
+  auto* send = addDialogActions(route, {.cancelName = QStringLiteral("unit-cancel"),
+                                        .confirm = {.label = QStringLiteral("أرسل السعر"),
+                                                    .action =
+                                                        [route, field, target, kept] {
+                                                          if (!target) return route->close();
+                                                          const UnitPriceView now =
+                                                              unitPriceView(*target, *kept, field->text());
+                                                          if (now.sendEnabled) route->close(now.candidate);
+                                                        },
+                                                    .color = argb(Kit::amber)},
+                                        .confirmName = QStringLiteral("unit-send")});
 
   auto redraw = [field, value, send, target, kept] {
     if (!target) return;

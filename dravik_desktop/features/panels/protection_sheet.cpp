@@ -15,7 +15,9 @@
 #include "ui/dialog_service.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
@@ -173,27 +175,20 @@ void _ProtectionSheet::_buy() {
 }
 
 void showProtectionSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("شراء حماية"),
-                                     .icon = iconNamed("shield_moon"),
-                                     .iconColor = argb(kProtBlue),
-                                     .child = new _ProtectionSheet(*target)});
-        sheet->setObjectName(QStringLiteral("protection-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.6,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("protection-sheet"),
+                              {.title = QStringLiteral("شراء حماية"),
+                               .icon = iconNamed("shield_moon"),
+                               .iconColor = argb(kProtBlue),
+                               .child = new _ProtectionSheet(controller)});
       },
-      0.6, std::move(done));
+      std::move(done));
 }
 
 void registerProtectionSheet(Navigator& navigator) {
-  navigator.add<ShowProtectionSheet>(
-      [](const NavCall& call, const ShowProtectionSheet&, NavDone<ShowProtectionSheet> done) {
-        if (!call.controller) return done();
-        showProtectionSheet(call.window, *call.controller, done);
-      });
+  addGameEntry<ShowProtectionSheet>(navigator, showProtectionSheet);
 }
 
 }  // namespace dravik

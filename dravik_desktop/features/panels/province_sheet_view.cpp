@@ -30,9 +30,12 @@
 #include "ui/chip_wrap.h"
 #include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
+#include "ui/era_card.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/tinted_icon_button.h"
 #include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
@@ -59,15 +62,6 @@ QWidget* _pvAnswers(QWidget* from) {
   if (SheetRoute* sheet = SheetRoute::of(from)) return sheet;
   return from->window();
 }
-
-/// A card of the era's colour that does nothing when pressed.
-class _PvCard : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override { paintEraCard(this); }
-};
 
 /// A rounded box with a border, around its layout.
 class _PvBox : public QWidget {
@@ -223,7 +217,7 @@ _Info::_Info(GameController& controller, const ProvinceInfoView& view, _Province
   const QPointer<_ProvinceSheet> owner(sheet);
   for (const FacilityRowView& row : view.facilities) {
     const QString key = QStringLiteral("facility-") + QString::number(row.index);
-    auto* card = new _PvCard(this);
+    auto* card = new EraCard(this);
     card->setObjectName(key);
     auto* across = new QHBoxLayout(card);
     across->setContentsMargins(10, 8, 10, 8);
@@ -301,7 +295,7 @@ _Info::_Info(GameController& controller, const ProvinceInfoView& view, _Province
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         card = button;
       } else {
-        card = new _PvCard(this);
+        card = new EraCard(this);
       }
       card->setObjectName(QStringLiteral("province-army-") + QString::number(id));
       auto* across = new QHBoxLayout(card);
@@ -662,34 +656,29 @@ void _ProvinceSheet::_demolish(int index) {
 
 void showProvinceSheet(QWidget* context, GameController& controller, int province,
                        std::optional<BuildingCategory> category, bool openBuild, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
   if (province < 0 || province >= static_cast<int>(controller.state().provinces.size())) {
     if (done) done();
     return;
   }
-  showGameSheetThen(
-      context,
-      [target, province, category, openBuild](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* body = new _ProvinceSheet(*target, province, openBuild, category);
+  showPanelSheet(
+      context, controller, 0.9,
+      [province, category, openBuild](GameController& controller) -> QWidget* {
+        auto* body = new _ProvinceSheet(controller, province, openBuild, category);
         auto* help = new HelpButton(QStringLiteral("build"));
         help->setObjectName(QStringLiteral("province-help"));
-        auto* sheet = new GameSheet({.title = body->state().title(),
-                                     .icon = iconNamed("place"),
-                                     .iconColor = argb(_pvAccent()),
-                                     .child = body,
-                                     .actions = {help}});
-        sheet->setObjectName(QStringLiteral("province-frame"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("province-frame"), {.title = body->state().title(),
+                                                                 .icon = iconNamed("place"),
+                                                                 .iconColor = argb(_pvAccent()),
+                                                                 .child = body,
+                                                                 .actions = {help}});
       },
-      0.9, std::move(done));
+      std::move(done));
 }
 
 void registerProvinceSheet(Navigator& navigator) {
-  navigator.add<ShowProvinceSheet>(
-      [](const NavCall& call, const ShowProvinceSheet& entry, NavDone<ShowProvinceSheet> done) {
-        if (!call.controller) return done();
-        showProvinceSheet(call.window, *call.controller, static_cast<int>(entry.province), entry.category,
+  addGameEntry<ShowProvinceSheet>(
+      navigator, [](QWidget* window, GameController& controller, const ShowProvinceSheet& entry, auto done) {
+        showProvinceSheet(window, controller, static_cast<int>(entry.province), entry.category,
                           entry.openBuild, done);
       });
 }

@@ -17,8 +17,10 @@
 #include "ui/dialog_route.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/haptics.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
@@ -291,26 +293,19 @@ QWidget* _Raid::build_() {
 }
 
 void showRaidSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("غارة قوات خاصة"),
-                                     .icon = iconNamed("nightlight"),
-                                     .iconColor = argb(Kit::teal),
-                                     .child = new _Raid(*target)});
-        sheet->setObjectName(QStringLiteral("raid-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.92,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("raid-sheet"), {.title = QStringLiteral("غارة قوات خاصة"),
+                                                             .icon = iconNamed("nightlight"),
+                                                             .iconColor = argb(Kit::teal),
+                                                             .child = new _Raid(controller)});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 void registerRaidSheet(Navigator& navigator) {
-  navigator.add<ShowRaidSheet>([](const NavCall& call, const ShowRaidSheet&, NavDone<ShowRaidSheet> done) {
-    if (!call.controller) return done();
-    showRaidSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowRaidSheet>(navigator, showRaidSheet);
 }
 
 }  // namespace dravik

@@ -18,6 +18,8 @@
 #include "features/panels/help_sheet.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -162,29 +164,22 @@ void showRankingSheet(QWidget* context, GameController& controller, std::functio
     return;
   }
   controller.visit(QStringLiteral("ranking"));
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.92,
+      [](GameController& controller) -> QWidget* {
         auto* help = new HelpButton(QStringLiteral("goal"));
         help->setObjectName(QStringLiteral("ranking-help"));
-        auto* sheet = new GameSheet({.title = QStringLiteral("مؤشر القوة الوطنية"),
-                                     .icon = iconNamed("leaderboard"),
-                                     .iconColor = argb(Kit::amber),
-                                     .child = new _Ranking(*target),
-                                     .actions = {help}});
-        sheet->setObjectName(QStringLiteral("ranking-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("ranking-sheet"), {.title = QStringLiteral("مؤشر القوة الوطنية"),
+                                                                .icon = iconNamed("leaderboard"),
+                                                                .iconColor = argb(Kit::amber),
+                                                                .child = new _Ranking(controller),
+                                                                .actions = {help}});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 void registerRankingSheet(Navigator& navigator) {
-  navigator.add<ShowRankingSheet>([](const NavCall& call, const ShowRankingSheet&, NavDone<ShowRankingSheet> done) {
-    if (!call.controller) return done();
-    showRankingSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowRankingSheet>(navigator, showRankingSheet);
 }
 
 }  // namespace dravik

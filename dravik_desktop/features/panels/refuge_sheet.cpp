@@ -12,7 +12,9 @@
 #include "features/panels/letters_thread.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -234,26 +236,19 @@ void _Refuge::rebuild() {
 }
 
 void showRefuge(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("دولة اللجوء السياسي"),
-                                     .icon = iconNamed("night_shelter"),
-                                     .iconColor = argb(Kit::teal),
-                                     .child = new _Refuge(*target)});
-        sheet->setObjectName(QStringLiteral("refuge-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.8,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("refuge-sheet"), {.title = QStringLiteral("دولة اللجوء السياسي"),
+                                                               .icon = iconNamed("night_shelter"),
+                                                               .iconColor = argb(Kit::teal),
+                                                               .child = new _Refuge(controller)});
       },
-      0.8, std::move(done));
+      std::move(done));
 }
 
 void registerRefuge(Navigator& navigator) {
-  navigator.add<ShowRefuge>([](const NavCall& call, const ShowRefuge&, NavDone<ShowRefuge> done) {
-    if (!call.controller) return done();
-    showRefuge(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowRefuge>(navigator, showRefuge);
 }
 
 }  // namespace dravik

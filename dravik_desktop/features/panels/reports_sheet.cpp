@@ -18,6 +18,7 @@
 #include "ui/chip_wrap.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/link_copy.h"
 #include "ui/widgets.h"
 
@@ -388,17 +389,15 @@ void _Reports::goTo_(int province) {
 
 void showReports(QWidget* context, GameController& controller, std::function<void()> done) {
   controller.alertsRead = static_cast<int>(controller.alertLog().size());
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.9,
+      [](GameController& controller) -> QWidget* {
         return new GameSheet({.title = QStringLiteral("التقارير"),
                               .icon = iconNamed("description"),
                               .iconColor = QColor::fromRgba(Kit::amber),
-                              .child = new _Reports(*target)});
+                              .child = new _Reports(controller)});
       },
-      0.9, std::move(done));
+      std::move(done));
 }
 
 }  // namespace dravik

@@ -22,6 +22,8 @@
 #include "features/panels/live_page.h"
 #include "ui/durations.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
@@ -269,30 +271,22 @@ void _Research::build_() {
 
 void showResearchSheet(QWidget* context, GameController& controller, std::function<void()> done) {
   controller.visit(QStringLiteral("research"));
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.92,
+      [](GameController& controller) -> QWidget* {
         auto* help = new HelpButton(QStringLiteral("research"));
         help->setObjectName(QStringLiteral("research-help"));
-        auto* sheet = new GameSheet({.title = QStringLiteral("البحث والتطوير"),
-                                     .icon = iconNamed("science"),
-                                     .iconColor = argb(Kit::sky),
-                                     .child = new _Research(*target),
-                                     .actions = {help}});
-        sheet->setObjectName(QStringLiteral("research-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("research-sheet"), {.title = QStringLiteral("البحث والتطوير"),
+                                                                 .icon = iconNamed("science"),
+                                                                 .iconColor = argb(Kit::sky),
+                                                                 .child = new _Research(controller),
+                                                                 .actions = {help}});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 void registerResearchSheet(Navigator& navigator) {
-  navigator.add<ShowResearchSheet>(
-      [](const NavCall& call, const ShowResearchSheet&, NavDone<ShowResearchSheet> done) {
-        if (!call.controller) return done();
-        showResearchSheet(call.window, *call.controller, done);
-      });
+  addGameEntry<ShowResearchSheet>(navigator, showResearchSheet);
 }
 
 }  // namespace dravik

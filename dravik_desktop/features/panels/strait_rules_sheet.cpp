@@ -20,7 +20,10 @@
 #include "ui/dialog_route.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/navigator.h"
+#include "ui/navigator_game_entry.h"
+#include "ui/number_field.h"
 #include "ui/number_input.h"
 #include "ui/still_shown.h"
 #include "ui/toast.h"
@@ -231,11 +234,9 @@ void askStraitRule(QWidget* context, const QString& title, double current,
   content->addSpacing(8);
   content->addWidget(plainLabel(QStringLiteral("الرسوم %"), 12.5, 700, argb(Kit::grey), box));
   auto* fieldRow = new QHBoxLayout;
-  auto* field = new QLineEdit(straitFeeField(current), box);
-  field->setObjectName(QStringLiteral("strait-rule-field"));
-  field->setFont(kitFont(15, 700));
+  QLineEdit* field =
+      numberField({.text = straitFeeField(current), .objectName = QStringLiteral("strait-rule-field")}, box);
   field->setPlaceholderText(QStringLiteral("من 1 إلى ") + QString::number(static_cast<int>(kStraitMostFee)));
-  field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   fieldRow->addWidget(field, 1);
   fieldRow->addWidget(plainLabel(QStringLiteral("%"), 15, 700, argb(Kit::grey), box));
   content->addLayout(fieldRow);
@@ -355,19 +356,15 @@ QWidget* _Straits::build_() {
 }
 
 void showStraits(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("المضائق"),
-                                     .icon = iconNamed("sailing"),
-                                     .iconColor = argb(Kit::sky),
-                                     .child = new _Straits(*target)});
-        sheet->setObjectName(QStringLiteral("straits-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.85,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("straits-sheet"), {.title = QStringLiteral("المضائق"),
+                                                                .icon = iconNamed("sailing"),
+                                                                .iconColor = argb(Kit::sky),
+                                                                .child = new _Straits(controller)});
       },
-      0.85, std::move(done));
+      std::move(done));
 }
 
 // ---- The rules sheet ----------------------------------------------------------------------------
@@ -475,34 +472,27 @@ void _StraitRules::ask_(std::optional<int> country, const QString& title, double
 }
 
 void showStraitRules(QWidget* context, GameController& controller, const StraitDef& strait, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
   const std::string id = strait.id;
   const QString title = QStringLiteral("قواعد المرور: ") + qtext(strait.nameAr);
-  showGameSheetThen(
-      context,
-      [target, id, title](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = title,
-                                     .icon = iconNamed("gavel"),
-                                     .iconColor = argb(Kit::amber),
-                                     .child = new _StraitRules(*target, id)});
-        sheet->setObjectName(QStringLiteral("strait-rules-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.85,
+      [id, title](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("strait-rules-sheet"), {.title = title,
+                                                                     .icon = iconNamed("gavel"),
+                                                                     .iconColor = argb(Kit::amber),
+                                                                     .child = new _StraitRules(controller, id)});
       },
-      0.85, std::move(done));
+      std::move(done));
 }
 
 void registerStraitSheets(Navigator& navigator) {
-  navigator.add<ShowStraits>([](const NavCall& call, const ShowStraits&, NavDone<ShowStraits> done) {
-    if (!call.controller) return done();
-    showStraits(call.window, *call.controller, done);
-  });
-  navigator.add<ShowStraitRules>([](const NavCall& call, const ShowStraitRules& entry, NavDone<ShowStraitRules> done) {
-    if (!call.controller) return done();
-    const StraitDef* def = _straitDef(call.controller->state(), entry.strait);
-    if (!def) return done();
-    showStraitRules(call.window, *call.controller, *def, done);
-  });
+  addGameEntry<ShowStraits>(navigator, showStraits);
+  addGameEntry<ShowStraitRules>(
+      navigator, [](QWidget* window, GameController& controller, const ShowStraitRules& entry, auto done) {
+        const StraitDef* def = _straitDef(controller.state(), entry.strait);
+        if (!def) return done();
+        showStraitRules(window, controller, *def, done);
+      });
 }
 
 }  // namespace dravik

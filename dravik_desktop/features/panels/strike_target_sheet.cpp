@@ -25,10 +25,13 @@
 #include "features/game/game_controller.h"
 #include "features/game/sheet_body.h"
 #include "game/services/audio_service.h"
+#include "ui/card_list.h"
+#include "ui/era_card.h"
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
@@ -294,10 +297,7 @@ class _CityTile : public QStyledItemDelegate {
     const QRect whole = option.rect.adjusted(0, 0, 0, -kStrikeTileGap);
     const auto visual = [&](QRectF r) { return QRectF(QStyle::visualRect(dir, whole, r.toRect())); };
     painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush((option.state & QStyle::State_MouseOver) ? eraCardColor().lighter(115) : eraCardColor());
-    painter->drawRoundedRect(QRectF(whole).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    paintEraCardRow(*painter, option, whole);
 
     const int left = whole.left();
     const int top = whole.top();
@@ -343,15 +343,6 @@ class _CityTile : public QStyledItemDelegate {
 
  private:
   const StrikePlaceModel& model_;
-};
-
-/// The place list asks for more than any window, so its step fills the sheet to its cap whatever the search
-/// leaves, and the list scrolls.
-class _PlaceList : public QListView {
- public:
-  using QListView::QListView;
-  QSize sizeHint() const override { return {QListView::sizeHint().width(), 4000}; }
-  QSize minimumSizeHint() const override { return {80, kStrikeTileHeight + kStrikeTileGap}; }
 };
 
 /// A row of the country step: flag, name over its figures, a chevron.
@@ -506,18 +497,10 @@ QWidget* _StrikeTargetSheet::_cities(int country) {
   column->addWidget(countLine_);
 
   model_ = new StrikePlaceModel(*controller_, fromProvince_, body);
-  auto* list = new _PlaceList(body);
+  auto* list = new CardList(kStrikeTileHeight + kStrikeTileGap, body);
   list->setObjectName(QStringLiteral("strike-places"));
   list->setModel(model_);
   list->setItemDelegate(new _CityTile(*model_, list));
-  list->setUniformItemSizes(true);
-  list->setFrameShape(QFrame::NoFrame);
-  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  list->setSelectionMode(QAbstractItemView::NoSelection);
-  list->setMouseTracking(true);
-  list->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
-  list->viewport()->setAutoFillBackground(false);
   StrikePlaceModel* model = model_;
   connect(list, &QListView::clicked, this, [self, model](const QModelIndex& index) {
     if (!self || !index.isValid()) return;
@@ -586,10 +569,9 @@ void pickStrikeTarget(QWidget* context, GameController& controller, std::functio
 }
 
 void registerStrikeTargetSheet(Navigator& navigator) {
-  navigator.add<PickStrikeTarget>(
-      [](const NavCall& call, const PickStrikeTarget& entry, NavDone<PickStrikeTarget> done) {
-        if (!call.controller) return done(std::nullopt);
-        pickStrikeTarget(call.window, *call.controller, done, entry.title, entry.fromProvince);
+  addGameEntry<PickStrikeTarget>(
+      navigator, [](QWidget* window, GameController& controller, const PickStrikeTarget& entry, auto done) {
+        pickStrikeTarget(window, controller, done, entry.title, entry.fromProvince);
       });
 }
 

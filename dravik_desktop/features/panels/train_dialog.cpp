@@ -18,6 +18,7 @@
 #include "ui/count_tap.h"
 #include "ui/dialog_route.h"
 #include "ui/format.h"
+#include "ui/number_field.h"
 #include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
@@ -137,12 +138,10 @@ _TrainDialog::_TrainDialog(_TrainDialogState state, std::function<void(std::int6
   column->addWidget(plainLabel(QStringLiteral("عدد الجنود"), 12.5, 700, argb(Kit::grey), this));
   auto* fieldRow = new QHBoxLayout;
   fieldRow->setSpacing(8);
-  field_ = new QLineEdit(state_._text, this);
-  field_->setObjectName(QStringLiteral("train-amount"));
-  field_->setFont(kitFont(15, 700));
+  field_ =
+      numberField({.text = state_._text, .objectName = QStringLiteral("train-amount"), .whole = true}, this);
   field_->setLayoutDirection(Qt::LeftToRight);
   field_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  field_->setInputMethodHints(Qt::ImhDigitsOnly);
   fieldRow->addWidget(field_, 1);
   fieldRow->addWidget(plainLabel(QStringLiteral("جندي"), 13, 700, argb(Kit::grey), this));
   column->addLayout(fieldRow);

@@ -19,6 +19,7 @@
 #include "ui/chip_wrap.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
@@ -473,13 +474,13 @@ void showTreatyBuilder(QWidget* context, GameController& controller, int partner
 }
 
 void registerTreatyBuilder(Navigator& navigator) {
-  navigator.add<ShowTreatyBuilder>([](const NavCall& call, const ShowTreatyBuilder& entry, NavDone<ShowTreatyBuilder> done) {
-    if (!call.controller) return done();
-    const GameState& s = call.controller->state();
-    // Only another country of this world can be a partner.
-    if (entry.country < 0 || entry.country >= s.n() || entry.country == s.player) return done();
-    showTreatyBuilder(call.window, *call.controller, static_cast<int>(entry.country), done);
-  });
+  addGameEntry<ShowTreatyBuilder>(
+      navigator, [](QWidget* window, GameController& controller, const ShowTreatyBuilder& entry, auto done) {
+        const GameState& s = controller.state();
+        // Only another country of this world can be a partner.
+        if (entry.country < 0 || entry.country >= s.n() || entry.country == s.player) return done();
+        showTreatyBuilder(window, controller, static_cast<int>(entry.country), done);
+      });
 }
 
 }  // namespace dravik

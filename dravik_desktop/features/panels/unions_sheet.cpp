@@ -19,7 +19,9 @@
 #include "ui/chip_wrap.h"
 #include "ui/flags.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -283,26 +285,19 @@ void _Unions::_vote(Good good) {
 }
 
 void showUnionsSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("اتحادات المنتجين"),
-                                     .icon = iconNamed("groups"),
-                                     .iconColor = argb(Kit::amber),
-                                     .child = new _Unions(*target)});
-        sheet->setObjectName(QStringLiteral("unions-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.94,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("unions-sheet"), {.title = QStringLiteral("اتحادات المنتجين"),
+                                                               .icon = iconNamed("groups"),
+                                                               .iconColor = argb(Kit::amber),
+                                                               .child = new _Unions(controller)});
       },
-      0.94, std::move(done));
+      std::move(done));
 }
 
 void registerUnionsSheet(Navigator& navigator) {
-  navigator.add<ShowUnionsSheet>([](const NavCall& call, const ShowUnionsSheet&, NavDone<ShowUnionsSheet> done) {
-    if (!call.controller) return done();
-    showUnionsSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowUnionsSheet>(navigator, showUnionsSheet);
 }
 
 }  // namespace dravik

@@ -14,6 +14,7 @@
 #include "core/theme/color_mix.h"
 #include "ui/count_slider.h"
 #include "ui/count_tap.h"
+#include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
 #include "ui/widgets.h"
 
@@ -165,18 +166,10 @@ void pickUnits(QWidget* context, const UnitCounts& available, const QString& con
   route->content()->addWidget(scroll, 1);
   route->content()->addSpacing(12);
 
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
-  actions->addStretch(1);
-  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }, .compact = true},
-                                 box);
-  cancel->setObjectName(QStringLiteral("units-cancel"));
-  auto* confirm = new PrimaryButton({.label = confirmLabel, .action = [route] { route->close(true); }, .compact = true},
-                                    box);
-  confirm->setObjectName(QStringLiteral("units-confirm"));
-  actions->addWidget(cancel);
-  actions->addWidget(confirm);
-  route->content()->addLayout(actions);
+  auto* confirm =
+      addDialogActions(route, {.cancelName = QStringLiteral("units-cancel"),
+                               .confirm = {.label = confirmLabel, .action = [route] { route->close(true); }},
+                               .confirmName = QStringLiteral("units-confirm")});
   state->confirm = confirm;
   state->redraw();
 

@@ -16,10 +16,13 @@
 #include "features/panels/war_army_rows.h"
 #include "ui/count_tap.h"
 #include "ui/counted_units.h"
+#include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
+#include "ui/era_card.h"
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
@@ -38,15 +41,6 @@ namespace dravik {
 namespace {
 
 constexpr std::size_t kShownSellers = 12;
-
-/// The card: the era's rounded tile.
-class _CardBox : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override { paintEraCard(this); }
-};
 
 QString _countryId(const GameState& state, int country) {
   const WorldAtlas& atlas = state.atlasRef();
@@ -178,7 +172,7 @@ _UnitOrderCard::_UnitOrderCard(GameController& controller, UnitType type, std::o
   setObjectName(QStringLiteral("order-card-") + view_.key);
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
-  auto* box = new _CardBox(this);
+  auto* box = new EraCard(this);
   frame->addWidget(box);
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(14, 12, 14, 12);
@@ -303,19 +297,11 @@ void _UnitOrderCard::_typeCount() {
   field->setPlaceholderText(QStringLiteral("اكتب العدد الذي تريده"));
   content->addWidget(field);
   content->addSpacing(16);
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
-  actions->addStretch(1);
-  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"), .action = [route] { route->close(); }, .compact = true},
-                                 box);
-  cancel->setObjectName(QStringLiteral("type-count-cancel"));
   const QPointer<QLineEdit> typed(field);
   auto closeWithField = [route, typed] { route->close(typed ? QVariant(typed->text()) : QVariant()); };
-  auto* done = new PrimaryButton({.label = QStringLiteral("تم"), .action = closeWithField, .compact = true}, box);
-  done->setObjectName(QStringLiteral("type-count-done"));
-  actions->addWidget(cancel);
-  actions->addWidget(done);
-  content->addLayout(actions);
+  addDialogActions(route, {.cancelName = QStringLiteral("type-count-cancel"),
+                           .confirm = {.label = QStringLiteral("تم"), .action = closeWithField},
+                           .confirmName = QStringLiteral("type-count-done")});
   QObject::connect(field, &QLineEdit::returnPressed, route, closeWithField);
   if (!showDialogRoute(this, route)) return;
   field->setFocus();
@@ -349,7 +335,7 @@ void _UnitOrderCard::_buy() {
         }
         const QPointer<SheetRoute> sheet(&route);
         for (const ArmsOfferView& offer : offers) {
-          auto* row = new _CardBox(body);
+          auto* row = new EraCard(body);
           row->setObjectName(QStringLiteral("arms-offer-") + QString::number(offer.seller));
           auto* line = new QHBoxLayout(row);
           line->setContentsMargins(12, 8, 12, 8);
@@ -383,10 +369,11 @@ void _UnitOrderCard::_buy() {
           column->addWidget(row);
         }
         column->addStretch(1);
-        auto* frame = new GameSheet({.title = title, .icon = iconNamed("shopping_cart"), .iconColor = argb(Kit::sky),
-                                     .child = body, .actions = {}});
-        frame->setObjectName(QStringLiteral("arms-offers-sheet"));
-        return frame;
+        return namedGameSheet(QStringLiteral("arms-offers-sheet"), {.title = title,
+                                                                    .icon = iconNamed("shopping_cart"),
+                                                                    .iconColor = argb(Kit::sky),
+                                                                    .child = body,
+                                                                    .actions = {}});
       },
       0.7);
 }

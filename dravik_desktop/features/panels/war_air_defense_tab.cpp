@@ -17,6 +17,7 @@
 #include "features/panels/live_page.h"
 #include "features/panels/war_army_rows.h"
 #include "ui/chip_wrap.h"
+#include "ui/era_card.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/still_shown.h"
@@ -77,14 +78,13 @@ QWidget* _tag(const QString& text, bool on, unsigned int color, const QString& n
 }
 
 /// A row with a tap: the era's card, the map on a press.
-class _AdTapRow : public QWidget {
+class _AdTapRow : public EraCard {
  public:
-  _AdTapRow(std::function<void()> tap, QWidget* parent) : QWidget(parent), tap_(std::move(tap)) {
+  _AdTapRow(std::function<void()> tap, QWidget* parent) : EraCard(parent), tap_(std::move(tap)) {
     setCursor(Qt::PointingHandCursor);
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override { paintEraCard(this); }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() == Qt::LeftButton && tap_ && rect().contains(event->position().toPoint())) tap_();
     QWidget::mouseReleaseEvent(event);

@@ -314,7 +314,7 @@ void _ArmyRow::run_(const ArmyChip& chip) {
 // ---- Border row ---------------------------------------------------------------------------------
 
 _BorderRow::_BorderRow(GameController& controller, int province, double threat, QWidget* parent)
-    : QWidget(parent), controller_(controller), view_(borderRowView(controller, province, threat)) {
+    : EraCard(parent), controller_(controller), view_(borderRowView(controller, province, threat)) {
   setObjectName(QStringLiteral("border-row-") + QString::number(province));
   setCursor(Qt::PointingHandCursor);
   auto* line = new QHBoxLayout(this);
@@ -339,8 +339,6 @@ void _BorderRow::mouseReleaseEvent(QMouseEvent* event) {
     navigate(this, &controller_, OpenMap{.province = view_.province});
   QWidget::mouseReleaseEvent(event);
 }
-
-void _BorderRow::paintEvent(QPaintEvent*) { paintEraCard(this); }
 
 // ---- Target picker ------------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "ui/era_card.h"
 #include "ui/icons.h"
 
 #include "engine/game_command.h"
@@ -95,7 +96,7 @@ class _ArmyRow : public QWidget {
   ArmyRowView view_;
 };
 
-class _BorderRow : public QWidget {
+class _BorderRow : public EraCard {
   Q_OBJECT
 
  public:
@@ -105,7 +106,6 @@ class _BorderRow : public QWidget {
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   GameController& controller_;

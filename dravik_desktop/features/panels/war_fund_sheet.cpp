@@ -20,7 +20,9 @@
 #include "ui/dialog_service.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/number_input.h"
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
@@ -317,26 +319,19 @@ void _WarFund::_send() {
 }
 
 void showWarFundSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("التمويل الحربي"),
-                                     .icon = iconNamed("volunteer_activism"),
-                                     .iconColor = argb(Kit::red),
-                                     .child = new _WarFund(*target)});
-        sheet->setObjectName(QStringLiteral("war-fund-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.9,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("war-fund-sheet"), {.title = QStringLiteral("التمويل الحربي"),
+                                                                 .icon = iconNamed("volunteer_activism"),
+                                                                 .iconColor = argb(Kit::red),
+                                                                 .child = new _WarFund(controller)});
       },
-      0.9, std::move(done));
+      std::move(done));
 }
 
 void registerWarFundSheet(Navigator& navigator) {
-  navigator.add<ShowWarFundSheet>([](const NavCall& call, const ShowWarFundSheet&, NavDone<ShowWarFundSheet> done) {
-    if (!call.controller) return done();
-    showWarFundSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowWarFundSheet>(navigator, showWarFundSheet);
 }
 
 }  // namespace dravik

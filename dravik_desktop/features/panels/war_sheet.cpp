@@ -22,7 +22,9 @@
 #include "features/panels/strikes_panel.h"
 #include "game/services/audio_service.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
 
@@ -163,9 +165,8 @@ _ReadyOps::_ReadyOps(GameController& controller, QWidget* parent) : QWidget(pare
 // ---- The frame ----------------------------------------------------------------------------------
 
 _WarRoom::_WarRoom(GameController& controller, int firstTab, QWidget* parent)
-    : QWidget(parent), controller_(&controller), current_(std::clamp(firstTab, 0, kWarTabCount - 1)) {
+    : QWidget(parent), controller_(&controller) {
   setObjectName(QStringLiteral("war-room"));
-  stale_.fill(true);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
@@ -190,7 +191,8 @@ _WarRoom::_WarRoom(GameController& controller, int firstTab, QWidget* parent)
   const auto buttons = addUnderlinedTabs(bar, row, specs, Kit::red, [this](int i) { switchTo(i); });
   std::copy(buttons.begin(), buttons.end(), buttons_.begin());
   for (int i = 0; i < kWarTabCount; ++i) buttons_[static_cast<std::size_t>(i)]->setVisible(warTabShown(i));
-  if (!warTabShown(current_)) current_ = kWarTabLand;
+  int first = std::clamp(firstTab, 0, kWarTabCount - 1);
+  if (!warTabShown(first)) first = kWarTabLand;
   row->addStretch(1);
   barScroll->setWidget(bar);
   barScroll->setFixedHeight(bar->sizeHint().height() + 6);
@@ -206,17 +208,16 @@ _WarRoom::_WarRoom(GameController& controller, int firstTab, QWidget* parent)
   column->addWidget(stack_, 1);
 
   connect(&controller, &GameController::changed, this, &_WarRoom::onChange_);
-  switchTo(current_);
+  switchTo(first);
 }
 
 bool _WarRoom::stale(int index) const {
-  return index < 0 || index >= kWarTabCount || stale_[static_cast<std::size_t>(index)];
+  return lazy_.stale(index);
 }
 
 void _WarRoom::switchTo(int index) {
   if (index < 0 || index >= kWarTabCount || !warTabShown(index)) return;
-  current_ = index;
-  if (stale_[static_cast<std::size_t>(index)]) build_(index);
+  lazy_.show(index);
   stack_->setCurrentIndex(index);
   for (int i = 0; i < kWarTabCount; ++i) buttons_[static_cast<std::size_t>(i)]->setChecked(i == index);
 }
@@ -224,8 +225,7 @@ void _WarRoom::switchTo(int index) {
 void _WarRoom::onChange_() {
   if (!controller_ || controller_->disposed()) return;
   refreshBar_();
-  for (int i = 0; i < kWarTabCount; ++i) stale_[static_cast<std::size_t>(i)] = true;
-  build_(current_);
+  lazy_.changed();
 }
 
 void _WarRoom::refreshBar_() {
@@ -238,7 +238,7 @@ void _WarRoom::refreshBar_() {
 void _WarRoom::build_(int index) {
   if (!controller_) return;
   const auto at = static_cast<std::size_t>(index);
-  stale_[at] = false;
+  lazy_.drawn(index);
   // The land, live and air defence tabs stay the same widget, so a flow they started still finds them shown.
   if (auto* land = qobject_cast<_Command*>(pages_[at])) {
     land->rebuild();
@@ -311,30 +311,26 @@ void showWarRoom(QWidget* context, GameController& controller, std::optional<War
                  std::function<void()> done) {
   controller.visit(QStringLiteral("war"));
   const int first = warRoomFirstTab(controller.state(), section, tab);
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, first](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* room = new _WarRoom(*target, first);
+  showPanelSheet(
+      context, controller, 0.94,
+      [first](GameController& controller) -> QWidget* {
+        auto* room = new _WarRoom(controller, first);
         auto* help = new HelpButton(QStringLiteral("warroom"));
         help->setObjectName(QStringLiteral("war-room-help"));
-        auto* sheet = new GameSheet({.title = QStringLiteral("غرفة الحرب"),
-                                     .icon = iconNamed("local_fire_department"),
-                                     .iconColor = argb(Kit::red),
-                                     .child = room,
-                                     .actions = {help}});
-        sheet->setObjectName(QStringLiteral("war-room-sheet"));
-        return sheet;
+        return namedGameSheet(QStringLiteral("war-room-sheet"), {.title = QStringLiteral("غرفة الحرب"),
+                                                                 .icon = iconNamed("local_fire_department"),
+                                                                 .iconColor = argb(Kit::red),
+                                                                 .child = room,
+                                                                 .actions = {help}});
       },
-      0.94, std::move(done));
+      std::move(done));
 }
 
 void registerWarRoom(Navigator& navigator) {
-  navigator.add<ShowWarRoom>([](const NavCall& call, const ShowWarRoom& entry, NavDone<ShowWarRoom> done) {
-    if (!call.controller) return done();
-    showWarRoom(call.window, *call.controller, entry.section, entry.tab, done);
-  });
+  addGameEntry<ShowWarRoom>(
+      navigator, [](QWidget* window, GameController& controller, const ShowWarRoom& entry, auto done) {
+        showWarRoom(window, controller, entry.section, entry.tab, done);
+      });
 }
 
 }  // namespace dravik

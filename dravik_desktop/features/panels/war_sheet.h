@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "ui/lazy_tabs.h"
 #include "ui/navigator.h"
 
 class QAbstractButton;
@@ -65,7 +66,7 @@ class _WarRoom : public QWidget {
  public:
   _WarRoom(GameController& controller, int firstTab, QWidget* parent = nullptr);
 
-  int current() const { return current_; }
+  int current() const { return lazy_.current(); }
   void switchTo(int index);
   const WarRoomCounters& counters() const { return counters_; }
   /// True while tab `index` has not been built or missed a change.
@@ -79,11 +80,10 @@ class _WarRoom : public QWidget {
   QWidget* make_(int index, QWidget* slot);
 
   QPointer<GameController> controller_;
-  int current_ = 0;
+  LazyTabs lazy_{kWarTabCount, [this](int index) { build_(index); }};
   WarRoomCounters counters_;
   std::array<QAbstractButton*, kWarTabCount> buttons_{};
   std::array<QWidget*, kWarTabCount> pages_{};
-  std::array<bool, kWarTabCount> stale_{};
   QStackedWidget* stack_ = nullptr;
 };
 

@@ -19,6 +19,7 @@
 #include "ui/chip_wrap.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/toast.h"
@@ -615,12 +616,11 @@ void _WarCard::_operation() {
           column->addWidget(button);
         }
         column->addStretch(1);
-        auto* frame = new GameSheet({.title = QStringLiteral("عملية مشتركة: اختر الهدف"),
-                                     .icon = iconNamed("groups"),
-                                     .iconColor = argb(Kit::red),
-                                     .child = scroll});
-        frame->setObjectName(QStringLiteral("joint-target-sheet"));
-        return frame;
+        return namedGameSheet(QStringLiteral("joint-target-sheet"),
+                              {.title = QStringLiteral("عملية مشتركة: اختر الهدف"),
+                               .icon = iconNamed("groups"),
+                               .iconColor = argb(Kit::red),
+                               .child = scroll});
       },
       0.7);
 }
@@ -637,10 +637,9 @@ void _WarCard::_peace() {
       [target, answer, war, setup, title](SheetRoute& sheet) -> QWidget* {
         if (!target) return new QWidget;
         auto* body = new _PeaceBody(*target, war, setup, answer, sheet);
-        auto* frame = new GameSheet(
+        return namedGameSheet(
+            QStringLiteral("peace-sheet"),
             {.title = title, .icon = iconNamed("flag"), .iconColor = argb(Kit::green), .child = body});
-        frame->setObjectName(QStringLiteral("peace-sheet"));
-        return frame;
       },
       0.88);
 }

@@ -22,6 +22,8 @@
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
@@ -362,26 +364,19 @@ void _Wonders::build_() {
 
 void showWondersSheet(QWidget* context, GameController& controller, std::function<void()> done) {
   controller.visit(QStringLiteral("wonders"));
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("المشاريع العظمى"),
-                                     .icon = iconNamed("castle"),
-                                     .iconColor = argb(Kit::amber),
-                                     .child = new _Wonders(*target)});
-        sheet->setObjectName(QStringLiteral("wonders-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.92,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("wonders-sheet"), {.title = QStringLiteral("المشاريع العظمى"),
+                                                                .icon = iconNamed("castle"),
+                                                                .iconColor = argb(Kit::amber),
+                                                                .child = new _Wonders(controller)});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 void registerWondersSheet(Navigator& navigator) {
-  navigator.add<ShowWondersSheet>([](const NavCall& call, const ShowWondersSheet&, NavDone<ShowWondersSheet> done) {
-    if (!call.controller) return done();
-    showWondersSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowWondersSheet>(navigator, showWondersSheet);
 }
 
 }  // namespace dravik

@@ -24,7 +24,9 @@
 #include "ui/flags.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
@@ -255,19 +257,15 @@ void _Press::_publish() {
 }
 
 void showPressSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("صحيفة العالم"),
-                                     .icon = iconNamed("newspaper"),
-                                     .iconColor = argb(Kit::sky),
-                                     .child = new _Press(*target)});
-        sheet->setObjectName(QStringLiteral("press-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.92,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("press-sheet"), {.title = QStringLiteral("صحيفة العالم"),
+                                                              .icon = iconNamed("newspaper"),
+                                                              .iconColor = argb(Kit::sky),
+                                                              .child = new _Press(controller)});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 // ---- The world court ----------------------------------------------------------------------------
@@ -452,36 +450,23 @@ QWidget* _Court::_case(const WorldCourtCaseView& c, QWidget* parent) {
 }
 
 void showWorldCourt(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("المحكمة الدولية"),
-                                     .icon = iconNamed("balance"),
-                                     .iconColor = argb(Kit::violet),
-                                     .child = new _Court(*target)});
-        sheet->setObjectName(QStringLiteral("court-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.92,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("court-sheet"), {.title = QStringLiteral("المحكمة الدولية"),
+                                                              .icon = iconNamed("balance"),
+                                                              .iconColor = argb(Kit::violet),
+                                                              .child = new _Court(controller)});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 // ---- The entries --------------------------------------------------------------------------------
 
 void registerWorldAffairs(Navigator& navigator) {
-  navigator.add<ShowPressSheet>([](const NavCall& call, const ShowPressSheet&, NavDone<ShowPressSheet> done) {
-    if (!call.controller) return done();
-    showPressSheet(call.window, *call.controller, done);
-  });
-  navigator.add<ShowWorldCourt>([](const NavCall& call, const ShowWorldCourt&, NavDone<ShowWorldCourt> done) {
-    if (!call.controller) return done();
-    showWorldCourt(call.window, *call.controller, done);
-  });
-  navigator.add<ShowBondsSheet>([](const NavCall& call, const ShowBondsSheet&, NavDone<ShowBondsSheet> done) {
-    if (!call.controller) return done();
-    showBondsSheet(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowPressSheet>(navigator, showPressSheet);
+  addGameEntry<ShowWorldCourt>(navigator, showWorldCourt);
+  addGameEntry<ShowBondsSheet>(navigator, showBondsSheet);
 }
 
 }  // namespace dravik

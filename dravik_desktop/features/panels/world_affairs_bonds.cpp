@@ -23,7 +23,10 @@
 #include "ui/durations.h"
 #include "ui/format.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
+#include "ui/money_unit_chips.h"
+#include "ui/number_field.h"
 #include "ui/number_input.h"
 #include "ui/still_shown.h"
 #include "ui/toggle_rows.h"
@@ -43,11 +46,11 @@ namespace {
 
 constexpr int kBondRateSteps = 100;  // the slider counts whole percents
 
-struct _BondUnit {
-  const char* label;
-  double millions;
-};
-constexpr _BondUnit kBondUnits[] = {{"مليار", 1'000}, {"تريليون", 1'000'000}};
+const std::vector<MoneyUnit>& _bondUnits() {
+  static const std::vector<MoneyUnit> units = {{QStringLiteral("مليار"), 1'000},
+                                               {QStringLiteral("تريليون"), 1'000'000}};
+  return units;
+}
 
 QString _bondPercent(double fraction) { return QString::number(std::lround(fraction * 100)) + QStringLiteral("%"); }
 
@@ -291,7 +294,7 @@ void _Bonds::_buy(const BondCardView& bond) {
 
 void _Bonds::_askMoney(QWidget* context, const QString& title, const QString& hint,
                        std::function<void(std::optional<double>)> done) {
-  auto unit = std::make_shared<double>(kBondUnits[0].millions);
+  auto unit = std::make_shared<double>(_bondUnits()[0].millions);
   auto typed = std::make_shared<QString>();
   auto* route = new DialogRoute(true, [done, unit, typed](const QVariant& value) {
     if (!done) return;
@@ -313,29 +316,10 @@ void _Bonds::_askMoney(QWidget* context, const QString& title, const QString& hi
   auto* row = new QHBoxLayout;
   row->setSpacing(8);
   row->addWidget(plainLabel(QStringLiteral("المبلغ"), 13, 700, argb(Kit::grey), box));
-  auto* field = new QLineEdit(box);
-  field->setObjectName(QStringLiteral("bonds-money-field"));
-  field->setFont(kitFont(15, 700));
-  field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+  QLineEdit* field = numberField({.objectName = QStringLiteral("bonds-money-field")}, box);
   QObject::connect(field, &QLineEdit::textChanged, box, [typed](const QString& text) { *typed = text; });
   row->addWidget(field, 1);
-  auto chips = std::make_shared<std::vector<ChoiceChip*>>();
-  for (const _BondUnit& u : kBondUnits) {
-    const double millions = u.millions;
-    auto* chip = new ChoiceChip({.label = qtext(u.label),
-                                 .selected = millions == *unit,
-                                 .onTap =
-                                     [unit, chips, millions] {
-                                       *unit = millions;
-                                       for (std::size_t i = 0; i < chips->size(); ++i)
-                                         (*chips)[i]->setSelected(kBondUnits[i].millions == millions);
-                                     },
-                                 .color = argb(Kit::green)},
-                                box);
-    chip->setObjectName(QStringLiteral("bonds-money-unit-") + QString::number(static_cast<qint64>(millions)));
-    chips->push_back(chip);
-    row->addWidget(chip);
-  }
+  addMoneyUnitChips(row, _bondUnits(), unit, QStringLiteral("bonds-money-unit-"), argb(Kit::green), box);
   content->addLayout(row);
   content->addSpacing(14);
   addDialogChoice(route, QStringLiteral("تراجع"), QStringLiteral("bonds-money-cancel"), QStringLiteral("تم"),
@@ -347,19 +331,15 @@ void _Bonds::_askMoney(QWidget* context, const QString& title, const QString& hi
 }
 
 void showBondsSheet(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("السندات الحكومية"),
-                                     .icon = iconNamed("receipt_long"),
-                                     .iconColor = argb(Kit::green),
-                                     .child = new _Bonds(*target)});
-        sheet->setObjectName(QStringLiteral("bonds-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.92,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("bonds-sheet"), {.title = QStringLiteral("السندات الحكومية"),
+                                                              .icon = iconNamed("receipt_long"),
+                                                              .iconColor = argb(Kit::green),
+                                                              .child = new _Bonds(controller)});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 }  // namespace dravik

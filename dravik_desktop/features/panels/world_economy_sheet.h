@@ -17,6 +17,7 @@
 
 #include "model/enums.h"
 #include "rules/modifier_map.h"
+#include "ui/era_card.h"
 #include "ui/navigator.h"
 
 namespace dravik {
@@ -139,14 +140,11 @@ class CrisisCard : public QWidget {
 };
 
 /// One answer to a crisis: its price, its effects and the button that sends it.
-class _OptionTile : public QWidget {
+class _OptionTile : public EraCard {
   Q_OBJECT
 
  public:
   _OptionTile(GameController& controller, const Crisis& crisis, const CrisisOption& option, QWidget* parent = nullptr);
-
- protected:
-  void paintEvent(QPaintEvent*) override;
 };
 
 /// One commodity line: name, weekly course and the distance from its base price.

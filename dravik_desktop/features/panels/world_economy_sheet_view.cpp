@@ -16,9 +16,12 @@
 #include "features/panels/live_page.h"
 #include "features/panels/world_economy_sheet.h"
 #include "ui/chip_wrap.h"
+#include "ui/era_card.h"
 #include "ui/game_sheet.h"
+#include "ui/game_sheet_panel.h"
 #include "ui/icons.h"
 #include "ui/kit_text.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
 #undef slots
@@ -61,25 +64,11 @@ QWidget* _weChips(const std::vector<CrisisChip>& chips, const QString& name, QWi
   return wrap;
 }
 
-/// A small box on the era's tile colour.
-class _WePill : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override { paintEraCard(this); }
-};
-
 QWidget* _wePill(const EconomyPill& pill, const QString& name, QWidget* parent) {
-  auto* box = new _WePill(parent);
+  auto* box = new TitledValueCard(
+      {.title = pill.label, .value = pill.value, .color = argb(pill.color), .small = true}, parent);
   box->setObjectName(name);
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(8, 6, 8, 6);
-  column->setSpacing(2);
-  column->addWidget(plainLabel(pill.label, 10.5, 500, argb(Kit::grey), box));
-  QLabel* value = plainLabel(pill.value, 13, 800, argb(pill.color), box);
-  value->setObjectName(name + QStringLiteral("-value"));
-  column->addWidget(value);
+  box->valueLabel()->setObjectName(name + QStringLiteral("-value"));
   return box;
 }
 
@@ -88,7 +77,7 @@ QWidget* _wePill(const EconomyPill& pill, const QString& name, QWidget* parent) 
 // ---- Crisis card ------------------------------------------------------------------------------------
 
 _OptionTile::_OptionTile(GameController& controller, const Crisis& crisis, const CrisisOption& option, QWidget* parent)
-    : QWidget(parent) {
+    : EraCard(parent) {
   const OptionTileView view = optionTileView(controller, crisis, option);
   const QString name = QStringLiteral("crisis-option-") + view.id;
   setObjectName(name);
@@ -122,8 +111,6 @@ _OptionTile::_OptionTile(GameController& controller, const Crisis& crisis, const
   button->setEnabled(view.enabled);
   column->addWidget(button, 0, Qt::AlignTrailing);
 }
-
-void _OptionTile::paintEvent(QPaintEvent*) { paintEraCard(this); }
 
 CrisisCard::CrisisCard(GameController& controller, const Crisis& crisis, bool compact, QWidget* parent)
     : QWidget(parent) {
@@ -278,26 +265,20 @@ void _WorldEconomy::rebuild_() {
 }
 
 void showWorldEconomy(QWidget* context, GameController& controller, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
-        auto* sheet = new GameSheet({.title = QStringLiteral("الاقتصاد العالمي"),
-                                     .icon = iconNamed("public"),
-                                     .iconColor = argb(Kit::sky),
-                                     .child = new _WorldEconomy(*target)});
-        sheet->setObjectName(QStringLiteral("world-economy-sheet"));
-        return sheet;
+  showPanelSheet(
+      context, controller, 0.92,
+      [](GameController& controller) -> QWidget* {
+        return namedGameSheet(QStringLiteral("world-economy-sheet"),
+                              {.title = QStringLiteral("الاقتصاد العالمي"),
+                               .icon = iconNamed("public"),
+                               .iconColor = argb(Kit::sky),
+                               .child = new _WorldEconomy(controller)});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 void registerWorldEconomy(Navigator& navigator) {
-  navigator.add<ShowWorldEconomy>([](const NavCall& call, const ShowWorldEconomy&, NavDone<ShowWorldEconomy> done) {
-    if (!call.controller) return done();
-    showWorldEconomy(call.window, *call.controller, done);
-  });
+  addGameEntry<ShowWorldEconomy>(navigator, showWorldEconomy);
 }
 
 // ---- The dashboard card -----------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "ui/animation.h"
 #include "ui/map/map_camera.h"
 #include "ui/map/world_map_view.h"
+#include "ui/navigator_game_entry.h"
 #include "ui/page_stack.h"
 #include "ui/widgets.h"
 
@@ -502,20 +503,14 @@ void MapScreen::mouseReleaseEvent(QMouseEvent* event) {
 // ---- the Navigator's entries -------------------------------------------------------------------
 
 void registerMapScreen(Navigator& navigator) {
-  navigator.add<OpenMap>([](const NavCall& call, const OpenMap& entry, NavDone<OpenMap> done) {
-    if (!call.controller) return done(std::nullopt);
-    openMap(call.window, *call.controller, entry, std::move(done));
-  });
-  navigator.add<PickOwnProvince>([](const NavCall& call, const PickOwnProvince&, NavDone<PickOwnProvince> done) {
-    if (!call.controller) return done(std::nullopt);
-    pickOwnProvince(call.window, *call.controller, std::move(done));
-  });
-  navigator.add<ShowArmyOnMap>([](const NavCall& call, const ShowArmyOnMap& entry, NavDone<ShowArmyOnMap> done) {
-    if (!call.controller) return done();
-    showArmyOnMap(call.window, *call.controller, entry.army, [done = std::move(done)](std::optional<std::int64_t>) {
-      done();
-    });
-  });
+  addGameEntry<OpenMap>(navigator, [](QWidget* window, GameController& controller, const OpenMap& entry,
+                                      auto done) { openMap(window, controller, entry, std::move(done)); });
+  addGameEntry<PickOwnProvince>(navigator, pickOwnProvince);
+  addGameEntry<ShowArmyOnMap>(
+      navigator, [](QWidget* window, GameController& controller, const ShowArmyOnMap& entry, auto done) {
+        showArmyOnMap(window, controller, entry.army,
+                      [done = std::move(done)](std::optional<std::int64_t>) { done(); });
+      });
 }
 
 }  // namespace dravik

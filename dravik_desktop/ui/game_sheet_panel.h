@@ -1,0 +1,24 @@
+#pragma once
+// A panel of the game in a sheet: the sheet holds its controller weakly, so a
+// sheet still opening when the game is gone shows an empty view.
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+#include "ui/game_sheet.h"
+
+namespace dravik {
+
+class GameController;
+
+/// Opens the view `build` makes for `controller` as a sheet no taller than `heightFraction` of the
+/// window; `over` runs once when it closes (at once when nothing opened).
+SheetRoute* showPanelSheet(QWidget* context, GameController& controller, double heightFraction,
+                           std::function<QWidget*(GameController&)> build, std::function<void()> over);
+
+/// A panel's frame under `objectName`, the name the walk and the tests find it by.
+GameSheet* namedGameSheet(const QString& objectName, GameSheetOptions options);
+
+}  // namespace dravik
