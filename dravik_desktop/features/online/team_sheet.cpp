@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QProgressBar>
@@ -24,7 +23,6 @@
 #include "features/online/online_session.h"
 #include "features/online/round_gold.h"
 #include "features/online/sheet_column.h"
-#include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
@@ -44,7 +42,6 @@ namespace dravik {
 namespace {
 
 constexpr double kTeamHeight = 0.9;
-constexpr int kRoleDialogWidth = 380;
 
 std::vector<QString> _teamNames(const json::object& o, std::string_view key) {
   std::vector<QString> names;
@@ -87,23 +84,6 @@ std::vector<TeamMemberView> _teamMembers(const json::object& team) {
 }
 
 }  // namespace
-
-RoleSelection::RoleSelection(const std::vector<QString>& current) {
-  for (const QString& n : current)
-    if (!has(n)) names_.push_back(n);
-}
-
-bool RoleSelection::has(const QString& name) const {
-  return std::find(names_.begin(), names_.end(), name) != names_.end();
-}
-
-void RoleSelection::toggle(const QString& name) {
-  const auto at = std::find(names_.begin(), names_.end(), name);
-  if (at == names_.end())
-    names_.push_back(name);
-  else
-    names_.erase(at);
-}
 
 TeamSheetView teamSheetView(const std::optional<json::object>& team, const std::optional<QString>& error, bool busy) {
   TeamSheetView view;
@@ -151,78 +131,6 @@ TeamSheetView teamSheetView(const std::optional<json::object>& team, const std::
     view.pendingLine = QStringLiteral("طلبك لفريق ") + view.countryAr + QStringLiteral(" بانتظار الموافقة");
   }
   return view;
-}
-
-// ---- The role dialog ----------------------------------------------------------------------------
-
-_RoleDialog::_RoleDialog(const QString& name, const std::vector<QString>& current,
-                         std::function<void(std::optional<std::vector<QString>>)> done, QWidget* parent)
-    : QWidget(parent), selection_(current) {
-  setObjectName(QStringLiteral("team-roles-dialog"));
-  setFixedWidth(kRoleDialogWidth);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(8);
-  column->addWidget(plainLabel(QStringLiteral("صلاحيات ") + name, 16, 800, Qt::white, this));
-  column->addWidget(wrappedLabel(QStringLiteral("اختر ما يستطيع فعله. قرارات الحرب الكبرى والمال تبقى لك ما لم تمنحها له."),
-                                 12, 500, Kit::grey, QStringLiteral("team-roles-hint"), this));
-  auto answer = std::make_shared<std::function<void(std::optional<std::vector<QString>>)>>(std::move(done));
-  for (TeamRole role : allValues<TeamRole>()) {
-    const QString id = qtext(toName(role));
-    auto* row = new QHBoxLayout;
-    auto* box = new QCheckBox(this);
-    box->setObjectName(QStringLiteral("team-role-") + id);
-    box->setChecked(selection_.has(id));
-    row->addWidget(box, 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
-    texts->addWidget(plainLabel(qtext(teamRoleNames()[enumIndex(role)]), 13.5, 800, Qt::white, this));
-    texts->addWidget(wrappedLabel(qtext(teamRoleDescriptions()[enumIndex(role)]), 11.5, 500, Kit::grey,
-                                  QStringLiteral("team-role-about-") + id, this));
-    row->addLayout(texts, 1);
-    column->addLayout(row);
-    connect(box, &QCheckBox::toggled, this, [this, id](bool) {
-      selection_.toggle(id);
-      save_->setEnabled(selection_.canSave());
-    });
-  }
-  auto* buttons = new QHBoxLayout;
-  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"),
-                                  .action = [answer] {
-                                    if (*answer) std::exchange(*answer, {})(std::nullopt);
-                                  }},
-                                 this);
-  cancel->setObjectName(QStringLiteral("team-roles-cancel"));
-  save_ = new PrimaryButton({.label = QStringLiteral("حفظ"),
-                             .action =
-                                 [this, answer] {
-                                   if (selection_.canSave() && *answer) std::exchange(*answer, {})(selection_.names());
-                                 },
-                             .icon = iconNamed("check")},
-                            this);
-  save_->setObjectName(QStringLiteral("team-roles-save"));
-  save_->setEnabled(selection_.canSave());
-  buttons->addWidget(cancel, 1);
-  buttons->addWidget(save_, 1);
-  column->addLayout(buttons);
-}
-
-RolePicker standardRolePicker() {
-  return [](QWidget* context, const QString& name, const std::vector<QString>& current,
-            std::function<void(std::optional<std::vector<QString>>)> done) {
-    auto answer = std::make_shared<std::optional<std::vector<QString>>>();
-    auto* route = new DialogRoute(true, [answer, done](const QVariant&) {
-      if (done) done(*answer);
-    });
-    route->setObjectName(QStringLiteral("team-roles-route"));
-    const QPointer<DialogRoute> where(route);
-    auto* body = new _RoleDialog(name, current, [answer, where](std::optional<std::vector<QString>> roles) {
-      *answer = std::move(roles);
-      if (where) where->close();
-    });
-    route->content()->addWidget(body);
-    if (!showDialogRoute(context, route) && done) done(std::nullopt);
-  };
 }
 
 // ---- The sheet ----------------------------------------------------------------------------------
