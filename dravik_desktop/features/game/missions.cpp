@@ -12,6 +12,7 @@
 #include "features/game/game_controller.h"
 #include "features/game/guide_sheet.h"
 #include "features/game/layout_reset.h"
+#include "ui/tap_row.h"
 #include "ui/widgets.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
@@ -131,22 +132,6 @@ std::vector<GuideMission> makeDefs() {
   ranking->onlineCheck = visited("season");
   return defs;
 }
-
-/// A row that runs `tap` when pressed and released inside it.
-class TapRow : public QWidget {
- public:
-  TapRow(std::function<void()> tap, QWidget* parent) : QWidget(parent), tap_(std::move(tap)) {
-    setCursor(Qt::PointingHandCursor);
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && tap_) tap_();
-  }
-
- private:
-  std::function<void()> tap_;
-};
 
 }  // namespace
 

@@ -987,11 +987,10 @@ void _Council::_hold(const CouncilViolation& violation, ResolutionType type) {
 
 void showCouncilSheet(QWidget* context, GameController& controller, std::function<void()> done) {
   controller.visit(QStringLiteral("council"));
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.9,
+      [](GameController& controller) -> QWidget* {
+        const QPointer<GameController> target(&controller);
         auto* council = new _Council(*target);
         const bool online = _councilOnline(*target);
         auto* talk = new IconButton(iconNamed(online ? "report_problem" : "forum"), 22);
@@ -1013,7 +1012,7 @@ void showCouncilSheet(QWidget* context, GameController& controller, std::functio
                                                                 .child = council,
                                                                 .actions = {talk, help}});
       },
-      0.9, std::move(done));
+      std::move(done));
 }
 
 void registerCouncilSheet(Navigator& navigator) {

@@ -464,11 +464,10 @@ void _CountrySheet::_editBio() {
 // ---- Opening -------------------------------------------------------------------------------------
 
 void showCountrySheet(QWidget* context, GameController& controller, int country, std::function<void()> done) {
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, country](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.92,
+      [country](GameController& controller) -> QWidget* {
+        const QPointer<GameController> target(&controller);
         const GameState& s = target->state();
         const CountryDef* def = country >= 0 && country < s.n()
                                     ? &s.atlasRef().countries[static_cast<std::size_t>(country)]
@@ -491,7 +490,7 @@ void showCountrySheet(QWidget* context, GameController& controller, int country,
                                                                 .child = body,
                                                                 .actions = std::move(actions)});
       },
-      0.92, std::move(done));
+      std::move(done));
 }
 
 void registerCountrySheet(Navigator& navigator) {

@@ -15,6 +15,7 @@
 #include "ui/format.h"
 #include "ui/game_sheet.h"
 #include "ui/navigator.h"
+#include "ui/tap_row.h"
 #include "ui/widgets.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
@@ -43,12 +44,11 @@ QString isolatedLead(const QString& text) {
 }
 
 /// One harm row: a tap anywhere runs its action.
-class HarmRow : public QWidget {
+class HarmRow : public TapRow {
  public:
   HarmRow(const Harm& harm, const QString& name, std::function<void()> tap, QWidget* parent)
-      : QWidget(parent), tap_(std::move(tap)) {
+      : TapRow(std::move(tap), parent) {
     setObjectName(name);
-    setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 6, 0, 6);
     row->setSpacing(10);
@@ -76,14 +76,6 @@ class HarmRow : public QWidget {
     row->addWidget(new IconView(iconNamed("chevron_left"), 16, QColor::fromRgba(Kit::amber), this), 0,
                    Qt::AlignVCenter);
   }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && tap_) tap_();
-  }
-
- private:
-  std::function<void()> tap_;
 };
 
 }  // namespace

@@ -273,11 +273,10 @@ QWidget* _MilitarySheet::make_(int index, QWidget* slot) {
 
 void showMilitarySheet(QWidget* context, GameController& controller, int tab, std::function<void()> done) {
   controller.visit(QStringLiteral("military"));
-  const QPointer<GameController> target(&controller);
-  showGameSheetThen(
-      context,
-      [target, tab](SheetRoute&) -> QWidget* {
-        if (!target) return new QWidget;
+  showPanelSheet(
+      context, controller, 0.94,
+      [tab](GameController& controller) -> QWidget* {
+        const QPointer<GameController> target(&controller);
         auto* body = new _MilitarySheet(*target, tab);
         QPointer<_MilitarySheet> self(body);
         auto* room = new TextButton({.label = QStringLiteral("غرفة الحرب"),
@@ -298,7 +297,7 @@ void showMilitarySheet(QWidget* context, GameController& controller, int tab, st
                                .child = body,
                                .actions = {room, help}});
       },
-      0.94, std::move(done));
+      std::move(done));
 }
 
 void registerMilitarySheet(Navigator& navigator) {
