@@ -12,6 +12,7 @@
 #include "features/online/owner_console.h"
 #include "features/online/owner_console_parts.h"
 #include "ui/chip_wrap.h"
+#include "ui/dialog_actions.h"
 #include "ui/dialog_service.h"
 #include "ui/kit_text.h"
 #include "ui/toggle_rows.h"
@@ -32,23 +33,9 @@ QLineEdit* _ocLine(QWidget* box, const QString& name) {
 
 // The closing row of a form dialog: "إلغاء", then the action, which decides itself whether it closes.
 void _ocActions(DialogRoute* route, const QString& go, const QString& goName, std::function<void()> action) {
-  QPointer<DialogRoute> guard = route;
-  auto* row = new QHBoxLayout;
-  row->setSpacing(8);
-  row->addStretch(1);
-  auto* cancel = new GhostButton({.label = qtext("إلغاء"),
-                                  .action =
-                                      [guard] {
-                                        if (guard) guard->close();
-                                      },
-                                  .compact = true},
-                                 route->box());
-  cancel->setObjectName(goName + QStringLiteral("-cancel"));
-  row->addWidget(cancel);
-  auto* ok = new PrimaryButton({.label = go, .action = std::move(action), .compact = true}, route->box());
-  ok->setObjectName(goName);
-  row->addWidget(ok);
-  route->content()->addLayout(row);
+  addDialogActions(route, {.cancelName = goName + QStringLiteral("-cancel"),
+                           .confirm = {.label = go, .action = std::move(action)},
+                           .confirmName = goName});
 }
 
 // Opens a made dialog; without an overlay it closes at once with nothing.
