@@ -126,25 +126,10 @@ NationView nationView(GameController& controller) {
           .approved = c.approval >= 50};
 }
 
-QWidget* _NationCard(GameController& controller, QWidget* parent) {
-  const GameState& state = controller.state();
-  const NationView view = nationView(controller);
-  const CountryDef& def = state.atlasRef().countries[static_cast<std::size_t>(state.player)];
-  const QPointer<GameController> target(&controller);
-  const QColor tint = GamePalette::country(def);
-  // The country's colour fading into the era's dark panel, framed and shadowed in that colour.
-  const QColor panel = eraCardColor();
-  auto* card = new TapCard(nullptr, mixColor(panel, tint, kNationTint), withOpacity(tint, 0.55), parent);
-  card->setGradient(panel);
-  card->setShadow(withOpacity(tint, 0.35));
-  card->setObjectName(QStringLiteral("dashboard-nation"));
-  TutorialTargets::attach(card, TutorialTargets::nation());
-  auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(14, 12, 14, 12 + TapCard::kShadowDepth);
-  column->setSpacing(10);
-  auto* top = new QHBoxLayout;
-  top->setSpacing(12);
+namespace {
 
+// The rank emblem, in its tier's colour; it opens the ranking.
+QWidget* _nationEmblem(QWidget* card, const QPointer<GameController>& target, const NationView& view) {
   const std::int64_t rank = view.rank;
   const unsigned int tier = rank == 1 ? Kit::amber : rank > 10 ? Kit::sky : rank >= 4 ? kBronze : kSilver;
   auto* emblem = new TapCard([card, target] { navigate(card, target.data(), ShowRankingSheet{}); },
@@ -168,9 +153,11 @@ QWidget* _NationCard(GameController& controller, QWidget* parent) {
                             QColor::fromRgba(Kit::grey), emblem);
   word->setAlignment(Qt::AlignCenter);
   emblemColumn->addWidget(word);
-  top->addWidget(emblem);
+  return emblem;
+}
 
-  const int player = state.player;
+// The flag, name and leader; it opens the country's dossier.
+QWidget* _nationDossier(QWidget* card, const QPointer<GameController>& target, int player, const NationView& view) {
   auto* who = new TapCard([card, target, player] { navigate(card, target.data(), ShowCountrySheet{.country = player}); },
                           QColor(), QColor(), card);
   who->setObjectName(QStringLiteral("nation-dossier"));
@@ -187,9 +174,11 @@ QWidget* _NationCard(GameController& controller, QWidget* parent) {
   names->addWidget(leader);
   whoRow->addLayout(names, 1);
   whoRow->addWidget(new IconView(iconNamed("chevron_left"), 18, QColor::fromRgba(Kit::grey), who));
-  top->addWidget(who, 1);
-  column->addLayout(top);
+  return who;
+}
 
+// The four figures, each opening its sheet.
+QWidget* _nationTiles(QWidget* card, const QPointer<GameController>& target, const NationView& view) {
   auto open = [card, target](auto entry) {
     return [card, target, entry] { navigate(card, target.data(), entry); };
   };
@@ -229,7 +218,33 @@ QWidget* _NationCard(GameController& controller, QWidget* parent) {
     tileWidth = std::max(tileWidth, tile->neededWidth() + StatGrid::kGap);
     tiles.push_back(tile);
   }
-  column->addWidget(new StatGrid(tiles, tileWidth, card));
+  return new StatGrid(tiles, tileWidth, card);
+}
+
+}  // namespace
+
+QWidget* _NationCard(GameController& controller, QWidget* parent) {
+  const GameState& state = controller.state();
+  const NationView view = nationView(controller);
+  const CountryDef& def = state.atlasRef().countries[static_cast<std::size_t>(state.player)];
+  const QPointer<GameController> target(&controller);
+  const QColor tint = GamePalette::country(def);
+  // The country's colour fading into the era's dark panel, framed and shadowed in that colour.
+  const QColor panel = eraCardColor();
+  auto* card = new TapCard(nullptr, mixColor(panel, tint, kNationTint), withOpacity(tint, 0.55), parent);
+  card->setGradient(panel);
+  card->setShadow(withOpacity(tint, 0.35));
+  card->setObjectName(QStringLiteral("dashboard-nation"));
+  TutorialTargets::attach(card, TutorialTargets::nation());
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(14, 12, 14, 12 + TapCard::kShadowDepth);
+  column->setSpacing(10);
+  auto* top = new QHBoxLayout;
+  top->setSpacing(12);
+  top->addWidget(_nationEmblem(card, target, view));
+  top->addWidget(_nationDossier(card, target, state.player, view), 1);
+  column->addLayout(top);
+  column->addWidget(_nationTiles(card, target, view));
   return card;
 }
 

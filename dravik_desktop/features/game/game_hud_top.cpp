@@ -16,11 +16,9 @@
 #include <utility>
 
 #include "core/theme/color_mix.h"
-#include "features/game/advisor.h"
 #include "features/game/game_controller.h"
 #include "features/game/game_hud.h"
 #include "features/game/pause_reason.h"
-#include "features/panels/good_sheet.h"
 #include "features/tutorial/tutorial_targets.h"
 #include "ui/animation.h"
 #include "ui/flags.h"
@@ -35,10 +33,8 @@
 #undef slots
 #include "data/world_atlas.h"
 #include "engine/sim.h"
-#include "model/enum_table.h"
 #include "model/game_state.h"
 #include "rules/era.h"
-#include "rules/goods.h"
 
 namespace dravik {
 namespace {
@@ -52,118 +48,33 @@ QColor withAlpha(QColor color, double alpha) {
   return color;
 }
 
-
-template <class E>
-std::function<void(QWidget*, GameController&)> opens(E entry) {
-  return [entry](QWidget* context, GameController& c) { navigate(context, &c, entry); };
-}
-
 QColor chipBackground() { return argb(isMedieval() ? kMedievalChip : kModernChip); }
 
+// A row of chips that scrolls sideways, added to the column.
+QScrollArea* _hudScrollRow(QVBoxLayout* column, QWidget* body, const QString& name, QWidget*& host,
+                          QHBoxLayout*& row) {
+  auto* scroll = new QScrollArea(body);
+  scroll->setObjectName(name);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidgetResizable(true);
+  // A thin bar under the chips, for a mouse that has no sideways wheel.
+  scroll->horizontalScrollBar()->setFixedHeight(5);
+  scroll->setFixedHeight(kRowHeight + 7);
+  scroll->viewport()->setAutoFillBackground(false);
+  host = new QWidget;
+  host->setAutoFillBackground(false);
+  row = new QHBoxLayout(host);
+  row->setContentsMargins(0, 2, 0, 2);
+  row->setSpacing(6);
+  row->addStretch(1);
+  scroll->setWidget(host);
+  column->addWidget(scroll);
+  return scroll;
+}
+
 }  // namespace
-
-// ---- what the chips show ----------------------------------------------------------------------------
-
-std::vector<HudFigure> figureChips(const GameController& controller) {
-  const CountryState* c = playerOf(controller);
-  if (!c) return {};
-  std::vector<HudFigure> out;
-  out.push_back({.name = QStringLiteral("chip-treasury"),
-                 .icon = iconNamed("account_balance_wallet"),
-                 .color = Kit::amber,
-                 .value = Fmt::moneyShort(c->treasury),
-                 .change = c->lastDayBalance,
-                 .explain = QStringLiteral(
-                     "الخزينة: المال المتاح للبناء والشراء. الرقم الأخضر/الأحمر هو ما زادت به خزينتك أو نقصت فعلاً كل "
-                     "يوم، بعد كل المصاريف: شراء الوحدات وصيانة الجيش والعقود والأقساط."),
-                 .action = opens(ShowEconomySheet{})});
-  out.push_back({.name = QStringLiteral("chip-growth"),
-                 .icon = iconNamed("trending_up"),
-                 .color = c->growth >= 0 ? Kit::green : Kit::red,
-                 .value = QString::number(c->growth * 100, 'f', 1) + QStringLiteral("%"),
-                 .explain = QStringLiteral(
-                     "نمو الاقتصاد السنوي. يرتفع بالمشاريع والاستقرار والتعليم، وينخفض بالنقص والحروب والتضخم."),
-                 .action = opens(ShowEconomySheet{})});
-  // The colour reads the unrounded approval: 29.6 shows "30%" in red.
-  out.push_back({.name = QStringLiteral("chip-approval"),
-                 .icon = iconNamed("sentiment_satisfied"),
-                 .color = c->approval >= 50 ? Kit::green : c->approval >= 30 ? Kit::amber : Kit::red,
-                 .value = wholeText(c->approval) + QStringLiteral("%"),
-                 .explain = QStringLiteral("رضا الشعب عن حكومتك. تحت 40% تبدأ الاحتجاجات، ويحدد فوزك في الانتخابات."),
-                 .action = opens(ShowMoreMenu{.open = QStringLiteral("politics")})});
-  out.push_back({.name = QStringLiteral("chip-stability"),
-                 .icon = iconNamed("balance"),
-                 .color = Kit::sky,
-                 .value = wholeText(c->stability),
-                 .explain = QStringLiteral("استقرار الدولة. منخفض = اضطرابات وخطر انقلاب. يرتفع بالرضا والأمن والشرعية."),
-                 .action = opens(ShowMoreMenu{.open = QStringLiteral("politics")})});
-  out.push_back({.name = QStringLiteral("chip-influence"),
-                 .icon = iconNamed("campaign"),
-                 .color = HudColor::violet,
-                 .value = QString::number(static_cast<long long>(std::floor(c->influence))),
-                 .explain = QStringLiteral(
-                     "النفوذ: عملة الدبلوماسية والقوانين. يُصرف على المعاهدات والزيارات وتغيير القوانين. يزيد تلقائياً "
-                     "كل يوم حسب حجم اقتصادك وهيبتك، ومن خطوات دليل المبتدئين والأحداث وعناصر المتجر."),
-                 .action = opens(ShowDiplomacySheet{})});
-  out.push_back({.name = QStringLiteral("chip-research"),
-                 .icon = iconNamed("science"),
-                 .color = HudColor::teal,
-                 .value = QString::number(c->researchPerDay, 'f', 1),
-                 .explain = QStringLiteral("نقاط البحث اليومية. ترتفع بميزانية البحث والتعليم والجامعات."),
-                 .action = opens(ShowMoreMenu{.open = QStringLiteral("research")})});
-  if (c->powerRatio < 0.97)
-    out.push_back({.name = QStringLiteral("chip-power"),
-                   .icon = iconNamed("power_off"),
-                   .color = Kit::red,
-                   .value = wholeText(c->powerRatio * 100) + QStringLiteral("%"),
-                   .action = opens(ShowEconomySheet{.tab = 1})});
-  const double food = c->shortage[static_cast<std::size_t>(Good::food)];
-  if (food > 0.05)
-    out.push_back({.name = QStringLiteral("chip-food"),
-                   .icon = iconNamed("no_food"),
-                   .color = Kit::red,
-                   .value = wholeText(food * 100) + QStringLiteral("%"),
-                   .action = opens(ShowEconomySheet{.tab = 1})});
-  return out;
-}
-
-const std::array<Good, 9>& hudGoods() {
-  static constexpr std::array<Good, 9> goods = {Good::food,      Good::fuel,     Good::oil,
-                                                Good::gas,       Good::munitions, Good::medicine,
-                                                Good::steel,     Good::cement,   Good::electronics};
-  return goods;
-}
-
-std::vector<HudFigure> goodChips(const GameController& controller) {
-  const CountryState* c = playerOf(controller);
-  if (!c) return {};
-  std::vector<HudFigure> out;
-  for (Good good : hudGoods()) {
-    const auto i = static_cast<std::size_t>(good);
-    const double stock = c->stock[i];
-    if (!(stock > 0.01 || c->produced[i] > 0 || c->consumed[i] > 0)) continue;
-    const GoodDef& def = goodDef(good);
-    const std::optional<double> days = stockDays(*c, good);
-    QString explain = QString::fromStdString(def.name) + QStringLiteral(": ") +
-                      QString::fromStdString(goodAmount(good, stock)) + QStringLiteral(" في المخازن");
-    if (days)
-      explain += QStringLiteral(" · يكفي ") + (*days > 999 ? QStringLiteral("طويلاً") : Fmt::days(*days));
-    explain += QStringLiteral(". اضغط للتفاصيل والشراء");
-    out.push_back({.name = QStringLiteral("good-") + QString::fromLatin1(toName(good).data(), static_cast<qsizetype>(toName(good).size())),
-                   .icon = iconFor(def.icon),
-                   .color = days && *days < 7 ? Kit::red : Kit::amber,
-                   .value = QString::fromStdString(goodAmount(good, stock, false)),
-                   .explain = std::move(explain),
-                   .action = opens(ShowGoodSheet{.good = good})});
-  }
-  return out;
-}
-
-int pressingAdvice(const GameController& controller) {
-  const std::vector<Advice> advice = adviseFor(controller);
-  return static_cast<int>(
-      std::count_if(advice.begin(), advice.end(), [](const Advice& a) { return a.level != AdviceLevel::tip; }));
-}
 
 // ---- one figure --------------------------------------------------------------------------------------
 
@@ -507,7 +418,6 @@ GameTopHud::GameTopHud(GameController& controller, bool onGameScreen, std::funct
                        QWidget* parent)
     : QWidget(parent), controller_(&controller), onGameScreen_(onGameScreen) {
   setObjectName(QStringLiteral("game-top-hud"));
-  const GameState& state = controller.state();
   const bool online = controller.session() != nullptr;
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
@@ -516,20 +426,54 @@ GameTopHud::GameTopHud(GameController& controller, bool onGameScreen, std::funct
 
   auto* head = new QHBoxLayout;
   head->setSpacing(6);
-  if (onGameScreen_) {
-    auto* menu = new _HudIcon(iconNamed("menu"), Kit::amber, QStringLiteral("القائمة"), std::move(openMenu), 0, body);
-    menu->setObjectName(QStringLiteral("open-side-menu"));
-    head->addWidget(menu);
-    const QPointer<GameTopHud> self(this);
-    advisor_ = new _HudIcon(iconNamed("lightbulb"), Kit::grey, QStringLiteral("المستشار"), [self] {
-      if (self && self->controller_) navigate(self.data(), self->controller_.data(), ShowAdvisorSheet{});
-    }, 0, body);
-    advisor_->setObjectName(QStringLiteral("hud-advisor"));
-    TutorialTargets::attach(advisor_, TutorialTargets::advisor());
-    head->addWidget(advisor_);
-    head->addSpacing(4);
+  if (onGameScreen_) menuButtons_(head, body, std::move(openMenu));
+  head->addWidget(countryArea_(body, online), 3);
+  head->addStretch(1);
+  QWidget* pace = nullptr;
+  if (online) {
+    clock_ = new _OnlineClock(controller, body);
+    pace = clock_;
+  } else {
+    // Where the country's name has room to give, so that it pushes nothing below.
+    pauseReason_ = new PauseReason(controller, body);
+    head->addWidget(pauseReason_, 4);
+    speed_ = new _SpeedControl(controller, body);
+    pace = speed_;
   }
+  if (onGameScreen_) TutorialTargets::attach(pace, TutorialTargets::speed());
+  head->addWidget(pace);
+  column->addLayout(head);
 
+  timeStrip_ = new _TimeStrip(controller, body);
+  column->addWidget(timeStrip_);
+
+  QScrollArea* figures = _hudScrollRow(column, body, QStringLiteral("hud-stats"), figures_, figureRow_);
+  if (onGameScreen_) TutorialTargets::attach(figures, TutorialTargets::stats());
+  _hudScrollRow(column, body, QStringLiteral("hud-goods"), goods_, goodRow_);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(new GlassPanel(body, GlassPanel::Options{.padding = 10}, this));
+  rebuild();
+}
+// The side menu's button and the advisor's, before the country on the game screen.
+void GameTopHud::menuButtons_(QHBoxLayout* head, QWidget* body, std::function<void()> openMenu) {
+  auto* menu = new _HudIcon(iconNamed("menu"), Kit::amber, QStringLiteral("القائمة"), std::move(openMenu), 0, body);
+  menu->setObjectName(QStringLiteral("open-side-menu"));
+  head->addWidget(menu);
+  const QPointer<GameTopHud> self(this);
+  advisor_ = new _HudIcon(iconNamed("lightbulb"), Kit::grey, QStringLiteral("المستشار"), [self] {
+    if (self && self->controller_) navigate(self.data(), self->controller_.data(), ShowAdvisorSheet{});
+  }, 0, body);
+  advisor_->setObjectName(QStringLiteral("hud-advisor"));
+  TutorialTargets::attach(advisor_, TutorialTargets::advisor());
+  head->addWidget(advisor_);
+  head->addSpacing(4);
+}
+
+// The country's flag and name, and its rank away from the game screen offline; a tap opens the country.
+QWidget* GameTopHud::countryArea_(QWidget* body, bool online) {
+  const GameState& state = controller_->state();
   auto* area = new QWidget(body);
   area->setObjectName(QStringLiteral("hud-country"));
   auto* areaRow = new QHBoxLayout(area);
@@ -552,56 +496,9 @@ GameTopHud::GameTopHud(GameController& controller, bool onGameScreen, std::funct
   }
   area->installEventFilter(this);
   area->setCursor(Qt::PointingHandCursor);
-  head->addWidget(area, 3);
-  head->addStretch(1);
-  QWidget* pace = nullptr;
-  if (online) {
-    clock_ = new _OnlineClock(controller, body);
-    pace = clock_;
-  } else {
-    // Where the country's name has room to give, so that it pushes nothing below.
-    pauseReason_ = new PauseReason(controller, body);
-    head->addWidget(pauseReason_, 4);
-    speed_ = new _SpeedControl(controller, body);
-    pace = speed_;
-  }
-  if (onGameScreen_) TutorialTargets::attach(pace, TutorialTargets::speed());
-  head->addWidget(pace);
-  column->addLayout(head);
-
-  timeStrip_ = new _TimeStrip(controller, body);
-  column->addWidget(timeStrip_);
-
-  auto scrollRow = [&](const QString& name, QWidget*& host, QHBoxLayout*& row) {
-    auto* scroll = new QScrollArea(body);
-    scroll->setObjectName(name);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    // A thin bar under the chips, for a mouse that has no sideways wheel.
-    scroll->horizontalScrollBar()->setFixedHeight(5);
-    scroll->setFixedHeight(kRowHeight + 7);
-    scroll->viewport()->setAutoFillBackground(false);
-    host = new QWidget;
-    host->setAutoFillBackground(false);
-    row = new QHBoxLayout(host);
-    row->setContentsMargins(0, 2, 0, 2);
-    row->setSpacing(6);
-    row->addStretch(1);
-    scroll->setWidget(host);
-    column->addWidget(scroll);
-    return scroll;
-  };
-  QScrollArea* figures = scrollRow(QStringLiteral("hud-stats"), figures_, figureRow_);
-  if (onGameScreen_) TutorialTargets::attach(figures, TutorialTargets::stats());
-  scrollRow(QStringLiteral("hud-goods"), goods_, goodRow_);
-
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(new GlassPanel(body, GlassPanel::Options{.padding = 10}, this));
-  rebuild();
+  return area;
 }
+
 
 bool GameTopHud::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == QStringLiteral("hud-country") &&

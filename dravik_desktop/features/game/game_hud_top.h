@@ -195,6 +195,8 @@ class GameTopHud : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void menuButtons_(QHBoxLayout* head, QWidget* body, std::function<void()> openMenu);
+  QWidget* countryArea_(QWidget* body, bool online);
   void fillRow_(QHBoxLayout* row, QWidget* host, std::map<QString, _HudChip*>& chips,
                 const std::vector<HudFigure>& figures);
 

@@ -143,28 +143,12 @@ std::vector<OpsTip> _tips(const GameController& controller) {
   return tips;
 }
 
-OpsReport opsReport(const GameController& controller, const OpsSnapshot& was) {
+namespace {
+
+// The provinces and the treasury, each with its change since the last visit, and the producers' unions held.
+void _figureChips(OpsReport& report, const GameController& controller, const OpsSnapshot& was) {
   const GameState& state = controller.state();
   const CountryState& own = state.countries.at(static_cast<std::size_t>(state.player));
-  OpsReport report;
-
-  const std::optional<double> visit = lookup(was, "opsDay");
-  std::vector<const AlertEntry*> recent;
-  if (visit) {
-    const long long p = std::llround(*visit);
-    const long long span = state.day - p;
-    const std::chrono::sys_days since = std::chrono::sys_days(state.date()) - std::chrono::days(span);
-    for (const AlertEntry& a : controller.alertLog())
-      if (std::chrono::sys_days(a.date) > since) recent.push_back(&a);
-    report.header = QStringLiteral("منذ زيارتك السابقة (") +
-                    _ago(static_cast<double>(span), controller.session() != nullptr,
-                         state.settings.realMinutesPerDay()) +
-                    QStringLiteral("):");
-  } else {
-    for (const AlertEntry& a : controller.alertLog()) recent.push_back(&a);
-    report.header = QStringLiteral("أول زيارة لغرفة العمليات: هذا ما جرى مؤخراً.");
-  }
-
   const long long n = static_cast<long long>(controller.sim().index.owned(state.player).size());
   QString provinces = QString::number(n);
   bool provincesUp = true;
@@ -183,10 +167,10 @@ OpsReport opsReport(const GameController& controller, const OpsSnapshot& was) {
   report.chips.push_back({QStringLiteral("الخزينة"), treasury, treasuryUp ? Kit::green : Kit::red});
   if (const std::vector<Good> unions = controller.sim().unions().unionsOf(state.player); !unions.empty())
     report.chips.push_back({QStringLiteral("اتحاداتنا"), QString::number(unions.size()), Kit::amber});
+}
 
-  report.tips = _tips(controller);
-  if (report.tips.size() > 3) report.tips.resize(3);
-
+// The alerts since the last visit by kind, five lines of each at most.
+void _alertSections(OpsReport& report, const std::vector<const AlertEntry*>& recent) {
   struct Kind {
     const char* title;
     const char* icon;
@@ -212,7 +196,10 @@ OpsReport opsReport(const GameController& controller, const OpsSnapshot& was) {
     section.title = QString::fromUtf8(kind.title) + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');
     report.alerts.push_back(std::move(section));
   }
+}
 
+// The unions' price targets that moved since the last visit.
+void _unionLines(OpsReport& report, const GameController& controller, const OpsSnapshot& was) {
   for (Good good : allValues<Good>()) {
     const std::optional<double> now = controller.sim().unions().target(good);
     const std::optional<double> then = lookup(was, unionKey(good));
@@ -223,6 +210,37 @@ OpsReport opsReport(const GameController& controller, const OpsSnapshot& was) {
                                 QStringLiteral(": ") + wholeText(*then * 100) + QStringLiteral("% ← ") + wholeText(*now * 100) +
                                 QStringLiteral("% من السعر الأساسي"));
   }
+}
+
+}  // namespace
+
+OpsReport opsReport(const GameController& controller, const OpsSnapshot& was) {
+  const GameState& state = controller.state();
+  OpsReport report;
+
+  const std::optional<double> visit = lookup(was, "opsDay");
+  std::vector<const AlertEntry*> recent;
+  if (visit) {
+    const long long p = std::llround(*visit);
+    const long long span = state.day - p;
+    const std::chrono::sys_days since = std::chrono::sys_days(state.date()) - std::chrono::days(span);
+    for (const AlertEntry& a : controller.alertLog())
+      if (std::chrono::sys_days(a.date) > since) recent.push_back(&a);
+    report.header = QStringLiteral("منذ زيارتك السابقة (") +
+                    _ago(static_cast<double>(span), controller.session() != nullptr,
+                         state.settings.realMinutesPerDay()) +
+                    QStringLiteral("):");
+  } else {
+    for (const AlertEntry& a : controller.alertLog()) recent.push_back(&a);
+    report.header = QStringLiteral("أول زيارة لغرفة العمليات: هذا ما جرى مؤخراً.");
+  }
+
+  _figureChips(report, controller, was);
+  report.tips = _tips(controller);
+  if (report.tips.size() > 3) report.tips.resize(3);
+
+  _alertSections(report, recent);
+  _unionLines(report, controller, was);
   report.nothing = recent.empty() && report.unionLines.empty();
   return report;
 }

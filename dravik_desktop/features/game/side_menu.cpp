@@ -394,7 +394,6 @@ void GameSideMenu::fill_() {
 
   // The list: rows that look as before keep their widgets, so a day or a change of speed neither
   // redraws nor moves what the reader is looking at; only new or changed rows are made.
-  QWidget* inner = list_->parentWidget();
   const QPointer<GameSideMenu> self(this);
   const std::vector<SideMenuRow> rows =
       sideMenuRows(controller, {.leaving = leaving_, .leavingChanged = [self](bool leaving) {
@@ -415,7 +414,22 @@ void GameSideMenu::fill_() {
     if (QWidget* w = item->widget()) kept.emplace(w->property("look").toString(), w);
     delete item;
   }
-  headings = 0;
+  placeRows_(rows, looks, kept);
+  // A removed row may hold the press that changed the world.
+  for (const auto& entry : kept) {
+    QWidget* w = entry.second;
+    w->hide();
+    w->setParent(nullptr);
+    w->deleteLater();
+  }
+  looks_ = std::move(looks);
+  scroll_->verticalScrollBar()->setValue(at);
+}
+// Lays the rows out in order: a row that looks as before takes its kept widget, any other is made anew.
+void GameSideMenu::placeRows_(const std::vector<SideMenuRow>& rows, const std::vector<QString>& looks,
+                              std::multimap<QString, QWidget*>& kept) {
+  QWidget* inner = list_->parentWidget();
+  int headings = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const SideMenuRow& row = rows[i];
     QWidget* w = nullptr;
@@ -459,16 +473,8 @@ void GameSideMenu::fill_() {
     w->show();
   }
   list_->addStretch(1);
-  // A removed row may hold the press that changed the world.
-  for (const auto& entry : kept) {
-    QWidget* w = entry.second;
-    w->hide();
-    w->setParent(nullptr);
-    w->deleteLater();
-  }
-  looks_ = std::move(looks);
-  scroll_->verticalScrollBar()->setValue(at);
 }
+
 
 void GameSideMenu::fillHeader_(const QPixmap& emblem) {
   auto* head = static_cast<QHBoxLayout*>(headerBox_->layout());

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "ui/icons.h"
@@ -84,6 +85,8 @@ class GameSideMenu : public QWidget {
 
  private:
   void fill_();
+  void placeRows_(const std::vector<SideMenuRow>& rows, const std::vector<QString>& looks,
+                  std::multimap<QString, QWidget*>& kept);
   void fillHeader_(const QPixmap& emblem);
   QWidget* entry_(const SideMenuRow& row, QWidget* parent);
 

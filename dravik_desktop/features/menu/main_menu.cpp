@@ -123,6 +123,34 @@ void _whenDone(QFuture<T> future, MainMenu* menu, Step step) {
   whenDone(std::move(future), menu, std::move(step));
 }
 
+// The brand, the title and the tagline.
+void _brandRows(QVBoxLayout* column, QWidget* columnHolder) {
+  auto* brand = plainLabel(QStringLiteral("KELVORA"), 13, 700, argb(MenuColors::amber), columnHolder);
+  QFont spaced = brand->font();
+  spaced.setLetterSpacing(QFont::AbsoluteSpacing, 6);
+  brand->setFont(spaced);
+  brand->setObjectName(QStringLiteral("menu-brand"));
+  column->addWidget(brand, 0, Qt::AlignHCenter);
+  auto* title = new _GradientTitle(QStringLiteral("زنتار"), 56, columnHolder);
+  title->setObjectName(QStringLiteral("menu-title"));
+  column->addWidget(title, 0, Qt::AlignHCenter);
+  auto* tagline = centredLabel(plainLabel(qtext("قُد دولتك. ابنِ اقتصادك. اصنع تحالفاتك. غيّر خريطة العالم."), 14, 500,
+                                      argb(Kit::grey), columnHolder));
+  tagline->setObjectName(QStringLiteral("menu-tagline"));
+  column->addWidget(tagline);
+}
+
+void _footerRows(QVBoxLayout* column, QWidget* columnHolder) {
+  for (const char* line : kFooter) {
+    // An English line is laid out left to right inside the right-to-left column: its full stop stays last.
+    QString text = qtext(line);
+    if (!text.isRightToLeft()) text = QChar(0x2066) + text + QChar(0x2069);
+    auto* footer = centredLabel(plainLabel(text, 10, 400, argb(Kit::grey), columnHolder));
+    column->addWidget(footer);
+    column->addSpacing(3);
+  }
+}
+
 }  // namespace
 
 MenuServices MenuServices::standard() {
@@ -247,19 +275,7 @@ QWidget* MainMenu::buildColumn_() {
     column->addWidget(_emblem(columnHolder), 0, Qt::AlignHCenter);
     column->addSpacing(8);
   }
-  auto* brand = plainLabel(QStringLiteral("KELVORA"), 13, 700, argb(MenuColors::amber), columnHolder);
-  QFont spaced = brand->font();
-  spaced.setLetterSpacing(QFont::AbsoluteSpacing, 6);
-  brand->setFont(spaced);
-  brand->setObjectName(QStringLiteral("menu-brand"));
-  column->addWidget(brand, 0, Qt::AlignHCenter);
-  auto* title = new _GradientTitle(QStringLiteral("زنتار"), 56, columnHolder);
-  title->setObjectName(QStringLiteral("menu-title"));
-  column->addWidget(title, 0, Qt::AlignHCenter);
-  auto* tagline = centredLabel(plainLabel(qtext("قُد دولتك. ابنِ اقتصادك. اصنع تحالفاتك. غيّر خريطة العالم."), 14, 500,
-                                      argb(Kit::grey), columnHolder));
-  tagline->setObjectName(QStringLiteral("menu-tagline"));
-  column->addWidget(tagline);
+  _brandRows(column, columnHolder);
   column->addSpacing(20);
   column->addWidget(new _RankCard(model_.rank, [this] { run_(MenuCommand::talents); }, columnHolder));
   column->addSpacing(12);
@@ -267,35 +283,9 @@ QWidget* MainMenu::buildColumn_() {
   column->addSpacing(16);
 
   std::vector<QWidget*> grid;
-  auto control = [this, columnHolder](const MenuEntry& entry) -> QWidget* {
-    auto tap = entry.tap ? std::function<void()>([this, c = *entry.tap] { run_(c); }) : std::function<void()>();
-    auto hold =
-        entry.longPress ? std::function<void()>([this, c = *entry.longPress] { run_(c); }) : std::function<void()>();
-    switch (entry.kind) {
-      case MenuEntry::Kind::modeButton:
-      case MenuEntry::Kind::menuTile:
-        return new _MenuControl(entry, std::move(tap), std::move(hold), columnHolder);
-      case MenuEntry::Kind::primaryButton: {
-        ButtonOptions options{.label = entry.title, .action = std::move(tap), .icon = iconNamed(entry.icon),
-                              .expand = true};
-        if (entry.accent) options.color = argb(entry.accent);
-        auto* button = new PrimaryButton(options, columnHolder);
-        button->setObjectName(entry.key);
-        return button;
-      }
-      case MenuEntry::Kind::backButton: {
-        auto* button = new GhostButton(
-            {.label = entry.title, .action = std::move(tap), .icon = iconNamed(entry.icon), .compact = true},
-            columnHolder);
-        button->setObjectName(entry.key);
-        return button;
-      }
-    }
-    return nullptr;
-  };
   bool first = true;
   for (const MenuEntry& entry : model_.entries) {
-    QWidget* w = control(entry);
+    QWidget* w = entryControl_(entry, columnHolder);
     if (entry.inGrid) {
       grid.push_back(w);
       if (grid.size() == 4) {
@@ -312,17 +302,38 @@ QWidget* MainMenu::buildColumn_() {
       column->addWidget(w);
   }
   column->addSpacing(26);
-  for (const char* line : kFooter) {
-    // An English line is laid out left to right inside the right-to-left column: its full stop stays last.
-    QString text = qtext(line);
-    if (!text.isRightToLeft()) text = QChar(0x2066) + text + QChar(0x2069);
-    auto* footer = centredLabel(plainLabel(text, 10, 400, argb(Kit::grey), columnHolder));
-    column->addWidget(footer);
-    column->addSpacing(3);
-  }
+  _footerRows(column, columnHolder);
   column->addStretch(1);
   return content;
 }
+// The control of one menu entry, which runs its command on a tap or a long press.
+QWidget* MainMenu::entryControl_(const MenuEntry& entry, QWidget* columnHolder) {
+  auto tap = entry.tap ? std::function<void()>([this, c = *entry.tap] { run_(c); }) : std::function<void()>();
+  auto hold =
+      entry.longPress ? std::function<void()>([this, c = *entry.longPress] { run_(c); }) : std::function<void()>();
+  switch (entry.kind) {
+    case MenuEntry::Kind::modeButton:
+    case MenuEntry::Kind::menuTile:
+      return new _MenuControl(entry, std::move(tap), std::move(hold), columnHolder);
+    case MenuEntry::Kind::primaryButton: {
+      ButtonOptions options{.label = entry.title, .action = std::move(tap), .icon = iconNamed(entry.icon),
+                            .expand = true};
+      if (entry.accent) options.color = argb(entry.accent);
+      auto* button = new PrimaryButton(options, columnHolder);
+      button->setObjectName(entry.key);
+      return button;
+    }
+    case MenuEntry::Kind::backButton: {
+      auto* button = new GhostButton(
+          {.label = entry.title, .action = std::move(tap), .icon = iconNamed(entry.icon), .compact = true},
+          columnHolder);
+      button->setObjectName(entry.key);
+      return button;
+    }
+  }
+  return nullptr;
+}
+
 
 void MainMenu::run_(MenuCommand command) {
   switch (command) {

@@ -83,6 +83,7 @@ class MainMenu : public QWidget {
   void rebuild_();
   void run_(MenuCommand command);
   QWidget* buildColumn_();
+  QWidget* entryControl_(const MenuEntry& entry, QWidget* columnHolder);
   void watchStack_();
   SaveService saveService_() const;
 

@@ -22,6 +22,7 @@
 #include "features/online/owner_console.h"
 #include "features/online/paid_posts.h"
 #include "ui/chip_wrap.h"
+#include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
 #include "ui/flags.h"
 #include "ui/icons.h"
@@ -203,32 +204,17 @@ void askAdminCode(QWidget* context, std::function<void(std::optional<QString>)> 
   content->addWidget(field);
   QPointer<DialogRoute> guard = route;
   QPointer<QLineEdit> fieldGuard = field;
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
-  actions->addStretch(1);
-  auto* cancel = new GhostButton({.label = qtext("إلغاء"),
-                                  .action =
-                                      [guard] {
-                                        if (guard) guard->close();
-                                      },
-                                  .compact = true},
-                                 box);
-  cancel->setObjectName(QStringLiteral("admin-code-cancel"));
-  actions->addWidget(cancel);
-  auto* go = new PrimaryButton({.label = qtext("دخول"),
-                                .action =
-                                    [guard, answer, fieldGuard] {
-                                      if (!guard || !fieldGuard) return;
-                                      const QString code = adminCodeOf(fieldGuard->text());
-                                      if (!code.isEmpty()) *answer = code;
-                                      guard->close();
-                                    },
-                                .icon = iconNamed("login"),
-                                .compact = true},
-                               box);
-  go->setObjectName(QStringLiteral("admin-code-go"));
-  actions->addWidget(go);
-  content->addLayout(actions);
+  addDialogActions(route, {.cancelName = QStringLiteral("admin-code-cancel"),
+                           .confirm = {.label = qtext("دخول"),
+                                       .action =
+                                           [guard, answer, fieldGuard] {
+                                             if (!guard || !fieldGuard) return;
+                                             const QString code = adminCodeOf(fieldGuard->text());
+                                             if (!code.isEmpty()) *answer = code;
+                                             guard->close();
+                                           },
+                                       .icon = iconNamed("login")},
+                           .confirmName = QStringLiteral("admin-code-go")});
   if (!showDialogRoute(context, route)) {
     done(std::nullopt);
     return;

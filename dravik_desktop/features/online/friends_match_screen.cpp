@@ -1,6 +1,5 @@
 #include "features/online/friends_match_screen.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +17,7 @@
 #include "features/game/layout_reset.h"
 #include "features/menu/when_done.h"
 #include "features/online/enter_online_game.h"
+#include "features/online/friends_match_screen_parts.h"
 #include "features/online/local_host.h"
 #include "features/online/online_mode.h"
 #include "features/online/online_prefs.h"
@@ -37,8 +37,9 @@
 namespace dravik {
 namespace {
 
-constexpr unsigned int kFieldFill = 0xFF111C30;
 constexpr int kFriendsColumnWidth = 560;
+
+}  // namespace
 
 QLabel* _fmText(const QString& text, double size, int weight, const QColor& colour, QWidget* parent) {
   QLabel* label = plainLabel(text, size, weight, colour, parent);
@@ -58,7 +59,6 @@ QLineEdit* _fmField(const QString& name, const QString& hint, QWidget* parent) {
   return field;
 }
 
-/// A field with its label above it.
 QWidget* _fmLabelled(const QString& label, Icon icon, QLineEdit* field, QWidget* parent) {
   auto* box = new QWidget(parent);
   auto* column = new QVBoxLayout(box);
@@ -74,103 +74,7 @@ QWidget* _fmLabelled(const QString& label, Icon icon, QLineEdit* field, QWidget*
   return box;
 }
 
-/// A rounded box painted in a colour's wash with its edge.
-class _Tinted : public QWidget {
- public:
-  _Tinted(QColor colour, double fill, QWidget* parent) : QWidget(parent), colour_(colour), fill_(fill) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, width(), height());
-    g.setColorAt(0, withOpacity(colour_, fill_));
-    g.setColorAt(1, withOpacity(colour_, fill_ / 3));
-    p.setPen(QPen(withOpacity(colour_, 0.7), 1));
-    p.setBrush(g);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-  }
-
- private:
-  QColor colour_;
-  double fill_;
-};
-
-/// A large choice card (`_BigChoice`): icon, title, grey subtitle and a chevron.
-class _BigChoice : public QAbstractButton {
- public:
-  _BigChoice(const char* icon, const QString& title, const QString& subtitle, QColor colour, QWidget* parent)
-      : QAbstractButton(parent), colour_(colour) {
-    setCursor(Qt::PointingHandCursor);
-    setMinimumHeight(96);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 14, 16, 14);
-    row->setSpacing(14);
-    row->addWidget(new IconView(iconNamed(icon), 40, colour, this));
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    texts->addWidget(_fmText(title, 17, 900, Qt::white, this));
-    texts->addWidget(_fmText(subtitle, 12.5, 500, argb(Kit::grey), this));
-    row->addLayout(texts, 1);
-    row->addWidget(new IconView(iconNamed("chevron_left"), 24, argb(Kit::grey), this));
-    for (QWidget* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
-  }
-  QSize sizeHint() const override { return layout()->sizeHint(); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, width(), 0);
-    g.setColorAt(0, withOpacity(colour_, 0.28));
-    g.setColorAt(1, withOpacity(colour_, 0.08));
-    p.setPen(QPen(withOpacity(colour_, 0.6), 1));
-    p.setBrush(g);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
-  }
-
- private:
-  QColor colour_;
-};
-
-/// A chip of a row of choices; the chosen one filled in amber.
-class _Chip : public QAbstractButton {
- public:
-  _Chip(const QString& text, bool chosen, QWidget* parent) : QAbstractButton(parent) {
-    setText(text);
-    setCheckable(true);
-    setChecked(chosen);
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  }
-  QSize sizeHint() const override { return {QFontMetrics(kitFont(14, 800)).horizontalAdvance(text()) + 28, 40}; }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(isChecked() ? argb(Kit::amber) : QColor(0x33, 0x41, 0x55), 1));
-    p.setBrush(isChecked() ? withOpacity(argb(Kit::amber), 0.22) : argb(kFieldFill));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    p.setFont(kitFont(14, 800));
-    p.setPen(isChecked() ? argb(Kit::amber) : QColor(Qt::white));
-    p.drawText(rect(), Qt::AlignCenter, text());
-  }
-};
-
-/// A whole row that acts as one button: its children let the clicks through.
-class _TapRow : public QAbstractButton {
- public:
-  explicit _TapRow(QWidget* parent) : QAbstractButton(parent) { setCursor(Qt::PointingHandCursor); }
-  void seal() {
-    for (QWidget* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
-  }
-  QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
-  QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QSize(); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {}
-};
+namespace {
 
 // The country picker (`_CountryPicker`): the search field and the rows; closes with the id, "" for random.
 class _CountryPicker : public QWidget {
@@ -530,265 +434,6 @@ void FriendsMatchScreen::rebuild_() {
     error->setObjectName(QStringLiteral("friends-error"));
     column->addWidget(error);
   }
-}
-
-QWidget* FriendsMatchScreen::explain_() {
-  auto* inner = new QWidget;
-  auto* column = new QVBoxLayout(inner);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(8);
-  column->addWidget(_fmText(qtext("بدون سيرفر: موبايل واحد يستضيف"), 15, 900, Qt::white, inner));
-  static const char* const kSteps[] = {
-      "كونوا على نفس الواي فاي، أو شغّل نقطة الاتصال (Hotspot) وخلي صديقك يتصل فيها.",
-      "واحد منكم يضغط \"استضافة مباراة\" ويختار دولته والسرعة والمدة.",
-      "التاني يضغط \"الانضمام لصديق\" ويكتب العنوان الظاهر عند المستضيف.",
-      "كل واحد بيختار دولة، والذكاء الاصطناعي بيدير باقي العالم. اللي بيتصدر بالنهاية بيفوز!",
-  };
-  int n = 1;
-  for (const char* step : kSteps) {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(10);
-    auto* disc = _fmText(QString::number(n++), 12, 900, QColor(0x0B, 0x12, 0x20), inner);
-    disc->setAlignment(Qt::AlignCenter);
-    disc->setFixedSize(22, 22);
-    disc->setStyleSheet(disc->styleSheet() + QStringLiteral(" background: #38bdf8; border-radius: 11px;"));
-    row->addWidget(disc, 0, Qt::AlignTop);
-    row->addWidget(_fmText(qtext(step), 12.5, 500, QColor(0xE2, 0xE8, 0xF0), inner), 1);
-    column->addLayout(row);
-  }
-  auto* panel = new GlassPanel(inner, GlassPanel::Options{.color = QColor(255, 255, 255, 14)});
-  panel->setObjectName(QStringLiteral("friends-explain"));
-  return panel;
-}
-
-QWidget* FriendsMatchScreen::chooser_() {
-  auto* box = new QWidget(body_);
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(12);
-  auto* host = new _BigChoice("wifi_tethering", qtext("استضافة مباراة"), qtext("موبايلك يصير هو السيرفر، وصديقك يتصل فيه."),
-                              argb(Kit::amber), box);
-  host->setObjectName(QStringLiteral("friends-host"));
-  connect(host, &QAbstractButton::clicked, this, [this] { setStep_(FriendsStep::host); });
-  auto* join = new _BigChoice("group_add", qtext("الانضمام لصديق"),
-                              qtext("صديقك استضاف مباراة؟ اكتب العنوان اللي ظاهر عنده."), argb(Kit::sky), box);
-  join->setObjectName(QStringLiteral("friends-join"));
-  connect(join, &QAbstractButton::clicked, this, [this] { setStep_(FriendsStep::join); });
-  column->addWidget(host);
-  column->addWidget(join);
-  return box;
-}
-
-QWidget* FriendsMatchScreen::countryTile_(const FriendsMatchView& v) {
-  auto* tile = new _TapRow(body_);
-  tile->setObjectName(QStringLiteral("friends-country"));
-  auto* row = new QHBoxLayout(tile);
-  row->setContentsMargins(14, 12, 14, 12);
-  row->setSpacing(12);
-  row->addWidget(new IconView(iconNamed("flag"), 26, argb(Kit::amber), tile));
-  auto* texts = new QVBoxLayout;
-  texts->setSpacing(2);
-  texts->addWidget(_fmText(qtext("دولتك"), 12, 600, argb(Kit::grey), tile));
-  auto* name = _fmText(v.countryName, 17, 900, Qt::white, tile);
-  name->setObjectName(QStringLiteral("friends-country-name"));
-  texts->addWidget(name);
-  row->addLayout(texts, 1);
-  row->addWidget(_fmText(qtext("تغيير"), 14, 800, argb(Kit::amber), tile));
-  tile->seal();
-  connect(tile, &QAbstractButton::clicked, this, [this] { openPicker_(); });
-  auto* panel = new GlassPanel(tile, GlassPanel::Options{.padding = 0});
-  return panel;
-}
-
-QWidget* FriendsMatchScreen::hostSetup_(const FriendsMatchView& v) {
-  auto* box = new QWidget(body_);
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(10);
-  column->addWidget(countryTile_(v));
-  column->addWidget(new SectionTitle(qtext("سرعة الزمن"), iconNamed("speed"), nullptr, {}, box));
-  // A row of choice chips: picking one keeps its index in `chosen` and redraws the page.
-  const auto chipRow = [this, box, column](const auto& options, int& chosen, const QString& name) {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
-    for (int i = 0; i < static_cast<int>(std::size(options)); ++i) {
-      auto* chip = new _Chip(qtext(options[i].label), i == chosen, box);
-      chip->setObjectName(name.arg(i));
-      connect(chip, &QAbstractButton::clicked, this, [this, &chosen, i] {
-        chosen = i;
-        rebuild_();
-      });
-      row->addWidget(chip);
-    }
-    column->addLayout(row);
-  };
-  chipRow(kFriendsSpeeds, state_.speed, QStringLiteral("friends-speed-%1"));
-  auto* description = _fmText(v.speedDescription, 12, 500, argb(Kit::grey), box);
-  description->setObjectName(QStringLiteral("friends-speed-text"));
-  column->addWidget(description);
-  column->addWidget(new SectionTitle(qtext("مدة المباراة"), iconNamed("timer"), nullptr, {}, box));
-  chipRow(kFriendsLengths, state_.length, QStringLiteral("friends-length-%1"));
-  auto* estimate = _fmText(v.estimate, 13, 700, argb(Kit::sky), box);
-  estimate->setObjectName(QStringLiteral("friends-estimate"));
-  column->addWidget(estimate);
-  auto* start = new PrimaryButton({.label = v.startLabel,
-                                   .action = v.startEnabled ? std::function<void()>([this] { _startHost(); }) : nullptr,
-                                   .icon = iconNamed("play_arrow"),
-                                   .expand = true},
-                                  box);
-  start->setObjectName(QStringLiteral("friends-start"));
-  column->addWidget(start);
-  auto* back = new TextButton({.label = qtext("رجوع"), .action = [this] { setStep_(FriendsStep::choose); }}, box);
-  back->setObjectName(QStringLiteral("friends-back"));
-  column->addWidget(back, 0, Qt::AlignHCenter);
-  return box;
-}
-
-QWidget* FriendsMatchScreen::hostRunning_(const FriendsMatchView& v) {
-  auto* box = new QWidget(body_);
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(12);
-
-  auto* ready = new _Tinted(argb(Kit::amber), 0.25, box);
-  ready->setObjectName(QStringLiteral("friends-host-box"));
-  auto* inner = new QVBoxLayout(ready);
-  inner->setContentsMargins(16, 14, 16, 14);
-  inner->setSpacing(8);
-  inner->addWidget(_fmText(qtext("المباراة جاهزة! خلي صديقك يكتب هالعنوان:"), 14, 800, Qt::white, ready));
-  if (v.box.noNetwork) {
-    auto* none = _fmText(qtext(FriendsText::noNetwork), 13, 700, argb(Kit::red), ready);
-    none->setObjectName(QStringLiteral("friends-no-network"));
-    inner->addWidget(none);
-  } else {
-    auto* copy = new _TapRow(ready);
-    copy->setObjectName(QStringLiteral("friends-address"));
-    auto* row = new QHBoxLayout(copy);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    auto* address = _fmText(v.box.main, 26, 900, argb(Kit::amber), copy);
-    address->setObjectName(QStringLiteral("friends-address-text"));
-    address->setWordWrap(false);
-    row->addStretch(1);
-    row->addWidget(address);
-    row->addWidget(new IconView(iconNamed("content_copy"), 20, argb(Kit::amber), copy));
-    row->addStretch(1);
-    copy->seal();
-    connect(copy, &QAbstractButton::clicked, this, [this, text = v.box.main] {
-      QGuiApplication::clipboard()->setText(text);
-      showToast(this, qtext(FriendsText::copied));
-    });
-    inner->addWidget(copy);
-    if (!v.box.others.isEmpty()) {
-      auto* others = _fmText(v.box.others, 12, 500, argb(Kit::grey), ready);
-      others->setObjectName(QStringLiteral("friends-other-addresses"));
-      others->setAlignment(Qt::AlignCenter);
-      inner->addWidget(others);
-    }
-  }
-  inner->addWidget(_fmText(qtext("خلي الشاشة مفتوحة واللعبة شغالة: موبايلك هو السيرفر."), 12, 500, argb(Kit::grey), ready));
-  column->addWidget(ready);
-
-  if (v.card) column->addWidget(matchCard_(*v.card));
-  column->addWidget(countryTile_(v));
-  auto* play = new PrimaryButton({.label = qtext("ادخل اللعبة"),
-                                  .action = v.playEnabled ? std::function<void()>([this] { _play(); }) : nullptr,
-                                  .icon = iconNamed("sports_esports"),
-                                  .expand = true},
-                                 box);
-  play->setObjectName(QStringLiteral("friends-play"));
-  column->addWidget(play);
-  auto* stop = new GhostButton({.label = qtext("إنهاء المباراة"),
-                                .action = [this] { _stopHost(); },
-                                .icon = iconNamed("stop_circle"),
-                                .color = argb(Kit::red),
-                                .expand = true},
-                               box);
-  stop->setObjectName(QStringLiteral("friends-stop"));
-  column->addWidget(stop);
-  return box;
-}
-
-QWidget* FriendsMatchScreen::joinPanel_(const FriendsMatchView& v) {
-  auto* box = new QWidget(body_);
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(10);
-  address_ = _fmField(QStringLiteral("friends-address-field"), qtext("مثال: ") + QStringLiteral("192.168.1.5:8080"), box);
-  address_->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase);
-  address_->setText(addressText_);
-  connect(address_, &QLineEdit::returnPressed, this, [this] { _find(); });
-  column->addWidget(_fmLabelled(qtext("عنوان صديقك"), iconNamed("wifi"), address_, box));
-  auto* search = new GhostButton({.label = v.searchLabel,
-                                  .action = v.searchEnabled ? std::function<void()>([this] { _find(); }) : nullptr,
-                                  .icon = iconNamed("search"),
-                                  .expand = true},
-                                 box);
-  search->setObjectName(QStringLiteral("friends-search"));
-  column->addWidget(search);
-  if (v.matchFound) {
-    if (v.card) column->addWidget(matchCard_(*v.card));
-    column->addWidget(countryTile_(v));
-    auto* play = new PrimaryButton({.label = qtext("انضم والعب"),
-                                    .action = v.playEnabled ? std::function<void()>([this] { _play(); }) : nullptr,
-                                    .icon = iconNamed("sports_esports"),
-                                    .expand = true},
-                                   box);
-    play->setObjectName(QStringLiteral("friends-play"));
-    column->addWidget(play);
-  }
-  auto* back = new TextButton({.label = qtext("رجوع"),
-                               .action =
-                                   [this] {
-                                     stopPoll_();
-                                     api_.reset();
-                                     state_.serverKnown = false;
-                                     state_.round.reset();
-                                     setStep_(FriendsStep::choose);
-                                   }},
-                              box);
-  back->setObjectName(QStringLiteral("friends-back"));
-  column->addWidget(back, 0, Qt::AlignHCenter);
-  return box;
-}
-
-QWidget* FriendsMatchScreen::matchCard_(const MatchCardView& card) {
-  auto* inner = new QWidget;
-  auto* column = new QVBoxLayout(inner);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(6);
-  auto* head = new QHBoxLayout;
-  head->setSpacing(8);
-  head->addWidget(new IconView(iconNamed("groups"), 20, argb(Kit::sky), inner));
-  auto* players = _fmText(card.players, 14, 900, Qt::white, inner);
-  players->setObjectName(QStringLiteral("friends-card-players"));
-  head->addWidget(players, 1);
-  head->addWidget(_fmText(card.remaining, 12, 600, argb(Kit::grey), inner));
-  column->addLayout(head);
-  column->addWidget(_fmText(card.dayLine, 11.5, 500, argb(Kit::grey), inner));
-  if (!card.empty.isEmpty()) {
-    auto* empty = _fmText(card.empty, 13, 600, QColor(0xE2, 0xE8, 0xF0), inner);
-    empty->setObjectName(QStringLiteral("friends-card-empty"));
-    column->addWidget(empty);
-  }
-  int n = 0;
-  for (const MatchCardRow& r : card.rows) {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
-    auto* dot = new QWidget(inner);
-    dot->setFixedSize(8, 8);
-    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;")
-                           .arg(argb(r.online ? Kit::green : Kit::grey).name()));
-    row->addWidget(dot, 0, Qt::AlignVCenter);
-    auto* who = _fmText(r.who, 13, 600, Qt::white, inner);
-    who->setObjectName(QStringLiteral("friends-card-row-%1").arg(n++));
-    row->addWidget(who, 1);
-    row->addWidget(_fmText(r.points, 13, 900, argb(Kit::amber), inner));
-    column->addLayout(row);
-  }
-  auto* panel = new GlassPanel(inner, GlassPanel::Options{.color = QColor(255, 255, 255, 14)});
-  panel->setObjectName(QStringLiteral("friends-match-card"));
-  return panel;
 }
 
 void pushFriendsMatch(QWidget* context, GameAssetsPtr assets, ProfileService& profile) {

@@ -73,6 +73,7 @@ class FriendsMatchScreen : public QWidget {
   QWidget* joinPanel_(const FriendsMatchView& v);
   QWidget* countryTile_(const FriendsMatchView& v);
   QWidget* matchCard_(const MatchCardView& card);
+  void matchAndPlay_(QVBoxLayout* column, const FriendsMatchView& v, const QString& playLabel, QWidget* box);
 
   GameAssetsPtr assets_;
   ProfileService& profile_;

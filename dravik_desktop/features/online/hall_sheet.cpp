@@ -15,6 +15,7 @@
 #include "core/theme/color_mix.h"
 #include "features/game/sheet_body.h"
 #include "features/menu/when_done.h"
+#include "features/online/online_answer_fields.h"
 #include "features/online/online_prefs.h"
 #include "features/online/sheet_column.h"
 #include "ui/game_sheet.h"
@@ -26,18 +27,6 @@ namespace dravik {
 namespace {
 
 constexpr double kHallHeight = 0.92;
-
-/// A value in its text form as the server sent it; `fallback` when absent or null.
-QString _hallText(const json::object& o, std::string_view key, const QString& fallback = QString()) {
-  const json::value* v = o.if_contains(key);
-  if (!v || v->is_null()) return fallback;
-  if (v->is_string()) return qtext(std::string_view(v->get_string()));
-  if (v->is_int64()) return QString::number(v->get_int64());
-  if (v->is_uint64()) return QString::number(v->get_uint64());
-  if (v->is_double()) return QString::number(v->get_double());
-  if (v->is_bool()) return v->get_bool() ? QStringLiteral("true") : QStringLiteral("false");
-  return QString::fromStdString(json::serialize(*v));
-}
 
 const json::array* _hallList(const json::object& o, std::string_view key) {
   const json::value* v = o.if_contains(key);
@@ -52,34 +41,34 @@ std::vector<HallCardView> hallView(const json::array& rounds) {
     if (!entry.is_object()) continue;
     const json::object& r = entry.get_object();
     HallCardView card;
-    const QString ended = _hallText(r, "ended");
-    card.title = _hallText(r, "name", QStringLiteral("جولة")) + QStringLiteral(" · ") + ended.section(QLatin1Char('T'), 0, 0);
+    const QString ended = answerShown(r, "ended");
+    card.title = answerShown(r, "name", QStringLiteral("جولة")) + QStringLiteral(" · ") + ended.section(QLatin1Char('T'), 0, 0);
     if (const json::array* top = _hallList(r, "top")) {
       std::size_t j = 0;
       for (const json::value& t : *top) {
         if (!t.is_object()) continue;
         const json::object& p = t.get_object();
         const QString medal = j == 0 ? QStringLiteral("🥇") : j == 1 ? QStringLiteral("🥈") : QStringLiteral("🥉");
-        card.top.push_back(medal + QStringLiteral(" ") + _hallText(p, "name") + QStringLiteral(" (") +
-                           _hallText(p, "countryAr") + QStringLiteral(") · ") + _hallText(p, "score") +
+        card.top.push_back(medal + QStringLiteral(" ") + answerShown(p, "name") + QStringLiteral(" (") +
+                           answerShown(p, "countryAr") + QStringLiteral(") · ") + answerShown(p, "score") +
                            QStringLiteral(" نقطة"));
         ++j;
       }
     }
     if (const json::value* bloc = r.if_contains("bloc"); bloc && bloc->is_object()) {
       const json::object& b = bloc->get_object();
-      QString text = QStringLiteral("👑 أقوى تكتل: ") + _hallText(b, "name");
+      QString text = QStringLiteral("👑 أقوى تكتل: ") + answerShown(b, "name");
       if (const json::value* leader = b.if_contains("leader"); leader && !leader->is_null())
-        text += QStringLiteral(" بقيادة ") + _hallText(b, "leader");
+        text += QStringLiteral(" بقيادة ") + answerShown(b, "leader");
       card.bloc = std::move(text);
     }
     if (const json::array* battles = _hallList(r, "battles")) {
       for (const json::value& b : *battles) {
         if (!b.is_object()) continue;
         const json::object& o = b.get_object();
-        card.battles.push_back(QStringLiteral("⚔️ ") + _hallText(o, "a") + QStringLiteral(" ضد ") + _hallText(o, "d") +
-                               QStringLiteral(" في ") + _hallText(o, "place") + QStringLiteral(" (") +
-                               _hallText(o, "lost") + QStringLiteral(" قطعة سقطت)"));
+        card.battles.push_back(QStringLiteral("⚔️ ") + answerShown(o, "a") + QStringLiteral(" ضد ") + answerShown(o, "d") +
+                               QStringLiteral(" في ") + answerShown(o, "place") + QStringLiteral(" (") +
+                               answerShown(o, "lost") + QStringLiteral(" قطعة سقطت)"));
       }
     }
     cards.push_back(std::move(card));

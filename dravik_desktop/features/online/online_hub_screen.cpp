@@ -182,6 +182,28 @@ void OnlineHubScreen::rebuild_() {
   QWidget* body = this->body();
   const OnlineMode& mode = modeById(mode_.toStdString());
   const UtcTime now = onlineNow();
+  noticeRows_(body, column, mode);
+  if (QWidget* gate = gateOf(version_, body)) {
+    column->addWidget(gate);
+    column->addStretch(1);
+    return;
+  }
+  const HubGroups groups = hubGroups(modeListings_, now);
+  const RoundRoads roads = listingRoads(modeListings_, now);
+  mineTiles_(body, column, groups, now);
+  if (allListings_.empty()) {
+    column->addStretch(1);
+    return;
+  }
+  roundTiles_(body, column, groups, roads, mode, now);
+  assistRows_(body, column);
+  column->addWidget(new HowRoundsWork(roads, body));
+  if (!error_) addServerLink_(column);
+  column->addStretch(1);
+}
+// What stands above the rounds: the mode's notice, the search, the error with its retry, the update, the
+// game's channel and the announcement.
+void OnlineHubScreen::noticeRows_(QWidget* body, QVBoxLayout* column, const OnlineMode& mode) {
   if (mode.hasNotice()) column->addWidget(new ModeNotice(mode, body));
   if (loading_ && allListings_.empty()) {
     auto* wait = centredLabel(plainLabel(qtext("نبحث عن الجولات…"), 14, 600, argb(Kit::grey), body));
@@ -214,13 +236,10 @@ void OnlineHubScreen::rebuild_() {
     column->addWidget(channel);
   }
   if (showsAnnouncement(announcement_)) column->addWidget(new AnnouncementCard(announcement_, body));
-  if (QWidget* gate = gateOf(version_, body)) {
-    column->addWidget(gate);
-    column->addStretch(1);
-    return;
-  }
-  const HubGroups groups = hubGroups(modeListings_, now);
-  const RoundRoads roads = listingRoads(modeListings_, now);
+}
+
+// The rounds the player is in.
+void OnlineHubScreen::mineTiles_(QWidget* body, QVBoxLayout* column, const HubGroups& groups, UtcTime now) {
   if (!groups.mine.empty()) {
     column->addWidget(new SectionTitle(qtext("جولاتي"), iconNamed("star"), nullptr, argb(Kit::green), body));
     int n = 0;
@@ -237,10 +256,11 @@ void OnlineHubScreen::rebuild_() {
                                        QStringLiteral("hub-mine-") + QString::number(n++), body));
     }
   }
-  if (allListings_.empty()) {
-    column->addStretch(1);
-    return;
-  }
+}
+
+// The rounds open for registration, then those running.
+void OnlineHubScreen::roundTiles_(QWidget* body, QVBoxLayout* column, const HubGroups& groups,
+                                  const RoundRoads& roads, const OnlineMode& mode, UtcTime now) {
   column->addWidget(new SectionTitle(qtext("جولات مفتوحة للتسجيل"), iconNamed("how_to_reg"), nullptr,
                                      argb(Kit::amber), body));
   if (groups.open.empty()) {
@@ -268,6 +288,10 @@ void OnlineHubScreen::rebuild_() {
           QStringLiteral("hub-standings-") + QString::number(n++), body));
     }
   }
+}
+
+// Joining as an assistant, and recovering the account.
+void OnlineHubScreen::assistRows_(QWidget* body, QVBoxLayout* column) {
   // A long entry: its text wraps inside the outlined box instead of being cut.
   auto* assist = new QPushButton(body);
   assist->setObjectName(QStringLiteral("hub-assist"));
@@ -294,10 +318,8 @@ void OnlineHubScreen::rebuild_() {
                                  body);
   recover->setObjectName(QStringLiteral("hub-recover"));
   column->addWidget(recover, 0, Qt::AlignHCenter);
-  column->addWidget(new HowRoundsWork(roads, body));
-  if (!error_) addServerLink_(column);
-  column->addStretch(1);
 }
+
 
 void OnlineHubScreen::addServerLink_(QVBoxLayout* column) {
   if (!prefs_) prefs_ = OnlinePrefs::load();

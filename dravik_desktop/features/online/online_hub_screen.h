@@ -17,11 +17,15 @@
 #include "features/online/round_directory.h"
 #include "game/services/game_assets.h"
 #include "model/json_fwd.h"
+#include "online/utc_time.h"
 
 class QVBoxLayout;
 
 namespace dravik {
 
+struct HubGroups;
+struct OnlineMode;
+struct RoundRoads;
 class OnlinePrefs;
 class ProfileService;
 
@@ -53,6 +57,11 @@ class OnlineHubScreen : public OnlinePage {
 
  private:
   void rebuild_();
+  void noticeRows_(QWidget* body, QVBoxLayout* column, const OnlineMode& mode);
+  void mineTiles_(QWidget* body, QVBoxLayout* column, const HubGroups& groups, UtcTime now);
+  void roundTiles_(QWidget* body, QVBoxLayout* column, const HubGroups& groups, const RoundRoads& roads,
+                   const OnlineMode& mode, UtcTime now);
+  void assistRows_(QWidget* body, QVBoxLayout* column);
   void addServerLink_(QVBoxLayout* column);
   void assistIn_(const RoundListing& listing);
   void recoverFrom_(std::size_t next, const QString& phone, const QString& code,

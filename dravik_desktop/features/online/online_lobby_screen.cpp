@@ -316,29 +316,7 @@ void OnlineLobbyScreen::rebuild_() {
     retry->setObjectName(QStringLiteral("lobby-retry"));
     column->addWidget(retry, 0, Qt::AlignHCenter);
   }
-  if (view.nameField) {
-    column->addWidget(plainLabel(qtext("اسمك كقائد"), 12.5, 700, argb(0xFFCBD5E1), body));
-    auto* box = new QFrame(body);
-    box->setObjectName(QStringLiteral("lobby-name-box"));
-    box->setStyleSheet(
-        QStringLiteral("#lobby-name-box { background: rgba(148,163,184,0.14); border-radius: 12px; }"));
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(12, 4, 12, 4);
-    row->addWidget(new IconView(iconNamed("person"), 20, argb(Kit::grey), box));
-    auto* name = new QLineEdit(box);
-    name->setObjectName(QStringLiteral("lobby-name"));
-    name->setMaxLength(24);
-    name->setFont(kitFont(15, 700));
-    name->setFrame(false);
-    name->setText(leaderName_);
-    name->setStyleSheet(
-        QStringLiteral("background: transparent; border: none; color: white; padding: 6px 0;"));
-    connect(name, &QLineEdit::textEdited, this, [this](const QString& text) { leaderName_ = text; });
-    row->addWidget(name, 1);
-    column->addWidget(box);
-    column->addWidget(wrappedLabel(qtext("يظهر للاعبين في الترتيب، ولا يتغير بعدها إلا عن طريق الإدارة"), 11,
-                                   500, Kit::grey, QStringLiteral("lobby-name-hint"), body));
-  }
+  if (view.nameField) nameField_(body, column);
   if (view.recoverLink) {
     auto* recover = new TextButton({.label = qtext("حذفت اللعبة أو غيّرت جوالك؟ استرجع حسابك"),
                                     .action = [this] { _recover(); },
@@ -359,6 +337,38 @@ void OnlineLobbyScreen::rebuild_() {
   column->addWidget(_roundCard(*round_, now, body));
   const LobbyAction& a = *view.action;
   if (a.recoveryBox && recovery_) column->addWidget(new RecoveryCodeBox(*recovery_, body));
+  actionRows_(body, column, a);
+  boardRows_(body, column);
+  column->addWidget(new HowRoundsWork(round_ ? roundRoads({&*round_}, onlineNow()) : RoundRoads{}, body));
+  column->addStretch(1);
+}
+// The leader's name, typed before the first registration.
+void OnlineLobbyScreen::nameField_(QWidget* body, QVBoxLayout* column) {
+  column->addWidget(plainLabel(qtext("اسمك كقائد"), 12.5, 700, argb(0xFFCBD5E1), body));
+  auto* box = new QFrame(body);
+  box->setObjectName(QStringLiteral("lobby-name-box"));
+  box->setStyleSheet(
+      QStringLiteral("#lobby-name-box { background: rgba(148,163,184,0.14); border-radius: 12px; }"));
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(12, 4, 12, 4);
+  row->addWidget(new IconView(iconNamed("person"), 20, argb(Kit::grey), box));
+  auto* name = new QLineEdit(box);
+  name->setObjectName(QStringLiteral("lobby-name"));
+  name->setMaxLength(24);
+  name->setFont(kitFont(15, 700));
+  name->setFrame(false);
+  name->setText(leaderName_);
+  name->setStyleSheet(
+      QStringLiteral("background: transparent; border: none; color: white; padding: 6px 0;"));
+  connect(name, &QLineEdit::textEdited, this, [this](const QString& text) { leaderName_ = text; });
+  row->addWidget(name, 1);
+  column->addWidget(box);
+  column->addWidget(wrappedLabel(qtext("يظهر للاعبين في الترتيب، ولا يتغير بعدها إلا عن طريق الإدارة"), 11,
+                                 500, Kit::grey, QStringLiteral("lobby-name-hint"), body));
+}
+
+// The round's action: the registered line, then the closed notice or the button that registers, plays or joins.
+void OnlineLobbyScreen::actionRows_(QWidget* body, QVBoxLayout* column, const LobbyAction& a) {
   if (!a.registeredLine.isEmpty()) {
     auto* box = new _LobbyCard(Kit::green, body);
     box->setObjectName(QStringLiteral("lobby-registered"));
@@ -402,6 +412,10 @@ void OnlineLobbyScreen::rebuild_() {
     button->setObjectName(a.key);
     column->addWidget(button);
   }
+}
+
+// The players' ranking and the champions of the past rounds.
+void OnlineLobbyScreen::boardRows_(QWidget* body, QVBoxLayout* column) {
   column->addWidget(
       new SectionTitle(qtext("ترتيب اللاعبين"), iconNamed("leaderboard"), nullptr, argb(Kit::amber), body));
   if (round_->board.empty()) {
@@ -418,9 +432,8 @@ void OnlineLobbyScreen::rebuild_() {
     for (const QString& line : past)
       column->addWidget(wrappedLabel(line, 13, 600, 0xFFE2E8F0, QStringLiteral("history-row"), body));
   }
-  column->addWidget(new HowRoundsWork(round_ ? roundRoads({&*round_}, onlineNow()) : RoundRoads{}, body));
-  column->addStretch(1);
 }
+
 
 void OnlineLobbyScreen::_register() {
   PageStack* stack = PageStack::of(this);

@@ -54,6 +54,9 @@ class OnlineLobbyScreen : public OnlinePage {
 
  private:
   void rebuild_();
+  void nameField_(QWidget* body, QVBoxLayout* column);
+  void actionRows_(QWidget* body, QVBoxLayout* column, const LobbyAction& a);
+  void boardRows_(QWidget* body, QVBoxLayout* column);
   std::optional<QString> token_() const;
 
   GameAssetsPtr assets_;

@@ -173,6 +173,7 @@ class OnlineSession : public QObject {
   void _makeTimers();
   void _open();
   void _opened(QWebSocket* socket);
+  void _abandonAttempt(QWebSocket* socket);
   void _openFailed(QWebSocket* socket);
   void _onText(const QString& text);
   void _onBinary(const QByteArray& bytes);

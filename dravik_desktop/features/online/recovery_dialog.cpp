@@ -9,6 +9,7 @@
 
 #include "core/qt_text.h"
 #include "core/theme/color_mix.h"
+#include "ui/dialog_actions.h"
 #include "ui/dialog_route.h"
 #include "ui/widgets.h"
 
@@ -51,31 +52,16 @@ void askRecovery(QWidget* context, const QString& phone,
   QPointer<DialogRoute> guard = route;
   QPointer<QLineEdit> phoneGuard = phoneField;
   QPointer<QLineEdit> codeGuard = codeField;
-  auto* actions = new QHBoxLayout;
-  actions->setSpacing(8);
-  actions->addStretch(1);
-  auto* cancel = new GhostButton({.label = qtext("إلغاء"),
-                                  .action =
-                                      [guard] {
-                                        if (guard) guard->close();
-                                      },
-                                  .compact = true},
-                                 box);
-  cancel->setObjectName(QStringLiteral("recover-cancel"));
-  actions->addWidget(cancel);
-  auto* go = new PrimaryButton({.label = qtext("استرجاع"),
-                                .action =
-                                    [guard, answer, phoneGuard, codeGuard] {
-                                      if (!guard || !phoneGuard || !codeGuard) return;
-                                      *answer = RecoveryAsk{phoneGuard->text(), codeGuard->text()};
-                                      guard->close();
-                                    },
-                                .icon = iconNamed("restore"),
-                                .compact = true},
-                               box);
-  go->setObjectName(QStringLiteral("recover-go"));
-  actions->addWidget(go);
-  content->addLayout(actions);
+  addDialogActions(route, {.cancelName = QStringLiteral("recover-cancel"),
+                           .confirm = {.label = qtext("استرجاع"),
+                                       .action =
+                                           [guard, answer, phoneGuard, codeGuard] {
+                                             if (!guard || !phoneGuard || !codeGuard) return;
+                                             *answer = RecoveryAsk{phoneGuard->text(), codeGuard->text()};
+                                             guard->close();
+                                           },
+                                       .icon = iconNamed("restore")},
+                           .confirmName = QStringLiteral("recover-go")});
   if (!showDialogRoute(context, route)) {
     done(std::nullopt);
     return;

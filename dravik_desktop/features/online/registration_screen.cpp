@@ -256,40 +256,6 @@ void RegistrationScreen::buildForm_() {
       1);
   column->addWidget(warning);
 
-  auto field = [this, column](RegField which, const QString& value) {
-    QLineEdit* edit = _regField(regFieldSpec(which), formView_, column);
-    edit->setText(value);
-    fields_[which] = edit;
-    connect(edit, &QLineEdit::textEdited, this, [this, edit, which](const QString& typed) {
-      const QString kept = regFieldFilter(which, typed);
-      if (kept != typed) {
-        const int cursor = std::min<int>(edit->cursorPosition(), static_cast<int>(kept.size()));
-        edit->setText(kept);
-        edit->setCursorPosition(cursor);
-      }
-      switch (which) {
-        case RegField::assistCode:
-          form_.assistCode = kept;
-          break;
-        case RegField::realName:
-          form_.realName = kept;
-          break;
-        case RegField::leaderName:
-          form_.leaderName = kept;
-          break;
-        case RegField::phone:
-          form_.phone = kept;
-          break;
-        case RegField::age:
-          form_.age = kept;
-          break;
-        case RegField::ref:
-          form_.ref = kept;
-          break;
-      }
-      refresh_();
-    });
-  };
   if (assist_) {
     column->addWidget(wrappedLabel(
         qtext("المساعد يدير دولة صديقه معه بالصلاحيات التي يعطيه إياها (الاقتصاد، الجيش، الدبلوماسية…)، "
@@ -298,16 +264,62 @@ void RegistrationScreen::buildForm_() {
               "الحكم» داخل "
               "اللعبة. وإن أعطتك إدارة اللعبة «رمز قيادة» لدولة غاب قائدها، فاكتبه هنا لتصبح قائدها مباشرة."),
         12.5, 500, Kit::grey, QStringLiteral("assist-explain"), formView_));
-    field(RegField::assistCode, form_.assistCode);
+    formField_(column, RegField::assistCode, form_.assistCode);
   }
-  field(RegField::realName, form_.realName);
-  field(RegField::leaderName, form_.leaderName);
+  formField_(column, RegField::realName, form_.realName);
+  formField_(column, RegField::leaderName, form_.leaderName);
   column->addWidget(
       wrappedLabel(qtext("اختر اسمك بعناية: لا يمكن تغييره بعد أول تسجيل، وتغييره فقط عن طريق إدارة اللعبة."),
                    11, 500, Kit::grey, QStringLiteral("reg-nick-note"), formView_));
-  field(RegField::phone, form_.phone);
-  field(RegField::age, form_.age);
+  formField_(column, RegField::phone, form_.phone);
+  formField_(column, RegField::age, form_.age);
 
+  genderChips_(column);
+
+  residenceButton_(column);
+
+  if (!assist_) formField_(column, RegField::ref, form_.ref);
+  formEnd_(column);
+  this->column()->addWidget(formView_);
+}
+
+void RegistrationScreen::formField_(QVBoxLayout* column, RegField which, const QString& value) {
+  QLineEdit* edit = _regField(regFieldSpec(which), formView_, column);
+  edit->setText(value);
+  fields_[which] = edit;
+  connect(edit, &QLineEdit::textEdited, this, [this, edit, which](const QString& typed) {
+    const QString kept = regFieldFilter(which, typed);
+    if (kept != typed) {
+      const int cursor = std::min<int>(edit->cursorPosition(), static_cast<int>(kept.size()));
+      edit->setText(kept);
+      edit->setCursorPosition(cursor);
+    }
+    switch (which) {
+      case RegField::assistCode:
+        form_.assistCode = kept;
+        break;
+      case RegField::realName:
+        form_.realName = kept;
+        break;
+      case RegField::leaderName:
+        form_.leaderName = kept;
+        break;
+      case RegField::phone:
+        form_.phone = kept;
+        break;
+      case RegField::age:
+        form_.age = kept;
+        break;
+      case RegField::ref:
+        form_.ref = kept;
+        break;
+    }
+    refresh_();
+  });
+}
+
+// "الجنس" and its two chips; the chosen one tapped again clears the choice.
+void RegistrationScreen::genderChips_(QVBoxLayout* column) {
   column->addWidget(plainLabel(qtext("الجنس"), 12.5, 700, argb(0xFFCBD5E1), formView_));
   auto* genders = new QHBoxLayout;
   genders->setSpacing(8);
@@ -334,7 +346,10 @@ void RegistrationScreen::buildForm_() {
   male_ = chip("reg-male", "ذكر", QStringLiteral("male"));
   female_ = chip("reg-female", "أنثى", QStringLiteral("female"));
   column->addLayout(genders);
+}
 
+// The country of residence, a button that opens the picker.
+void RegistrationScreen::residenceButton_(QVBoxLayout* column) {
   auto* residence = new QPushButton(formView_);
   residence->setObjectName(QStringLiteral("reg-residence"));
   residence->setCursor(Qt::PointingHandCursor);
@@ -361,8 +376,10 @@ void RegistrationScreen::buildForm_() {
     });
   });
   column->addWidget(residence);
+}
 
-  if (!assist_) field(RegField::ref, form_.ref);
+// The privacy note, the consent, the error line and the submit button.
+void RegistrationScreen::formEnd_(QVBoxLayout* column) {
   column->addWidget(
       wrappedLabel(qtext("خصوصيتك: هذه البيانات لا تظهر لأي لاعب، يراها صاحب الخادم فقط للتواصل معك وتسليم "
                          "الجوائز."),
@@ -384,7 +401,6 @@ void RegistrationScreen::buildForm_() {
       formView_);
   submit_->setObjectName(QStringLiteral("reg-submit"));
   column->addWidget(submit_);
-  this->column()->addWidget(formView_);
 }
 
 void RegistrationScreen::buildSummary_() {

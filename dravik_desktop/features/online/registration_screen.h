@@ -21,6 +21,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace dravik {
 
@@ -69,6 +70,11 @@ class RegistrationScreen : public OnlinePage {
 
  private:
   void buildForm_();
+  // One field of the form, kept in `fields_`; what is typed is filtered and copied into `form_`.
+  void formField_(QVBoxLayout* column, RegField which, const QString& value);
+  void genderChips_(QVBoxLayout* column);
+  void residenceButton_(QVBoxLayout* column);
+  void formEnd_(QVBoxLayout* column);
   void buildSummary_();
   void refresh_();
   void succeed_(const QString& token, const std::optional<QString>& recovery, const SuccessDialog& dialog);

@@ -156,6 +156,11 @@ class _Season : public QWidget {
  private:
   void _loadAll();
   void rebuild_();
+  void pointsCard_(QWidget* body, QVBoxLayout* column);
+  void actions_(QWidget* body, QVBoxLayout* column);
+  void earnings_(QWidget* body, QVBoxLayout* column);
+  void ranking_(QWidget* body, QVBoxLayout* column);
+  QWidget* blocTable_(QWidget* body, QVBoxLayout* column);
   QWidget* rankRow_(const SeasonRankRow& row, QWidget* parent);
   QWidget* blocRow_(const SeasonBlocRow& row, QWidget* parent);
 

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QProgressBar>
@@ -20,10 +19,10 @@
 #include "features/game/game_controller.h"
 #include "features/game/sheet_body.h"
 #include "features/menu/when_done.h"
+#include "features/online/online_answer_fields.h"
 #include "features/online/online_session.h"
 #include "features/online/round_gold.h"
 #include "features/online/sheet_column.h"
-#include "ui/dialog_route.h"
 #include "ui/dialog_service.h"
 #include "ui/game_sheet.h"
 #include "ui/game_sheet_panel.h"
@@ -43,18 +42,6 @@ namespace dravik {
 namespace {
 
 constexpr double kTeamHeight = 0.9;
-constexpr int kRoleDialogWidth = 380;
-
-QString _teamText(const json::object& o, std::string_view key) {
-  const json::value* v = o.if_contains(key);
-  if (!v || v->is_null()) return {};
-  if (v->is_string()) return qtext(std::string_view(v->get_string()));
-  if (v->is_int64()) return QString::number(v->get_int64());
-  if (v->is_uint64()) return QString::number(v->get_uint64());
-  if (v->is_double()) return QString::number(v->get_double());
-  if (v->is_bool()) return v->get_bool() ? QStringLiteral("true") : QStringLiteral("false");
-  return QString::fromStdString(json::serialize(*v));
-}
 
 std::vector<QString> _teamNames(const json::object& o, std::string_view key) {
   std::vector<QString> names;
@@ -85,8 +72,8 @@ std::vector<TeamMemberView> _teamMembers(const json::object& team) {
   std::vector<TeamMemberView> members;
   for (const json::object* m : _teamObjects(team, "members")) {
     TeamMemberView member;
-    member.id = _teamText(*m, "id");
-    member.name = _teamText(*m, "name");
+    member.id = answerShown(*m, "id");
+    member.name = answerShown(*m, "name");
     member.roles = _teamNames(*m, "roles");
     member.rolesLine = QStringLiteral("الصلاحيات: ") + rolesText(member.roles);
     const json::value* online = m->if_contains("online");
@@ -98,23 +85,6 @@ std::vector<TeamMemberView> _teamMembers(const json::object& team) {
 
 }  // namespace
 
-RoleSelection::RoleSelection(const std::vector<QString>& current) {
-  for (const QString& n : current)
-    if (!has(n)) names_.push_back(n);
-}
-
-bool RoleSelection::has(const QString& name) const {
-  return std::find(names_.begin(), names_.end(), name) != names_.end();
-}
-
-void RoleSelection::toggle(const QString& name) {
-  const auto at = std::find(names_.begin(), names_.end(), name);
-  if (at == names_.end())
-    names_.push_back(name);
-  else
-    names_.erase(at);
-}
-
 TeamSheetView teamSheetView(const std::optional<json::object>& team, const std::optional<QString>& error, bool busy) {
   TeamSheetView view;
   view.busy = busy;
@@ -124,20 +94,20 @@ TeamSheetView teamSheetView(const std::optional<json::object>& team, const std::
     return view;
   }
   const json::object& t = *team;
-  view.countryAr = _teamText(t, "countryAr");
-  const QString role = _teamText(t, "role");
+  view.countryAr = answerShown(t, "countryAr");
+  const QString role = answerShown(t, "role");
   if (role == QStringLiteral("owner")) {
     view.kind = TeamSheetView::Kind::owner;
-    view.code = _teamText(t, "code");
+    view.code = answerShown(t, "code");
     view.members = _teamMembers(t);
     const json::value* maxValue = t.if_contains("max");
     const double max = maxValue && isJsonNumber(*maxValue) ? jsonReal(*maxValue) : 4;
-    const QString maxText = _teamText(t, "max").isEmpty() ? QStringLiteral("4") : _teamText(t, "max");
+    const QString maxText = answerShown(t, "max").isEmpty() ? QStringLiteral("4") : answerShown(t, "max");
     const bool room = static_cast<double>(view.members.size()) < max;
     for (const json::object* r : _teamObjects(t, "requests"))
-      view.requests.push_back({.id = _teamText(*r, "id"),
-                               .name = _teamText(*r, "name"),
-                               .age = QStringLiteral("العمر ") + _teamText(*r, "age"),
+      view.requests.push_back({.id = answerShown(*r, "id"),
+                               .name = answerShown(*r, "name"),
+                               .age = QStringLiteral("العمر ") + answerShown(*r, "age"),
                                .acceptEnabled = !busy && room,
                                .refuseEnabled = !busy});
     if (!view.requests.empty())
@@ -147,7 +117,7 @@ TeamSheetView teamSheetView(const std::optional<json::object>& team, const std::
   } else if (role == QStringLiteral("assistant")) {
     view.kind = TeamSheetView::Kind::assistant;
     view.headline = QStringLiteral("أنت مساعد في حكم ") + view.countryAr;
-    view.ownerLine = QStringLiteral("صاحب الدولة: ") + _teamText(t, "ownerName");
+    view.ownerLine = QStringLiteral("صاحب الدولة: ") + answerShown(t, "ownerName");
     for (TeamRole r : _teamRoles(_teamNames(t, "roles")))
       view.roles.push_back({qtext(teamRoleNames()[enumIndex(r)]), qtext(teamRoleDescriptions()[enumIndex(r)])});
     view.note = QStringLiteral("ما سوى ذلك يرفضه الخادم برسالة ") + QStringLiteral("\"ليس من صلاحياتك\"") +
@@ -161,78 +131,6 @@ TeamSheetView teamSheetView(const std::optional<json::object>& team, const std::
     view.pendingLine = QStringLiteral("طلبك لفريق ") + view.countryAr + QStringLiteral(" بانتظار الموافقة");
   }
   return view;
-}
-
-// ---- The role dialog ----------------------------------------------------------------------------
-
-_RoleDialog::_RoleDialog(const QString& name, const std::vector<QString>& current,
-                         std::function<void(std::optional<std::vector<QString>>)> done, QWidget* parent)
-    : QWidget(parent), selection_(current) {
-  setObjectName(QStringLiteral("team-roles-dialog"));
-  setFixedWidth(kRoleDialogWidth);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(8);
-  column->addWidget(plainLabel(QStringLiteral("صلاحيات ") + name, 16, 800, Qt::white, this));
-  column->addWidget(wrappedLabel(QStringLiteral("اختر ما يستطيع فعله. قرارات الحرب الكبرى والمال تبقى لك ما لم تمنحها له."),
-                                 12, 500, Kit::grey, QStringLiteral("team-roles-hint"), this));
-  auto answer = std::make_shared<std::function<void(std::optional<std::vector<QString>>)>>(std::move(done));
-  for (TeamRole role : allValues<TeamRole>()) {
-    const QString id = qtext(toName(role));
-    auto* row = new QHBoxLayout;
-    auto* box = new QCheckBox(this);
-    box->setObjectName(QStringLiteral("team-role-") + id);
-    box->setChecked(selection_.has(id));
-    row->addWidget(box, 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
-    texts->addWidget(plainLabel(qtext(teamRoleNames()[enumIndex(role)]), 13.5, 800, Qt::white, this));
-    texts->addWidget(wrappedLabel(qtext(teamRoleDescriptions()[enumIndex(role)]), 11.5, 500, Kit::grey,
-                                  QStringLiteral("team-role-about-") + id, this));
-    row->addLayout(texts, 1);
-    column->addLayout(row);
-    connect(box, &QCheckBox::toggled, this, [this, id](bool) {
-      selection_.toggle(id);
-      save_->setEnabled(selection_.canSave());
-    });
-  }
-  auto* buttons = new QHBoxLayout;
-  auto* cancel = new GhostButton({.label = QStringLiteral("إلغاء"),
-                                  .action = [answer] {
-                                    if (*answer) std::exchange(*answer, {})(std::nullopt);
-                                  }},
-                                 this);
-  cancel->setObjectName(QStringLiteral("team-roles-cancel"));
-  save_ = new PrimaryButton({.label = QStringLiteral("حفظ"),
-                             .action =
-                                 [this, answer] {
-                                   if (selection_.canSave() && *answer) std::exchange(*answer, {})(selection_.names());
-                                 },
-                             .icon = iconNamed("check")},
-                            this);
-  save_->setObjectName(QStringLiteral("team-roles-save"));
-  save_->setEnabled(selection_.canSave());
-  buttons->addWidget(cancel, 1);
-  buttons->addWidget(save_, 1);
-  column->addLayout(buttons);
-}
-
-RolePicker standardRolePicker() {
-  return [](QWidget* context, const QString& name, const std::vector<QString>& current,
-            std::function<void(std::optional<std::vector<QString>>)> done) {
-    auto answer = std::make_shared<std::optional<std::vector<QString>>>();
-    auto* route = new DialogRoute(true, [answer, done](const QVariant&) {
-      if (done) done(*answer);
-    });
-    route->setObjectName(QStringLiteral("team-roles-route"));
-    const QPointer<DialogRoute> where(route);
-    auto* body = new _RoleDialog(name, current, [answer, where](std::optional<std::vector<QString>> roles) {
-      *answer = std::move(roles);
-      if (where) where->close();
-    });
-    route->content()->addWidget(body);
-    if (!showDialogRoute(context, route) && done) done(std::nullopt);
-  };
 }
 
 // ---- The sheet ----------------------------------------------------------------------------------
@@ -338,12 +236,30 @@ void _TeamSheet::leave_() {
 
 void _TeamSheet::ownerView_(QWidget* body, QVBoxLayout* column) {
   const TeamSheetView& v = shown_;
-  const QPointer<_TeamSheet> self(this);
   column->addWidget(wrappedLabel(
       QStringLiteral("أضف حتى 4 أصدقاء ليس لديهم دولة في هذه الجولة، يساعدونك في إدارة دولتك بالصلاحيات التي تحددها، "
                      "ويشاركونك الجائزة إن فزتم. وجود أي عضو متصل يبقي دولتك تحت إدارتكم بدل الذكاء الاصطناعي."),
       12, 500, Kit::grey, QStringLiteral("team-owner-intro"), body));
 
+  inviteCode_(body, column);
+
+  if (v.requestsTitle) {
+    column->addWidget(new SectionTitle(*v.requestsTitle, iconNamed("mark_email_unread"), nullptr, argb(Kit::sky), body));
+    for (const TeamRequestView& r : v.requests) requestCard_(body, column, r);
+  }
+
+  auto* membersTitle = new SectionTitle(v.membersTitle, iconNamed("groups"), nullptr, argb(Kit::teal), body);
+  membersTitle->setObjectName(QStringLiteral("team-members-title"));
+  column->addWidget(membersTitle);
+  if (v.members.empty())
+    column->addWidget(wrappedLabel(QStringLiteral("لا مساعدين بعد."), 12.5, 500, Kit::grey, QStringLiteral("team-no-members"), body));
+  for (const TeamMemberView& m : v.members) memberCard_(body, column, m);
+}
+
+// The invitation code with its copy and renew buttons.
+void _TeamSheet::inviteCode_(QWidget* body, QVBoxLayout* column) {
+  const TeamSheetView& v = shown_;
+  const QPointer<_TeamSheet> self(this);
   column->addWidget(new SectionTitle(QStringLiteral("رمز الدعوة"), iconNamed("key"), nullptr, argb(Kit::amber), body));
   auto* codeBox = new QWidget(body);
   auto* codeColumn = new QVBoxLayout(codeBox);
@@ -388,105 +304,102 @@ void _TeamSheet::ownerView_(QWidget* body, QVBoxLayout* column) {
   codeButtons->addWidget(renew);
   codeColumn->addLayout(codeButtons);
   column->addWidget(new GlassPanel(codeBox, {.padding = 12, .border = withAlpha(Kit::amber, 0.4)}, body));
+}
 
-  if (v.requestsTitle) {
-    column->addWidget(new SectionTitle(*v.requestsTitle, iconNamed("mark_email_unread"), nullptr, argb(Kit::sky), body));
-    for (const TeamRequestView& r : v.requests) {
-      auto* card = new QWidget(body);
-      card->setObjectName(QStringLiteral("team-request-") + r.id);
-      auto* row = new QHBoxLayout(card);
-      row->setContentsMargins(0, 0, 0, 0);
-      row->addWidget(new IconView(iconNamed("person_add"), 20, argb(Kit::sky), card));
-      auto* texts = new QVBoxLayout;
-      QLabel* name = plainLabel(r.name, 13.5, 800, Qt::white, card);
-      name->setObjectName(QStringLiteral("team-request-name-") + r.id);
-      texts->addWidget(name);
-      texts->addWidget(plainLabel(r.age, 11.5, 500, argb(Kit::grey), card));
-      row->addLayout(texts, 1);
-      auto* accept = tintedIconButton("check_circle", QStringLiteral("قبول"), argb(Kit::green), card);
-      accept->setObjectName(QStringLiteral("team-accept-") + r.id);
-      accept->setEnabled(r.acceptEnabled);
-      const QString id = r.id;
-      const QString who = r.name;
-      connect(accept, &QAbstractButton::clicked, this, [self, id, who] {
-        if (!self) return;
-        self->_pickRoles(who, {}, [self, id, who](std::optional<std::vector<QString>> roles) {
-          if (self && roles)
-            self->_act(QStringLiteral("accept"), QStringLiteral("انضم ") + who + QStringLiteral(" إلى فريقك"), id, roles);
-        });
-      });
-      row->addWidget(accept);
-      auto* refuse = tintedIconButton("cancel", QStringLiteral("رفض"), argb(Kit::red), card);
-      refuse->setObjectName(QStringLiteral("team-reject-") + r.id);
-      refuse->setEnabled(r.refuseEnabled);
-      connect(refuse, &QAbstractButton::clicked, this, [self, id] {
-        if (self) self->_act(QStringLiteral("reject"), QStringLiteral("رُفض الطلب"), id);
-      });
-      row->addWidget(refuse);
-      column->addWidget(new GlassPanel(card, {.padding = 10}, body));
-    }
-  }
+// One request to join, accepted with the roles picked for it or refused.
+void _TeamSheet::requestCard_(QWidget* body, QVBoxLayout* column, const TeamRequestView& r) {
+  const QPointer<_TeamSheet> self(this);
+  auto* card = new QWidget(body);
+  card->setObjectName(QStringLiteral("team-request-") + r.id);
+  auto* row = new QHBoxLayout(card);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(new IconView(iconNamed("person_add"), 20, argb(Kit::sky), card));
+  auto* texts = new QVBoxLayout;
+  QLabel* name = plainLabel(r.name, 13.5, 800, Qt::white, card);
+  name->setObjectName(QStringLiteral("team-request-name-") + r.id);
+  texts->addWidget(name);
+  texts->addWidget(plainLabel(r.age, 11.5, 500, argb(Kit::grey), card));
+  row->addLayout(texts, 1);
+  auto* accept = tintedIconButton("check_circle", QStringLiteral("قبول"), argb(Kit::green), card);
+  accept->setObjectName(QStringLiteral("team-accept-") + r.id);
+  accept->setEnabled(r.acceptEnabled);
+  const QString id = r.id;
+  const QString who = r.name;
+  connect(accept, &QAbstractButton::clicked, this, [self, id, who] {
+    if (!self) return;
+    self->_pickRoles(who, {}, [self, id, who](std::optional<std::vector<QString>> roles) {
+      if (self && roles)
+        self->_act(QStringLiteral("accept"), QStringLiteral("انضم ") + who + QStringLiteral(" إلى فريقك"), id, roles);
+    });
+  });
+  row->addWidget(accept);
+  auto* refuse = tintedIconButton("cancel", QStringLiteral("رفض"), argb(Kit::red), card);
+  refuse->setObjectName(QStringLiteral("team-reject-") + r.id);
+  refuse->setEnabled(r.refuseEnabled);
+  connect(refuse, &QAbstractButton::clicked, this, [self, id] {
+    if (self) self->_act(QStringLiteral("reject"), QStringLiteral("رُفض الطلب"), id);
+  });
+  row->addWidget(refuse);
+  column->addWidget(new GlassPanel(card, {.padding = 10}, body));
+}
 
-  auto* membersTitle = new SectionTitle(v.membersTitle, iconNamed("groups"), nullptr, argb(Kit::teal), body);
-  membersTitle->setObjectName(QStringLiteral("team-members-title"));
-  column->addWidget(membersTitle);
-  if (v.members.empty())
-    column->addWidget(wrappedLabel(QStringLiteral("لا مساعدين بعد."), 12.5, 500, Kit::grey, QStringLiteral("team-no-members"), body));
-  for (const TeamMemberView& m : v.members) {
-    auto* card = new QWidget(body);
-    card->setObjectName(QStringLiteral("team-member-") + m.id);
-    auto* lines = new QVBoxLayout(card);
-    lines->setContentsMargins(0, 0, 0, 0);
-    auto* head = new QHBoxLayout;
-    auto* dot = new CountryDot(argb(m.online ? Kit::green : Kit::grey), 9, card);
-    dot->setObjectName(QStringLiteral("team-member-dot-") + m.id);
-    head->addWidget(dot);
-    QLabel* name = plainLabel(m.name, 13.5, 800, Qt::white, card);
-    name->setObjectName(QStringLiteral("team-member-name-") + m.id);
-    head->addWidget(name, 1);
-    lines->addLayout(head);
-    lines->addWidget(wrappedLabel(m.rolesLine, 12, 500, 0xFFE2E8F0, QStringLiteral("team-member-roles-") + m.id, card));
-    auto* buttons = new QHBoxLayout;
-    const QString id = m.id;
-    const QString who = m.name;
-    const std::vector<QString> roles = m.roles;
-    auto* edit = new GhostButton({.label = QStringLiteral("تعديل الصلاحيات"),
-                                  .action =
-                                      [self, id, who, roles] {
-                                        if (!self) return;
-                                        self->_pickRoles(who, roles, [self, id](std::optional<std::vector<QString>> chosen) {
-                                          if (self && chosen)
-                                            self->_act(QStringLiteral("roles"), QStringLiteral("حُفظت الصلاحيات"), id, chosen);
-                                        });
-                                      },
-                                  .icon = iconNamed("tune"),
-                                  .compact = true},
-                                 card);
-    edit->setObjectName(QStringLiteral("team-edit-") + m.id);
-    edit->setEnabled(!v.busy);
-    auto* remove = new GhostButton(
-        {.label = QStringLiteral("إخراج من الفريق"),
-         .action =
-             [self, id, who] {
-               if (!self) return;
-               self->_confirm(QStringLiteral("إخراج ") + who, QStringLiteral("يخرج من فريق الحكم ولا يستطيع إدارة دولتك بعد الآن."),
-                              QStringLiteral("أخرجه"), [self, id, who](bool confirmed) {
-                                if (self && confirmed)
-                                  self->_act(QStringLiteral("remove"), QStringLiteral("خرج ") + who + QStringLiteral(" من الفريق"), id);
-                              });
-             },
-         .icon = iconNamed("person_remove"),
-         .color = argb(Kit::red),
-         .compact = true},
-        card);
-    remove->setObjectName(QStringLiteral("team-remove-") + m.id);
-    remove->setEnabled(!v.busy);
-    buttons->addWidget(edit);
-    buttons->addWidget(remove);
-    buttons->addStretch(1);
-    lines->addLayout(buttons);
-    column->addWidget(new GlassPanel(card, {.padding = 10}, body));
-  }
+// One member with its roles, and the buttons that change them or put the member out.
+void _TeamSheet::memberCard_(QWidget* body, QVBoxLayout* column, const TeamMemberView& m) {
+  const TeamSheetView& v = shown_;
+  const QPointer<_TeamSheet> self(this);
+  auto* card = new QWidget(body);
+  card->setObjectName(QStringLiteral("team-member-") + m.id);
+  auto* lines = new QVBoxLayout(card);
+  lines->setContentsMargins(0, 0, 0, 0);
+  auto* head = new QHBoxLayout;
+  auto* dot = new CountryDot(argb(m.online ? Kit::green : Kit::grey), 9, card);
+  dot->setObjectName(QStringLiteral("team-member-dot-") + m.id);
+  head->addWidget(dot);
+  QLabel* name = plainLabel(m.name, 13.5, 800, Qt::white, card);
+  name->setObjectName(QStringLiteral("team-member-name-") + m.id);
+  head->addWidget(name, 1);
+  lines->addLayout(head);
+  lines->addWidget(wrappedLabel(m.rolesLine, 12, 500, 0xFFE2E8F0, QStringLiteral("team-member-roles-") + m.id, card));
+  auto* buttons = new QHBoxLayout;
+  const QString id = m.id;
+  const QString who = m.name;
+  const std::vector<QString> roles = m.roles;
+  auto* edit = new GhostButton({.label = QStringLiteral("تعديل الصلاحيات"),
+                                .action =
+                                    [self, id, who, roles] {
+                                      if (!self) return;
+                                      self->_pickRoles(who, roles, [self, id](std::optional<std::vector<QString>> chosen) {
+                                        if (self && chosen)
+                                          self->_act(QStringLiteral("roles"), QStringLiteral("حُفظت الصلاحيات"), id, chosen);
+                                      });
+                                    },
+                                .icon = iconNamed("tune"),
+                                .compact = true},
+                               card);
+  edit->setObjectName(QStringLiteral("team-edit-") + m.id);
+  edit->setEnabled(!v.busy);
+  auto* remove = new GhostButton(
+      {.label = QStringLiteral("إخراج من الفريق"),
+       .action =
+           [self, id, who] {
+             if (!self) return;
+             self->_confirm(QStringLiteral("إخراج ") + who, QStringLiteral("يخرج من فريق الحكم ولا يستطيع إدارة دولتك بعد الآن."),
+                            QStringLiteral("أخرجه"), [self, id, who](bool confirmed) {
+                              if (self && confirmed)
+                                self->_act(QStringLiteral("remove"), QStringLiteral("خرج ") + who + QStringLiteral(" من الفريق"), id);
+                            });
+           },
+       .icon = iconNamed("person_remove"),
+       .color = argb(Kit::red),
+       .compact = true},
+      card);
+  remove->setObjectName(QStringLiteral("team-remove-") + m.id);
+  remove->setEnabled(!v.busy);
+  buttons->addWidget(edit);
+  buttons->addWidget(remove);
+  buttons->addStretch(1);
+  lines->addLayout(buttons);
+  column->addWidget(new GlassPanel(card, {.padding = 10}, body));
 }
 
 void _TeamSheet::assistantView_(QWidget* body, QVBoxLayout* column) {

@@ -150,6 +150,9 @@ class _TeamSheet : public QWidget {
   void rebuild_();
   void leave_();
   void ownerView_(QWidget* body, QVBoxLayout* column);
+  void inviteCode_(QWidget* body, QVBoxLayout* column);
+  void requestCard_(QWidget* body, QVBoxLayout* column, const TeamRequestView& r);
+  void memberCard_(QWidget* body, QVBoxLayout* column, const TeamMemberView& m);
   void assistantView_(QWidget* body, QVBoxLayout* column);
 
   QPointer<OnlineSession> session_;

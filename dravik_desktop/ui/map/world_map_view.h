@@ -166,6 +166,8 @@ class _MapPainter {
                             const std::vector<QRectF>& boxes);
   /// The labels the frame would draw were there room for all, in drawing order.
   std::vector<MapLabel> _candidates() const;
+  void _provinceCandidates(std::vector<MapLabel>& out, const QRectF& shown) const;
+  void _cityCandidates(std::vector<MapLabel>& out, const QRectF& shown) const;
   /// The frame's labels, placed so that no text covers another: a country's name shrinks, down
   /// to the smallest size, or goes; a city that loses its name keeps its dot.
   std::vector<MapLabel> _labels() const;

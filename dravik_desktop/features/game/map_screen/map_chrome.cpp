@@ -10,6 +10,7 @@
 
 #include "core/theme/color_mix.h"
 #include "features/game/game_hud.h"
+#include "features/game/layout_reset.h"
 #include "ui/game_sheet.h"
 #include "ui/haptics.h"
 #include "ui/navigator.h"
@@ -184,15 +185,8 @@ _SideButtons::_SideButtons(GameController& controller, std::function<void()> bac
 }
 
 void _SideButtons::rebuild() {
-  while (QLayoutItem* item = column_->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      // Out of the tree at once, so the new buttons are the only ones by their names.
-      w->hide();
-      w->setParent(nullptr);
-      w->deleteLater();
-    }
-    delete item;
-  }
+  // The old buttons leave the tree at once, so the new ones are the only ones by their names.
+  clearLayout(column_);
   if (!controller_) return;
   for (SideButton& b : sideButtons(*controller_, back_)) {
     QPointer<_SideButtons> self(this);

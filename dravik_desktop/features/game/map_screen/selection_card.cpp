@@ -204,6 +204,30 @@ void _SelectionCard::rebuild() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
 
+  column->addLayout(heading_(m, content));
+
+  QLabel* figures = plainLabel(m.figures, 11, 500, argb(Kit::grey), content);
+  figures->setObjectName(QStringLiteral("card-figures"));
+  column->addWidget(figures);
+
+  if (m.memorial && controller_) {
+    const ProvinceState& site = controller_->state().provinces[static_cast<std::size_t>(m.province)];
+    if (site.nuclearScar) {
+      auto* memorial = new NuclearMemorial(controller_->state(), *site.nuclearScar, true, content);
+      memorial->setObjectName(QStringLiteral("card-memorial"));
+      column->addWidget(memorial);
+    }
+  }
+
+  column->addWidget(actions_(m, content));
+
+  body_ = new GlassPanel(content, {.padding = 12, .radius = 14}, this);
+  layout()->addWidget(body_);
+  // Shown at once, so the card's height counts it when the screen places it.
+  body_->show();
+}
+// The holder's flag or a neutral dot, the heading, and the close button that clears the selection.
+QHBoxLayout* _SelectionCard::heading_(const SelectionCardModel& m, QWidget* content) {
   auto* head = new QHBoxLayout;
   head->setSpacing(8);
   if (m.holder < 0) {
@@ -229,21 +253,11 @@ void _SelectionCard::rebuild() {
     if (target) target->selectProvince(std::nullopt);
   });
   head->addWidget(close);
-  column->addLayout(head);
+  return head;
+}
 
-  QLabel* figures = plainLabel(m.figures, 11, 500, argb(Kit::grey), content);
-  figures->setObjectName(QStringLiteral("card-figures"));
-  column->addWidget(figures);
-
-  if (m.memorial && controller_) {
-    const ProvinceState& site = controller_->state().provinces[static_cast<std::size_t>(m.province)];
-    if (site.nuclearScar) {
-      auto* memorial = new NuclearMemorial(controller_->state(), *site.nuclearScar, true, content);
-      memorial->setObjectName(QStringLiteral("card-memorial"));
-      column->addWidget(memorial);
-    }
-  }
-
+// The card's actions, as chips that run them.
+QWidget* _SelectionCard::actions_(const SelectionCardModel& m, QWidget* content) {
   auto* actions = new ChipWrap(6, content);
   actions->setObjectName(QStringLiteral("card-actions"));
   for (const CardAction& a : m.actions) {
@@ -263,13 +277,9 @@ void _SelectionCard::rebuild() {
     if (a.kind == CardAction::Kind::army) name += QLatin1Char('-') + QString::number(a.army);
     button->setObjectName(name);
   }
-  column->addWidget(actions);
-
-  body_ = new GlassPanel(content, {.padding = 12, .radius = 14}, this);
-  layout()->addWidget(body_);
-  // Shown at once, so the card's height counts it when the screen places it.
-  body_->show();
+  return actions;
 }
+
 
 void _SelectionCard::run_(const CardAction& action) {
   if (!controller_ || !model_) return;

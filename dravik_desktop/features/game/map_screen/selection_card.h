@@ -16,6 +16,8 @@
 
 #include "ui/icons.h"
 
+class QHBoxLayout;
+
 namespace dravik {
 
 class GameController;
@@ -87,6 +89,8 @@ class _SelectionCard : public QWidget {
   void rebuild();
 
  private:
+  QHBoxLayout* heading_(const SelectionCardModel& m, QWidget* content);
+  QWidget* actions_(const SelectionCardModel& m, QWidget* content);
   void run_(const CardAction& action);
 
   QPointer<GameController> controller_;
