@@ -11,7 +11,6 @@
 #include "features/panels/intel_sheet.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "engine/sim.h"
 #include "model/forces.h"
 #include "model/game_state.h"

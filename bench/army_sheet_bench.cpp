@@ -14,7 +14,6 @@
 #include "features/panels/army_sheet.h"
 #include "features/panels/supply_box.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "model/forces.h"

@@ -8,7 +8,6 @@
 
 #include "features/panels/bases_sheet.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "model/forces.h"

@@ -12,7 +12,6 @@
 #include "features/panels/country_actions.h"
 #include "features/panels/country_sheet.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/scenario.h"
 #include "engine/sim.h"

@@ -21,7 +21,6 @@
 #include "ui/ui_clock.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"
 #include "engine/sim.h"

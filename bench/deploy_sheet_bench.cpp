@@ -11,7 +11,6 @@
 #include "features/game/game_controller.h"
 #include "features/panels/deploy_sheet.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "model/game_state.h"

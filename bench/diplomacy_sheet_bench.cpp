@@ -9,7 +9,6 @@
 
 #include "features/panels/diplomacy_sheet.h"
 
-#undef slots
 #include "engine/scenario.h"
 #include "engine/sim.h"
 #include "rules/events.h"

@@ -11,7 +11,6 @@
 #include "features/game/game_controller.h"
 #include "features/panels/economy_sheet.h"
 
-#undef slots
 #include "engine/scenario.h"
 #include "engine/sim.h"
 #include "model/country_state.h"

@@ -3,7 +3,6 @@
 // 4 comes every 280 ms; each model must leave that time to painting.
 #include <benchmark/benchmark.h>
 
-
 #include <chrono>
 #include <memory>
 #include <string>
@@ -15,7 +14,6 @@
 #include "features/panels/reports_sheet.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "model/game_state.h"

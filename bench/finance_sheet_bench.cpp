@@ -9,7 +9,6 @@
 #include "features/panels/finance_sheet.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "engine/scenario.h"
 #include "engine/sim.h"
 #include "model/country_state.h"

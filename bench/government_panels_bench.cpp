@@ -10,7 +10,6 @@
 #include "features/panels/court_sheet.h"
 #include "features/panels/politics_sheet.h"
 
-#undef slots
 #include "data/medieval_atlas.h"
 #include "data/world_atlas.h"
 #include "engine/scenario.h"

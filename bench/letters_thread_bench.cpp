@@ -12,7 +12,6 @@
 
 #include "features/panels/letters_thread.h"
 
-#undef slots
 #include "engine/sim.h"
 #include "model/game_state.h"
 #include "rules/events.h"

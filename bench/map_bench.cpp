@@ -28,7 +28,6 @@
 #include "ui/map/map_geometry.h"
 #include "ui/map/world_map_view.h"
 
-#undef slots
 #include "engine/scenario.h"
 #include "engine/sim.h"
 #include "model/game_state.h"

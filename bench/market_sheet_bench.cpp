@@ -12,7 +12,6 @@
 #include "features/panels/market_sheet.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "engine/commands.h"
 #include "engine/futures_system.h"
 #include "engine/scenario.h"

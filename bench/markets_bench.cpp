@@ -11,7 +11,6 @@
 #include "features/panels/land_sheet.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "engine/scenario.h"
 #include "engine/sim.h"
 #include "model/game_state.h"

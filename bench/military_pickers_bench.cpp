@@ -18,7 +18,6 @@
 #include "game/services/profile_service.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"
 #include "engine/sim.h"

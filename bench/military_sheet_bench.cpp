@@ -14,7 +14,6 @@
 #include "features/panels/formations_tab.h"
 #include "features/panels/military_sheet.h"
 
-#undef slots
 #include "engine/sim.h"
 #include "rules/events.h"
 #include "support/client_world.h"

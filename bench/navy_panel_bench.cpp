@@ -10,7 +10,6 @@
 #include "features/panels/strait_rules_sheet.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "engine/sim.h"
 #include "model/forces.h"
 #include "model/game_state.h"

@@ -19,7 +19,6 @@
 #include "game/services/profile_service.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "data/gzip.h"
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"

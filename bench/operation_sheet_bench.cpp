@@ -13,7 +13,6 @@
 #include "features/game/game_controller.h"
 #include "features/panels/operation_sheet.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/commands.h"
 #include "engine/game_command.h"

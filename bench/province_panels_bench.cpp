@@ -14,7 +14,6 @@
 #include "features/panels/power_sheet.h"
 #include "features/panels/province_sheet.h"
 
-#undef slots
 #include "engine/power_report.h"
 #include "engine/sim.h"
 #include "rules/buildings.h"

@@ -11,7 +11,6 @@
 #include "features/online/online_session.h"
 #include "features/online/season_sheet.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "model/blocs.h"

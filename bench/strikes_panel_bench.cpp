@@ -9,7 +9,6 @@
 #include "features/panels/strike_target_sheet.h"
 #include "features/panels/strikes_panel.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/game_command.h"
 #include "engine/scenario.h"

@@ -13,7 +13,6 @@
 #include "features/game/game_controller.h"
 #include "game/services/profile_service.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"
 #include "engine/sim.h"

@@ -30,7 +30,6 @@
 #include "ui/page_stack.h"
 #include "smoke/x_input.h"
 
-#undef slots
 #include "data/world_atlas.h"
 
 namespace dravik {

@@ -111,7 +111,6 @@
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/commands.h"
 #include "engine/event_system.h"
@@ -1708,7 +1707,6 @@ TEST_F(RealWindowSmoke, TheGovernmentSheetsActInside) {
   d().park();
 }
 
-
 // The electricity sheet, its build button to the energy menu of the most populous free province, both
 // tabs of that province's sheet and a start from another category, each by the X server's clicks.
 TEST_F(RealWindowSmoke, ThePowerSheetLeadsToTheProvinceSheetsBuildMenu) {
@@ -2130,7 +2128,6 @@ TEST_F(RealWindowSmoke, TheAirTabAndTheIntelligenceSheetAnswer) {
   ASSERT_TRUE(closeSheets());
   d().park();
 }
-
 
 // The war room's navy tab: a fleet's split order opens the ship picker, which closes sending nothing;
 // the straits list opens from its entry.

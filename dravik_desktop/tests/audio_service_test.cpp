@@ -121,19 +121,19 @@ TEST_F(AudioServiceTest, MusicPlaysOnlyInTheForeground) {
   auto audio = make();
   audio->start();
   log.take();
-  emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+  Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
   EXPECT_FALSE(audio->foreground());
   EXPECT_EQ(log.take(), std::vector<std::string>{"music stop"});
-  emit qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+  Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
   EXPECT_TRUE(log.take().empty());
   // Back in front with the music switched off meanwhile: it stays quiet.
   profile->setMusic(false);
-  emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+  Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
   EXPECT_TRUE(audio->foreground());
   EXPECT_TRUE(log.take().empty());
   profile->setMusic(true);
-  emit qGuiApp->applicationStateChanged(Qt::ApplicationSuspended);
-  emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+  Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationSuspended);
+  Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
   EXPECT_EQ(log.take(), std::vector<std::string>{"music play"});
 }
 

@@ -5,7 +5,6 @@
 
 #include "ui/durations.h"
 
-#undef slots
 #include "model/settings.h"
 
 namespace dravik {

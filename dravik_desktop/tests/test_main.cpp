@@ -12,7 +12,6 @@
 
 #include "app/app_setup.h"
 
-#undef slots
 #include "rules/era.h"
 
 namespace {

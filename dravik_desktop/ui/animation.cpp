@@ -33,14 +33,14 @@ void AnimationController::reverse() { run_(0.0); }
 void AnimationController::stop() {
   if (!timer_->isActive()) return;
   timer_->stop();
-  emit finished(false);
+  Q_EMIT finished(false);
 }
 
 void AnimationController::jumpTo(double value) {
   timer_->stop();
   if (value_ == value) return;
   value_ = value;
-  emit valueChanged(value_);
+  Q_EMIT valueChanged(value_);
 }
 
 void AnimationController::run_(double target) {
@@ -52,9 +52,9 @@ void AnimationController::run_(double target) {
   if (runMs_ <= 0) {
     if (value_ != target_) {
       value_ = target_;
-      emit valueChanged(value_);
+      Q_EMIT valueChanged(value_);
     }
-    emit finished(true);
+    Q_EMIT finished(true);
     return;
   }
   timer_->start(static_cast<int>(std::min<qint64>(kFrameMs, runMs_)));
@@ -64,13 +64,13 @@ void AnimationController::frame_() {
   const qint64 elapsed = UiClock::current().nowMs() - startMs_;
   if (elapsed >= runMs_) {
     value_ = target_;
-    emit valueChanged(value_);
-    emit finished(true);
+    Q_EMIT valueChanged(value_);
+    Q_EMIT finished(true);
     return;
   }
   value_ = from_ + (target_ - from_) * static_cast<double>(elapsed) / static_cast<double>(runMs_);
   timer_->start(static_cast<int>(std::min<qint64>(kFrameMs, runMs_ - elapsed)));
-  emit valueChanged(value_);
+  Q_EMIT valueChanged(value_);
 }
 
 }  // namespace dravik

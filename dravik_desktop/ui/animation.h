@@ -37,7 +37,7 @@ class AnimationController : public QObject {
   /// Puts the value at `value` at once; a run in progress stops without finishing.
   void jumpTo(double value);
 
- signals:
+ Q_SIGNALS:
   void valueChanged(double value);
   /// A run ended: `completed` false when it was stopped first.
   void finished(bool completed);

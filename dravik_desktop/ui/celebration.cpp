@@ -106,7 +106,7 @@ void _paintScene(QPainter& painter, const QSizeF& size, double t, const Celebrat
 void CelebrationNotifier::setValue(CelebrationPtr value) {
   if (value == value_) return;
   value_ = std::move(value);
-  emit changed();
+  Q_EMIT changed();
 }
 
 std::vector<ConfettiPiece> _Confetti::pieces(const QSizeF& size) const {

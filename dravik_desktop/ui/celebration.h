@@ -40,7 +40,7 @@ class CelebrationNotifier : public QObject {
   const CelebrationPtr& value() const { return value_; }
   void setValue(CelebrationPtr value);
 
- signals:
+ Q_SIGNALS:
   void changed();
 
  private:

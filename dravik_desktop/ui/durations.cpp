@@ -6,7 +6,6 @@
 
 #include "ui/format.h"
 
-#undef slots
 #include "model/settings.h"
 #include "ui/counted.h"
 

@@ -39,7 +39,7 @@ void Navigator::dispatch(Request request) {
   const auto slot = slots_.find(request.name);
   if (slot == slots_.end()) {
     showToast(request.call.window, QString::fromUtf8(kNotBuiltText));
-    emit notBuilt(QString::fromUtf8(request.name.data(), static_cast<qsizetype>(request.name.size())));
+    Q_EMIT notBuilt(QString::fromUtf8(request.name.data(), static_cast<qsizetype>(request.name.size())));
     request.completeWithNone();
     return;
   }

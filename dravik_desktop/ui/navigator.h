@@ -97,7 +97,7 @@ class Navigator : public QObject {
     dispatch(std::move(r));
   }
 
- signals:
+ Q_SIGNALS:
   /// An entry without a body was asked for; its toast is on screen when the window has an overlay.
   void notBuilt(const QString& name);
 

@@ -33,7 +33,7 @@ void Overlay::keepClear(QWidget* foot) {
   if (foot_) foot_->removeEventFilter(this);
   foot_ = foot;
   if (foot_) foot_->installEventFilter(this);
-  emit sheetAreaChanged();
+  Q_EMIT sheetAreaChanged();
 }
 
 QRect Overlay::sheetArea() const {
@@ -48,7 +48,7 @@ bool Overlay::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::Hide:
       case QEvent::Move:
       case QEvent::Resize:
-        emit sheetAreaChanged();
+        Q_EMIT sheetAreaChanged();
         break;
       default:
         break;

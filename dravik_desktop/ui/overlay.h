@@ -31,7 +31,7 @@ class Overlay : public QObject {
   /// Where sheets go: the host above the bar kept clear, the whole host without one.
   QRect sheetArea() const;
 
- signals:
+ Q_SIGNALS:
   void sheetAreaChanged();
 
  protected:

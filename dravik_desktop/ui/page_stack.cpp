@@ -35,14 +35,14 @@ QWidget* PageStack::root() const { return depth() ? layout_->widget(0) : nullptr
 void PageStack::push(QWidget* page) {
   const int index = layout_->addWidget(page);
   layout_->setCurrentIndex(index);
-  emit topChanged(page);
+  Q_EMIT topChanged(page);
 }
 
 bool PageStack::pop() {
   if (depth() <= 1) return false;
   close_(top());
   layout_->setCurrentIndex(depth() - 1);
-  emit topChanged(top());
+  Q_EMIT topChanged(top());
   return true;
 }
 
@@ -82,7 +82,7 @@ void PageStack::escape_() {
 }
 
 void PageStack::systemBack_() {
-  if (!pop()) emit backRefused();
+  if (!pop()) Q_EMIT backRefused();
 }
 
 // The system back: the key of that name and the mouse's back button close the top page.

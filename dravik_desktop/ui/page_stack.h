@@ -29,7 +29,7 @@ class PageStack : public QWidget {
   /// Closes every page above the root, then pushes `page`.
   void pushAndRemoveUntilRoot(QWidget* page);
 
- signals:
+ Q_SIGNALS:
   void topChanged(QWidget* top);
   /// A system back found only the root page, which stays; the root may take it as its own back step.
   void backRefused();

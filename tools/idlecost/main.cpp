@@ -29,7 +29,6 @@
 #include "smoke/program_driver.h"
 #include "ui/dialog_route.h"
 
-#undef slots
 #include "model/game_state.h"
 
 namespace {

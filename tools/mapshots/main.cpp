@@ -26,7 +26,6 @@
 
 #include "shots/real_assets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"
 #include "engine/scenario.h"

@@ -60,7 +60,6 @@
 #include "onlineshots/shot_waits.h"
 #include "shots/real_assets.h"
 
-#undef slots
 #include "model/game_state.h"
 
 namespace {

@@ -35,7 +35,6 @@
 #include "ui/page_stack.h"
 #include "ui/toast.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/game_command.h"
 #include "model/game_state.h"

@@ -137,7 +137,7 @@ int shootRoad(KelvoraApp& window, const std::function<void(const char*)>& shoot)
   shoot("road-lobby-joining.png");
   // The typed name reaches the lobby through its edit signal.
   if (auto* name = qobject_cast<QLineEdit*>(find(QStringLiteral("lobby-name")))) {
-    emit name->textEdited(name->text());
+    Q_EMIT name->textEdited(name->text());
   }
   press(QStringLiteral("lobby-join"));
   if (!waitUntil([&] { return find(QStringLiteral("draw-go")); })) fail("no draw after joining");

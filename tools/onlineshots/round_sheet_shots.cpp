@@ -34,7 +34,6 @@
 #include "ui/page_stack.h"
 #include "ui/toast.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/scenario.h"
 #include "engine/season_system.h"

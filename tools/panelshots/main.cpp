@@ -101,7 +101,6 @@
 
 #include "shots/real_assets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/commands.h"
 #include "engine/fleet_command.h"
@@ -1090,7 +1089,6 @@ bool diplomacyShot(Scene& s) {
   s.controller.refresh();
   return ok;
 }
-
 
 /// The war room opened on its air force tab.
 void openAirTab(Scene& s) {
@@ -2160,7 +2158,6 @@ bool basesShot(Scene& s) {
   s.controller.refresh();
   return ok;
 }
-
 
 const std::vector<Shot>& shotTable() {
   static const std::vector<Shot> table = {

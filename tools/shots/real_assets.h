@@ -13,7 +13,6 @@
 
 #include "game/services/game_assets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "data/world_geometry.h"
 #include "rules/events.h"

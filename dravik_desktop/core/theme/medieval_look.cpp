@@ -27,7 +27,7 @@ int MedievalLook::openGames() { return instance().openGames_; }
 void MedievalLook::setActive_(bool active) {
   if (active_ == active) return;
   active_ = active;
-  emit activeChanged(active_);
+  Q_EMIT activeChanged(active_);
 }
 
 void MedievalLook::gameOpened(bool medieval) {

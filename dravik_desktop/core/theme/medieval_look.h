@@ -29,7 +29,7 @@ class MedievalLook : public QObject {
   /// The colour of a realm in the 1200 era, from its map colour and the hash of its id.
   static QColor realm(int mapColor, std::uint32_t hash);
 
- signals:
+ Q_SIGNALS:
   void activeChanged(bool active);
 
  private:

@@ -17,7 +17,6 @@
 #include "ui/widgets.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "engine/game_command.h"
 #include "engine/sim.h"
 #include "model/game_state.h"

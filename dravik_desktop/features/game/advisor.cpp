@@ -15,7 +15,6 @@
 #include "ui/widgets.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "engine/build_commands.h"
 #include "engine/economy_system.h"
 #include "engine/politics_system.h"

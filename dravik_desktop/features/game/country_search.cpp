@@ -27,7 +27,6 @@
 #include "ui/map/map_geometry.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "model/game_state.h"
 

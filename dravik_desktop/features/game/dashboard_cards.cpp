@@ -22,7 +22,6 @@
 #include "ui/widgets.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "engine/military_system.h"
 #include "engine/names.h"
 #include "engine/season_system.h"

@@ -15,7 +15,6 @@
 #include "features/panels/world_economy_sheet.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "engine/build_commands.h"
 #include "engine/combat_system.h"
 #include "engine/crisis_system.h"

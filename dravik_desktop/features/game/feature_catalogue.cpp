@@ -12,7 +12,6 @@
 #include "features/game/game_controller.h"
 #include "ui/navigator.h"
 
-#undef slots
 #include "model/game_state.h"
 #include "rules/era.h"
 

@@ -23,7 +23,6 @@
 #include "ui/navigator.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "model/game_state.h"
 #include "rules/era.h"
 

@@ -6,7 +6,6 @@
 #include "ui/toast.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "data/world_atlas.h"
 #include "model/enum_table.h"
 #include "model/game_state.h"

@@ -14,7 +14,6 @@
 #include "ui/ui_clock.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/game_command.h"
 #include "engine/sim.h"
@@ -25,7 +24,7 @@ namespace dravik {
 void CountNotifier::setValue(int value) {
   if (value == value_) return;
   value_ = value;
-  emit changed();
+  Q_EMIT changed();
 }
 
 GameController::GameController(GameAssetsPtr assets, ProfileService& profile, std::unique_ptr<Sim> sim,
@@ -86,13 +85,13 @@ void GameController::refresh(bool map) {
   ++revision_;
   sim_->index.rebuild();
   checkMissions();
-  emit changed();
+  Q_EMIT changed();
 }
 
 void GameController::visit(const QString& key) {
   if (!visited_.insert(key).second) return;
   checkMissions();
-  emit changed();
+  Q_EMIT changed();
 }
 
 void GameController::selectProvince(std::optional<int> province) {
@@ -102,13 +101,13 @@ void GameController::selectProvince(std::optional<int> province) {
   else
     selectedCountry_.reset();
   checkMissions();
-  emit changed();
+  Q_EMIT changed();
 }
 
 void GameController::selectArmy(std::optional<std::int64_t> army) {
   selectedArmy_ = army;
   checkMissions();
-  emit changed();
+  Q_EMIT changed();
 }
 
 Army* GameController::selectedArmyObj() const {
@@ -125,7 +124,7 @@ void GameController::setMode(MapMode mode) {
   mode_ = mode;
   ++mapVersion_;
   checkMissions();
-  emit changed();
+  Q_EMIT changed();
 }
 
 QFuture<void> GameController::saveTo(const QString& slot) { return saves_.save(sim_->state, slot); }

@@ -70,7 +70,7 @@ class CountNotifier : public QObject {
   int value() const { return value_; }
   void setValue(int value);
 
- signals:
+ Q_SIGNALS:
   void changed();
 
  private:
@@ -199,7 +199,7 @@ class GameController : public QObject {
   static std::int64_t _controlHash(const GameState& state);
   static bool _modeIsDynamic(MapMode mode, std::int64_t day);
 
- signals:
+ Q_SIGNALS:
   void changed();
 
  private:

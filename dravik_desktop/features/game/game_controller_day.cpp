@@ -18,7 +18,6 @@
 #include "ui/ui_clock.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "engine/texts.h"
@@ -38,7 +37,7 @@ void GameController::setSpeed(int speed) {
     lastTickMs_ = clock_.nowMs();
     timer_->start(kDayMs.at(static_cast<std::size_t>(speed_)));
   }
-  emit changed();
+  Q_EMIT changed();
 }
 
 // Both the periodic day and the resume one-shot land here. The days keep their schedule: the
@@ -200,7 +199,7 @@ void GameController::_advance() {
 
   if (!_playing() || cause) setSpeed(0);
   if (_playing() && cause) pauseCause_ = std::move(cause);
-  emit changed();
+  Q_EMIT changed();
 }
 
 void GameController::_monthly() {
@@ -214,7 +213,7 @@ void GameController::_monthly() {
       [self, unlocked = std::move(unlocked)] {
         if (!self || self->disposed_) return;
         self->newAchievements.insert(self->newAchievements.end(), unlocked.begin(), unlocked.end());
-        emit self->changed();
+        Q_EMIT self->changed();
       },
       Qt::QueuedConnection);
 }

@@ -11,14 +11,12 @@
 #include "ui/haptics.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "engine/game_command.h"
 #include "engine/sim.h"
 #include "model/game_state.h"
 
 namespace dravik {
 namespace {
-
 
 const std::vector<std::string>* claimedOf(const GameState& state) {
   if (state.player < 0 || static_cast<std::size_t>(state.player) >= state.countries.size()) return nullptr;
@@ -54,7 +52,7 @@ bool GameController::missionsHidden() const {
 
 void GameController::setMissionsHidden(bool hidden) {
   sim_->state.stats.insertOrAssign("missionsHidden", hidden ? 1.0 : 0.0);
-  emit changed();
+  Q_EMIT changed();
 }
 
 void GameController::resumeGuide() { setMissionsHidden(false); }
@@ -69,7 +67,7 @@ void GameController::dismissToast(const NoticePtr& notice) {
   const auto at = std::find(toasts_.begin(), toasts_.end(), notice);
   if (at == toasts_.end()) return;
   toasts_.erase(at);
-  emit changed();
+  Q_EMIT changed();
 }
 
 int GameController::unreadReports() const {
@@ -86,7 +84,7 @@ std::vector<AlertEntry> GameController::warAlerts() const {
 void GameController::_guideNotice(const QString& text) {
   _pushToast(std::make_shared<const SimNotice>(NoticeKind::success, text.toStdString()));
   _trimToasts();
-  emit changed();
+  Q_EMIT changed();
 }
 
 void GameController::checkMissions() {

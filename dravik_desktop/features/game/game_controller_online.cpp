@@ -11,7 +11,6 @@
 #include "game/services/profile_service.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include <boost/json.hpp>
 
 #include "engine/sim.h"
@@ -79,7 +78,7 @@ void GameController::replaceState(GameState state, std::vector<SimNotice> notice
   ++mapVersion_;
   checkMissions();
   saveOwnStats();
-  emit changed();
+  Q_EMIT changed();
 }
 
 void GameController::saveOwnStats() {

@@ -16,7 +16,6 @@
 #include "ui/ui_clock.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "engine/sim.h"
 #include "model/game_state.h"
 #include "ui/counted.h"
@@ -25,7 +24,6 @@ namespace dravik {
 namespace {
 
 using std::chrono::milliseconds;
-
 
 }  // namespace
 

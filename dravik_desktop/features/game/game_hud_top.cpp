@@ -30,7 +30,6 @@
 #include "ui/widgets.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "model/game_state.h"
@@ -498,7 +497,6 @@ QWidget* GameTopHud::countryArea_(QWidget* body, bool online) {
   area->setCursor(Qt::PointingHandCursor);
   return area;
 }
-
 
 bool GameTopHud::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == QStringLiteral("hud-country") &&

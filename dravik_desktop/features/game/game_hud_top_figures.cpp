@@ -16,7 +16,6 @@
 #include "ui/navigator.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "engine/sim.h"
 #include "model/enum_table.h"
 #include "model/game_state.h"

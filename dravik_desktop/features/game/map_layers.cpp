@@ -12,7 +12,6 @@
 #include "ui/palette.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "data/world_atlas.h"
 #include "model/game_state.h"
 

@@ -23,7 +23,6 @@
 #include "ui/map/map_camera.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "engine/strategic_points.h"

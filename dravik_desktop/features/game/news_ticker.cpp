@@ -12,7 +12,6 @@
 #include "ui/navigator.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "model/game_state.h"
 
 namespace dravik {

@@ -23,7 +23,6 @@
 #include "ui/game_sheet.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/council_system.h"
 #include "engine/sim.h"

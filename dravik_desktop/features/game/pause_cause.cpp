@@ -4,7 +4,6 @@
 
 #include "core/qt_text.h"
 
-#undef slots
 #include "engine/event_system.h"
 #include "engine/sim.h"
 #include "model/game_state.h"

@@ -7,7 +7,6 @@
 #include <optional>
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "engine/sim_notice.h"
 
 namespace dravik {

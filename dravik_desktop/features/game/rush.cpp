@@ -15,7 +15,6 @@
 #include "ui/widgets.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "engine/sim.h"
 #include "engine/store_system.h"
 #include "model/game_state.h"

@@ -34,7 +34,6 @@
 #include "ui/widgets.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "engine/union_system.h"
@@ -474,7 +473,6 @@ void GameSideMenu::placeRows_(const std::vector<SideMenuRow>& rows, const std::v
   }
   list_->addStretch(1);
 }
-
 
 void GameSideMenu::fillHeader_(const QPixmap& emblem) {
   auto* head = static_cast<QHBoxLayout*>(headerBox_->layout());

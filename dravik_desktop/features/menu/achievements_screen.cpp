@@ -18,7 +18,6 @@
 #include "ui/chip_wrap.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "rules/achievements.h"
 

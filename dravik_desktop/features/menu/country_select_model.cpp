@@ -6,7 +6,6 @@
 #include "core/qt_text.h"
 #include "ui/format.h"
 
-#undef slots
 #include "data/medieval_atlas.h"
 #include "data/world_atlas.h"
 #include "engine/scenario.h"

@@ -30,7 +30,6 @@
 #include "ui/chip_wrap.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/medieval_atlas.h"
 #include "data/world_atlas.h"
 #include "engine/sim.h"

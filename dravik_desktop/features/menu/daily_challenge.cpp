@@ -7,7 +7,6 @@
 #include <vector>
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "core/qt_text.h"
 #include "data/world_atlas.h"
 #include "engine/scenario.h"

@@ -37,7 +37,6 @@
 #include "ui/widgets.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/scenario.h"
 #include "engine/sim.h"
@@ -333,7 +332,6 @@ QWidget* MainMenu::entryControl_(const MenuEntry& entry, QWidget* columnHolder) 
   }
   return nullptr;
 }
-
 
 void MainMenu::run_(MenuCommand command) {
   switch (command) {

@@ -6,7 +6,6 @@
 #include "game/services/profile_service.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "rules/achievements.h"
 #include "ui/counted.h"
 

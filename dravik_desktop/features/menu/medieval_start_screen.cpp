@@ -25,7 +25,6 @@
 #include "ui/spaced_text.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "engine/scenario.h"
 #include "model/enum_table.h"
 #include "rules/era.h"

@@ -20,7 +20,6 @@
 #include "ui/widgets.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "engine/scenario.h"
 #include "model/enum_table.h"
 

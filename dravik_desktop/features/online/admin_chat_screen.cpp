@@ -305,7 +305,7 @@ void AdminChatScreen::withCode_() {
         self->servers_ = std::move(servers);
         if (self->servers_.empty()) {
           self->rebuild_(false);
-          emit self->answered();
+          Q_EMIT self->answered();
           return;
         }
         self->chosen_ = 0;
@@ -316,7 +316,7 @@ void AdminChatScreen::withCode_() {
         if (!self) return;
         self->error_ = message;
         self->rebuild_(false);
-        emit self->answered();
+        Q_EMIT self->answered();
       });
 }
 
@@ -330,7 +330,7 @@ void AdminChatScreen::checkOwner_() {
               try {
                 done.waitForFinished();
                 auto* console = new OwnerHomeScreen(code, self->servers_);
-                emit self->answered();
+                Q_EMIT self->answered();
                 replacePage(self, console);
                 return;
               } catch (const OnlineException& e) {
@@ -343,7 +343,7 @@ void AdminChatScreen::checkOwner_() {
                 self->error_ = qtext(OnlineText::unclear);
               }
               self->rebuild_(false);
-              emit self->answered();
+              Q_EMIT self->answered();
             });
 }
 
@@ -361,12 +361,12 @@ void AdminChatScreen::_read(bool quiet) {
       [self, serial](json::object reply) {
         if (!self) return;
         // A reply for a server the reader has left is dropped.
-        if (self->serial_ != serial) return emit self->answered();
+        if (self->serial_ != serial) return Q_EMIT self->answered();
         const bool toEnd = adminForumScrolls(self->view_, reply);
         self->view_ = std::move(reply);
         self->error_.reset();
         self->rebuild_(toEnd);
-        emit self->answered();
+        Q_EMIT self->answered();
       },
       [self, serial, quiet](const QString& message) {
         if (!self) return;
@@ -374,7 +374,7 @@ void AdminChatScreen::_read(bool quiet) {
           self->error_ = message;
           self->rebuild_(false);
         }
-        emit self->answered();
+        Q_EMIT self->answered();
       });
 }
 
@@ -406,14 +406,14 @@ void AdminChatScreen::_post() {
           self->error_.reset();
         }
         self->rebuild_(true);
-        emit self->answered();
+        Q_EMIT self->answered();
       },
       [self](const QString& message) {
         if (!self) return;
         self->sending_ = false;
         showSnackBar(self, message, kAdminSnackMs);
         self->rebuild_(false);
-        emit self->answered();
+        Q_EMIT self->answered();
       });
 }
 

@@ -89,7 +89,7 @@ class AdminChatScreen : public OnlinePage {
   void _post();
   void _leave();
 
- signals:
+ Q_SIGNALS:
   /// A read of the forum, an owner check or a post has ended, kept or not.
   void answered();
 

@@ -21,7 +21,6 @@
 #include "ui/toast.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "model/game_state.h"
 #include "rules/era.h"
 

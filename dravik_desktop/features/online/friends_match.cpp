@@ -8,7 +8,6 @@
 #include "core/qt_text.h"
 #include "ui/format.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "rules/era.h"
 #include "ui/counted.h"

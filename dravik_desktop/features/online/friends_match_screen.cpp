@@ -31,7 +31,6 @@
 #include "ui/ui_clock.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 
 namespace dravik {

@@ -105,7 +105,7 @@ _Hall::_Hall(std::optional<OnlineApi> api, QWidget* parent) : QWidget(parent) {
     }
     self->pending_ = false;
     self->show_();
-    emit self->loaded();
+    Q_EMIT self->loaded();
   });
 }
 

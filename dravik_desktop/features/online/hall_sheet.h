@@ -47,7 +47,7 @@ class _Hall : public QWidget {
   bool failed() const { return failed_; }
   const std::vector<HallCardView>& cards() const { return cards_; }
 
- signals:
+ Q_SIGNALS:
   void loaded();
 
  private:

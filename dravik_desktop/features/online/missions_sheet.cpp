@@ -27,7 +27,6 @@
 #include "ui/toast.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "model/json_util.h"
 #include "ui/counted.h"
 

@@ -134,7 +134,7 @@ void OnlineHubScreen::_load(bool first) {
     self->error_ = message;
     self->loading_ = false;
     self->rebuild_();
-    emit self->loaded();
+    Q_EMIT self->loaded();
   };
   onAnswer(
       RoundDirectory(prefs_).load(),
@@ -143,13 +143,13 @@ void OnlineHubScreen::_load(bool first) {
         const OnlineApi api = all.front().api;
         auto finish = [self, first, all](json::object version, json::object announcement) {
           if (!stillShown(self.data())) {
-            if (self) emit self->loaded();
+            if (self) Q_EMIT self->loaded();
             return;
           }
           std::vector<RoundListing> mode = modeListingsOf(all, self->mode_.toStdString());
           if (const auto only = autoOpening(mode, first, self->fromLobby_, version)) {
             self->loading_ = false;
-            emit self->loaded();
+            Q_EMIT self->loaded();
             self->_openLobby(mode[*only].server, false, true);
             return;
           }
@@ -159,7 +159,7 @@ void OnlineHubScreen::_load(bool first) {
           self->announcement_ = std::move(announcement);
           self->loading_ = false;
           self->rebuild_();
-          emit self->loaded();
+          Q_EMIT self->loaded();
         };
         onAnswer(
             api.version(),
@@ -319,7 +319,6 @@ void OnlineHubScreen::assistRows_(QWidget* body, QVBoxLayout* column) {
   recover->setObjectName(QStringLiteral("hub-recover"));
   column->addWidget(recover, 0, Qt::AlignHCenter);
 }
-
 
 void OnlineHubScreen::addServerLink_(QVBoxLayout* column) {
   if (!prefs_) prefs_ = OnlinePrefs::load();

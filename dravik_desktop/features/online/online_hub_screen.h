@@ -51,7 +51,7 @@ class OnlineHubScreen : public OnlinePage {
   /// The page of the server the hub asks; the hub loads again when it changed there.
   void _openServerSettings();
 
- signals:
+ Q_SIGNALS:
   /// A load has ended, stored or not.
   void loaded();
 

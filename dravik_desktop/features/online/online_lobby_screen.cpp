@@ -228,7 +228,7 @@ void OnlineLobbyScreen::_check(std::function<void()> after) {
     if (!self) return;
     self->busy_ = false;
     self->rebuild_();
-    emit self->checked();
+    Q_EMIT self->checked();
     if (after && stillShown(self.data())) after();
   };
   auto failed = [self, end](const QString& message) {
@@ -433,7 +433,6 @@ void OnlineLobbyScreen::boardRows_(QWidget* body, QVBoxLayout* column) {
       column->addWidget(wrappedLabel(line, 13, 600, 0xFFE2E8F0, QStringLiteral("history-row"), body));
   }
 }
-
 
 void OnlineLobbyScreen::_register() {
   PageStack* stack = PageStack::of(this);

@@ -48,7 +48,7 @@ class OnlineLobbyScreen : public OnlinePage {
   void _enter(const QString& token);
   void _recover();
 
- signals:
+ Q_SIGNALS:
   /// A check has ended.
   void checked();
 

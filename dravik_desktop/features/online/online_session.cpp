@@ -17,7 +17,6 @@
 #include "ui/ui_clock.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include <boost/json.hpp>
 
 #include "data/world_atlas.h"
@@ -410,13 +409,13 @@ void OnlineSession::_completeWake() {
 void OnlineSession::_setStatus(LinkStatus status) {
   if (status_ == status) return;
   status_ = status;
-  emit linkStatusChanged();
+  Q_EMIT linkStatusChanged();
 }
 
 void OnlineSession::_setGold(std::int64_t gold) {
   if (gold_ == gold) return;
   gold_ = gold;
-  emit goldChanged();
+  Q_EMIT goldChanged();
 }
 
 void OnlineSession::_linkGold(std::int64_t gold) {

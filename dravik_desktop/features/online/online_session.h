@@ -157,7 +157,7 @@ class OnlineSession : public QObject {
   const QString& token() const { return token_; }
   const QUrl& link() const { return link_; }
 
- signals:
+ Q_SIGNALS:
   /// The link status changed (connecting, online, offline, …).
   void linkStatusChanged();
   void goldChanged();

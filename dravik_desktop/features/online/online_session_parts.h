@@ -18,7 +18,6 @@
 #include "ui/ui_clock.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 

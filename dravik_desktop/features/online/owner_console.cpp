@@ -137,7 +137,7 @@ void _OwnerThread::_go() {
         self->replies_.push_back(ownReply(text, QDateTime::currentDateTimeUtc()));
         self->field_->clear();
         self->rebuild_();
-        emit self->sent();
+        Q_EMIT self->sent();
       },
       [self](const QString& message) {
         if (!self) return;
@@ -145,7 +145,7 @@ void _OwnerThread::_go() {
         showToast(self, message, true);
         self->sending_ = false;
         self->rebuild_();
-        emit self->sent();
+        Q_EMIT self->sent();
       });
 }
 
@@ -222,7 +222,7 @@ void OwnerHomeScreen::_load(bool quiet) {
   auto finish = [self, serial, quiet, load] {
     if (--load->left > 0 || !self) return;
     // A load for a server the owner has left is dropped.
-    if (self->serial_ != serial) return emit self->loaded();
+    if (self->serial_ != serial) return Q_EMIT self->loaded();
     if (load->failure) {
       if (!quiet) self->error_ = load->failure;
     } else {
@@ -233,7 +233,7 @@ void OwnerHomeScreen::_load(bool quiet) {
       self->error_.reset();
     }
     self->rebuild_();
-    emit self->loaded();
+    Q_EMIT self->loaded();
   };
   auto failed = [load, finish](const QString& message) {
     if (!load->failure) load->failure = message;
@@ -262,12 +262,12 @@ void OwnerHomeScreen::_act(const QString& path, const json::object& body, const 
         if (!self) return;
         showToast(self, success);
         self->_load(true);
-        emit self->acted();
+        Q_EMIT self->acted();
       },
       [self](const QString& message) {
         if (!self) return;
         showToast(self, message, true);
-        emit self->acted();
+        Q_EMIT self->acted();
       });
 }
 

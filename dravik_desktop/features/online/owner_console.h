@@ -178,7 +178,7 @@ class _OwnerThread : public OnlinePage {
   const std::vector<OwnerBubbleView>& replies() const { return replies_; }
   void _go();
 
- signals:
+ Q_SIGNALS:
   void sent();
 
  private:
@@ -215,7 +215,7 @@ class OwnerHomeScreen : public OnlinePage {
   void _showTab(int tab);
   void _countryMenu(const OwnerCountryRow& row);
 
- signals:
+ Q_SIGNALS:
   /// A load has ended, kept or not.
   void loaded();
   /// An action has ended, done or refused.

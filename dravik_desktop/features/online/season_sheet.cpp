@@ -35,7 +35,6 @@
 #include "ui/title_badge.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/bloc_board.h"
 #include "engine/game_command.h"
@@ -229,7 +228,7 @@ void _Season::_loadAll() {
     }
     ++self->readsDone_;
     self->rebuild_();
-    emit self->readFinished();
+    Q_EMIT self->readFinished();
   });
   whenDone(api_->announce(), this, [self](QFuture<json::object> answer) {
     if (!self) return;
@@ -240,7 +239,7 @@ void _Season::_loadAll() {
     }
     ++self->readsDone_;
     self->rebuild_();
-    emit self->readFinished();
+    Q_EMIT self->readFinished();
   });
 }
 

@@ -150,7 +150,7 @@ class _Season : public QWidget {
   /// The number of reads finished (board and announcement), for tests that wait on them.
   int readsDone() const { return readsDone_; }
 
- signals:
+ Q_SIGNALS:
   void readFinished();
 
  private:

@@ -17,7 +17,6 @@
 #include "ui/counted.h"
 #include "ui/format.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/bloc_board.h"
 #include "engine/season_scoring.h"
@@ -66,7 +65,6 @@ QString _siteLabel(const StrategicPoint& site) {
                           name.startsWith(qtext("ممر "))));
   return saysKind ? name : kind + u' ' + name;
 }
-
 
 // The strategic sites, each with its daily points and holder.
 void _siteLines(SeasonView& view, Sim& sim, int player, bool hasCountry) {

@@ -77,7 +77,7 @@ bool ServerSettingsScreen::_save() {
   error_->hide();
   prefs_->setSavedServer(*check.address);
   refresh_();
-  emit changed();
+  Q_EMIT changed();
   showToast(this, qtext(check.address->isEmpty() ? kServerResetText : kServerSavedText));
   return true;
 }

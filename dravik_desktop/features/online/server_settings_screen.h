@@ -25,7 +25,7 @@ class ServerSettingsScreen : public OnlinePage {
   /// Forgets the saved address.
   void _reset();
 
- signals:
+ Q_SIGNALS:
   /// The saved address changed.
   void changed();
 

@@ -33,7 +33,6 @@
 #include "ui/toast.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "model/json_util.h"
 
 namespace dravik {

@@ -34,7 +34,6 @@
 #include "ui/toast.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "model/json_util.h"
 #include "rules/team_roles.h"
 
@@ -175,7 +174,7 @@ void _TeamSheet::_load() {
     } catch (...) {
     }
     self->rebuild_();
-    emit self->answered();
+    Q_EMIT self->answered();
   });
 }
 
@@ -202,7 +201,7 @@ void _TeamSheet::_act(const QString& action, const std::optional<QString>& done,
     }
     self->state_.busy = false;
     self->rebuild_();
-    emit self->answered();
+    Q_EMIT self->answered();
   });
 }
 

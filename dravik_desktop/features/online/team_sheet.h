@@ -142,7 +142,7 @@ class _TeamSheet : public QWidget {
   void _pickRoles(const QString& name, const std::vector<QString>& current,
                   std::function<void(std::optional<std::vector<QString>>)> then);
 
- signals:
+ Q_SIGNALS:
   /// A read or an action has been answered.
   void answered();
 

@@ -18,7 +18,6 @@
 #include "ui/icons.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "model/json_util.h"
 #include "rules/team_roles.h"
 

@@ -25,7 +25,6 @@
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "engine/strike_system.h"

@@ -17,7 +17,6 @@
 #include "features/game/game_controller.h"
 #include "ui/navigator.h"
 
-#undef slots
 #include "engine/air_transfer.h"
 #include "engine/game_command.h"
 #include "model/enums.h"

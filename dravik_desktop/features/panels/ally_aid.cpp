@@ -25,7 +25,6 @@
 #include "ui/toast.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "engine/army_command.h"
 #include "engine/game_command.h"
 #include "engine/sim.h"
@@ -40,7 +39,6 @@ namespace {
 constexpr int kAidDays = 10;
 constexpr int kAidShipments = 2;
 constexpr int kAidWindowDays = 30;
-
 
 struct _AidState {
   QPointer<GameController> controller;

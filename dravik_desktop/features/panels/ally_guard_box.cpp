@@ -14,7 +14,6 @@
 #include "ui/navigator.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "model/country_state.h"
 #include "model/forces.h"
 #include "model/game_state.h"

@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#undef slots
 #include "engine/game_command.h"
 
 namespace dravik {

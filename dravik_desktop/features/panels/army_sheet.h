@@ -16,7 +16,6 @@
 
 #include "ui/navigator.h"
 
-#undef slots
 #include "engine/game_command.h"
 #include "model/enums.h"
 

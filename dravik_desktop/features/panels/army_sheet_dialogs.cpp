@@ -35,7 +35,6 @@
 #include "ui/toast.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/army_command.h"
 #include "engine/military_system.h"

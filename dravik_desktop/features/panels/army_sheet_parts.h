@@ -3,7 +3,6 @@
 
 #include <cstddef>
 
-#undef slots
 #include "model/game_state.h"
 #include "model/province_state.h"
 

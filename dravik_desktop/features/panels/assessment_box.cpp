@@ -15,7 +15,6 @@
 #include "ui/icons.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "engine/coalition_system.h"
 #include "engine/sim.h"
 #include "model/game_state.h"

@@ -39,7 +39,6 @@
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/deploy_system.h"
 #include "engine/diplomacy_system.h"

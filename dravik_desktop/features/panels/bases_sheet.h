@@ -16,7 +16,6 @@
 
 #include "ui/navigator.h"
 
-#undef slots
 #include "model/battles.h"
 #include "model/enums.h"
 

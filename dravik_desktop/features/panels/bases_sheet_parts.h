@@ -14,7 +14,6 @@
 #include "ui/chip_wrap.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/treaty_draft.h"
 #include "model/game_state.h"

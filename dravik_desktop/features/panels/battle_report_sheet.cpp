@@ -18,7 +18,6 @@
 #include "ui/navigator.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "model/game_state.h"
 #include "rules/era.h"

@@ -11,7 +11,6 @@
 #include "ui/number_input.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/bazaar_system.h"
 #include "engine/sim.h"

@@ -20,7 +20,6 @@
 #include "ui/dialog_service.h"
 #include "ui/navigator.h"
 
-#undef slots
 #include "engine/game_command.h"
 
 class QPlainTextEdit;

@@ -20,7 +20,6 @@
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "model/blocs.h"
 #include "model/enum_table.h"
 

@@ -30,7 +30,6 @@
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/bloc_affairs.h"
 #include "engine/sim.h"

@@ -12,7 +12,6 @@
 #include "ui/format.h"
 #include "ui/number_input.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/bloc_affairs.h"
 #include "engine/bloc_members.h"

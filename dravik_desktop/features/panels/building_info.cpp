@@ -19,7 +19,6 @@
 #include "ui/icons.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "engine/economy_system.h"
 #include "engine/sim.h"
 #include "model/game_state.h"

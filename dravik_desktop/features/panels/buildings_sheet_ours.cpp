@@ -33,7 +33,6 @@
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "engine/economy_system.h"
 #include "engine/sim.h"
 #include "model/enum_table.h"

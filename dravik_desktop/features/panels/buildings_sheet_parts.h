@@ -20,7 +20,6 @@
 #include "ui/icons.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "model/enum_table.h"
 #include "rules/buildings.h"
 

@@ -19,7 +19,6 @@
 #include "ui/game_sheet.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "engine/facility_system.h"
 #include "engine/research_system.h"
 #include "engine/sim.h"

@@ -13,7 +13,6 @@
 #include "ui/toast.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "model/game_state.h"
@@ -22,7 +21,6 @@
 
 namespace dravik {
 namespace {
-
 
 bool _concernsPlayer(const CoalitionOperation& op, int player) {
   return std::find(op.participants.begin(), op.participants.end(), player) != op.participants.end() ||

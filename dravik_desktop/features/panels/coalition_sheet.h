@@ -12,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-#undef slots
 #include "engine/game_command.h"
 #include "model/operations.h"
 #include "model/wars.h"

@@ -37,7 +37,6 @@
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/council_names.h"
 #include "engine/council_system.h"

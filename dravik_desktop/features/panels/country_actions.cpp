@@ -31,7 +31,6 @@
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/army_command.h"
 #include "engine/game_command.h"

@@ -14,7 +14,6 @@
 #include "ui/counted.h"
 #include "ui/format.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/airspace_system.h"
 #include "engine/deploy_system.h"

@@ -22,7 +22,6 @@
 
 class QVBoxLayout;
 
-#undef slots
 #include "engine/game_command.h"
 #include "model/enums.h"
 #include "rules/titles.h"

@@ -28,7 +28,6 @@
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/combat_system.h"
 #include "engine/dynasty_system.h"

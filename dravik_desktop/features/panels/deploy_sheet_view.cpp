@@ -13,7 +13,6 @@
 #include "features/panels/strike_target_sheet.h"
 #include "ui/format.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/diplomacy_system.h"
 #include "engine/military_system.h"

@@ -13,7 +13,6 @@
 #include "ui/format.h"
 #include "ui/palette.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/diplomacy_system.h"
 #include "engine/event_system.h"

@@ -21,7 +21,6 @@
 #include "ui/icons.h"
 #include "ui/navigator.h"
 
-#undef slots
 #include "engine/game_command.h"
 #include "model/events_state.h"
 #include "model/proposals.h"

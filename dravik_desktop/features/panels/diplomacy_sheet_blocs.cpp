@@ -38,7 +38,6 @@
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "model/game_state.h"
 
 namespace dravik {

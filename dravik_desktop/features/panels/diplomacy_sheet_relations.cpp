@@ -39,7 +39,6 @@
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "model/game_state.h"
 
 namespace dravik {
@@ -66,7 +65,7 @@ class RelationsModel : public QAbstractListModel {
       if (rows[i] == rows_[i]) continue;
       rows_[i] = std::move(rows[i]);
       const QModelIndex at = index(static_cast<int>(i));
-      emit dataChanged(at, at);
+      Q_EMIT dataChanged(at, at);
     }
   }
   int rowCount(const QModelIndex& parent = {}) const override {

@@ -39,7 +39,6 @@
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "model/game_state.h"
 
 namespace dravik {
@@ -55,7 +54,6 @@ QLabel* _dipLabel(const QString& text, double size, int weight, unsigned int col
   QLabel* label = wrappedLabel(text, size, weight, color, name, parent);
   return label;
 }
-
 
 // ---- A tile --------------------------------------------------------------------------------------
 

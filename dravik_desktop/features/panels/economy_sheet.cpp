@@ -11,7 +11,6 @@
 #include "features/panels/power_sheet.h"
 #include "ui/format.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/build_commands.h"
 #include "engine/economy_system.h"

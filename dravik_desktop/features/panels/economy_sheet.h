@@ -189,7 +189,7 @@ class _BudgetSlider : public QWidget {
   const BudgetSliderView& view() const { return view_; }
   QSlider* slider() const { return slider_; }
 
- signals:
+ Q_SIGNALS:
   void released();
 
  private:

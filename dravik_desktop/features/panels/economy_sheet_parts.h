@@ -16,7 +16,6 @@
 #include "ui/game_sheet.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "model/enum_table.h"
 
 namespace dravik {

@@ -37,7 +37,6 @@
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "model/enum_table.h"
 
 namespace dravik {

@@ -39,7 +39,6 @@
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "model/enum_table.h"
 
 namespace dravik {
@@ -99,7 +98,7 @@ _BudgetSlider::_BudgetSlider(GameController& controller, BudgetSliderView view, 
   });
   connect(slider_, &QSlider::sliderReleased, this, [this] {
     send_(view_.shareAt(slider_->value()));
-    emit released();
+    Q_EMIT released();
   });
 }
 

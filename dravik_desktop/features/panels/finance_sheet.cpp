@@ -9,7 +9,6 @@
 #include "ui/format.h"
 #include "ui/number_input.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/bank_system.h"
 #include "engine/debt_system.h"

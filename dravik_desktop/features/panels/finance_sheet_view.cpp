@@ -32,7 +32,6 @@
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "model/game_state.h"
 #include "ui/counted.h"
 

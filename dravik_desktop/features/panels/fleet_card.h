@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#undef slots
 #include "model/enums.h"
 
 namespace dravik {

@@ -51,7 +51,7 @@ ForcesGuide::ForcesGuide(QWidget* parent) : EraCard(parent) {
   connect(head, &QAbstractButton::clicked, this, [this] {
     sfx(Sfx::tap);
     setUnfolded(!unfolded_);
-    emit toggled(unfolded_);
+    Q_EMIT toggled(unfolded_);
   });
   auto* row = new QHBoxLayout(head);
   row->setContentsMargins(0, 0, 0, 0);

@@ -30,7 +30,7 @@ class ForcesGuide : public EraCard {
   bool unfolded() const { return unfolded_; }
   void setUnfolded(bool unfolded);
 
- signals:
+ Q_SIGNALS:
   /// The player folded or unfolded it.
   void toggled(bool unfolded);
 

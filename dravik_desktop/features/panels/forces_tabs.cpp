@@ -19,7 +19,6 @@
 #include "ui/format.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "engine/geography_system.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"

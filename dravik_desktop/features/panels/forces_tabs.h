@@ -13,7 +13,6 @@
 
 #include "features/panels/research_sheet.h"
 
-#undef slots
 #include "model/enums.h"
 
 namespace dravik {

@@ -30,7 +30,6 @@
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/defense_command.h"
 #include "engine/game_command.h"

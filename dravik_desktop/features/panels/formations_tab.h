@@ -13,7 +13,6 @@
 #include <optional>
 #include <vector>
 
-#undef slots
 #include "model/map_types.h"
 
 class QLineEdit;

@@ -25,7 +25,6 @@
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "model/enum_table.h"
 #include "model/game_state.h"
 #include "rules/goods.h"

@@ -19,7 +19,6 @@
 #include "ui/widgets.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "engine/council_system.h"
 #include "engine/economy_system.h"
 #include "engine/naval_system.h"

@@ -19,7 +19,6 @@
 #include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "engine/game_command.h"
 #include "engine/inflation_system.h"
 #include "engine/sim.h"

@@ -25,7 +25,6 @@
 #include "ui/tinted_icon_button.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "engine/land_system.h"
 #include "engine/sim.h"
 #include "model/game_state.h"

@@ -23,7 +23,6 @@
 #include "ui/link_copy.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "engine/game_command.h"
 #include "model/game_state.h"
 

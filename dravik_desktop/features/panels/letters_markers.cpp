@@ -4,7 +4,6 @@
 
 #include "features/game/game_controller.h"
 
-#undef slots
 #include "engine/message_system.h"
 #include "engine/sim.h"
 #include "model/game_state.h"

@@ -19,7 +19,6 @@
 #include "ui/game_sheet.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/names.h"
 #include "model/game_state.h"

@@ -25,7 +25,6 @@
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/message_system.h"
 #include "engine/sim.h"

@@ -31,7 +31,6 @@
 #include "ui/title_badge.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "engine/game_command.h"
 #include "engine/message_system.h"
 #include "engine/names.h"

@@ -18,7 +18,6 @@
 
 #include "features/panels/letters_markers.h"
 
-#undef slots
 #include "model/proposals.h"
 #include "rules/titles.h"
 

@@ -33,7 +33,6 @@
 #include "ui/ui_clock.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/message_system.h"
 #include "engine/sim.h"

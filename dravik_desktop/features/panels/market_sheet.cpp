@@ -32,7 +32,6 @@
 #include "ui/widgets.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "engine/economy_system.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"

@@ -13,7 +13,6 @@
 #include "ui/still_shown.h"
 #include "ui/toast.h"
 
-#undef slots
 #include "engine/diplomacy_system.h"
 #include "engine/game_command.h"
 #include "engine/sim.h"

@@ -36,7 +36,6 @@
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "engine/geography_system.h"
 #include "engine/military_system.h"
 #include "engine/sim.h"

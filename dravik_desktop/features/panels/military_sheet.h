@@ -19,7 +19,6 @@
 #include "ui/lazy_tabs.h"
 #include "ui/navigator.h"
 
-#undef slots
 #include "engine/game_command.h"
 #include "model/enums.h"
 

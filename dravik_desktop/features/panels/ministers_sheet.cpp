@@ -24,7 +24,6 @@
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "engine/game_command.h"
 #include "engine/store_items.h"
 #include "model/country_state.h"

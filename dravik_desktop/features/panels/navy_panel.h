@@ -15,7 +15,6 @@
 #include "ui/dialog_service.h"
 #include "ui/navigator.h"
 
-#undef slots
 #include "engine/game_command.h"
 #include "engine/strike_system.h"
 #include "model/enums.h"

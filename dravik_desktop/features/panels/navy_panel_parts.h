@@ -9,7 +9,6 @@
 
 #include "core/qt_text.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "model/enum_table.h"
 #include "model/forces.h"

@@ -18,7 +18,6 @@
 #include "ui/game_sheet_panel.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "model/game_state.h"
 #include "rules/era.h"
 

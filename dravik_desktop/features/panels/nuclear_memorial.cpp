@@ -11,7 +11,6 @@
 #include "ui/icons.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "model/game_state.h"
 #include "model/province_state.h"
 #include "rules/era.h"

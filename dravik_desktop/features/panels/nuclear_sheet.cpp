@@ -27,7 +27,6 @@
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "engine/game_command.h"
 #include "engine/nuclear_system.h"
 #include "engine/sim.h"

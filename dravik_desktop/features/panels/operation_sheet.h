@@ -17,7 +17,6 @@
 
 #include "ui/navigator.h"
 
-#undef slots
 #include "model/enums.h"
 #include "model/map_types.h"
 #include "rules/doctrines.h"

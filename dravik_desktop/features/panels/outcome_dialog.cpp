@@ -21,7 +21,6 @@
 #include "ui/widgets.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "engine/game_flow_commands.h"
 #include "model/game_state.h"
 

@@ -23,7 +23,6 @@
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "engine/names.h"
 #include "engine/politics_system.h"
 #include "engine/sim.h"

@@ -20,7 +20,6 @@
 #include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/power_report.h"
 #include "engine/sim.h"

@@ -25,7 +25,6 @@
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "engine/diplomacy_system.h"
 #include "engine/economy_system.h"
 #include "engine/game_command.h"

@@ -21,7 +21,6 @@
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "engine/game_command.h"
 #include "engine/season_system.h"
 #include "engine/sim.h"

@@ -11,7 +11,6 @@
 #include "ui/durations.h"
 #include "ui/format.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/build_commands.h"
 #include "engine/combat_system.h"

@@ -14,7 +14,6 @@
 
 #include "ui/navigator.h"
 
-#undef slots
 #include "engine/commands.h"
 #include "engine/raid_system.h"
 

@@ -22,7 +22,6 @@
 #include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/score_system.h"
 #include "engine/sim.h"

@@ -17,7 +17,6 @@
 #include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "engine/war_system.h"

@@ -22,7 +22,6 @@
 #include "ui/link_copy.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "model/game_state.h"
 #include "rules/era.h"

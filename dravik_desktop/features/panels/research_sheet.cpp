@@ -27,7 +27,6 @@
 #include "ui/widgets.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "engine/research_system.h"
 #include "engine/sim.h"
 #include "model/country_state.h"

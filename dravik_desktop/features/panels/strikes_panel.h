@@ -15,7 +15,6 @@
 
 #include "ui/navigator.h"
 
-#undef slots
 #include "engine/commands.h"
 #include "engine/strike_system.h"
 #include "model/enums.h"

@@ -21,7 +21,6 @@
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "engine/deploy_system.h"
 #include "engine/sim.h"
 #include "engine/supply_system.h"

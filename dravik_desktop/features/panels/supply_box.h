@@ -11,7 +11,6 @@
 
 #include "ui/toggle_rows.h"
 
-#undef slots
 #include "engine/game_command.h"
 
 namespace dravik {

@@ -24,7 +24,6 @@
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "engine/economy_system.h"
 #include "engine/game_command.h"
 #include "engine/military_system.h"

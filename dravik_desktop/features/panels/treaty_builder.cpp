@@ -24,7 +24,6 @@
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "engine/diplomacy_system.h"
 #include "engine/economy_system.h"
 #include "engine/game_command.h"

@@ -24,7 +24,6 @@
 #include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/economy_system.h"
 #include "engine/game_command.h"

@@ -18,7 +18,6 @@
 #include "ui/dialog_route.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "rules/units.h"
 
 namespace dravik {

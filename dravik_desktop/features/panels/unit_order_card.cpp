@@ -26,7 +26,6 @@
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/game_command.h"
 #include "engine/geography_system.h"

@@ -24,7 +24,6 @@
 #include "ui/toast.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/defense_command.h"
 #include "engine/military_system.h"

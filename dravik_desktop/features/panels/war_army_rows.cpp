@@ -24,7 +24,6 @@
 #include "ui/navigator.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/army_command.h"
 #include "engine/military_system.h"
@@ -36,7 +35,6 @@
 
 namespace dravik {
 namespace {
-
 
 bool _rowsValid(const GameState& state, int p) {
   return p >= 0 && static_cast<std::size_t>(p) < state.provinces.size();

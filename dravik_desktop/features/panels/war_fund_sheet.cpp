@@ -27,7 +27,6 @@
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "engine/bloc_affairs.h"
 #include "engine/game_command.h"
 #include "engine/sim.h"

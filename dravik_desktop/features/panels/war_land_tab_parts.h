@@ -9,7 +9,6 @@
 
 #include "ui/widgets.h"
 
-#undef slots
 #include "model/game_state.h"
 
 namespace dravik {

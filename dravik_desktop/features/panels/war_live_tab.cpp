@@ -25,7 +25,6 @@
 #include "ui/navigator.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/army_command.h"
 #include "engine/game_command.h"

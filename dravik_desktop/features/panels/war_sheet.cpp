@@ -29,7 +29,6 @@
 #include "ui/underlined_tab.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "model/game_state.h"
 #include "model/operations.h"
 #include "rules/era.h"

@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#undef slots
 #include "engine/game_command.h"
 #include "engine/war_system.h"
 #include "model/wars.h"

@@ -7,7 +7,6 @@
 
 #include "core/qt_text.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "model/game_state.h"
 

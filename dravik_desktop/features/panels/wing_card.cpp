@@ -28,7 +28,6 @@
 #include "ui/toggle_rows.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/airspace_system.h"
 #include "engine/game_command.h"

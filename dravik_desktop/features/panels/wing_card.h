@@ -12,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-#undef slots
 #include "model/enums.h"
 
 namespace dravik {

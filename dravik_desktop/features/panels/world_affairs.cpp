@@ -30,7 +30,6 @@
 #include "ui/still_shown.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/bonds_court.h"
 #include "engine/game_command.h"
@@ -75,7 +74,6 @@ QWidget* worldAffairsFlaggedLine(const QString& before, const QString& flag, con
   line->addStretch(1);
   return row;
 }
-
 
 QWidget* _note(const QString& text, QWidget* parent) {
   auto* box = new QWidget(parent);

@@ -10,7 +10,6 @@
 #include "ui/counted.h"
 #include "ui/format.h"
 
-#undef slots
 #include "engine/crisis_system.h"
 #include "engine/sim.h"
 #include "model/country_state.h"

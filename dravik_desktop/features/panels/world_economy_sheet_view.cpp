@@ -24,7 +24,6 @@
 #include "ui/navigator_game_entry.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "engine/crisis_system.h"
 #include "engine/game_command.h"
 #include "engine/sim.h"

@@ -27,7 +27,6 @@
 #include "ui/widgets.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "model/game_state.h"

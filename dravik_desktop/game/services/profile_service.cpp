@@ -7,7 +7,6 @@
 #include <stdexcept>
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "data/world_atlas.h"
 #include "game/services/talents.h"
 #include "model/game_state.h"
@@ -142,7 +141,7 @@ void ProfileService::addToList(const QString& key, const QStringList& items) {
 
 void ProfileService::addXp(std::int64_t n) {
   store_->setValue(kXp, QVariant::fromValue<qlonglong>(xp() + n));
-  emit changed();
+  Q_EMIT changed();
 }
 
 std::vector<const AchievementDef*> ProfileService::evaluate(const GameState& state) {
@@ -173,13 +172,13 @@ std::vector<const AchievementDef*> ProfileService::evaluate(const GameState& sta
   if (state.outcome.status == "victory") {
     addToList(kFlags, {QString::fromStdString(state.atlasRef().countries.at(state.player).id)});
   }
-  emit changed();
+  Q_EMIT changed();
   return reached;
 }
 
 void ProfileService::recordVictory(const GameState& state) {
   addToList(kFlags, {QString::fromStdString(state.atlasRef().countries.at(state.player).id)});
-  emit changed();
+  Q_EMIT changed();
 }
 
 void ProfileService::recordDaily(std::int64_t score, std::int64_t seedDay) {
@@ -196,7 +195,7 @@ void ProfileService::recordDaily(std::int64_t score, std::int64_t seedDay) {
     store_->setValue(kDailyStreak, QVariant::fromValue<qlonglong>(consecutive ? dailyStreak() + 1 : 1));
     store_->setValue(kDailyLast, key);
   }
-  emit changed();
+  Q_EMIT changed();
 }
 
 std::int64_t ProfileService::claimGift() {
@@ -214,22 +213,22 @@ void ProfileService::startedCampaign() { store_->setValue(kCampaigns, QVariant::
 
 void ProfileService::setSound(bool on) {
   store_->setValue(QStringLiteral("sound"), on);
-  emit changed();
+  Q_EMIT changed();
 }
 
 void ProfileService::setMusic(bool on) {
   store_->setValue(QStringLiteral("music"), on);
-  emit changed();
+  Q_EMIT changed();
 }
 
 void ProfileService::setHaptics(bool on) {
   store_->setValue(QStringLiteral("haptics"), on);
-  emit changed();
+  Q_EMIT changed();
 }
 
 void ProfileService::setTutorialDone() {
   store_->setValue(QStringLiteral("tutorialDone"), true);
-  emit changed();
+  Q_EMIT changed();
 }
 
 void ProfileService::saveOwnStats(const QString& key, const QString& jsonText) {
@@ -248,7 +247,7 @@ bool ProfileService::upgradeTalent(const QString& id) {
   QStringList stored;
   for (const auto& [talent, level] : levels) stored.append(talent + QLatin1Char(':') + QString::number(level));
   store_->setValue(kTalents, stored);
-  emit changed();
+  Q_EMIT changed();
   return true;
 }
 

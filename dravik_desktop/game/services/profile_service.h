@@ -92,7 +92,7 @@ class ProfileService : public QObject {
 
   static constexpr int kTalentMaxLevel = 3;
 
- signals:
+ Q_SIGNALS:
   void changed();
 
  private:

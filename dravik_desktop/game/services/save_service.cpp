@@ -20,7 +20,6 @@
 #endif
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "core/qt_text.h"
 #include "data/gzip.h"
 #include "data/world_atlas.h"

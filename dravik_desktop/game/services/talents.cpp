@@ -3,7 +3,6 @@
 #include <algorithm>
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "engine/sim.h"
 #include "rules/research.h"
 

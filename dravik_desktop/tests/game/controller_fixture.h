@@ -19,7 +19,6 @@
 #include "ui/haptics.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "engine/sim.h"
 #include "model/game_state.h"
 #include "rules/events.h"

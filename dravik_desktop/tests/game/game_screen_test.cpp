@@ -512,10 +512,10 @@ TEST_F(GameScreenPage, TheDashboardAndTheMenuKeepTheirPlaceAcrossDaysAndSpeedCha
 
 TEST_F(GameScreenPage, TheApplicationsForegroundReachesTheClock) {
   open(fixtureState(), true);
-  emit qApp->applicationStateChanged(Qt::ApplicationHidden);
-  emit qApp->applicationStateChanged(Qt::ApplicationInactive);
-  emit qApp->applicationStateChanged(Qt::ApplicationSuspended);
-  emit qApp->applicationStateChanged(Qt::ApplicationActive);
+  Q_EMIT qApp->applicationStateChanged(Qt::ApplicationHidden);
+  Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+  Q_EMIT qApp->applicationStateChanged(Qt::ApplicationSuspended);
+  Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
   EXPECT_EQ(session.backgrounds, (std::vector<bool>{true, false, true, false}));
 }
 

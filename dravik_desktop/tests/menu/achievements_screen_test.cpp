@@ -7,7 +7,6 @@
 #include "menu/menu_fixture.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "rules/achievements.h"
 
 namespace dravik::test {

@@ -6,7 +6,6 @@
 #include "menu/menu_fixture.h"
 #include "ui/dialog_route.h"
 
-#undef slots
 #include "engine/sim.h"
 #include "model/game_state.h"
 

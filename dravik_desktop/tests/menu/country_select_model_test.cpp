@@ -5,7 +5,6 @@
 #include "features/menu/country_select_model.h"
 #include "ui/format.h"
 
-#undef slots
 #include "data/medieval_atlas.h"
 #include "data/world_atlas.h"
 #include "rules/goods.h"

@@ -7,7 +7,6 @@
 #include "menu/menu_fixture.h"
 #include "ui/map/map_camera.h"
 
-#undef slots
 #include "data/world_atlas.h"
 
 namespace dravik::test {

@@ -15,7 +15,6 @@
 #include "ui/map/world_map_view.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "engine/sim.h"
 #include "rules/era.h"
 #include "model/game_state.h"

@@ -10,7 +10,6 @@
 #include "ui/counted.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "rules/achievements.h"
 
 namespace dravik {

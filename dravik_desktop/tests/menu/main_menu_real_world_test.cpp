@@ -5,7 +5,6 @@
 #include "features/menu/daily_challenge.h"
 #include "menu/menu_fixture.h"
 
-#undef slots
 #include "data/world_atlas.h"
 
 namespace dravik::test {

@@ -16,7 +16,6 @@
 #include "ui/map/map_camera.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "model/game_state.h"

@@ -20,7 +20,6 @@
 #include "ui/page_stack.h"
 #include "ui/toast.h"
 
-#undef slots
 #include "engine/scenario.h"
 #include "rules/era.h"
 

@@ -8,7 +8,6 @@
 #include "ui/game_sheet.h"
 #include "ui/haptics.h"
 
-#undef slots
 #include "rules/achievements.h"
 
 namespace dravik::test {

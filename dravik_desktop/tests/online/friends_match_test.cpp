@@ -5,7 +5,6 @@
 
 #include "features/online/friends_match.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "ui/counted.h"
 

@@ -19,7 +19,6 @@
 #include "ui/game_sheet.h"
 #include "ui/toast.h"
 
-#undef slots
 #include "engine/store_items.h"
 
 namespace dravik {
@@ -151,8 +150,8 @@ TEST_F(GoldRoundTest, AJoinedPlayerSpendsGoldThroughTheSheets) {
 
   // Back in the foreground the store reads again and shows the owner's new limit.
   round.writeFile(QStringLiteral("store.json"), R"({"limits":{"influence":3}})");
-  emit qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
-  emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+  Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+  Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
   ASSERT_TRUE(waitUntil([&] { return card(*store, "influence")->usesLine == QStringLiteral("متبقٍ اليوم: 2"); }, 30'000));
   for (SheetRoute* s : app.findChildren<SheetRoute*>()) s->close();
   runFrame();

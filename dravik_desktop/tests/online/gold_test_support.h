@@ -44,7 +44,7 @@ class GoldSession final : public OnlineSession {
   void setGold(std::int64_t gold) override {
     if (gold == held) return;
     held = gold;
-    emit goldChanged();
+    Q_EMIT goldChanged();
   }
   std::uint64_t goldTold() const override { return told; }
   std::optional<RoundInfo> round() const override { return info; }
@@ -60,7 +60,7 @@ class GoldSession final : public OnlineSession {
   void push(std::int64_t gold) {
     ++told;
     held = gold;
-    emit goldChanged();
+    Q_EMIT goldChanged();
   }
 
   bool linked = true;

@@ -24,7 +24,6 @@
 #include "game/services/profile_service.h"
 #include "ui/page_stack.h"
 
-#undef slots
 #include "engine/game_command.h"
 #include "model/game_state.h"
 #include "model/proposals.h"

@@ -10,7 +10,6 @@
 #include "support/loopback_relay.h"
 #include "support/round_server_process.h"
 
-#undef slots
 #include "model/country_state.h"
 
 namespace dravik {

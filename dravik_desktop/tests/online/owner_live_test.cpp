@@ -24,7 +24,6 @@
 #include "ui/page_stack.h"
 #include "ui/toast.h"
 
-#undef slots
 #include "model/country_state.h"
 
 namespace dravik {

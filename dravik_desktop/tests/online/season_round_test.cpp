@@ -13,7 +13,6 @@
 #include "ui/game_sheet.h"
 #include "ui/toast.h"
 
-#undef slots
 #include "engine/season_system.h"
 #include "engine/sim.h"
 #include "model/events_state.h"

@@ -14,7 +14,6 @@
 #include "online/online_test_support.h"
 #include "support/scripted_dialogs.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/game_command.h"
 #include "engine/season_scoring.h"

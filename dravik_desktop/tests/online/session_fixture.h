@@ -16,7 +16,6 @@
 #include "game/controller_fixture.h"
 #include "support/loopback_round_server.h"
 
-#undef slots
 #include "data/gzip.h"
 #include "engine/game_command.h"
 #include "online/delta.h"

@@ -294,8 +294,8 @@ TEST_F(StoreSheetTest, TheWalletsCountBecomesTheSessionsGold) {
   clock.advance(_Wallet::kRunMs);
   EXPECT_EQ(goldShown(), QStringLiteral("60"));
   // The same count again moves nothing.
-  emit qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
-  emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+  Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+  Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
   ASSERT_TRUE(waitUntil([&] { return server.to("/api/store/me").size() == 2 && store->state().reading == 0; }));
   EXPECT_EQ(moved.count(), 1);
 }
@@ -309,8 +309,8 @@ TEST_F(StoreSheetTest, APushDuringTheWalletsReadKeepsItsCount) {
   server.onRequest = [this](const QByteArray& path) {
     if (path == "/api/store/me") session.push(110);
   };
-  emit qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
-  emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+  Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+  Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
   ASSERT_TRUE(waitUntil([&] { return server.to("/api/store/me").size() == 2 && store->state().reading == 0; }));
   EXPECT_EQ(session.gold(), 110);
   EXPECT_EQ(store->state().gold, 110);
@@ -320,8 +320,8 @@ TEST_F(StoreSheetTest, APushDuringTheWalletsReadKeepsItsCount) {
   // A read asked for after the push has the last word again.
   server.onRequest = nullptr;
   server.set("/api/store/me", walletOf(90, true));
-  emit qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
-  emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+  Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+  Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
   ASSERT_TRUE(waitUntil([&] { return server.to("/api/store/me").size() == 3 && store->state().reading == 0; }));
   EXPECT_EQ(session.gold(), 90);
 }
@@ -330,12 +330,12 @@ TEST_F(StoreSheetTest, TheStoreReadsAgainOnTheWayBackToTheForeground) {
   _Store* store = openStore();
   ASSERT_TRUE(store);
   const std::size_t reads = server.to("/api/store").size();
-  emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+  Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
   runFrame();
   EXPECT_EQ(server.to("/api/store").size(), reads) << "already in the foreground";
   server.set("/api/store", storeOf({item("cash", 30, 3)}));
-  emit qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
-  emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+  Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+  Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
   ASSERT_TRUE(waitUntil([&] { return store->view().items.size() == 1; }));
   EXPECT_EQ(store->view().items[0].usesLine, QStringLiteral("متبقٍ اليوم: 2"));
 }

@@ -17,7 +17,6 @@
 #include "ui/game_sheet.h"
 #include "ui/toast.h"
 
-#undef slots
 #include "engine/sim.h"
 #include "model/country_state.h"
 #include "model/forces.h"

@@ -21,7 +21,6 @@
 #include "ui/dialog_route.h"
 #include "ui/game_sheet.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/scenario.h"
 #include "engine/sim.h"

@@ -20,7 +20,6 @@
 #include "ui/toast.h"
 #include "ui/toggle_rows.h"
 
-#undef slots
 #include "engine/sim.h"
 #include "engine/war_system.h"
 #include "model/blocs.h"

@@ -101,7 +101,7 @@ TEST_F(DiplomacyPanelsRealWorldTest, EgyptOffersFreeTradeAndASupplyContract) {
   auto* goods = findByName<QComboBox>(sheet(), QStringLiteral("treaty-good"));
   const int gas = goods->findData(static_cast<int>(enumIndex(Good::gas)));
   goods->setCurrentIndex(gas);
-  emit goods->activated(gas);
+  Q_EMIT goods->activated(gas);
   runFrame();
   runDeferredDeletes();
   findByName<QSlider>(sheet(), QStringLiteral("treaty-ratio"))->setValue(14);

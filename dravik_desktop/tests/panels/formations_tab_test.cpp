@@ -415,7 +415,7 @@ TEST_F(FormationsTabTest, TheSheetShowsTheTabAndRebuildsIt) {
   runFrame();
   EXPECT_TRUE(findByName<_Formations>(&app, QStringLiteral("military-formations"))->isVisible());
   own().depot.insertOrAssign(UnitType::infantry, 0);
-  emit controller->changed();
+  Q_EMIT controller->changed();
   runFrame();
   test::runDeferredDeletes();
   EXPECT_FALSE(has(QStringLiteral("formations-reserves"))) << "the day's depot is read again";

@@ -13,7 +13,6 @@
 #include "game/guidance_fixture.h"
 #include "ui/format.h"
 
-#undef slots
 #include "engine/inflation_system.h"
 #include "engine/season_system.h"
 #include "engine/sim.h"

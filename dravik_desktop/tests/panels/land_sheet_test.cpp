@@ -20,7 +20,6 @@
 #include "ui/format.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/land_system.h"
 #include "engine/sim.h"

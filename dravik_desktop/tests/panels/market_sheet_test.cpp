@@ -22,7 +22,6 @@
 #include "ui/format.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "engine/military_system.h"
 #include "model/country_state.h"
 #include "model/enum_table.h"

@@ -22,7 +22,6 @@
 #include "panels/real_world_panel_test.h"
 #include "support/scripted_dialogs.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/bazaar_system.h"
 #include "engine/commands.h"

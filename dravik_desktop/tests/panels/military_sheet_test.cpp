@@ -99,7 +99,7 @@ TEST_F(MilitarySheetTest, AChangeRebuildsOnlyTheTabOnScreenAndKeepsTheChosenBran
   auto* card = findByName<_UnitOrderCard>(&app, QStringLiteral("order-card-tankGen4"));
   card->setCount(7);
   own().training.push_back({.soldiers = 5000, .days = 60});
-  emit controller->changed();
+  Q_EMIT controller->changed();
   runFrame();
   EXPECT_TRUE(sheet->stale(kMilitaryTabForces));
   EXPECT_FALSE(sheet->stale(kMilitaryTabProduction));

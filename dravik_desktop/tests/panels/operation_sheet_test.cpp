@@ -171,7 +171,7 @@ TEST_F(OperationSheetTest, TheSheetFollowsTheGame) {
   QWidget* sheet = openSheet(std::move(s));
   EXPECT_EQ(text(sheet, key(id) + QStringLiteral("-status")), QStringLiteral("جارية · اليوم 1"));
   controller->state().day += 2;
-  emit controller->changed();
+  Q_EMIT controller->changed();
   runFrame();
   EXPECT_EQ(text(sheet, key(id) + QStringLiteral("-status")), QStringLiteral("جارية · اليوم 3"));
 }

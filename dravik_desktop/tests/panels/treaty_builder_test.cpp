@@ -399,7 +399,7 @@ TEST_F(TreatyBuilderTest, TheSheetsControlsChangeTheDraftAndKeepEveryChoice) {
   const int gas = goods->findData(static_cast<int>(enumIndex(Good::gas)));
   ASSERT_GE(gas, 0);
   goods->setCurrentIndex(gas);
-  emit goods->activated(gas);
+  Q_EMIT goods->activated(gas);
   runFrame();
   runDeferredDeletes();
   EXPECT_EQ(builder()->state().good, Good::gas);

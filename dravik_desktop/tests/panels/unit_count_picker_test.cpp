@@ -11,7 +11,6 @@
 #include "ui/dialog_route.h"
 #include "ui/navigator.h"
 
-#undef slots
 #include "rules/units.h"
 
 namespace dravik {

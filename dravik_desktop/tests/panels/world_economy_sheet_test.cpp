@@ -15,7 +15,6 @@
 #include "game/guidance_fixture.h"
 #include "ui/format.h"
 
-#undef slots
 #include "engine/crisis_system.h"
 #include "engine/economy_system.h"
 #include "engine/sim.h"

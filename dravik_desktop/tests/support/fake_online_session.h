@@ -15,7 +15,6 @@
 #include "features/online/online_session.h"
 
 // The engine has a field named "slots"; Qt's keyword macro must not rewrite it.
-#undef slots
 #include "engine/game_command.h"
 
 namespace dravik::test {

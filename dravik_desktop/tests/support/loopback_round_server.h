@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#undef slots
 #include <boost/json.hpp>
 
 #include "model/json_util.h"

@@ -59,7 +59,7 @@ void MapCamera::fitWorld() {
   scale_ = fitScale();
   offset_ = QPointF((viewport_.width() - worldWidth_ * scale_) / 2, (viewport_.height() - worldHeight_ * scale_) / 2);
   _clamp();
-  emit changed();
+  Q_EMIT changed();
 }
 
 void MapCamera::zoomAt(QPointF screen, double factor) {
@@ -68,14 +68,14 @@ void MapCamera::zoomAt(QPointF screen, double factor) {
   scale_ = std::clamp(scale_ * factor, minScale_, maxScale_);
   offset_ = screen - world * scale_;
   _clamp();
-  emit changed();
+  Q_EMIT changed();
 }
 
 void MapCamera::panBy(QPointF delta) {
   if (!finite(delta)) return;
   offset_ += delta;
   _clamp();
-  emit changed();
+  Q_EMIT changed();
 }
 
 void MapCamera::setTo(QPointF world, double scale) {
@@ -83,7 +83,7 @@ void MapCamera::setTo(QPointF world, double scale) {
   scale_ = std::clamp(scale, minScale_, maxScale_);
   offset_ = QPointF(viewport_.width() / 2, viewport_.height() / 2) - world * scale_;
   _clamp();
-  emit changed();
+  Q_EMIT changed();
 }
 
 void MapCamera::focus(QPointF world, double zoom) {

@@ -49,7 +49,7 @@ class MapCamera final : public QObject {
   /// Moves the world without limits or notification: a drifting map wrapping around.
   void jumpTo(QPointF offset) { offset_ = offset; }
 
- signals:
+ Q_SIGNALS:
   void changed();
 
  private:

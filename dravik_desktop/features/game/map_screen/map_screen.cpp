@@ -24,7 +24,6 @@
 #include "ui/page_stack.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "engine/world_index.h"
@@ -403,7 +402,7 @@ void MapScreen::finish_(std::optional<std::int64_t> result) {
   done_ = {};
   const QPointer<MapScreen> self(this);
   if (done) done(result);
-  if (self) emit finished(result ? QVariant::fromValue<qint64>(*result) : QVariant());
+  if (self) Q_EMIT finished(result ? QVariant::fromValue<qint64>(*result) : QVariant());
 }
 
 // Its camera and geometry went with the controller: the view must not paint again.

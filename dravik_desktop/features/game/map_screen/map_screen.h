@@ -110,7 +110,7 @@ class MapScreen : public QWidget {
   /// Closes the screen with `result` (none: nothing chosen); later calls do nothing.
   void leave(std::optional<std::int64_t> result = std::nullopt);
 
- signals:
+ Q_SIGNALS:
   /// Emitted once, as the screen's result is delivered: the province, or an invalid value for none.
   void finished(const QVariant& province);
 

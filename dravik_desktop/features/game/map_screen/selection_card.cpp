@@ -19,7 +19,6 @@
 #include "ui/toast.h"
 #include "ui/widgets.h"
 
-#undef slots
 #include "data/world_atlas.h"
 #include "engine/sim.h"
 #include "engine/world_index.h"
@@ -279,7 +278,6 @@ QWidget* _SelectionCard::actions_(const SelectionCardModel& m, QWidget* content)
   }
   return actions;
 }
-
 
 void _SelectionCard::run_(const CardAction& action) {
   if (!controller_ || !model_) return;
